@@ -1,0 +1,63 @@
+# Project-wide helpers: every target gets the same warnings, precompiled headers and unity batching.
+
+set(TAGWELL_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tagwell_pch.h)
+
+function(tagwell_common target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_link_libraries(${target} PRIVATE Qt6::Gui nlohmann_json::nlohmann_json)
+  target_precompile_headers(${target} PRIVATE ${TAGWELL_PCH_HEADER})
+  if(TAGWELL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# tagwell_library(name [SHARED] SOURCES ... [LIBS ...])
+# A subsystem library; headers are included by path from src/ ("canvas/infinite_canvas_controller.h").
+function(tagwell_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  tagwell_common(${name})
+endfunction()
+
+# tagwell_test(name SOURCES ... LIBS ...)
+# One GoogleTest program; each test case becomes a ctest entry and runs without a display.
+function(tagwell_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tagwell_test_main ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  tagwell_common(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAGWELL_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
+               TIMEOUT 120)
+endfunction()
+
+# tagwell_bench(name SOURCES ... LIBS ...)
+function(tagwell_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  tagwell_common(${name})
+  set_property(GLOBAL APPEND PROPERTY TAGWELL_BENCHES ${name})
+endfunction()
+
+# Adds every immediate sub-folder that has its own CMakeLists.txt, so subsystems join the build
+# without editing a shared list.
+function(tagwell_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,19 @@
+#include "host/plugin_registrar.h"
+
+namespace tyvask::host {
+
+PluginRegistrarManager &PluginRegistrarManager::instance()
+{
+    static PluginRegistrarManager manager;
+    return manager;
+}
+
+PluginRegistrarWindows &PluginRegistrarManager::getRegistrar(HostRegistrarRef host)
+{
+    auto &slot = m_registrars[host];
+    if (!slot)
+        slot = std::make_unique<PluginRegistrarWindows>(host);
+    return *slot;
+}
+
+} // namespace tyvask::host

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tagwell needs to build, run and test.
+# Idempotent and non-interactive: packages already present are skipped, so a warm machine pays nothing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-odbc
+  qt6-svg-dev qt6-pdf-dev qt6-connectivity-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 libqt6opengl6-dev libgl-dev
+  qtkeychain-qt6-dev
+  # libraries
+  nlohmann-json3-dev libzint-dev libzxing-dev zlib1g-dev libicu-dev libgif-dev libsqlite3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  # data-source servers the tests run on loopback
+  postgresql mariadb-server tdsodbc unixodbc-dev
+  # fonts, so text renders the same everywhere
+  fonts-noto-core fonts-noto-cjk fontconfig
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

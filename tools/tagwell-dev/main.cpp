@@ -1,0 +1,57 @@
+// tagwell-dev: developer commands that reach the model code from a shell (rendering, printer streams).
+#include "dev_command.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstring>
+
+std::vector<DevCommand> &DevCommandRegistry::commands()
+{
+    static std::vector<DevCommand> registered;
+    return registered;
+}
+
+bool DevCommandRegistry::add(const DevCommand &command)
+{
+    commands().push_back(command);
+    return true;
+}
+
+namespace {
+
+void printUsage(QTextStream &out)
+{
+    auto commands = DevCommandRegistry::commands();
+    std::sort(commands.begin(), commands.end(),
+              [](const DevCommand &a, const DevCommand &b) { return std::strcmp(a.name, b.name) < 0; });
+    out << "usage: tagwell-dev <command> [arguments]\n\ncommands:\n";
+    for (const auto &command : commands)
+        out << "  " << QString::fromUtf8(command.name).leftJustified(20) << ' ' << command.summary << '\n';
+    out << "\n'tagwell-dev <command> --help' describes one command.\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A shell tool: it draws off-screen and never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const QStringList args = QGuiApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printUsage(args.isEmpty() ? err : out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    for (const auto &command : DevCommandRegistry::commands()) {
+        if (args.first() == QLatin1String(command.name))
+            return command.run(args.mid(1), out, err);
+    }
+    err << "tagwell-dev: unknown command '" << args.first() << "'\n";
+    printUsage(err);
+    return 2;
+}

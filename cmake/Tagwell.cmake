@@ -23,6 +23,7 @@ function(tagwell_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   tagwell_common(${name})
+  set_property(GLOBAL APPEND PROPERTY TAGWELL_LIBRARIES ${name})
 endfunction()
 
 # tagwell_test(name SOURCES ... LIBS ...)

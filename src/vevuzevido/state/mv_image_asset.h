@@ -1,0 +1,18 @@
+// Where the editor's named pictures (menu, tool bar and panel icons) live, and loading them.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class MvImageAsset {
+public:
+    static constexpr const char *package = "vevuzevido";
+    static constexpr const char *folder = "lib/assets/images/";
+
+    // "packages/vevuzevido/lib/assets/images/" + name, with ".png" added when the name has no dot.
+    static QString path(const QString &name);
+    // The picture from the compiled-in resources (":/" + path), scaled to the given size when one is
+    // given and recoloured (alpha kept) when a colour is given; a null image when there is none.
+    static QImage load(const QString &name, int width = 0, int height = 0, const QColor &color = QColor());
+};

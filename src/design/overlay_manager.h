@@ -1,0 +1,125 @@
+// Shows modal dialogs, attached pop-ups, the loading overlay and toasts above one host window.
+#pragma once
+
+#include "design/bn_loading_result.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class OverlayManager : public QObject {
+    Q_OBJECT
+public:
+    using TextViewBuilder = std::function<QWidget *(const QString &text)>;
+
+    static constexpr int kToastMs = 2000;
+    static constexpr int kToastBottomOffset = 40;
+    static constexpr QRgb kMaskColor = 0x66000000;
+
+    struct AttachOptions {
+        // Where the pop-up stands relative to its target; 0 means below the target, centred on it.
+        Qt::Alignment alignment;
+        QString tag;
+        // Clicks outside the pop-up reach the screen beneath instead of closing it.
+        bool penetrate = false;
+        std::function<void()> onDismiss;
+    };
+
+    // The one manager of the application.
+    static OverlayManager &instance();
+
+    // The window whose area the overlays cover.
+    void setHost(QWidget *host);
+    QWidget *host() const { return m_host; }
+
+    // Builders of the loading and toast views; the kit's BNLoadingWidget and BNToastWidget by default.
+    void setLoadingBuilder(TextViewBuilder builder) { m_loadingBuilder = std::move(builder); }
+    void setToastBuilder(TextViewBuilder builder) { m_toastBuilder = std::move(builder); }
+
+    // Shows view (ownership passes) centred over a mask. The future completes when the dialog closes,
+    // with the result handed to dismiss, or an invalid QVariant.
+    QFuture<QVariant> showDialog(QWidget *view, bool clickMaskDismiss = true, const QString &tag = {});
+    // Shows view as a pop-up next to target; a click outside closes it without a result.
+    QFuture<QVariant> showAttached(QWidget *view, QWidget *target, const AttachOptions &options);
+
+    // With a tag: closes the newest dialog of that tag. Without: the loading overlay when it shows, else the
+    // newest dialog or pop-up. Answers whether something closed.
+    bool dismiss(const QVariant &result = {}, const QString &tag = {});
+    // Closes the dialog or pop-up that holds widget (the view itself or one inside it).
+    bool dismissContaining(const QWidget *widget, const QVariant &result = {});
+    bool isOpen(const QString &tag) const;
+    int openCount() const { return int(m_entries.size()); }
+    // The newest dialog's or pop-up's view, or nullptr.
+    QWidget *topView() const;
+
+    void showLoading(const QString &message);
+    bool closeLoading();
+    bool isLoading() const { return !m_loadingLayer.isNull(); }
+    QWidget *loadingView() const { return m_loadingView; }
+
+    // Shows operation's progress behind the loading overlay and closes it when the operation ends; the
+    // result is empty when the operation failed.
+    template <class T>
+    QFuture<BNLoadingResult<T>> runWithLoading(const QString &message, QFuture<T> operation)
+    {
+        showLoading(message);
+        return operation.then(this, [this](QFuture<T> done) {
+            closeLoading();
+            try {
+                if (done.resultCount() > 0)
+                    return BNLoadingResult<T>(done.result());
+            } catch (...) {
+                // A failed operation yields an empty result; the caller shows its own message.
+            }
+            return BNLoadingResult<T>();
+        });
+    }
+
+    // Shows text at the bottom centre for kToastMs; a newer toast replaces the one showing.
+    void showToast(const QString &text);
+    QWidget *toastView() const { return m_toast; }
+
+signals:
+    void overlaysChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Kind { Dialog, Attached };
+    struct Entry {
+        Kind kind;
+        QPointer<QWidget> layer;  // mask or barrier; the card itself for a pop-up that lets clicks through
+        QPointer<QWidget> view;
+        QPointer<QWidget> target;
+        Qt::Alignment alignment;
+        QString tag;
+        std::shared_ptr<QPromise<QVariant>> promise;
+        std::function<void()> onDismiss;
+    };
+
+    explicit OverlayManager(QObject *parent = nullptr);
+    QWidget *requireHost();
+    void closeEntry(std::size_t index, const QVariant &result);
+    void closeAll();
+    void layoutAll();
+    void placeAttached(const Entry &entry);
+    void placeToast();
+
+    QPointer<QWidget> m_host;
+    std::vector<Entry> m_entries;
+    QPointer<QWidget> m_loadingLayer;
+    QPointer<QWidget> m_loadingView;
+    QPointer<QWidget> m_toast;
+    quint64 m_toastGeneration = 0;
+    TextViewBuilder m_loadingBuilder;
+    TextViewBuilder m_toastBuilder;
+    std::unique_ptr<QWidget> m_fallbackHost;
+};

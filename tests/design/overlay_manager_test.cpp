@@ -1,0 +1,186 @@
+#include "design/bn_loading_widget.h"
+#include "design/bn_toast_widget.h"
+#include "overlay_fixture.h"
+
+#include <QLabel>
+#include <QPromise>
+
+class OverlayManagerTest : public OverlayFixture {};
+
+static QWidget *sizedView(QSize size)
+{
+    auto *view = new QWidget;
+    view->setFixedSize(size);
+    return view;
+}
+
+TEST_F(OverlayManagerTest, DialogsWithDifferentTagsDismissIndependently)
+{
+    auto login = overlays().showDialog(sizedView({200, 100}), true, "Login");
+    auto printer = overlays().showDialog(sizedView({200, 100}), true, "Printer");
+    EXPECT_TRUE(overlays().isOpen("Login"));
+    EXPECT_TRUE(overlays().isOpen("Printer"));
+
+    // Closing the older one by its tag leaves the newer one open.
+    EXPECT_TRUE(overlays().dismiss(QString("bye"), "Login"));
+    EXPECT_TRUE(login.isFinished());
+    EXPECT_EQ(login.result().toString(), "bye");
+    EXPECT_FALSE(overlays().isOpen("Login"));
+    EXPECT_TRUE(overlays().isOpen("Printer"));
+    EXPECT_FALSE(printer.isFinished());
+
+    EXPECT_FALSE(overlays().dismiss({}, "Login")) << "a closed tag closes nothing else";
+    EXPECT_TRUE(overlays().isOpen("Printer"));
+    EXPECT_TRUE(overlays().dismiss({}, "Printer"));
+    EXPECT_TRUE(printer.isFinished());
+    EXPECT_FALSE(printer.result().isValid());
+    EXPECT_EQ(overlays().openCount(), 0);
+}
+
+TEST_F(OverlayManagerTest, DismissWithoutTagClosesLoadingFirstThenNewestDialog)
+{
+    auto first = overlays().showDialog(sizedView({100, 100}));
+    auto second = overlays().showDialog(sizedView({100, 100}));
+    overlays().showLoading("wait");
+    EXPECT_TRUE(overlays().isLoading());
+
+    EXPECT_TRUE(overlays().dismiss(7));
+    EXPECT_FALSE(overlays().isLoading());
+    EXPECT_FALSE(second.isFinished()) << "the loading overlay closed, not the dialog";
+
+    EXPECT_TRUE(overlays().dismiss(7));
+    ASSERT_TRUE(second.isFinished());
+    EXPECT_EQ(second.result().toInt(), 7);
+    EXPECT_FALSE(first.isFinished());
+    overlays().dismiss();
+    EXPECT_TRUE(first.isFinished());
+    EXPECT_FALSE(overlays().dismiss()) << "nothing left to close";
+}
+
+TEST_F(OverlayManagerTest, MaskClickClosesOnlyWhenAllowed)
+{
+    auto fixed = overlays().showDialog(sizedView({200, 100}), false);
+    settle();
+    clickAt({5, 5});
+    EXPECT_FALSE(fixed.isFinished());
+
+    auto loose = overlays().showDialog(sizedView({200, 100}), true);
+    settle();
+    // A click on the dialog itself is not a click on the mask.
+    clickAt({500, 350});
+    EXPECT_FALSE(loose.isFinished());
+    clickAt({5, 5});
+    ASSERT_TRUE(loose.isFinished());
+    EXPECT_FALSE(loose.result().isValid());
+    EXPECT_FALSE(fixed.isFinished());
+}
+
+TEST_F(OverlayManagerTest, DialogStaysCentredWhenTheWindowResizes)
+{
+    overlays().showDialog(sizedView({200, 100}));
+    settle();
+    QWidget *view = overlays().topView();
+    EXPECT_EQ(view->mapTo(host.get(), QPoint(0, 0)), QPoint(400, 300));
+    host->resize(600, 400);
+    settle();
+    EXPECT_EQ(view->mapTo(host.get(), QPoint(0, 0)), QPoint(200, 150));
+}
+
+TEST_F(OverlayManagerTest, ToastStaysTwoSecondsAtTheBottomCentre)
+{
+    overlays().showToast("saved");
+    settle();
+    auto *toast = qobject_cast<BNToastWidget *>(overlays().toastView());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text(), "saved");
+    const QRect box = toast->geometry();
+    EXPECT_NEAR(box.x() + box.width() / 2.0, host->width() / 2.0, 0.5);
+    EXPECT_EQ(box.bottom() + 1, host->height() - OverlayManager::kToastBottomOffset);
+
+    clock->advance(1999);
+    EXPECT_EQ(overlays().toastView(), toast);
+    clock->advance(1);
+    EXPECT_EQ(overlays().toastView(), nullptr);
+}
+
+TEST_F(OverlayManagerTest, NewerToastReplacesAndKeepsItsOwnTwoSeconds)
+{
+    overlays().showToast("one");
+    clock->advance(1500);
+    overlays().showToast("two");
+    auto *second = overlays().toastView();
+    clock->advance(600); // the first toast's timer runs out here
+    EXPECT_EQ(overlays().toastView(), second);
+    clock->advance(1400);
+    EXPECT_EQ(overlays().toastView(), nullptr);
+}
+
+TEST_F(OverlayManagerTest, LoadingAroundAnOperationYieldsItsValue)
+{
+    QPromise<int> work;
+    work.start();
+    auto result = overlays().runWithLoading(QString("dialog_waiting"), work.future());
+    EXPECT_TRUE(overlays().isLoading());
+    auto *loading = qobject_cast<BNLoadingWidget *>(overlays().loadingView());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->messageLabel()->text(), "dialog_waiting");
+
+    work.addResult(42);
+    work.finish();
+    settle();
+    EXPECT_FALSE(overlays().isLoading());
+    ASSERT_TRUE(result.isFinished());
+    ASSERT_TRUE(result.result().hasValue());
+    EXPECT_EQ(*result.result().value(), 42);
+}
+
+TEST_F(OverlayManagerTest, FailedOperationClosesLoadingWithAnEmptyResult)
+{
+    QPromise<QString> work;
+    work.start();
+    auto result = overlays().runWithLoading(QString(), work.future());
+    work.setException(std::make_exception_ptr(std::runtime_error("offline")));
+    work.finish();
+    settle();
+    EXPECT_FALSE(overlays().isLoading());
+    ASSERT_TRUE(result.isFinished());
+    EXPECT_FALSE(result.result().hasValue());
+}
+
+TEST_F(OverlayManagerTest, LoadingIndicatorSizeFollowsTheMessage)
+{
+    BNLoadingWidget empty{QString()};
+    EXPECT_EQ(empty.indicatorSize(), 50);
+    EXPECT_EQ(empty.messageLabel(), nullptr);
+    BNLoadingWidget one{QString("x")};
+    EXPECT_EQ(one.indicatorSize(), 40);
+    ASSERT_NE(one.messageLabel(), nullptr);
+    EXPECT_EQ(one.messageLabel()->text(), "x");
+    EXPECT_EQ(empty.minimumSize(), QSize(110, 110));
+}
+
+TEST_F(OverlayManagerTest, AttachedPopupStandsBelowItsTargetAndClosesOnOutsideClick)
+{
+    auto *target = new QWidget(host.get());
+    target->setGeometry(100, 50, 120, 30);
+    target->show();
+    bool dismissed = false;
+    OverlayManager::AttachOptions options;
+    options.onDismiss = [&] { dismissed = true; };
+    auto popup = overlays().showAttached(sizedView({60, 40}), target, options);
+    settle();
+    QWidget *view = overlays().topView();
+    EXPECT_EQ(view->mapTo(host.get(), QPoint(0, 0)), QPoint(130, 80));
+    clickAt({900, 600});
+    EXPECT_TRUE(popup.isFinished());
+    EXPECT_TRUE(dismissed);
+}
+
+TEST_F(OverlayManagerTest, ClosingTheHostCompletesOpenDialogs)
+{
+    auto pending = overlays().showDialog(sizedView({10, 10}), true, "Orphan");
+    overlays().setHost(nullptr);
+    ASSERT_TRUE(pending.isFinished());
+    EXPECT_FALSE(pending.result().isValid());
+    EXPECT_FALSE(overlays().isOpen("Orphan"));
+}

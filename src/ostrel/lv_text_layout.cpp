@@ -2,7 +2,6 @@
 
 #include "ostrel/lv_font_family.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -58,12 +57,11 @@ QFont LvTextStyle::font() const
     return font;
 }
 
-LvTextLayout::LvTextLayout(const QString &text, const LvTextStyle &style, NodeTextAlign align, const QLocale &locale)
+LvTextLayout::LvTextLayout(const QString &text, const LvTextStyle &style, NodeTextAlign align)
     : m_text(text), m_style(style), m_align(align),
       m_layout(std::make_unique<QTextLayout>(lv_text_layout_detail::layoutText(text), style.font(),
                                              lv_text_layout_detail::measuringDevice()))
 {
-    Q_UNUSED(locale); // QTextLayout shapes by script; the locale only matters to engines that need it
     m_layout->setCacheEnabled(true);
 }
 
@@ -147,6 +145,11 @@ void LvTextLayout::run(double lineWidth, bool pieces)
     m_height = top;
 }
 
+QFontMetricsF LvTextLayout::fontMetrics(const QFont &font)
+{
+    return QFontMetricsF(font, lv_text_layout_detail::measuringDevice());
+}
+
 int LvTextLayout::positionForPoint(const QPointF &point) const
 {
     if (m_lines.isEmpty())
@@ -200,7 +203,7 @@ void LvTextLayout::paint(QPainter &painter, const QPointF &origin) const
     painter.setPen(m_style.color);
     m_layout->draw(&painter, origin);
     if (m_style.decoration != NodeTextDecoration::none) {
-        const QFontMetricsF metrics(m_layout->font(), lv_text_layout_detail::measuringDevice());
+        const QFontMetricsF metrics = fontMetrics(m_layout->font());
         QPen pen(m_style.decorationColor, metrics.lineWidth() * m_style.decorationThickness);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);

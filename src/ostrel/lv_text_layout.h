@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -51,8 +51,7 @@ public:
         int length = 0;
     };
 
-    LvTextLayout(const QString &text, const LvTextStyle &style, NodeTextAlign align = NodeTextAlign::left,
-                 const QLocale &locale = QLocale::c());
+    LvTextLayout(const QString &text, const LvTextStyle &style, NodeTextAlign align = NodeTextAlign::left);
     ~LvTextLayout();
     LvTextLayout(const LvTextLayout &) = delete;
     LvTextLayout &operator=(const LvTextLayout &) = delete;
@@ -77,6 +76,9 @@ public:
     // Range [first, second) of the line holding the position, without trailing spaces.
     std::pair<int, int> lineBoundary(int position) const;
     std::pair<int, int> wordBoundary(int position) const;
+
+    // Metrics of a font as layouts measure it (a fixed 96-dpi device, whatever the output).
+    static QFontMetricsF fontMetrics(const QFont &font);
 
     // Glyph backgrounds, glyphs and decoration lines, with the layout's top-left at origin.
     void paint(QPainter &painter, const QPointF &origin = {}) const;

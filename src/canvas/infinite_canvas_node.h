@@ -107,7 +107,8 @@ public:
     virtual QSizeF minBundleSize() const;
     virtual QSizeF maxBundleSize() const;
     QSizeF clampSize(const QSizeF &proposed, bool keepRatio) const;
-    QSizeF realSize() const;
+    // Kinds that show their box scaled (text) answer the shown size.
+    virtual QSizeF realSize() const;
     // The unrotated node rectangle: offset and realSize.
     QRectF rect() const;
 
@@ -135,6 +136,10 @@ public:
     virtual void build(QPainter &painter, const QSizeF &size, const NodeBuildContext &context) = 0;
     // Prepares the node for off-screen rasterising and answers how to paint it.
     virtual QFuture<NodeDrawing> buildDrawWidget() = 0;
+
+    // Why the node's last preparation failed (it then draws its error label); empty when it drew its
+    // real content. The rasteriser reports it so that printing can refuse.
+    virtual QString prepareError() const { return {}; }
 
     // Called by the handles when a handle drag ends or is cancelled.
     virtual void panEndResize() {}

@@ -1,28 +1,10 @@
 #include "ostrel/lv_dotted_line_style.h"
 
+#include "ostrel/label_json_util.h"
+
+#include <nlohmann/json.hpp>
+
 namespace lv_dotted_line_style_detail {
-
-using Json = nlohmann::ordered_json;
-
-double readReal(const Json &json, const char *key, double fallback)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return fallback;
-    if (!it->is_number_float())
-        throw Json::type_error::create(302, std::string("\"") + key + "\" must be a real", nullptr);
-    return it->get<double>();
-}
-
-int readInt(const Json &json, const char *key, int fallback)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return fallback;
-    if (!it->is_number_integer())
-        throw Json::type_error::create(302, std::string("\"") + key + "\" must be an integer", nullptr);
-    return it->get<int>();
-}
 
 LvDottedLineStyle make(double gap, double dash, int count, double point)
 {
@@ -43,12 +25,11 @@ double LvDottedLineStyle::period() const
 
 LvDottedLineStyle LvDottedLineStyle::fromJson(const nlohmann::ordered_json &json)
 {
-    using namespace lv_dotted_line_style_detail;
     LvDottedLineStyle style;
-    style.dottedSpan = readReal(json, "dotted_span", style.dottedSpan);
-    style.dottedStep = readReal(json, "dotted_step", style.dottedStep);
-    style.dottedPointCount = readInt(json, "dotted_point_count", style.dottedPointCount);
-    style.dottedPointWidth = readReal(json, "dotted_point_width", style.dottedPointWidth);
+    style.dottedSpan = LabelJsonUtil::readReal(json, "dotted_span").value_or(style.dottedSpan);
+    style.dottedStep = LabelJsonUtil::readReal(json, "dotted_step").value_or(style.dottedStep);
+    style.dottedPointCount = int(LabelJsonUtil::readInt(json, "dotted_point_count").value_or(style.dottedPointCount));
+    style.dottedPointWidth = LabelJsonUtil::readReal(json, "dotted_point_width").value_or(style.dottedPointWidth);
     return style;
 }
 

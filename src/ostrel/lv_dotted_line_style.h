@@ -13,7 +13,7 @@ public:
     // Length of one repetition: dash, gap, then count x (dot, gap).
     double period() const;
 
-    // Throws nlohmann::json::type_error on a value of the wrong JSON type (an integer for a real,
+    // Throws JsonTypeError on a value of the wrong JSON type (an integer for a real,
     // a real for the count); missing keys keep the defaults.
     static LvDottedLineStyle fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const;

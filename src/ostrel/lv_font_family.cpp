@@ -1,5 +1,9 @@
 #include "ostrel/lv_font_family.h"
 
+#include "ostrel/label_json_util.h"
+
+#include <nlohmann/json.hpp>
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
@@ -15,16 +19,6 @@ QHash<QString, QString> &registered()
 }
 
 using Json = nlohmann::ordered_json;
-
-std::optional<QString> optionalText(const Json &json, const char *key)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_string())
-        throw Json::type_error::create(302, std::string("\"") + key + "\" must be a text", nullptr);
-    return QString::fromStdString(it->get<std::string>());
-}
 
 Json optionalJson(const std::optional<QString> &value)
 {
@@ -42,19 +36,14 @@ LvFontFamily::LvFontFamily(QString fontFamily, QString name, std::optional<QStri
 
 LvFontFamily LvFontFamily::fromJson(const nlohmann::ordered_json &json)
 {
-    using namespace lv_font_family_detail;
-    const auto family = optionalText(json, "font_family");
+    const auto family = LabelJsonUtil::readText(json, "font_family");
     if (!family)
-        throw Json::type_error::create(302, "\"font_family\" is required", nullptr);
-    LvFontFamily result(*family, optionalText(json, "name").value_or(*family), optionalText(json, "file_name"),
-                        optionalText(json, "download_url"), optionalText(json, "locale"));
-    if (const auto bytes = optionalText(json, "family_bytes"))
+        throw JsonTypeError("\"font_family\" is required");
+    LvFontFamily result(*family, LabelJsonUtil::readText(json, "name").value_or(*family),
+                        LabelJsonUtil::readText(json, "file_name"), LabelJsonUtil::readText(json, "download_url"),
+                        LabelJsonUtil::readText(json, "locale"), LabelJsonUtil::readBool(json, "is_system").value_or(false));
+    if (const auto bytes = LabelJsonUtil::readText(json, "family_bytes"))
         result.familyBytes = QByteArray::fromBase64(bytes->toLatin1());
-    if (const auto it = json.find("is_system"); it != json.end() && !it->is_null()) {
-        if (!it->is_boolean())
-            throw Json::type_error::create(302, "\"is_system\" must be a bool", nullptr);
-        result.isSystem = it->get<bool>();
-    }
     return result;
 }
 

@@ -19,7 +19,7 @@ public:
                  bool isSystem = false);
     virtual ~LvFontFamily() = default;
 
-    // Throws nlohmann::json::type_error when "font_family" is missing or a key has the wrong type.
+    // Throws JsonTypeError when "font_family" is missing or a key has the wrong type.
     static LvFontFamily fromJson(const nlohmann::ordered_json &json);
     virtual nlohmann::ordered_json toJson() const;
 

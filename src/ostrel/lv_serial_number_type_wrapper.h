@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrel/lv_serial_number_compute.h"
-#include "ostrel/pending_enums.h"
+#include "ostrel/lv_enums.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // answers the metrics and boundary queries the text nodes need; built on QTextLayout.
 #pragma once
 
-#include "ostrel/pending_enums.h"
+#include "ostrel/lv_enums.h"
 
 #include <QColor>
 #include <QFont>

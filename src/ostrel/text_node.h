@@ -36,6 +36,10 @@ class TextNode : public LabelCanvasNode, public TextNodeStyle {
 public:
     TextNode(const TextNodeStyle &style, std::optional<QSizeF> size, const LabelNodeArgs &args);
 
+    // "decoration" of a text node is its text decoration; the handle decoration stays reachable
+    // through buttonDecoration().
+    using TextNodeStyle::decoration;
+
     NodeCode code() const override { return NodeCode::text; }
     QColor color() const override { return textColor; }
     // The node's own text (not a bound variable's value).

@@ -1,5 +1,7 @@
 #include "ostrel/lv_dash_painter.h"
 
+#include "ostrel/label_json_util.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,8 +27,8 @@ TEST(DottedLineStyle, ReadsStrictlyAndWritesAllKeys)
     EXPECT_EQ(empty.dottedSpan, 6);
     EXPECT_EQ(empty.dottedStep, 9);
     EXPECT_EQ(empty.dottedPointCount, 0);
-    EXPECT_THROW(LvDottedLineStyle::fromJson(Json::parse(R"({"dotted_point_count": 1.0})")), Json::type_error);
-    EXPECT_THROW(LvDottedLineStyle::fromJson(Json::parse(R"({"dotted_span": 2})")), Json::type_error);
+    EXPECT_THROW(LvDottedLineStyle::fromJson(Json::parse(R"({"dotted_point_count": 1.0})")), JsonTypeError);
+    EXPECT_THROW(LvDottedLineStyle::fromJson(Json::parse(R"({"dotted_span": 2})")), JsonTypeError);
     const auto style = LvDottedLineStyle::fromJson(Json::parse(R"({"dotted_span": 2.0, "dotted_point_count": 3})"));
     EXPECT_EQ(style.toJson().dump(), R"({"dotted_span":2.0,"dotted_step":9.0,"dotted_point_count":3,"dotted_point_width":0.0})");
 }

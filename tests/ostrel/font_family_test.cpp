@@ -1,5 +1,7 @@
 #include "ostrel/lv_font_family.h"
 
+#include "ostrel/label_json_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -24,9 +26,9 @@ TEST(FontFamily, ReadsAndWritesItsJson)
     EXPECT_EQ(family.familyBytes, QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(family.toJson().dump(),
               R"({"font_family":"Foo","file_name":null,"name":"Foo","download_url":null,"locale":null,"is_system":false})");
-    EXPECT_THROW(LvFontFamily::fromJson(Json::parse(R"({"name": "x"})")), Json::type_error);
-    EXPECT_THROW(LvFontFamily::fromJson(Json::parse(R"({"font_family": "x", "is_system": 1})")), Json::type_error);
-    EXPECT_THROW(LvFontFamily::fromJson(Json::parse(R"({"font_family": 3})")), Json::type_error);
+    EXPECT_THROW(LvFontFamily::fromJson(Json::parse(R"({"name": "x"})")), JsonTypeError);
+    EXPECT_THROW(LvFontFamily::fromJson(Json::parse(R"({"font_family": "x", "is_system": 1})")), JsonTypeError);
+    EXPECT_THROW(LvFontFamily::fromJson(Json::parse(R"({"font_family": 3})")), JsonTypeError);
 }
 
 TEST(FontFamily, SystemFamiliesAreAlwaysLoaded)

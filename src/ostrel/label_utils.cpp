@@ -1,9 +1,11 @@
-#include "ostrel/label_date_format.h"
+#include "ostrel/label_utils.h"
+
+#include "ostrel/lv_text_layout.h"
 
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
-namespace label_date_format_detail {
+namespace label_utils_detail {
 
 icu::UnicodeString toIcu(const QString &text)
 {
@@ -52,14 +54,26 @@ QString format(const QString &pattern, const QDateTime &dateTime, UErrorCode &st
     return U_FAILURE(status) ? QString() : fromIcu(out);
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+} // namespace label_utils_detail
+
+QString LabelUtils::variableTextCompose(const QString &name, const QString &value)
 {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+    const QList<uint> codePoints = name.toUcs4();
+    if (!codePoints.isEmpty() && codePoints.last() >= 0x4E00 && codePoints.last() <= 0x9FA5)
+        return name + QChar(0xFF1A) + value;
+    if (!codePoints.isEmpty() && codePoints.first() >= 0x0600 && codePoints.first() <= 0x06FF)
+        return value + QLatin1Char(':') + name;
+    return name + QLatin1Char(':') + value;
 }
 
-} // namespace label_date_format_detail
+QSizeF LabelUtils::getTextSize(const LvTextStyle &style, const QString &text)
+{
+    LvTextLayout layout(text, style);
+    layout.layout();
+    return {layout.width(), layout.height()};
+}
 
-QString LabelDateFormat::dateFormatCompose(const std::optional<QString> &datePattern, const std::optional<QString> &timePattern)
+QString LabelUtils::dateFormatCompose(const std::optional<QString> &datePattern, const std::optional<QString> &timePattern)
 {
     const QString date = datePattern.value_or(QString());
     if (!timePattern)
@@ -69,29 +83,13 @@ QString LabelDateFormat::dateFormatCompose(const std::optional<QString> &datePat
     return date + QLatin1Char(' ') + *timePattern;
 }
 
-std::optional<QString> LabelDateFormat::dateTimeFormat(const QString &pattern, const QDateTime &dateTime)
+std::optional<QString> LabelUtils::dateTimeFormat(const QString &pattern, const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    QString text = label_date_format_detail::format(pattern, dateTime, status);
+    QString text = label_utils_detail::format(pattern, dateTime, status);
     if (U_FAILURE(status))
         return std::nullopt;
     return text;
-}
-
-QDateTime LabelDateFormat::addCalendarOffsets(const QDateTime &tick, const std::array<int, 6> &offsets)
-{
-    using label_date_format_detail::floorDiv;
-    const QDate day = tick.date();
-    const QTime time = tick.time();
-    const std::int64_t months = std::int64_t(day.year()) * 12 + (day.month() - 1) + offsets[0] * 12LL + offsets[1];
-    const int year = int(floorDiv(months, 12));
-    const int month = int(months - std::int64_t(year) * 12) + 1;
-    const std::int64_t seconds = std::int64_t(time.hour() + offsets[3]) * 3600 + std::int64_t(time.minute() + offsets[4]) * 60
-                                 + time.second() + offsets[5];
-    const std::int64_t dayCarry = floorDiv(seconds, 86400);
-    const QDate date = QDate(year, month, 1).addDays(std::int64_t(day.day()) - 1 + offsets[2] + dayCarry);
-    const QTime clock = QTime::fromMSecsSinceStartOfDay(int(seconds - dayCarry * 86400) * 1000);
-    return QDateTime(date, clock);
 }

@@ -1,0 +1,179 @@
+#include "fluent_controls/fluent_flyout_list_title.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+FluentFlyoutListTitle::FluentFlyoutListTitle(QWidget *parent) : QAbstractButton(parent)
+{
+    // Reached by Tab, not by clicks, so the focus border means keyboard focus.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FluentFlyoutListTitle::setLeading(const QIcon &icon, bool placeholder)
+{
+    m_leading = icon;
+    m_placeholder = placeholder;
+    updateGeometry();
+    update();
+}
+
+void FluentFlyoutListTitle::setTrailing(const QString &text, const QIcon &icon, bool chevron)
+{
+    m_trailingText = text;
+    m_trailingIcon = icon;
+    m_chevron = chevron;
+    updateGeometry();
+    update();
+}
+
+void FluentFlyoutListTitle::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void FluentFlyoutListTitle::setPadding(const QMargins &padding)
+{
+    m_padding = padding;
+    updateGeometry();
+}
+
+void FluentFlyoutListTitle::setConstraints(const std::optional<BoxConstraints> &constraints)
+{
+    m_constraints = constraints;
+    setSizePolicy(constraints ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+void FluentFlyoutListTitle::setTheme(const FluentMenuTheme &theme)
+{
+    m_theme = theme;
+    update();
+}
+
+QFont FluentFlyoutListTitle::labelFont() const
+{
+    QFont f = font();
+    f.setPixelSize(14);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
+    return f;
+}
+
+QFont FluentFlyoutListTitle::trailingFont() const
+{
+    QFont f = font();
+    f.setPixelSize(12);
+    return f;
+}
+
+int FluentFlyoutListTitle::trailingWidth() const
+{
+    if (!m_trailingText.isEmpty())
+        return QFontMetrics(trailingFont()).horizontalAdvance(m_trailingText);
+    if (!m_trailingIcon.isNull() || m_chevron)
+        return trailingIconSize;
+    return 0;
+}
+
+int FluentFlyoutListTitle::labelX() const
+{
+    const bool slot = !m_leading.isNull() || m_placeholder;
+    return m_padding.left() + (slot ? iconSize + gap : 0);
+}
+
+QColor FluentFlyoutListTitle::stateColor() const
+{
+    if (isDown())
+        return m_theme.pressedRow;
+    if (m_hovered)
+        return m_theme.hoveredRow;
+    return Qt::transparent;
+}
+
+QSize FluentFlyoutListTitle::sizeHint() const
+{
+    const QFontMetrics fm(labelFont());
+    const int trailing = trailingWidth();
+    const int width = labelX() + fm.horizontalAdvance(text()) + (trailing > 0 ? gap + trailing : 0) +
+                      m_padding.right();
+    const int height = m_padding.top() + std::max(iconSize, fm.height()) + m_padding.bottom();
+    QSizeF size(width, height);
+    if (m_constraints)
+        size = m_constraints->constrain(size);
+    return size.toSize();
+}
+
+void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    if (m_selected)
+        p.fillPath(shape, m_theme.selectedRow);
+    p.fillPath(shape, stateColor());
+
+    const QRect content = rect().marginsRemoved(m_padding);
+    if (!m_leading.isNull()) {
+        const QRect iconBox(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize);
+        m_leading.paint(&p, iconBox);
+    }
+
+    const int trailing = trailingWidth();
+    const int labelLeft = labelX();
+    const int labelRight = content.right() + 1 - (trailing > 0 ? trailing + gap : 0);
+    const QFontMetrics fm(labelFont());
+    p.setFont(labelFont());
+    p.setPen(m_theme.foreground);
+    const QRect labelBox(labelLeft, content.top(), std::max(0, labelRight - labelLeft), content.height());
+    p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
+               fm.elidedText(text(), Qt::ElideRight, labelBox.width()));
+
+    if (trailing > 0) {
+        const QRect box(content.right() + 1 - trailing, content.top(), trailing, content.height());
+        if (!m_trailingText.isEmpty()) {
+            p.setFont(trailingFont());
+            p.setPen(m_theme.trailingForeground);
+            p.drawText(box, Qt::AlignVCenter | Qt::AlignRight, m_trailingText);
+        } else if (!m_trailingIcon.isNull()) {
+            m_trailingIcon.paint(&p, QRect(box.left(), box.center().y() - trailingIconSize / 2, trailingIconSize,
+                                           trailingIconSize));
+        } else {
+            // Right-pointing chevron of a sub-menu row.
+            const QPointF c(box.center().x() + 0.5, box.center().y() + 0.5);
+            QPen pen(m_theme.foreground, 1.2);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.drawPolyline(QList<QPointF>{c + QPointF(-2, -4), c + QPointF(2, 0), c + QPointF(-2, 4)});
+        }
+    }
+
+    if (hasFocus()) {
+        p.setPen(QPen(m_theme.focusBorder, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    }
+}
+
+void FluentFlyoutListTitle::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    emit hoverEntered();
+    QAbstractButton::enterEvent(event);
+}
+
+void FluentFlyoutListTitle::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    emit hoverLeft();
+    QAbstractButton::leaveEvent(event);
+}

@@ -1,0 +1,1 @@
+#include "nubo/connected_device.h"

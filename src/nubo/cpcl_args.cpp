@@ -24,8 +24,8 @@ void CPage::surroundingClauses(QList<CommandClause> &before, QList<CommandClause
 
 CommandClause CPrint::clause() const
 {
-    // The normal mode adds nothing to the line.
-    return CPCLCommand(QStringLiteral("PRINT")).clause();
+    // The normal mode adds nothing, and the line is the bare word: no space after the header.
+    return CommandClause::withText(QStringLiteral("PRINT"));
 }
 
 CommandClause CImage::clause() const

@@ -1,0 +1,145 @@
+// Bitmap processors: the 1-bit packer's threshold and layout, greyscale and Atkinson dithering.
+#include "nubo/grayscale_image.h"
+#include "nubo/pbita.h"
+#include "nubo_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace nubo;
+using namespace nubotest;
+
+static QImage pixelRow(const QList<QRgb> &pixels)
+{
+    QImage image(int(pixels.size()), 1, QImage::Format_ARGB32);
+    for (int x = 0; x < image.width(); ++x)
+        image.setPixel(x, 0, pixels[x]);
+    return image;
+}
+
+TEST(NuboImageb, PackerThresholdAndAlpha)
+{
+    const struct {
+        QRgb pixel;
+        std::optional<int> threshold;
+        bool black;
+    } cases[] = {
+        {qRgb(255, 255, 255), 255, false},
+        {qRgb(190, 190, 189), std::nullopt, true}, // mean 189.67 is below the default 190
+        {qRgb(190, 190, 190), std::nullopt, false},
+        {qRgba(0, 0, 0, 0), std::nullopt, true}, // alpha is ignored
+        {qRgba(255, 255, 255, 0), std::nullopt, false},
+        {qRgb(100, 100, 100), 100, false},
+        {qRgb(100, 100, 99), 100, true},
+    };
+    for (const auto &c : cases) {
+        const ProcessedResult result =
+            Pbita("esc", c.threshold, false).processWithBytes(pngOf(pixelRow({c.pixel})));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->bytes, QByteArray(1, c.black ? '\x80' : '\0')) << std::hex << c.pixel;
+    }
+}
+
+TEST(NuboImageb, PackerLayout)
+{
+    // Ninth pixel in the top bit of the second byte; rows start on byte boundaries.
+    const QByteArray png = pngOf(bitmapOf({"........#", "#.#.#.#.."}));
+    const ProcessedResult esc = Pbita("esc", 190, false).processWithBytes(png);
+    ASSERT_TRUE(esc);
+    EXPECT_EQ(esc->width, 9);
+    EXPECT_EQ(esc->height, 2);
+    EXPECT_EQ(esc->bytes, hexBytes("00 80 AA 00"));
+    EXPECT_EQ(Pbita("cpcl", 190, false).processWithBytes(png)->bytes, hexBytes("00 80 AA 00"));
+
+    // TSPL inverts only when uncompressed.
+    const QByteArray white16 = pngOf(bitmapOf({"................"}));
+    EXPECT_EQ(Pbita("tspl", 190, false).processWithBytes(white16)->bytes, hexBytes("FF FF"));
+    const QByteArray zipped = Pbita("tspl", 190, true).processWithBytes(white16)->bytes;
+    EXPECT_EQ(inflateBytes(zipped), hexBytes("00 00"));
+
+    EXPECT_FALSE(Pbita("tspl", 190, false).processWithBytes("garbage"));
+}
+
+TEST(NuboImageb, CompressedLabelRoundTrips)
+{
+    QImage label(1200, 300, QImage::Format_ARGB32);
+    label.fill(Qt::white);
+    QPainter painter(&label);
+    painter.setPen(Qt::black);
+    painter.setFont(QFont("Noto Sans", 40));
+    painter.drawText(label.rect(), Qt::AlignCenter, "Tagwell 123");
+    painter.drawEllipse(20, 20, 200, 200);
+    painter.end();
+
+    const QByteArray packed = Pbita::pack(label, 190);
+    const ProcessedResult zipped = Pbita("cpcl", 190, true).processWithBytes(pngOf(label));
+    ASSERT_TRUE(zipped);
+    EXPECT_LT(zipped->bytes.size(), packed.size());
+    EXPECT_EQ(inflateBytes(zipped->bytes), packed);
+}
+
+TEST(NuboImageb, GreyscaleAverage)
+{
+    const QImage grey = GrayscaleImage::grayscale(pixelRow({qRgb(10, 20, 33), qRgba(200, 100, 0, 0)}), GrayMode::avg);
+    EXPECT_EQ(QColor::fromRgba(grey.pixel(0, 0)), QColor::fromRgba(qRgb(21, 21, 21)));
+    EXPECT_EQ(grey.pixel(1, 0), qRgba(100, 100, 100, 0)); // alpha stays
+
+    const ProcessedResult png = GrayscaleComplex(GrayMode::avg).processWithBytes(pngOf(pixelRow({qRgb(0, 30, 60)})));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(QImage::fromData(png->bytes).pixel(0, 0), qRgb(30, 30, 30));
+}
+
+static QImage greyImage(int width, const QList<int> &values)
+{
+    QImage image(width, int(values.size()) / width, QImage::Format_Grayscale8);
+    for (int i = 0; i < values.size(); ++i)
+        image.scanLine(i / width)[i % width] = uchar(values[i]);
+    return image;
+}
+
+static QList<int> greyValues(const QImage &image)
+{
+    QList<int> values;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            values.append(qRed(image.pixel(x, y)));
+    return values;
+}
+
+TEST(NuboImageb, AtkinsonDiffusion)
+{
+    EXPECT_EQ(greyValues(Atkinson::dither(greyImage(1, {127}))), QList<int>{0});
+    EXPECT_EQ(greyValues(Atkinson::dither(greyImage(1, {128}))), QList<int>{255});
+
+    // 2 x 2 of grey 100, worked by hand on the flat list. Pixel 0: err 12 goes to 1, 2, 1 (its
+    // (-1, 1) neighbour wraps to the end of its own row), 2 and 3 -> [0, 124, 124, 112]. Pixel 1:
+    // err 15 to 2, 3, 2 -> [0, 0, 154, 127]. Pixel 2: 154 -> 255, err (154 - 255) >> 3 = -13 to 3
+    // twice -> 101 -> 0.
+    EXPECT_EQ(greyValues(Atkinson::dither(greyImage(2, {100, 100, 100, 100}))), (QList<int>{0, 0, 255, 0}));
+
+    // [200, 130]: 200 -> 255 with err -7 (-55 / 8 rounded down), which pixel 1 gets twice, as its
+    // right neighbour and as the wrapped (-1, 1) neighbour: 116 -> 0 where 130 alone is white.
+    EXPECT_EQ(greyValues(Atkinson::dither(greyImage(2, {200, 130}))), (QList<int>{255, 0}));
+}
+
+TEST(NuboImageb, GreyscaleWithAtkinsonGivesBlackAndWhitePng)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
+    const ProcessedResult result =
+        GrayscaleComplex(GrayMode::avg, Atkinson(125)).processWithBytes(pngOf(photo));
+    ASSERT_TRUE(result);
+    const QImage out = QImage::fromData(result->bytes);
+    EXPECT_EQ(out.size(), photo.size());
+    int black = 0;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb pixel = out.pixel(x, y);
+            ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255));
+            black += pixel == qRgb(0, 0, 0);
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_LT(black, out.width() * out.height());
+    EXPECT_FALSE(GrayscaleComplex(GrayMode::avg, Atkinson(125)).processWithBytes("nope"));
+}

@@ -10,7 +10,7 @@
 using namespace nubo;
 using namespace nubotest;
 
-class EscTest : public ::testing::Test {
+class NuboEsc : public ::testing::Test {
 protected:
     GenericESC esc = ESC::genericWithConnectedDevice(std::make_shared<FakeConnectedDevice>());
 
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(EscTest, CommandBytes)
+TEST_F(NuboEsc, CommandBytes)
 {
     const std::pair<std::function<void(GenericESC &)>, const char *> cases[] = {
         {[](GenericESC &s) { s.push(EReSetA()); }, "1B 40"},
@@ -57,7 +57,7 @@ TEST_F(EscTest, CommandBytes)
         EXPECT_EQ(bytesOf(build), hexBytes(hex)) << hex;
 }
 
-TEST_F(EscTest, RasterUncompressed)
+TEST_F(NuboEsc, RasterUncompressed)
 {
     const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
     EXPECT_EQ(bytesOf([&](GenericESC &s) { s.push(EImage(false, png, 190)); }),
@@ -72,7 +72,7 @@ TEST_F(EscTest, RasterUncompressed)
     EXPECT_EQ(bytes.size(), 8 + 11520);
 }
 
-TEST_F(EscTest, RasterCompressedHeaders)
+TEST_F(NuboEsc, RasterCompressedHeaders)
 {
     QImage image(300, 260, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -9,7 +9,7 @@
 using namespace nubo;
 using namespace nubotest;
 
-class TsplTest : public ::testing::Test {
+class NuboTspl : public ::testing::Test {
 protected:
     GenericTSPL tspl = TSPL::genericWithConnectedDevice(std::make_shared<FakeConnectedDevice>());
 
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(TsplTest, CommandLines)
+TEST_F(NuboTspl, CommandLines)
 {
     const std::pair<std::function<void(GenericTSPL &)>, const char *> cases[] = {
         {[](GenericTSPL &s) { s.push(TPage(41, 30)); }, "SIZE 41 mm,30 mm"},
@@ -58,7 +58,7 @@ TEST_F(TsplTest, CommandLines)
     EXPECT_EQ(bytesOf([](GenericTSPL &s) { s.cls().print(2); }), QByteArray("CLS\r\nPRINT 1,2\r\n"));
 }
 
-TEST_F(TsplTest, BitmapUncompressedIsInvertedRows)
+TEST_F(NuboTspl, BitmapUncompressedIsInvertedRows)
 {
     // 9 pixels wide: 2 bytes per row, padding bits blank (1) after inversion.
     const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
@@ -80,22 +80,22 @@ TEST_F(TsplTest, BitmapUncompressedIsInvertedRows)
     }
 }
 
-TEST_F(TsplTest, BitmapCompressedIsOneZlibStreamOfBlackOnes)
+TEST_F(NuboTspl, BitmapCompressedIsOneZlibStreamOfBlackOnes)
 {
     const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
     tspl.push(TImage(true, png, 190, 16, 0));
     const QByteArray bytes = tspl.command().bytes();
 
-    const qsizetype comma = bytes.indexOf(',', bytes.indexOf("3,") + 1);
-    const QByteArray head = bytes.left(comma + 1);
-    ASSERT_TRUE(head.startsWith("BITMAP 16,0,2,2,3,")) << head.toStdString();
-    const int length = head.mid(18, head.size() - 19).toInt();
+    const QByteArray prefix = "BITMAP 16,0,2,2,3,";
+    ASSERT_TRUE(bytes.startsWith(prefix));
+    const qsizetype comma = bytes.indexOf(',', prefix.size());
+    const int length = bytes.mid(prefix.size(), comma - prefix.size()).toInt();
     const QByteArray data = bytes.mid(comma + 1, length);
     EXPECT_EQ(bytes.mid(comma + 1 + length), hexBytes("0D 0A 0D 0A"));
     EXPECT_EQ(inflateBytes(data), hexBytes("80 00 FF 80"));
 }
 
-TEST_F(TsplTest, UndecodableImageIsRejected)
+TEST_F(NuboTspl, UndecodableImageIsRejected)
 {
     try {
         tspl.push(TImage(false, "not an image", 190, 0, 0));

@@ -1,5 +1,7 @@
 #include "ostrel/label_canvas_node.h"
 
+#include "canvas/infinite_canvas_controller.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 
@@ -120,6 +122,19 @@ std::shared_ptr<LabelCanvasNode> LabelCanvasNode::copy(const NodeCopyArgs &args)
 {
     Q_UNUSED(args);
     throw std::logic_error("copy() 方法未重写实现");
+}
+
+QPointF LabelCanvasNode::defCopyOffset(const InfiniteCanvasController &controller, int pasteCount) const
+{
+    const QPointF own = offset();
+    const bool occupied = std::any_of(controller.nodes.begin(), controller.nodes.end(),
+                                      [&own](const NodePtr &node) {
+                                          return node->offset().x() == own.x() && node->offset().y() == own.y();
+                                      });
+    if (!occupied)
+        return own;
+    const double shift = 10 + 10.0 * pasteCount;
+    return own + QPointF(shift, shift);
 }
 
 Json LabelCanvasNode::basicJson() const

@@ -1,0 +1,49 @@
+#include "vevuzevido/state/mivora_config.h"
+
+namespace mivora_config_detail {
+MivoraConfig::AdapterFactory &adapterFactory()
+{
+    static MivoraConfig::AdapterFactory factory;
+    return factory;
+}
+} // namespace mivora_config_detail
+
+const QList<NodeCode> &MivoraConfig::adapterCodes()
+{
+    static const QList<NodeCode> codes = {NodeCode::text,     NodeCode::barcode, NodeCode::qrcode,
+                                          NodeCode::serialNumber, NodeCode::image, NodeCode::datetime,
+                                          NodeCode::line,     NodeCode::path,    NodeCode::material,
+                                          NodeCode::symbol,   NodeCode::table};
+    return codes;
+}
+
+const QStringList &MivoraConfig::dateFormats()
+{
+    static const QStringList formats = {
+        "edit_none",  "yyyy年MM月dd日", "yyyy年MM月", "MM月dd日",   "yyyy-MM-dd", "yyyy-MM",    "yyyy/MM/dd",
+        "yyyy/MM",    "yyyyMMdd",       "yyMMdd",     "MM/dd/yyyy", "MM-dd-yyyy", "MM.dd.yyyy", "MM-dd",
+        "MM/dd",      "MM/dd/yy",       "MM-dd-yy",   "MM.dd.yy",   "MMddyy",     "dd/MM/yyyy", "dd-MM-yyyy",
+        "dd.MM.yyyy", "dd/MM/yy",       "dd-MM-yy",   "dd.MM.yy",   "dd"};
+    return formats;
+}
+
+const QStringList &MivoraConfig::timeFormats()
+{
+    static const QStringList formats = {"edit_none", "HH:mm:ss",   "HH:mm",   "mm:ss",
+                                        "HHmmss",    "hh:mm:ss a", "hh:mm a", "hhmmss a"};
+    return formats;
+}
+
+MivoraConfig::MivoraConfig(MivoraConfigArgs args)
+    : buttonDelegate_(args.buttonDelegate ? std::move(args.buttonDelegate) : MivoraButtonDelegate::defaultDelegate()),
+      nodeDelegate_(args.nodeDelegate ? std::move(args.nodeDelegate) : MivoraNodeDelegate::defaultDelegate()),
+      showToast_(std::move(args.showToast))
+{
+    if (const auto &factory = mivora_config_detail::adapterFactory())
+        adapters_ = factory(nodeDelegate_);
+}
+
+void MivoraConfig::setAdapterFactory(AdapterFactory factory)
+{
+    mivora_config_detail::adapterFactory() = std::move(factory);
+}

@@ -1,0 +1,66 @@
+#include "ostrel/label_json_util.h"
+#include "vevuzevido/entity/label_template_shape_entity.h"
+#include "vevuzevido/state/mivora_config.h"
+
+#include <gtest/gtest.h>
+
+class RecordingButtonDelegate : public MivoraButtonDelegate {
+public:
+    void onPressedSave() override { ++saves; }
+    int saves = 0;
+};
+
+TEST(MivoraDelegateTest, DefaultsAreInertAndRecognised)
+{
+    MivoraButtonDelegate base;
+    EXPECT_TRUE(base.isDefault());
+    EXPECT_FALSE(RecordingButtonDelegate().isDefault());
+    EXPECT_TRUE(MivoraNodeDelegate().isDefault());
+    EXPECT_TRUE(base.builderRecentlyOpened().result().isEmpty());
+    EXPECT_TRUE(base.builderTemplateSizeList(true).isEmpty());
+    EXPECT_EQ(base.onBottomBarPrinter().result(), std::optional<bool>(true));
+    EXPECT_FALSE(base.builderBottomBarPrinterChild());
+}
+
+TEST(MivoraConfigTest, DefaultsFormatsAndAdapters)
+{
+    MivoraConfig config;
+    EXPECT_TRUE(config.buttonDelegate()->isDefault());
+    EXPECT_TRUE(config.nodeDelegate()->isDefault());
+    EXPECT_FALSE(config.showToast());
+    EXPECT_TRUE(config.adapters().isEmpty());
+
+    ASSERT_EQ(MivoraConfig::dateFormats().size(), 26);
+    ASSERT_EQ(MivoraConfig::timeFormats().size(), 8);
+    EXPECT_EQ(MivoraConfig::dateFormats().front(), "edit_none");
+    EXPECT_EQ(MivoraConfig::dateFormats()[1], "yyyy年MM月dd日");
+    EXPECT_EQ(MivoraConfig::dateFormats().back(), "dd");
+    EXPECT_EQ(MivoraConfig::timeFormats().back(), "hhmmss a");
+
+    const auto host = std::make_shared<RecordingButtonDelegate>();
+    std::shared_ptr<MivoraNodeDelegate> seenDelegate;
+    MivoraConfig::setAdapterFactory([&](const std::shared_ptr<MivoraNodeDelegate> &delegate) {
+        seenDelegate = delegate;
+        QList<MvAdapterEntry> entries;
+        for (NodeCode code : MivoraConfig::adapterCodes())
+            entries.append({code, nullptr});
+        return entries;
+    });
+    MivoraConfig hosted({.buttonDelegate = host});
+    MivoraConfig::setAdapterFactory(nullptr);
+    EXPECT_EQ(hosted.buttonDelegate(), host);
+    EXPECT_EQ(seenDelegate, hosted.nodeDelegate());
+    ASSERT_EQ(hosted.adapters().size(), 11);
+    EXPECT_EQ(hosted.adapters()[2].code, NodeCode::qrcode);
+    EXPECT_EQ(hosted.adapters()[9].code, NodeCode::symbol);
+}
+
+TEST(LabelTemplateShapeEntityTest, ColourTexts)
+{
+    const std::pair<const char *, QRgb> cases[] = {
+        {"#FF0000", 0xFFFF0000}, {"80FF0000", 0x80FF0000}, {"0x00FF00", 0xFF00FF00},
+        {"", 0xFFFFFFFF},        {"#12", 0xFFFFFFFF},      {"red", 0xFFFFFFFF},
+    };
+    for (const auto &[text, rgba] : cases)
+        EXPECT_EQ(LabelTemplateShapeEntity::colorFromText(text).rgba(), rgba) << text;
+}

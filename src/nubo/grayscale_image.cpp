@@ -46,14 +46,21 @@ QImage GrayscaleImage::grayscale(const QImage &image, GrayMode mode)
     // and is a quarter of the size to dither and encode.
     QImage out(width, height, QImage::Format_Grayscale8);
     uint alphaSeen = 0xFF;
-    for (int y = 0; y < height; ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        uchar *line = out.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            alphaSeen &= uint(qAlpha(in[x]));
-            line[x] = uchar(grayOf(qRed(in[x]), qGreen(in[x]), qBlue(in[x]), mode));
+    const auto greyRows = [&](auto formula) {
+        for (int y = 0; y < height; ++y) {
+            const auto *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            uchar *line = out.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                alphaSeen &= uint(qAlpha(in[x]));
+                line[x] = uchar(formula(qRed(in[x]), qGreen(in[x]), qBlue(in[x])));
+            }
         }
-    }
+    };
+    // The printing road's formula gets a loop of its own; the others go through the general one.
+    if (mode == GrayMode::avg)
+        greyRows([](int r, int g, int b) { return (r + g + b) / 3; });
+    else
+        greyRows([mode](int r, int g, int b) { return grayOf(r, g, b, mode); });
     if (alphaSeen == 0xFF)
         return out;
 

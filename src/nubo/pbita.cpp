@@ -18,6 +18,29 @@ ProcessedResult Pbita::process(const ProcessInput &input) const
     return ProcessedImage{bytes, input.image.width(), input.image.height()};
 }
 
+namespace {
+
+// Packs one row, eight pixels to a byte built in a register; isBlack(x) decides each pixel.
+template <class IsBlack>
+void packRow(uchar *row, int width, IsBlack isBlack)
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint byte = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            byte = (byte << 1) | uint(isBlack(x + bit));
+        *row++ = uchar(byte);
+    }
+    if (x < width) {
+        uint byte = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            byte = (byte << 1) | uint(x + bit < width && isBlack(x + bit));
+        *row = uchar(byte);
+    }
+}
+
+} // namespace
+
 QByteArray Pbita::pack(const QImage &image, int threshold)
 {
     const int width = image.width();
@@ -31,11 +54,7 @@ QByteArray Pbita::pack(const QImage &image, int threshold)
     if (image.format() == QImage::Format_Grayscale8) {
         for (int y = 0; y < height; ++y) {
             const uchar *line = image.constScanLine(y);
-            uchar *row = out + y * bytesPerRow;
-            for (int x = 0; x < width; ++x) {
-                if (3 * int(line[x]) < limit)
-                    row[x >> 3] |= uchar(0x80 >> (x & 7));
-            }
+            packRow(out + y * bytesPerRow, width, [&](int x) { return 3 * int(line[x]) < limit; });
         }
         return packed;
     }
@@ -45,12 +64,8 @@ QByteArray Pbita::pack(const QImage &image, int threshold)
                             : image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        uchar *row = out + y * bytesPerRow;
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = line[x];
-            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < limit)
-                row[x >> 3] |= uchar(0x80 >> (x & 7));
-        }
+        packRow(out + y * bytesPerRow, width,
+                [&](int x) { return qRed(line[x]) + qGreen(line[x]) + qBlue(line[x]) < limit; });
     }
     return packed;
 }

@@ -143,3 +143,40 @@ TEST(NuboImageb, GreyscaleWithAtkinsonGivesBlackAndWhitePng)
     EXPECT_LT(black, out.width() * out.height());
     EXPECT_FALSE(GrayscaleComplex(GrayMode::avg, Atkinson(125)).processWithBytes("nope"));
 }
+
+// The diffusion written the plain way, one neighbour at a time with the bounds check of the flat
+// list, to hold the fast version to.
+static QList<int> plainAtkinson(int width, QList<int> values)
+{
+    const int dx[] = {1, 2, -1, 0, 1, 0};
+    const int dy[] = {0, 0, 1, 1, 1, 2};
+    QList<int> out(values.size());
+    for (int i = 0; i < values.size() / width; ++i)
+        for (int j = 0; j < width; ++j) {
+            const int p = j + width * i;
+            const int old = values[p];
+            const int now = std::clamp(old, 0, 255) < 128 ? 0 : 255;
+            out[p] = now;
+            const int err = (old - now) >> 3;
+            for (int n = 0; n < 6; ++n) {
+                const int q = j + dx[n] + width * (i + dy[n]);
+                if (q < values.size())
+                    values[q] += err;
+            }
+        }
+    return out;
+}
+
+TEST(NuboImageb, AtkinsonMatchesThePlainDiffusion)
+{
+    for (const QSize size : {QSize(37, 23), QSize(1, 9), QSize(9, 1), QSize(2, 50)}) {
+        QList<int> values;
+        quint32 seed = 12345u + quint32(size.width());
+        for (int i = 0; i < size.width() * size.height(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            values.append(int((seed >> 16) % 256));
+        }
+        EXPECT_EQ(greyValues(Atkinson::dither(greyImage(size.width(), values))), plainAtkinson(size.width(), values))
+            << size.width() << "x" << size.height();
+    }
+}

@@ -8,7 +8,7 @@ namespace nubo {
 
 namespace {
 
-QString errorText(const std::exception_ptr &exception)
+QString writeErrorText(const std::exception_ptr &exception)
 {
     try {
         std::rethrow_exception(exception);
@@ -19,9 +19,12 @@ QString errorText(const std::exception_ptr &exception)
     }
 }
 
-WroteReporter cancelledReporter();
+WroteReporter cancelledReporter()
+{
+    return WroteReporter::failure(std::make_exception_ptr(NuboException("write cancelled")));
+}
 
-// The device's completion as a reporter; a write that throws before returning fails the same way.
+// The device's completion as a reporter: waiting rethrows what the device failed with.
 WroteReporter reporterOf(QFuture<void> done)
 {
     try {
@@ -30,11 +33,6 @@ WroteReporter reporterOf(QFuture<void> done)
     } catch (...) {
         return WroteReporter::failure(std::current_exception());
     }
-}
-
-WroteReporter cancelledReporter()
-{
-    return WroteReporter::failure(std::make_exception_ptr(NuboException("write cancelled")));
 }
 
 struct PieceWriter : std::enable_shared_from_this<PieceWriter> {
@@ -50,6 +48,7 @@ struct PieceWriter : std::enable_shared_from_this<PieceWriter> {
         promise.finish();
     }
 
+    // A device that throws instead of failing its future fails the same way.
     QFuture<void> writePiece(const QByteArray &piece)
     {
         try {
@@ -94,7 +93,7 @@ struct PieceWriter : std::enable_shared_from_this<PieceWriter> {
 WroteReporter WroteReporter::failure(std::exception_ptr exception)
 {
     WroteReporter reporter;
-    reporter.error = errorText(exception);
+    reporter.error = writeErrorText(exception);
     reporter.exception = exception;
     qWarning().noquote() << QStringLiteral("printer write failed: %1").arg(reporter.error);
     return reporter;

@@ -21,7 +21,7 @@ void generateAndDraw(benchmark::State &state, LvBarcodeSymbology symbology, doub
     QImage image(int(W), int(H), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         const auto encoder = type.getBarcode(LvBarcodeTextAlign::center, LvBarcodeTextPosition::bottom);
-        const QString svg = encoder->svg(content, Qt::black, true, {QStringLiteral("Noto Sans")}, 3 * kPixelsPerMm, W, H);
+        const QString svg = encoder->svg(content, Qt::black, true, BarcodeSvgStyle{.fontFamily = QStringLiteral("Noto Sans")}, 3 * kPixelsPerMm, W, H);
         QSvgRenderer renderer(svg.toUtf8());
         image.fill(Qt::white);
         QPainter painter(&image);

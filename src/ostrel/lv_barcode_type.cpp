@@ -3,7 +3,6 @@
 #include "ostrel/label_json_util.h"
 #include "ostrel/lv_barcode/lv_ean_barcode.h"
 #include "ostrel/lv_barcode/lv_linear_barcode.h"
-#include "ostrel/os_tr.h"
 
 #include <zint.h>
 
@@ -79,12 +78,6 @@ QString LvBarcodeType::hintKey() const
     case S::Itf: return QStringLiteral("itf_hint_text");
     default: return {};
     }
-}
-
-QString LvBarcodeType::getDefHintText() const
-{
-    const QString key = hintKey();
-    return key.isEmpty() ? QString() : osTr(key);
 }
 
 std::unique_ptr<BarcodeEncoder> LvBarcodeType::getBarcode(LvBarcodeTextAlign align,

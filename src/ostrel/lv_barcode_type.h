@@ -43,8 +43,6 @@ public:
     static QList<LvBarcodeType> defBarcodeTypes();
     static QList<LvBarcodeType> defQrcodeTypes();
 
-    QString hintText() const { return getDefHintText(); }
-    QString getDefHintText() const;
     // The string-table key of the input hint, or empty text.
     QString hintKey() const;
 

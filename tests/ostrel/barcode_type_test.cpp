@@ -52,7 +52,7 @@ TEST(LvBarcodeType, TwoDimensionalCodesDecodeBackAndCarryNoText)
         SCOPED_TRACE(enumName(c.type).toStdString());
         const LvBarcodeType type{c.type, enumName(c.type), std::nullopt, std::nullopt};
         const auto encoder = type.getBarcode(LvBarcodeTextAlign::center, LvBarcodeTextPosition::bottom);
-        const QString svg = encoder->svg(content, Qt::black, true, {QStringLiteral("Noto Sans")}, 12, c.width, c.height);
+        const QString svg = encoder->svg(content, Qt::black, true, BarcodeSvgStyle{.fontFamily = QStringLiteral("Noto Sans")}, 12, c.width, c.height);
         EXPECT_FALSE(svg.contains(QStringLiteral("<text")));
         const auto result = decode(svg, c.width, c.height);
         ASSERT_TRUE(result.isValid());
@@ -77,7 +77,7 @@ TEST(LvBarcodeType, GeneratorLayoutsDecodeBack)
         SCOPED_TRACE(enumName(c.type).toStdString());
         const LvBarcodeType type{c.type, enumName(c.type), std::nullopt, std::nullopt};
         const auto encoder = type.getBarcode(LvBarcodeTextAlign::center, LvBarcodeTextPosition::bottom);
-        const auto result = decode(encoder->svg(c.data, Qt::black, true, {QStringLiteral("Noto Sans")}, 12, 300, 120), 300, 120);
+        const auto result = decode(encoder->svg(c.data, Qt::black, true, BarcodeSvgStyle{.fontFamily = QStringLiteral("Noto Sans")}, 12, 300, 120), 300, 120);
         ASSERT_TRUE(result.isValid());
         EXPECT_EQ(result.format(), c.format);
         std::string text = ZXing::TextUtfEncoding::ToUtf8(result.text());

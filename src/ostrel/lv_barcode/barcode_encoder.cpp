@@ -264,15 +264,18 @@ std::vector<BarcodeElement> ZintEncoder::makeBytes(const QString &data, double W
         top = (H - rowHeight * modules.rows) / 2;
     }
     if (m_settings.bearerBorder) {
-        // The border is as thick as two narrow bars and the symbol sits inside it.
-        const double border = 2 * W / (modules.columns + 4);
+        // A box two modules thick, with the symbol's ten-module quiet zone inside it so that the side
+        // bearers do not merge with the outer bars.
+        constexpr int kBorderModules = 2;
+        constexpr int kQuietModules = 10;
+        moduleWidth = W / (modules.columns + 2 * (kBorderModules + kQuietModules));
+        const double border = kBorderModules * moduleWidth;
         const double barsHeight = defaultHeight(H, F, P, showText);
         elements.emplace_back(BarcodeBar{0, 0, W, border, true});
         elements.emplace_back(BarcodeBar{0, barsHeight - border, W, border, true});
         elements.emplace_back(BarcodeBar{0, 0, border, barsHeight, true});
         elements.emplace_back(BarcodeBar{W - border, 0, border, barsHeight, true});
-        moduleWidth = (W - 2 * border) / modules.columns;
-        left = border;
+        left = (kBorderModules + kQuietModules) * moduleWidth;
         top = border;
         rowHeight = (barsHeight - 2 * border) / modules.rows;
     }

@@ -46,10 +46,10 @@ struct BarcodeModules {
 // How the text element of the SVG is styled. The node decides the family and the first span's
 // weight and decoration after the layout.
 struct BarcodeSvgStyle {
-    QString fontFamily;
+    QString fontFamily = {};
     bool quoteFamily = true;
     bool firstSpanBold = false;
-    QString firstSpanDecoration; // "underline", "line-through" or empty
+    QString firstSpanDecoration = {}; // "underline", "line-through" or empty
 };
 
 class BarcodeEncoder {

@@ -19,4 +19,6 @@ public:
     static constexpr const char *kCancel = "generic_cancel";
     static constexpr const char *kTip = "generic_tip";
     static constexpr const char *kChoose = "hint_choose";
+    static constexpr const char *kCopy = "shortcut_copy";
+    static constexpr const char *kSelectAll = "shortcut_select_all";
 };

@@ -1,0 +1,180 @@
+#include "canvas/infinite_draw_image.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPromise>
+
+namespace infinite_draw_image_detail {
+
+// One render in progress: the bitmap, its painter and the nodes still to draw. Each render owns its
+// own, so several may run at once.
+struct Render {
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    std::vector<NodePtr> nodes;
+    std::size_t next = 0;
+    QStringList failures;
+    QPromise<InfiniteDrawImage::Bitmap> promise;
+};
+
+void finish(const std::shared_ptr<Render> &render)
+{
+    render->painter->end();
+    render->painter.reset();
+    render->promise.addResult(InfiniteDrawImage::Bitmap{render->image, render->failures});
+    render->promise.finish();
+}
+
+void fail(const std::shared_ptr<Render> &render)
+{
+    render->painter->end();
+    render->painter.reset();
+    render->promise.setException(std::current_exception());
+    render->promise.finish();
+}
+
+void drawNode(const std::shared_ptr<Render> &render, const InfiniteCanvasNode &node, const NodeDrawing &drawing)
+{
+    InfiniteDrawImage::drawWidget(*render->painter, node, drawing);
+    const QString failure = node.prepareError();
+    if (!failure.isEmpty())
+        render->failures << node.key + QStringLiteral(": ") + failure;
+}
+
+// Draws the nodes strictly one after the other; a node still preparing resumes the render on the UI
+// thread when it is ready.
+void drawRemaining(const std::shared_ptr<Render> &render)
+{
+    try {
+        while (render->next < render->nodes.size()) {
+            const NodePtr node = render->nodes[render->next];
+            QFuture<NodeDrawing> drawing = node->buildDrawWidget();
+            if (!drawing.isFinished()) {
+                drawing
+                    .then(QCoreApplication::instance(),
+                          [render, node](const NodeDrawing &ready) {
+                              drawNode(render, *node, ready);
+                              ++render->next;
+                              drawRemaining(render);
+                          })
+                    .onFailed(QCoreApplication::instance(), [render] { fail(render); });
+                return;
+            }
+            drawNode(render, *node, drawing.result());
+            ++render->next;
+        }
+    } catch (...) {
+        fail(render);
+        return;
+    }
+    finish(render);
+}
+
+void paintBackground(QPainter &painter, const std::optional<QColor> &bgColor, bool bgColorRectangle,
+                     const std::optional<QImage> &bgImage, bool circular, int quarterTurns, double cornerRadius,
+                     const QSizeF &labelSize)
+{
+    const QRectF label(QPointF(0, 0), labelSize);
+    // One point more to the right and bottom, so the last, partly covered pixel row and column fill too.
+    const QRectF background(0, 0, labelSize.width() + 1, labelSize.height() + 1);
+    if (bgColor && bgColorRectangle)
+        painter.fillRect(background, *bgColor);
+    if (circular) {
+        QPainterPath oval;
+        oval.addEllipse(label);
+        painter.setClipPath(oval);
+    } else if (cornerRadius > 0) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(label, cornerRadius, cornerRadius);
+        painter.setClipPath(rounded);
+    }
+    if (bgColor && !bgColorRectangle)
+        painter.fillRect(background, *bgColor);
+    if (bgImage && !bgImage->isNull()) {
+        const bool odd = (quarterTurns & 1) != 0;
+        const QSizeF turned = odd ? labelSize.transposed() : labelSize;
+        painter.save();
+        painter.translate(label.center());
+        painter.rotate(quarterTurns * 90.0);
+        painter.translate(-turned.width() / 2, -turned.height() / 2);
+        const QSizeF fitted = QSizeF(bgImage->size()).scaled(turned, Qt::KeepAspectRatio);
+        const QRectF target(QPointF((turned.width() - fitted.width()) / 2, (turned.height() - fitted.height()) / 2), fitted);
+        painter.drawImage(target, *bgImage);
+        painter.restore();
+    }
+    QPainterPath content;
+    if (circular)
+        content.addEllipse(label);
+    else
+        content.addRect(label);
+    painter.setClipPath(content, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+} // namespace infinite_draw_image_detail
+
+QSize InfiniteDrawImage::imageSize(const QSizeF &labelSize, double pixelRatio)
+{
+    return {int(std::ceil(labelSize.width() * pixelRatio)), int(std::ceil(labelSize.height() * pixelRatio))};
+}
+
+void InfiniteDrawImage::drawWidget(QPainter &painter, const InfiniteCanvasNode &node, const NodeDrawing &drawing,
+                                   const QPointF &offset)
+{
+    const QSizeF size = node.realSize();
+    const int turns = ((node.quarterTurns.value_or(0) % 4) + 4) % 4;
+    const QSizeF content = (turns & 1) ? size.transposed() : size;
+    painter.save();
+    painter.translate(node.offset() + offset + QPointF(size.width() / 2, size.height() / 2));
+    painter.rotate(node.angle);
+    painter.rotate(turns * 90.0);
+    painter.translate(-content.width() / 2, -content.height() / 2);
+    if (drawing)
+        drawing(painter, content);
+    painter.restore();
+}
+
+QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmap(std::optional<QColor> bgColor, bool bgColorRectangle,
+                                                               std::optional<QImage> bgImage, bool circular,
+                                                               const std::vector<NodePtr> &nodes, int quarterTurns,
+                                                               double pixelRatio, double cornerRadius,
+                                                               const QSizeF &labelSize)
+{
+    using namespace infinite_draw_image_detail;
+    auto render = std::make_shared<Render>();
+    QFuture<Bitmap> future = render->promise.future();
+    render->promise.start();
+    render->image = QImage(imageSize(labelSize, pixelRatio), QImage::Format_ARGB32_Premultiplied);
+    render->image.fill(Qt::transparent);
+    render->nodes = nodes;
+    render->painter = std::make_unique<QPainter>(&render->image);
+    QPainter &painter = *render->painter;
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.scale(pixelRatio, pixelRatio);
+    paintBackground(painter, bgColor, bgColorRectangle, bgImage, circular, quarterTurns, cornerRadius, labelSize);
+    bgImage.reset();
+    drawRemaining(render);
+    return future;
+}
+
+QFuture<InfiniteDrawImageResult> InfiniteDrawImage::toImage(std::optional<QColor> bgColor, bool bgColorRectangle,
+                                                            std::optional<QImage> bgImage, bool circular,
+                                                            const std::vector<NodePtr> &nodes, int quarterTurns,
+                                                            double pixelRatio, double cornerRadius,
+                                                            const QSizeF &labelSize)
+{
+    return toBitmap(bgColor, bgColorRectangle, std::move(bgImage), circular, nodes, quarterTurns, pixelRatio,
+                    cornerRadius, labelSize)
+        .then([](const Bitmap &bitmap) { return InfiniteDrawImageResult{encodePng(bitmap.image), bitmap.failures}; });
+}
+
+std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}

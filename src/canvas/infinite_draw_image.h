@@ -1,0 +1,51 @@
+// The off-screen rasteriser: a label's nodes, background and outline to a PNG at a pixel ratio.
+#pragma once
+
+#include "canvas/infinite_canvas_node.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFuture>
+#include <QImage>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct InfiniteDrawImageResult {
+    // The complete PNG file; empty when the encoder returned nothing.
+    std::optional<QByteArray> pngBytes;
+    // One line per node whose preparation failed ("<id>: <reason>"); such a node drew its error label,
+    // which printing must not pass off as content.
+    QStringList failures;
+};
+
+class InfiniteDrawImage {
+public:
+    // The label painted, before encoding.
+    struct Bitmap {
+        QImage image;
+        QStringList failures;
+    };
+
+    // Paints the background (also outside the outline when bgColorRectangle), the background picture
+    // turned by quarterTurns, then every node in list order, clipped to the label's outline (an oval
+    // when circular, else rounded by cornerRadius when above 0). The image is ceil(width x pixelRatio)
+    // by ceil(height x pixelRatio) pixels and transparent wherever nothing was drawn. Completes with the
+    // exception of a node that failed to build or paint.
+    static QFuture<InfiniteDrawImageResult> toImage(std::optional<QColor> bgColor, bool bgColorRectangle,
+                                                    std::optional<QImage> bgImage, bool circular,
+                                                    const std::vector<NodePtr> &nodes, int quarterTurns,
+                                                    double pixelRatio, double cornerRadius, const QSizeF &labelSize);
+    // The same without encoding.
+    static QFuture<Bitmap> toBitmap(std::optional<QColor> bgColor, bool bgColorRectangle, std::optional<QImage> bgImage,
+                                    bool circular, const std::vector<NodePtr> &nodes, int quarterTurns,
+                                    double pixelRatio, double cornerRadius, const QSizeF &labelSize);
+    static std::optional<QByteArray> encodePng(const QImage &image);
+    static QSize imageSize(const QSizeF &labelSize, double pixelRatio);
+
+    // Paints one prepared node at its offset plus `offset`, turned by its angle about its centre and its
+    // content by its quarter turns, as the canvas shows it.
+    static void drawWidget(QPainter &painter, const InfiniteCanvasNode &node, const NodeDrawing &drawing,
+                           const QPointF &offset = {});
+};

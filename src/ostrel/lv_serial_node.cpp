@@ -1,0 +1,81 @@
+#include "ostrel/lv_serial_node.h"
+
+#include <nlohmann/json.hpp>
+
+LvSerialNode::LvSerialNode(const SerialNodeArgs &serial, const TextNodeStyle &style, std::optional<QSizeF> size,
+                           const LabelNodeArgs &args)
+    : LvTextNode(QString(), style, size, args), interval(serial.interval),
+      serialTypeWrapper(LvSerialNumberTypeWrapper::forType(serial.type)), serial_(serial.serial), prefix_(serial.prefix),
+      suffix_(serial.suffix), serialIndex_(serial.serialIndex)
+{
+}
+
+void LvSerialNode::setSerial(const QString &serial)
+{
+    if (serial == serial_)
+        return;
+    serial_ = serial;
+    checkTextAngleOffset();
+}
+
+void LvSerialNode::setPrefix(const std::optional<QString> &prefix)
+{
+    if (prefix == prefix_)
+        return;
+    prefix_ = prefix;
+    checkTextAngleOffset();
+}
+
+void LvSerialNode::setSuffix(const std::optional<QString> &suffix)
+{
+    if (suffix == suffix_)
+        return;
+    suffix_ = suffix;
+    checkTextAngleOffset();
+}
+
+void LvSerialNode::setSerialIndex(int index)
+{
+    if (index == serialIndex_)
+        return;
+    serialIndex_ = index;
+    checkTextAngleOffset();
+}
+
+LvSerialNumberCompute::Increase LvSerialNode::counter() const
+{
+    const std::int64_t step = std::int64_t(interval) * serialIndex_; // two ints never overflow 64 bits
+    return serialTypeWrapper.compute.increase(serial_, step, int(serial_.size()));
+}
+
+QString LvSerialNode::serialIndexText() const
+{
+    return counter().text;
+}
+
+QString LvSerialNode::text() const
+{
+    return prefix_.value_or(QString()) + serialIndexText() + suffix_.value_or(QString());
+}
+
+QString LvSerialNode::prepareError() const
+{
+    const auto result = counter();
+    if (!result.ok())
+        return QStringLiteral("serial number node %1: %2").arg(key, result.error);
+    return LvTextNode::prepareError();
+}
+
+nlohmann::ordered_json LvSerialNode::toJson() const
+{
+    const auto optionalText = [](const std::optional<QString> &text) {
+        return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
+    };
+    nlohmann::ordered_json json = LvTextNode::toJson();
+    json["interval"] = interval;
+    json["prefix"] = optionalText(prefix_);
+    json["suffix"] = optionalText(suffix_);
+    json["serial_index"] = serialIndex_;
+    json["serial_type"] = enumName(serialTypeWrapper.type).toStdString();
+    return json;
+}

@@ -26,10 +26,11 @@ function(tagwell_library name)
   set_property(GLOBAL APPEND PROPERTY TAGWELL_LIBRARIES ${name})
 endfunction()
 
-# tagwell_test(name SOURCES ... LIBS ...)
+# tagwell_test(name SOURCES ... LIBS ... [PROPERTIES ...])
 # One GoogleTest program; each test case becomes a ctest entry and runs without a display.
+# PROPERTIES are extra ctest properties for every case (for example FIXTURES_REQUIRED).
 function(tagwell_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tagwell_test_main ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -38,7 +39,7 @@ function(tagwell_test name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAGWELL_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-               TIMEOUT 120)
+               TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()
 
 # tagwell_bench(name SOURCES ... LIBS ...)

@@ -1,0 +1,47 @@
+// Starts the native SQL server on a free loopback port in a worker thread of its own, and stops it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+class QTemporaryDir;
+
+class KesqlNanny {
+public:
+    static constexpr quint16 kPreferredPort = 19234;
+    static constexpr quint16 kFallbackPortFirst = 18000;
+    static constexpr quint16 kFallbackPortLast = 19000;
+    static constexpr int kMaxPortAttempts = 1000;
+
+    static KesqlNanny &instance();
+    ~KesqlNanny();
+
+    // Starts the worker and yields "127.0.0.1:port" without waiting for the server to listen.
+    // Throws KesqlException when no port or private working folder can be had.
+    QString startServer();
+    // Ends the worker, if any, and forgets it.
+    void stopServer();
+    bool running() const;
+
+    // The secret the server demands in every request of this run (empty before startServer).
+    QByteArray secret() const { return m_secret; }
+
+    // Where the library is looked for; by default next to the executable, else the system's search.
+    void setLibraryPath(const QString &path) { m_libraryPath = path; }
+    QString libraryPath() const;
+
+    // Port picking: the preferred port, else random ones from 18000 to 19000 (injectable for tests).
+    static quint16 pickServerPort(const std::function<quint16()> &randomPort = {});
+
+private:
+    KesqlNanny() = default;
+
+    QThread *m_worker = nullptr;
+    std::unique_ptr<QTemporaryDir> m_workDir;
+    QByteArray m_secret;
+    QString m_libraryPath;
+};

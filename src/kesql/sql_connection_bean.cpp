@@ -1,0 +1,46 @@
+#include "kesql/sql_connection_bean.h"
+
+#include <QUrl>
+
+QString databaseVendorScheme(DatabaseVendor vendor)
+{
+    switch (vendor) {
+    case DatabaseVendor::Postgres:
+        return QStringLiteral("postgres");
+    case DatabaseVendor::Mysql:
+        return QStringLiteral("mysql");
+    case DatabaseVendor::SqlServer:
+        return QStringLiteral("sqlserver");
+    case DatabaseVendor::Sqlite:
+        return QStringLiteral("sqlite3");
+    case DatabaseVendor::Oracle:
+        return QStringLiteral("oracle");
+    }
+    return {};
+}
+
+SQLConnectionBean SQLConnectionBean::copy(std::optional<QString> newPassword) const
+{
+    SQLConnectionBean bean = *this;
+    if (newPassword)
+        bean.password = *newPassword;
+    return bean;
+}
+
+KesqltConnection SQLConnectionBean::connection() const
+{
+    auto enc = [](const QString &part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); };
+    return {linkName, databaseVendorScheme(vendor) + QStringLiteral("://") + enc(user) + u':' + enc(password) + u'@'
+                          + enc(host) + u':' + enc(port.trimmed()) + u'/' + enc(database)};
+}
+
+QString SQLConnectionBean::redact(QString text) const
+{
+    if (!password.isEmpty()) {
+        text.replace(password, QStringLiteral("***"));
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(password));
+        if (encoded != password)
+            text.replace(encoded, QStringLiteral("***"));
+    }
+    return text;
+}

@@ -1,0 +1,31 @@
+// Connection settings of an SQL data source, and the bridge connection built from them.
+#pragma once
+
+#include "kesql/kesql_types.h"
+
+#include <QString>
+
+#include <optional>
+
+enum class DatabaseVendor { Postgres, Mysql, SqlServer, Sqlite, Oracle };
+
+struct SQLConnectionBean {
+    DatabaseVendor vendor = DatabaseVendor::Mysql;
+    QString linkName;
+    QString host;
+    QString port;
+    QString user;
+    QString password;
+    QString database;
+    QString sheets;
+
+    // A copy holding the given password, or this one's when none is given.
+    SQLConnectionBean copy(std::optional<QString> newPassword = std::nullopt) const;
+    // Name = link name; DSN = vendor "://" user ":" password "@" host ":" port "/" database, each part
+    // percent-encoded so that characters such as @ : / ? in a password cannot change where it connects.
+    KesqltConnection connection() const;
+    // The DSN with the password left out, for logs.
+    QString redact(QString text) const;
+};
+
+QString databaseVendorScheme(DatabaseVendor vendor);

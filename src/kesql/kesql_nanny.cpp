@@ -74,9 +74,9 @@ KesqlNanny::~KesqlNanny()
     stopServer();
 }
 
-quint16 KesqlNanny::pickServerPort(const std::function<quint16()> &randomPort)
+quint16 KesqlNanny::pickServerPort(const std::function<quint16()> &randomPort, quint16 preferred)
 {
-    quint16 candidate = kPreferredPort;
+    quint16 candidate = preferred;
     for (int attempt = 0; attempt < kMaxPortAttempts; ++attempt) {
         if (portIsFree(candidate))
             return candidate;
@@ -117,7 +117,7 @@ QString KesqlNanny::startServer()
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.close();
 
-    const quint16 port = pickServerPort();
+    const quint16 port = pickServerPort({}, m_preferredPort);
     auto *worker = new KesqlServerThread(libraryPath(), QStringLiteral("127.0.0.1"), port, workDir->path());
     QObject::connect(worker, &QThread::finished, [] { qCInfo(lcKesqlNanny) << "print done"; });
     worker->start();

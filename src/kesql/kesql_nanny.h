@@ -35,7 +35,10 @@ public:
     QString libraryPath() const;
 
     // Port picking: the preferred port, else random ones from 18000 to 19000 (injectable for tests).
-    static quint16 pickServerPort(const std::function<quint16()> &randomPort = {});
+    static quint16 pickServerPort(const std::function<quint16()> &randomPort = {},
+                                  quint16 preferred = kPreferredPort);
+    // Tests running side by side give each process its own first candidate.
+    void setPreferredPort(quint16 port) { m_preferredPort = port; }
 
 private:
     KesqlNanny() = default;
@@ -44,4 +47,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_workDir;
     QByteArray m_secret;
     QString m_libraryPath;
+    quint16 m_preferredPort = kPreferredPort;
 };

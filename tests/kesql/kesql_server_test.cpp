@@ -16,6 +16,7 @@ class KesqlServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KesqlNanny::instance().setPreferredPort(ephemeralPort());
         address = KesqlNanny::instance().startServer();
         client = await(KesqlClient::connect(address, {10000, 5000, 20000, KesqlNanny::instance().secret()}));
         SQLConnectionBean bean;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFuture>
 #include <QHash>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ std::optional<QString> failure(QFuture<T> future, int timeoutMs = 60000)
         return QString::fromUtf8(e.what());
     }
     return std::nullopt;
+}
+
+// A port the system just handed out, so parallel test processes do not all start on the same one.
+inline quint16 ephemeralPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }
 
 // The servers that db_servers.sh started (KEY=value lines of servers.env).

@@ -2,6 +2,9 @@
 
 #include "ostrel/lv_text_layout.h"
 
+#include "canvas/canvor_utils.h"
+
+#include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
@@ -92,4 +95,30 @@ std::optional<QString> LabelUtils::dateTimeFormat(const QString &pattern, const 
     if (U_FAILURE(status))
         return std::nullopt;
     return text;
+}
+
+QSizeF LabelUtils::sizeZoom(const QSizeF &size, const QSizeF &box, bool force)
+{
+    // A NaN side never compares greater, so it counts as fitting.
+    const bool fits = !(size.width() > box.width()) && !(size.height() > box.height());
+    if (fits && !force)
+        return size;
+    return CanvorUtils::sizeZoom(size, box);
+}
+
+std::optional<QDateTime> LabelUtils::dateFormatParse(const QString &text, const QString &pattern)
+{
+    using namespace label_utils_detail;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat parser(toIcu(quoteUnknownLetters(pattern)), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    parser.setLenient(true);
+    const QString trimmed = text.trimmed();
+    icu::ParsePosition position(0);
+    const UDate date = parser.parse(toIcu(trimmed), position);
+    // The whole text must be a date: trailing characters make it an ordinary text.
+    if (position.getErrorIndex() >= 0 || position.getIndex() != trimmed.size() || trimmed.isEmpty())
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date));
 }

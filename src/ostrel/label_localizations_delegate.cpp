@@ -1,0 +1,83 @@
+#include "ostrel/label_localizations_delegate.h"
+
+namespace label_localizations_detail {
+
+struct Registry {
+    QHash<QString, QList<LabelStringTable>> languages;
+    std::optional<LabelStringTable> current;
+};
+
+// Used from the UI thread only.
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+LabelStringTable firstEnglish()
+{
+    const auto it = registry().languages.constFind(QStringLiteral("en"));
+    if (it == registry().languages.constEnd() || it->isEmpty())
+        return {};
+    return it->first();
+}
+
+} // namespace label_localizations_detail
+
+using namespace label_localizations_detail;
+
+void LabelLocalizationsDelegate::registerCustomLanguage(const QString &languageCode,
+                                                        const QList<std::shared_ptr<LabelLocalizationsString>> &tables)
+{
+    QList<LabelStringTable> maps;
+    for (const auto &table : tables)
+        maps.append(table->toJson());
+    registry().languages.insert(languageCode, maps);
+}
+
+LabelStringTable LabelLocalizationsDelegate::stringFromLocale(const std::optional<QLocale> &locale)
+{
+    if (!locale)
+        return firstEnglish();
+    // QLocale already maps deprecated codes ("iw" to Hebrew, "in" to Indonesian).
+    const QString language = QLocale::languageToCode(locale->language()).toLower();
+    const QString country = locale->territory() == QLocale::AnyTerritory ? QString()
+                                                                          : QLocale::territoryToCode(locale->territory());
+    const auto it = registry().languages.constFind(language);
+    if (it == registry().languages.constEnd() || it->isEmpty())
+        return firstEnglish();
+    if (!country.isEmpty()) {
+        for (const LabelStringTable &table : *it) {
+            if (table.value(QStringLiteral("country_code")) == country)
+                return table;
+        }
+    }
+    return it->first();
+}
+
+void LabelLocalizationsDelegate::setCurrentString(const std::optional<LabelStringTable> &json,
+                                                  const std::optional<QLocale> &locale)
+{
+    registry().current = json ? *json : stringFromLocale(locale);
+}
+
+const LabelStringTable &LabelLocalizationsDelegate::currentString()
+{
+    if (!registry().current)
+        registry().current = stringFromLocale();
+    return *registry().current;
+}
+
+void LabelLocalizationsDelegate::clear()
+{
+    registry() = Registry();
+}
+
+QString osTr(const QString &key)
+{
+    const LabelStringTable &table = LabelLocalizationsDelegate::currentString();
+    const auto it = table.constFind(key);
+    if (it == table.constEnd() || it->isNull())
+        return key;
+    return *it;
+}

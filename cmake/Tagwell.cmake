@@ -38,8 +38,10 @@ function(tagwell_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAGWELL_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-               TIMEOUT 120 ${ARG_PROPERTIES})
+    # The environment list goes last: the discovery script flattens lists, so an element after it
+    # would be read as one of its entries.
+    PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;TAGWELL_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endfunction()
 
 # tagwell_bench(name SOURCES ... LIBS ...)

@@ -1,0 +1,56 @@
+// One label document in memory: its schema and its nodes in z-order (first = bottom).
+#pragma once
+
+#include "ostrel/label_canvas_node.h"
+#include "vevuzevido/entity/label_template_schema.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+class LabelTemplateStorage;
+using LabelTemplateStoragePtr = std::shared_ptr<LabelTemplateStorage>;
+
+// A document as every entry taking one accepts it: JSON text, a decoded map or an in-memory document.
+using LabelDocumentInput = std::variant<QByteArray, nlohmann::ordered_json, LabelTemplateStoragePtr>;
+
+// The outcome of reading a document: the document, or the reason it could not be read.
+struct LabelDocumentRead {
+    LabelTemplateStoragePtr storage;
+    QString error;
+    explicit operator bool() const { return storage != nullptr; }
+};
+
+class LabelTemplateStorage {
+public:
+    LabelTemplateStorage() = default;
+    LabelTemplateStorage(QList<LabelNodePtr> templates, LabelTemplateSchema schema)
+        : templates(std::move(templates)), schema(std::move(schema))
+    {
+    }
+
+    QList<LabelNodePtr> templates;
+    LabelTemplateSchema schema;
+
+    // Reads "templates" (a list; nodes of unknown kinds are dropped) and "schema" (a map). Throws
+    // JsonTypeError for a value of the wrong kind.
+    static LabelTemplateStoragePtr fromJson(const nlohmann::ordered_json &json);
+    // Decodes and reads a text, reads a map, or answers an in-memory document itself; never throws.
+    static LabelDocumentRead read(const LabelDocumentInput &input);
+    // {"schema": ..., "templates": [...]}.
+    nlohmann::ordered_json toJson() const;
+    QByteArray toJsonText() const;
+
+    // Copies of every node (same key and offset) and a copy of the schema; a model copy's nodes have no
+    // listeners and never notify anybody.
+    LabelTemplateStoragePtr copy(bool isModel = true) const;
+    // One data row's document: this document's schema and a copy of each node with the serial index
+    // set; with takeValues, a node whose id is also in the row document takes that node's variable value.
+    LabelTemplateStoragePtr copyWithVariable(const LabelTemplateStorage *row, int serialIndex, bool takeValues) const;
+};

@@ -75,7 +75,7 @@ QFont FluentFlyoutListTitle::trailingFont() const
 int FluentFlyoutListTitle::trailingWidth() const
 {
     if (!m_trailingText.isEmpty())
-        return QFontMetrics(trailingFont()).horizontalAdvance(m_trailingText);
+        return int(std::ceil(QFontMetricsF(trailingFont()).horizontalAdvance(m_trailingText)));
     if (!m_trailingIcon.isNull() || m_chevron)
         return trailingIconSize;
     return 0;
@@ -98,15 +98,25 @@ QColor FluentFlyoutListTitle::stateColor() const
 
 QSize FluentFlyoutListTitle::sizeHint() const
 {
-    const QFontMetrics fm(labelFont());
-    const int trailing = trailingWidth();
-    const int width = labelX() + fm.horizontalAdvance(text()) + (trailing > 0 ? gap + trailing : 0) +
-                      m_padding.right();
-    const int height = m_padding.top() + std::max(iconSize, fm.height()) + m_padding.bottom();
-    QSizeF size(width, height);
+    const QFontMetricsF fm(labelFont());
+    const int labelWidth = int(std::ceil(fm.horizontalAdvance(text())));
+    QSizeF size(chromeWidth() + labelWidth, m_padding.top() + std::max<qreal>(iconSize, std::ceil(fm.height())) +
+                                                m_padding.bottom());
     if (m_constraints)
         size = m_constraints->constrain(size);
     return size.toSize();
+}
+
+QSize FluentFlyoutListTitle::minimumSizeHint() const
+{
+    // The label gives way (cut with an ellipsis) before the icon, padding and trailing view do.
+    return {m_constraints ? sizeHint().width() : chromeWidth(), sizeHint().height()};
+}
+
+int FluentFlyoutListTitle::chromeWidth() const
+{
+    const int trailing = trailingWidth();
+    return labelX() + (trailing > 0 ? gap + trailing : 0) + m_padding.right();
 }
 
 void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
@@ -128,7 +138,7 @@ void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
     const int trailing = trailingWidth();
     const int labelLeft = labelX();
     const int labelRight = content.right() + 1 - (trailing > 0 ? trailing + gap : 0);
-    const QFontMetrics fm(labelFont());
+    const QFontMetricsF fm(labelFont());
     p.setFont(labelFont());
     p.setPen(m_theme.foreground);
     const QRect labelBox(labelLeft, content.top(), std::max(0, labelRight - labelLeft), content.height());

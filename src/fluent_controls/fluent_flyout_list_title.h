@@ -37,7 +37,7 @@ public:
     QColor stateColor() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 signals:
     void hoverEntered();
@@ -52,6 +52,7 @@ private:
     QFont labelFont() const;
     QFont trailingFont() const;
     int trailingWidth() const;
+    int chromeWidth() const;
 
     QIcon m_leading;
     bool m_placeholder = false;

@@ -64,7 +64,6 @@ FluentMenuFlyout::FluentMenuFlyout(FluentMenuRows items, FluentMenuFlyoutOptions
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(padding());
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     for (const auto &row : m_items) {
         QWidget *view = buildRow(row, hasLeading);
         const auto *title = qobject_cast<FluentFlyoutListTitle *>(view);

@@ -4,21 +4,29 @@
 #include "fluent_controls/flyout_placement.h"
 #include "fluent_controls/fluent_menu_flyout.h"
 
+#include "design/design_clock.h"
+
 MenuFlyoutSubItemView::MenuFlyoutSubItemView(std::shared_ptr<FluentMenuFlyoutSubItem> item, FluentMenuFlyout *menu)
-    : m_item(std::move(item)), m_menu(menu), m_hoverTimer(DelayTimer::create())
+    : m_item(std::move(item)), m_menu(menu)
 {
     setText(m_item->text);
     setLeading(m_item->leading, false);
     setTrailing(QString(), m_item->trailing, m_item->trailing.isNull());
     setPadding(QMargins(8, 8, 8, 8));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        m_hoverTimer->stop();
+        cancelHover();
         showSubMenu();
     });
-    connect(this, &FluentFlyoutListTitle::hoverEntered, this,
-            [this] { m_hoverTimer->start(FluentMenuFlyoutSubItem::hoverDelayMs, [this] { showSubMenu(); }); });
+    connect(this, &FluentFlyoutListTitle::hoverEntered, this, [this] {
+        cancelHover();
+        m_hoverTicket = new QObject(this);
+        DesignClock::current().singleShot(FluentMenuFlyoutSubItem::hoverDelayMs, m_hoverTicket, [this] {
+            cancelHover();
+            showSubMenu();
+        });
+    });
     // Leaving only cancels a pending open; an open sub-menu is closed by its parent menu.
-    connect(this, &FluentFlyoutListTitle::hoverLeft, this, [this] { m_hoverTimer->stop(); });
+    connect(this, &FluentFlyoutListTitle::hoverLeft, this, [this] { cancelHover(); });
 }
 
 FluentMenuFlyout *MenuFlyoutSubItemView::subMenu() const
@@ -55,9 +63,16 @@ void MenuFlyoutSubItemView::showSubMenu()
     setSelected(true);
 }
 
+void MenuFlyoutSubItemView::cancelHover()
+{
+    if (m_hoverTicket)
+        m_hoverTicket->deleteLater();
+    m_hoverTicket = nullptr;
+}
+
 void MenuFlyoutSubItemView::closeSubMenu()
 {
-    m_hoverTimer->stop();
+    cancelHover();
     auto *overlay = FlyoutOverlay::of(this);
     FluentMenuFlyout *sub = subMenu();
     if (!overlay || !sub)

@@ -1,9 +1,10 @@
 // The row of a sub-menu item: opens its sub-menu beside itself after a hover delay or on a press.
 #pragma once
 
-#include "fluent_controls/delay_timer.h"
 #include "fluent_controls/fluent_flyout_list_title.h"
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
+
+#include <QPointer>
 
 class FluentMenuFlyout;
 
@@ -20,10 +21,13 @@ public:
     void closeSubMenu();
     bool isShowing() const;
     FluentMenuFlyout *subMenu() const;
-    bool hoverPending() const { return m_hoverTimer->isActive(); }
+    bool hoverPending() const { return m_hoverTicket != nullptr; }
 
 private:
     std::shared_ptr<FluentMenuFlyoutSubItem> m_item;
     FluentMenuFlyout *m_menu;
-    std::unique_ptr<DelayTimer> m_hoverTimer;
+    void cancelHover();
+
+    // Context of the pending hover delay; deleting it cancels the delay.
+    QPointer<QObject> m_hoverTicket;
 };

@@ -1,5 +1,5 @@
 #include "flyout_test_window.h"
-#include "manual_delay_timers.h"
+#include "design/fake_design_clock.h"
 
 #include "fluent_controls/fluent_flyout_list_title.h"
 #include "fluent_controls/fluent_menu_flyout_separator.h"
@@ -47,7 +47,7 @@ using namespace menu_flyout_test;
 
 class MenuFlyoutTest : public ::testing::Test {
 protected:
-    ManualDelayTimers clock;
+    ScopedFakeClock clock;
 };
 
 TEST_F(MenuFlyoutTest, OnlyMenusWithASubMenuRowTrackTheHover)
@@ -125,15 +125,15 @@ TEST_F(MenuFlyoutTest, SubMenuOpensAfterTheHoverDelayOrAtOnceOnAPress)
     ASSERT_NE(align, nullptr);
 
     FlyoutTestWindow::hover(align);
-    clock.advance(449);
+    clock->advance(449);
     FlyoutTestWindow::hover(w.menu()->rowView(2));
-    clock.advance(1000);
+    clock->advance(1000);
     EXPECT_FALSE(align->isShowing());
 
     FlyoutTestWindow::hover(align);
-    clock.advance(449);
+    clock->advance(449);
     EXPECT_FALSE(align->isShowing());
-    clock.advance(1);
+    clock->advance(1);
     ASSERT_TRUE(align->isShowing());
     EXPECT_TRUE(align->isSelected());
     FluentMenuFlyout *sub = align->subMenu();
@@ -162,7 +162,7 @@ TEST_F(MenuFlyoutTest, HoveringAnotherRowClosesTheSubMenuAndItsChildrenButEnteri
     auto *down = qobject_cast<MenuFlyoutSubItemView *>(sub->rowView(1));
     FlyoutTestWindow::hover(sub->rowView(0));
     FlyoutTestWindow::hover(down);
-    clock.advance(450);
+    clock->advance(450);
     EXPECT_TRUE(layer->isShowing());
     ASSERT_TRUE(down->isShowing());
     QPointer<FluentMenuFlyout> nested = down->subMenu();

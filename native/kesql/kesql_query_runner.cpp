@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kRowsPerPart = 2000;
@@ -68,6 +70,24 @@ QString mysqlTypeName(int type)
     return it == names.end() ? QString() : QString::fromLatin1(it->second);
 }
 
+// yyyy-MM-dd and HH:mm:ss[.zzz], written directly: the pattern formatter costs more than the fetch.
+std::string dateText(const QDate &d)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return buf;
+}
+
+std::string timeText(const QTime &t)
+{
+    char buf[32];
+    if (t.msec() != 0)
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
+    else
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return buf;
+}
+
 std::string cellText(const QVariant &value, bool hexText)
 {
     if (value.isNull())
@@ -75,14 +95,12 @@ std::string cellText(const QVariant &value, bool hexText)
     switch (value.metaType().id()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        const bool ms = dt.time().msec() != 0;
-        return dt.toString(ms ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-            .toStdString();
+        return dateText(dt.date()) + ' ' + timeText(dt.time());
     }
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        return dateText(value.toDate());
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
+        return timeText(value.toTime());
     case QMetaType::QByteArray:
         return "0x" + value.toByteArray().toHex().toStdString();
     default:

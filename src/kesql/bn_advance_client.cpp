@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcKesqlAdvance, "tagwell.kesql.advance", QtInfoMsg)
@@ -45,6 +44,9 @@ QString normaliseDateTime(const QString &cell)
             && QTime::isValid(h, mi, s))
             return cell;
     }
+    // Without the pattern's literal ':' (a date alone, an empty cell) the text cannot match.
+    if (!cell.contains(u':'))
+        return cell;
     const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     const QDateTime parsed = QDateTime::fromString(cell, pattern);
     return parsed.isValid() ? parsed.toString(pattern) : cell;
@@ -56,8 +58,11 @@ using namespace bn_advance_detail;
 
 QByteArray hexToBytes(const QString &text)
 {
-    QString hex = text.startsWith(QStringLiteral("0x")) ? text.mid(2) : text;
-    hex.remove(QRegularExpression(QStringLiteral("\\s")));
+    QString hex;
+    hex.reserve(text.size());
+    for (qsizetype i = text.startsWith(QStringLiteral("0x")) ? 2 : 0; i < text.size(); ++i)
+        if (!text[i].isSpace())
+            hex.append(text[i]);
     if (hex.size() % 2 != 0)
         throw KesqlException(QStringLiteral("Hex string must have an even number of characters"));
     QByteArray bytes;
@@ -137,7 +142,6 @@ QFuture<BNAdvanceQueryResult> BNAdvanceClient::querySql(QString sql, bool toast)
                         for (const Json &v : *part.data)
                             target.append(cellString(v));
                 } else if (part.part == u"data" && part.data && part.data->is_array()) {
-                    result->rows.reserve(result->rows.size() + qsizetype(part.data->size()));
                     for (const Json &row : *part.data)
                         result->rows.append(convertRow(row, result->columns, *types));
                 }

@@ -148,11 +148,11 @@ bool KesqlClient::onMessage(const QByteArray &payload, quint32 flag)
 {
     std::vector<ResponsePayloadWithOpcode> replies;
     try {
-        const Json json = Json::parse(payload.constBegin(), payload.constEnd());
+        Json json = Json::parse(payload.constBegin(), payload.constEnd());
         if (!json.is_array())
             throw KesqlException(QStringLiteral("reply is not a JSON array"));
-        for (const Json &element : json)
-            replies.push_back({ResponsePayload::fromJson(element), flag});
+        for (Json &element : json)
+            replies.push_back({ResponsePayload::fromJson(std::move(element)), flag});
     } catch (const std::exception &e) {
         breakConnection(QStringLiteral("malformed reply: ") + QString::fromUtf8(e.what()));
         return false;
@@ -301,15 +301,18 @@ QFuture<void> KesqlClient::querySql(const QString &connection, const QString &sq
         reject(promise, error);
         return promise->future();
     }
-    auto emitReply = [onResult, onError](const ResponsePayload &reply) {
-        const auto picked = safePickResult(reply);
-        if (!picked) {
+    // Replies are consumed here, so their (possibly large) row lists are moved, never copied.
+    auto emitReply = [onResult, onError](ResponsePayload &reply) {
+        if (!reply.result) {
             onResult({QStringLiteral("error"), std::nullopt, reply.error});
             return;
         }
-        const Json &result = *picked;
+        Json &result = *reply.result;
         const std::string part = result.is_object() ? result.value("part", "") : "";
-        const Json data = result.is_object() ? result.value("data", Json()) : Json();
+        Json data;
+        if (result.is_object())
+            if (const auto it = result.find("data"); it != result.end())
+                data = std::move(*it);
         if (part == "columns" || part == "column_types") {
             Json texts = Json::array();
             if (data.is_array())
@@ -317,7 +320,7 @@ QFuture<void> KesqlClient::querySql(const QString &connection, const QString &sq
                     texts.push_back(v.is_string() ? v.get<std::string>() : v.dump());
             onResult({QString::fromStdString(part), std::move(texts), std::nullopt});
         } else if (part == "data") {
-            onResult({QStringLiteral("data"), data, std::nullopt});
+            onResult({QStringLiteral("data"), std::move(data), std::nullopt});
         } else if (part == "empty") {
             onResult({QStringLiteral("empty"), std::nullopt, std::nullopt});
         } else if (onError) {
@@ -325,7 +328,7 @@ QFuture<void> KesqlClient::querySql(const QString &connection, const QString &sq
         }
     };
     wait(id, {[promise, emitReply](std::vector<ResponsePayloadWithOpcode> &&replies, bool last) {
-                  for (const auto &r : replies)
+                  for (auto &r : replies)
                       emitReply(r.payload);
                   if (last)
                       promise->finish();

@@ -39,6 +39,11 @@ Json RequestPayload::toJson() const
 
 ResponsePayload ResponsePayload::fromJson(const Json &json)
 {
+    return fromJson(Json(json));
+}
+
+ResponsePayload ResponsePayload::fromJson(Json &&json)
+{
     if (!json.is_object())
         throw KesqlException(QStringLiteral("reply is not an object"));
     const auto id = json.find("id"), version = json.find("jsonrpc");
@@ -48,7 +53,7 @@ ResponsePayload ResponsePayload::fromJson(const Json &json)
     reply.id = QString::fromStdString(id->get<std::string>());
     reply.jsonrpc = QString::fromStdString(version->get<std::string>());
     if (const auto r = json.find("result"); r != json.end() && !r->is_null())
-        reply.result = *r;
+        reply.result = std::move(*r);
     if (const auto e = json.find("error"); e != json.end() && !e->is_null())
         reply.error = RpcError::fromJson(*e);
     return reply;

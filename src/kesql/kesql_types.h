@@ -44,6 +44,8 @@ struct ResponsePayload {
 
     // Throws KesqlException when "id" or "jsonrpc" is not a text or the error is malformed.
     static ResponsePayload fromJson(const nlohmann::ordered_json &json);
+    // The same, moving the result out of json (query answers can be large).
+    static ResponsePayload fromJson(nlohmann::ordered_json &&json);
     nlohmann::ordered_json toJson() const;
     ResponsePayload copy(std::optional<RpcError> newError, std::optional<nlohmann::ordered_json> newResult) const;
 };

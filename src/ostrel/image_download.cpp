@@ -1,0 +1,63 @@
+#include "ostrel/image_download.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+QNetworkAccessManager &sharedClient()
+{
+    static QNetworkAccessManager *client = [] {
+        auto *manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return manager;
+    }();
+    return *client;
+}
+
+} // namespace
+
+QFuture<QByteArray> ImageDownload::get(const QUrl &url, const QMap<QString, QString> &headers)
+{
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    promise->start();
+    QFuture<QByteArray> future = promise->future();
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeLimitMs);
+    // Bodies arrive as sent: the picture bytes are stored as they are.
+    request.setRawHeader("Accept-Encoding", "identity");
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+
+    QNetworkReply *reply = sharedClient().get(request);
+    auto fail = [promise, url](const QString &message, int status) {
+        promise->setException(std::make_exception_ptr(ImageLoadException(message, status, url)));
+        promise->finish();
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > sizeLimit || total > sizeLimit)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise, url, fail] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            return fail(QStringLiteral("%1 is larger than the download limit").arg(url.toString()), status);
+        if (status != 200)
+            return fail(QStringLiteral("HTTP request failed, statusCode: %1, %2").arg(status).arg(url.toString()),
+                        status);
+        if (reply->error() != QNetworkReply::NoError)
+            return fail(reply->errorString(), status);
+        const QByteArray body = reply->readAll();
+        if (body.isEmpty())
+            return fail(QStringLiteral("%1 is an empty file").arg(url.toString()), status);
+        promise->addResult(body);
+        promise->finish();
+    });
+    return future;
+}

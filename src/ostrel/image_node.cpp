@@ -1,0 +1,371 @@
+#include "ostrel/image_node.h"
+
+#include "ostrel/image_download.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace image_node_detail {
+
+// Decoded sources by a digest of their text, in insertion order.
+std::vector<std::pair<QString, QByteArray>> &bytesCache()
+{
+    static std::vector<std::pair<QString, QByteArray>> cache;
+    return cache;
+}
+
+Json optionalText(const std::optional<QString> &text)
+{
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
+// How many device pixels one unit of the painter's coordinates covers.
+double deviceScale(const QPainter &painter)
+{
+    const QTransform t = painter.deviceTransform();
+    return std::max(1e-6, std::sqrt(std::abs(t.determinant())));
+}
+
+} // namespace image_node_detail
+
+using namespace image_node_detail;
+
+ImageNode::ImageNode(const ImageNodeArgs &image, std::optional<QSizeF> size, const LabelNodeArgs &args)
+    : ImageNode(NodeCode::image, image, size, args)
+{
+}
+
+ImageNode::ImageNode(NodeCode code, const ImageNodeArgs &image, std::optional<QSizeF> size, const LabelNodeArgs &args)
+    : LabelCanvasNode(code, size, args), imageType(image.imageType), content(image.content), fill(image.fill),
+      templateSize(image.templateSize), networkContent(image.networkContent), effectType(image.effectType),
+      effectValue(image.effectValue), maxEffectValue(image.maxEffectValue), minEffectValue(image.minEffectValue),
+      backgroundColor(image.backgroundColor), binaryPath(image.binaryPath), reverse(image.reverse),
+      clipContent_(image.clipContent), effectContent_(image.effectContent)
+{
+}
+
+QFuture<void> ImageNode::init()
+{
+    if (!shader_) {
+        if (auto program = LabelShadersBinding::instance().loadFragmentProgram(
+                QString::fromLatin1(LabelShadersBinding::colorTransformFilter)))
+            shader_ = std::make_shared<FragmentShader>(std::move(program));
+    }
+    if (!image_.isNull())
+        return QtFuture::makeReadyFuture();
+
+    switch (imageType) {
+    case NodeImageType::svg:
+        renderSvg(content.toUtf8());
+        break;
+    case NodeImageType::binary:
+        adoptImage(decodeBinaryImage());
+        break;
+    case NodeImageType::networkSvg:
+        if (networkContent && !networkContent->isEmpty())
+            renderSvg(QByteArray::fromBase64(networkContent->toLatin1()));
+        else
+            return loadNetworkSvg();
+        break;
+    case NodeImageType::network:
+        if (networkContent && !networkContent->isEmpty())
+            adoptImage(QImage::fromData(QByteArray::fromBase64(networkContent->toLatin1())));
+        else
+            return loadNetworkImage();
+        break;
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+void ImageNode::adoptImage(const QImage &image)
+{
+    image_ = image;
+    if (!image_.isNull() && !size)
+        size = QSizeF(image_.size());
+}
+
+bool ImageNode::renderSvg(const QByteArray &document)
+{
+    QSvgRenderer renderer(document);
+    if (!renderer.isValid())
+        return false;
+    const QRectF box = renderer.viewBoxF();
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        renderer.render(&painter, QRectF(QPointF(0, 0), box.size()));
+    }
+    setPicture(picture, box.size());
+    return true;
+}
+
+void ImageNode::setPicture(const QPicture &picture, const QSizeF &naturalSize)
+{
+    picture_ = picture;
+    pictureSize_ = naturalSize;
+    hasPicture_ = true;
+    // The bitmap of an SVG picture at its natural size, cut to whole pixels.
+    QImage image(std::max(1, int(naturalSize.width())), std::max(1, int(naturalSize.height())),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawPicture(0, 0, picture_);
+    }
+    adoptImage(image);
+}
+
+QFuture<void> ImageNode::loadNetworkImage()
+{
+    return ImageDownload::get(QUrl(content))
+        .then(QCoreApplication::instance(),
+              [this](const QByteArray &bytes) {
+                  const QImage decoded = QImage::fromData(bytes);
+                  adoptImage(decoded);
+                  if (!decoded.isNull() && !networkContent) {
+                      QByteArray png;
+                      QBuffer buffer(&png);
+                      buffer.open(QIODevice::WriteOnly);
+                      if (decoded.save(&buffer, "PNG"))
+                          networkContent = QString::fromLatin1(png.toBase64());
+                  }
+              })
+        .onFailed([this](const std::exception &error) {
+            qDebug().noquote() << "image node" << key << "failed to load:" << error.what();
+        });
+}
+
+QFuture<void> ImageNode::loadNetworkSvg()
+{
+    return ImageDownload::get(QUrl(content))
+        .then(QCoreApplication::instance(),
+              [this](const QByteArray &bytes) {
+                  if (renderSvg(bytes))
+                      networkContent = QString::fromLatin1(bytes.toBase64());
+              })
+        .onFailed([this](const std::exception &error) {
+            qDebug().noquote() << "image node" << key << "failed to load:" << error.what();
+        });
+}
+
+QSizeF ImageNode::bundleSize() const
+{
+    if (size)
+        return *size;
+    if (!image_.isNull())
+        return QSizeF(image_.size());
+    return {kDefaultSide, kDefaultSide};
+}
+
+QByteArray ImageNode::getBinaryImage() const
+{
+    const QString &source = (effectType != NodeImageEffectType::original && effectContent_)
+                                ? *effectContent_
+                                : (clipContent_ ? *clipContent_ : content);
+    // Keyed by a digest of the text itself, so two different sources never share an entry.
+    const QString key =
+        QStringLiteral("image_node_") +
+        QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex());
+    auto &cache = bytesCache();
+    for (const auto &[cachedKey, bytes] : cache)
+        if (cachedKey == key)
+            return bytes;
+    const QByteArray bytes =
+        QByteArray::fromBase64(source.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (cache.size() > size_t(kBytesCacheLimit))
+        cache.pop_back();
+    cache.emplace_back(key, bytes);
+    return bytes;
+}
+
+QImage ImageNode::decodeBinaryImage() const
+{
+    return QImage::fromData(getBinaryImage());
+}
+
+void ImageNode::clearCacheImage()
+{
+    image_ = QImage();
+    picture_ = QPicture();
+    hasPicture_ = false;
+}
+
+void ImageNode::setClipContent(const std::optional<QString> &value)
+{
+    if (value == clipContent_)
+        return;
+    clipContent_ = value;
+    clearCacheImage();
+}
+
+void ImageNode::setEffectContent(const std::optional<QString> &value)
+{
+    if (value == effectContent_)
+        return;
+    effectContent_ = value;
+    clearCacheImage();
+}
+
+QRectF ImageNode::originFillRect(const QSizeF &picture, const QSizeF &box, int quarterTurns)
+{
+    const double W = box.width();
+    const double H = box.height();
+    const double a = (quarterTurns % 2 != 0) ? picture.height() / picture.width() : picture.width() / picture.height();
+    const QSizeF fitHeight(H * a, H);
+    const QSizeF fitWidth(W, W / a);
+    QSizeF chosen = W > H ? fitHeight : fitWidth;
+    if (chosen.width() > W)
+        chosen = fitWidth;
+    if (chosen.height() > H)
+        chosen = fitHeight;
+    return {(W - chosen.width()) / 2, (H - chosen.height()) / 2, chosen.width(), chosen.height()};
+}
+
+QRectF ImageNode::imageDstRect(std::optional<QSizeF> box) const
+{
+    const QSizeF boxSize = box ? *box : (size ? *size : bundleSize());
+    if (fill == ImageFill::full || image_.isNull())
+        return {QPointF(0, 0), boxSize};
+    return originFillRect(QSizeF(image_.size()), boxSize, quarterTurns.value_or(0));
+}
+
+ImageNodePaint ImageNode::imagePaint() const
+{
+    ImageNodePaint paint;
+    const NodeCode kind = code();
+    const bool material = kind == NodeCode::material || kind == NodeCode::symbol;
+    const QRgb rgba = color().rgba();
+    const bool recoloured = rgba != 0xFF000000 && qAlpha(rgba) != 0;
+    const bool rasterMaterial =
+        material && (imageType == NodeImageType::binary || imageType == NodeImageType::network) && !image_.isNull();
+    if ((kind == NodeCode::image && !image_.isNull() && recoloured) || rasterMaterial) {
+        if (shader_) {
+            const QRectF d = imageDstRect();
+            constexpr double kInkThreshold = 0.9;
+            SetUniforms::setFloatUniforms(*shader_, [&](UniformsSetter &u) {
+                u.setFloat(kInkThreshold);
+                u.setSize(d.size());
+                u.setColor(color());
+                u.setFloat(reverse ? 1.0 : 0.0);
+            });
+            shader_->setImageSampler(0, image_);
+        }
+        paint.shader = shader_;
+        return paint;
+    }
+    if (material) {
+        paint.colorFilter = reverse ? ImageNodePaint::ColorFilter::reverseTint : ImageNodePaint::ColorFilter::tint;
+        paint.filterColor = color();
+    }
+    return paint;
+}
+
+namespace image_node_detail {
+
+// The picture drawn into a layer and tinted: its covered pixels in the colour, or white on a field of it.
+QImage tintedLayer(const QPicture &picture, const QSizeF &natural, QSize pixels, const ImageNodePaint &paint)
+{
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(pixels.width() / natural.width(), pixels.height() / natural.height());
+    p.drawPicture(0, 0, picture);
+    p.resetTransform();
+    const QRect all(QPoint(0, 0), pixels);
+    if (paint.colorFilter == ImageNodePaint::ColorFilter::tint) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(all, paint.filterColor);
+    } else {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(all, Qt::white);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationAtop);
+        p.fillRect(all, paint.filterColor);
+    }
+    return layer;
+}
+
+} // namespace image_node_detail
+
+void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
+{
+    if (image_.isNull())
+        return;
+    const QRectF box(QPointF(0, 0), boxSize);
+    if (backgroundColor)
+        painter.fillRect(box, *backgroundColor);
+    const QRectF d = imageDstRect(boxSize);
+    if (d.isEmpty())
+        return;
+    const ImageNodePaint p = imagePaint();
+    const double scale = deviceScale(painter);
+    const QSize devicePixels(std::max(1, int(std::ceil(d.width() * scale))),
+                             std::max(1, int(std::ceil(d.height() * scale))));
+
+    painter.save();
+    if (hasPicture_ && (imageType == NodeImageType::svg || imageType == NodeImageType::networkSvg)) {
+        painter.setClipRect(d, Qt::IntersectClip);
+        if (p.colorFilter == ImageNodePaint::ColorFilter::none) {
+            painter.translate(d.topLeft());
+            painter.scale(d.width() / pictureSize_.width(), d.height() / pictureSize_.height());
+            painter.drawPicture(0, 0, picture_);
+        } else {
+            painter.drawImage(d, tintedLayer(picture_, pictureSize_, devicePixels, p));
+        }
+    } else if (!p.shader) {
+        painter.setClipRect(d, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(d, image_, QRectF(image_.rect()));
+    } else {
+        painter.drawImage(d, p.shader->render(devicePixels));
+    }
+    painter.restore();
+}
+
+Json ImageNode::toJson() const
+{
+    Json json = basicJson();
+    json["type"] = enumName(imageType).toStdString();
+    json["content"] = content.toStdString();
+    json["fill"] = enumName(fill).toStdString();
+    json["background_color"] =
+        backgroundColor ? Json(static_cast<std::uint32_t>(backgroundColor->rgba())) : Json(nullptr);
+    json["network_content"] = optionalText(networkContent);
+    json["clip_content"] = optionalText(clipContent_);
+    json["effect_content"] = optionalText(effectContent_);
+    json["effect_type"] = enumName(effectType).toStdString();
+    json["effect_value"] = effectValue;
+    json["min_effect_value"] = minEffectValue;
+    json["max_effect_value"] = maxEffectValue;
+    json["binary_path"] = optionalText(binaryPath);
+    json["reverse"] = reverse;
+    return json;
+}
+
+void ImageNode::dispose()
+{
+    clearCacheImage();
+    LabelCanvasNode::dispose();
+}
+
+void ImageNode::clearBytesCache()
+{
+    bytesCache().clear();
+}
+
+QStringList ImageNode::bytesCacheKeys()
+{
+    QStringList keys;
+    for (const auto &entry : bytesCache())
+        keys << entry.first;
+    return keys;
+}

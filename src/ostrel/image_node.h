@@ -1,0 +1,104 @@
+// The label node that shows a picture: raster or SVG, stored in the document or downloaded once,
+// with its cropped and effect-processed versions, fitted into its box and optionally recoloured.
+#pragma once
+
+#include "ostrel/label_canvas_node.h"
+#include "ostrel/label_shaders_binding.h"
+
+#include <QImage>
+#include <QPicture>
+
+struct ImageNodeArgs {
+    NodeImageType imageType = NodeImageType::binary;
+    QString content = {};
+    ImageFill fill = ImageFill::full;
+    std::optional<QSizeF> templateSize = std::nullopt;
+    std::optional<QString> networkContent = std::nullopt;
+    NodeImageEffectType effectType = NodeImageEffectType::blackAndWhite;
+    double effectValue = 201;
+    double maxEffectValue = 255;
+    double minEffectValue = 0;
+    std::optional<QColor> backgroundColor = std::nullopt;
+    std::optional<QString> binaryPath = std::nullopt;
+    bool reverse = false;
+    std::optional<QString> clipContent = std::nullopt;
+    std::optional<QString> effectContent = std::nullopt;
+};
+
+// What the drawing step paints with: the recolouring shader, or a colour filter over SVG content.
+struct ImageNodePaint {
+    enum class ColorFilter { none, tint, reverseTint };
+    std::shared_ptr<FragmentShader> shader;
+    ColorFilter colorFilter = ColorFilter::none;
+    QColor filterColor;
+};
+
+class ImageNode : public LabelCanvasNode {
+public:
+    static constexpr double kDefaultSide = 150;
+    // Decoded sources stay in memory; the first entries stay for the life of the program.
+    static constexpr int kBytesCacheLimit = 20;
+
+    ImageNode(const ImageNodeArgs &image, std::optional<QSizeF> size, const LabelNodeArgs &args);
+
+    QFuture<void> init() override;
+    QSizeF bundleSize() const override;
+    void paint(QPainter &painter, const QSizeF &size) override;
+    ImageNodePaint imagePaint() const;
+
+    // The bytes shown for binary content: the effect version, else the cropped one, else the content.
+    QByteArray getBinaryImage() const;
+    QImage decodeBinaryImage() const;
+    void clearCacheImage();
+
+    const std::optional<QString> &clipContent() const { return clipContent_; }
+    void setClipContent(const std::optional<QString> &content);
+    const std::optional<QString> &effectContent() const { return effectContent_; }
+    void setEffectContent(const std::optional<QString> &content);
+
+    // Where the picture lands in a box: the whole box, or fitted and centred keeping its ratio.
+    QRectF imageDstRect(std::optional<QSizeF> box = std::nullopt) const;
+    static QRectF originFillRect(const QSizeF &picture, const QSizeF &box, int quarterTurns);
+
+    // Shows a picture produced elsewhere (the barcode node's drawing) without parsing content.
+    void setPicture(const QPicture &picture, const QSizeF &naturalSize);
+
+    const QImage &image() const { return image_; }
+    const std::shared_ptr<FragmentShader> &shader() const { return shader_; }
+
+    nlohmann::ordered_json toJson() const override;
+    void dispose() override;
+
+    static void clearBytesCache();
+    static QStringList bytesCacheKeys();
+
+    NodeImageType imageType;
+    QString content;
+    ImageFill fill;
+    std::optional<QSizeF> templateSize;
+    std::optional<QString> networkContent;
+    NodeImageEffectType effectType;
+    double effectValue;
+    double maxEffectValue;
+    double minEffectValue;
+    std::optional<QColor> backgroundColor;
+    std::optional<QString> binaryPath;
+    bool reverse;
+
+protected:
+    ImageNode(NodeCode code, const ImageNodeArgs &image, std::optional<QSizeF> size, const LabelNodeArgs &args);
+
+private:
+    bool renderSvg(const QByteArray &document);
+    QFuture<void> loadNetworkImage();
+    QFuture<void> loadNetworkSvg();
+    void adoptImage(const QImage &image);
+
+    std::optional<QString> clipContent_;
+    std::optional<QString> effectContent_;
+    QImage image_;
+    QPicture picture_;
+    QSizeF pictureSize_;
+    bool hasPicture_ = false;
+    std::shared_ptr<FragmentShader> shader_;
+};

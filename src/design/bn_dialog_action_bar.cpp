@@ -35,7 +35,7 @@ BNDialogActionBar::BNDialogActionBar(Options options, QWidget *parent) : QWidget
         if (bordered)
             o.border = BNBorderSide{1, QColor::fromRgba(kNegativeBorder)};
         o.height = kButtonHeight;
-        o.padding = padding;
+        o.contentPadding = padding; // the border frames the whole button
         o.onTap = [this, type] { press(type); };
         return new BNButton(o, this);
     };

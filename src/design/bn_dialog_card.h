@@ -6,13 +6,24 @@
 class BNDialogCard : public QWidget {
     Q_OBJECT
 public:
-    // Centred dialogs: radius 8, blur 8; attached pop-ups: radius 4, spread 1, blur 2.
+    static constexpr QRgb kShadowColor = 0x4C000000;
+
+    // Centred dialogs: radius 8, blur 8; attached pop-ups: radius 4, spread 1, blur 2. The shadow stands in a
+    // margin around the view.
     BNDialogCard(QWidget *view, qreal radius, qreal blur, qreal spread, QWidget *parent = nullptr);
 
     QWidget *view() const { return m_view; }
     qreal radius() const { return m_radius; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void clipView();
+
     QWidget *m_view;
     qreal m_radius;
+    qreal m_blur;
+    qreal m_spread;
 };

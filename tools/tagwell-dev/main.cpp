@@ -1,7 +1,7 @@
 // tagwell-dev: developer commands that reach the model code from a shell (rendering, printer streams).
 #include "dev_command.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -38,11 +38,12 @@ int main(int argc, char *argv[])
     // A shell tool: it draws off-screen and never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Widgets need a QApplication even off-screen (the control gallery draws real widgets).
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const QStringList args = QGuiApplication::arguments().mid(1);
+    const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;

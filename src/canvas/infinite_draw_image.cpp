@@ -13,8 +13,8 @@ namespace infinite_draw_image_detail {
 struct Render {
     QImage image;
     std::unique_ptr<QPainter> painter;
-    std::vector<NodePtr> nodes;
-    std::size_t next = 0;
+    QList<NodePtr> nodes;
+    qsizetype next = 0;
     QStringList failures;
     QPromise<InfiniteDrawImage::Bitmap> promise;
 };
@@ -137,7 +137,7 @@ void InfiniteDrawImage::drawWidget(QPainter &painter, const InfiniteCanvasNode &
 
 QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmap(std::optional<QColor> bgColor, bool bgColorRectangle,
                                                                std::optional<QImage> bgImage, bool circular,
-                                                               const std::vector<NodePtr> &nodes, int quarterTurns,
+                                                               const QList<NodePtr> &nodes, int quarterTurns,
                                                                double pixelRatio, double cornerRadius,
                                                                const QSizeF &labelSize)
 {
@@ -160,7 +160,7 @@ QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmap(std::optional<QCo
 
 QFuture<InfiniteDrawImageResult> InfiniteDrawImage::toImage(std::optional<QColor> bgColor, bool bgColorRectangle,
                                                             std::optional<QImage> bgImage, bool circular,
-                                                            const std::vector<NodePtr> &nodes, int quarterTurns,
+                                                            const QList<NodePtr> &nodes, int quarterTurns,
                                                             double pixelRatio, double cornerRadius,
                                                             const QSizeF &labelSize)
 {

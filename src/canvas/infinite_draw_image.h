@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
+#include <QList>
 
 struct InfiniteDrawImageResult {
     // The complete PNG file; empty when the encoder returned nothing.
@@ -35,11 +35,11 @@ public:
     // exception of a node that failed to build or paint.
     static QFuture<InfiniteDrawImageResult> toImage(std::optional<QColor> bgColor, bool bgColorRectangle,
                                                     std::optional<QImage> bgImage, bool circular,
-                                                    const std::vector<NodePtr> &nodes, int quarterTurns,
+                                                    const QList<NodePtr> &nodes, int quarterTurns,
                                                     double pixelRatio, double cornerRadius, const QSizeF &labelSize);
     // The same without encoding.
     static QFuture<Bitmap> toBitmap(std::optional<QColor> bgColor, bool bgColorRectangle, std::optional<QImage> bgImage,
-                                    bool circular, const std::vector<NodePtr> &nodes, int quarterTurns,
+                                    bool circular, const QList<NodePtr> &nodes, int quarterTurns,
                                     double pixelRatio, double cornerRadius, const QSizeF &labelSize);
     static std::optional<QByteArray> encodePng(const QImage &image);
     static QSize imageSize(const QSizeF &labelSize, double pixelRatio);

@@ -6,7 +6,7 @@
 
 struct SerialNodeArgs {
     int interval = 1;
-    QString serial;
+    QString serial = {};
     std::optional<QString> prefix = std::nullopt;
     std::optional<QString> suffix = std::nullopt;
     int serialIndex = 0;

@@ -1,5 +1,6 @@
 #include "ostrel/shape_node.h"
 
+#include "canvas/infinite_canvas_controller.h"
 #include "ostrel/inline_custom_painter.h"
 #include "ostrel/label_json_util.h"
 
@@ -15,6 +16,8 @@ QSizeF ShapeNode::maxBundleSize() const
 {
     if (maxSize)
         return *maxSize;
+    if (controller() && lastContext().controller)
+        return lastContext().controller->canvasSize;
     return {kInfiniteSize, kInfiniteSize};
 }
 

@@ -22,7 +22,7 @@ struct Label {
     QSizeF size{40, 40};
 };
 
-InfiniteDrawImage::Bitmap paint(const Label &label, const std::vector<NodePtr> &nodes = {})
+InfiniteDrawImage::Bitmap paint(const Label &label, const QList<NodePtr> &nodes = {})
 {
     auto future = InfiniteDrawImage::toBitmap(label.bgColor, label.bgColorRectangle, label.bgImage, label.circular, nodes,
                                               label.quarterTurns, label.pixelRatio, label.cornerRadius, label.size);
@@ -118,7 +118,7 @@ TEST(InfiniteDrawImage, CircularLabelsClipNodesAndOptionallyTheBackground)
     label.circular = true;
     label.bgColor = white;
     label.bgColorRectangle = true;
-    const std::vector<NodePtr> cover{box(QRectF(0, 0, 40, 40), blue)};
+    const QList<NodePtr> cover{box(QRectF(0, 0, 40, 40), blue)};
     QImage image = paint(label, cover).image;
     EXPECT_EQ(at(image, 1, 1), white.rgba()); // corner: background, node cut away
     EXPECT_EQ(at(image, 20, 20), blue.rgba());
@@ -139,7 +139,7 @@ TEST(InfiniteDrawImage, RoundedCornersClipOnlyAboveZero)
     Label label;
     label.bgColor = white;
     label.cornerRadius = 10;
-    const std::vector<NodePtr> cover{box(QRectF(0, 0, 40, 40), blue)};
+    const QList<NodePtr> cover{box(QRectF(0, 0, 40, 40), blue)};
     QImage image = paint(label, cover).image;
     EXPECT_EQ(qAlpha(at(image, 0, 0)), 0);
     EXPECT_EQ(at(image, 20, 0), blue.rgba());

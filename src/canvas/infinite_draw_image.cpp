@@ -1,10 +1,13 @@
 #include "canvas/infinite_draw_image.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPromise>
+
+#include <zlib.h>
+
+#include <cstring>
 
 namespace infinite_draw_image_detail {
 
@@ -112,6 +115,21 @@ void paintBackground(QPainter &painter, const std::optional<QColor> &bgColor, bo
     painter.setClipPath(content, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
+void appendBigEndian(QByteArray &bytes, quint32 value)
+{
+    const char be[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    bytes.append(be, 4);
+}
+
+void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
+{
+    appendBigEndian(png, quint32(data.size()));
+    const qsizetype start = png.size();
+    png.append(type, 4);
+    png.append(data);
+    appendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + start), uInt(png.size() - start))));
+}
+
 } // namespace infinite_draw_image_detail
 
 QSize InfiniteDrawImage::imageSize(const QSizeF &labelSize, double pixelRatio)
@@ -171,10 +189,52 @@ QFuture<InfiniteDrawImageResult> InfiniteDrawImage::toImage(std::optional<QColor
 
 std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || bytes.isEmpty())
+    using namespace infinite_draw_image_detail;
+    if (image.isNull())
         return std::nullopt;
-    return bytes;
+    // 8-bit RGBA rows, each behind the "Up" filter (labels repeat rows a lot), deflated with run-length
+    // matching: a label encodes in a fraction of the time a general-purpose PNG writer takes.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    const int width = rgba.width();
+    const int height = rgba.height();
+    const qsizetype stride = qsizetype(width) * 4;
+    QByteArray filtered(height * (stride + 1), Qt::Uninitialized);
+    char *out = filtered.data();
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = rgba.constScanLine(y);
+        *out++ = 2; // Up
+        if (y == 0) {
+            std::memcpy(out, row, size_t(stride));
+        } else {
+            const uchar *above = rgba.constScanLine(y - 1);
+            for (qsizetype i = 0; i < stride; ++i)
+                out[i] = char(row[i] - above[i]);
+        }
+        out += stride;
+    }
+    QByteArray compressed(qsizetype(compressBound(uLong(filtered.size()))), Qt::Uninitialized);
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(filtered.data());
+    stream.avail_in = uInt(filtered.size());
+    stream.next_out = reinterpret_cast<Bytef *>(compressed.data());
+    stream.avail_out = uInt(compressed.size());
+    const int status = deflate(&stream, Z_FINISH);
+    compressed.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    header.append(char(8)); // bits per channel
+    header.append(char(6)); // RGBA
+    header.append(3, char(0)); // deflate, adaptive filtering, no interlace
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", {});
+    return png;
 }

@@ -98,6 +98,22 @@ TEST(InfiniteDrawImage, ImageIsTheLabelSizeTimesTheRatioRoundedUp)
     EXPECT_EQ(decoded.pixel(60, 44), white.rgba());
 }
 
+TEST(InfiniteDrawImage, PngKeepsEveryPixelAndTransparency)
+{
+    Label label;
+    label.size = QSizeF(33, 17);
+    label.pixelRatio = 3;
+    QList<NodePtr> nodes{box(QRectF(2, 2, 10.3, 5), red), box(QRectF(5, 4, 20, 9.5), QColor::fromRgba(0x800000FF), 0, 20)};
+    const QImage painted = paint(label, nodes).image;
+    const auto png = InfiniteDrawImage::encodePng(painted);
+    ASSERT_TRUE(png);
+    const QImage decoded = QImage::fromData(*png, "PNG");
+    ASSERT_EQ(decoded.size(), painted.size());
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), painted.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(qAlpha(decoded.pixel(0, 0)), 0);
+    EXPECT_FALSE(InfiniteDrawImage::encodePng(QImage()));
+}
+
 TEST(InfiniteDrawImage, TransparentWhereNothingIsDrawn)
 {
     Label label;

@@ -51,7 +51,7 @@ bool BNDialogHelper::dismissFrom(const QWidget *context, const QVariant &result)
 QFuture<std::optional<BNDialogButtonType>> BNDialogHelper::asButtonType(QFuture<QVariant> future)
 {
     return future.then([](const QVariant &value) {
-        return value.canConvert<BNDialogButtonType>() && value.isValid()
+        return value.metaType() == QMetaType::fromType<BNDialogButtonType>()
                    ? std::optional<BNDialogButtonType>(value.value<BNDialogButtonType>())
                    : std::optional<BNDialogButtonType>();
     });

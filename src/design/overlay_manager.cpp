@@ -67,11 +67,16 @@ void OverlayManager::setHost(QWidget *host)
     if (m_host == host)
         return;
     closeAll();
-    if (m_host)
+    if (m_host) {
         m_host->removeEventFilter(this);
+        disconnect(m_host, nullptr, this, nullptr);
+    }
     m_host = host;
-    if (m_host)
+    if (m_host) {
         m_host->installEventFilter(this);
+        // A window that goes away takes its overlays along; their callers still get an answer.
+        connect(m_host, &QObject::destroyed, this, [this] { closeAll(); });
+    }
 }
 
 QWidget *OverlayManager::requireHost()

@@ -59,6 +59,11 @@ TEST_F(BNDialogHelperTest, MessageAlertAnswersWithTheButtonPressed)
         EXPECT_EQ(answer.result(), c.expected);
         EXPECT_EQ(overlays().openCount(), 0);
     }
+    // A result of another kind is no button.
+    auto other = BNDialogHelper::showMessageAlertDialog("m", "OK");
+    BNDialogHelper::dismiss(0);
+    ASSERT_TRUE(other.isFinished());
+    EXPECT_EQ(other.result(), std::nullopt);
 }
 
 TEST_F(BNDialogHelperTest, KitDefaultsGoThroughTranslationKeys)

@@ -183,4 +183,12 @@ TEST_F(OverlayManagerTest, ClosingTheHostCompletesOpenDialogs)
     ASSERT_TRUE(pending.isFinished());
     EXPECT_FALSE(pending.result().isValid());
     EXPECT_FALSE(overlays().isOpen("Orphan"));
+
+    auto window = std::make_unique<QWidget>();
+    overlays().setHost(window.get());
+    auto dropped = overlays().showDialog(sizedView({10, 10}));
+    window.reset();
+    ASSERT_TRUE(dropped.isFinished());
+    EXPECT_EQ(overlays().openCount(), 0);
+    overlays().setHost(host.get());
 }

@@ -63,6 +63,9 @@ public:
     // Opens the flyout; the future yields the value it was closed with, invalid when dismissed or
     // closed by a menu row.
     QFuture<QVariant> showFlyout(const ShowFlyoutParams &params = {});
+    // Default rows and menu limits of the next flyout.
+    void setItems(FluentMenuRows items) { m_options.items = std::move(items); }
+    void setMenuConstraints(std::optional<BoxConstraints> constraints) { m_options.menuConstraints = constraints; }
     void rebuild();
 
     // The menu theme with the given row colours, each falling back to the light default.

@@ -276,6 +276,13 @@ void FluentNumberBox::paintEvent(QPaintEvent *)
     BNBoxDecoration look = m_options.decoration;
     look.color = currentBackground();
     look.paint(p, QRectF(rect()));
+    m_options.foregroundDecoration.paint(p, QRectF(rect()));
+}
+
+void FluentNumberBox::setForegroundDecoration(const BNBoxDecoration &decoration)
+{
+    m_options.foregroundDecoration = decoration;
+    update();
 }
 
 void FluentNumberBox::changeEvent(QEvent *event)

@@ -44,6 +44,7 @@ public:
         BNTextStyle style{};
         Qt::Alignment textAlign = Qt::AlignLeft;
         BNBoxDecoration decoration{};
+        BNBoxDecoration foregroundDecoration{}; // drawn over the box
         QMargins textInsets{};
         QWidget *suffix = nullptr; // taken over by the box
         std::optional<QColor> disabledColor{};
@@ -84,6 +85,8 @@ public:
     static std::optional<double> parse(const QString &text);
 
     QColor currentBackground() const;
+    // Redraws the decoration over the box without touching the value.
+    void setForegroundDecoration(const BNBoxDecoration &decoration);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

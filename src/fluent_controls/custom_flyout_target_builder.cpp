@@ -17,6 +17,13 @@ CustomFlyoutTargetBuilder::CustomFlyoutTargetBuilder(Builder builder, Options op
     rebuild();
 }
 
+CustomFlyoutTargetBuilder::~CustomFlyoutTargetBuilder()
+{
+    // The flyout closes with its controller; a target being torn down must not rebuild for it.
+    m_controller->disconnect(this);
+    delete m_controller;
+}
+
 void CustomFlyoutTargetBuilder::rebuild()
 {
     QWidget *next = m_builder ? m_builder(*this) : nullptr;

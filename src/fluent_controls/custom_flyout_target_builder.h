@@ -54,6 +54,7 @@ public:
     };
 
     CustomFlyoutTargetBuilder(Builder builder, Options options, QWidget *parent = nullptr);
+    ~CustomFlyoutTargetBuilder() override;
 
     const Options &options() const { return m_options; }
     bool isOpen() const { return m_controller->isOpen(); }

@@ -36,6 +36,13 @@ FluentDropDownButton::FluentDropDownButton(Options options, QWidget *parent)
     });
 }
 
+FluentDropDownButton::~FluentDropDownButton()
+{
+    // Close the menu while this button can still take the notification.
+    m_controller->disconnect(this);
+    delete m_controller;
+}
+
 void FluentDropDownButton::setDisabled(bool disabled)
 {
     m_options.disabled = disabled;

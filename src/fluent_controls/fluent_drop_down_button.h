@@ -31,9 +31,9 @@ public:
     };
 
     explicit FluentDropDownButton(Options options, QWidget *parent = nullptr);
+    ~FluentDropDownButton() override;
 
     const Options &options() const { return m_options; }
-    void setItems(FluentMenuRows items) { m_options.items = std::move(items); }
     void setDisabled(bool disabled);
     void setMenuConstraints(std::optional<BoxConstraints> constraints);
     void setStyle(FluentButtonStyle style);

@@ -79,6 +79,12 @@ LabelDropdownNumberBox::LabelDropdownNumberBox(Options options, QWidget *parent)
     m_box->setForegroundDecoration(stateBorder());
 }
 
+LabelDropdownNumberBox::~LabelDropdownNumberBox()
+{
+    // The box outlives this object by a moment; its focus changes then are not ours to draw.
+    m_box->lineEdit()->removeEventFilter(this);
+}
+
 FluentNumberBox::Options LabelDropdownNumberBox::boxOptions() const
 {
     FluentNumberBox::Options box;

@@ -33,6 +33,7 @@ public:
     };
 
     explicit LabelDropdownNumberBox(Options options, QWidget *parent = nullptr);
+    ~LabelDropdownNumberBox() override;
 
     // The owner's new options; the shown value follows them.
     void setOptions(Options options);

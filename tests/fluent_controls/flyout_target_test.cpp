@@ -190,3 +190,15 @@ TEST(FlyoutTarget, RemovingTheTargetClosesItsFlyout)
     ASSERT_TRUE(future.isFinished());
     EXPECT_FALSE(future.result().isValid());
 }
+
+TEST(FlyoutTarget, ClosingWindowWithAWatchingTargetOpenIsSafe)
+{
+    CustomFlyoutTargetBuilder::Options options;
+    options.watchOpenState = true;
+    auto w = std::make_unique<FlyoutTestWindow>(options);
+    auto future = w->target->showFlyout();
+    const int builds = w->builds;
+    w.reset();
+    EXPECT_TRUE(future.isFinished());
+    EXPECT_GE(builds, 2);
+}

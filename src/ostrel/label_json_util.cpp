@@ -1,5 +1,7 @@
 #include "ostrel/label_json_util.h"
 
+#include "ostrel/lv_font_family.h"
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -163,6 +165,14 @@ ClipBehavior LabelJsonUtil::readClip(const Json &json)
             return clip;
     }
     return ClipBehavior::none;
+}
+
+std::shared_ptr<LvFontFamily> LabelJsonUtil::readLvFontFamily(const Json &json, const char *key)
+{
+    const Json *map = readMap(json, key);
+    if (!map)
+        return nullptr;
+    return std::make_shared<LvFontFamily>(LvFontFamily::fromJson(*map));
 }
 
 NodeTextDecoration LabelJsonUtil::readDecoration(const Json &json, const char *key)

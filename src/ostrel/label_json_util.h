@@ -12,8 +12,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+class LvFontFamily;
 
 // A present JSON value of another type than the reader expects; the read is abandoned.
 class JsonTypeError : public std::runtime_error {
@@ -41,6 +44,8 @@ public:
     static std::optional<int> readQuarterTurns(const Json &json);
     // "clip_behavior": a text matched ignoring case; none when absent or unknown.
     static ClipBehavior readClip(const Json &json);
+    // "lv_font_family": a map read as a font family.
+    static std::shared_ptr<LvFontFamily> readLvFontFamily(const Json &json, const char *key = "lv_font_family");
     // "decoration": a text matched ignoring case; none when absent or unknown.
     static NodeTextDecoration readDecoration(const Json &json, const char *key = "decoration");
     // "angle": a real, 0.0 when absent.

@@ -1,5 +1,6 @@
 // Strict readers of node JSON: defaults for absent keys, type errors for wrong types.
 #include "ostrel/label_json_util.h"
+#include "ostrel/lv_font_family.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,14 @@ TEST(LabelJsonUtil, ReadScalarsAreStrict)
 TEST(LabelJsonUtil, SizeToJsonWritesReals)
 {
     EXPECT_EQ(LabelJsonUtil::sizeToJson(QSizeF(100, 20.5)).dump(), R"({"width":100.0,"height":20.5})");
+}
+
+TEST(LabelJsonUtil, ReadFontFamily)
+{
+    EXPECT_EQ(LabelJsonUtil::readLvFontFamily(Json::object()), nullptr);
+    const auto family =
+        LabelJsonUtil::readLvFontFamily(Json::parse(R"({"lv_font_family":{"font_family":"NotoSansSC","name":"Noto"}})"));
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->fontFamily, QStringLiteral("NotoSansSC"));
+    EXPECT_THROW(LabelJsonUtil::readLvFontFamily(Json::parse(R"({"lv_font_family":"NotoSansSC"})")), JsonTypeError);
 }

@@ -37,6 +37,13 @@ bool inHandleZone(const QRectF &rect, double r, const QPointF &p)
     return inHandleSquare(rect.topLeft(), r, p) || inHandleSquare(rect.topRight(), r, p)
            || inHandleSquare(rect.bottomRight(), r, p);
 }
+// The point turned about the centre by `degrees` (clockwise on screen), in polar form.
+QPointF turnAbout(const QPointF &point, const QPointF &centre, double degrees)
+{
+    const double r = std::hypot(point.x() - centre.x(), point.y() - centre.y());
+    const double t = std::atan2(point.y() - centre.y(), point.x() - centre.x()) + degrees * M_PI / 180.0;
+    return {centre.x() + r * std::cos(t), centre.y() + r * std::sin(t)};
+}
 } // namespace canvas_controller_detail
 
 using namespace canvas_controller_detail;
@@ -120,7 +127,7 @@ NodePtr InfiniteCanvasController::getNode(const QString &key) const
     return nullptr;
 }
 
-void InfiniteCanvasController::bringToFront()
+void InfiniteCanvasController::moveSelectedToEnd(bool top)
 {
     const QList<NodePtr> before = nodes;
     for (const QString &key : selectedKeys) {
@@ -128,52 +135,47 @@ void InfiniteCanvasController::bringToFront()
         if (!node)
             continue;
         nodes.removeOne(node);
-        nodes.append(node);
+        if (top)
+            nodes.append(node);
+        else
+            nodes.prepend(node);
     }
     notifyListeners();
     if (nodes != before)
         addChangeStack();
+}
+
+void InfiniteCanvasController::bringToFront()
+{
+    moveSelectedToEnd(true);
 }
 
 void InfiniteCanvasController::sendToBack()
 {
-    const QList<NodePtr> before = nodes;
-    for (const QString &key : selectedKeys) {
-        const NodePtr node = getNode(key);
-        if (!node)
-            continue;
-        nodes.removeOne(node);
-        nodes.prepend(node);
-    }
+    moveSelectedToEnd(false);
+}
+
+void InfiniteCanvasController::stepSelected(int step)
+{
+    if (selectedKeys.size() != 1)
+        return;
+    const qsizetype index = nodes.indexOf(getNode(selectedKeys.toList().first()));
+    const qsizetype target = index + step;
+    if (index < 0 || target < 0 || target >= nodes.size())
+        return;
+    nodes.swapItemsAt(index, target);
     notifyListeners();
-    if (nodes != before)
-        addChangeStack();
+    addChangeStack();
 }
 
 void InfiniteCanvasController::sendForward()
 {
-    if (selectedKeys.size() != 1)
-        return;
-    const NodePtr node = getNode(selectedKeys.toList().first());
-    const qsizetype index = nodes.indexOf(node);
-    if (!node || index < 0 || index == nodes.size() - 1)
-        return;
-    nodes.swapItemsAt(index, index + 1);
-    notifyListeners();
-    addChangeStack();
+    stepSelected(1);
 }
 
 void InfiniteCanvasController::sendBackward()
 {
-    if (selectedKeys.size() != 1)
-        return;
-    const NodePtr node = getNode(selectedKeys.toList().first());
-    const qsizetype index = nodes.indexOf(node);
-    if (!node || index <= 0)
-        return;
-    nodes.swapItemsAt(index, index - 1);
-    notifyListeners();
-    addChangeStack();
+    stepSelected(-1);
 }
 
 void InfiniteCanvasController::deleteSelection()
@@ -434,19 +436,13 @@ void InfiniteCanvasController::setScale(double scale)
 QPointF InfiniteCanvasController::getNodeAngleZeroPosition(const InfiniteCanvasNode &node, const QPointF &point,
                                                            const QPointF &centre) const
 {
-    const double r = std::hypot(point.x() - centre.x(), point.y() - centre.y());
-    const double t = std::atan2(point.y() - centre.y(), point.x() - centre.x());
-    const double a = node.angle * M_PI / 180.0;
-    return {centre.x() + r * std::cos(t - a), centre.y() + r * std::sin(t - a)};
+    return turnAbout(point, centre, -node.angle);
 }
 
 QPointF InfiniteCanvasController::getNodeAnglePosition(const InfiniteCanvasNode &node, const QPointF &point,
                                                        const QPointF &centre) const
 {
-    const double r = std::hypot(point.x() - centre.x(), point.y() - centre.y());
-    const double t = std::atan2(point.y() - centre.y(), point.x() - centre.x());
-    const double a = node.angle * M_PI / 180.0;
-    return {centre.x() + r * std::cos(t + a), centre.y() + r * std::sin(t + a)};
+    return turnAbout(point, centre, node.angle);
 }
 
 QRectF InfiniteCanvasController::getNodeAngleRect(const InfiniteCanvasNode &node) const

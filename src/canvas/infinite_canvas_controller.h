@@ -188,6 +188,10 @@ protected:
 
 private:
     void deferRecord();
+    // Moves the selected nodes, in selection order, to the top (or bottom) of the z-order.
+    void moveSelectedToEnd(bool top);
+    // Moves the one selected node by one place in the z-order.
+    void stepSelected(int step);
     std::optional<QString> hitAt(const QPointF &local) const;
 
     QTransform transform_;

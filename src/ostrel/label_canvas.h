@@ -1,0 +1,21 @@
+// The node library's canvas view: the canvas view over a label controller, which the nodes painted on
+// it find through their build context. The view ends the controller's life when it goes.
+#pragma once
+
+#include "canvas/infinite_canvas.h"
+
+class LabelCanvasController;
+
+class LabelCanvas : public InfiniteCanvas {
+    Q_OBJECT
+public:
+    LabelCanvas(LabelCanvasController *controller, BackgroundBuilder backgroundBuilder,
+                std::shared_ptr<NodeDesktopDragDecoration> nodeDecoration,
+                ScaleRulerPainter::LabelBuilder rulerLabelBuilder, QWidget *parent = nullptr);
+    ~LabelCanvas() override;
+
+    LabelCanvasController *labelController() const { return labelController_; }
+
+private:
+    QPointer<LabelCanvasController> labelController_;
+};

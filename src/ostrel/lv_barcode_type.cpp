@@ -1,6 +1,7 @@
 #include "ostrel/lv_barcode_type.h"
 
 #include "ostrel/label_json_util.h"
+#include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_barcode/lv_ean_barcode.h"
 #include "ostrel/lv_barcode/lv_linear_barcode.h"
 
@@ -78,6 +79,12 @@ QString LvBarcodeType::hintKey() const
     case S::Itf: return QStringLiteral("itf_hint_text");
     default: return {};
     }
+}
+
+QString LvBarcodeType::getDefHintText() const
+{
+    const QString key = hintKey();
+    return key.isEmpty() ? QString() : osTr(key);
 }
 
 std::unique_ptr<BarcodeEncoder> LvBarcodeType::getBarcode(LvBarcodeTextAlign align,

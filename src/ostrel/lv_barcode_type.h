@@ -43,6 +43,9 @@ public:
     static QList<LvBarcodeType> defBarcodeTypes();
     static QList<LvBarcodeType> defQrcodeTypes();
 
+    QString hintText() const { return getDefHintText(); }
+    // The localised input hint, or empty text.
+    QString getDefHintText() const;
     // The string-table key of the input hint, or empty text.
     QString hintKey() const;
 

@@ -1,0 +1,293 @@
+#include "ostrel/barcode_node.h"
+
+#include "ostrel/label_json_util.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "ostrel/label_utils.h"
+#include "ostrel/lv_date_time_node.h"
+
+#include <QDebug>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace barcode_node_detail {
+
+Json optionalText(const std::optional<QString> &text)
+{
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
+Json millis(const std::optional<QDateTime> &dateTime)
+{
+    return dateTime ? Json(dateTime->toMSecsSinceEpoch()) : Json(nullptr);
+}
+
+// The drawing as a vector picture: bars as rectangles, texts in the family at size F. The first text
+// piece carries the bold weight and the decoration.
+QPicture drawingPicture(const std::vector<BarcodeElement> &elements, const QColor &color, const QString &family,
+                        double F, bool bold, NodeTextDecoration decoration)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor opaque(color.red(), color.green(), color.blue());
+    constexpr int kReferencePixelSize = 100;
+    bool first = true;
+    for (const auto &element : elements) {
+        if (const auto *bar = std::get_if<BarcodeBar>(&element)) {
+            if (bar->dark)
+                painter.fillRect(QRectF(bar->left, bar->top, bar->width, bar->height), opaque);
+            continue;
+        }
+        const auto &text = std::get<BarcodeText>(element);
+        QFont font(family);
+        font.setPixelSize(kReferencePixelSize);
+        if (first) {
+            font.setBold(bold);
+            font.setUnderline(decoration == NodeTextDecoration::underline);
+            font.setStrikeOut(decoration == NodeTextDecoration::through);
+        }
+        first = false;
+        const double scale = F / kReferencePixelSize;
+        const double advance = QFontMetricsF(font).horizontalAdvance(text.text) * scale;
+        double x = text.left + text.width / 2 - advance / 2;
+        if (text.align == BarcodeTextAnchor::left)
+            x = text.left;
+        else if (text.align == BarcodeTextAnchor::right)
+            x = text.left + text.width - advance;
+        const double baseline = text.top + 0.75 * text.height;
+        painter.save();
+        painter.translate(x, baseline);
+        painter.scale(scale, scale);
+        painter.setFont(font);
+        painter.setPen(opaque);
+        painter.drawText(QPointF(0, 0), text.text);
+        painter.restore();
+    }
+    return picture;
+}
+
+} // namespace barcode_node_detail
+
+using namespace barcode_node_detail;
+
+BarcodeNode::BarcodeNode(NodeCode code, QString content, LvBarcodeType lvType, double fontHeight, int serialIndex,
+                         std::optional<QSizeF> size, const BarcodeNodeArgs &barcode, const LabelNodeArgs &args)
+    : LabelCanvasNode(code, size, args), content(std::move(content)), fontHeight(fontHeight),
+      fontFamily(barcode.fontFamily), dateFormat(barcode.dateFormat), timeFormat(barcode.timeFormat),
+      dateType(barcode.dateType), offsetTime(barcode.offsetTime), lvType(std::move(lvType)),
+      textPosition(barcode.textPosition), textAlign(barcode.textAlign), textBold(barcode.textBold),
+      textDecoration(barcode.textDecoration), backgroundColor(barcode.backgroundColor), interval(barcode.interval),
+      prefix(barcode.prefix), suffix(barcode.suffix), serialIndex(serialIndex), dateTime(barcode.dateTime),
+      contentType(barcode.contentType), serialTypeWrapper(LvSerialNumberTypeWrapper::forType(barcode.serialType))
+{
+    serial_ = barcode.serial;
+    ratioBoxSetting = barcode.ratioBox;
+}
+
+QSizeF BarcodeNode::bundleSize() const
+{
+    return size ? *size : QSizeF(kDefaultWidth, kDefaultHeight);
+}
+
+QString BarcodeNode::serialIndexText() const
+{
+    const QString start = serial_.value_or(QString());
+    const auto result =
+        serialTypeWrapper.compute.increase(start, std::int64_t(interval) * serialIndex, int(start.size()));
+    return result.text;
+}
+
+QString BarcodeNode::getSerialContent() const
+{
+    return prefix.value_or(QString()) + serialIndexText() + suffix.value_or(QString());
+}
+
+QString BarcodeNode::dateFormatCompose() const
+{
+    return LabelUtils::dateFormatCompose(dateFormat, timeFormat);
+}
+
+std::optional<QString> BarcodeNode::dateTimeFormat() const
+{
+    if (!dateTime)
+        return std::nullopt;
+    return LabelUtils::dateTimeFormat(dateFormatCompose(), *dateTime);
+}
+
+QString BarcodeNode::contentToEncode() const
+{
+    switch (contentType) {
+    case NodeContentType::number:
+        return getSerialContent();
+    case NodeContentType::time:
+        return dateTimeFormat().value_or(QString());
+    case NodeContentType::string:
+        break;
+    }
+    if (isLinkVariable())
+        return varValue().value_or(content);
+    return content;
+}
+
+bool BarcodeNode::shouldRepaint() const
+{
+    if (needsRegenerate)
+        return true;
+    static const Json kNull;
+    const auto stored = [&](const char *key) -> const Json & {
+        if (!lastJson_ || !lastJson_->contains(key))
+            return kNull;
+        return (*lastJson_)[key];
+    };
+    const auto differs = [&](const char *key, const Json &current) { return stored(key) != current; };
+    const Json now = toJson();
+    const Json *storedFamily = lastJson_ ? LabelJsonUtil::readMap(*lastJson_, "lv_font_family") : nullptr;
+    const Json storedFamilyName = storedFamily && storedFamily->contains("font_family") ? (*storedFamily)["font_family"] : kNull;
+    const Json currentFamilyName = fontFamily ? Json(fontFamily->fontFamily.toStdString()) : kNull;
+    for (const char *key : {"content", "type", "visible_text", "font_height"})
+        if (differs(key, now[key]))
+            return true;
+    if (storedFamilyName != currentFamilyName)
+        return true;
+    for (const char *key : {"text_position", "text_align", "serial", "interval", "serial_index", "prefix", "suffix",
+                            "date_format", "time_format", "date_time", "content_type", "variable", "var_value",
+                            "serial_type", "color"})
+        if (differs(key, now[key]))
+            return true;
+    return false;
+}
+
+void BarcodeNode::regenerate()
+{
+    const double w = size ? size->width() : kDefaultWidth;
+    const double h = code() == NodeCode::qrcode ? w : (size ? size->height() : kDefaultHeight);
+    const bool turned = quarterTurns && (*quarterTurns % 2 != 0);
+    const double W = turned ? h : w;
+    const double H = turned ? w : h;
+    try {
+        const auto encoder = lvType.getBarcode(textAlign, textPosition);
+        const QString family = fontFamily ? LvFontFamily::qtFamily(fontFamily->fontFamily)
+                                          : LvFontFamily::qtFamily(QString::fromLatin1(kDefaultFamily));
+        constexpr double kPaddingRatio = 0.05;
+        const bool textShown = textPosition != LvBarcodeTextPosition::none;
+        const auto elements = encoder->makeBytes(contentToEncode(), W, H, textShown, fontHeight, kPaddingRatio * H);
+        ImageNodeArgs image;
+        image.imageType = NodeImageType::svg;
+        image.fill = ImageFill::full;
+        image.backgroundColor = backgroundColor;
+        LabelNodeArgs args;
+        args.offset = offset();
+        args.color = color();
+        args.clipBehavior = clipBehavior;
+        args.allowMove = allowMove;
+        args.allowResize = allowResize;
+        auto symbol = std::make_shared<ImageNode>(image, QSizeF(w, h), args);
+        symbol->setPicture(drawingPicture(elements, color(), family, fontHeight, textBold, textDecoration),
+                           QSizeF(W, H));
+        symbolImage_ = std::move(symbol);
+        lastError_.clear();
+    } catch (const std::exception &error) {
+        symbolImage_.reset();
+        lastError_ = QString::fromUtf8(error.what());
+        qDebug().noquote() << "barcode" << key << "cannot be drawn:" << lastError_;
+    }
+}
+
+QFuture<void> BarcodeNode::init()
+{
+    if (fontFamily && !fontFamily->isLoad() && controller()) {
+        if (fontFamily->loadFontPath(fontDirectory())) {
+            needsRegenerate = true;
+            notifyListeners();
+        }
+    }
+    if (shouldRepaint())
+        regenerate();
+    needsRegenerate = false;
+    lastJson_ = toJson();
+    return QtFuture::makeReadyFuture();
+}
+
+void BarcodeNode::paintErrorLabel(QPainter &painter, const QSizeF &box) const
+{
+    constexpr double kTextSize = 10;
+    constexpr double kMargin = 10;
+    const QString message = osTr(QStringLiteral("barcode_error"));
+    QFont font;
+    font.setPixelSize(int(kTextSize));
+    const QFontMetricsF metrics(font);
+    const double textWidth = std::max(0.0, box.width() - 2 * kMargin);
+    const QString shown = metrics.elidedText(message, Qt::ElideRight, textWidth);
+    const double t = metrics.height();
+    const double cy = box.height() / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xFFF44336));
+    const QRectF pill(5, cy - (t + 10) / 2, std::max(0.0, box.width() - 10), t + 10);
+    constexpr double kPillRadius = 100;
+    const double radius = std::min({kPillRadius, pill.height() / 2, pill.width() / 2});
+    painter.drawRoundedRect(pill, radius, radius);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(kMargin, cy - t / 2, textWidth, t), Qt::AlignHCenter | Qt::AlignTop, shown);
+    painter.restore();
+}
+
+void BarcodeNode::paint(QPainter &painter, const QSizeF &box)
+{
+    if (symbolImage_) {
+        symbolImage_->paint(painter, box);
+        return;
+    }
+    paintErrorLabel(painter, box);
+}
+
+void BarcodeNode::onReadTimerUpdate(const QDateTime &tick)
+{
+    if (dateType != DateType::changes || contentType != NodeContentType::time)
+        return;
+    dateTime = LvDateTimeNode::addCalendarOffsets(tick, offsetTime);
+}
+
+bool BarcodeNode::isEqualJson(const Json &json, const std::vector<std::string> &ignoreKeys) const
+{
+    std::vector<std::string> ignored = ignoreKeys;
+    if (dateType == DateType::changes)
+        ignored.emplace_back("date_time");
+    return LabelCanvasNode::isEqualJson(json, ignored);
+}
+
+Json BarcodeNode::toJson() const
+{
+    Json json = basicJson();
+    json["type"] = enumName(lvType.type).toStdString();
+    json["content"] = content.toStdString();
+    json["visible_text"] = textPosition != LvBarcodeTextPosition::none;
+    json["font_height"] = fontHeight;
+    json["lv_font_family"] = fontFamily ? fontFamily->toJson() : Json(nullptr);
+    json["lv_type"] = lvType.toJson();
+    json["text_position"] = enumName(textPosition).toStdString();
+    json["text_align"] = enumName(textAlign).toStdString();
+    json["date_type"] = enumName(dateType).toStdString();
+    json["date_format"] = dateFormat.toStdString();
+    json["time_format"] = timeFormat.toStdString();
+    json["background_color"] = static_cast<std::uint32_t>(backgroundColor.rgba());
+    json["offset_time"] = offsetTime;
+    json["interval"] = interval;
+    json["serial_index"] = serialIndex;
+    json["prefix"] = optionalText(prefix);
+    json["suffix"] = optionalText(suffix);
+    json["text_bold"] = textBold;
+    json["content_type"] = enumName(contentType).toStdString();
+    json["date_time"] = millis(dateTime);
+    json["text_decoration"] = enumName(textDecoration).toStdString();
+    json["serial_type"] = enumName(serialTypeWrapper.type).toStdString();
+    return json;
+}

@@ -1,0 +1,190 @@
+#include "ostrel/barcode_node.h"
+#include "ostrel/label_localizations_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
+
+#include <QPainter>
+
+#include <nlohmann/json.hpp>
+
+namespace barcode_node_test {
+
+LvBarcodeType typeOf(LvBarcodeSymbology symbology)
+{
+    return {symbology, enumName(symbology), std::nullopt, std::nullopt};
+}
+
+std::shared_ptr<BarcodeNode> makeNode(const QString &content, LvBarcodeSymbology symbology = LvBarcodeSymbology::Code128,
+                                      std::optional<QSizeF> size = QSizeF(200, 80), NodeCode code = NodeCode::barcode,
+                                      const BarcodeNodeArgs &args = {})
+{
+    return std::make_shared<BarcodeNode>(code, content, typeOf(symbology), 12.0, 0, size, args);
+}
+
+QImage render(BarcodeNode &node, QSize size, int scale = 3)
+{
+    QImage image(size * scale + QSize(80, 80), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(40, 40);
+    painter.scale(scale, scale);
+    node.paint(painter, QSizeF(size));
+    return image;
+}
+
+std::string decoded(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const auto result = ZXing::ReadBarcode(
+        {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())});
+    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+}
+
+} // namespace barcode_node_test
+
+using namespace barcode_node_test;
+
+TEST(BarcodeNode, GeneratesOnceUntilAComparedPropertyChanges)
+{
+    auto node = makeNode("ABC-123");
+    EXPECT_TRUE(node->shouldRepaint());
+    node->init();
+    const auto first = node->symbolImage();
+    ASSERT_TRUE(first);
+    node->init();
+    EXPECT_EQ(node->symbolImage(), first);
+
+    node->textBold = true; // not compared: the drawing stays until something compared changes
+    node->size = QSizeF(300, 80);
+    node->init();
+    EXPECT_EQ(node->symbolImage(), first);
+
+    node->panEndResize();
+    node->init();
+    EXPECT_NE(node->symbolImage(), first);
+
+    const auto second = node->symbolImage();
+    node->content = "XYZ";
+    node->init();
+    EXPECT_NE(node->symbolImage(), second);
+    EXPECT_EQ(decoded(render(*node, {300, 80})), "XYZ");
+}
+
+TEST(BarcodeNode, DrawnCodesDecodeBack)
+{
+    const struct {
+        LvBarcodeSymbology symbology;
+        QString content;
+        NodeCode code;
+        QSizeF size;
+        std::string expected;
+    } cases[] = {
+        {LvBarcodeSymbology::Code128, "TAGWELL-42", NodeCode::barcode, {240, 80}, "TAGWELL-42"},
+        {LvBarcodeSymbology::CodeEAN13, "590123412345", NodeCode::barcode, {240, 90}, "5901234123457"},
+        {LvBarcodeSymbology::QrCode, "https://example.com/label?id=7", NodeCode::qrcode, {120, 120}, "https://example.com/label?id=7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(enumName(c.symbology).toStdString());
+        auto node = makeNode(c.content, c.symbology, c.size, c.code);
+        node->init();
+        EXPECT_EQ(decoded(render(*node, c.size.toSize())), c.expected);
+    }
+}
+
+TEST(BarcodeNode, SquareQrAndQuarterTurnedDrawings)
+{
+    auto qr = makeNode("hello", LvBarcodeSymbology::QrCode, QSizeF(100, 40), NodeCode::qrcode);
+    qr->init();
+    ASSERT_TRUE(qr->symbolImage());
+    EXPECT_EQ(qr->symbolImage()->image().size(), QSize(100, 100));
+    EXPECT_EQ(qr->symbolImage()->size, QSizeF(100, 100));
+
+    LabelNodeArgs turned;
+    turned.quarterTurns = 1;
+    BarcodeNode node(NodeCode::barcode, "ABC", typeOf(LvBarcodeSymbology::Code128), 12.0, 0, QSizeF(200, 80), {}, turned);
+    node.init();
+    ASSERT_TRUE(node.symbolImage());
+    EXPECT_EQ(node.symbolImage()->image().size(), QSize(80, 200));
+}
+
+TEST(BarcodeNode, RefusedContentShowsTheErrorLabel)
+{
+    for (auto symbology : {LvBarcodeSymbology::CodeEAN13, LvBarcodeSymbology::Postnet}) {
+        auto node = makeNode("12345678", symbology);
+        node->init();
+        EXPECT_FALSE(node->symbolImage());
+        EXPECT_FALSE(node->prepareError().isEmpty());
+        const QImage image = render(*node, {200, 80}, 1);
+        EXPECT_EQ(image.pixelColor(40 + 8, 40 + 40), QColor::fromRgba(0xFFF44336));
+        // the failing state is not generated again until something compared changes
+        EXPECT_FALSE(node->shouldRepaint());
+    }
+}
+
+TEST(BarcodeNode, ContentSources)
+{
+    auto node = makeNode("fixed");
+    node->setVariable(QStringLiteral("v"));
+    EXPECT_EQ(node->contentToEncode(), "fixed");
+    node->setVarValue(QString());
+    EXPECT_EQ(node->contentToEncode(), "");
+
+    BarcodeNodeArgs serial;
+    serial.serial = "0099";
+    serial.prefix = "A-";
+    serial.suffix = "-Z";
+    serial.contentType = NodeContentType::number;
+    BarcodeNode counter(NodeCode::barcode, "", typeOf(LvBarcodeSymbology::Code128), 12.0, 2, QSizeF(200, 80), serial);
+    EXPECT_EQ(counter.contentToEncode(), "A-0101-Z");
+    counter.init();
+    counter.setSerialIndex(3);
+    EXPECT_TRUE(counter.shouldRepaint());
+}
+
+TEST(BarcodeNode, LiveDatesFollowTheClockWithoutMarkingChanges)
+{
+    BarcodeNodeArgs live;
+    live.dateType = DateType::changes;
+    live.contentType = NodeContentType::time;
+    live.offsetTime = {0, 0, 1, 0, 0, 0};
+    live.dateFormat = "yyyy-MM-dd";
+    live.timeFormat = "";
+    live.dateTime = QDateTime(QDate(2026, 12, 31), QTime(10, 0));
+    BarcodeNode node(NodeCode::barcode, "", typeOf(LvBarcodeSymbology::Code128), 12.0, 0, QSizeF(200, 80), live);
+    const auto before = node.toJson();
+    node.onReadTimerUpdate(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(node.contentToEncode(), "2027-01-01");
+    EXPECT_TRUE(node.isEqualJson(before));
+
+    live.dateType = DateType::regular;
+    BarcodeNode fixed(NodeCode::barcode, "", typeOf(LvBarcodeSymbology::Code128), 12.0, 0, QSizeF(200, 80), live);
+    fixed.onReadTimerUpdate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fixed.dateTime, live.dateTime);
+}
+
+TEST(BarcodeNode, JsonAndDefaults)
+{
+    BarcodeNode node(NodeCode::barcode, "A", typeOf(LvBarcodeSymbology::Code39), 12.0, 0, std::nullopt);
+    EXPECT_EQ(node.bundleSize(), QSizeF(200, 80));
+    const auto json = node.toJson();
+    EXPECT_EQ(json["type"], "Code39");
+    EXPECT_EQ(json["lv_type"]["type"], "Code39");
+    EXPECT_EQ(json["serial"], "12345678");
+    EXPECT_EQ(json["ratio_box"], true);
+    EXPECT_EQ(json["visible_text"], true);
+    EXPECT_EQ(json["font_height"].dump(), "12.0");
+    EXPECT_TRUE(json["date_time"].is_null());
+    EXPECT_EQ(json["serial_type"], "radix_10");
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    const std::vector<std::string> tail{"type", "content", "visible_text", "font_height", "lv_font_family", "lv_type",
+                                        "text_position", "text_align", "date_type", "date_format", "time_format",
+                                        "background_color", "offset_time", "interval", "serial_index", "prefix",
+                                        "suffix", "text_bold", "content_type", "date_time", "text_decoration",
+                                        "serial_type"};
+    EXPECT_EQ(std::vector<std::string>(keys.end() - long(tail.size()), keys.end()), tail);
+}

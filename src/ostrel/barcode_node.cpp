@@ -29,52 +29,55 @@ Json millis(const std::optional<QDateTime> &dateTime)
 
 // The drawing as a vector picture: bars as rectangles, texts in the family at size F. The first text
 // piece carries the bold weight and the decoration.
-QPicture drawingPicture(const std::vector<BarcodeElement> &elements, const QColor &color, const QString &family,
-                        double F, bool bold, NodeTextDecoration decoration)
+ImageNode::VectorPicture drawingPicture(std::vector<BarcodeElement> elements, const QColor &color,
+                                        const QString &family, double F, bool bold, NodeTextDecoration decoration)
 {
-    QPicture picture;
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor opaque(color.red(), color.green(), color.blue());
-    constexpr int kReferencePixelSize = 100;
-    bool first = true;
-    for (const auto &element : elements) {
-        if (const auto *bar = std::get_if<BarcodeBar>(&element)) {
-            if (bar->dark)
-                painter.fillRect(QRectF(bar->left, bar->top, bar->width, bar->height), opaque);
-            continue;
-        }
-        const auto &text = std::get<BarcodeText>(element);
-        QFont font(family);
-        font.setPixelSize(kReferencePixelSize);
-        if (first) {
-            font.setBold(bold);
-            font.setUnderline(decoration == NodeTextDecoration::underline);
-            font.setStrikeOut(decoration == NodeTextDecoration::through);
-        }
-        first = false;
-        const double scale = F / kReferencePixelSize;
-        const double advance = QFontMetricsF(font).horizontalAdvance(text.text) * scale;
-        double x = text.left + text.width / 2 - advance / 2;
-        if (text.align == BarcodeTextAnchor::left)
-            x = text.left;
-        else if (text.align == BarcodeTextAnchor::right)
-            x = text.left + text.width - advance;
-        const double baseline = text.top + 0.75 * text.height;
+    return [elements = std::move(elements), opaque = QColor(color.red(), color.green(), color.blue()), family, F,
+            bold, decoration](QPainter &painter) {
         painter.save();
-        painter.translate(x, baseline);
-        painter.scale(scale, scale);
-        painter.setFont(font);
-        painter.setPen(opaque);
-        painter.drawText(QPointF(0, 0), text.text);
+        // Bars snap to whole pixels: anti-aliased edges of touching modules would leave light seams
+        // between them, and a thermal printer prints every pixel black or white anyway.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        constexpr int kReferencePixelSize = 100;
+        bool first = true;
+        for (const auto &element : elements) {
+            if (const auto *bar = std::get_if<BarcodeBar>(&element)) {
+                if (bar->dark)
+                    painter.fillRect(QRectF(bar->left, bar->top, bar->width, bar->height), opaque);
+                continue;
+            }
+            const auto &text = std::get<BarcodeText>(element);
+            QFont font(family);
+            font.setPixelSize(kReferencePixelSize);
+            if (first) {
+                font.setBold(bold);
+                font.setUnderline(decoration == NodeTextDecoration::underline);
+                font.setStrikeOut(decoration == NodeTextDecoration::through);
+            }
+            first = false;
+            const double scale = F / kReferencePixelSize;
+            const double advance = QFontMetricsF(font).horizontalAdvance(text.text) * scale;
+            double x = text.left + text.width / 2 - advance / 2;
+            if (text.align == BarcodeTextAnchor::left)
+                x = text.left;
+            else if (text.align == BarcodeTextAnchor::right)
+                x = text.left + text.width - advance;
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(x, text.top + 0.75 * text.height);
+            painter.scale(scale, scale);
+            painter.setFont(font);
+            painter.setPen(opaque);
+            painter.drawText(QPointF(0, 0), text.text);
+            painter.restore();
+        }
         painter.restore();
-    }
-    return picture;
+    };
 }
 
 } // namespace barcode_node_detail
 
-using namespace barcode_node_detail;
+using barcode_node_detail::drawingPicture;
 
 BarcodeNode::BarcodeNode(NodeCode code, QString content, LvBarcodeType lvType, double fontHeight, int serialIndex,
                          std::optional<QSizeF> size, const BarcodeNodeArgs &barcode, const LabelNodeArgs &args)
@@ -282,11 +285,11 @@ Json BarcodeNode::toJson() const
     json["offset_time"] = offsetTime;
     json["interval"] = interval;
     json["serial_index"] = serialIndex;
-    json["prefix"] = optionalText(prefix);
-    json["suffix"] = optionalText(suffix);
+    json["prefix"] = barcode_node_detail::optionalText(prefix);
+    json["suffix"] = barcode_node_detail::optionalText(suffix);
     json["text_bold"] = textBold;
     json["content_type"] = enumName(contentType).toStdString();
-    json["date_time"] = millis(dateTime);
+    json["date_time"] = barcode_node_detail::millis(dateTime);
     json["text_decoration"] = enumName(textDecoration).toStdString();
     json["serial_type"] = enumName(serialTypeWrapper.type).toStdString();
     return json;

@@ -36,7 +36,8 @@ double deviceScale(const QPainter &painter)
 
 } // namespace image_node_detail
 
-using namespace image_node_detail;
+using image_node_detail::bytesCache;
+using image_node_detail::deviceScale;
 
 ImageNode::ImageNode(const ImageNodeArgs &image, std::optional<QSizeF> size, const LabelNodeArgs &args)
     : ImageNode(NodeCode::image, image, size, args)
@@ -94,22 +95,18 @@ void ImageNode::adoptImage(const QImage &image)
 
 bool ImageNode::renderSvg(const QByteArray &document)
 {
-    QSvgRenderer renderer(document);
-    if (!renderer.isValid())
+    auto renderer = std::make_shared<QSvgRenderer>(document);
+    if (!renderer->isValid())
         return false;
-    const QRectF box = renderer.viewBoxF();
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        renderer.render(&painter, QRectF(QPointF(0, 0), box.size()));
-    }
-    setPicture(picture, box.size());
+    const QSizeF natural = renderer->viewBoxF().size();
+    setPicture([renderer, natural](QPainter &painter) { renderer->render(&painter, QRectF(QPointF(0, 0), natural)); },
+               natural);
     return true;
 }
 
-void ImageNode::setPicture(const QPicture &picture, const QSizeF &naturalSize)
+void ImageNode::setPicture(VectorPicture picture, const QSizeF &naturalSize)
 {
-    picture_ = picture;
+    picture_ = std::move(picture);
     pictureSize_ = naturalSize;
     hasPicture_ = true;
     // The bitmap of an SVG picture at its natural size, cut to whole pixels.
@@ -119,7 +116,7 @@ void ImageNode::setPicture(const QPicture &picture, const QSizeF &naturalSize)
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawPicture(0, 0, picture_);
+        picture_(painter);
     }
     adoptImage(image);
 }
@@ -195,7 +192,7 @@ QImage ImageNode::decodeBinaryImage() const
 void ImageNode::clearCacheImage()
 {
     image_ = QImage();
-    picture_ = QPicture();
+    picture_ = nullptr;
     hasPicture_ = false;
 }
 
@@ -272,14 +269,15 @@ ImageNodePaint ImageNode::imagePaint() const
 namespace image_node_detail {
 
 // The picture drawn into a layer and tinted: its covered pixels in the colour, or white on a field of it.
-QImage tintedLayer(const QPicture &picture, const QSizeF &natural, QSize pixels, const ImageNodePaint &paint)
+QImage tintedLayer(const ImageNode::VectorPicture &picture, const QSizeF &natural, QSize pixels,
+                   const ImageNodePaint &paint)
 {
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(pixels.width() / natural.width(), pixels.height() / natural.height());
-    p.drawPicture(0, 0, picture);
+    picture(p);
     p.resetTransform();
     const QRect all(QPoint(0, 0), pixels);
     if (paint.colorFilter == ImageNodePaint::ColorFilter::tint) {
@@ -317,9 +315,9 @@ void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
         if (p.colorFilter == ImageNodePaint::ColorFilter::none) {
             painter.translate(d.topLeft());
             painter.scale(d.width() / pictureSize_.width(), d.height() / pictureSize_.height());
-            painter.drawPicture(0, 0, picture_);
+            picture_(painter);
         } else {
-            painter.drawImage(d, tintedLayer(picture_, pictureSize_, devicePixels, p));
+            painter.drawImage(d, image_node_detail::tintedLayer(picture_, pictureSize_, devicePixels, p));
         }
     } else if (!p.shader) {
         painter.setClipRect(d, Qt::IntersectClip);
@@ -339,14 +337,14 @@ Json ImageNode::toJson() const
     json["fill"] = enumName(fill).toStdString();
     json["background_color"] =
         backgroundColor ? Json(static_cast<std::uint32_t>(backgroundColor->rgba())) : Json(nullptr);
-    json["network_content"] = optionalText(networkContent);
-    json["clip_content"] = optionalText(clipContent_);
-    json["effect_content"] = optionalText(effectContent_);
+    json["network_content"] = image_node_detail::optionalText(networkContent);
+    json["clip_content"] = image_node_detail::optionalText(clipContent_);
+    json["effect_content"] = image_node_detail::optionalText(effectContent_);
     json["effect_type"] = enumName(effectType).toStdString();
     json["effect_value"] = effectValue;
     json["min_effect_value"] = minEffectValue;
     json["max_effect_value"] = maxEffectValue;
-    json["binary_path"] = optionalText(binaryPath);
+    json["binary_path"] = image_node_detail::optionalText(binaryPath);
     json["reverse"] = reverse;
     return json;
 }

@@ -6,7 +6,7 @@
 #include "ostrel/label_shaders_binding.h"
 
 #include <QImage>
-#include <QPicture>
+#include <functional>
 
 struct ImageNodeArgs {
     NodeImageType imageType = NodeImageType::binary;
@@ -60,8 +60,10 @@ public:
     QRectF imageDstRect(std::optional<QSizeF> box = std::nullopt) const;
     static QRectF originFillRect(const QSizeF &picture, const QSizeF &box, int quarterTurns);
 
+    // A vector picture: draws itself into (0, 0, natural size) of the painter's coordinates.
+    using VectorPicture = std::function<void(QPainter &painter)>;
     // Shows a picture produced elsewhere (the barcode node's drawing) without parsing content.
-    void setPicture(const QPicture &picture, const QSizeF &naturalSize);
+    void setPicture(VectorPicture picture, const QSizeF &naturalSize);
 
     const QImage &image() const { return image_; }
     const std::shared_ptr<FragmentShader> &shader() const { return shader_; }
@@ -97,7 +99,7 @@ private:
     std::optional<QString> clipContent_;
     std::optional<QString> effectContent_;
     QImage image_;
-    QPicture picture_;
+    VectorPicture picture_;
     QSizeF pictureSize_;
     bool hasPicture_ = false;
     std::shared_ptr<FragmentShader> shader_;

@@ -26,10 +26,10 @@ std::shared_ptr<BarcodeNode> makeNode(const QString &content, LvBarcodeSymbology
 
 QImage render(BarcodeNode &node, QSize size, int scale = 3)
 {
-    QImage image(size * scale + QSize(80, 80), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale + QSize(160, 160), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.translate(40, 40);
+    painter.translate(80, 80);
     painter.scale(scale, scale);
     node.paint(painter, QSizeF(size));
     return image;
@@ -118,7 +118,7 @@ TEST(BarcodeNode, RefusedContentShowsTheErrorLabel)
         EXPECT_FALSE(node->symbolImage());
         EXPECT_FALSE(node->prepareError().isEmpty());
         const QImage image = render(*node, {200, 80}, 1);
-        EXPECT_EQ(image.pixelColor(40 + 8, 40 + 40), QColor::fromRgba(0xFFF44336));
+        EXPECT_EQ(image.pixelColor(80 + 8, 80 + 40), QColor::fromRgba(0xFFF44336));
         // the failing state is not generated again until something compared changes
         EXPECT_FALSE(node->shouldRepaint());
     }
@@ -151,12 +151,12 @@ TEST(BarcodeNode, LiveDatesFollowTheClockWithoutMarkingChanges)
     live.contentType = NodeContentType::time;
     live.offsetTime = {0, 0, 1, 0, 0, 0};
     live.dateFormat = "yyyy-MM-dd";
-    live.timeFormat = "";
+    live.timeFormat = "HH:mm";
     live.dateTime = QDateTime(QDate(2026, 12, 31), QTime(10, 0));
     BarcodeNode node(NodeCode::barcode, "", typeOf(LvBarcodeSymbology::Code128), 12.0, 0, QSizeF(200, 80), live);
     const auto before = node.toJson();
     node.onReadTimerUpdate(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
-    EXPECT_EQ(node.contentToEncode(), "2027-01-01");
+    EXPECT_EQ(node.contentToEncode(), "2027-01-01 23:59");
     EXPECT_TRUE(node.isEqualJson(before));
 
     live.dateType = DateType::regular;

@@ -85,3 +85,25 @@ TEST(EditorStringTablesTest, KnownTexts)
     EXPECT_EQ(textOf(EnUsString(), "zoom_free"), "Free zomm");
     EXPECT_EQ(textOf(DeDeString(), "label_size_max"), "Maximal unterstützt ");
 }
+
+#include "ostrel/label_localizations_delegate.h"
+
+TEST(EditorStringTablesTest, LocaleChoosesTheCurrentTable)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"zh_TW", "檔案"}, {"zh_HK", "文件"}, {"zh_CN", "文件"}, {"fr_FR", "File"}, {"de_DE", "Datei"},
+        {"ms_MY", "Fail"}, {"ja_JP", "ファイル"},
+    };
+    for (const auto &[locale, text] : cases) {
+        EditorLocalizationsString::registerEditorLanguages(QLocale(locale));
+        EXPECT_EQ(osTr("tbar_file"), QString::fromUtf8(text)) << locale;
+    }
+    EditorLocalizationsString::registerEditorLanguages(QLocale("ms_MY"));
+    EXPECT_EQ(osTr("font_bold"), "Tebal");
+    EXPECT_EQ(osTr("turn_right_180"), "Putar ke kanan 180°");
+    EXPECT_EQ(osTr("no_such_key"), "no_such_key");
+    // The editor's tables replace the library's Chinese barcode hints in every language.
+    EXPECT_EQ(osTr("barcode_error"), "Format data tidak disokong");
+    EXPECT_EQ(LabelLocalizationsDelegate::currentString().value("country_code"), "MY");
+    EditorLocalizationsString::registerEditorLanguages(QLocale("en_US"));
+}

@@ -33,7 +33,7 @@ TEST(LabelTemplateStorageTest, GoldenDocumentRoundTripsByteForByte)
     EXPECT_EQ(second["schema"]["column_spacing"].toDouble(), 2.5);
     EXPECT_EQ(second["templates"][1]["offset"]["x"].toDouble(), 40.75);
 
-    const auto &schema = read.storage->schema;
+    const auto &schema = read.storage->schema();
     EXPECT_EQ(schema.size, QSizeF(150, 90));
     EXPECT_EQ(schema.scale, 3.0);
     EXPECT_EQ(schema.quarterTurns, 1);
@@ -43,9 +43,9 @@ TEST(LabelTemplateStorageTest, GoldenDocumentRoundTripsByteForByte)
     EXPECT_EQ(schema.variableLinks[0]->ids, QStringList({"n1"}));
     ASSERT_TRUE(schema.excel);
     EXPECT_EQ(schema.excel->headers.size(), 2);
-    EXPECT_EQ(LabelTemplateSchema::imageRecordBytes(*schema.backgroundImage), QByteArray("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(LabelTemplateSchema::imageRecordBytes(*schema.backgroundImageRecord), QByteArray("\x89PNG\r\n\x1a\n"));
     ASSERT_EQ(read.storage->templates.size(), 2);
-    EXPECT_EQ(read.storage->templates[1]->color().rgba(), 0xFFFF0000u);
+    EXPECT_EQ(read.storage->labelNodes()[1]->color().rgba(), 0xFFFF0000u);
 }
 
 TEST(LabelTemplateStorageTest, ReaderDefaultsAndLeniency)
@@ -138,18 +138,18 @@ TEST(LabelTemplateStorageTest, CopiesShareLinksNotLists)
     const auto copy = read.storage->copy();
     EXPECT_EQ(copy->toJsonText(), read.storage->toJsonText());
     EXPECT_NE(copy->templates[0], read.storage->templates[0]);
-    EXPECT_EQ(copy->schema.variableLinks[0], read.storage->schema.variableLinks[0]);
-    copy->schema.variableLinks.clear();
-    EXPECT_EQ(read.storage->schema.variableLinks.size(), 1);
-    EXPECT_EQ(copy->schema.excel, read.storage->schema.excel);
+    EXPECT_EQ(copy->schema().variableLinks[0], read.storage->schema().variableLinks[0]);
+    copy->schema().variableLinks.clear();
+    EXPECT_EQ(read.storage->schema().variableLinks.size(), 1);
+    EXPECT_EQ(copy->schema().excel, read.storage->schema().excel);
 
     // Row documents take the bound value of the row node with the same id, else keep their own.
     auto row = std::make_shared<LabelTemplateStorage>();
-    auto rowNode = read.storage->templates[0]->copy({.key = read.storage->templates[0]->key});
+    auto rowNode = read.storage->labelNodes()[0]->copy({.key = read.storage->templates[0]->key});
     rowNode->setVarValue(QStringLiteral("Pear"));
     row->templates.append(rowNode);
     const auto filled = read.storage->copyWithVariable(row.get(), 3, true);
-    EXPECT_EQ(filled->templates[0]->varValue(), "Pear");
-    EXPECT_EQ(filled->templates[1]->varValue(), std::nullopt);
-    EXPECT_EQ(read.storage->copyWithVariable(row.get(), 0, false)->templates[0]->varValue(), "Apple");
+    EXPECT_EQ(filled->labelNodes()[0]->varValue(), "Pear");
+    EXPECT_EQ(filled->labelNodes()[1]->varValue(), std::nullopt);
+    EXPECT_EQ(read.storage->copyWithVariable(row.get(), 0, false)->labelNodes()[0]->varValue(), "Apple");
 }

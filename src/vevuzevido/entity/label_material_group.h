@@ -10,9 +10,9 @@
 #include <functional>
 
 struct LabelMaterialGroupChild {
-    MvViewBuilder preview;
+    MvViewBuilder preview = {};
     // The picture's URL or path.
-    QString content;
+    QString content = {};
     // networkSvg or network.
     NodeImageType nodeImageType = NodeImageType::network;
     // When set, a tap runs this with the cell's widget instead of choosing the cell.
@@ -20,7 +20,7 @@ struct LabelMaterialGroupChild {
 };
 
 struct LabelMaterialGroup {
-    MvViewBuilder title;
+    MvViewBuilder title = {};
     // Empty until the picker asks the delegate for the tab's children.
-    QList<LabelMaterialGroupChild> children;
+    QList<LabelMaterialGroupChild> children = {};
 };

@@ -80,7 +80,7 @@ LabelTemplateSchema LabelTemplateSchema::fromJson(const Json &json)
     schema.quarterTurns = quarterTurns != json.end() && quarterTurns->is_number_integer() ? quarterTurns->get<int>() : 0;
     const auto image = json.find("background_image");
     if (image != json.end() && image->is_object())
-        schema.backgroundImage = std::make_shared<const Json>(normalizeImageRecord(*image));
+        schema.backgroundImageRecord = std::make_shared<const Json>(normalizeImageRecord(*image));
     const auto color = json.find("background_color");
     if (color != json.end() && color->is_number_integer())
         schema.backgroundColor = LabelJsonUtil::readColor(json, std::nullopt, "background_color");
@@ -107,15 +107,9 @@ LabelTemplateSchema LabelTemplateSchema::fromJson(const Json &json)
 
 Json LabelTemplateSchema::toJson() const
 {
-    Json json;
-    json["size"] = LabelJsonUtil::sizeToJson(size);
-    json["scale"] = scale;
-    json["circular"] = circular;
-    json["quarter_turns"] = quarterTurns;
-    json["background_image"] = backgroundImage ? *backgroundImage : Json();
-    json["background_color"] = std::uint32_t(backgroundColor.rgba());
-    json["version"] = optionalText(version);
-    json["device"] = enumName(device.value_or(TargetPlatform::windows)).toStdString();
+    Json json = TemplateSchema::toJson();
+    if (backgroundImageRecord)
+        json["background_image"] = *backgroundImageRecord;
     json["column_count"] = columnCount ? Json(*columnCount) : Json();
     json["column_spacing"] = columnSpacing ? Json(*columnSpacing) : Json();
     json["template_shape_id"] = optionalText(templateShapeId);

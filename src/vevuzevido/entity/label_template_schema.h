@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrel/lv_enums.h"
+#include "ostrel/template_schema.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 
@@ -14,21 +15,13 @@
 #include <memory>
 #include <optional>
 
-class LabelTemplateSchema {
+class LabelTemplateSchema : public TemplateSchema {
 public:
     static constexpr const char *documentVersion = "004";
 
-    // Label size in canvas points.
-    QSizeF size;
-    // Canvas points per millimetre.
-    double scale = 1.0;
-    bool circular = false;
-    int quarterTurns = 0;
-    // The background picture's image record, kept in its written key order; shared by copies.
-    std::shared_ptr<const nlohmann::ordered_json> backgroundImage;
-    QColor backgroundColor = QColor::fromRgba(0xFFFFFFFF);
-    std::optional<TargetPlatform> device;
-    std::optional<QString> version;
+    // The background picture's image record, kept in its written key order and shared by copies; it
+    // stands for the picture until the image entity carries it.
+    std::shared_ptr<const nlohmann::ordered_json> backgroundImageRecord;
     std::optional<int> columnCount;
     // Millimetres.
     std::optional<double> columnSpacing;
@@ -40,7 +33,7 @@ public:
 
     // Throws JsonTypeError for a value of the wrong kind where the document requires one.
     static LabelTemplateSchema fromJson(const nlohmann::ordered_json &json);
-    nlohmann::ordered_json toJson() const;
+    nlohmann::ordered_json toJson() const override;
     LabelTemplateSchema copy() const { return *this; }
 
     // Reads and re-writes an image record in its written key order; throws JsonTypeError.

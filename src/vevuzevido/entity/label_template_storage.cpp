@@ -25,7 +25,7 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json)
     const auto schema = json.find("schema");
     if (schema == json.end() || !schema->is_object())
         throw JsonTypeError("\"schema\": expected a map");
-    storage->schema = LabelTemplateSchema::fromJson(*schema);
+    storage->schema_ = LabelTemplateSchema::fromJson(*schema);
     return storage;
 }
 
@@ -42,14 +42,14 @@ LabelDocumentRead LabelTemplateStorage::read(const LabelDocumentInput &input)
     }
 }
 
-Json LabelTemplateStorage::toJson() const
+QList<LabelNodePtr> LabelTemplateStorage::labelNodes() const
 {
-    Json json;
-    json["schema"] = schema.toJson();
-    json["templates"] = Json::array();
-    for (const auto &node : templates)
-        json["templates"].push_back(node->toJson());
-    return json;
+    QList<LabelNodePtr> result;
+    for (const NodePtr &node : templates) {
+        if (auto labelNode = std::dynamic_pointer_cast<LabelCanvasNode>(node))
+            result.append(labelNode);
+    }
+    return result;
 }
 
 QByteArray LabelTemplateStorage::toJsonText() const
@@ -60,8 +60,8 @@ QByteArray LabelTemplateStorage::toJsonText() const
 LabelTemplateStoragePtr LabelTemplateStorage::copy(bool isModel) const
 {
     auto result = std::make_shared<LabelTemplateStorage>();
-    result->schema = schema.copy();
-    for (const auto &node : templates) {
+    result->schema_ = schema_.copy();
+    for (const auto &node : labelNodes()) {
         LabelNodePtr twin = node->copy({.key = node->key, .offset = node->offset()});
         if (isModel)
             twin->dispose();
@@ -74,12 +74,12 @@ LabelTemplateStoragePtr LabelTemplateStorage::copyWithVariable(const LabelTempla
                                                                bool takeValues) const
 {
     auto result = std::make_shared<LabelTemplateStorage>();
-    result->schema = schema.copy();
-    for (const auto &node : templates) {
+    result->schema_ = schema_.copy();
+    for (const auto &node : labelNodes()) {
         LabelNodePtr twin = node->copy({.key = node->key, .offset = node->offset(), .serialIndex = serialIndex});
         twin->setSerialIndex(serialIndex);
         if (takeValues && row) {
-            for (const auto &rowNode : row->templates) {
+            for (const auto &rowNode : row->labelNodes()) {
                 if (rowNode->key != node->key)
                     continue;
                 twin->setVarValue(rowNode->varValue());

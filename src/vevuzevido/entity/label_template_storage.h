@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrel/label_canvas_node.h"
+#include "ostrel/template_storage.h"
 #include "vevuzevido/entity/label_template_schema.h"
 
 #include <QByteArray>
@@ -27,24 +28,20 @@ struct LabelDocumentRead {
     explicit operator bool() const { return storage != nullptr; }
 };
 
-class LabelTemplateStorage {
+class LabelTemplateStorage : public TemplateStorage {
 public:
     LabelTemplateStorage() = default;
-    LabelTemplateStorage(QList<LabelNodePtr> templates, LabelTemplateSchema schema)
-        : templates(std::move(templates)), schema(std::move(schema))
-    {
-    }
 
-    QList<LabelNodePtr> templates;
-    LabelTemplateSchema schema;
+    const LabelTemplateSchema &schema() const override { return schema_; }
+    LabelTemplateSchema &schema() { return schema_; }
+    // The nodes that are label nodes, in order.
+    QList<LabelNodePtr> labelNodes() const;
 
     // Reads "templates" (a list; nodes of unknown kinds are dropped) and "schema" (a map). Throws
     // JsonTypeError for a value of the wrong kind.
     static LabelTemplateStoragePtr fromJson(const nlohmann::ordered_json &json);
     // Decodes and reads a text, reads a map, or answers an in-memory document itself; never throws.
     static LabelDocumentRead read(const LabelDocumentInput &input);
-    // {"schema": ..., "templates": [...]}.
-    nlohmann::ordered_json toJson() const;
     QByteArray toJsonText() const;
 
     // Copies of every node (same key and offset) and a copy of the schema; a model copy's nodes have no
@@ -53,4 +50,7 @@ public:
     // One data row's document: this document's schema and a copy of each node with the serial index
     // set; with takeValues, a node whose id is also in the row document takes that node's variable value.
     LabelTemplateStoragePtr copyWithVariable(const LabelTemplateStorage *row, int serialIndex, bool takeValues) const;
+
+private:
+    LabelTemplateSchema schema_;
 };

@@ -11,9 +11,9 @@
 
 // A choice in the material or symbol picker.
 struct WillNewMaterial {
-    LabelMaterialGroup group;
+    LabelMaterialGroup group = {};
     int groupIndex = 0;
-    LabelMaterialGroupChild child;
+    LabelMaterialGroupChild child = {};
     int childIndex = 0;
 };
 
@@ -21,19 +21,19 @@ struct WillNewMaterial {
 struct WillNewImage {
     NodeImageType nodeImageType = NodeImageType::binary;
     // Base64 of the file's bytes.
-    QString imageData;
+    QString imageData = {};
     // Base64 of the processed (black-and-white) picture.
-    std::optional<QString> processedImageData;
+    std::optional<QString> processedImageData = {};
     double effectValue = 201;
     NodeImageEffectType effectType = NodeImageEffectType::blackAndWhite;
-    QString fileName;
-    QString filePath;
-    QSizeF nodeSize;
+    QString fileName = {};
+    QString filePath = {};
+    QSizeF nodeSize = {};
 };
 
 struct WillNewNodeInfo {
     NodeCode code = NodeCode::unknown;
-    std::optional<WillNewMaterial> material;
-    std::optional<WillNewImage> image;
-    std::optional<LvShapeNodeType> shapeType;
+    std::optional<WillNewMaterial> material = {};
+    std::optional<WillNewImage> image = {};
+    std::optional<LvShapeNodeType> shapeType = {};
 };

@@ -1,6 +1,9 @@
 // The editor's eleven built-in string tables, one per language and region.
 #pragma once
 
+#include "ostrel/label_localizations_string.h"
+
+#include <QLocale>
 #include <QString>
 
 #include <span>
@@ -11,13 +14,15 @@ struct EditorStringEntry {
 };
 
 // A table of the editor's own texts; its entries replace the node library's entries of the same key.
-class EditorLocalizationsString {
+class EditorLocalizationsString : public LabelLocalizationsString {
 public:
-    virtual ~EditorLocalizationsString() = default;
-    virtual QString languageCode() const = 0;
-    virtual QString countryCode() const = 0;
     // The editor's keys in table order, UTF-8.
     virtual std::span<const EditorStringEntry> entries() const = 0;
+    LabelStringTable toJson() const override;
+
+    // Registers the eleven tables with the node library ("zh": mainland first, then Taiwan) and makes
+    // the table of the locale current.
+    static void registerEditorLanguages(const QLocale &locale);
 };
 
 #define TAGWELL_EDITOR_STRING_TABLE(Name)                                                              \

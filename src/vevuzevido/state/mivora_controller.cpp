@@ -1,0 +1,659 @@
+#include "vevuzevido/state/mivora_controller.h"
+
+#include "ostrel/label_json_util.h"
+#include "ostrel/lv_font_family.h"
+#include "ostrel/lv_serial_number_type_wrapper.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/localizations/editor_string_tables.h"
+
+#include <QUrl>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace mivora_controller_detail {
+
+constexpr QRgb kOpaqueRed = 0xFFFF0000;
+constexpr int kMaxLabelNumber = 9999;
+
+QString &sharedFontFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QList<NodePtr> toNodes(const QList<LabelNodePtr> &labelNodes)
+{
+    QList<NodePtr> result;
+    result.reserve(labelNodes.size());
+    for (const auto &node : labelNodes)
+        result.append(node);
+    return result;
+}
+
+QList<LabelNodePtr> toLabelNodes(const QList<NodePtr> &nodes)
+{
+    QList<LabelNodePtr> result;
+    result.reserve(nodes.size());
+    for (const auto &node : nodes) {
+        if (auto labelNode = std::dynamic_pointer_cast<LabelCanvasNode>(node))
+            result.append(labelNode);
+    }
+    return result;
+}
+
+// The fields a stored image is compared by; the name and the cached bytes are not part of the picture.
+bool sameImage(const std::shared_ptr<const Json> &a, const std::shared_ptr<const Json> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    for (const char *key : {"type", "scale", "svg_size", "headers", "data"}) {
+        if (a->value(key, Json()) != b->value(key, Json()))
+            return false;
+    }
+    return true;
+}
+
+// A record written by an older app whose turned or variable-bound content may look different here.
+bool isLegacyRecordWorthATip(const Json &record)
+{
+    bool legacy = false;
+    const auto version = record.find("version");
+    if (version != record.end() && version->is_string()) {
+        bool ok = false;
+        const int number = QString::fromStdString(version->get<std::string>()).toInt(&ok);
+        legacy = ok && number < 3;
+    }
+    const auto device = record.find("device");
+    if (device != record.end() && device->is_string())
+        legacy = legacy || *device == "android" || *device == "iOS";
+    if (!legacy)
+        return false;
+    const auto turns = record.find("quarter_turns");
+    const bool turned = turns != record.end() && turns->is_number_integer() && turns->get<int>() != 0;
+    const auto linked = record.find("is_link_variable");
+    return turned || (linked != record.end() && linked->is_boolean() && linked->get<bool>());
+}
+
+bool isRedJsonColor(const Json &map, const char *key)
+{
+    const auto it = map.is_object() ? map.find(key) : map.end();
+    return it != map.end() && it->is_number_integer() && (it->get<std::int64_t>() & 0xFFFFFFFF) == kOpaqueRed;
+}
+
+bool tableHasRed(const Json &table)
+{
+    const auto rows = table.find("row_data_source");
+    if (rows != table.end() && rows->is_array()) {
+        for (const auto &row : *rows) {
+            const auto cells = row.is_object() ? row.find("children") : row.end();
+            if (cells == row.end() || !cells->is_array())
+                continue;
+            for (const auto &cell : *cells) {
+                if (isRedJsonColor(cell, "text_color"))
+                    return true;
+            }
+        }
+    }
+    for (const char *key : {"horizontal_border_rows", "vertical_border_rows"}) {
+        const auto borders = table.find(key);
+        if (borders == table.end() || !borders->is_array())
+            continue;
+        for (const auto &line : *borders) {
+            if (!line.is_array())
+                continue;
+            for (const auto &side : line) {
+                if (isRedJsonColor(side, "color"))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool carriesSerial(NodeCode code)
+{
+    return code == NodeCode::serialNumber || code == NodeCode::barcode || code == NodeCode::qrcode;
+}
+
+} // namespace mivora_controller_detail
+
+using namespace mivora_controller_detail;
+
+MivoraController::MivoraController(const MivoraControllerArgs &args, QObject *parent)
+    : InfiniteCanvasController(toNodes(args.nodes), args.circular, args.templateQuarterTurns, args.size, args.scale,
+                               parent),
+      backgroundColor(args.backgroundColor), backgroundImage(args.backgroundImage),
+      copyNodes(args.copyNodes ? args.copyNodes : std::make_shared<QList<LabelNodePtr>>()),
+      fontFolder(args.fontFolder), columnCount(args.columnCount), columnSpacing(args.columnSpacing),
+      templateShapeId(args.templateShapeId), title(args.title), unit(LabelUnit::fromType(args.unitType)),
+      config(std::make_shared<MivoraConfig>()), flyoutTargetKey(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      printAnchorKey(QUuid::createUuid().toString(QUuid::WithoutBraces)), locale_(args.locale)
+{
+    // Thumbnail and import controllers have no font folder; they must not take the editors' one away.
+    if (!fontFolder.isEmpty())
+        mivora_controller_detail::sharedFontFolder() = fontFolder;
+    EditorLocalizationsString::registerEditorLanguages(locale_);
+}
+
+MivoraController::~MivoraController() = default;
+
+QString MivoraController::sharedFontFolder()
+{
+    return mivora_controller_detail::sharedFontFolder();
+}
+
+QLocale MivoraController::locale() const
+{
+    const LabelStringTable &strings = LabelLocalizationsDelegate::currentString();
+    const QString language = strings.value(QStringLiteral("language_code"));
+    if (language.isEmpty())
+        return locale_;
+    const QString country = strings.value(QStringLiteral("country_code"));
+    return QLocale(country.isEmpty() ? language : language + QLatin1Char('_') + country);
+}
+
+void MivoraController::setLocale(const QLocale &locale)
+{
+    locale_ = locale;
+    LabelLocalizationsDelegate::setCurrentString(std::nullopt, locale);
+    notifyListeners();
+}
+
+std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocumentInput &document, MvToastHook showToast,
+                                                             QString *error)
+{
+    const LabelDocumentRead read = LabelTemplateStorage::read(document);
+    if (!read) {
+        if (error)
+            *error = read.error;
+        return nullptr;
+    }
+    const bool inMemory = std::holds_alternative<LabelTemplateStoragePtr>(document);
+    const LabelTemplateStoragePtr storage = inMemory ? read.storage->copy(false) : read.storage;
+    const LabelTemplateSchema &schema = storage->schema();
+    MivoraControllerArgs args;
+    args.backgroundColor = schema.backgroundColor;
+    args.backgroundImage = schema.backgroundImageRecord;
+    args.columnCount = schema.columnCount.value_or(1);
+    args.columnSpacing = schema.columnSpacing.value_or(2);
+    args.scale = schema.scale;
+    args.circular = schema.circular;
+    args.templateShapeId = schema.templateShapeId;
+    args.size = schema.size / schema.scale;
+    args.title = schema.title;
+    args.templateQuarterTurns = schema.quarterTurns;
+    // The strings in use stay current: the new controller reports their locale.
+    const LabelStringTable &strings = LabelLocalizationsDelegate::currentString();
+    const QString language = strings.value(QStringLiteral("language_code"), QStringLiteral("en"));
+    const QString country = strings.value(QStringLiteral("country_code"));
+    args.locale = QLocale(country.isEmpty() ? language : language + QLatin1Char('_') + country);
+    args.nodes = storage->labelNodes();
+    auto controller = std::make_unique<MivoraController>(args);
+    controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.showToast = std::move(showToast)});
+    controller->variableLinks = schema.variableLinks;
+    controller->excel = schema.excel;
+    return controller;
+}
+
+QString MivoraController::importJson(const LabelDocumentInput &document, const MivoraImportOptions &options)
+{
+    Json map;
+    if (const auto *storage = std::get_if<LabelTemplateStoragePtr>(&document)) {
+        if (!*storage)
+            return QStringLiteral("no document");
+        map = (*storage)->toJson();
+    } else if (const auto *text = std::get_if<QByteArray>(&document)) {
+        map = Json::parse(text->toStdString(), nullptr, false);
+        if (map.is_discarded())
+            return QStringLiteral("the document is not JSON");
+    } else {
+        map = std::get<Json>(document);
+    }
+
+    QList<Json> missingFonts;
+    bool tip = false;
+    const auto checkFont = [&](const Json &fontRecord) {
+        if (!fontRecord.is_object())
+            return;
+        try {
+            LvFontFamily font = LvFontFamily::fromJson(fontRecord);
+            if (font.isSystem || font.existsSyncPath(fontFolder).value_or(true))
+                return;
+            const QString url = font.downloadUrl.value_or(QString());
+            if (url.isEmpty())
+                return;
+            const bool listed = std::any_of(missingFonts.begin(), missingFonts.end(), [&](const Json &known) {
+                return QString::fromStdString(known.value("download_url", std::string())) == url;
+            });
+            if (!listed)
+                missingFonts.append(fontRecord);
+        } catch (const std::exception &) {
+            // The document read below reports a malformed font record.
+        }
+    };
+    const auto templates = map.is_object() ? map.find("templates") : map.end();
+    if (templates != map.end() && templates->is_array()) {
+        for (const auto &record : *templates) {
+            if (!record.is_object())
+                continue;
+            checkFont(record.value("lv_font_family", Json()));
+            const auto rows = record.find("row_data_source");
+            if (rows != record.end() && rows->is_array()) {
+                for (const auto &row : *rows) {
+                    const auto cells = row.is_object() ? row.find("children") : row.end();
+                    if (cells == row.end() || !cells->is_array())
+                        continue;
+                    for (const auto &cell : *cells)
+                        checkFont(cell.is_object() ? cell.value("lv_font_family", Json()) : Json());
+                }
+            }
+            tip = tip || isLegacyRecordWorthATip(record);
+        }
+    }
+    if (!missingFonts.isEmpty() && options.fontsMissing)
+        options.fontsMissing(missingFonts);
+    if (tip && options.appTips)
+        options.appTips();
+
+    const LabelDocumentRead read = std::holds_alternative<LabelTemplateStoragePtr>(document)
+                                       ? LabelTemplateStorage::read(document)
+                                       : LabelTemplateStorage::read(map);
+    if (!read)
+        return read.error;
+    importStorage(read.storage, options.backgroundImageURL);
+    return {};
+}
+
+void MivoraController::importStorage(const LabelTemplateStoragePtr &storage, const QString &backgroundImageURL)
+{
+    const LabelTemplateSchema &schema = storage->schema();
+    canvasSize = schema.size;
+    unitScale = schema.scale;
+    circular = schema.circular;
+    quarterTurns = schema.quarterTurns;
+    backgroundColor = schema.backgroundColor;
+    variableLinks = schema.variableLinks;
+    excel = schema.excel;
+    if (schema.columnCount)
+        columnCount = *schema.columnCount;
+    if (schema.columnSpacing)
+        columnSpacing = *schema.columnSpacing;
+    if (schema.templateShapeId)
+        templateShapeId = schema.templateShapeId;
+    if (schema.title)
+        title = schema.title;
+    backgroundImage = schema.backgroundImageRecord;
+    if (backgroundImage && !backgroundImageURL.isEmpty()) {
+        const auto name = backgroundImage->find("name");
+        if (name == backgroundImage->end() || !name->is_string()) {
+            const QString segment = QUrl(backgroundImageURL).path().section(QLatin1Char('/'), -1);
+            auto named = std::make_shared<Json>(*backgroundImage);
+            (*named)["name"] = segment.toStdString();
+            (*named)["path"] = segment.toStdString();
+            backgroundImage = named;
+        }
+    }
+    deselectAll(true);
+    InfiniteCanvasController::clear();
+    addAll(storage->templates, false);
+    initNodesStack();
+    zoomReset();
+    checkVariableIds();
+}
+
+void MivoraController::clear(bool checkVariableIds)
+{
+    InfiniteCanvasController::clear();
+    if (checkVariableIds)
+        this->checkVariableIds();
+}
+
+LabelTemplateStoragePtr MivoraController::templateStorage() const
+{
+    auto storage = std::make_shared<LabelTemplateStorage>();
+    LabelTemplateSchema &schema = storage->schema();
+    schema.size = canvasSize;
+    schema.scale = unitScale;
+    schema.circular = circular;
+    schema.quarterTurns = quarterTurns;
+    schema.backgroundImageRecord = backgroundImage;
+    schema.backgroundColor = backgroundColor;
+    schema.device = TargetPlatform::windows;
+    schema.version = QString::fromLatin1(LabelTemplateSchema::documentVersion);
+    schema.columnCount = columnCount;
+    schema.columnSpacing = columnSpacing;
+    schema.templateShapeId = templateShapeId;
+    schema.title = title;
+    schema.variableLinks = variableLinks;
+    schema.excel = excel;
+    storage->templates = nodes;
+    return storage;
+}
+
+LabelTemplateStoragePtr MivoraController::exportStorage() const
+{
+    LabelTemplateStoragePtr storage = templateStorage()->copy(true);
+    for (auto &slot : storage->templates) {
+        auto node = std::dynamic_pointer_cast<LabelCanvasNode>(slot);
+        if (!node || !carriesSerial(node->code()))
+            continue;
+        Json record = node->toJson();
+        const std::int64_t index = record.value("serial_index", std::int64_t(0));
+        const auto serial = record.find("serial");
+        if (index == 0 || serial == record.end() || !serial->is_string())
+            continue;
+        const QString text = QString::fromStdString(serial->get<std::string>());
+        const std::int64_t interval = record.value("interval", std::int64_t(1));
+        const auto type = LabelJsonUtil::readEnum<LvSerialNumberType>(LabelJsonUtil::readText(record, "serial_type"))
+                              .value_or(LvSerialNumberType::radix_10);
+        const auto advanced =
+            LvSerialNumberTypeWrapper::forType(type).compute.increase(text, interval * index, int(text.size()));
+        record["serial"] = (advanced.ok() ? advanced.text : text).toStdString();
+        record["serial_index"] = 0;
+        LabelNodePtr moved = MvNodeHelpers::fromJson(record);
+        if (moved && moved->code() != NodeCode::unknown) {
+            moved->dispose();
+            slot = moved;
+        }
+    }
+    return storage;
+}
+
+QByteArray MivoraController::exportJson() const
+{
+    return exportStorage()->toJsonText();
+}
+
+int MivoraController::isEqualTemplate(const QByteArray &stored) const
+{
+    const Json map = Json::parse(stored.toStdString(), nullptr, false);
+    if (map.is_discarded() || !map.is_object())
+        return templateChanged;
+    const auto templates = map.find("templates");
+    const auto schemaMap = map.find("schema");
+    if (templates == map.end() || !templates->is_array() || schemaMap == map.end() || !schemaMap->is_object())
+        return templateChanged;
+    LabelTemplateSchema schema;
+    try {
+        schema = LabelTemplateSchema::fromJson(*schemaMap);
+    } catch (const std::exception &) {
+        return templateChanged;
+    }
+    const bool sameLinks = std::equal(schema.variableLinks.begin(), schema.variableLinks.end(), variableLinks.begin(),
+                                      variableLinks.end(), [](const auto &a, const auto &b) { return *a == *b; });
+    const bool sameExcel = (!schema.excel && !excel) || (schema.excel && excel && *schema.excel == *excel);
+    const bool same = schema.size == canvasSize && schema.scale == unitScale && schema.circular == circular &&
+                      schema.quarterTurns == quarterTurns && sameImage(schema.backgroundImageRecord, backgroundImage) &&
+                      schema.backgroundColor.rgba() == backgroundColor.rgba() &&
+                      schema.columnCount.value_or(columnCount) == columnCount &&
+                      schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
+                      schema.templateShapeId == templateShapeId && schema.title == title && sameLinks && sameExcel &&
+                      isEqualNodes(*templates);
+    return same ? templateUnchanged : templateChanged;
+}
+
+void MivoraController::updateTemplate(const MivoraTemplateUpdate &update)
+{
+    if (update.scale)
+        unitScale = *update.scale;
+    if (update.backgroundImage)
+        backgroundImage = update.backgroundImage;
+    if (update.removeBackgroundImage)
+        backgroundImage = nullptr;
+    if (update.unitType)
+        unit = LabelUnit::fromType(*update.unitType);
+    if (update.circular) {
+        circular = *update.circular;
+        if (circular && !update.size) {
+            const double side = std::max(canvasSize.width(), canvasSize.height());
+            canvasSize = QSizeF(side, side);
+        }
+    }
+    if (update.backgroundColor)
+        backgroundColor = *update.backgroundColor;
+    if (update.quarterTurns) {
+        if ((*update.quarterTurns - quarterTurns) % 2 != 0)
+            canvasSize.transpose();
+        quarterTurns = *update.quarterTurns;
+    }
+    if (update.size)
+        canvasSize = *update.size * unitScale;
+    InfiniteCanvasController::updateTemplate(update.isReset);
+    if (update.isReset)
+        notifyListeners();
+}
+
+void MivoraController::updateTemplate(bool isReset)
+{
+    updateTemplate(MivoraTemplateUpdate{.isReset = isReset});
+}
+
+QString MivoraController::getDefNodeLabel(NodeCode code, const QString &baseName) const
+{
+    QSet<QString> used;
+    for (const auto &node : toLabelNodes(nodes)) {
+        if (node->code() == code && node->label)
+            used.insert(*node->label);
+    }
+    if (!used.contains(baseName))
+        return baseName;
+    for (int number = 1; number <= kMaxLabelNumber; ++number) {
+        const QString candidate = baseName + QString::number(number);
+        if (!used.contains(candidate))
+            return candidate;
+    }
+    return baseName + QString::number(kMaxLabelNumber);
+}
+
+std::shared_ptr<MvBaseAdapter> MivoraController::adapterOfCode(NodeCode code) const
+{
+    for (const auto &entry : config->adapters()) {
+        if (entry.code == code)
+            return entry.adapter;
+    }
+    return nullptr;
+}
+
+MvAdapterSelection MivoraController::curAdapter() const
+{
+    const QList<LabelNodePtr> selected = toLabelNodes(selection());
+    if (selected.isEmpty())
+        return {};
+    const NodeCode code = selected.front()->code();
+    if (selected.size() > 1) {
+        if (code == NodeCode::image)
+            return {};
+        const bool sameCode = std::all_of(selected.begin(), selected.end(),
+                                          [code](const LabelNodePtr &node) { return node->code() == code; });
+        if (!sameCode)
+            return {};
+    }
+    auto adapter = adapterOfCode(code);
+    if (!adapter)
+        return {};
+    return {adapter, selected};
+}
+
+void MivoraController::addChangeStack(bool force, bool refreshBar)
+{
+    if (!force) {
+        const Json current = Json::parse(nodesStack.state().toStdString(), nullptr, false);
+        if (!current.is_discarded() && isEqualNodes(current))
+            return;
+    }
+    nodesStack.modify(snapshotText());
+    qDebug().noquote().nospace() << "addChangeStack -- isForce = " << (force ? "true" : "false");
+    if (refreshBar)
+        emit dataRowBarRefresh();
+}
+
+void MivoraController::applyChangesStack(const QString &snapshot)
+{
+    if (snapshot.isEmpty())
+        return;
+    const Json list = Json::parse(snapshot.toStdString(), nullptr, false);
+    if (list.is_discarded() || !list.is_array())
+        return;
+    QList<NodePtr> restored;
+    try {
+        for (const auto &record : list)
+            restored.append(MvNodeHelpers::fromJson(record));
+    } catch (const std::exception &error) {
+        qWarning() << "undo snapshot could not be read:" << error.what();
+        return;
+    }
+    replaceScene(restored);
+    checkVariableIds();
+}
+
+bool MivoraController::hasRedColorNode() const
+{
+    for (const auto &node : toLabelNodes(nodes)) {
+        if (node->code() == NodeCode::table ? tableHasRed(node->toJson()) : node->color().rgba() == kOpaqueRed)
+            return true;
+    }
+    return false;
+}
+
+bool MivoraController::isIncludeSerialNumber() const
+{
+    for (const auto &node : toLabelNodes(nodes)) {
+        if (node->code() == NodeCode::serialNumber)
+            return true;
+        if ((node->code() == NodeCode::barcode || node->code() == NodeCode::qrcode) &&
+            node->toJson().value("content_type", Json()) == "number")
+            return true;
+    }
+    return false;
+}
+
+void MivoraController::setSerialIndex(int index, bool isUpdate)
+{
+    for (const auto &node : toLabelNodes(nodes))
+        node->setSerialIndex(index);
+    if (isUpdate)
+        notifyListeners();
+}
+
+void MivoraController::selectionOffsetAngle(double delta)
+{
+    const QList<NodePtr> selected = selection();
+    if (selected.isEmpty())
+        return;
+    for (const auto &node : selected) {
+        double angle = std::fmod(node->angle + delta, 360.0);
+        if (angle < 0)
+            angle += 360.0;
+        node->angle = angle;
+    }
+    notifyListeners();
+    addChangeStack(true);
+}
+
+void MivoraController::onNewNodeBar(NodeCode code, std::optional<WillNewMaterial> material,
+                                    std::optional<LvShapeNodeType> shapeType)
+{
+    const auto arm = [this, code, material, shapeType](std::optional<WillNewNodeInfo> info) {
+        if (!info) {
+            if (code == NodeCode::material || code == NodeCode::symbol) {
+                if (material)
+                    info = WillNewNodeInfo{.code = code, .material = material};
+            } else if (code == NodeCode::path) {
+                if (shapeType)
+                    info = WillNewNodeInfo{.code = code, .shapeType = shapeType};
+            } else if (code != NodeCode::image) {
+                info = WillNewNodeInfo{.code = code};
+            }
+        }
+        willNewNode = info;
+        notifyListeners();
+    };
+    QFuture<std::optional<WillNewNodeInfo>> answer = config->nodeDelegate()->onPressedNewNodeBar(code, *this);
+    if (answer.isFinished())
+        arm(answer.result());
+    else
+        answer.then(this, arm);
+}
+
+void MivoraController::onFileNewLabel()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedNewLabel();
+}
+
+void MivoraController::onFileOpen()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedOpenLabel();
+}
+
+void MivoraController::onFileSave()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedSave();
+}
+
+void MivoraController::onFileExit()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedExit();
+}
+
+void MivoraController::onFileOptions()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedOptions();
+}
+
+void MivoraController::onFileSaveAs(int index)
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedSaveAsItem(index);
+}
+
+void MivoraController::onFilePrint(QWidget *context)
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedPrint(context);
+}
+
+void MivoraController::onFileLabelSettings()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedLabelSetting(*this);
+}
+
+void MivoraController::onFileRecentlyOpened(int index)
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedRecentlyOpened(index);
+}
+
+QFuture<QStringList> MivoraController::builderRecentlyOpened()
+{
+    if (!hostButtons())
+        return QtFuture::makeReadyFuture(QStringList());
+    return config->buttonDelegate()->builderRecentlyOpened();
+}
+
+void MivoraController::onTBarAddDataSource(QWidget *context, QWidget *anchor)
+{
+    if (hostButtons())
+        config->buttonDelegate()->onAddDataSource(context, *this, anchor);
+}
+
+void MivoraController::onTBarLabelRotate()
+{
+    updateTemplate(MivoraTemplateUpdate{.quarterTurns = quarterTurns == 1 ? 0 : 1});
+    emit dataRowBarRefresh();
+}
+
+void MivoraController::onUploadTemplate()
+{
+    if (hostButtons())
+        config->buttonDelegate()->onPressedUploadTemplate();
+}

@@ -1,0 +1,183 @@
+// The controller of one open label: settings, document import and export, undo snapshots, host actions.
+#pragma once
+
+#include "canvas/infinite_canvas_controller.h"
+#include "ostrel/label_canvas_node.h"
+#include "vevuzevido/entity/label_template_storage.h"
+#include "vevuzevido/entity/label_unit.h"
+#include "vevuzevido/entity/will_new_node_info.h"
+#include "vevuzevido/state/mivora_config.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Constructor arguments of MivoraController.
+struct MivoraControllerArgs {
+    QColor backgroundColor = QColor::fromRgba(0xFFFFFFFF);
+    // The background picture's image record.
+    std::shared_ptr<const nlohmann::ordered_json> backgroundImage = nullptr;
+    int columnCount = 1;
+    // Folder of downloaded font files.
+    QString fontFolder = {};
+    QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    double columnSpacing = 2; // millimetres
+    double scale = 3;          // canvas points per millimetre
+    bool circular = false;
+    std::optional<QString> templateShapeId = std::nullopt;
+    QSizeF size = {};          // millimetres
+    std::optional<QString> title = std::nullopt;
+    MvUnitType unitType = MvUnitType::mm;
+    // The clipboard; editors of one window share the list the host passes.
+    std::shared_ptr<QList<LabelNodePtr>> copyNodes = nullptr;
+    QList<LabelNodePtr> nodes = {};
+    int templateQuarterTurns = 0;
+};
+
+// Named arguments of MivoraController::updateTemplate; unset members leave the label as it is.
+struct MivoraTemplateUpdate {
+    std::optional<QColor> backgroundColor = std::nullopt;
+    std::shared_ptr<const nlohmann::ordered_json> backgroundImage = nullptr;
+    std::optional<bool> circular = std::nullopt;
+    bool isReset = true;
+    std::optional<int> quarterTurns = std::nullopt;
+    bool removeBackgroundImage = false;
+    std::optional<double> scale = std::nullopt;
+    std::optional<QSizeF> size = std::nullopt; // millimetres
+    std::optional<MvUnitType> unitType = std::nullopt;
+};
+
+// Named arguments of MivoraController::importJson.
+struct MivoraImportOptions {
+    // Names a background picture that has no name of its own (the URL's last path segment).
+    QString backgroundImageURL = {};
+    // Called once with the font records whose files are missing and can be downloaded.
+    std::function<void(const QList<nlohmann::ordered_json> &fonts)> fontsMissing = nullptr;
+    // Called once when the document holds legacy records that may look different here.
+    std::function<void()> appTips = nullptr;
+};
+
+// The adapter of the property panel for the current selection and the nodes it edits.
+struct MvAdapterSelection {
+    std::shared_ptr<MvBaseAdapter> adapter;
+    QList<LabelNodePtr> nodes;
+};
+
+class MivoraController : public InfiniteCanvasController {
+    Q_OBJECT
+
+public:
+    // What isEqualTemplate answers.
+    enum TemplateComparison { templateChanged = -1, templateUnreadable = 0, templateUnchanged = 1 };
+
+    explicit MivoraController(const MivoraControllerArgs &args = {}, QObject *parent = nullptr);
+    ~MivoraController() override;
+
+    // A controller for a stored document (data-source import, data-row views); an in-memory document is
+    // copied. Empty with `error` set when the document cannot be read.
+    static std::unique_ptr<MivoraController> fromJson(const LabelDocumentInput &document,
+                                                      MvToastHook showToast = nullptr, QString *error = nullptr);
+
+    // The folder of downloaded fonts for nodes that belong to no editor: the newest non-empty one.
+    static QString sharedFontFolder();
+
+    // Label state of the node library's controller.
+    QColor backgroundColor;
+    std::shared_ptr<const nlohmann::ordered_json> backgroundImage;
+    std::shared_ptr<QList<LabelNodePtr>> copyNodes;
+    int pasteCount = 0;
+    QString fontFolder;
+    // The locale of the strings in use once they say one, else the one given.
+    QLocale locale() const;
+    void setLocale(const QLocale &locale);
+
+    int columnCount;
+    double columnSpacing;
+    std::optional<QString> templateShapeId;
+    std::optional<QString> title;
+    LabelUnit unit;
+    std::shared_ptr<MivoraConfig> config;
+    // The editor body, set by the editor view before any action needs it.
+    QPointer<QObject> bodyContext;
+    const QString flyoutTargetKey;
+    const QString printAnchorKey;
+    std::optional<WillNewNodeInfo> willNewNode;
+    bool secondaryButtonDown = false;
+    LabelNodePtr textNodeInEdit;
+
+    // Variables and their bound columns; shared with every document made from the label.
+    LvVariableLinks variableLinks;
+    LvExcelEntityPtr excel;
+
+    // Document.
+    // Reads the document (text, map or in-memory, which is taken over) and replaces the label with it;
+    // answers the read error, or an empty text when the label was replaced.
+    QString importJson(const LabelDocumentInput &document, const MivoraImportOptions &options = {});
+    void importStorage(const LabelTemplateStoragePtr &storage, const QString &backgroundImageURL = {});
+    void clear(bool checkVariableIds = true);
+    // The label as a document holding the live nodes.
+    LabelTemplateStoragePtr templateStorage() const;
+    // A model copy whose serial nodes and barcodes start counting at the value the editor shows.
+    LabelTemplateStoragePtr exportStorage() const;
+    QByteArray exportJson() const;
+    // Whether a stored document still matches the label: every saved setting and every node.
+    int isEqualTemplate(const QByteArray &stored) const;
+
+    // Label settings; records no undo step.
+    void updateTemplate(const MivoraTemplateUpdate &update);
+    void updateTemplate(bool isReset = true) override;
+
+    // A name for a new node of the code, unique among that code's node labels.
+    QString getDefNodeLabel(NodeCode code, const QString &baseName) const;
+    std::shared_ptr<MvBaseAdapter> adapterOfCode(NodeCode code) const;
+    MvAdapterSelection curAdapter() const;
+
+    // Undo snapshots.
+    void addChangeStack(bool force = false) override { addChangeStack(force, true); }
+    void addChangeStack(bool force, bool refreshBar);
+    void applyChangesStack(const QString &snapshot) override;
+
+    // Printing questions and serial runs.
+    bool hasRedColorNode() const;
+    bool isIncludeSerialNumber() const;
+    void setSerialIndex(int index, bool isUpdate = false);
+    // Every selected node's angle becomes (angle + delta) modulo 360, then one forced undo step.
+    void selectionOffsetAngle(double delta);
+
+    // Host actions of the bars and menus; commands for the host are skipped while its delegate is the
+    // do-nothing default.
+    void onNewNodeBar(NodeCode code, std::optional<WillNewMaterial> material = std::nullopt,
+                      std::optional<LvShapeNodeType> shapeType = std::nullopt);
+    void onFileNewLabel();
+    void onFileOpen();
+    void onFileSave();
+    void onFileExit();
+    void onFileOptions();
+    void onFileSaveAs(int index);
+    void onFilePrint(QWidget *context);
+    void onFileLabelSettings();
+    void onTBarLabelSetting() { onFileLabelSettings(); }
+    void onFileRecentlyOpened(int index);
+    QFuture<QStringList> builderRecentlyOpened();
+    QStringList builderHelpItems() const { return {}; }
+    void onTBarAddDataSource(QWidget *context, QWidget *anchor);
+    void onTBarLabelRotate();
+    void onTBartUndo() { undo(); }
+    void onTBarRedo() { redo(); }
+    void onUploadTemplate();
+
+signals:
+    // The data-row bar should rebuild its thumbnails (undo steps, label turns, settings changes).
+    void dataRowBarRefresh();
+    // Variable links should be checked against the nodes (after imports, undo and clears).
+    void variableIdsCheck();
+
+private:
+    bool hostButtons() const { return !config->buttonDelegate()->isDefault(); }
+    void checkVariableIds() { emit variableIdsCheck(); }
+
+    QLocale locale_;
+};

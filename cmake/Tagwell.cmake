@@ -27,7 +27,8 @@ function(tagwell_library name)
 endfunction()
 
 # tagwell_test(name SOURCES ... LIBS ... [PROPERTIES ...])
-# One GoogleTest program; each test case becomes a ctest entry and runs without a display.
+# One GoogleTest program; each test case becomes a ctest entry and runs without a display. The shared test
+# main sets TAGWELL_FIXTURES to tests/fixtures (an environment list would be split by test discovery).
 # PROPERTIES are extra ctest properties for every case (for example FIXTURES_REQUIRED).
 function(tagwell_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
@@ -38,10 +39,7 @@ function(tagwell_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    # The environment list goes last: the discovery script flattens lists, so an element after it
-    # would be read as one of its entries.
-    PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;TAGWELL_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # tagwell_bench(name SOURCES ... LIBS ...)

@@ -8,19 +8,12 @@
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QTextLayout>
 
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
 
 namespace barcode_node_detail {
-
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
 
 Json millis(const std::optional<QDateTime> &dateTime)
 {
@@ -285,8 +278,8 @@ Json BarcodeNode::toJson() const
     json["offset_time"] = offsetTime;
     json["interval"] = interval;
     json["serial_index"] = serialIndex;
-    json["prefix"] = barcode_node_detail::optionalText(prefix);
-    json["suffix"] = barcode_node_detail::optionalText(suffix);
+    json["prefix"] = LabelJsonUtil::textOrNull(prefix);
+    json["suffix"] = LabelJsonUtil::textOrNull(suffix);
     json["text_bold"] = textBold;
     json["content_type"] = enumName(contentType).toStdString();
     json["date_time"] = barcode_node_detail::millis(dateTime);

@@ -1,6 +1,7 @@
 #include "ostrel/image_node.h"
 
 #include "ostrel/image_download.h"
+#include "ostrel/label_json_util.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,11 +21,6 @@ std::vector<std::pair<QString, QByteArray>> &bytesCache()
 {
     static std::vector<std::pair<QString, QByteArray>> cache;
     return cache;
-}
-
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json(nullptr);
 }
 
 // How many device pixels one unit of the painter's coordinates covers.
@@ -337,14 +333,14 @@ Json ImageNode::toJson() const
     json["fill"] = enumName(fill).toStdString();
     json["background_color"] =
         backgroundColor ? Json(static_cast<std::uint32_t>(backgroundColor->rgba())) : Json(nullptr);
-    json["network_content"] = image_node_detail::optionalText(networkContent);
-    json["clip_content"] = image_node_detail::optionalText(clipContent_);
-    json["effect_content"] = image_node_detail::optionalText(effectContent_);
+    json["network_content"] = LabelJsonUtil::textOrNull(networkContent);
+    json["clip_content"] = LabelJsonUtil::textOrNull(clipContent_);
+    json["effect_content"] = LabelJsonUtil::textOrNull(effectContent_);
     json["effect_type"] = enumName(effectType).toStdString();
     json["effect_value"] = effectValue;
     json["min_effect_value"] = minEffectValue;
     json["max_effect_value"] = maxEffectValue;
-    json["binary_path"] = image_node_detail::optionalText(binaryPath);
+    json["binary_path"] = LabelJsonUtil::textOrNull(binaryPath);
     json["reverse"] = reverse;
     return json;
 }

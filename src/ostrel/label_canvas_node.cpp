@@ -1,5 +1,7 @@
 #include "ostrel/label_canvas_node.h"
 
+#include "ostrel/label_json_util.h"
+
 #include "canvas/infinite_canvas_controller.h"
 
 #include <QCoreApplication>
@@ -41,11 +43,6 @@ CanvasNodeArgs engineArgs(std::optional<QSizeF> size, const LabelNodeArgs &args)
     engine.angle = args.angle;
     engine.offset = args.offset.value_or(QPointF(0, 0));
     return engine;
-}
-
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json(nullptr);
 }
 
 } // namespace label_node_detail
@@ -139,15 +136,14 @@ QPointF LabelCanvasNode::defCopyOffset(const InfiniteCanvasController &controlle
 
 Json LabelCanvasNode::basicJson() const
 {
-    using label_node_detail::optionalText;
     Json json = InfiniteCanvasNode::basicJson();
     json["code"] = enumName(code()).toStdString();
     json["color"] = static_cast<std::uint32_t>(color().rgba());
-    json["refkey"] = optionalText(refkey);
-    json["serial"] = optionalText(serial());
+    json["refkey"] = LabelJsonUtil::textOrNull(refkey);
+    json["serial"] = LabelJsonUtil::textOrNull(serial());
     json["version"] = jsonVersion().toStdString();
-    json["variable"] = optionalText(variable());
-    json["var_value"] = optionalText(varValue());
+    json["variable"] = LabelJsonUtil::textOrNull(variable());
+    json["var_value"] = LabelJsonUtil::textOrNull(varValue());
     json["is_link_variable"] = isLinkVariable();
     return json;
 }

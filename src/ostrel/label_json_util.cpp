@@ -214,6 +214,11 @@ std::optional<TargetPlatform> LabelJsonUtil::readDevice(const Json &json)
     return std::nullopt;
 }
 
+Json LabelJsonUtil::textOrNull(const std::optional<QString> &text)
+{
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
 Json LabelJsonUtil::sizeToJson(const QSizeF &size)
 {
     return Json{{"width", size.width()}, {"height", size.height()}};

@@ -74,6 +74,8 @@ public:
     }
 
     static Json sizeToJson(const QSizeF &size);
+    // A text, or null when absent.
+    static Json textOrNull(const std::optional<QString> &text);
 
     // Typed access to one key with the same rules, the building blocks of every node reader: empty when
     // absent, JsonTypeError when present with another type.

@@ -1,5 +1,7 @@
 #include "ostrel/lv_date_time_node.h"
 
+#include "ostrel/label_json_util.h"
+
 #include "ostrel/label_utils.h"
 
 #include <nlohmann/json.hpp>
@@ -107,12 +109,9 @@ bool LvDateTimeNode::isEqualJson(const nlohmann::ordered_json &json, const std::
 
 nlohmann::ordered_json LvDateTimeNode::toJson() const
 {
-    const auto optionalText = [](const std::optional<QString> &text) {
-        return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
-    };
     nlohmann::ordered_json json = LvTextNode::toJson();
-    json["date_format"] = optionalText(dateFormat_);
-    json["time_format"] = optionalText(timeFormat_);
+    json["date_format"] = LabelJsonUtil::textOrNull(dateFormat_);
+    json["time_format"] = LabelJsonUtil::textOrNull(timeFormat_);
     json["date_type"] = enumName(dateType).toStdString();
     json["offset_time"] = offsetTime;
     json["date_time"] = dateTime_.toMSecsSinceEpoch();

@@ -1,5 +1,7 @@
 #include "ostrel/lv_serial_node.h"
 
+#include "ostrel/label_json_util.h"
+
 #include <nlohmann/json.hpp>
 
 LvSerialNode::LvSerialNode(const SerialNodeArgs &serial, const TextNodeStyle &style, std::optional<QSizeF> size,
@@ -68,13 +70,10 @@ QString LvSerialNode::prepareError() const
 
 nlohmann::ordered_json LvSerialNode::toJson() const
 {
-    const auto optionalText = [](const std::optional<QString> &text) {
-        return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
-    };
     nlohmann::ordered_json json = LvTextNode::toJson();
     json["interval"] = interval;
-    json["prefix"] = optionalText(prefix_);
-    json["suffix"] = optionalText(suffix_);
+    json["prefix"] = LabelJsonUtil::textOrNull(prefix_);
+    json["suffix"] = LabelJsonUtil::textOrNull(suffix_);
     json["serial_index"] = serialIndex_;
     json["serial_type"] = enumName(serialTypeWrapper.type).toStdString();
     return json;

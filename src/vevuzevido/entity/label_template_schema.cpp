@@ -8,11 +8,6 @@ using Json = nlohmann::ordered_json;
 
 namespace label_template_schema_detail {
 
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json();
-}
-
 bool isByteKind(const std::string &type)
 {
     return type == "bytes" || type == "svgBytes";
@@ -54,8 +49,8 @@ Json LabelTemplateSchema::normalizeImageRecord(const Json &record)
     }
     const auto cached = LabelJsonUtil::readText(record, "img_bytes");
     out["img_bytes"] = cached && !isByteKind(type) ? Json(cached->toStdString()) : Json();
-    out["name"] = optionalText(LabelJsonUtil::readText(record, "name"));
-    out["path"] = optionalText(LabelJsonUtil::readText(record, "path"));
+    out["name"] = LabelJsonUtil::textOrNull(LabelJsonUtil::readText(record, "name"));
+    out["path"] = LabelJsonUtil::textOrNull(LabelJsonUtil::readText(record, "path"));
     return out;
 }
 
@@ -112,8 +107,8 @@ Json LabelTemplateSchema::toJson() const
         json["background_image"] = *backgroundImageRecord;
     json["column_count"] = columnCount ? Json(*columnCount) : Json();
     json["column_spacing"] = columnSpacing ? Json(*columnSpacing) : Json();
-    json["template_shape_id"] = optionalText(templateShapeId);
-    json["title"] = optionalText(title);
+    json["template_shape_id"] = LabelJsonUtil::textOrNull(templateShapeId);
+    json["title"] = LabelJsonUtil::textOrNull(title);
     json["variable_links"] = Json::array();
     for (const auto &link : variableLinks)
         json["variable_links"].push_back(link->toJson());

@@ -61,10 +61,12 @@ QImage Atkinson::dither(const QImage &grey)
     for (int y = 0; y < height; ++y) {
         uchar *outLine = out.scanLine(y);
         for (int x = 0; x < width; ++x, ++v) {
-            const int old = *v + errBack1 + errBack2;
-            const int now = old < 128 ? 0 : 255;
-            outLine[x] = uchar(now);
-            const int err = (old - now) >> 3;
+            const int old = (*v + errBack2) + errBack1;
+            const bool white = old >= 128;
+            outLine[x] = white ? 255 : 0;
+            // Both candidates are worked out before the decision, which keeps the chain from one
+            // pixel to the next short.
+            const int err = white ? (old - 255) >> 3 : old >> 3;
             v[w - 1] += err + errBack1 + errBack2;
             v[2 * w] += err;
             errBack2 = errBack1;

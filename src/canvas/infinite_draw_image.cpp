@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPromise>
+#include <QScopeGuard>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace infinite_draw_image_detail {
@@ -130,6 +132,21 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     appendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + start), uInt(png.size() - start))));
 }
 
+bool isOpaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+        return false; // rare for a label; the RGBA path keeps it exact without a per-format scan
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 } // namespace infinite_draw_image_detail
 
 QSize InfiniteDrawImage::imageSize(const QSizeF &labelSize, double pixelRatio)
@@ -192,49 +209,81 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
     using namespace infinite_draw_image_detail;
     if (image.isNull())
         return std::nullopt;
-    // 8-bit RGBA rows, each behind the "Up" filter (labels repeat rows a lot), deflated with run-length
-    // matching: a label encodes in a fraction of the time a general-purpose PNG writer takes.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const int width = rgba.width();
-    const int height = rgba.height();
-    const qsizetype stride = qsizetype(width) * 4;
-    QByteArray filtered(height * (stride + 1), Qt::Uninitialized);
-    char *out = filtered.data();
-    for (int y = 0; y < height; ++y) {
-        const uchar *row = rgba.constScanLine(y);
-        *out++ = 2; // Up
-        if (y == 0) {
-            std::memcpy(out, row, size_t(stride));
-        } else {
-            const uchar *above = rgba.constScanLine(y - 1);
-            for (qsizetype i = 0; i < stride; ++i)
-                out[i] = char(row[i] - above[i]);
-        }
-        out += stride;
-    }
-    QByteArray compressed(qsizetype(compressBound(uLong(filtered.size()))), Qt::Uninitialized);
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef *>(filtered.data());
-    stream.avail_in = uInt(filtered.size());
-    stream.next_out = reinterpret_cast<Bytef *>(compressed.data());
-    stream.avail_out = uInt(compressed.size());
-    const int status = deflate(&stream, Z_FINISH);
-    compressed.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        return std::nullopt;
+    // 8-bit RGB(A) rows, each behind the "Up" filter (labels repeat rows a lot), deflated with run-length
+    // matching: a label encodes in a fraction of the time a general-purpose PNG writer takes. The rows
+    // go through in small bands straight into the file, so no image-sized buffer is allocated (and
+    // page-faulted in) besides the file itself.
+    const int width = image.width();
+    const int height = image.height();
+    // A label printed on a filled background is opaque everywhere: RGB rows then carry the same pixels
+    // with a quarter less to deflate.
+    const bool opaque = isOpaque(image);
+    const qsizetype stride = qsizetype(width) * (opaque ? 3 : 4);
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, quint32(width));
     appendBigEndian(header, quint32(height));
     header.append(char(8)); // bits per channel
-    header.append(char(6)); // RGBA
+    header.append(char(opaque ? 2 : 6)); // RGB or RGBA
     header.append(3, char(0)); // deflate, adaptive filtering, no interlace
     appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", compressed);
+
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return std::nullopt;
+    const auto endStream = qScopeGuard([&stream] { deflateEnd(&stream); });
+    const qsizetype idatStart = png.size();
+    png.append(8, char(0)); // length and type, filled in once the data's size is known
+    png.resize(png.size() + std::max<qsizetype>(4096, height * (stride + 1) / 16));
+    stream.next_out = reinterpret_cast<Bytef *>(png.data() + idatStart + 8);
+    stream.avail_out = uInt(png.size() - idatStart - 8);
+
+    constexpr int bandRows = 16;
+    QByteArray filtered(bandRows * (stride + 1), Qt::Uninitialized);
+    QByteArray previous(stride, char(0)); // "Up" against the row before the first is a plain copy
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        // Qt's own conversion, so the written pixels match QImage's unpremultiplication exactly.
+        const QImage band = QImage(image.constScanLine(top), width, rows, image.bytesPerLine(), image.format())
+                                .convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+        char *out = filtered.data();
+        const uchar *above = reinterpret_cast<const uchar *>(previous.constData());
+        for (int y = 0; y < rows; ++y) {
+            const uchar *row = band.constScanLine(y);
+            *out++ = 2; // Up
+            for (qsizetype i = 0; i < stride; ++i)
+                out[i] = char(row[i] - above[i]);
+            out += stride;
+            above = row;
+        }
+        std::memcpy(previous.data(), above, size_t(stride));
+
+        const bool last = top + rows >= height;
+        stream.next_in = reinterpret_cast<Bytef *>(filtered.data());
+        stream.avail_in = uInt(out - filtered.data());
+        for (;;) {
+            const int status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                break;
+            if (status != Z_OK && status != Z_BUF_ERROR)
+                return std::nullopt;
+            if (stream.avail_out > 0 && stream.avail_in == 0 && !last)
+                break;
+            const qsizetype written = png.size() - stream.avail_out;
+            png.resize(png.size() * 2);
+            stream.next_out = reinterpret_cast<Bytef *>(png.data() + written);
+            stream.avail_out = uInt(png.size() - written);
+        }
+    }
+    png.truncate(png.size() - stream.avail_out);
+
+    const quint32 dataSize = quint32(png.size() - idatStart - 8);
+    for (int i = 0; i < 4; ++i)
+        png[idatStart + i] = char(dataSize >> (24 - 8 * i));
+    std::memcpy(png.data() + idatStart + 4, "IDAT", 4);
+    appendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + idatStart + 4),
+                                       uInt(dataSize + 4))));
     appendChunk(png, "IEND", {});
     return png;
 }

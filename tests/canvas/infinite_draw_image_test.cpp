@@ -114,6 +114,22 @@ TEST(InfiniteDrawImage, PngKeepsEveryPixelAndTransparency)
     EXPECT_FALSE(InfiniteDrawImage::encodePng(QImage()));
 }
 
+TEST(InfiniteDrawImage, PngOfIncompressibleNoiseRoundTrips)
+{
+    // Noise compresses worse than any label, so the file outgrows its first guess of size.
+    QImage noise(301, 203, QImage::Format_ARGB32_Premultiplied);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state | 0xFF000000u);
+        }
+    const auto png = InfiniteDrawImage::encodePng(noise);
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->size(), noise.width() * noise.height());
+    EXPECT_EQ(QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied), noise);
+}
+
 TEST(InfiniteDrawImage, TransparentWhereNothingIsDrawn)
 {
     Label label;

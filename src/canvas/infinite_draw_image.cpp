@@ -84,8 +84,14 @@ void paintBackground(QPainter &painter, const std::optional<QColor> &bgColor, bo
     const QRectF label(QPointF(0, 0), labelSize);
     // One point more to the right and bottom, so the last, partly covered pixel row and column fill too.
     const QRectF background(0, 0, labelSize.width() + 1, labelSize.height() + 1);
-    if (bgColor && bgColorRectangle)
-        painter.fillRect(background, *bgColor);
+    if (bgColor && bgColorRectangle) {
+        // Every pixel of the image, in whole device pixels: an anti-aliased fill of the scaled rectangle
+        // leaves the edge pixels a shade short of opaque.
+        painter.save();
+        painter.resetTransform();
+        painter.fillRect(QRect(0, 0, painter.device()->width(), painter.device()->height()), *bgColor);
+        painter.restore();
+    }
     if (circular) {
         QPainterPath oval;
         oval.addEllipse(label);

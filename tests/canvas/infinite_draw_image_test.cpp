@@ -81,6 +81,13 @@ TEST(InfiniteDrawImage, ImageIsTheLabelSizeTimesTheRatioRoundedUp)
     label.size = QSizeF(40.5, 30);
     label.bgColor = white;
     label.bgColorRectangle = true;
+    {
+        // Fully opaque up to the last pixel, not a shade short of it at the edges.
+        Label whole = label;
+        whole.size = QSizeF(120, 90);
+        whole.pixelRatio = 4;
+        EXPECT_EQ(at(paint(whole).image, 479, 359), white.rgba());
+    }
     label.pixelRatio = 2;
     EXPECT_EQ(paint(label).image.size(), QSize(81, 60));
     label.pixelRatio = 1.5;

@@ -1,0 +1,95 @@
+#include "vevuzevido/utils/mivora_json.h"
+
+#include <QImage>
+
+namespace mivora_json_detail {
+
+constexpr QRgb printRed = 0xFFFF0000;
+
+bool inRedLayer(const QColor &color)
+{
+    return color.rgba() == printRed;
+}
+
+QFuture<InfiniteDrawImageResult> failed(const QString &error)
+{
+    return QtFuture::makeReadyFuture(InfiniteDrawImageResult{std::nullopt, {error}});
+}
+
+QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
+                                        bool backgroundRectangle, std::optional<QImage> picture, double pixelsPerMm,
+                                        double cornerRadius, DrawImageNodeKeepColor drawColor)
+{
+    const LabelTemplateSchema &schema = storage->schema();
+    const QList<LabelNodePtr> read = storage->labelNodes();
+    const QList<LabelNodePtr> kept = MivoraJson::keepColor(read, drawColor);
+    if (background && background->alpha() == 0)
+        background.reset();
+    const QList<NodePtr> nodes(kept.begin(), kept.end());
+    return InfiniteDrawImage::toImage(background, backgroundRectangle, std::move(picture), schema.circular, nodes,
+                                      schema.quarterTurns, pixelsPerMm / schema.scale, cornerRadius, schema.size)
+        .then([read](const InfiniteDrawImageResult &result) {
+            for (const LabelNodePtr &node : read)
+                node->dispose();
+            return result;
+        });
+}
+
+} // namespace mivora_json_detail
+
+LabelDocumentRead MivoraJson::jsonToStorage(const LabelDocumentInput &document, std::optional<int> serialIndex)
+{
+    LabelDocumentRead read;
+    if (const auto *storage = std::get_if<LabelTemplateStoragePtr>(&document)) {
+        if (!*storage)
+            return {nullptr, QStringLiteral("no document")};
+        read.storage = (*storage)->copy(false);
+    } else {
+        read = LabelTemplateStorage::read(document);
+        if (!read)
+            return read;
+    }
+    if (serialIndex)
+        for (const LabelNodePtr &node : read.storage->labelNodes())
+            node->setSerialIndex(*serialIndex);
+    return read;
+}
+
+QList<LabelNodePtr> MivoraJson::keepColor(const QList<LabelNodePtr> &nodes, DrawImageNodeKeepColor drawColor)
+{
+    if (drawColor == DrawImageNodeKeepColor::all)
+        return nodes;
+    const bool red = drawColor == DrawImageNodeKeepColor::red;
+    QList<LabelNodePtr> kept;
+    for (const LabelNodePtr &node : nodes)
+        if (mivora_json_detail::inRedLayer(node->color()) == red)
+            kept << node;
+    return kept;
+}
+
+QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundColor(const LabelDocumentInput &document, double pixelsPerMm,
+                                                                    DrawImageNodeKeepColor drawColor,
+                                                                    std::optional<int> serialIndex)
+{
+    const LabelDocumentRead read = jsonToStorage(document, serialIndex);
+    if (!read)
+        return mivora_json_detail::failed(read.error);
+    return mivora_json_detail::render(read.storage, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor);
+}
+
+QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,
+                                                                    double cornerRadius, std::optional<int> serialIndex)
+{
+    const LabelDocumentRead read = jsonToStorage(document, serialIndex);
+    if (!read)
+        return mivora_json_detail::failed(read.error);
+    const LabelTemplateSchema &schema = read.storage->schema();
+    std::optional<QImage> picture;
+    if (schema.backgroundImageRecord) {
+        QImage decoded = QImage::fromData(LabelTemplateSchema::imageRecordBytes(*schema.backgroundImageRecord));
+        if (!decoded.isNull())
+            picture = std::move(decoded);
+    }
+    return mivora_json_detail::render(read.storage, schema.backgroundColor, false, std::move(picture), pixelsPerMm,
+                                      cornerRadius, DrawImageNodeKeepColor::all);
+}

@@ -1,0 +1,33 @@
+// Renders a label document off screen: the print image (with its red and black layers) and the cover image.
+#pragma once
+
+#include "canvas/infinite_draw_image.h"
+#include "ostrel/lv_enums.h"
+#include "vevuzevido/entity/label_template_storage.h"
+
+#include <QFuture>
+
+#include <optional>
+
+class MivoraJson {
+public:
+    // Fresh nodes of a document: an in-memory document is copied with live nodes, a text or map is
+    // read; with a serial index every node moves to it. The caller's document never changes. Empty with
+    // the reason when the document can't be read.
+    static LabelDocumentRead jsonToStorage(const LabelDocumentInput &document, std::optional<int> serialIndex = std::nullopt);
+
+    // The print image: the label on opaque white filling the whole image, without the background
+    // picture, at `pixelsPerMm`.
+    static QFuture<InfiniteDrawImageResult> toImageBackgroundColor(const LabelDocumentInput &document, double pixelsPerMm,
+                                                                   DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all,
+                                                                   std::optional<int> serialIndex = std::nullopt);
+    // The label as the editor shows it: its own background colour and picture, clipped to its shape and
+    // the given corner radius.
+    static QFuture<InfiniteDrawImageResult> toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,
+                                                                   double cornerRadius,
+                                                                   std::optional<int> serialIndex = std::nullopt);
+
+    // Keeps the nodes of one print layer. Red keeps what is exactly opaque red; black keeps every other
+    // colour, so content of a third colour still prints rather than vanishing from both layers.
+    static QList<LabelNodePtr> keepColor(const QList<LabelNodePtr> &nodes, DrawImageNodeKeepColor drawColor);
+};

@@ -1,0 +1,131 @@
+#include "doc_test_node.h"
+#include "vevuzevido/utils/mivora_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+// A box painted in its colour that remembers the serial index it was moved to.
+class ColourBoxNode : public DocTestNode {
+public:
+    using DocTestNode::DocTestNode;
+    int shownSerialIndex = 0;
+    void paint(QPainter &painter, const QSizeF &size) override { painter.fillRect(QRectF(QPointF(), size), color()); }
+    void setSerialIndex(int index) override { shownSerialIndex = index; }
+    std::shared_ptr<LabelCanvasNode> copy(const NodeCopyArgs &args = {}) const override
+    {
+        LabelNodeArgs a = argsOf(*this);
+        a.key = args.key;
+        a.offset = args.offset.value_or(offset());
+        auto twin = std::make_shared<ColourBoxNode>(code(), size, a, text);
+        twin->shownSerialIndex = shownSerialIndex;
+        return twin;
+    }
+
+    static LabelNodePtr read(const nlohmann::ordered_json &json)
+    {
+        const auto plain = std::static_pointer_cast<DocTestNode>(DocTestNode::read(json));
+        LabelNodeArgs args = argsOf(*plain);
+        args.key = plain->key;
+        args.offset = plain->offset();
+        return std::make_shared<ColourBoxNode>(NodeCode::path, plain->size, args, plain->text);
+    }
+};
+
+struct ColourBoxReader {
+    ColourBoxReader() { MvNodeHelpers::registerReader(NodeCode::path, &ColourBoxNode::read); }
+    ~ColourBoxReader() { MvNodeHelpers::registerReader(NodeCode::path, nullptr); }
+};
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json box(const char *id, double x, QRgb color)
+{
+    return Json{{"size", {{"width", 20.0}, {"height", 20.0}}}, {"offset", {{"x", x}, {"y", 10.0}}}, {"id", id},
+                {"code", "path"}, {"color", color}};
+}
+
+// A 40 x 30 mm label at 3 points per millimetre with a red, a black and a blue box side by side.
+Json threeColourLabel(QRgb background = 0xFFFFFFFF)
+{
+    return Json{{"schema",
+                 {{"size", {{"width", 120.0}, {"height", 90.0}}},
+                  {"scale", 3.0},
+                  {"circular", false},
+                  {"quarter_turns", 0},
+                  {"background_color", background}}},
+                {"templates", {box("red", 0, 0xFFFF0000), box("black", 40, 0xFF000000), box("blue", 80, 0xFF0000FF)}}};
+}
+
+QImage render(const QFuture<InfiniteDrawImageResult> &future)
+{
+    const InfiniteDrawImageResult result = future.result();
+    if (!result.pngBytes)
+        return {};
+    return QImage::fromData(*result.pngBytes, "PNG").convertToFormat(QImage::Format_ARGB32);
+}
+
+// Box centres at 12 px/mm: each box is 20 points = 80 px wide, 40 points (160 px) apart.
+constexpr QPoint redAt(40, 80), blackAt(200, 80), blueAt(360, 80);
+
+} // namespace
+
+TEST(MivoraJson, PrintImageIsTheLabelTimesPixelsPerMillimetre)
+{
+    ColourBoxReader reader;
+    const QImage image = render(MivoraJson::toImageBackgroundColor(threeColourLabel(), 12));
+    ASSERT_EQ(image.size(), QSize(480, 360));
+    EXPECT_EQ(image.pixel(redAt), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(blackAt), 0xFF000000);
+    EXPECT_EQ(image.pixel(blueAt), 0xFF0000FF);
+    EXPECT_EQ(image.pixel(479, 359), 0xFFFFFFFF);
+}
+
+TEST(MivoraJson, LayersSplitRedFromEverythingElse)
+{
+    ColourBoxReader reader;
+    const QImage red = render(MivoraJson::toImageBackgroundColor(threeColourLabel(), 12, DrawImageNodeKeepColor::red));
+    EXPECT_EQ(red.pixel(redAt), 0xFFFF0000);
+    EXPECT_EQ(red.pixel(blackAt), 0xFFFFFFFF);
+    EXPECT_EQ(red.pixel(blueAt), 0xFFFFFFFF);
+
+    // A colour that is neither print colour goes to the black layer instead of vanishing from both.
+    const QImage black = render(MivoraJson::toImageBackgroundColor(threeColourLabel(), 12, DrawImageNodeKeepColor::black));
+    EXPECT_EQ(black.pixel(redAt), 0xFFFFFFFF);
+    EXPECT_EQ(black.pixel(blackAt), 0xFF000000);
+    EXPECT_EQ(black.pixel(blueAt), 0xFF0000FF);
+}
+
+TEST(MivoraJson, BackgroundColourOnlyInTheEditorLook)
+{
+    ColourBoxReader reader;
+    const Json grey = threeColourLabel(0xFFD3D3D3);
+    EXPECT_EQ(render(MivoraJson::toImageBackgroundColor(grey, 12)).pixel(479, 359), 0xFFFFFFFF);
+    EXPECT_EQ(render(MivoraJson::toImageBackgroundImage(grey, 12, 0)).pixel(470, 350), 0xFFD3D3D3);
+    // A transparent background colour means none.
+    EXPECT_EQ(qAlpha(render(MivoraJson::toImageBackgroundImage(threeColourLabel(0x00FFFFFF), 12, 0)).pixel(470, 350)), 0);
+}
+
+TEST(MivoraJson, SerialIndexMovesFreshNodesOnly)
+{
+    ColourBoxReader reader;
+    const LabelDocumentRead original = LabelTemplateStorage::read(threeColourLabel());
+    ASSERT_TRUE(original);
+    const LabelDocumentRead moved = MivoraJson::jsonToStorage(original.storage, 5);
+    ASSERT_TRUE(moved);
+    for (const LabelNodePtr &node : moved.storage->labelNodes())
+        EXPECT_EQ(std::static_pointer_cast<ColourBoxNode>(node)->shownSerialIndex, 5);
+    for (const LabelNodePtr &node : original.storage->labelNodes())
+        EXPECT_EQ(std::static_pointer_cast<ColourBoxNode>(node)->shownSerialIndex, 0);
+}
+
+TEST(MivoraJson, UnreadableDocumentGivesNoImageAndSaysWhy)
+{
+    const InfiniteDrawImageResult result = MivoraJson::toImageBackgroundColor(QByteArray("{not json"), 8).result();
+    EXPECT_FALSE(result.pngBytes);
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_FALSE(result.failures.first().isEmpty());
+}

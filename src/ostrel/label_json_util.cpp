@@ -56,6 +56,11 @@ const Json &requireMap(const Json &json, const char *key)
 
 using namespace label_json_detail;
 
+void LabelJsonUtil::missingKey(const char *key)
+{
+    throw JsonTypeError(std::string("\"") + key + "\": required, but missing");
+}
+
 std::optional<double> LabelJsonUtil::readReal(const Json &json, const char *key)
 {
     const Json *v = present(json, key);

@@ -83,8 +83,19 @@ public:
     static std::optional<qint64> readInt(const Json &json, const char *key);
     static std::optional<bool> readBool(const Json &json, const char *key);
     static std::optional<QString> readText(const Json &json, const char *key);
+    // A key a reader requires: its value, or JsonTypeError when the reading found it absent.
+    template <typename T>
+    static T required(std::optional<T> value, const char *key)
+    {
+        if (!value)
+            missingKey(key);
+        return *std::move(value);
+    }
     // The map under key, or nullptr when absent.
     static const Json *readMap(const Json &json, const char *key);
     // The list under key, or nullptr when absent.
     static const Json *readList(const Json &json, const char *key);
+
+private:
+    [[noreturn]] static void missingKey(const char *key);
 };

@@ -75,6 +75,8 @@ TEST(LabelJsonUtil, ReadScalarsAreStrict)
     } catch (const JsonTypeError &e) {
         EXPECT_STREQ(e.what(), R"("a": expected a real, found an integer (1))");
     }
+    EXPECT_TRUE(LabelJsonUtil::required(LabelJsonUtil::readBool(json, "lock"), "lock"));
+    EXPECT_THROW(LabelJsonUtil::required(LabelJsonUtil::readBool(json, "allow_move"), "allow_move"), JsonTypeError);
 }
 
 TEST(LabelJsonUtil, SizeToJsonWritesReals)

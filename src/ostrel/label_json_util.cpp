@@ -125,6 +125,11 @@ QSizeF LabelJsonUtil::readSize(const Json &json, const char *key)
     return {readReal(map, "width").value_or(kMissingSizeSide), readReal(map, "height").value_or(kMissingSizeSide)};
 }
 
+std::optional<QSizeF> LabelJsonUtil::readOptionalSize(const Json &json, const char *key)
+{
+    return readMap(json, key) ? std::optional(readSize(json, key)) : std::nullopt;
+}
+
 QColor LabelJsonUtil::readColor(const Json &json, std::optional<QColor> defColor, const char *key)
 {
     const Json *v = present(json, key);

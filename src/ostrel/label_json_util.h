@@ -32,6 +32,8 @@ public:
 
     // "size": a map (required) with "width" and "height" reals, each 100.0 when missing.
     static QSizeF readSize(const Json &json, const char *key = "size");
+    // A size map under key read as readSize does; none when absent or null.
+    static std::optional<QSizeF> readOptionalSize(const Json &json, const char *key);
     // "color": an integer, low 32 bits as ARGB; defColor (else opaque black) when absent.
     static QColor readColor(const Json &json, std::optional<QColor> defColor = std::nullopt, const char *key = "color");
     // "offset": a map (required) with "x" and "y" reals, each 0.0 when missing.

@@ -1,5 +1,6 @@
 #include "ostrel/path_node.h"
 
+#include "ostrel/label_json_util.h"
 #include "ostrel/lv_dash_painter.h"
 
 #include <QPainter>
@@ -42,6 +43,26 @@ void PathNode::strokePath(QPainter &painter, const QPainterPath &outline, LvLine
         painter.drawPath(outline);
     else
         LvDashPainter::drawDashed(painter, outline, activeDashStyle);
+}
+
+void PathNode::readDashStyles(const nlohmann::ordered_json &json)
+{
+    const auto read = [&json](const char *key) -> std::optional<LvDottedLineStyle> {
+        const nlohmann::ordered_json *map = LabelJsonUtil::readMap(json, key);
+        return map ? std::optional(LvDottedLineStyle::fromJson(*map)) : std::nullopt;
+    };
+    dottedLineStyle = read("dotted_line_style");
+    dottedLinePointStyle = read("dotted_line_point_style");
+    dottedLineOnePointStyle = read("dotted_line_one_point_style");
+    dottedLineTwoPointStyle = read("dotted_line_two_point_style");
+}
+
+void PathNode::takeDashStyles(const PathNode &other)
+{
+    dottedLineStyle = other.dottedLineStyle;
+    dottedLinePointStyle = other.dottedLinePointStyle;
+    dottedLineOnePointStyle = other.dottedLineOnePointStyle;
+    dottedLineTwoPointStyle = other.dottedLineTwoPointStyle;
 }
 
 void PathNode::writeDashStyles(nlohmann::ordered_json &json) const

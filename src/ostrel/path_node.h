@@ -32,4 +32,10 @@ protected:
     void strokePath(QPainter &painter, const QPainterPath &outline, LvLineType type) const;
     // The four pattern keys, each the style's map or null.
     void writeDashStyles(nlohmann::ordered_json &json) const;
+
+public:
+    // Reads the four pattern keys (absent or null: none); throws JsonTypeError.
+    void readDashStyles(const nlohmann::ordered_json &json);
+    // Shares another node's patterns (they are never changed once made).
+    void takeDashStyles(const PathNode &other);
 };

@@ -57,23 +57,6 @@ TextNodeStyle textStyle(const Json &json)
     return style;
 }
 
-void readDashStyles(PathNode &node, const Json &json)
-{
-    const auto read = [&](const char *key) -> std::optional<LvDottedLineStyle> {
-        const Json *map = Util::readMap(json, key);
-        return map ? std::optional(LvDottedLineStyle::fromJson(*map)) : std::nullopt;
-    };
-    node.dottedLineStyle = read("dotted_line_style");
-    node.dottedLinePointStyle = read("dotted_line_point_style");
-    node.dottedLineOnePointStyle = read("dotted_line_one_point_style");
-    node.dottedLineTwoPointStyle = read("dotted_line_two_point_style");
-}
-
-std::optional<QSizeF> optionalSize(const Json &json, const char *key)
-{
-    return Util::readMap(json, key) ? std::optional(Util::readSize(json, key)) : std::nullopt;
-}
-
 // The node kinds of text, lines and shapes; other kinds are refused by name.
 NodePtr readNode(const Json &json)
 {
@@ -114,9 +97,9 @@ NodePtr readNode(const Json &json)
         line.thickness = Util::readReal(json, "thickness").value_or(1);
         line.type = Util::readEnum<LvLineType>(Util::readText(json, "type")).value_or(LvLineType::solidLine);
         line.orientation = Util::readEnum<LvLineOrientation>(Util::readText(json, "orientation")).value_or(LvLineOrientation::horizontal);
-        line.maxSize = optionalSize(json, "max_size");
+        line.maxSize = Util::readOptionalSize(json, "max_size");
         auto node = std::make_shared<LineNode>(line, args);
-        readDashStyles(*node, json);
+        node->readDashStyles(json);
         return node;
     }
     if (code == QLatin1String("path")) {
@@ -126,9 +109,9 @@ NodePtr readNode(const Json &json)
         shape.rounded = Util::readReal(json, "rounded").value_or(0);
         shape.thickness = Util::readReal(json, "thickness").value_or(1);
         shape.lineType = Util::readEnum<LvLineType>(Util::readText(json, "line_type")).value_or(LvLineType::solidLine);
-        shape.maxSize = optionalSize(json, "max_size");
+        shape.maxSize = Util::readOptionalSize(json, "max_size");
         auto node = std::make_shared<ShapeNode>(shape, size, args);
-        readDashStyles(*node, json);
+        node->readDashStyles(json);
         return node;
     }
     throw JsonTypeError("node kind \"" + code.toStdString() + "\" cannot be rendered here");

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class MivoraController;
+
 class MvNodeHelpers {
 public:
     using Reader = std::function<LabelNodePtr(const nlohmann::ordered_json &record)>;
@@ -18,4 +20,15 @@ public:
     // Installs (or, with an empty reader, removes) the reader of one node code.
     static void registerReader(NodeCode code, Reader reader);
     static bool hasReader(NodeCode code);
+
+    // The common keys most node readers take: "id", "offset" (required), "color", "quarter_turns",
+    // "lock", "angle", "clip_behavior", "label", and "allow_resize" and "allow_move" (required unless
+    // allowFlagsDefault, when a missing flag is true). Throws JsonTypeError.
+    static LabelNodeArgs readCommonArgs(const nlohmann::ordered_json &record, bool allowFlagsDefault = false);
+    // The common settings a copy keeps (flags, clip, colour, quarter turns, lock, angle, label) with the
+    // copy's key and place: the paste offset when copied through an editor controller, else the given
+    // offset or the source's moved by 10 points.
+    static LabelNodeArgs copyCommonArgs(const LabelCanvasNode &source, const NodeCopyArgs &args);
+    // The editor controller a copy is made through, if any.
+    static const MivoraController *editorOf(const NodeCopyArgs &args);
 };

@@ -19,16 +19,23 @@
 #include "design/bn_segmented_control.h"
 #include "design/bn_single_picker_dialog.h"
 #include "design/bn_single_picker_widget.h"
+#include "design/bn_switch.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "design/bn_toast_widget.h"
+#include "design/custom_radio_button.h"
+#include "design/custom_text_hint.h"
 #include "design/design_translation.h"
 #include "design/rotation_animation_tap.h"
+#include "design/table_view/material_table_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace gallery_dev {
@@ -120,6 +127,42 @@ void installSampleTexts()
             return *it;
         return std::nullopt;
     });
+}
+
+DataSourceBean sampleSheet()
+{
+    DataSourceBean sheet;
+    sheet.sheets = {QStringLiteral("Sheet1")};
+    sheet.head = {"Name", "Code", "Price", "Name", "Note", "Shelf", "Supplier", "Batch"};
+    sheet.data = {
+        {"Green tea", "6901234567892", "12.50", "Tea 250 g", "Keep dry and away from direct sunlight", "A3", "Hill Farm",
+         "2026-11"},
+        {"Black tea", "6901234567908", "9.80", "Tea 100 g", "", "A4", "Hill Farm", "2026-12"},
+        {"Honey", "6901234567915", "23.00"}, // a short row: its missing cells stay empty
+        {"Oat biscuits", "6901234567922", "4.20", "Biscuits", "Contains gluten", "C1", "Mill & Sons", "2027-01"},
+    };
+    return sheet;
+}
+
+// Presses the switch and lets the thumb stretch fully.
+void pressSwitch(BNSwitchContent *control)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    control->reactionAnimation()->setCurrentTime(BNSwitchContent::kReactionMs);
+}
+
+void focusByKeyboard(QWidget *widget)
+{
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &focus);
+}
+
+QWidget *finished(FluentRadioButton *button)
+{
+    button->markAnimation()->setCurrentTime(FluentRadioButton::kChangeMs);
+    return button;
 }
 
 int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -245,6 +288,63 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
         o.placeholder = new QLabel("no picture");
         g.save("network_image_empty", new BNNetworkImage(QString(), o));
     }
+
+    // Data table: ticks with a mixed header box, a frozen tick column scrolled sideways, disabled boxes, and the
+    // cloud page's look without the tick column.
+    {
+        MaterialTableController controller;
+        controller.updateDataBean(sampleSheet());
+        controller.selectRowChanged(false, 1);
+        g.save("table_view", new MaterialTableView(&controller), {560, 180});
+        auto *scrolled = new MaterialTableView(&controller);
+        scrolled->setAttribute(Qt::WA_DontShowOnScreen);
+        scrolled->resize(420, 180);
+        scrolled->show(); // lays the columns out, so that there is room to scroll
+        scrolled->horizontalBar()->setValue(240);
+        g.save("table_view_scrolled", scrolled, {420, 180});
+        g.save("table_view_check_disabled", new MaterialTableView(&controller, {}, false, true), {560, 180});
+        controller.setSearchText("tea");
+        g.save("table_view_filtered", new MaterialTableView(&controller), {560, 140});
+        controller.setSearchText("");
+        const MaterialTableStyle cloud{{1, 1, 1, 1}, Qt::white, 4, 32, 14};
+        g.save("table_view_cloud", new MaterialTableView(&controller, cloud, true), {560, 180});
+        MaterialTableController empty;
+        g.save("table_view_empty", new MaterialTableView(&empty), {200, 60});
+    }
+
+    // Switches.
+    g.save("switch_off", new BNSwitch(false));
+    g.save("switch_on", new BNSwitch(true));
+    {
+        auto *pressed = new BNSwitch(false);
+        pressSwitch(pressed);
+        g.save("switch_pressed", pressed);
+        auto *focused = new BNSwitch(true);
+        focusByKeyboard(focused);
+        g.save("switch_focused", focused);
+        auto *mirrored = new BNSwitch(true);
+        mirrored->setLayoutDirection(Qt::RightToLeft);
+        g.save("switch_on_right_to_left", mirrored);
+    }
+
+    // Radio buttons and the title hint.
+    g.save("radio_checked", new LabelRadioButton(true, [](bool) {}, "Portrait"));
+    g.save("radio_unchecked", new LabelRadioButton(false, [](bool) {}, "Landscape"));
+    {
+        auto *hovered = new LabelRadioButton(true, [](bool) {}, "Portrait");
+        hover(hovered);
+        g.save("radio_checked_hovered", finished(hovered));
+        auto *pressed = new LabelRadioButton(false, [](bool) {}, "Landscape");
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pressed, &press);
+        g.save("radio_unchecked_pressed", finished(pressed));
+        auto *disabled = new LabelRadioButton(true, [](bool) {}, "Portrait");
+        disabled->setEnabled(false);
+        g.save("radio_checked_disabled", finished(disabled));
+    }
+    g.save("text_hint", new CustomTextHint("Line width", "(mm)"));
+    g.save("text_hint_caption_only", new CustomTextHint("Rotation"));
 
     DesignTranslation::install({});
     if (g.failed()) {

@@ -76,17 +76,20 @@ public:
                                              LabelJsonUtil::readText(json, "text").value_or(QString()));
     }
 
-    // Installs this reader for the text and barcode codes for the lifetime of a test.
+    // Installs this reader for the text and barcode codes for the lifetime of a test, then puts the
+    // editor's own readers back.
     struct Readers {
         Readers()
+            : text(MvNodeHelpers::registerReader(NodeCode::text, &DocTestNode::read)),
+              barcode(MvNodeHelpers::registerReader(NodeCode::barcode, &DocTestNode::read))
         {
-            MvNodeHelpers::registerReader(NodeCode::text, &DocTestNode::read);
-            MvNodeHelpers::registerReader(NodeCode::barcode, &DocTestNode::read);
         }
         ~Readers()
         {
-            MvNodeHelpers::registerReader(NodeCode::text, nullptr);
-            MvNodeHelpers::registerReader(NodeCode::barcode, nullptr);
+            MvNodeHelpers::registerReader(NodeCode::text, text);
+            MvNodeHelpers::registerReader(NodeCode::barcode, barcode);
         }
+        MvNodeHelpers::Reader text;
+        MvNodeHelpers::Reader barcode;
     };
 };

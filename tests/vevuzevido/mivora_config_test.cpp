@@ -1,3 +1,4 @@
+#include "vevuzevido/entity/mv_base_adapter.h"
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/entity/label_template_shape_entity.h"
 #include "vevuzevido/state/mivora_config.h"
@@ -28,7 +29,17 @@ TEST(MivoraConfigTest, DefaultsFormatsAndAdapters)
     EXPECT_TRUE(config.buttonDelegate()->isDefault());
     EXPECT_TRUE(config.nodeDelegate()->isDefault());
     EXPECT_FALSE(config.showToast());
-    EXPECT_TRUE(config.adapters().isEmpty());
+    // The editor's own adapters, in the order of the adapter codes, each answering for its code.
+    ASSERT_FALSE(config.adapters().isEmpty());
+    EXPECT_EQ(config.adapters().front().code, NodeCode::text);
+    qsizetype lastIndex = -1;
+    for (const MvAdapterEntry &entry : config.adapters()) {
+        ASSERT_TRUE(entry.adapter);
+        EXPECT_EQ(entry.adapter->nodeCode(), entry.code);
+        const qsizetype index = MivoraConfig::adapterCodes().indexOf(entry.code);
+        EXPECT_GT(index, lastIndex);
+        lastIndex = index;
+    }
 
     ASSERT_EQ(MivoraConfig::dateFormats().size(), 26);
     ASSERT_EQ(MivoraConfig::timeFormats().size(), 8);

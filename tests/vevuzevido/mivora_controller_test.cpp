@@ -64,11 +64,11 @@ TEST_F(MivoraControllerTest, FontFolderIsNeverReplacedByAnEmptyOne)
     MivoraControllerArgs args;
     args.fontFolder = QStringLiteral("/fonts/editor");
     MivoraController editor(args);
-    EXPECT_EQ(MivoraController::sharedFontFolder(), "/fonts/editor");
+    EXPECT_EQ(LabelCanvasController::lastFontDirectory, "/fonts/editor");
     auto thumbnail = MivoraController::fromJson(controllerFixture("label_document_full.json"));
     ASSERT_TRUE(thumbnail);
-    EXPECT_EQ(thumbnail->fontFolder, "");
-    EXPECT_EQ(MivoraController::sharedFontFolder(), "/fonts/editor");
+    EXPECT_EQ(thumbnail->fontDirectory, "");
+    EXPECT_EQ(LabelCanvasController::lastFontDirectory, "/fonts/editor");
 }
 
 struct TemplateUpdateCase {
@@ -102,9 +102,9 @@ TEST_F(MivoraControllerTest, UpdateTemplateCases)
     auto controller = label({40, 30});
     controller->updateTemplate(MivoraTemplateUpdate{.scale = 6.0, .size = QSizeF(10, 5)});
     EXPECT_EQ(controller->canvasSize, QSizeF(60, 30));
-    controller->backgroundImage = std::make_shared<Json>(Json::object());
+    controller->backgroundImageRecord = std::make_shared<Json>(Json::object());
     controller->updateTemplate(MivoraTemplateUpdate{.backgroundColor = QColor(Qt::red), .removeBackgroundImage = true});
-    EXPECT_FALSE(controller->backgroundImage);
+    EXPECT_FALSE(controller->backgroundImageRecord);
     EXPECT_EQ(controller->backgroundColor, QColor(Qt::red));
     EXPECT_FALSE(controller->nodesStack.canUndo());
 }

@@ -4,35 +4,83 @@
 #include "ostrel/label_canvas_controller.h"
 #include "ostrel/unknown_node.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_line_node.h"
+#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
 
 #include <map>
 
 namespace mv_node_helpers_detail {
+
+// The editor's node kinds with their readers. A kind whose editor node is not built yet has no entry,
+// so its records read as unknown nodes until it is installed here.
 std::map<NodeCode, MvNodeHelpers::Reader> &readers()
 {
-    static std::map<NodeCode, MvNodeHelpers::Reader> table;
+    static std::map<NodeCode, MvNodeHelpers::Reader> table = {
+        {NodeCode::text, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvTextNode::formJson(record); }},
+        {NodeCode::line, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvLineNode::fromJson(record); }},
+        {NodeCode::path, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvShapeNode::fromJson(record); }},
+    };
     return table;
 }
+
 } // namespace mv_node_helpers_detail
+
+bool MvNodeHelpers::isEditorKind(NodeCode code)
+{
+    switch (code) {
+    case NodeCode::text:
+    case NodeCode::barcode:
+    case NodeCode::qrcode:
+    case NodeCode::datetime:
+    case NodeCode::serialNumber:
+    case NodeCode::image:
+    case NodeCode::line:
+    case NodeCode::path:
+    case NodeCode::material:
+    case NodeCode::symbol:
+    case NodeCode::table:
+        return true;
+    // Stored shapes are always "path"; these codes, and the kinds the editor never made, stay unknown.
+    case NodeCode::unknown:
+    case NodeCode::circle:
+    case NodeCode::rectangle:
+    case NodeCode::spiral:
+    case NodeCode::star:
+    case NodeCode::triangle:
+    case NodeCode::frame:
+    case NodeCode::graffiti:
+    case NodeCode::interactive_image:
+    case NodeCode::lock_field:
+        return false;
+    }
+    return false;
+}
 
 LabelNodePtr MvNodeHelpers::fromJson(const nlohmann::ordered_json &record)
 {
     const auto code = LabelJsonUtil::readEnum<NodeCode>(LabelJsonUtil::readText(record, "code"));
-    if (code) {
+    if (code && isEditorKind(*code)) {
         const auto &table = mv_node_helpers_detail::readers();
-        const auto it = table.find(*code);
-        if (it != table.end())
+        if (const auto it = table.find(*code); it != table.end())
             return it->second(record);
     }
     return UnknownNode::fromJson(record);
 }
 
-void MvNodeHelpers::registerReader(NodeCode code, Reader reader)
+MvNodeHelpers::Reader MvNodeHelpers::registerReader(NodeCode code, Reader reader)
 {
+    if (!isEditorKind(code))
+        return {};
+    auto &table = mv_node_helpers_detail::readers();
+    Reader previous;
+    if (const auto it = table.find(code); it != table.end()) {
+        previous = std::move(it->second);
+        table.erase(it);
+    }
     if (reader)
-        mv_node_helpers_detail::readers()[code] = std::move(reader);
-    else
-        mv_node_helpers_detail::readers().erase(code);
+        table[code] = std::move(reader);
+    return previous;
 }
 
 bool MvNodeHelpers::hasReader(NodeCode code)

@@ -1,4 +1,4 @@
-// The one reader of node records: dispatches on "code" to the reader registered for that node kind.
+// The one reader of node records: dispatches on "code" to the editor node kind's reader.
 #pragma once
 
 #include "ostrel/label_canvas_node.h"
@@ -13,12 +13,17 @@ class MvNodeHelpers {
 public:
     using Reader = std::function<LabelNodePtr(const nlohmann::ordered_json &record)>;
 
-    // Reads one node record. A code without a reader (unknown names, a missing code, the kinds the
-    // editor does not edit) gives an UnknownNode placeholder. Readers throw JsonTypeError on a value of
-    // the wrong kind.
+    // Reads one node record; never empty. The code is matched exactly (case counts). Only the kinds the
+    // editor edits (text, barcode, qrcode, datetime, serialNumber, image, line, path, material, symbol,
+    // table) are read, each by its kind's reader; any other code, a missing code, and an editor kind
+    // whose reader is not installed give an UnknownNode placeholder. Readers throw JsonTypeError on a
+    // missing required key or a value of the wrong kind.
     static LabelNodePtr fromJson(const nlohmann::ordered_json &record);
-    // Installs (or, with an empty reader, removes) the reader of one node code.
-    static void registerReader(NodeCode code, Reader reader);
+    // Whether records of the code are read by a reader of their kind.
+    static bool isEditorKind(NodeCode code);
+    // Installs (or, with an empty reader, removes) the reader of an editor kind and answers the one it
+    // replaced; codes that are not editor kinds are refused (the empty reader is answered).
+    static Reader registerReader(NodeCode code, Reader reader);
     static bool hasReader(NodeCode code);
 
     // The common keys most node readers take: "id", "offset" (required), "color", "quarter_turns",

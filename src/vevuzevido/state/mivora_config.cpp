@@ -1,11 +1,27 @@
 #include "vevuzevido/state/mivora_config.h"
 
+#include "vevuzevido/entity/mv_text_adapter.h"
+
 namespace mivora_config_detail {
 MivoraConfig::AdapterFactory &adapterFactory()
 {
     static MivoraConfig::AdapterFactory factory;
     return factory;
 }
+
+// The editor's adapters in list order; a kind whose adapter is not built yet is left out, so its nodes
+// get no panel and cannot be created with a tool.
+QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &delegate)
+{
+    const MvBaseAdapter::CustomNodeBuilder builder = [delegate](MvBaseAdapter &adapter, MivoraController &controller,
+                                                                QPointF position, const WillNewNodeInfo &info) {
+        return delegate->builderCustomNode(adapter, controller, position, info);
+    };
+    return {
+        {NodeCode::text, std::make_shared<MvTextAdapter>(builder)},
+    };
+}
+
 } // namespace mivora_config_detail
 
 const QList<NodeCode> &MivoraConfig::adapterCodes()
@@ -41,6 +57,8 @@ MivoraConfig::MivoraConfig(MivoraConfigArgs args)
 {
     if (const auto &factory = mivora_config_detail::adapterFactory())
         adapters_ = factory(nodeDelegate_);
+    else
+        adapters_ = mivora_config_detail::editorAdapters(nodeDelegate_);
 }
 
 void MivoraConfig::setAdapterFactory(AdapterFactory factory)

@@ -34,8 +34,8 @@ struct MivoraConfigArgs {
 class MivoraConfig {
 public:
     using ToastHook = MvToastHook;
-    // Builds the node adapters, in list order, from the node delegate; installed by the node adapters'
-    // module. Without one the configuration has no adapters (a bare document-only editor).
+    // Builds the node adapters, in list order, from the node delegate, in place of the editor's own
+    // (tests install their own).
     using AdapterFactory = std::function<QList<MvAdapterEntry>(const std::shared_ptr<MivoraNodeDelegate> &)>;
 
     // The codes of the adapter list, in order; lookups by code take the first match.

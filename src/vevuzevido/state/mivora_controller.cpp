@@ -1,11 +1,17 @@
 #include "vevuzevido/state/mivora_controller.h"
 
+#include "ostrel/barcode_node.h"
 #include "ostrel/label_json_util.h"
+#include "ostrel/text_node.h"
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_serial_number_type_wrapper.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
+
+#include <QSinglePointEvent>
 
 #include <QUrl>
 #include <QUuid>
@@ -18,12 +24,6 @@ namespace mivora_controller_detail {
 
 constexpr QRgb kOpaqueRed = 0xFFFF0000;
 constexpr int kMaxLabelNumber = 9999;
-
-QString &sharedFontFolder()
-{
-    static QString folder;
-    return folder;
-}
 
 QList<NodePtr> toNodes(const QList<LabelNodePtr> &labelNodes)
 {
@@ -123,45 +123,43 @@ bool carriesSerial(NodeCode code)
 
 using namespace mivora_controller_detail;
 
+LabelCanvasController::Args MivoraController::baseArgs(const MivoraControllerArgs &args)
+{
+    LabelCanvasController::Args base;
+    base.backgroundColor = args.backgroundColor;
+    base.copyNodes = args.copyNodes;
+    base.fontDirectory = args.fontFolder;
+    base.locale = args.locale;
+    // An arrow key moves the selection by one millimetre.
+    base.arrowStep = args.scale;
+    base.unitScale = args.scale;
+    base.nodes = toNodes(args.nodes);
+    base.circular = args.circular;
+    base.quarterTurns = args.templateQuarterTurns;
+    base.size = args.size;
+    return base;
+}
+
 MivoraController::MivoraController(const MivoraControllerArgs &args, QObject *parent)
-    : InfiniteCanvasController(toNodes(args.nodes), args.circular, args.templateQuarterTurns, args.size, args.scale,
-                               parent),
-      backgroundColor(args.backgroundColor), backgroundImage(args.backgroundImage),
-      copyNodes(args.copyNodes ? args.copyNodes : std::make_shared<QList<LabelNodePtr>>()),
-      fontFolder(args.fontFolder), columnCount(args.columnCount), columnSpacing(args.columnSpacing),
-      templateShapeId(args.templateShapeId), title(args.title), unit(LabelUnit::fromType(args.unitType)),
-      config(std::make_shared<MivoraConfig>()), flyoutTargetKey(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      printAnchorKey(QUuid::createUuid().toString(QUuid::WithoutBraces)), locale_(args.locale)
+    : MivoraController(args, LabelCanvasController::lastFontDirectory, parent)
+{
+}
+
+MivoraController::MivoraController(const MivoraControllerArgs &args, QString previousFontFolder,
+                                   QObject *parent)
+    : LabelCanvasController(baseArgs(args), parent), backgroundImageRecord(args.backgroundImage),
+      columnCount(args.columnCount), columnSpacing(args.columnSpacing), templateShapeId(args.templateShapeId),
+      title(args.title), unit(LabelUnit::fromType(args.unitType)), config(std::make_shared<MivoraConfig>()),
+      flyoutTargetKey(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      printAnchorKey(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     // Thumbnail and import controllers have no font folder; they must not take the editors' one away.
-    if (!fontFolder.isEmpty())
-        mivora_controller_detail::sharedFontFolder() = fontFolder;
-    EditorLocalizationsString::registerEditorLanguages(locale_);
+    if (args.fontFolder.isEmpty())
+        LabelCanvasController::lastFontDirectory = previousFontFolder;
+    EditorLocalizationsString::registerEditorLanguages(args.locale);
 }
 
 MivoraController::~MivoraController() = default;
-
-QString MivoraController::sharedFontFolder()
-{
-    return mivora_controller_detail::sharedFontFolder();
-}
-
-QLocale MivoraController::locale() const
-{
-    const LabelStringTable &strings = LabelLocalizationsDelegate::currentString();
-    const QString language = strings.value(QStringLiteral("language_code"));
-    if (language.isEmpty())
-        return locale_;
-    const QString country = strings.value(QStringLiteral("country_code"));
-    return QLocale(country.isEmpty() ? language : language + QLatin1Char('_') + country);
-}
-
-void MivoraController::setLocale(const QLocale &locale)
-{
-    locale_ = locale;
-    LabelLocalizationsDelegate::setCurrentString(std::nullopt, locale);
-    notifyListeners();
-}
 
 std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocumentInput &document, MvToastHook showToast,
                                                              QString *error)
@@ -221,7 +219,7 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
             return;
         try {
             LvFontFamily font = LvFontFamily::fromJson(fontRecord);
-            if (font.isSystem || font.existsSyncPath(fontFolder).value_or(true))
+            if (font.isSystem || font.existsSyncPath(fontDirectory).value_or(true))
                 return;
             const QString url = font.downloadUrl.value_or(QString());
             if (url.isEmpty())
@@ -286,17 +284,18 @@ void MivoraController::importStorage(const LabelTemplateStoragePtr &storage, con
         templateShapeId = schema.templateShapeId;
     if (schema.title)
         title = schema.title;
-    backgroundImage = schema.backgroundImageRecord;
-    if (backgroundImage && !backgroundImageURL.isEmpty()) {
-        const auto name = backgroundImage->find("name");
-        if (name == backgroundImage->end() || !name->is_string()) {
+    backgroundImageRecord = schema.backgroundImageRecord;
+    if (backgroundImageRecord && !backgroundImageURL.isEmpty()) {
+        const auto name = backgroundImageRecord->find("name");
+        if (name == backgroundImageRecord->end() || !name->is_string()) {
             const QString segment = QUrl(backgroundImageURL).path().section(QLatin1Char('/'), -1);
-            auto named = std::make_shared<Json>(*backgroundImage);
+            auto named = std::make_shared<Json>(*backgroundImageRecord);
             (*named)["name"] = segment.toStdString();
             (*named)["path"] = segment.toStdString();
-            backgroundImage = named;
+            backgroundImageRecord = named;
         }
     }
+    endTextEdit();
     deselectAll(true);
     InfiniteCanvasController::clear();
     addAll(storage->templates, false);
@@ -320,8 +319,8 @@ LabelTemplateStoragePtr MivoraController::templateStorage() const
     schema.scale = unitScale;
     schema.circular = circular;
     schema.quarterTurns = quarterTurns;
-    schema.backgroundImageRecord = backgroundImage;
-    schema.backgroundColor = backgroundColor;
+    schema.backgroundImageRecord = backgroundImageRecord;
+    schema.backgroundColor = backgroundColor.value_or(QColor::fromRgba(0xFFFFFFFF));
     schema.device = TargetPlatform::windows;
     schema.version = QString::fromLatin1(LabelTemplateSchema::documentVersion);
     schema.columnCount = columnCount;
@@ -387,8 +386,8 @@ int MivoraController::isEqualTemplate(const QByteArray &stored) const
                                       variableLinks.end(), [](const auto &a, const auto &b) { return *a == *b; });
     const bool sameExcel = (!schema.excel && !excel) || (schema.excel && excel && *schema.excel == *excel);
     const bool same = schema.size == canvasSize && schema.scale == unitScale && schema.circular == circular &&
-                      schema.quarterTurns == quarterTurns && sameImage(schema.backgroundImageRecord, backgroundImage) &&
-                      schema.backgroundColor.rgba() == backgroundColor.rgba() &&
+                      schema.quarterTurns == quarterTurns && sameImage(schema.backgroundImageRecord, backgroundImageRecord) &&
+                      schema.backgroundColor.rgba() == backgroundColor.value_or(QColor::fromRgba(0xFFFFFFFF)).rgba() &&
                       schema.columnCount.value_or(columnCount) == columnCount &&
                       schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
                       schema.templateShapeId == templateShapeId && schema.title == title && sameLinks && sameExcel &&
@@ -401,9 +400,9 @@ void MivoraController::updateTemplate(const MivoraTemplateUpdate &update)
     if (update.scale)
         unitScale = *update.scale;
     if (update.backgroundImage)
-        backgroundImage = update.backgroundImage;
+        backgroundImageRecord = update.backgroundImage;
     if (update.removeBackgroundImage)
-        backgroundImage = nullptr;
+        backgroundImageRecord = nullptr;
     if (update.unitType)
         unit = LabelUnit::fromType(*update.unitType);
     if (update.circular) {
@@ -506,6 +505,7 @@ void MivoraController::applyChangesStack(const QString &snapshot)
         qWarning() << "undo snapshot could not be read:" << error.what();
         return;
     }
+    endTextEdit();
     replaceScene(restored);
     checkVariableIds();
 }
@@ -537,6 +537,103 @@ void MivoraController::setSerialIndex(int index, bool isUpdate)
         node->setSerialIndex(index);
     if (isUpdate)
         notifyListeners();
+}
+
+bool MivoraController::onCanvasPointerDownCustom(const QSinglePointEvent &event)
+{
+    secondaryButtonDown = event.buttons() == Qt::RightButton;
+    if (willNewNode && !secondaryButtonDown) {
+        const WillNewNodeInfo info = *willNewNode;
+        const auto disarm = [guard = QPointer<MivoraController>(this)] {
+            if (!guard)
+                return;
+            guard->willNewNode.reset();
+            guard->notifyListeners();
+        };
+        if (const auto adapter = adapterOfCode(info.code)) {
+            QFuture<LabelNodePtr> added = adapter->addNode(*this, info);
+            if (added.isFinished())
+                disarm();
+            else
+                added.then(this, [disarm](LabelNodePtr) { disarm(); });
+        } else {
+            disarm();
+        }
+        return true;
+    }
+    if (!textNodeInEdit)
+        return false;
+    if (checkLocalPosition(event.position()) != std::optional<QString>(textNodeInEdit->key))
+        endTextEdit();
+    return false;
+}
+
+void MivoraController::onDoubleTapDownNode(const NodePtr &node)
+{
+    // Date/time and serial-number nodes are text nodes too, but only plain text is typed in place.
+    if (!node || typeid(*node) != typeid(MvTextNode))
+        return;
+    auto text = std::static_pointer_cast<MvTextNode>(node);
+    if (textNodeInEdit && textNodeInEdit != text)
+        endTextEdit();
+    text->startDoubleTapEdit();
+    textNodeInEdit = text;
+}
+
+QList<CanvasKeyBinding> MivoraController::keyboardShortcuts()
+{
+    if (textNodeInEdit || cellEditing)
+        return {};
+    return LabelCanvasController::keyboardShortcuts();
+}
+
+void MivoraController::endTextEdit()
+{
+    if (const auto text = std::exchange(textNodeInEdit, nullptr))
+        text->endEdit();
+}
+
+void MivoraController::paste()
+{
+    LabelCanvasController::paste();
+    checkVariableIds();
+}
+
+void MivoraController::selectionTextStyle(const MvSelectionTextStyle &style)
+{
+    const QList<NodePtr> selected = selection();
+    if (selected.isEmpty())
+        return;
+    for (const auto &node : selected) {
+        if (auto *text = dynamic_cast<TextNode *>(node.get())) {
+            if (style.fontFamily)
+                text->lvFontFamily = std::make_shared<LvFontFamily>(*style.fontFamily);
+            if (style.removeFamily)
+                text->lvFontFamily = nullptr;
+            if (style.fontSize)
+                text->fontSize = *style.fontSize;
+            if (style.bold)
+                text->bold = *style.bold;
+            if (style.italic)
+                text->italic = *style.italic;
+            if (style.decoration)
+                text->decoration = *style.decoration;
+            if (style.reverse)
+                text->reverse = *style.reverse;
+        } else if (auto *barcode = dynamic_cast<BarcodeNode *>(node.get());
+                   barcode && barcode->code() == NodeCode::barcode) {
+            // Only a linear barcode has a readable text line.
+            if (style.fontFamily)
+                barcode->fontFamily = *style.fontFamily;
+            if (style.removeFamily)
+                barcode->fontFamily = std::nullopt;
+            if (style.fontSize)
+                barcode->fontHeight = *style.fontSize;
+        }
+    }
+    notifyListeners();
+    if (style.addChange)
+        addChangeStack(true);
 }
 
 void MivoraController::selectionOffsetAngle(double delta)

@@ -1,8 +1,9 @@
 // The controller of one open label: settings, document import and export, undo snapshots, host actions.
 #pragma once
 
-#include "canvas/infinite_canvas_controller.h"
+#include "ostrel/label_canvas_controller.h"
 #include "ostrel/label_canvas_node.h"
+#include "ostrel/lv_font_family.h"
 #include "vevuzevido/entity/label_template_storage.h"
 #include "vevuzevido/entity/label_unit.h"
 #include "vevuzevido/entity/will_new_node_info.h"
@@ -32,7 +33,7 @@ struct MivoraControllerArgs {
     std::optional<QString> title = std::nullopt;
     MvUnitType unitType = MvUnitType::mm;
     // The clipboard; editors of one window share the list the host passes.
-    std::shared_ptr<QList<LabelNodePtr>> copyNodes = nullptr;
+    NodeClipboard copyNodes = nullptr;
     QList<LabelNodePtr> nodes = {};
     int templateQuarterTurns = 0;
 };
@@ -60,13 +61,27 @@ struct MivoraImportOptions {
     std::function<void()> appTips = nullptr;
 };
 
+// Named arguments of MivoraController::selectionTextStyle; unset members are left as they are.
+struct MvSelectionTextStyle {
+    bool addChange = true;
+    std::optional<bool> bold = std::nullopt;
+    std::optional<NodeTextDecoration> decoration = std::nullopt;
+    std::optional<LvFontFamily> fontFamily = std::nullopt;
+    std::optional<double> fontSize = std::nullopt;
+    std::optional<bool> italic = std::nullopt;
+    bool removeFamily = false;
+    std::optional<bool> reverse = std::nullopt;
+};
+
 // The adapter of the property panel for the current selection and the nodes it edits.
 struct MvAdapterSelection {
     std::shared_ptr<MvBaseAdapter> adapter;
     QList<LabelNodePtr> nodes;
 };
 
-class MivoraController : public InfiniteCanvasController {
+class MvTextNode;
+
+class MivoraController : public LabelCanvasController {
     Q_OBJECT
 
 public:
@@ -81,18 +96,8 @@ public:
     static std::unique_ptr<MivoraController> fromJson(const LabelDocumentInput &document,
                                                       MvToastHook showToast = nullptr, QString *error = nullptr);
 
-    // The folder of downloaded fonts for nodes that belong to no editor: the newest non-empty one.
-    static QString sharedFontFolder();
-
-    // Label state of the node library's controller.
-    QColor backgroundColor;
-    std::shared_ptr<const nlohmann::ordered_json> backgroundImage;
-    std::shared_ptr<QList<LabelNodePtr>> copyNodes;
-    int pasteCount = 0;
-    QString fontFolder;
-    // The locale of the strings in use once they say one, else the one given.
-    QLocale locale() const;
-    void setLocale(const QLocale &locale);
+    // The background picture's image record; it stands for the picture until the image entity carries it.
+    std::shared_ptr<const nlohmann::ordered_json> backgroundImageRecord;
 
     int columnCount;
     double columnSpacing;
@@ -106,7 +111,8 @@ public:
     const QString printAnchorKey;
     std::optional<WillNewNodeInfo> willNewNode;
     bool secondaryButtonDown = false;
-    LabelNodePtr textNodeInEdit;
+    // The text node being edited in place on the canvas.
+    std::shared_ptr<MvTextNode> textNodeInEdit;
 
     // Variables and their bound columns; shared with every document made from the label.
     LvVariableLinks variableLinks;
@@ -144,6 +150,21 @@ public:
     bool hasRedColorNode() const;
     bool isIncludeSerialNumber() const;
     void setSerialIndex(int index, bool isUpdate = false);
+
+    // Pointer hooks of the canvas: a press creates the pending new node, or ends an in-place text edit when
+    // it lands outside the edited node; a double click on a text node starts editing it in place.
+    bool onCanvasPointerDownCustom(const QSinglePointEvent &event) override;
+    void onDoubleTapDownNode(const NodePtr &node) override;
+    // Empty while a text is edited in place: the keys belong to the text field.
+    QList<CanvasKeyBinding> keyboardShortcuts() override;
+    // Ends an in-place text edit, if one is running.
+    void endTextEdit();
+
+    // The node library's paste, then the variable bindings are checked.
+    void paste() override;
+    // Applies the given text settings to every selected node that has them (text family, the readable
+    // text of linear barcodes), notifies, and with addChange records one forced undo step.
+    void selectionTextStyle(const MvSelectionTextStyle &style);
     // Every selected node's angle becomes (angle + delta) modulo 360, then one forced undo step.
     void selectionOffsetAngle(double delta);
 
@@ -176,8 +197,8 @@ signals:
     void variableIdsCheck();
 
 private:
+    MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);
+    static LabelCanvasController::Args baseArgs(const MivoraControllerArgs &args);
     bool hostButtons() const { return !config->buttonDelegate()->isDefault(); }
     void checkVariableIds() { emit variableIdsCheck(); }
-
-    QLocale locale_;
 };

@@ -1,0 +1,367 @@
+#include "vevuzevido/views/nodes/mv_text_node.h"
+
+#include "ostrel/label_canvas_controller.h"
+#include "ostrel/label_json_util.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/text_node_decoration.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <nlohmann/json.hpp>
+
+namespace mv_text_node_detail {
+
+using Json = nlohmann::ordered_json;
+
+bool requireBool(const Json &record, const char *key)
+{
+    const std::optional<bool> value = LabelJsonUtil::readBool(record, key);
+    if (!value)
+        throw JsonTypeError(std::string("\"") + key + "\": expected a bool, found nothing");
+    return *value;
+}
+
+QString requireText(const Json &record, const char *key)
+{
+    const std::optional<QString> value = LabelJsonUtil::readText(record, key);
+    if (!value)
+        throw JsonTypeError(std::string("\"") + key + "\": expected a text, found nothing");
+    return *value;
+}
+
+TextNodeStyle styleOf(double fontSize, double textStyleHeight, const MvTextNodeArgs &args)
+{
+    TextNodeStyle style;
+    style.fontSize = fontSize;
+    style.decoration = args.decoration;
+    style.italic = args.italic;
+    style.bold = args.bold;
+    style.textColor = args.textColor;
+    style.backgroundColor = args.backgroundColor;
+    style.decorationColor = args.decorationColor;
+    style.reverse = args.reverse;
+    style.reverseTextColor = args.reverseTextColor;
+    style.reverseBackgroundColor = args.reverseBackgroundColor;
+    style.reverseDecorationColor = args.reverseDecorationColor;
+    style.textAlign = args.textAlign;
+    style.textStyleHeight = textStyleHeight;
+    style.textStyleLetterSpacing = args.textStyleLetterSpacing;
+    style.lvFontFamily = args.lvFontFamily;
+    style.transformScaleX = args.transformScaleX;
+    style.transformScaleY = args.transformScaleY;
+    return style;
+}
+
+LabelNodeArgs nodeArgsOf(const std::optional<QString> &key, const std::optional<QString> &label,
+                         const QPointF &position, const MvTextNodeArgs &args)
+{
+    LabelNodeArgs node;
+    node.allowMove = args.allowMove;
+    node.allowResize = args.allowResize;
+    node.angle = args.angle;
+    node.clipBehavior = args.clipBehavior;
+    node.color = args.color;
+    node.key = key;
+    node.label = label;
+    node.lock = args.lock;
+    node.offset = position;
+    node.quarterTurns = args.quarterTurns;
+    node.varValue = args.varValue;
+    node.variable = args.variable;
+    return node;
+}
+
+Qt::Alignment fieldAlignment(NodeTextAlign align)
+{
+    switch (align) {
+    case NodeTextAlign::right:
+        return Qt::AlignRight;
+    case NodeTextAlign::center:
+        return Qt::AlignHCenter;
+    case NodeTextAlign::justify:
+        return Qt::AlignJustify;
+    case NodeTextAlign::start:
+        return Qt::AlignLeading;
+    case NodeTextAlign::end:
+        return Qt::AlignTrailing;
+    case NodeTextAlign::left:
+    case NodeTextAlign::tiling: // tiled text is edited as plain left-aligned text
+        return Qt::AlignLeft;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace mv_text_node_detail
+
+MvTextNode::MvTextNode(const std::optional<QString> &key, const std::optional<QString> &label,
+                       const QPointF &position, const QString &text, double fontSize, double textStyleHeight,
+                       const MvTextNodeArgs &args)
+    : LvTextNode(text, mv_text_node_detail::styleOf(fontSize, textStyleHeight, args), args.size,
+                 mv_text_node_detail::nodeArgsOf(key, label, position, args), args.variableVisible)
+{
+}
+
+MvTextNode::~MvTextNode()
+{
+    delete editField_.data();
+}
+
+std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &record)
+{
+    using namespace mv_text_node_detail;
+    using L = LabelJsonUtil;
+    MvTextNodeArgs args;
+    args.allowResize = requireBool(record, "allow_resize");
+    args.allowMove = requireBool(record, "allow_move");
+    args.clipBehavior = L::readClip(record);
+    args.color = L::readColor(record);
+    args.quarterTurns = L::readQuarterTurns(record);
+    args.lock = L::readLock(record);
+    args.angle = L::readAngle(record);
+    args.variable = L::readText(record, "variable");
+    args.varValue = L::readText(record, "var_value");
+    args.size = L::readSize(record);
+    args.decoration = L::readDecoration(record);
+    args.italic = requireBool(record, "italic");
+    args.bold = requireBool(record, "bold");
+    args.reverse = requireBool(record, "reverse");
+    args.textColor = L::readColor(record, QColor::fromRgba(0xFF000000), "text_color");
+    args.backgroundColor = L::readColor(record, QColor::fromRgba(0x00000000), "background_color");
+    args.decorationColor = L::readColor(record, QColor::fromRgba(0xFF000000), "decoration_color");
+    args.reverseTextColor = L::readColor(record, QColor::fromRgba(0xFFFFFFFF), "reverse_text_color");
+    args.reverseBackgroundColor = L::readColor(record, QColor::fromRgba(0xFF000000), "reverse_background_color");
+    args.reverseDecorationColor = L::readColor(record, QColor::fromRgba(0xFFFFFFFF), "reverse_decoration_color");
+    args.textAlign = L::readEnum<NodeTextAlign>(L::readText(record, "text_align")).value_or(NodeTextAlign::left);
+    args.textStyleLetterSpacing = L::readReal(record, "text_style_letter_spacing").value_or(0.0);
+    args.lvFontFamily = L::readLvFontFamily(record);
+    args.transformScaleX = L::readReal(record, "transform_scale_x").value_or(1.0);
+    args.transformScaleY = L::readReal(record, "transform_scale_y").value_or(1.0);
+    args.variableVisible = L::readBool(record, "variable_visible").value_or(false);
+    const QString text = requireText(record, "text");
+    const double fontSize = L::readReal(record, "font_size").value_or(20.0);
+    const double textStyleHeight = L::readReal(record, "text_style_height").value_or(0.0);
+    return std::make_shared<MvTextNode>(L::readKey(record), L::readText(record, "label"), L::readOffset(record), text,
+                                        fontSize, textStyleHeight, args);
+}
+
+std::shared_ptr<LabelCanvasNode> MvTextNode::copy(const NodeCopyArgs &copyArgs) const
+{
+    MvTextNodeArgs args;
+    args.allowMove = allowMove;
+    args.allowResize = allowResize;
+    args.angle = angle;
+    args.backgroundColor = backgroundColor;
+    args.bold = bold;
+    args.clipBehavior = clipBehavior;
+    args.color = textColor;
+    args.decoration = decoration;
+    args.decorationColor = decorationColor;
+    args.italic = italic;
+    args.lock = lock;
+    args.lvFontFamily = lvFontFamily ? std::make_shared<LvFontFamily>(*lvFontFamily) : nullptr;
+    args.quarterTurns = quarterTurns;
+    args.reverse = reverse;
+    args.reverseBackgroundColor = reverseBackgroundColor;
+    args.reverseDecorationColor = reverseDecorationColor;
+    args.reverseTextColor = reverseTextColor;
+    args.size = size;
+    args.textAlign = textAlign;
+    args.textColor = textColor;
+    args.textStyleLetterSpacing = textStyleLetterSpacing;
+    args.transformScaleX = transformScaleX;
+    args.transformScaleY = transformScaleY;
+    args.varValue = varValue();
+    args.variable = variable();
+    args.variableVisible = variableVisible();
+
+    std::optional<QString> newLabel = label;
+    QPointF position = copyArgs.offset.value_or(offset());
+    if (const auto *editor = dynamic_cast<const MivoraController *>(copyArgs.controller)) {
+        position = defCopyOffset(*editor, editor->pasteCount);
+        const QString base = label.value_or(osTr(QStringLiteral("new_text")));
+        newLabel = editor->getDefNodeLabel(NodeCode::text, base + QStringLiteral("-") + osTr(QStringLiteral("node_replica")));
+    }
+    auto twin = std::make_shared<MvTextNode>(copyArgs.key, newLabel, position, text(), fontSize, textStyleHeight, args);
+    twin->refkey = refkey;
+    return twin;
+}
+
+double MvTextNode::cursorWidth(double zoom) const
+{
+    if (!controller() || zoom <= 0 || transformScaleX == 0)
+        return kCursorPixels;
+    return kCursorPixels / zoom / transformScaleX;
+}
+
+QRectF MvTextNode::editFieldBox(const QSizeF &realSize, double zoom) const
+{
+    const double sx = transformScaleX == 0 ? 1 : transformScaleX;
+    const double sy = transformScaleY == 0 ? 1 : transformScaleY;
+    return {0, 0, realSize.width() / sx + cursorWidth(zoom) + 1, realSize.height() / sy};
+}
+
+void MvTextNode::startDoubleTapEdit()
+{
+    editing_ = true;
+    ensureEditField();
+    const std::optional<QString> value = varValue();
+    const QString initial = isLinkVariable() && value ? *value : text();
+    {
+        const QSignalBlocker quiet(editField_.data());
+        editField_->setPlainText(initial);
+    }
+    editField_->selectAll();
+    if (editField_->parentWidget()) {
+        editField_->show();
+        editField_->setFocus(Qt::OtherFocusReason);
+    }
+    // The canvas repaints: the handles go and the field takes its place over the text.
+    notifyListeners();
+}
+
+void MvTextNode::endEdit()
+{
+    if (!editing_)
+        return;
+    editing_ = false;
+    if (QPlainTextEdit *field = editField_) {
+        editField_.clear();
+        // Hiding gives the keyboard back; the focus watcher records the edit as one undo step.
+        field->hide();
+        field->deleteLater();
+    }
+    notifyListeners();
+}
+
+void MvTextNode::ensureEditField()
+{
+    if (editField_)
+        return;
+    // The field gets its parent, the canvas view, the first time it is painted over the node.
+    auto *field = new QPlainTextEdit();
+    field->setFrameShape(QFrame::NoFrame);
+    field->setContentsMargins(0, 0, 0, 0);
+    field->document()->setDocumentMargin(0);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setAttribute(Qt::WA_TranslucentBackground);
+    field->viewport()->setAutoFillBackground(false);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0; }"));
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [this] { editFieldChanged(); });
+    QObject::connect(qApp, &QApplication::focusChanged, field, [this, field](QWidget *old, QWidget *now) {
+        if (old == field && now != field) {
+            if (LabelCanvasController *owner = controller())
+                owner->addChangeStack(false);
+        }
+    });
+    editField_ = field;
+}
+
+void MvTextNode::editFieldChanged()
+{
+    if (!editField_)
+        return;
+    const QString value = editField_->toPlainText();
+    if (isLinkVariable())
+        setVarValue(value);
+    else
+        setText(value);
+    notifyListeners();
+}
+
+void MvTextNode::placeEditField(QWidget *canvas, const QTransform &toView, const QSizeF &size)
+{
+    const double zoom = std::hypot(toView.m11(), toView.m12());
+    if (zoom <= 0)
+        return;
+    const double sx = transformScaleX == 0 ? 1 : transformScaleX;
+    const double sy = transformScaleY == 0 ? 1 : transformScaleY;
+    const QRectF box = editFieldBox(size, zoom);
+    const QSizeF shown(box.width() * sx * zoom, box.height() * sy * zoom);
+    QRectF geometry;
+    if (toView.type() <= QTransform::TxScale) {
+        geometry = QRectF(toView.map(QPointF(0, 0)), shown);
+    } else {
+        // A widget cannot turn: a turned node is edited in an upright field centred over it.
+        const QPointF centre = toView.map(QPointF(size.width() / 2, size.height() / 2));
+        geometry = QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    }
+
+    const LvTextStyle style = getTextStyle();
+    QFont font(style.family);
+    font.setPixelSize(std::max(1, qRound(style.fontSize * zoom * sy)));
+    font.setStretch(std::clamp(qRound(100 * sx / sy), 1, 4000));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * zoom * sx);
+    font.setUnderline(style.decoration == NodeTextDecoration::underline);
+    font.setOverline(style.decoration == NodeTextDecoration::overline);
+    font.setStrikeOut(style.decoration == NodeTextDecoration::through);
+    const Qt::Alignment alignment = mv_text_node_detail::fieldAlignment(textAlign);
+    const bool wrap = textAlign != NodeTextAlign::tiling;
+    const int cursor = std::max(1, qRound(cursorWidth(zoom) * sx * zoom));
+    const QColor color = style.color;
+
+    // Child widgets are moved after the canvas has finished painting.
+    QPointer<QWidget> host = canvas;
+    QPointer<QPlainTextEdit> field = editField_;
+    QMetaObject::invokeMethod(
+        field.data(),
+        [this, host, field, geometry, font, alignment, wrap, cursor, color] {
+            if (!host || !field || !editing_ || field != editField_)
+                return;
+            const bool first = field->parentWidget() != host;
+            if (first)
+                field->setParent(host);
+            field->setGeometry(geometry.toAlignedRect());
+            field->setFont(font);
+            field->setCursorWidth(cursor);
+            field->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            QTextOption option = field->document()->defaultTextOption();
+            option.setAlignment(alignment);
+            field->document()->setDefaultTextOption(option);
+            QPalette palette = field->palette();
+            palette.setColor(QPalette::Text, color);
+            field->setPalette(palette);
+            if (first) {
+                field->show();
+                field->raise();
+                field->setFocus(Qt::OtherFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::shared_ptr<NodeButtonDecoration> MvTextNode::buttonDecoration() const
+{
+    return std::make_shared<TextNodeDecoration>(const_cast<MvTextNode *>(this));
+}
+
+void MvTextNode::paint(QPainter &painter, const QSizeF &size)
+{
+    if (editing_ && editField_) {
+        // The field shows the text while it is edited.
+        if (auto *canvas = dynamic_cast<QWidget *>(painter.device()))
+            placeEditField(canvas, painter.worldTransform(), size);
+        return;
+    }
+    LvTextNode::paint(painter, size);
+}
+
+void MvTextNode::dispose()
+{
+    editing_ = false;
+    delete editField_.data();
+    LvTextNode::dispose();
+}
+
+std::optional<QString> MvTextNode::fontDirectory() const
+{
+    if (const LabelCanvasController *owner = controller())
+        return owner->fontDirectory;
+    return LabelCanvasController::lastFontDirectory;
+}

@@ -17,22 +17,6 @@ namespace mv_text_node_detail {
 
 using Json = nlohmann::ordered_json;
 
-bool requireBool(const Json &record, const char *key)
-{
-    const std::optional<bool> value = LabelJsonUtil::readBool(record, key);
-    if (!value)
-        throw JsonTypeError(std::string("\"") + key + "\": expected a bool, found nothing");
-    return *value;
-}
-
-QString requireText(const Json &record, const char *key)
-{
-    const std::optional<QString> value = LabelJsonUtil::readText(record, key);
-    if (!value)
-        throw JsonTypeError(std::string("\"") + key + "\": expected a text, found nothing");
-    return *value;
-}
-
 TextNodeStyle styleOf(double fontSize, double textStyleHeight, const MvTextNodeArgs &args)
 {
     TextNodeStyle style;
@@ -115,8 +99,8 @@ std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &r
     using namespace mv_text_node_detail;
     using L = LabelJsonUtil;
     MvTextNodeArgs args;
-    args.allowResize = requireBool(record, "allow_resize");
-    args.allowMove = requireBool(record, "allow_move");
+    args.allowResize = L::required(L::readBool(record, "allow_resize"), "allow_resize");
+    args.allowMove = L::required(L::readBool(record, "allow_move"), "allow_move");
     args.clipBehavior = L::readClip(record);
     args.color = L::readColor(record);
     args.quarterTurns = L::readQuarterTurns(record);
@@ -126,9 +110,9 @@ std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &r
     args.varValue = L::readText(record, "var_value");
     args.size = L::readSize(record);
     args.decoration = L::readDecoration(record);
-    args.italic = requireBool(record, "italic");
-    args.bold = requireBool(record, "bold");
-    args.reverse = requireBool(record, "reverse");
+    args.italic = L::required(L::readBool(record, "italic"), "italic");
+    args.bold = L::required(L::readBool(record, "bold"), "bold");
+    args.reverse = L::required(L::readBool(record, "reverse"), "reverse");
     args.textColor = L::readColor(record, QColor::fromRgba(0xFF000000), "text_color");
     args.backgroundColor = L::readColor(record, QColor::fromRgba(0x00000000), "background_color");
     args.decorationColor = L::readColor(record, QColor::fromRgba(0xFF000000), "decoration_color");
@@ -141,7 +125,7 @@ std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &r
     args.transformScaleX = L::readReal(record, "transform_scale_x").value_or(1.0);
     args.transformScaleY = L::readReal(record, "transform_scale_y").value_or(1.0);
     args.variableVisible = L::readBool(record, "variable_visible").value_or(false);
-    const QString text = requireText(record, "text");
+    const QString text = L::required(L::readText(record, "text"), "text");
     const double fontSize = L::readReal(record, "font_size").value_or(20.0);
     const double textStyleHeight = L::readReal(record, "text_style_height").value_or(0.0);
     return std::make_shared<MvTextNode>(L::readKey(record), L::readText(record, "label"), L::readOffset(record), text,

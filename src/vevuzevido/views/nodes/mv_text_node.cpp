@@ -3,6 +3,7 @@
 #include "ostrel/label_canvas_controller.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/text_node_decoration.h"
 
@@ -96,16 +97,16 @@ MvTextNode::~MvTextNode()
 
 std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &record)
 {
-    using namespace mv_text_node_detail;
     using L = LabelJsonUtil;
+    const LabelNodeArgs common = MvNodeHelpers::readCommonArgs(record);
     MvTextNodeArgs args;
-    args.allowResize = L::required(L::readBool(record, "allow_resize"), "allow_resize");
-    args.allowMove = L::required(L::readBool(record, "allow_move"), "allow_move");
-    args.clipBehavior = L::readClip(record);
-    args.color = L::readColor(record);
-    args.quarterTurns = L::readQuarterTurns(record);
-    args.lock = L::readLock(record);
-    args.angle = L::readAngle(record);
+    args.allowResize = common.allowResize;
+    args.allowMove = common.allowMove;
+    args.clipBehavior = common.clipBehavior;
+    args.color = common.color;
+    args.quarterTurns = common.quarterTurns;
+    args.lock = common.lock;
+    args.angle = common.angle;
     args.variable = L::readText(record, "variable");
     args.varValue = L::readText(record, "var_value");
     args.size = L::readSize(record);
@@ -128,8 +129,8 @@ std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &r
     const QString text = L::required(L::readText(record, "text"), "text");
     const double fontSize = L::readReal(record, "font_size").value_or(20.0);
     const double textStyleHeight = L::readReal(record, "text_style_height").value_or(0.0);
-    return std::make_shared<MvTextNode>(L::readKey(record), L::readText(record, "label"), L::readOffset(record), text,
-                                        fontSize, textStyleHeight, args);
+    return std::make_shared<MvTextNode>(common.key, common.label, common.offset.value_or(QPointF()), text, fontSize,
+                                        textStyleHeight, args);
 }
 
 std::shared_ptr<LabelCanvasNode> MvTextNode::copy(const NodeCopyArgs &copyArgs) const
@@ -164,7 +165,7 @@ std::shared_ptr<LabelCanvasNode> MvTextNode::copy(const NodeCopyArgs &copyArgs) 
 
     std::optional<QString> newLabel = label;
     QPointF position = copyArgs.offset.value_or(offset());
-    if (const auto *editor = dynamic_cast<const MivoraController *>(copyArgs.controller)) {
+    if (const MivoraController *editor = MvNodeHelpers::editorOf(copyArgs)) {
         position = defCopyOffset(*editor, editor->pasteCount);
         const QString base = label.value_or(osTr(QStringLiteral("new_text")));
         newLabel = editor->getDefNodeLabel(NodeCode::text, base + QStringLiteral("-") + osTr(QStringLiteral("node_replica")));

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -360,4 +363,56 @@ TEST(TableNode, JsonRoundTripReadBackBySecondReader)
     EXPECT_EQ(read->toJson(), json);
     EXPECT_TRUE(read->isEqualJson(json));
     EXPECT_FALSE(read->selection);
+}
+
+TEST(TableNode, MalformedDocumentsAreRepairedOrRefused)
+{
+    struct Case {
+        const char *file;
+        // Empty: the table is repaired; otherwise a part of the refusal message.
+        const char *refusal;
+    };
+    const std::vector<Case> cases = {
+        {"short_row", nullptr},           {"long_row", nullptr},
+        {"short_vertical_entry", nullptr}, {"empty_horizontal_line", nullptr},
+        {"short_column_widths", nullptr}, {"border_entry_not_a_list", nullptr},
+        {"huge_row_count", "row_count"},  {"zero_column_count", "column_count"},
+        {"integer_cell_size", "text_size"},
+    };
+    const QString folder = qEnvironmentVariable("TAGWELL_FIXTURES") + "/table/";
+    for (const Case &c : cases) {
+        QFile file(folder + c.file + ".json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+        const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString());
+        if (c.refusal) {
+            try {
+                LvTableNode::fromJson(json);
+                ADD_FAILURE() << c.file << " was read";
+            } catch (const JsonTypeError &error) {
+                EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+            }
+            continue;
+        }
+        const auto node = LvTableNode::fromJson(json);
+        SCOPED_TRACE(c.file);
+        table_node_test::expectGrid(*node);
+        // What fitted is kept.
+        EXPECT_EQ(node->rowDataSource[1].children[0].text, "d");
+        EXPECT_EQ(node->rowDataSource[0].children[2].text, "c");
+        // Every structure operation and the drawing work on the repaired grid.
+        node->selection = node->allSelection();
+        node->insertColumn(1);
+        node->insertRow(2);
+        node->removeColumn(0);
+        node->removeRow(0);
+        table_node_test::expectGrid(*node);
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        node->paint(painter, node->realSize());
+    }
+    // A width list that was too short keeps its widths; the missing columns take width / count each.
+    QFile file(folder + "short_column_widths.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto node = LvTableNode::fromJson(nlohmann::ordered_json::parse(file.readAll().toStdString()));
+    EXPECT_EQ(*node->columnWidths, (std::vector<double>{50, 30, 30}));
 }

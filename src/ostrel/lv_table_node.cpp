@@ -21,44 +21,20 @@ namespace lv_table_node_detail {
 // The size of a table that has none and sits on no label.
 const QSizeF kFallbackSize(180, 90);
 
-void fit(std::vector<LvTableBorderSide> &line, int count, const LvTableBorderSide &fill)
-{
-    if (int(line.size()) > count)
-        line.resize(count, fill);
-    while (int(line.size()) < count)
-        line.push_back(fill);
-}
-
 [[noreturn]] void refuse(const QString &message)
 {
     throw JsonTypeError(QStringLiteral("table: %1").arg(message).toStdString());
 }
 
-bool requiredBool(const Json &json, const char *key)
-{
-    if (const auto value = LabelJsonUtil::readBool(json, key))
-        return *value;
-    refuse(QStringLiteral("\"%1\" is required").arg(QLatin1String(key)));
-}
-
-double requiredReal(const Json &json, const char *key)
-{
-    if (const auto value = LabelJsonUtil::readReal(json, key))
-        return *value;
-    refuse(QStringLiteral("\"%1\" is required").arg(QLatin1String(key)));
-}
-
 int requiredCount(const Json &json, const char *key, int maximum)
 {
-    const auto value = LabelJsonUtil::readInt(json, key);
-    if (!value)
-        refuse(QStringLiteral("\"%1\" is required").arg(QLatin1String(key)));
-    if (*value < 1 || *value > maximum)
+    const qint64 value = LabelJsonUtil::required(LabelJsonUtil::readInt(json, key), key);
+    if (value < 1 || value > maximum)
         refuse(QStringLiteral("\"%1\" is %2, it must lie between 1 and %3")
                    .arg(QLatin1String(key))
-                   .arg(*value)
+                   .arg(value)
                    .arg(maximum));
-    return int(*value);
+    return int(value);
 }
 
 std::vector<LvTableBorderLine> readBorderLines(const Json &json, const char *key)
@@ -163,9 +139,9 @@ void LvTableNode::initialTableData()
             row.children.push_back(defRowChildData());
     }
     for (LvTableBorderLine &line : horizontalBorderRows)
-        fit(line, columnCount, defBorderSide());
+        line.resize(columnCount, defBorderSide());
     for (LvTableBorderLine &line : verticalBorderRows)
-        fit(line, columnCount + 1, defBorderSide());
+        line.resize(columnCount + 1, defBorderSide());
 }
 
 LvTableBorderSide LvTableNode::defBorderSide() const
@@ -194,6 +170,12 @@ std::shared_ptr<LvTableNode> LvTableNode::fromJson(const Json &json)
     using namespace lv_table_node_detail;
     if (!json.is_object())
         refuse(QStringLiteral("expected a map"));
+    const auto boolean = [&json](const char *key) {
+        return LabelJsonUtil::required(LabelJsonUtil::readBool(json, key), key);
+    };
+    const auto real = [&json](const char *key) {
+        return LabelJsonUtil::required(LabelJsonUtil::readReal(json, key), key);
+    };
     LvTableNodeArgs table;
     table.columnCount = requiredCount(json, "column_count", kMaxColumnCount);
     table.rowCount = requiredCount(json, "row_count", kMaxRowCount);
@@ -215,12 +197,12 @@ std::shared_ptr<LvTableNode> LvTableNode::fromJson(const Json &json)
     }
     table.horizontalBorderRows = readBorderLines(json, "horizontal_border_rows");
     table.verticalBorderRows = readBorderLines(json, "vertical_border_rows");
-    table.textBold = requiredBool(json, "text_bold");
-    table.textItalic = requiredBool(json, "text_italic");
-    table.autoWidth = requiredBool(json, "auto_width");
-    table.textSize = requiredReal(json, "text_size");
-    table.textWordSpacing = requiredReal(json, "text_word_spacing");
-    table.textLineSpacing = requiredReal(json, "text_line_spacing");
+    table.textBold = boolean("text_bold");
+    table.textItalic = boolean("text_italic");
+    table.autoWidth = boolean("auto_width");
+    table.textSize = real("text_size");
+    table.textWordSpacing = real("text_word_spacing");
+    table.textLineSpacing = real("text_line_spacing");
     table.textColor = LabelJsonUtil::readColor(json, QColor::fromRgba(0xFF000000), "text_color");
     table.textDecoration = LabelJsonUtil::readEnum<NodeTextDecoration>(LabelJsonUtil::readText(json, "text_decoration"))
                                .value_or(NodeTextDecoration::none);
@@ -234,10 +216,10 @@ std::shared_ptr<LvTableNode> LvTableNode::fromJson(const Json &json)
     table.borderColor = LabelJsonUtil::readColor(json, QColor::fromRgba(0xFF000000), "border_color");
 
     LabelNodeArgs base = defaultBaseArgs();
-    base.ratioBox = requiredBool(json, "ratio_box");
-    base.allowResize = requiredBool(json, "allow_resize");
-    base.allowMove = requiredBool(json, "allow_move");
-    base.lock = requiredBool(json, "lock");
+    base.ratioBox = boolean("ratio_box");
+    base.allowResize = boolean("allow_resize");
+    base.allowMove = boolean("allow_move");
+    base.lock = boolean("lock");
     base.quarterTurns = LabelJsonUtil::readQuarterTurns(json);
     base.angle = LabelJsonUtil::readAngle(json);
     base.color = LabelJsonUtil::readColor(json, QColor::fromRgba(0xFFFFFFFF));

@@ -9,24 +9,6 @@
 
 using Json = nlohmann::ordered_json;
 
-namespace lv_table_cell_detail {
-
-double requiredReal(const Json &json, const char *key)
-{
-    if (const auto value = LabelJsonUtil::readReal(json, key))
-        return *value;
-    throw JsonTypeError(QStringLiteral("table cell: \"%1\" is required").arg(QLatin1String(key)).toStdString());
-}
-
-bool requiredBool(const Json &json, const char *key)
-{
-    if (const auto value = LabelJsonUtil::readBool(json, key))
-        return *value;
-    throw JsonTypeError(QStringLiteral("table cell: \"%1\" is required").arg(QLatin1String(key)).toStdString());
-}
-
-} // namespace lv_table_cell_detail
-
 LvTableRowChildData::LvTableRowChildData(QString text, bool textBold, bool textItalic, double textSize,
                                          double textWordSpacing, double textLineSpacing, QColor textColor,
                                          NodeTextDecoration textDecoration, TableTextAlign textAlign,
@@ -63,16 +45,21 @@ quint64 LvTableRowChildData::newViewKey()
 
 LvTableRowChildData LvTableRowChildData::fromJson(const Json &json)
 {
-    using namespace lv_table_cell_detail;
     if (!json.is_object())
         throw JsonTypeError("table cell: expected a map");
+    const auto boolean = [&json](const char *key) {
+        return LabelJsonUtil::required(LabelJsonUtil::readBool(json, key), key);
+    };
+    const auto real = [&json](const char *key) {
+        return LabelJsonUtil::required(LabelJsonUtil::readReal(json, key), key);
+    };
     std::shared_ptr<LvFontFamily> family;
     if (const auto it = json.find("lv_font_family"); it != json.end() && it->is_object())
         family = std::make_shared<LvFontFamily>(LvFontFamily::fromJson(*it));
     return LvTableRowChildData(
-        LabelJsonUtil::readText(json, "text").value_or(QString()), requiredBool(json, "text_bold"),
-        requiredBool(json, "text_italic"), requiredReal(json, "text_size"), requiredReal(json, "text_word_spacing"),
-        requiredReal(json, "text_line_spacing"),
+        LabelJsonUtil::readText(json, "text").value_or(QString()), boolean("text_bold"),
+        boolean("text_italic"), real("text_size"), real("text_word_spacing"),
+        real("text_line_spacing"),
         LabelJsonUtil::readColor(json, QColor::fromRgba(0xFF000000), "text_color"),
         LabelJsonUtil::readEnum<NodeTextDecoration>(LabelJsonUtil::readText(json, "text_decoration"))
             .value_or(NodeTextDecoration::none),

@@ -8,16 +8,14 @@ LvTableRowData LvTableRowData::fromJson(const nlohmann::ordered_json &json)
 {
     if (!json.is_object())
         throw JsonTypeError("table row: expected a map");
-    const auto height = LabelJsonUtil::readReal(json, "height");
-    if (!height)
-        throw JsonTypeError("table row: \"height\" is required");
+    const double height = LabelJsonUtil::required(LabelJsonUtil::readReal(json, "height"), "height");
     std::vector<LvTableRowChildData> cells;
     if (const auto it = json.find("children"); it != json.end() && it->is_array()) {
         cells.reserve(it->size());
         for (const auto &cell : *it)
             cells.push_back(LvTableRowChildData::fromJson(cell));
     }
-    return LvTableRowData(*height, std::move(cells));
+    return LvTableRowData(height, std::move(cells));
 }
 
 nlohmann::ordered_json LvTableRowData::toJson() const

@@ -34,8 +34,9 @@ public:
 };
 
 struct ColourBoxReader {
-    ColourBoxReader() { MvNodeHelpers::registerReader(NodeCode::path, &ColourBoxNode::read); }
-    ~ColourBoxReader() { MvNodeHelpers::registerReader(NodeCode::path, nullptr); }
+    ColourBoxReader() : shapes(MvNodeHelpers::registerReader(NodeCode::path, &ColourBoxNode::read)) {}
+    ~ColourBoxReader() { MvNodeHelpers::registerReader(NodeCode::path, shapes); }
+    MvNodeHelpers::Reader shapes;
 };
 
 namespace {

@@ -2,6 +2,9 @@
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 
 #include "ostrel/label_json_util.h"
+#include "vevuzevido/entity/mv_line_adapter.h"
+#include "vevuzevido/entity/mv_shape_adapter.h"
+#include "vevuzevido/state/mivora_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,20 @@ Json shapeRecord()
     return Json::parse(R"({"size":{"width":45.0,"height":30.0},"offset":{"x":1.0,"y":2.0},"allow_resize":true,
         "allow_move":true,"code":"path","type":"oval","fill":true,"rounded":2.5,"line_type":"dottedLine",
         "dotted_line_style":{"dotted_span":3.0}})");
+}
+
+// An English editor for a label of the given size in millimetres, 3 points per millimetre.
+std::unique_ptr<MivoraController> lineEditor(QSizeF mm)
+{
+    MivoraControllerArgs args;
+    args.size = mm;
+    args.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return std::make_unique<MivoraController>(args);
+}
+
+std::shared_ptr<LabelCanvasNode> created(MvBaseAdapter &adapter, MivoraController &editor, WillNewNodeInfo info)
+{
+    return adapter.createNode(editor, info, QPointF(7, 8), std::nullopt).result();
 }
 
 } // namespace
@@ -123,4 +140,48 @@ TEST(MvShapeNode, DefaultNamesByShapeFamily)
     EXPECT_EQ(MvShapeNode::defLabel(LvShapeNodeType::oval), MvShapeNode::defLabel(LvShapeNodeType::circular));
     EXPECT_EQ(MvShapeNode::defLabel(LvShapeNodeType::square), MvShapeNode::defLabel(LvShapeNodeType::rectangle));
     EXPECT_NE(MvShapeNode::defLabel(LvShapeNodeType::triangle), MvShapeNode::defLabel(LvShapeNodeType::rectangle));
+}
+
+TEST(MvLineAdapter, NewLineIsHalfTheLabelWideWithAThicknessFromItsShorterSide)
+{
+    struct Case {
+        QSizeF mm;
+        double width, thickness;
+    };
+    for (const Case &c : {Case{{50, 30}, 75, 0.3}, Case{{5, 5}, 7, 0.1}, Case{{700, 600}, 1050, 5.0}}) {
+        auto editor = lineEditor(c.mm);
+        MvLineAdapter adapter;
+        const auto line = std::dynamic_pointer_cast<MvLineNode>(created(adapter, *editor, {.code = NodeCode::line}));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->width, c.width) << c.mm.width();
+        EXPECT_EQ(line->height, 9.0);
+        EXPECT_DOUBLE_EQ(line->thickness, c.thickness) << c.mm.width();
+        EXPECT_EQ(line->offset(), QPointF(7, 8));
+        EXPECT_EQ(line->label, QStringLiteral("Shape-Line"));
+    }
+}
+
+TEST(MvShapeAdapter, NewShapeIsASquareBoxNamedByItsFamily)
+{
+    auto editor = lineEditor({151.0 / 3, 30});
+    MvShapeAdapter adapter;
+    const auto circle = std::dynamic_pointer_cast<MvShapeNode>(
+        created(adapter, *editor, {.code = NodeCode::path, .shapeType = LvShapeNodeType::circular}));
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->size, QSizeF(45, 45));
+    EXPECT_EQ(circle->type, LvShapeNodeType::circular);
+    EXPECT_EQ(circle->label, QStringLiteral("Shape-Round"));
+    EXPECT_FALSE(circle->fill);
+    EXPECT_FALSE(created(adapter, *editor, {.code = NodeCode::path}));
+}
+
+TEST(MvLineShapeNode, CopiesThroughTheEditorAreNamedAfterTheirSource)
+{
+    auto editor = lineEditor({50, 30});
+    const auto line = MvLineNode::fromJson(lineRecord());
+    line->label.reset();
+    const auto copy = line->copy({.controller = editor.get()});
+    EXPECT_EQ(copy->label, QStringLiteral("Shape-Line_Copy"));
+    const auto shape = MvShapeNode::fromJson(shapeRecord());
+    EXPECT_EQ(shape->copy({.controller = editor.get()})->label, QStringLiteral("Shape-Round-Copy"));
 }

@@ -1,5 +1,7 @@
 #include "vevuzevido/state/mivora_config.h"
 
+#include "vevuzevido/entity/mv_line_adapter.h"
+#include "vevuzevido/entity/mv_shape_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 
 namespace mivora_config_detail {
@@ -19,6 +21,8 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
     };
     return {
         {NodeCode::text, std::make_shared<MvTextAdapter>(builder)},
+        {NodeCode::line, std::make_shared<MvLineAdapter>(builder)},
+        {NodeCode::path, std::make_shared<MvShapeAdapter>(builder)},
     };
 }
 

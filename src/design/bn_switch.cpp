@@ -1,5 +1,6 @@
 #include "design/bn_switch.h"
 
+#include <QAccessibleWidget>
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -56,12 +57,51 @@ void paintPillShadow(QPainter &painter, const QRectF &pill, QRgb color, qreal dy
 
 } // namespace switch_detail
 
+// Reports the switch as an always enabled toggle whose press (and toggle) action taps it.
+class BNSwitchAccessible : public QAccessibleWidget {
+public:
+    explicit BNSwitchAccessible(BNSwitchContent *control) : QAccessibleWidget(control, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = false;
+        state.checkable = true;
+        state.checked = control()->value();
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            control()->handleTap();
+    }
+
+private:
+    BNSwitchContent *control() const { return static_cast<BNSwitchContent *>(widget()); }
+};
+
+namespace switch_detail {
+
+QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
+{
+    auto *control = qobject_cast<BNSwitchContent *>(object);
+    return control ? new BNSwitchAccessible(control) : nullptr;
+}
+
+} // namespace switch_detail
+
 BNSwitchContent::BNSwitchContent(bool value, Callback onChanged, QColor activeColor, QColor trackColor,
                                  QWidget *parent)
     : QWidget(parent), m_value(value), m_onChanged(std::move(onChanged)), m_activeColor(activeColor),
       m_trackColor(trackColor), m_positionT(value ? 1 : 0), m_positionAnimation(new QVariantAnimation(this)),
       m_reactionAnimation(new QVariantAnimation(this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(switch_detail::accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFixedSize(kBoxSize);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);

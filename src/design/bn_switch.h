@@ -54,6 +54,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class BNSwitchAccessible;
+
     void handleTapDown();
     void handleTapUp();
     void handleTapCancel();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -174,4 +176,19 @@ TEST_F(BNSwitchTest, TrackBlendsItsColoursByPosition)
     EXPECT_NEAR(drawn.red(), (off.red() + on.red()) / 2, 1);
     EXPECT_NEAR(drawn.green(), (off.green() + on.green()) / 2, 1);
     EXPECT_NEAR(drawn.blue(), (off.blue() + on.blue()) / 2, 1);
+}
+
+TEST_F(BNSwitchTest, AccessibilityReportsAnEnabledToggleAndTaps)
+{
+    make(true, true);
+    control->setEnabled(false); // it has no disabled look or state
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(accessible->state().checked);
+    EXPECT_FALSE(accessible->state().disabled);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(reports, QList<bool>{false});
+    EXPECT_FALSE(accessible->state().checked);
 }

@@ -300,24 +300,25 @@ void MaterialTableView::paintEvent(QPaintEvent *)
     const int first = qMax(0, int(m_vbar->value() / rh));
     const int last = qMin(rows - 1, int((m_vbar->value() + body.height() - 1) / rh));
 
-    // Scrolling columns first, under the frozen ones.
-    const auto paintColumns = [&](const QRectF &clip, bool frozen) {
+    // Scrolling columns first, under the frozen ones; the header over the rows.
+    const auto paintColumns = [&](bool headerRow, bool frozen) {
         painter.save();
+        const QRectF clip = headerRow ? header : body;
         painter.setClipRect(frozen ? clip : clip.adjusted(m_frozenWidth, 0, 0, 0));
         for (int c = frozen ? 0 : m_frozenCount; c < (frozen ? m_frozenCount : count); ++c) {
             const bool lastColumn = c == count - 1;
-            if (clip == header) {
+            if (headerRow) {
                 paintCell(painter, headerCellRect(c), headerText(c), true, lastColumn);
-            } else {
-                for (int r = first; r <= last; ++r)
-                    paintCell(painter, rowCellRect(r, c), shownText(r, c), false, lastColumn);
+                continue;
             }
+            for (int r = first; r <= last; ++r)
+                paintCell(painter, rowCellRect(r, c), shownText(r, c), false, lastColumn);
         }
         painter.restore();
     };
-    for (const QRectF &part : {body, header}) {
-        paintColumns(part, false);
-        paintColumns(part, true);
+    for (bool headerRow : {false, true}) {
+        paintColumns(headerRow, false);
+        paintColumns(headerRow, true);
     }
 }
 

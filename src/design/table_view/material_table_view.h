@@ -36,7 +36,7 @@ public:
 
     // The shown columns: the tick column (unless hidden) and then the controller's.
     const QList<TableHeadData> &columns() const { return m_columns; }
-    bool isShowingTable() const { return !m_columns.isEmpty() && !m_controller->isEmpty(); }
+    bool isShowingTable() const { return !m_columns.isEmpty(); }
     // Column geometry in the view's coordinates, after flex sharing and sideways scrolling; frozen columns stay.
     QRectF headerCellRect(int column) const;
     QRectF rowCellRect(int row, int column) const;

@@ -1,4 +1,5 @@
 #include "doc_test_node.h"
+#include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 
@@ -139,12 +140,22 @@ TEST_F(MivoraControllerTest, DefaultNodeLabels)
     EXPECT_EQ(label({40, 30}, many)->getDefNodeLabel(NodeCode::text, "N"), "N9999");
 }
 
+// An adapter that only stands for its code.
+class CodeOnlyAdapter : public MvNodeAdapter<LabelCanvasNode> {
+public:
+    using MvNodeAdapter::MvNodeAdapter;
+    QFuture<LabelNodePtr> createNode(MivoraController &, const WillNewNodeInfo &, QPointF,
+                                     const std::optional<QString> &) override
+    {
+        return QtFuture::makeReadyFuture(LabelNodePtr());
+    }
+};
+
 TEST_F(MivoraControllerTest, PanelAdapterFollowsTheSelection)
 {
-    const auto owner = std::make_shared<int>(0);
     QList<MvAdapterEntry> entries;
     for (NodeCode code : MivoraConfig::adapterCodes())
-        entries.append({code, std::shared_ptr<MvBaseAdapter>(owner, reinterpret_cast<MvBaseAdapter *>(int(code) + 8))});
+        entries.append({code, std::make_shared<CodeOnlyAdapter>(code)});
     MivoraConfig::setAdapterFactory([&](const auto &) { return entries; });
     auto controller = label({40, 30}, {testNode(NodeCode::text, "t1", {}), testNode(NodeCode::text, "t2", {}),
                                        testNode(NodeCode::barcode, "b", {}), testNode(NodeCode::image, "i1", {}),
@@ -157,6 +168,10 @@ TEST_F(MivoraControllerTest, PanelAdapterFollowsTheSelection)
     EXPECT_EQ(controller->curAdapter().adapter, controller->adapterOfCode(NodeCode::text));
     controller->select("t2");
     EXPECT_EQ(controller->curAdapter().nodes.size(), 2);
+    // The panel finds the selection on its adapter.
+    const auto textAdapter = std::dynamic_pointer_cast<CodeOnlyAdapter>(controller->adapterOfCode(NodeCode::text));
+    ASSERT_TRUE(textAdapter->nodes());
+    EXPECT_EQ(textAdapter->nodes()->size(), 2);
     controller->select("b");
     EXPECT_FALSE(controller->curAdapter().adapter);
     controller->deselectAll();

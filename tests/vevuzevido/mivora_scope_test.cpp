@@ -4,7 +4,9 @@
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_text_node.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/state/mv_utils.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,16 @@ TEST(MivoraScopeTest, ScopeIsFoundFromInsideAndRebuildsDependentsOnEveryNotifica
     EXPECT_EQ(inner->changes, 3);
     // Only views that asked to follow are told.
     EXPECT_EQ(editor.scope()->rebuildCount(), 3);
+
+    // A panel inside the scope commits its edit without holding the controller.
+    auto text = std::make_shared<MvTextNode>(QStringLiteral("t"), std::nullopt, QPointF(), QStringLiteral("A"), 12, 0);
+    controller->add(text, false);
+    controller->initNodesStack();
+    const auto adapter = controller->adapterOfCode(NodeCode::text);
+    adapter->selectedNodes = QList<LabelNodePtr>{text};
+    text->bold = true;
+    adapter->updateSelectNode({.context = plain});
+    EXPECT_TRUE(controller->nodesStack.canUndo());
 
     QWidget outside;
     EXPECT_EQ(MivoraInherited::maybeOf(&outside), nullptr);

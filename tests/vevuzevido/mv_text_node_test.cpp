@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -112,6 +113,7 @@ protected:
         canvas = std::make_unique<LabelCanvas>(controller, nullptr, nullptr, nullptr);
         canvas->resize(600, 450);
         canvas->show();
+        QApplication::setActiveWindow(canvas.get());
         canvas->repaint();
         QCoreApplication::processEvents();
     }
@@ -145,6 +147,7 @@ TEST_F(MvTextNodeEditTest, DoubleClickEditsInPlaceAndAClickElsewhereEndsIt)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->parentWidget(), canvas.get());
     EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->toPlainText(), "Hello");
     // The field lies over the node, scaled with the canvas zoom.
     const QRectF shown(controller->transform().map(node->offset()), node->realSize() * controller->getScale());
@@ -167,7 +170,7 @@ TEST_F(MvTextNodeEditTest, DoubleClickEditsInPlaceAndAClickElsewhereEndsIt)
     QCoreApplication::processEvents();
     EXPECT_FALSE(node->editField());
     EXPECT_FALSE(node->buttonDecoration()->buildChildren(*controller, *node).empty());
-    controller->addChangeStack(false);
+    // The field lost the keyboard: the edit became one undo step.
     ASSERT_TRUE(controller->nodesStack.canUndo());
     controller->undo();
     EXPECT_EQ(MvTextNode::formJson(controller->nodesJson()[0])->text(), "Hello");

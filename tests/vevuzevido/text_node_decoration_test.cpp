@@ -1,9 +1,10 @@
-#include "canvas/canvor_utils.h"
+#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/views/nodes/text_node_decoration.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTransform>
 
 using P = NodeDecorationPosition;
@@ -65,7 +66,21 @@ TEST(TextNodeDecorationTest, HandleSets)
     // The variable picture only behind a bound node.
     EXPECT_FALSE(mergedText->builderBackground());
     node->setVariable(QStringLiteral("v"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TextNodeDecoration>(node->buttonDecoration())->builderBackground());
+    const auto background = std::dynamic_pointer_cast<TextNodeDecoration>(node->buttonDecoration())->builderBackground();
+    ASSERT_TRUE(background);
+    MivoraController controller(MivoraControllerArgs{.size = {40, 30}});
+    const auto paint = [&](bool selected) {
+        QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        background(painter, QSizeF(40, 20), controller, selected, 0, 1);
+        painter.end();
+        return image;
+    };
+    QImage empty(40, 20, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(paint(false), empty);
+    EXPECT_NE(paint(true), empty);
 }
 
 TEST(TextNodeDecorationTest, PlainTextEdgesChangeTheFrameAndRewrap)

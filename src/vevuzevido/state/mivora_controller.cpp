@@ -474,6 +474,8 @@ MvAdapterSelection MivoraController::curAdapter() const
     auto adapter = adapterOfCode(code);
     if (!adapter)
         return {};
+    // The panel edits what it finds on its adapter.
+    adapter->selectedNodes = selected;
     return {adapter, selected};
 }
 

@@ -73,7 +73,8 @@ struct MvSelectionTextStyle {
     std::optional<bool> reverse = std::nullopt;
 };
 
-// The adapter of the property panel for the current selection and the nodes it edits.
+// The adapter of the property panel for the current selection and the nodes it edits (also attached to
+// the adapter).
 struct MvAdapterSelection {
     std::shared_ptr<MvBaseAdapter> adapter;
     QList<LabelNodePtr> nodes;

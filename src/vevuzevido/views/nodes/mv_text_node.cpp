@@ -217,6 +217,8 @@ void MvTextNode::endEdit()
         editField_.clear();
         // Hiding gives the keyboard back; the focus watcher records the edit as one undo step.
         field->hide();
+        QObject::disconnect(qApp, nullptr, field, nullptr);
+        field->disconnect();
         field->deleteLater();
     }
     notifyListeners();

@@ -5,6 +5,7 @@
 #include "ostrel/label_json_util.h"
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_table_border.h"
+#include "ostrel/table_node_decoration.h"
 
 #include <QPainter>
 
@@ -163,6 +164,13 @@ QSizeF LvTableNode::bundleSize() const
     if (const LabelCanvasController *scope = controller())
         return scope->canvasSize;
     return kFallbackSize;
+}
+
+std::shared_ptr<NodeButtonDecoration> LvTableNode::buttonDecoration() const
+{
+    if (decoration)
+        return decoration;
+    return std::make_shared<TableNodeDecoration>(const_cast<LvTableNode *>(this));
 }
 
 std::shared_ptr<LvTableNode> LvTableNode::fromJson(const Json &json)

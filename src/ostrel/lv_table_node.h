@@ -89,6 +89,8 @@ public:
     LvTableRowChildData defRowChildData() const;
 
     QSizeF bundleSize() const override;
+    // The table's own handles (row, column and select-all buttons) unless a decoration was set.
+    std::shared_ptr<NodeButtonDecoration> buttonDecoration() const override;
     nlohmann::ordered_json toJson() const override;
     void update(const NodeUpdate &changes) override;
     QFuture<void> init() override;

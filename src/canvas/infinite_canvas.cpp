@@ -151,23 +151,7 @@ void InfiniteCanvas::paintCanvas(QPainter &painter)
     painter.setTransform(c.transform());
     PointBackgroundPainter(visible, zoom).paint(painter);
 
-    // The label's paper, turned with the label, clipped to an ellipse for a round label.
-    painter.save();
-    if (c.circular) {
-        QPainterPath ellipse;
-        ellipse.addEllipse(label);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(ellipse);
-    }
-    if (backgroundBuilder_) {
-        const bool odd = c.quarterTurns % 2 != 0;
-        const QSizeF box = odd ? label.size().transposed() : label.size();
-        painter.translate(label.center());
-        painter.rotate(90.0 * (c.quarterTurns % 4));
-        painter.translate(-box.width() / 2, -box.height() / 2);
-        backgroundBuilder_(painter, QRectF(QPointF(0, 0), box), c);
-    }
-    painter.restore();
+    paintLabelPaper(painter, c, backgroundBuilder_);
 
     const NodeBuildContext context = buildContext();
     const QList<NodePtr> nodes = c.nodes;
@@ -203,6 +187,28 @@ void InfiniteCanvas::paintCanvas(QPainter &painter)
             painter.restore();
         }
     }
+}
+
+void InfiniteCanvas::paintLabelPaper(QPainter &painter, InfiniteCanvasController &controller,
+                                     const BackgroundBuilder &backgroundBuilder)
+{
+    if (!backgroundBuilder)
+        return;
+    const QRectF label = infinite_canvas_detail::labelBox(controller);
+    painter.save();
+    if (controller.circular) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(label);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(ellipse, Qt::IntersectClip);
+    }
+    const bool odd = controller.quarterTurns % 2 != 0;
+    const QSizeF box = odd ? label.size().transposed() : label.size();
+    painter.translate(label.center());
+    painter.rotate(90.0 * (controller.quarterTurns % 4));
+    painter.translate(-box.width() / 2, -box.height() / 2);
+    backgroundBuilder(painter, QRectF(QPointF(0, 0), box), controller);
+    painter.restore();
 }
 
 std::optional<InfiniteCanvas::HandleHit> InfiniteCanvas::handleAt(QPointF position) const

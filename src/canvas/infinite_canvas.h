@@ -55,6 +55,9 @@ public:
 
     // Paints the whole canvas content with the painter in viewport pixels.
     void paintCanvas(QPainter &painter);
+    // The label's paper in canvas points: turned with the label, clipped to an ellipse for a round label.
+    static void paintLabelPaper(QPainter &painter, InfiniteCanvasController &controller,
+                                const BackgroundBuilder &backgroundBuilder);
 
 signals:
     // The first fit of the label has happened.

@@ -70,23 +70,18 @@ QTransform NodeRenderer::contentTransform() const
     return t;
 }
 
-void NodeRenderer::paint(QPainter &painter, const NodeBuildContext &context) const
+void NodeRenderer::paintContent(QPainter &painter, const NodeBuildContext &context) const
 {
     const double zoom = controller_.getScale();
-    const bool selected = controller_.isSelected(node_.key);
-    const double padding = kFramePaddingPixels / zoom;
-    const QSizeF size = node_.realSize();
-
-    painter.save();
-    painter.setTransform(boxTransform(), true);
-
     // Background and content turn with the node's quarter turns; the frame and the handles do not
     // need to, as they cover the same box either way.
     painter.save();
+    painter.setTransform(boxTransform(), true);
     painter.setTransform(contentTransform(), true);
     const QSizeF content = contentSize();
     if (const DecorationBackgroundBuilder background = decoration_->builderBackground())
-        background(painter, content, controller_, selected, padding, kFrameWidthPixels / zoom);
+        background(painter, content, controller_, controller_.isSelected(node_.key), kFramePaddingPixels / zoom,
+                   kFrameWidthPixels / zoom);
     if (node_.clipBehavior != ClipBehavior::none) {
         // The content is clipped to its own box, wherever the node sits.
         painter.setRenderHint(QPainter::Antialiasing, node_.clipBehavior != ClipBehavior::hardEdge);
@@ -94,7 +89,17 @@ void NodeRenderer::paint(QPainter &painter, const NodeBuildContext &context) con
     }
     node_.build(painter, content, context);
     painter.restore();
+}
 
+void NodeRenderer::paint(QPainter &painter, const NodeBuildContext &context) const
+{
+    const double zoom = controller_.getScale();
+    const double padding = kFramePaddingPixels / zoom;
+    const QSizeF size = node_.realSize();
+
+    paintContent(painter, context);
+    painter.save();
+    painter.setTransform(boxTransform(), true);
     if (showFrame()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);

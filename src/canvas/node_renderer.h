@@ -39,6 +39,8 @@ public:
 
     // Paints with the painter in canvas coordinates.
     void paint(QPainter &painter, const NodeBuildContext &context) const;
+    // Only the decoration's background and the node's content: no frame, no handles.
+    void paintContent(QPainter &painter, const NodeBuildContext &context) const;
 
 private:
     InfiniteCanvasNode &node_;

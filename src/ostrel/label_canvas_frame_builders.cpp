@@ -16,9 +16,10 @@ InfiniteCanvas::BackgroundBuilder LabelCanvasFrameBuilders::backgroundBuilder(st
 }
 
 void LabelCanvasFrameBuilders::paintBackground(QPainter &painter, const QRectF &box, double zoom,
-                                               const std::optional<QColor> &color, const QImage &picture)
+                                               const std::optional<QColor> &color, const QImage &picture,
+                                               double radiusPixels)
 {
-    const double radius = kCornerRadiusPixels / zoom;
+    const double radius = radiusPixels / zoom;
     QPainterPath rounded;
     rounded.addRoundedRect(box, radius, radius);
     painter.save();

@@ -14,7 +14,7 @@ public:
     // picture of the controller, or a null image.
     static InfiniteCanvas::BackgroundBuilder backgroundBuilder(std::function<QImage()> picture = {});
     static void paintBackground(QPainter &painter, const QRectF &box, double zoom, const std::optional<QColor> &color,
-                                const QImage &picture);
+                                const QImage &picture, double radiusPixels = kCornerRadiusPixels);
 
     // n as decimal text for millimetres; for inches n millimetres in inches, rounded to 3 decimals.
     static ScaleRulerPainter::LabelBuilder rulerLabelBuilder(bool inches);

@@ -416,3 +416,44 @@ TEST(TableNode, MalformedDocumentsAreRepairedOrRefused)
     const auto node = LvTableNode::fromJson(nlohmann::ordered_json::parse(file.readAll().toStdString()));
     EXPECT_EQ(*node->columnWidths, (std::vector<double>{50, 30, 30}));
 }
+
+TEST(TableNode, AutoWidthOnALabel)
+{
+    LabelCanvasController::Args args;
+    args.size = QSizeF(200, 150);
+    LabelCanvasController label(args);
+    const auto attach = [&label](LvTableNode &node) {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        node.build(painter, node.realSize(), NodeBuildContext{&label, &label, {}});
+    };
+
+    auto node = table_node_test::table(QSizeF(90, 60));
+    node->selection = LvTableSelection(0, 0);
+    attach(*node);
+    EXPECT_FALSE(node->selection); // a table that is not selected shows no cell selection
+    label.select(node->key);
+    node->selection = LvTableSelection(0, 0);
+    attach(*node);
+    EXPECT_TRUE(node->selection);
+
+    node->setAutoWidth(true);
+    EXPECT_EQ(node->realSize(), QSizeF(200, 60));
+    EXPECT_EQ(*node->columnWidths, std::vector<double>(3, 200.0 / 3));
+    EXPECT_EQ(node->offset(), QPointF(0, 10));
+    // Dragged, it stays against the label's left edge.
+    node->update({.offset = QPointF(50, 70)});
+    EXPECT_EQ(node->offset(), QPointF(0, 70));
+
+    // Turned a quarter, its columns run down the label: it spans the label's height and keeps to the top.
+    auto turned = table_node_test::table(QSizeF(90, 60));
+    turned->angle = 90;
+    attach(*turned);
+    turned->setAutoWidth(true);
+    EXPECT_EQ(turned->realSize(), QSizeF(150, 60));
+    EXPECT_EQ(turned->offset().x(), 10);
+    EXPECT_NEAR(turned->offset().y(), 45, 1e-9); // the rotated box's top lies on the label's top
+    EXPECT_EQ(turned->bundleSize(), QSizeF(150, 60));
+    turned->size.reset();
+    EXPECT_EQ(turned->bundleSize(), QSizeF(200, 150)); // no size of its own: the label's
+}

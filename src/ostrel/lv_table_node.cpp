@@ -70,6 +70,16 @@ std::optional<std::pair<int, int>> afterRemoval(int a, int b, int s, int e, int 
     return std::pair(s, b - length);
 }
 
+// A table is never clipped and never bound to a variable.
+LabelNodeArgs tableBase(QPointF offset, LabelNodeArgs base)
+{
+    base.offset = offset;
+    base.clipBehavior = ClipBehavior::none;
+    base.variable.reset();
+    base.varValue.reset();
+    return base;
+}
+
 } // namespace lv_table_node_detail
 
 LabelNodeArgs LvTableNode::defaultBaseArgs()
@@ -79,21 +89,10 @@ LabelNodeArgs LvTableNode::defaultBaseArgs()
     return args;
 }
 
-namespace lv_table_node_detail {
-LabelNodeArgs tableBase(QPointF offset, LabelNodeArgs base)
-{
-    base.offset = offset;
-    base.clipBehavior = ClipBehavior::none;
-    base.variable.reset();
-    base.varValue.reset();
-    return base;
-}
-} // namespace lv_table_node_detail
-
 LvTableNode::LvTableNode(QPointF offset, std::optional<QSizeF> size, const LvTableNodeArgs &table,
                          const LabelNodeArgs &base)
-    : LabelCanvasNode(NodeCode::table, size, lv_table_node_detail::tableBase(offset, base)), columnCount(table.columnCount),
-      rowCount(table.rowCount), rowDataSource(table.rowDataSource), horizontalBorderRows(table.horizontalBorderRows),
+    : LabelCanvasNode(NodeCode::table, size, lv_table_node_detail::tableBase(offset, base)),
+      columnCount(table.columnCount), rowCount(table.rowCount), rowDataSource(table.rowDataSource), horizontalBorderRows(table.horizontalBorderRows),
       verticalBorderRows(table.verticalBorderRows), textBold(table.textBold), textItalic(table.textItalic),
       textSize(table.textSize), textWordSpacing(table.textWordSpacing), textLineSpacing(table.textLineSpacing),
       textColor(table.textColor), textDecoration(table.textDecoration), textAlign(table.textAlign),
@@ -102,13 +101,13 @@ LvTableNode::LvTableNode(QPointF offset, std::optional<QSizeF> size, const LvTab
       tableKey(LvTableRowChildData::newViewKey())
 {
     if (rowCount < 1 || rowCount > kMaxRowCount || columnCount < 1 || columnCount > kMaxColumnCount)
-        throw std::out_of_range("a table has 1 to 1000 rows and 1 to 100 columns");
+        throw std::out_of_range("a table has 1 to " + std::to_string(kMaxRowCount) + " rows and 1 to "
+                                + std::to_string(kMaxColumnCount) + " columns");
     initialTableData();
 }
 
 void LvTableNode::initialTableData()
 {
-    using namespace lv_table_node_detail;
     const QSizeF real = realSize();
     const double shareWidth = real.width() / columnCount;
     if (!columnWidths)
@@ -120,12 +119,8 @@ void LvTableNode::initialTableData()
     const double rowHeightShare = real.height() / rowCount;
     if (int(rowDataSource.size()) != rowCount) {
         rowDataSource.clear();
-        for (int i = 0; i < rowCount; ++i) {
-            std::vector<LvTableRowChildData> cells;
-            for (int j = 0; j < columnCount; ++j)
-                cells.push_back(defRowChildData());
-            rowDataSource.emplace_back(rowHeightShare, std::move(cells));
-        }
+        for (int i = 0; i < rowCount; ++i)
+            rowDataSource.push_back(defRowData(rowHeightShare));
     }
     if (int(horizontalBorderRows.size()) != rowCount + 1)
         horizontalBorderRows.assign(rowCount + 1, LvTableBorderLine(columnCount, defBorderSide()));
@@ -156,14 +151,21 @@ LvTableRowChildData LvTableNode::defRowChildData() const
                                textDecoration, textAlign, lvFontFamily);
 }
 
+LvTableRowData LvTableNode::defRowData(double height) const
+{
+    std::vector<LvTableRowChildData> cells;
+    for (int j = 0; j < columnCount; ++j)
+        cells.push_back(defRowChildData());
+    return LvTableRowData(height, std::move(cells));
+}
+
 QSizeF LvTableNode::bundleSize() const
 {
-    using namespace lv_table_node_detail;
     if (size)
         return *size;
     if (const LabelCanvasController *scope = controller())
         return scope->canvasSize;
-    return kFallbackSize;
+    return lv_table_node_detail::kFallbackSize;
 }
 
 std::shared_ptr<NodeButtonDecoration> LvTableNode::buttonDecoration() const
@@ -392,10 +394,7 @@ void LvTableNode::insertRow(std::optional<int> index, int length)
         throw std::out_of_range("insertRow: a table has at most 1000 rows");
     const double h = std::round(realSize().height() / rowCount);
     for (int k = 0; k < length; ++k) {
-        std::vector<LvTableRowChildData> cells;
-        for (int j = 0; j < columnCount; ++j)
-            cells.push_back(defRowChildData());
-        rowDataSource.insert(rowDataSource.begin() + p + k, LvTableRowData(h, std::move(cells)));
+        rowDataSource.insert(rowDataSource.begin() + p + k, defRowData(h));
         horizontalBorderRows.insert(horizontalBorderRows.begin() + p + k + 1,
                                     LvTableBorderLine(columnCount, defBorderSide()));
         verticalBorderRows.insert(verticalBorderRows.begin() + p + k,

@@ -192,6 +192,8 @@ public:
 private:
     // Where the rotated box sticks out of the node rectangle; empty unrotated or without a controller.
     LabelCanvasController::AlignRect alignRect() const;
+    // A row of default cells.
+    LvTableRowData defRowData(double height) const;
     void paintTable(QPainter &painter, const QSizeF &size, bool withSelection);
     std::vector<LvTableBorderSide *> sides(std::vector<LvTableBorderLine> &lines, int firstLine, int lastLine,
                                            int firstSide, int lastSide);

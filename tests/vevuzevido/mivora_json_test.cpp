@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QFile>
 #include <QPainter>
 
 // A box painted in its colour that remembers the serial index it was moved to.
@@ -129,4 +130,33 @@ TEST(MivoraJson, UnreadableDocumentGivesNoImageAndSaysWhy)
     EXPECT_FALSE(result.pngBytes);
     ASSERT_EQ(result.failures.size(), 1);
     EXPECT_FALSE(result.failures.first().isEmpty());
+}
+
+TEST(MivoraJson, EachLayerHoldsOnlyItsColour)
+{
+    QFile file(QStringLiteral(VEVUZEVIDO_FIXTURES "/two_colour_label.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    const auto inked = [](const QImage &image, const std::function<bool(QRgb)> &belongs) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel == 0xFFFFFFFF)
+                    continue;
+                EXPECT_TRUE(belongs(pixel)) << x << "," << y << " " << std::hex << pixel;
+                if (!belongs(pixel))
+                    return -1;
+                ++count;
+            }
+        return count;
+    };
+    // Edges blend with the white paper, so red shows as (255, g, g) and black as greys.
+    const auto reddish = [](QRgb p) { return qRed(p) == 255 && qGreen(p) == qBlue(p) && qGreen(p) < 255; };
+    const auto greyish = [](QRgb p) { return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p); };
+    const QImage red = render(MivoraJson::toImageBackgroundColor(document, 12, DrawImageNodeKeepColor::red));
+    const QImage black = render(MivoraJson::toImageBackgroundColor(document, 12, DrawImageNodeKeepColor::black));
+    ASSERT_EQ(red.size(), QSize(480, 360));
+    EXPECT_GT(inked(red, reddish), 1000);
+    EXPECT_GT(inked(black, greyish), 1000);
 }

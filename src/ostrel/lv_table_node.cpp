@@ -183,9 +183,6 @@ std::shared_ptr<LvTableNode> LvTableNode::fromJson(const Json &json)
     const auto boolean = [&json](const char *key) {
         return LabelJsonUtil::required(LabelJsonUtil::readBool(json, key), key);
     };
-    const auto real = [&json](const char *key) {
-        return LabelJsonUtil::required(LabelJsonUtil::readReal(json, key), key);
-    };
     LvTableNodeArgs table;
     table.columnCount = requiredCount(json, "column_count", kMaxColumnCount);
     table.rowCount = requiredCount(json, "row_count", kMaxRowCount);
@@ -207,19 +204,18 @@ std::shared_ptr<LvTableNode> LvTableNode::fromJson(const Json &json)
     }
     table.horizontalBorderRows = readBorderLines(json, "horizontal_border_rows");
     table.verticalBorderRows = readBorderLines(json, "vertical_border_rows");
-    table.textBold = boolean("text_bold");
-    table.textItalic = boolean("text_italic");
+    // The default cell style is stored under the same keys, with the same rules, as a cell's.
+    const LvTableRowChildData style = LvTableRowChildData::fromJson(json);
+    table.textBold = style.textBold;
+    table.textItalic = style.textItalic;
+    table.textSize = style.textSize;
+    table.textWordSpacing = style.textWordSpacing;
+    table.textLineSpacing = style.textLineSpacing;
+    table.textColor = style.textColor;
+    table.textDecoration = style.textDecoration;
+    table.textAlign = style.textAlign;
+    table.lvFontFamily = style.lvFontFamily;
     table.autoWidth = boolean("auto_width");
-    table.textSize = real("text_size");
-    table.textWordSpacing = real("text_word_spacing");
-    table.textLineSpacing = real("text_line_spacing");
-    table.textColor = LabelJsonUtil::readColor(json, QColor::fromRgba(0xFF000000), "text_color");
-    table.textDecoration = LabelJsonUtil::readEnum<NodeTextDecoration>(LabelJsonUtil::readText(json, "text_decoration"))
-                               .value_or(NodeTextDecoration::none);
-    table.textAlign = LabelJsonUtil::readEnum<TableTextAlign>(LabelJsonUtil::readText(json, "text_align"))
-                          .value_or(TableTextAlign::left);
-    if (const auto it = json.find("lv_font_family"); it != json.end() && it->is_object())
-        table.lvFontFamily = std::make_shared<LvFontFamily>(LvFontFamily::fromJson(*it));
     table.borderType = LabelJsonUtil::readEnum<LvLineType>(LabelJsonUtil::readText(json, "border_type"))
                            .value_or(LvLineType::solidLine);
     table.borderWidth = LabelJsonUtil::readReal(json, "border_width").value_or(1.0);
@@ -256,15 +252,11 @@ Json LvTableNode::toJson() const
             list.push_back(std::move(sides));
         }
     }
-    json["text_bold"] = textBold;
-    json["text_italic"] = textItalic;
-    json["text_size"] = textSize;
-    json["text_word_spacing"] = textWordSpacing;
-    json["text_line_spacing"] = textLineSpacing;
-    json["text_color"] = static_cast<std::uint32_t>(textColor.rgba());
-    json["text_decoration"] = enumName(textDecoration).toStdString();
-    json["text_align"] = enumName(textAlign).toStdString();
-    json["lv_font_family"] = lvFontFamily ? lvFontFamily->toJson() : Json(nullptr);
+    // The default cell style: a new cell's keys without its text.
+    Json style = defRowChildData().toJson();
+    style.erase("text");
+    for (auto &[key, value] : style.items())
+        json[key] = std::move(value);
     json["auto_width"] = autoWidth;
     json["column_widths"] = columnWidths ? Json(*columnWidths) : Json(nullptr);
     json["border_color"] = static_cast<std::uint32_t>(borderColor.rgba());

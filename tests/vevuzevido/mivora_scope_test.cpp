@@ -2,6 +2,7 @@
 #include "design/overlay_manager.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "ostrel/lv_table_node.h"
 #include "ostrel/lv_text_node.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
@@ -135,7 +136,7 @@ TEST(MivoraScopeTest, EditorKeepsItsLabelStateInTheNodeLibrary)
     EXPECT_EQ(LabelCanvasController::lastFontDirectory, "/fonts");
 }
 
-TEST(MivoraScopeTest, SelectionTextStyleTouchesTextAndLinearBarcodesOnly)
+TEST(MivoraScopeTest, SelectionTextStyleTouchesTextLinearBarcodesAndTables)
 {
     auto controller = scopeController();
     auto text = std::make_shared<LvTextNode>(QStringLiteral("A"), TextNodeStyle{}, QSizeF(40, 20),
@@ -145,7 +146,12 @@ TEST(MivoraScopeTest, SelectionTextStyleTouchesTextAndLinearBarcodesOnly)
                                                  LabelNodeArgs{.key = QStringLiteral("b")});
     auto qr = std::make_shared<BarcodeNode>(NodeCode::qrcode, QStringLiteral("123"), LvBarcodeType{LvBarcodeSymbology::QrCode, QStringLiteral("QR-CODE"), std::nullopt, std::nullopt}, 12.0, 0,
                                             QSizeF(60, 60), BarcodeNodeArgs{}, LabelNodeArgs{.key = QStringLiteral("q")});
-    controller->addAll({text, barcode, qr}, false);
+    LvTableNodeArgs grid;
+    grid.rowCount = 2;
+    grid.columnCount = 2;
+    auto table = std::make_shared<LvTableNode>(QPointF(0, 0), QSizeF(80, 40), grid,
+                                               LabelNodeArgs{.key = QStringLiteral("g")});
+    controller->addAll({text, barcode, qr, table}, false);
     controller->initNodesStack();
 
     // Nothing selected: nothing happens, no undo step.
@@ -153,7 +159,7 @@ TEST(MivoraScopeTest, SelectionTextStyleTouchesTextAndLinearBarcodesOnly)
     EXPECT_EQ(text->fontSize, 14);
     EXPECT_FALSE(controller->nodesStack.canUndo());
 
-    controller->setSelection(OrderedKeySet(QStringList{QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("q")}));
+    controller->setSelection(OrderedKeySet(QStringList{QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("q"), QStringLiteral("g")}));
     const LvFontFamily family(QStringLiteral("Serif Test"), QStringLiteral("Serif"));
     controller->selectionTextStyle({.bold = true, .fontFamily = family, .fontSize = 30.0, .reverse = true});
     EXPECT_EQ(text->fontSize, 30);
@@ -163,6 +169,9 @@ TEST(MivoraScopeTest, SelectionTextStyleTouchesTextAndLinearBarcodesOnly)
     EXPECT_EQ(text->lvFontFamily->fontFamily, "Serif Test");
     EXPECT_EQ(barcode->fontHeight, 30);
     ASSERT_TRUE(barcode->fontFamily);
+    EXPECT_EQ(table->textSize, 30);
+    EXPECT_TRUE(table->textBold);
+    ASSERT_TRUE(table->lvFontFamily);
     EXPECT_EQ(qr->fontHeight, 12);
     EXPECT_FALSE(qr->fontFamily);
     EXPECT_TRUE(controller->nodesStack.canUndo());
@@ -170,4 +179,5 @@ TEST(MivoraScopeTest, SelectionTextStyleTouchesTextAndLinearBarcodesOnly)
     controller->selectionTextStyle({.addChange = false, .removeFamily = true});
     EXPECT_FALSE(text->lvFontFamily);
     EXPECT_FALSE(barcode->fontFamily);
+    EXPECT_FALSE(table->lvFontFamily);
 }

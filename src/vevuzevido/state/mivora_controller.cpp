@@ -2,6 +2,7 @@
 
 #include "ostrel/barcode_node.h"
 #include "ostrel/label_json_util.h"
+#include "ostrel/lv_table_node.h"
 #include "ostrel/text_node.h"
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_serial_number_type_wrapper.h"
@@ -631,6 +632,16 @@ void MivoraController::selectionTextStyle(const MvSelectionTextStyle &style)
                 barcode->fontFamily = std::nullopt;
             if (style.fontSize)
                 barcode->fontHeight = *style.fontSize;
+        } else if (auto *table = dynamic_cast<LvTableNode *>(node.get())) {
+            LvTableNode::TextStyleChanges changes;
+            if (style.fontFamily)
+                changes.lvFontFamily = std::make_shared<LvFontFamily>(*style.fontFamily);
+            changes.removeFontFamily = style.removeFamily;
+            changes.textSize = style.fontSize;
+            changes.textBold = style.bold;
+            changes.textItalic = style.italic;
+            changes.textDecoration = style.decoration;
+            table->updateTextStyle(changes);
         }
     }
     notifyListeners();

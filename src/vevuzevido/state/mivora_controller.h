@@ -164,7 +164,7 @@ public:
     // The node library's paste, then the variable bindings are checked.
     void paste() override;
     // Applies the given text settings to every selected node that has them (text family, the readable
-    // text of linear barcodes), notifies, and with addChange records one forced undo step.
+    // text of linear barcodes, tables), notifies, and with addChange records one forced undo step.
     void selectionTextStyle(const MvSelectionTextStyle &style);
     // Every selected node's angle becomes (angle + delta) modulo 360, then one forced undo step.
     void selectionOffsetAngle(double delta);

@@ -90,6 +90,12 @@ MvTextNode::MvTextNode(const std::optional<QString> &key, const std::optional<QS
 {
 }
 
+MvTextNode::MvTextNode(const QString &text, const TextNodeStyle &style, std::optional<QSizeF> size,
+                       const LabelNodeArgs &args, bool variableVisible)
+    : LvTextNode(text, style, size, args, variableVisible)
+{
+}
+
 MvTextNode::~MvTextNode()
 {
     delete editField_.data();
@@ -135,44 +141,21 @@ std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &r
 
 std::shared_ptr<LabelCanvasNode> MvTextNode::copy(const NodeCopyArgs &copyArgs) const
 {
-    MvTextNodeArgs args;
-    args.allowMove = allowMove;
-    args.allowResize = allowResize;
-    args.angle = angle;
-    args.backgroundColor = backgroundColor;
-    args.bold = bold;
-    args.clipBehavior = clipBehavior;
-    args.color = textColor;
-    args.decoration = decoration;
-    args.decorationColor = decorationColor;
-    args.italic = italic;
-    args.lock = lock;
-    args.lvFontFamily = lvFontFamily ? std::make_shared<LvFontFamily>(*lvFontFamily) : nullptr;
-    args.quarterTurns = quarterTurns;
-    args.reverse = reverse;
-    args.reverseBackgroundColor = reverseBackgroundColor;
-    args.reverseDecorationColor = reverseDecorationColor;
-    args.reverseTextColor = reverseTextColor;
-    args.size = size;
-    args.textAlign = textAlign;
-    args.textColor = textColor;
-    args.textStyleLetterSpacing = textStyleLetterSpacing;
-    args.transformScaleX = transformScaleX;
-    args.transformScaleY = transformScaleY;
-    args.varValue = varValue();
-    args.variable = variable();
-    args.variableVisible = variableVisible();
-
-    std::optional<QString> newLabel = label;
-    QPointF position = copyArgs.offset.value_or(offset());
+    TextNodeStyle style = *this;
+    if (lvFontFamily)
+        style.lvFontFamily = std::make_shared<LvFontFamily>(*lvFontFamily);
+    LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, copyArgs);
+    if (!copyArgs.offset && !MvNodeHelpers::editorOf(copyArgs))
+        common.offset = offset();
     if (const MivoraController *editor = MvNodeHelpers::editorOf(copyArgs)) {
-        position = defCopyOffset(*editor, editor->pasteCount);
         const QString base = label.value_or(osTr(QStringLiteral("new_text")));
-        newLabel = editor->getDefNodeLabel(NodeCode::text, base + QStringLiteral("-") + osTr(QStringLiteral("node_replica")));
+        common.label = editor->getDefNodeLabel(NodeCode::text, base + QStringLiteral("-") + osTr(QStringLiteral("node_replica")));
     }
-    auto twin = std::make_shared<MvTextNode>(copyArgs.key, newLabel, position, text(), fontSize, textStyleHeight, args);
-    twin->refkey = refkey;
-    return twin;
+    common.color = textColor;
+    common.refkey = refkey;
+    common.variable = variable();
+    common.varValue = varValue();
+    return std::make_shared<MvTextNode>(text(), style, size, common, variableVisible());
 }
 
 double MvTextNode::cursorWidth(double zoom) const

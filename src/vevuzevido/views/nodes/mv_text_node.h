@@ -47,6 +47,8 @@ public:
 
     MvTextNode(const std::optional<QString> &key, const std::optional<QString> &label, const QPointF &position,
                const QString &text, double fontSize, double textStyleHeight, const MvTextNodeArgs &args = {});
+    MvTextNode(const QString &text, const TextNodeStyle &style, std::optional<QSizeF> size, const LabelNodeArgs &args,
+               bool variableVisible);
     ~MvTextNode() override;
 
     // Reads a stored text record; throws JsonTypeError on a missing required key or a value of the wrong

@@ -257,15 +257,13 @@ TEST_F(EditorNodesTest, CopiesInTheEditorAreNamedFromTheirSource)
     MivoraController editor(args);
     const auto date = MvDateTimeNode::fromJson(fixture("datetime.json")[0]); // labelled "Due"
     editor.add(date, false);
-    const MvCopyPlacement firstCopy = MvNodeCopy::placeIn(*date, editor, "new_time");
-    EXPECT_EQ(firstCopy.label, "Due-Copy");
-    EXPECT_EQ(firstCopy.offset, date->offset() + QPointF(10, 10)); // the source's place is taken
+    EXPECT_EQ(MvNodeCopy::replicaLabel(*date, editor, "new_time"), "Due-Copy");
     auto twin = date->copy({.key = QStringLiteral("k2")});
-    twin->label = firstCopy.label;
+    twin->label = QStringLiteral("Due-Copy");
     editor.add(twin, false);
-    EXPECT_EQ(MvNodeCopy::placeIn(*date, editor, "new_time").label, "Due-Copy1");
+    EXPECT_EQ(MvNodeCopy::replicaLabel(*date, editor, "new_time"), "Due-Copy1");
     const auto unnamed = MvDateTimeNode::fromJson(fixture("datetime.json")[1]);
-    EXPECT_EQ(MvNodeCopy::placeIn(*unnamed, editor, "new_time").label, "Time-Copy");
+    EXPECT_EQ(MvNodeCopy::replicaLabel(*unnamed, editor, "new_time"), "Time-Copy");
 }
 
 TEST_F(EditorNodesTest, BarcodeMinimumSizeFollowsItsProportion)

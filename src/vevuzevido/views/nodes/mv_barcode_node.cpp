@@ -6,6 +6,7 @@
 #include "ostrel/label_utils.h"
 #include "vevuzevido/state/mv_image_asset.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_text_keys.h"
@@ -95,11 +96,11 @@ std::shared_ptr<MvBarcodeNode> MvBarcodeNode::fromJson(const Json &json)
 {
     using mv_barcode_node_detail::enumOr;
     MvBarcodeNodeArgs args;
-    args.node = MvTextKeys::readCommon(json, false);
+    args.node = MvNodeHelpers::readCommonArgs(json, true);
     args.node.refkey = LabelJsonUtil::readText(json, "refkey");
     args.node.variable = LabelJsonUtil::readText(json, "variable");
     args.node.varValue = LabelJsonUtil::readText(json, "var_value");
-    args.barcode.ratioBox = MvTextKeys::requireBool(json, "ratio_box");
+    args.barcode.ratioBox = LabelJsonUtil::required(LabelJsonUtil::readBool(json, "ratio_box"), "ratio_box");
     const QSizeF size = LabelJsonUtil::readSize(json);
     const NodeCode code =
         enumOr(json, "code", NodeCode::barcode) == NodeCode::qrcode ? NodeCode::qrcode : NodeCode::barcode;

@@ -2,6 +2,7 @@
 
 #include "canvas/infinite_canvas_controller.h"
 #include "ostrel/label_json_util.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
 #include "vevuzevido/views/nodes/mv_text_keys.h"
 
@@ -58,7 +59,7 @@ std::shared_ptr<MvDateTimeNode> MvDateTimeNode::fromJson(const nlohmann::ordered
 {
     MvDateTimeNodeArgs args;
     args.style = MvTextKeys::readStyle(json, 10.0, true);
-    args.node = MvTextKeys::readCommon(json, true);
+    args.node = MvNodeHelpers::readCommonArgs(json);
     args.size = LabelJsonUtil::readSize(json);
     args.date.dateFormat = LabelJsonUtil::readText(json, "date_format");
     args.date.timeFormat = LabelJsonUtil::readText(json, "time_format");

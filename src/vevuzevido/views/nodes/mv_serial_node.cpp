@@ -2,6 +2,7 @@
 
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/state/label_config.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
 #include "vevuzevido/views/nodes/mv_text_keys.h"
 
@@ -65,21 +66,19 @@ std::shared_ptr<MvSerialNode> MvSerialNode::fromJson(const nlohmann::ordered_jso
 {
     MvSerialNodeArgs args;
     args.style = MvTextKeys::readStyle(json, 20.0, false);
-    args.node = MvTextKeys::readCommon(json, false);
+    args.node = MvNodeHelpers::readCommonArgs(json, true);
     args.size = LabelJsonUtil::readSize(json);
     args.interval = int(LabelJsonUtil::readInt(json, "interval").value_or(1));
     args.prefix = LabelJsonUtil::readText(json, "prefix");
     args.suffix = LabelJsonUtil::readText(json, "suffix");
-    const auto serialIndex = LabelJsonUtil::readInt(json, "serial_index");
-    if (!serialIndex)
-        throw JsonTypeError("\"serial_index\": expected an integer, found nothing");
+    const qint64 serialIndex = LabelJsonUtil::required(LabelJsonUtil::readInt(json, "serial_index"), "serial_index");
     const QString defaultSerial = LabelConfig::serialDefault(LvSerialNumberType::radix_10);
     const RepairedSerial repaired =
         repairSerialType(LabelJsonUtil::readText(json, "serial_type"),
                          LabelJsonUtil::readText(json, "serial").value_or(defaultSerial), defaultSerial);
     args.type = repaired.type;
     return std::make_shared<MvSerialNode>(args.node.label, args.node.offset.value_or(QPointF()), repaired.serial,
-                                          int(*serialIndex), args.style.fontSize, args.style.textStyleHeight, args);
+                                          int(serialIndex), args.style.fontSize, args.style.textStyleHeight, args);
 }
 
 std::shared_ptr<LabelCanvasNode> MvSerialNode::copy(const NodeCopyArgs &args) const

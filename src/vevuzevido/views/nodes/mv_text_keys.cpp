@@ -17,9 +17,9 @@ TextNodeStyle MvTextKeys::readStyle(const Json &json, double defaultFontSize, bo
     TextNodeStyle style;
     style.fontSize = realOr(json, "font_size", defaultFontSize);
     style.decoration = LabelJsonUtil::readDecoration(json);
-    style.italic = requireBool(json, "italic");
-    style.bold = requireBool(json, "bold");
-    style.reverse = reverseRequired ? requireBool(json, "reverse")
+    style.italic = LabelJsonUtil::required(LabelJsonUtil::readBool(json, "italic"), "italic");
+    style.bold = LabelJsonUtil::required(LabelJsonUtil::readBool(json, "bold"), "bold");
+    style.reverse = reverseRequired ? LabelJsonUtil::required(LabelJsonUtil::readBool(json, "reverse"), "reverse")
                                     : LabelJsonUtil::readBool(json, "reverse").value_or(false);
     style.textColor = LabelJsonUtil::readColor(json, QColor::fromRgba(0xFF000000), "text_color");
     style.backgroundColor = LabelJsonUtil::readColor(json, QColor::fromRgba(0x00000000), "background_color");
@@ -37,33 +37,6 @@ TextNodeStyle MvTextKeys::readStyle(const Json &json, double defaultFontSize, bo
     style.transformScaleX = realOr(json, "transform_scale_x", 1.0);
     style.transformScaleY = realOr(json, "transform_scale_y", 1.0);
     return style;
-}
-
-LabelNodeArgs MvTextKeys::readCommon(const Json &json, bool moveResizeRequired)
-{
-    LabelNodeArgs args;
-    args.key = LabelJsonUtil::readKey(json);
-    const auto permission = [&](const char *key) {
-        return moveResizeRequired ? requireBool(json, key) : LabelJsonUtil::readBool(json, key).value_or(true);
-    };
-    args.allowResize = permission("allow_resize");
-    args.allowMove = permission("allow_move");
-    args.clipBehavior = LabelJsonUtil::readClip(json);
-    args.offset = LabelJsonUtil::readOffset(json);
-    args.color = LabelJsonUtil::readColor(json);
-    args.quarterTurns = LabelJsonUtil::readQuarterTurns(json);
-    args.lock = LabelJsonUtil::readLock(json);
-    args.angle = LabelJsonUtil::readAngle(json);
-    args.label = LabelJsonUtil::readText(json, "label");
-    return args;
-}
-
-bool MvTextKeys::requireBool(const Json &json, const char *key)
-{
-    const auto value = LabelJsonUtil::readBool(json, key);
-    if (!value)
-        throw JsonTypeError(std::string("\"") + key + "\": expected a bool, found nothing");
-    return *value;
 }
 
 std::array<int, 6> MvTextKeys::readOffsetTime(const Json &json)

@@ -1,4 +1,4 @@
-// Readers of the keys the editor's date/time and serial-number nodes share: common node keys and text style.
+// Readers of the keys the editor's date/time and serial-number nodes share: text style and clock offsets.
 #pragma once
 
 #include "ostrel/text_node.h"
@@ -10,14 +10,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     // "font_size" (real), "decoration" (any case), "italic" and "bold" (required), "reverse" (required or
-    // false), "angle" is left to readCommon; the six colours, "text_align" (exact name, else left),
+    // false), the six colours, "text_align" (exact name, else left),
     // "text_style_height", "text_style_letter_spacing", "lv_font_family", "transform_scale_x"/"_y".
     static TextNodeStyle readStyle(const Json &json, double defaultFontSize, bool reverseRequired);
-    // "id", "allow_resize" and "allow_move" (required or true), "clip_behavior", "offset" (required),
-    // "color", "quarter_turns", "lock", "angle", "label".
-    static LabelNodeArgs readCommon(const Json &json, bool moveResizeRequired);
-    // A bool that must be there: JsonTypeError when it is missing or of another kind.
-    static bool requireBool(const Json &json, const char *key);
     // "offset_time": up to six integers (years .. seconds); missing entries count as 0, extra ones are
     // ignored; all zeros when the key is missing.
     static std::array<int, 6> readOffsetTime(const Json &json);

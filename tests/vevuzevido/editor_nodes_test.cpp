@@ -1,5 +1,6 @@
 #include "canvas/node_button_decoration.h"
 #include "ostrel/label_json_util.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
@@ -65,18 +66,10 @@ protected:
 
 TEST_F(EditorNodesTest, GoldenRecordsReExportIdentically)
 {
-    const struct {
-        const char *file;
-        std::function<LabelNodePtr(const Json &)> read;
-    } kinds[] = {
-        {"datetime.json", &MvDateTimeNode::fromJson},
-        {"serial_number.json", &MvSerialNode::fromJson},
-        {"barcode.json", &MvBarcodeNode::fromJson},
-    };
-    for (const auto &kind : kinds) {
-        for (const Json &record : fixture(kind.file)) {
-            const LabelNodePtr node = kind.read(record);
-            EXPECT_EQ(node->toJson().dump(2), record.dump(2)) << kind.file << " " << record["id"];
+    for (const char *file : {"datetime.json", "serial_number.json", "barcode.json"}) {
+        for (const Json &record : fixture(file)) {
+            const LabelNodePtr node = MvNodeHelpers::fromJson(record);
+            EXPECT_EQ(node->toJson().dump(2), record.dump(2)) << file << " " << record["id"];
         }
     }
 }

@@ -4,7 +4,10 @@
 #include "ostrel/label_canvas_controller.h"
 #include "ostrel/unknown_node.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_line_node.h"
+#include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 
@@ -18,6 +21,10 @@ std::map<NodeCode, MvNodeHelpers::Reader> &readers()
 {
     static std::map<NodeCode, MvNodeHelpers::Reader> table = {
         {NodeCode::text, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvTextNode::formJson(record); }},
+        {NodeCode::barcode, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvBarcodeNode::fromJson(record); }},
+        {NodeCode::qrcode, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvBarcodeNode::fromJson(record); }},
+        {NodeCode::datetime, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvDateTimeNode::fromJson(record); }},
+        {NodeCode::serialNumber, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvSerialNode::fromJson(record); }},
         {NodeCode::line, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvLineNode::fromJson(record); }},
         {NodeCode::path, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvShapeNode::fromJson(record); }},
     };

@@ -3,6 +3,9 @@
 #include "vevuzevido/entity/mv_line_adapter.h"
 #include "vevuzevido/entity/mv_shape_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
+#include "vevuzevido/views/nodes/mv_barcode_adapter.h"
+#include "vevuzevido/views/nodes/mv_date_time_adapter.h"
+#include "vevuzevido/views/nodes/mv_serialdapter.h"
 
 namespace mivora_config_detail {
 MivoraConfig::AdapterFactory &adapterFactory()
@@ -21,6 +24,10 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
     };
     return {
         {NodeCode::text, std::make_shared<MvTextAdapter>(builder)},
+        {NodeCode::barcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::barcode)},
+        {NodeCode::qrcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::qrcode)},
+        {NodeCode::serialNumber, std::make_shared<MvSerialdapter>(builder)},
+        {NodeCode::datetime, std::make_shared<MvDateTimeAdapter>(builder)},
         {NodeCode::line, std::make_shared<MvLineAdapter>(builder)},
         {NodeCode::path, std::make_shared<MvShapeAdapter>(builder)},
     };

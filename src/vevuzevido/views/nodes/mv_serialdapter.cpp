@@ -1,0 +1,29 @@
+#include "vevuzevido/views/nodes/mv_serialdapter.h"
+
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/state/label_config.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_serial_node.h"
+
+MvSerialdapter::MvSerialdapter(CustomNodeBuilder customNodeBuilder, EditViewFactory editView)
+    : MvNodeAdapter<MvSerialNode>(NodeCode::serialNumber, std::move(customNodeBuilder), std::move(editView))
+{
+}
+
+int MvSerialdapter::newSerialIndex(const MivoraController &controller)
+{
+    Q_UNUSED(controller);
+    return 0;
+}
+
+QFuture<LabelNodePtr> MvSerialdapter::createNode(MivoraController &controller, const WillNewNodeInfo &info,
+                                                 QPointF position, const std::optional<QString> &key)
+{
+    Q_UNUSED(info);
+    Q_UNUSED(key);
+    const QString label = controller.getDefNodeLabel(NodeCode::serialNumber, osTr(QStringLiteral("new_serial")));
+    LabelNodePtr node = std::make_shared<MvSerialNode>(
+        label, position, LabelConfig::serialDefault(LvSerialNumberType::radix_10), newSerialIndex(controller),
+        defaultFontSize(controller), kNewTextStyleHeight);
+    return QtFuture::makeReadyFuture(node);
+}

@@ -1,0 +1,181 @@
+#include "canvas/infinite_draw_image.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_barcode_adapter.h"
+#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "vevuzevido/views/nodes/mv_date_time_adapter.h"
+#include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "vevuzevido/views/nodes/mv_serialdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
+
+#include <nlohmann/json.hpp>
+
+// An English editor for a label of the given size in millimetres (3 points per millimetre).
+class EditorNodeAdaptersTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<MivoraController> editor(QSizeF mm)
+    {
+        MivoraControllerArgs args;
+        args.size = mm;
+        args.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        auto controller = std::make_unique<MivoraController>(args);
+        controller->setDeferrer([](int, std::function<void()>) {});
+        return controller;
+    }
+
+    template <class T>
+    static std::shared_ptr<T> create(MivoraController &controller, NodeCode code, QPointF at = {6, 7})
+    {
+        const auto adapter = controller.adapterOfCode(code);
+        EXPECT_TRUE(adapter) << enumName(code).toStdString();
+        if (!adapter)
+            return nullptr;
+        const auto node = std::dynamic_pointer_cast<T>(adapter->createNode(controller, {code}, at, QStringLiteral("k")).result());
+        EXPECT_TRUE(node) << enumName(code).toStdString();
+        return node;
+    }
+
+    // The label rendered to PNG by the off-screen rasteriser, decoded again.
+    static std::string decodedPng(MivoraController &controller, const NodePtr &node, double pixelRatio)
+    {
+        const auto png = InfiniteDrawImage::toImage(QColor(Qt::white), true, std::nullopt, false, {node}, 0,
+                                                    pixelRatio, 0, controller.canvasSize)
+                             .result()
+                             .pngBytes;
+        if (!png)
+            return "<no png>";
+        const QImage gray = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_Grayscale8);
+        const auto result = ZXing::ReadBarcode(
+            {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())});
+        return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+    }
+};
+
+TEST_F(EditorNodeAdaptersTest, NewBarcodesAreSizedToTheLabel)
+{
+    const struct {
+        QSizeF mm;
+        QSizeF size;
+        double textHeight;
+    } cases[] = {
+        {{15, 30}, {20, 8}, 3},       // 45 points wide: the minimum width, text height clamped from 2
+        {{40, 30}, {40, 16}, 4},      // a third of 120 points
+        {{55, 30}, {55, 22}, 5.5},    // text height to one decimal
+        {{4000, 30}, {4000, 1600}, 300}, // text height clamped from 400
+    };
+    for (const auto &c : cases) {
+        auto controller = editor(c.mm);
+        const auto node = create<MvBarcodeNode>(*controller, NodeCode::barcode);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->bundleSize(), c.size) << c.mm.width();
+        EXPECT_DOUBLE_EQ(node->fontHeight, c.textHeight) << c.mm.width();
+        EXPECT_EQ(node->content, "12345678");
+        EXPECT_EQ(node->lvType.type, LvBarcodeSymbology::Code128);
+        EXPECT_EQ(node->lvType.name, "CODE128");
+        EXPECT_EQ(node->lvType.maxLength, 80);
+        EXPECT_EQ(node->backgroundColor.alpha(), 0); // transparent, unlike a stored record without one
+        EXPECT_EQ(node->key, "k");
+        EXPECT_EQ(node->offset(), QPointF(6, 7));
+        EXPECT_EQ(node->label, "Barcode");
+    }
+}
+
+TEST_F(EditorNodeAdaptersTest, NewQrCodesFitAQuarterOfTheLabel)
+{
+    const struct {
+        QSizeF mm;
+        double side;
+    } cases[] = {{{40, 30}, 22.5}, {{400, 400}, 300}, {{300, 1000}, 225}};
+    for (const auto &c : cases) {
+        auto controller = editor(c.mm);
+        const auto node = create<MvBarcodeNode>(*controller, NodeCode::qrcode);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->bundleSize(), QSizeF(c.side, c.side)) << c.mm.width();
+        EXPECT_EQ(node->fontHeight, 20);
+        EXPECT_EQ(node->lvType.type, LvBarcodeSymbology::QrCode);
+        EXPECT_EQ(node->lvType.name, "QR-CODE");
+        EXPECT_EQ(node->code(), NodeCode::qrcode);
+        EXPECT_EQ(node->label, "QR code");
+    }
+    auto controller = editor({40, 30});
+    EXPECT_EQ(std::dynamic_pointer_cast<MvBarcodeAdapter>(controller->adapterOfCode(NodeCode::barcode))->barcodeTypes(),
+              LvBarcodeType::defBarcodeTypes());
+    EXPECT_EQ(std::dynamic_pointer_cast<MvBarcodeAdapter>(controller->adapterOfCode(NodeCode::qrcode))->barcodeTypes(),
+              LvBarcodeType::defQrcodeTypes());
+}
+
+TEST_F(EditorNodeAdaptersTest, NewCodesRenderToPngsThatDecodeBack)
+{
+    for (const NodeCode code : {NodeCode::barcode, NodeCode::qrcode}) {
+        for (const QSizeF mm : {QSizeF(15, 30), QSizeF(60, 40)}) {
+            auto controller = editor(mm);
+            const auto node = create<MvBarcodeNode>(*controller, code);
+            ASSERT_TRUE(node);
+            EXPECT_EQ(decodedPng(*controller, node, 12), "12345678") << enumName(code).toStdString() << mm.width();
+        }
+    }
+}
+
+TEST_F(EditorNodeAdaptersTest, NewDateTimeAndSerialNodesTakeTheLabelDefaults)
+{
+    auto controller = editor({50, 40});
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const auto date = create<MvDateTimeNode>(*controller, NodeCode::datetime);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->fontSize, 4);
+    EXPECT_EQ(date->textStyleHeight, 0.1);
+    EXPECT_EQ(date->getDateFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(date->getTimeFormat(), "HH:mm:ss");
+    EXPECT_EQ(date->getDateType(), DateType::regular);
+    EXPECT_EQ(date->getOffsetTime(), (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
+    EXPECT_GE(date->dateTime(), before);
+    EXPECT_NE(date->key, "k"); // the date/time adapter ignores the key
+    EXPECT_EQ(date->label, "Time");
+    controller->add(date, false);
+    EXPECT_EQ(create<MvDateTimeNode>(*controller, NodeCode::datetime)->label, "Time1");
+
+    const auto serial = create<MvSerialNode>(*controller, NodeCode::serialNumber);
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(serial->getSerial(), "0000");
+    EXPECT_EQ(serial->serialIndex(), 0);
+    EXPECT_EQ(serial->getSerialTypeWrapper().type, LvSerialNumberType::radix_10);
+    EXPECT_EQ(serial->fontSize, 4);
+    EXPECT_EQ(serial->textStyleHeight, 0.1);
+    EXPECT_EQ(serial->label, "Sequence");
+    EXPECT_EQ(create<MvDateTimeNode>(*editor({50, 3500}), NodeCode::datetime)->fontSize, 300);
+}
+
+TEST_F(EditorNodeAdaptersTest, AddedNodeIsTheOnlySelectedAndEditedOne)
+{
+    auto controller = editor({40, 30});
+    const auto adapter = std::dynamic_pointer_cast<MvBarcodeAdapter>(controller->adapterOfCode(NodeCode::barcode));
+    ASSERT_TRUE(adapter);
+    const LabelNodePtr node = adapter->addNode(*controller, {NodeCode::barcode}).result();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(controller->selectionLength(), 1);
+    EXPECT_TRUE(controller->isSelected(node->key));
+    ASSERT_TRUE(adapter->nodes());
+    ASSERT_EQ(adapter->nodes()->size(), 1);
+    EXPECT_EQ(adapter->nodes()->front(), node);
+}
+
+TEST_F(EditorNodeAdaptersTest, DocumentsReadTheseKindsAndCopiesAreNamedInTheEditor)
+{
+    auto controller = editor({40, 30});
+    for (const NodeCode code : {NodeCode::barcode, NodeCode::qrcode, NodeCode::datetime, NodeCode::serialNumber}) {
+        const LabelNodePtr node = controller->adapterOfCode(code)->createNode(*controller, {code}, {3, 4}, {}).result();
+        const LabelNodePtr read = MvNodeHelpers::fromJson(node->toJson());
+        EXPECT_EQ(read->code(), code);
+        EXPECT_EQ(read->toJson().dump(), node->toJson().dump()) << enumName(code).toStdString();
+
+        controller->add(node, false);
+        const LabelNodePtr twin = node->copy({.key = QStringLiteral("twin"), .controller = controller.get()});
+        EXPECT_EQ(twin->label, *node->label + "-Copy") << enumName(code).toStdString();
+        EXPECT_EQ(twin->offset(), node->offset() + QPointF(10, 10)); // the source's place is taken
+    }
+}

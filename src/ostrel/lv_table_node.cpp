@@ -587,15 +587,6 @@ std::vector<double> LvTableNode::rowOffsets() const
     return offsets;
 }
 
-QRectF LvTableNode::cellRect(int row, int column) const
-{
-    const std::vector<double> x = columnOffsets();
-    const std::vector<double> y = rowOffsets();
-    if (row < 0 || column < 0 || row + 1 >= int(y.size()) || column + 1 >= int(x.size()))
-        return {};
-    return QRectF(QPointF(x[column], y[row]), QPointF(x[column + 1], y[row + 1]));
-}
-
 LvTableBorder LvTableNode::tableBorderCustomBuild() const
 {
     const InfiniteCanvasController *canvas = lastContext().controller;

@@ -173,7 +173,6 @@ public:
     // Layout of the grid in table coordinates: column i spans x offsets [i], [i + 1].
     std::vector<double> columnOffsets() const;
     std::vector<double> rowOffsets() const;
-    QRectF cellRect(int row, int column) const;
     // The cell whose box holds the point, or none.
     std::optional<LvTableSelection> cellAt(const QPointF &point) const;
 

@@ -82,10 +82,7 @@ MvBarcodeNode::MvBarcodeNode(NodeCode code, const QString &content, const std::o
           [this](const NodeBuildContext &context, bool visible, const QVariant &tick) {
               return realTimerListen(context, visible, tick);
           },
-          [this] {
-              const auto *canvas = lastContext().controller;
-              return canvas && canvas->getNode(this->key).get() == this;
-          }))
+          ReadTimerStream::nodeMounted(*this)))
 {
     serialTypeWrapper = MvSerialNode::configuredWrapper(args.barcode.serialType);
 }

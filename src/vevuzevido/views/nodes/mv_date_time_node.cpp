@@ -1,6 +1,5 @@
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 
-#include "canvas/infinite_canvas_controller.h"
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
@@ -46,10 +45,7 @@ MvDateTimeNode::MvDateTimeNode(const std::optional<QString> &label, const QPoint
           [this](const NodeBuildContext &context, bool visible, const QVariant &tick) {
               return realTimerListen(context, visible, tick);
           },
-          [this] {
-              const auto *canvas = lastContext().controller;
-              return canvas && canvas->getNode(key).get() == this;
-          }))
+          ReadTimerStream::nodeMounted(*this)))
 {
 }
 
@@ -84,6 +80,8 @@ std::shared_ptr<LabelCanvasNode> MvDateTimeNode::copy(const NodeCopyArgs &args) 
 {
     MvDateTimeNodeArgs twin;
     twin.style = static_cast<const TextNodeStyle &>(*this);
+    if (lvFontFamily) // the copy loads and locates its font on its own
+        twin.style.lvFontFamily = std::make_shared<LvFontFamily>(*lvFontFamily);
     twin.node = MvNodeCopy::nodeArgs(*this, args, "new_time");
     twin.date = {dateType, offsetTime, dateFormat(), timeFormat(), dateTime()};
     twin.size = size;

@@ -85,6 +85,8 @@ std::shared_ptr<LabelCanvasNode> MvSerialNode::copy(const NodeCopyArgs &args) co
 {
     MvSerialNodeArgs twin;
     twin.style = static_cast<const TextNodeStyle &>(*this);
+    if (lvFontFamily) // the copy loads and locates its font on its own
+        twin.style.lvFontFamily = std::make_shared<LvFontFamily>(*lvFontFamily);
     twin.node = MvNodeCopy::nodeArgs(*this, args, "new_serial");
     twin.interval = interval;
     twin.prefix = prefix();

@@ -7,6 +7,14 @@ ReadTimerStream::ReadTimerStream(Builder builder, ShouldRebuild shouldRebuild, M
 {
 }
 
+ReadTimerStream::Mounted ReadTimerStream::nodeMounted(const LabelCanvasNode &node)
+{
+    return [&node] {
+        const InfiniteCanvasController *canvas = node.lastContext().controller;
+        return canvas && canvas->getNode(node.key).get() == &node;
+    };
+}
+
 void ReadTimerStream::build(QPainter &painter, const QSizeF &size, const NodeBuildContext &context)
 {
     context_ = context;

@@ -26,6 +26,9 @@ public:
     ReadTimerStream(Builder builder, ShouldRebuild shouldRebuild, Mounted mounted = nullptr,
                     QObject *parent = nullptr);
 
+    // Mounted while the node is in the node list of the canvas that last built it.
+    static Mounted nodeMounted(const LabelCanvasNode &node);
+
     // New options keep the subscription.
     void setBuilder(Builder builder) { builder_ = std::move(builder); }
     void setShouldRebuild(ShouldRebuild shouldRebuild) { shouldRebuild_ = std::move(shouldRebuild); }

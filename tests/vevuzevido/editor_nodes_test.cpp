@@ -288,8 +288,23 @@ TEST_F(EditorNodesTest, OnlyBoundBarcodesBringTheirOwnDecoration)
     const auto bound = MvBarcodeNode::fromJson(fixture("barcode.json")[2]);
     const auto decoration = bound->buttonDecoration();
     ASSERT_TRUE(decoration);
-    EXPECT_TRUE(decoration->builderBackground());
+    ASSERT_TRUE(decoration->builderBackground());
     EXPECT_EQ(decoration->position, NodeDecorationPosition::bottomRight);
+    // The variable pattern shows behind a selected node only.
+    MivoraController editor(MivoraControllerArgs{.size = {40, 30}});
+    for (const bool selected : {false, true}) {
+        QImage box(60, 24, QImage::Format_ARGB32_Premultiplied);
+        box.fill(Qt::transparent);
+        QPainter painter(&box);
+        decoration->builderBackground()(painter, QSizeF(60, 24), editor, selected, 0, 0);
+        painter.end();
+        const QImage empty = [&] {
+            QImage blank(box.size(), box.format());
+            blank.fill(Qt::transparent);
+            return blank;
+        }();
+        EXPECT_EQ(box != empty, selected);
+    }
 }
 
 TEST_F(EditorNodesTest, StoredCodesDecodeBack)

@@ -1,17 +1,15 @@
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 
+#include "canvas/canvas_pictures.h"
 #include "canvas/infinite_canvas_controller.h"
 #include "canvas/node_desktop_drag_decoration.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_utils.h"
-#include "vevuzevido/state/mv_image_asset.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_text_keys.h"
-
-#include <QPainter>
 
 #include <nlohmann/json.hpp>
 
@@ -47,20 +45,6 @@ void readContentSource(const Json &json, BarcodeNodeArgs &barcode, const std::op
         throw JsonTypeError("\"content\": expected a text, found nothing");
     barcode.dateTime = LabelUtils::dateFormatParse(*content, LabelUtils::dateFormatCompose(datePattern, timePattern));
     barcode.contentType = barcode.dateTime ? NodeContentType::time : NodeContentType::string;
-}
-
-void paintVariableBackground(QPainter &painter, const QSizeF &box, bool selected)
-{
-    if (!selected)
-        return;
-    static const QImage pattern = MvImageAsset::load(QStringLiteral("bg_variable_selection"));
-    if (pattern.isNull())
-        return;
-    painter.save();
-    painter.setBrush(QBrush(pattern));
-    painter.setPen(Qt::NoPen);
-    painter.drawRect(QRectF(QPointF(0, 0), box));
-    painter.restore();
 }
 
 } // namespace mv_barcode_node_detail
@@ -180,9 +164,11 @@ std::shared_ptr<NodeButtonDecoration> MvBarcodeNode::buttonDecoration() const
     if (!isLinkVariable())
         return nullptr;
     NodeDesktopDragDecoration::Args args;
-    args.builderBackground = [](QPainter &painter, const QSizeF &box, InfiniteCanvasController &, bool selected,
-                                double, double) {
-        mv_barcode_node_detail::paintVariableBackground(painter, box, selected);
+    args.builderBackground = [](QPainter &painter, const QSizeF &box, InfiniteCanvasController &controller,
+                                bool selected, double, double) {
+        if (selected)
+            CanvasPictures::tile(painter, QRectF(QPointF(0, 0), box),
+                                 CanvasPictures::image(QStringLiteral("bg_variable_selection")), controller.getScale());
     };
     return std::make_shared<NodeDesktopDragDecoration>(args);
 }

@@ -6,7 +6,9 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "vevuzevido/views/nodes/mv_image_node.h"
 #include "vevuzevido/views/nodes/mv_line_node.h"
+#include "vevuzevido/views/nodes/mv_material_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
@@ -27,6 +29,9 @@ std::map<NodeCode, MvNodeHelpers::Reader> &readers()
         {NodeCode::serialNumber, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvSerialNode::fromJson(record); }},
         {NodeCode::line, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvLineNode::fromJson(record); }},
         {NodeCode::path, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvShapeNode::fromJson(record); }},
+        {NodeCode::image, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvImageNode::fromJson(record); }},
+        {NodeCode::material, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvMaterialNode::fromJson(record); }},
+        {NodeCode::symbol, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvMaterialNode::fromJson(record); }},
     };
     return table;
 }

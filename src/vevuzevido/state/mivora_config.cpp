@@ -1,6 +1,8 @@
 #include "vevuzevido/state/mivora_config.h"
 
+#include "vevuzevido/entity/mv_image_adapter.h"
 #include "vevuzevido/entity/mv_line_adapter.h"
+#include "vevuzevido/entity/mv_material_adapter.h"
 #include "vevuzevido/entity/mv_shape_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/views/nodes/mv_barcode_adapter.h"
@@ -27,9 +29,28 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
         {NodeCode::barcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::barcode)},
         {NodeCode::qrcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::qrcode)},
         {NodeCode::serialNumber, std::make_shared<MvSerialdapter>(builder)},
+        {NodeCode::image, std::make_shared<MvImageAdapter>(builder)},
         {NodeCode::datetime, std::make_shared<MvDateTimeAdapter>(builder)},
         {NodeCode::line, std::make_shared<MvLineAdapter>(builder)},
         {NodeCode::path, std::make_shared<MvShapeAdapter>(builder)},
+        {NodeCode::material,
+         std::make_shared<MvMaterialAdapter>(
+             NodeCode::material, [delegate](MivoraController &c) { return delegate->builderMaterialGroup(c); },
+             [delegate](MivoraController &c, const LabelMaterialGroup &group, int index) {
+                 return delegate->builderMaterialChildren(c, group, index);
+             },
+             [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
+                        int childIndex) { delegate->didSelectedMaterial(group, child, groupIndex, childIndex); },
+             builder)},
+        {NodeCode::symbol,
+         std::make_shared<MvMaterialAdapter>(
+             NodeCode::symbol, [delegate](MivoraController &c) { return delegate->builderSymbolGroup(c); },
+             [delegate](MivoraController &c, const LabelMaterialGroup &group, int index) {
+                 return delegate->builderSymbolChildren(c, group, index);
+             },
+             [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
+                        int childIndex) { delegate->didSelectedSymbol(group, child, groupIndex, childIndex); },
+             builder)},
     };
 }
 

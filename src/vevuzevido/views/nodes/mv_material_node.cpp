@@ -1,0 +1,66 @@
+#include "vevuzevido/views/nodes/mv_material_node.h"
+
+#include "ostrel/label_json_util.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_image_node.h"
+
+using Util = LabelJsonUtil;
+
+namespace mv_material_node_detail {
+
+ImageNodeArgs pictureOnly(const ImageNodeArgs &given)
+{
+    ImageNodeArgs image;
+    image.imageType = given.imageType;
+    image.content = given.content;
+    image.fill = given.fill;
+    image.templateSize = given.templateSize;
+    image.networkContent = given.networkContent;
+    image.backgroundColor = given.backgroundColor;
+    image.reverse = given.reverse;
+    return image;
+}
+
+} // namespace mv_material_node_detail
+
+MvMaterialNode::MvMaterialNode(const ImageNodeArgs &image, const MaterialNodeArgs &material, std::optional<QSizeF> size,
+                               const LabelNodeArgs &args)
+    : LvMaterialNode(mv_material_node_detail::pictureOnly(image), material, size, args)
+{
+}
+
+std::shared_ptr<MvMaterialNode> MvMaterialNode::fromJson(const nlohmann::ordered_json &record)
+{
+    LabelNodeArgs common;
+    ImageNodeArgs image = MvImageNode::readPicture(record, common);
+    image.reverse = Util::readBool(record, "reverse").value_or(false);
+    MaterialNodeArgs material;
+    material.code = Util::readText(record, "code") == QLatin1String("symbol") ? NodeCode::symbol : NodeCode::material;
+    material.groupName = Util::readText(record, "group_name").value_or(QString());
+    material.groupIndex = int(Util::readInt(record, "group_index").value_or(0));
+    material.index = int(Util::readInt(record, "index").value_or(0));
+    return std::make_shared<MvMaterialNode>(image, material, Util::readSize(record), common);
+}
+
+std::shared_ptr<LabelCanvasNode> MvMaterialNode::copy(const NodeCopyArgs &args) const
+{
+    ImageNodeArgs image;
+    image.imageType = imageType;
+    image.content = content;
+    image.fill = fill;
+    image.templateSize = templateSize;
+    image.networkContent = networkContent;
+    image.backgroundColor = backgroundColor;
+    image.reverse = reverse;
+    const MaterialNodeArgs material{groupName, groupIndex, index, code()};
+    LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
+    common.ratioBox = ratioBoxSetting;
+    if (const MivoraController *editor = MvNodeHelpers::editorOf(args)) {
+        const QString base = label.value_or(osTr(code() == NodeCode::material ? QStringLiteral("new_material")
+                                                                               : QStringLiteral("new_symbol")));
+        common.label = editor->getDefNodeLabel(code(), base + QLatin1Char('-') + osTr(QStringLiteral("node_replica")));
+    }
+    return std::make_shared<MvMaterialNode>(image, material, size, common);
+}

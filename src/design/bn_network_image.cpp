@@ -1,6 +1,7 @@
 #include "design/bn_network_image.h"
 
 #include "design/image_cache_manager.h"
+#include "ostrel/svg_cache_network_loader.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -8,16 +9,6 @@
 #include <QVBoxLayout>
 
 namespace network_image_detail {
-
-constexpr qint64 kSvgStaleSeconds = 12960000; // 150 days
-constexpr int kSvgMaxObjects = 500;
-
-ImageCacheManager &svgCache()
-{
-    static ImageCacheManager *cache =
-        new ImageCacheManager({QStringLiteral("libCachedSvgData"), kSvgStaleSeconds, kSvgMaxObjects});
-    return *cache;
-}
 
 BNNetworkImage::SvgSource &svgSource()
 {
@@ -102,7 +93,7 @@ QFuture<QByteArray> BNNetworkImage::loadSvg(const QUrl &url)
 {
     if (const auto &source = network_image_detail::svgSource())
         return source(url);
-    return network_image_detail::svgCache().fetch(url);
+    return SvgCacheNetworkLoader(url).prepareMessage();
 }
 
 void BNNetworkImage::setState(State state)

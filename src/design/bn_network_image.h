@@ -37,7 +37,7 @@ public:
 
     // Only these two spellings count: ".svg" and ".SVG".
     static bool isSvgAddress(const QString &address);
-    // The SVG disk cache ("libCachedSvgData", 150 days, 500 objects) unless replaced.
+    // The label library's SVG disk cache unless replaced.
     static void setSvgSource(SvgSource source);
     static QFuture<QByteArray> loadSvg(const QUrl &url);
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace {
+namespace image_download_detail {
 
 QNetworkAccessManager &sharedClient()
 {
@@ -19,13 +19,23 @@ QNetworkAccessManager &sharedClient()
     return *client;
 }
 
-} // namespace
+} // namespace image_download_detail
 
 QFuture<QByteArray> ImageDownload::get(const QUrl &url, const QMap<QString, QString> &headers)
 {
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
     QFuture<QByteArray> future = promise->future();
+    auto fail = [promise, url](const QString &message, int status) {
+        promise->setException(std::make_exception_ptr(ImageLoadException(message, status, url)));
+        promise->finish();
+    };
+    // Addresses come from documents: only web downloads, never local files or resources behind another scheme.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        fail(QStringLiteral("%1 is not a web address").arg(url.toString()), 0);
+        return future;
+    }
 
     QNetworkRequest request(url);
     request.setTransferTimeout(timeLimitMs);
@@ -34,20 +44,23 @@ QFuture<QByteArray> ImageDownload::get(const QUrl &url, const QMap<QString, QStr
     for (auto it = headers.begin(); it != headers.end(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
-    QNetworkReply *reply = sharedClient().get(request);
-    auto fail = [promise, url](const QString &message, int status) {
-        promise->setException(std::make_exception_ptr(ImageLoadException(message, status, url)));
-        promise->finish();
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > sizeLimit || total > sizeLimit)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise, url, fail] {
+    QNetworkReply *reply = image_download_detail::sharedClient().get(request);
+    // A transfer time-out and the size limit both cancel the reply; this tells them apart.
+    auto oversized = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, oversized](qint64 received, qint64 total) {
+                         if (received > sizeLimit || total > sizeLimit) {
+                             *oversized = true;
+                             reply->abort();
+                         }
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, fail, oversized, promise] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (*oversized)
             return fail(QStringLiteral("%1 is larger than the download limit").arg(url.toString()), status);
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            return fail(QStringLiteral("%1 did not arrive within the time limit").arg(url.toString()), status);
         if (status != 200)
             return fail(QStringLiteral("HTTP request failed, statusCode: %1, %2").arg(status).arg(url.toString()),
                         status);

@@ -2,6 +2,8 @@
 
 #include "ostrel/image_download.h"
 #include "ostrel/label_json_util.h"
+#include "ostrel/lv_image.h"
+#include "ostrel/svg_cache_network_loader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -68,18 +70,27 @@ QFuture<void> ImageNode::init()
         break;
     case NodeImageType::networkSvg:
         if (networkContent && !networkContent->isEmpty())
-            renderSvg(QByteArray::fromBase64(networkContent->toLatin1()));
+            renderSvg(LvImage::decodeBase64(networkContent->toLatin1()).value_or(QByteArray()));
         else
-            return loadNetworkSvg();
+            return pendingDownload([this] { return loadNetworkSvg(); });
         break;
     case NodeImageType::network:
         if (networkContent && !networkContent->isEmpty())
-            adoptImage(QImage::fromData(QByteArray::fromBase64(networkContent->toLatin1())));
+            adoptImage(QImage::fromData(LvImage::decodeBase64(networkContent->toLatin1()).value_or(QByteArray())));
         else
-            return loadNetworkImage();
+            return pendingDownload([this] { return loadNetworkImage(); });
         break;
     }
     return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> ImageNode::pendingDownload(const std::function<QFuture<void>()> &start)
+{
+    // Every build calls init: builds during a download wait for it instead of starting another.
+    if (!download_.isFinished())
+        return download_;
+    download_ = start();
+    return download_;
 }
 
 void ImageNode::adoptImage(const QImage &image)
@@ -119,9 +130,12 @@ void ImageNode::setPicture(VectorPicture picture, const QSizeF &naturalSize)
 
 QFuture<void> ImageNode::loadNetworkImage()
 {
+    const std::weak_ptr<int> alive = lifeToken_.token;
     return ImageDownload::get(QUrl(content))
         .then(QCoreApplication::instance(),
-              [this](const QByteArray &bytes) {
+              [this, alive](const QByteArray &bytes) {
+                  if (!alive.lock())
+                      return;
                   const QImage decoded = QImage::fromData(bytes);
                   adoptImage(decoded);
                   if (!decoded.isNull() && !networkContent) {
@@ -132,21 +146,23 @@ QFuture<void> ImageNode::loadNetworkImage()
                           networkContent = QString::fromLatin1(png.toBase64());
                   }
               })
-        .onFailed([this](const std::exception &error) {
-            qDebug().noquote() << "image node" << key << "failed to load:" << error.what();
+        .onFailed([url = content](const std::exception &error) {
+            qDebug().noquote() << "image node: cannot load" << url << error.what();
         });
 }
 
 QFuture<void> ImageNode::loadNetworkSvg()
 {
-    return ImageDownload::get(QUrl(content))
-        .then(QCoreApplication::instance(),
-              [this](const QByteArray &bytes) {
-                  if (renderSvg(bytes))
-                      networkContent = QString::fromLatin1(bytes.toBase64());
-              })
-        .onFailed([this](const std::exception &error) {
-            qDebug().noquote() << "image node" << key << "failed to load:" << error.what();
+    const std::weak_ptr<int> alive = lifeToken_.token;
+    return SvgCacheNetworkLoader(QUrl(content))
+        .prepareMessage()
+        .then(QCoreApplication::instance(), [this, alive, url = content](QFuture<QByteArray> done) {
+            if (!alive.lock())
+                return;
+            if (done.resultCount() > 0 && renderSvg(done.result()))
+                networkContent = QString::fromLatin1(done.result().toBase64());
+            else
+                qDebug().noquote() << "image node: cannot load the SVG document" << url;
         });
 }
 
@@ -172,8 +188,8 @@ QByteArray ImageNode::getBinaryImage() const
     for (const auto &[cachedKey, bytes] : cache)
         if (cachedKey == key)
             return bytes;
-    const QByteArray bytes =
-        QByteArray::fromBase64(source.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // Text that is not valid base64 shows nothing rather than a picture of the bytes that happened to decode.
+    const QByteArray bytes = LvImage::decodeBase64(source.toLatin1()).value_or(QByteArray());
     if (cache.size() > size_t(kBytesCacheLimit))
         cache.pop_back();
     cache.emplace_back(key, bytes);

@@ -94,6 +94,7 @@ private:
     bool renderSvg(const QByteArray &document);
     QFuture<void> loadNetworkImage();
     QFuture<void> loadNetworkSvg();
+    QFuture<void> pendingDownload(const std::function<QFuture<void>()> &start);
     void adoptImage(const QImage &image);
 
     std::optional<QString> clipContent_;
@@ -103,4 +104,13 @@ private:
     QSizeF pictureSize_;
     bool hasPicture_ = false;
     std::shared_ptr<FragmentShader> shader_;
+    QFuture<void> download_ = QtFuture::makeReadyFuture();
+    // Downloads finishing after the node is gone find its token expired and leave the node alone; a copied
+    // node has a token of its own.
+    struct LifeToken {
+        LifeToken() = default;
+        LifeToken(const LifeToken &) {}
+        LifeToken &operator=(const LifeToken &) { return *this; }
+        std::shared_ptr<int> token = std::make_shared<int>(0);
+    } lifeToken_;
 };

@@ -4,6 +4,7 @@
 
 #include "canvas/infinite_canvas_controller.h"
 #include "ostrel/label_canvas_node.h"
+#include "ostrel/lv_image.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class LvImage;
 
 // The copied nodes, shared by the editors that are open so that a copy in one label pastes in another.
 // It holds snapshots taken at copy time, never the live nodes.

@@ -1,4 +1,5 @@
 #include "doc_test_node.h"
+#include "ostrel/lv_image.h"
 #include "vevuzevido/entity/label_template_storage.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ TEST(LabelTemplateStorageTest, GoldenDocumentRoundTripsByteForByte)
     EXPECT_EQ(schema.variableLinks[0]->ids, QStringList({"n1"}));
     ASSERT_TRUE(schema.excel);
     EXPECT_EQ(schema.excel->headers.size(), 2);
-    EXPECT_EQ(LabelTemplateSchema::imageRecordBytes(*schema.backgroundImageRecord), QByteArray("\x89PNG\r\n\x1a\n"));
+    ASSERT_TRUE(schema.backgroundImage);
+    EXPECT_EQ(std::get<QByteArray>(schema.backgroundImage->data), QByteArray("\x89PNG\r\n\x1a\n"));
     ASSERT_EQ(read.storage->templates.size(), 2);
     EXPECT_EQ(read.storage->labelNodes()[1]->color().rgba(), 0xFFFF0000u);
 }
@@ -116,18 +118,16 @@ TEST(LabelTemplateStorageTest, UnknownCodesAreDroppedInOrder)
 
 TEST(LabelTemplateStorageTest, ImageRecords)
 {
-    const auto normalized = LabelTemplateSchema::normalizeImageRecord(Json::parse(
+    const auto image = LvImage::fromJson(Json::parse(
         R"({"path":"p","type":"svgNetwork","scale":2.0,"img_bytes":"AAE=","headers":{"a":"b"},"svg_size":{"width":3.0}})"));
-    EXPECT_EQ(normalized.dump(), R"({"data":"","scale":2.0,"svg_size":{"width":3.0,"height":100.0},"type":"svgNetwork",)"
-                                 R"("headers":{"a":"b"},"img_bytes":"AAE=","name":null,"path":"p"})");
-    EXPECT_EQ(LabelTemplateSchema::imageRecordBytes(normalized), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(image.toJson().dump(), R"({"data":"null","scale":2.0,"svg_size":{"width":3.0,"height":100.0},)"
+                                     R"("type":"svgNetwork","headers":{"a":"b"},"img_bytes":"AAE=","name":null,"path":"p"})");
+    EXPECT_EQ(image.imageBytes, QByteArray("\x00\x01", 2));
     // Byte kinds carry their bytes in "data" and never write cached bytes; unknown kinds read as network.
-    const auto bytes = LabelTemplateSchema::normalizeImageRecord(
-        Json::parse(R"({"type":"bytes","scale":1.0,"data":"AAE=","img_bytes":"AAA="})"));
-    EXPECT_TRUE(bytes["img_bytes"].is_null());
-    EXPECT_EQ(LabelTemplateSchema::normalizeImageRecord(Json::parse(R"({"type":"gif","scale":1.0})"))["type"], "network");
-    EXPECT_THROW(LabelTemplateSchema::normalizeImageRecord(Json::parse(R"({"headers":{"a":1},"scale":1.0})")),
-                 JsonTypeError);
+    const auto bytes = LvImage::fromJson(Json::parse(R"({"type":"bytes","scale":1.0,"data":"AAE=","img_bytes":"AAA="})"));
+    EXPECT_TRUE(bytes.toJson()["img_bytes"].is_null());
+    EXPECT_EQ(LvImage::fromJson(Json::parse(R"({"type":"gif","scale":1.0})")).type, LvImageType::network);
+    EXPECT_THROW(LvImage::fromJson(Json::parse(R"({"headers":{"a":1},"scale":1.0})")), JsonTypeError);
 }
 
 TEST(LabelTemplateStorageTest, CopiesShareLinksNotLists)

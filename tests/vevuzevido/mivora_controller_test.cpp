@@ -103,9 +103,9 @@ TEST_F(MivoraControllerTest, UpdateTemplateCases)
     auto controller = label({40, 30});
     controller->updateTemplate(MivoraTemplateUpdate{.scale = 6.0, .size = QSizeF(10, 5)});
     EXPECT_EQ(controller->canvasSize, QSizeF(60, 30));
-    controller->backgroundImageRecord = std::make_shared<Json>(Json::object());
+    controller->backgroundImage = std::make_shared<LvImage>(QByteArray("x"), std::nullopt, std::nullopt, LvImageType::bytes);
     controller->updateTemplate(MivoraTemplateUpdate{.backgroundColor = QColor(Qt::red), .removeBackgroundImage = true});
-    EXPECT_FALSE(controller->backgroundImageRecord);
+    EXPECT_FALSE(controller->backgroundImage);
     EXPECT_EQ(controller->backgroundColor, QColor(Qt::red));
     EXPECT_FALSE(controller->nodesStack.canUndo());
 }

@@ -19,9 +19,6 @@ class LabelTemplateSchema : public TemplateSchema {
 public:
     static constexpr const char *documentVersion = "004";
 
-    // The background picture's image record, kept in its written key order and shared by copies; it
-    // stands for the picture until the image entity carries it.
-    std::shared_ptr<const nlohmann::ordered_json> backgroundImageRecord;
     std::optional<int> columnCount;
     // Millimetres.
     std::optional<double> columnSpacing;
@@ -35,9 +32,4 @@ public:
     static LabelTemplateSchema fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const override;
     LabelTemplateSchema copy() const { return *this; }
-
-    // Reads and re-writes an image record in its written key order; throws JsonTypeError.
-    static nlohmann::ordered_json normalizeImageRecord(const nlohmann::ordered_json &record);
-    // The decoded bytes an image record carries ("data" of the byte kinds, else "img_bytes").
-    static QByteArray imageRecordBytes(const nlohmann::ordered_json &record);
 };

@@ -46,16 +46,12 @@ QList<LabelNodePtr> toLabelNodes(const QList<NodePtr> &nodes)
     return result;
 }
 
-// The fields a stored image is compared by; the name and the cached bytes are not part of the picture.
-bool sameImage(const std::shared_ptr<const Json> &a, const std::shared_ptr<const Json> &b)
+// The name and the cached bytes are not part of the picture.
+bool sameImage(const std::shared_ptr<LvImage> &a, const std::shared_ptr<LvImage> &b)
 {
     if (!a || !b)
         return !a && !b;
-    for (const char *key : {"type", "scale", "svg_size", "headers", "data"}) {
-        if (a->value(key, Json()) != b->value(key, Json()))
-            return false;
-    }
-    return true;
+    return a->isEqual(*b, true);
 }
 
 // A record written by an older app whose turned or variable-bound content may look different here.
@@ -128,6 +124,7 @@ LabelCanvasController::Args MivoraController::baseArgs(const MivoraControllerArg
 {
     LabelCanvasController::Args base;
     base.backgroundColor = args.backgroundColor;
+    base.backgroundImage = args.backgroundImage;
     base.copyNodes = args.copyNodes;
     base.fontDirectory = args.fontFolder;
     base.locale = args.locale;
@@ -148,7 +145,7 @@ MivoraController::MivoraController(const MivoraControllerArgs &args, QObject *pa
 
 MivoraController::MivoraController(const MivoraControllerArgs &args, QString previousFontFolder,
                                    QObject *parent)
-    : LabelCanvasController(baseArgs(args), parent), backgroundImageRecord(args.backgroundImage),
+    : LabelCanvasController(baseArgs(args), parent),
       columnCount(args.columnCount), columnSpacing(args.columnSpacing), templateShapeId(args.templateShapeId),
       title(args.title), unit(LabelUnit::fromType(args.unitType)), config(std::make_shared<MivoraConfig>()),
       flyoutTargetKey(QUuid::createUuid().toString(QUuid::WithoutBraces)),
@@ -176,7 +173,7 @@ std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocument
     const LabelTemplateSchema &schema = storage->schema();
     MivoraControllerArgs args;
     args.backgroundColor = schema.backgroundColor;
-    args.backgroundImage = schema.backgroundImageRecord;
+    args.backgroundImage = schema.backgroundImage;
     args.columnCount = schema.columnCount.value_or(1);
     args.columnSpacing = schema.columnSpacing.value_or(2);
     args.scale = schema.scale;
@@ -285,16 +282,13 @@ void MivoraController::importStorage(const LabelTemplateStoragePtr &storage, con
         templateShapeId = schema.templateShapeId;
     if (schema.title)
         title = schema.title;
-    backgroundImageRecord = schema.backgroundImageRecord;
-    if (backgroundImageRecord && !backgroundImageURL.isEmpty()) {
-        const auto name = backgroundImageRecord->find("name");
-        if (name == backgroundImageRecord->end() || !name->is_string()) {
-            const QString segment = QUrl(backgroundImageURL).path().section(QLatin1Char('/'), -1);
-            auto named = std::make_shared<Json>(*backgroundImageRecord);
-            (*named)["name"] = segment.toStdString();
-            (*named)["path"] = segment.toStdString();
-            backgroundImageRecord = named;
-        }
+    backgroundImage = schema.backgroundImage;
+    if (backgroundImage && !backgroundImageURL.isEmpty() && !backgroundImage->name) {
+        const QString segment = QUrl(backgroundImageURL).path().section(QLatin1Char('/'), -1);
+        auto named = std::make_shared<LvImage>(*backgroundImage);
+        named->name = segment;
+        named->path = segment;
+        backgroundImage = named;
     }
     endTextEdit();
     deselectAll(true);
@@ -320,7 +314,7 @@ LabelTemplateStoragePtr MivoraController::templateStorage() const
     schema.scale = unitScale;
     schema.circular = circular;
     schema.quarterTurns = quarterTurns;
-    schema.backgroundImageRecord = backgroundImageRecord;
+    schema.backgroundImage = backgroundImage;
     schema.backgroundColor = backgroundColor.value_or(QColor::fromRgba(0xFFFFFFFF));
     schema.device = TargetPlatform::windows;
     schema.version = QString::fromLatin1(LabelTemplateSchema::documentVersion);
@@ -387,7 +381,7 @@ int MivoraController::isEqualTemplate(const QByteArray &stored) const
                                       variableLinks.end(), [](const auto &a, const auto &b) { return *a == *b; });
     const bool sameExcel = (!schema.excel && !excel) || (schema.excel && excel && *schema.excel == *excel);
     const bool same = schema.size == canvasSize && schema.scale == unitScale && schema.circular == circular &&
-                      schema.quarterTurns == quarterTurns && sameImage(schema.backgroundImageRecord, backgroundImageRecord) &&
+                      schema.quarterTurns == quarterTurns && sameImage(schema.backgroundImage, backgroundImage) &&
                       schema.backgroundColor.rgba() == backgroundColor.value_or(QColor::fromRgba(0xFFFFFFFF)).rgba() &&
                       schema.columnCount.value_or(columnCount) == columnCount &&
                       schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
@@ -401,9 +395,9 @@ void MivoraController::updateTemplate(const MivoraTemplateUpdate &update)
     if (update.scale)
         unitScale = *update.scale;
     if (update.backgroundImage)
-        backgroundImageRecord = update.backgroundImage;
+        backgroundImage = update.backgroundImage;
     if (update.removeBackgroundImage)
-        backgroundImageRecord = nullptr;
+        backgroundImage = nullptr;
     if (update.unitType)
         unit = LabelUnit::fromType(*update.unitType);
     if (update.circular) {

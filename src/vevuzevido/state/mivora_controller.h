@@ -19,8 +19,7 @@
 // Constructor arguments of MivoraController.
 struct MivoraControllerArgs {
     QColor backgroundColor = QColor::fromRgba(0xFFFFFFFF);
-    // The background picture's image record.
-    std::shared_ptr<const nlohmann::ordered_json> backgroundImage = nullptr;
+    std::shared_ptr<LvImage> backgroundImage = nullptr;
     int columnCount = 1;
     // Folder of downloaded font files.
     QString fontFolder = {};
@@ -41,7 +40,7 @@ struct MivoraControllerArgs {
 // Named arguments of MivoraController::updateTemplate; unset members leave the label as it is.
 struct MivoraTemplateUpdate {
     std::optional<QColor> backgroundColor = std::nullopt;
-    std::shared_ptr<const nlohmann::ordered_json> backgroundImage = nullptr;
+    std::shared_ptr<LvImage> backgroundImage = nullptr;
     std::optional<bool> circular = std::nullopt;
     bool isReset = true;
     std::optional<int> quarterTurns = std::nullopt;
@@ -97,8 +96,6 @@ public:
     static std::unique_ptr<MivoraController> fromJson(const LabelDocumentInput &document,
                                                       MvToastHook showToast = nullptr, QString *error = nullptr);
 
-    // The background picture's image record; it stands for the picture until the image entity carries it.
-    std::shared_ptr<const nlohmann::ordered_json> backgroundImageRecord;
 
     int columnCount;
     double columnSpacing;

@@ -1,0 +1,147 @@
+#include "ostrel/download_cache_manager.h"
+
+#include "ostrel/image_download.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <filesystem>
+
+DownloadCacheManager::DownloadCacheManager(Config config, const QString &rootFolder, QObject *parent)
+    : QObject(parent), m_config(std::move(config)), m_clock([] { return QDateTime::currentDateTime(); })
+{
+    const QString root =
+        rootFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::TempLocation) : rootFolder;
+    m_folder = QDir(root).filePath(m_config.key);
+    QDir().mkpath(m_folder);
+}
+
+DownloadCacheManager::~DownloadCacheManager() = default;
+
+QString DownloadCacheManager::fileFor(const QUrl &url) const
+{
+    const QByteArray digest = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
+    return QDir(m_folder).filePath(QString::fromLatin1(digest));
+}
+
+bool DownloadCacheManager::isStale(const QDateTime &lastUse) const
+{
+    return lastUse.secsTo(m_clock()) >= m_config.stalePeriodSeconds;
+}
+
+std::optional<QByteArray> DownloadCacheManager::cached(const QUrl &url)
+{
+    const QString path = fileFor(url);
+    QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    if (isStale(info.lastModified())) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    file.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+    return bytes;
+}
+
+void DownloadCacheManager::store(const QUrl &url, const QByteArray &bytes)
+{
+    QDir().mkpath(m_folder);
+    const QString path = fileFor(url);
+    // Written beside its place and moved in whole; a cache needs no flush to disk, which is slow on a busy disk.
+    QTemporaryFile part(QDir(m_folder).filePath(QStringLiteral("part-XXXXXX.tmp")));
+    std::error_code error;
+    if (part.open() && part.write(bytes) == bytes.size() && part.flush())
+        std::filesystem::rename(part.fileName().toStdString(), path.toStdString(), error);
+    else
+        error = std::make_error_code(std::errc::io_error);
+    if (error) {
+        qWarning() << "download cache: cannot store" << url.toString() << "in" << m_folder;
+        return;
+    }
+    part.setAutoRemove(false);
+    part.close();
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadWrite))
+        stored.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+    // A full pass reads every entry's age: run it when a store may pass the object limit, else now and then.
+    ++m_countEstimate;
+    if (m_countEstimate > m_config.maxObjects || !m_lastEviction.isValid() ||
+        m_lastEviction.secsTo(m_clock()) >= kEvictionIntervalSeconds)
+        evict();
+}
+
+void DownloadCacheManager::evict()
+{
+    m_lastEviction = m_clock();
+    std::vector<std::pair<QDateTime, QString>> fresh;
+    QDirIterator entries(m_folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        const QDateTime lastUse = entry.lastModified();
+        if (isStale(lastUse))
+            QFile::remove(entry.filePath());
+        else
+            fresh.emplace_back(lastUse, entry.filePath());
+    }
+    m_countEstimate = qsizetype(fresh.size());
+    if (m_countEstimate <= m_config.maxObjects)
+        return;
+    // Newest use first; everything past the limit goes.
+    std::sort(fresh.begin(), fresh.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (size_t i = size_t(m_config.maxObjects); i < fresh.size(); ++i)
+        QFile::remove(fresh[i].second);
+    m_countEstimate = m_config.maxObjects;
+}
+
+int DownloadCacheManager::objectCount() const
+{
+    return int(QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
+}
+
+QFuture<QByteArray> DownloadCacheManager::fetch(const QUrl &url)
+{
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    promise->start();
+    if (auto bytes = cached(url)) {
+        promise->addResult(*bytes);
+        promise->finish();
+        return promise->future();
+    }
+    const QString key = url.toString();
+    if (auto pending = m_inFlight.constFind(key); pending != m_inFlight.constEnd())
+        return *pending;
+
+    QFuture<QByteArray> future = promise->future();
+    m_inFlight.insert(key, future);
+    ImageDownload::get(url)
+        .then(this,
+              [this, url, key, promise](const QByteArray &body) {
+                  m_inFlight.remove(key);
+                  store(url, body);
+                  promise->addResult(body);
+                  promise->finish();
+              })
+        .onFailed(this, [this, key, promise](const std::exception &error) {
+            m_inFlight.remove(key);
+            qWarning().noquote() << "download cache:" << error.what();
+            promise->finish();
+        });
+    return future;
+}

@@ -1,0 +1,18 @@
+// The program-wide disk cache of downloaded SVG documents.
+#pragma once
+
+#include "ostrel/download_cache_manager.h"
+
+class SvgCacheManager : public DownloadCacheManager {
+    Q_OBJECT
+public:
+    static constexpr const char *cacheKey = "libCachedSvgData";
+    static constexpr qint64 stalePeriodSeconds = 12'960'000; // 150 days
+    static constexpr int maxObjects = 500;
+
+    // A cache with these settings under rootFolder (the temporary folder when empty).
+    explicit SvgCacheManager(const QString &rootFolder = {}, QObject *parent = nullptr);
+
+    // The one instance, made at first use.
+    static SvgCacheManager &instance();
+};

@@ -1,0 +1,13 @@
+#include "ostrel/svg_cache_network_loader.h"
+
+#include "ostrel/svg_cache_manager.h"
+
+SvgCacheNetworkLoader::SvgCacheNetworkLoader(QUrl url, SvgCacheManager *cache)
+    : url(std::move(url)), m_cache(cache ? cache : &SvgCacheManager::instance())
+{
+}
+
+QFuture<QByteArray> SvgCacheNetworkLoader::prepareMessage() const
+{
+    return m_cache->fetch(url);
+}

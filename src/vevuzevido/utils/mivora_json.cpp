@@ -1,5 +1,8 @@
 #include "vevuzevido/utils/mivora_json.h"
 
+#include "ostrel/lv_image.h"
+
+#include <QCoreApplication>
 #include <QImage>
 
 namespace mivora_json_detail {
@@ -83,13 +86,16 @@ QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundImage(const LabelD
     const LabelDocumentRead read = jsonToStorage(document, serialIndex);
     if (!read)
         return mivora_json_detail::failed(read.error);
-    const LabelTemplateSchema &schema = read.storage->schema();
-    std::optional<QImage> picture;
-    if (schema.backgroundImageRecord) {
-        QImage decoded = QImage::fromData(LabelTemplateSchema::imageRecordBytes(*schema.backgroundImageRecord));
-        if (!decoded.isNull())
-            picture = std::move(decoded);
-    }
-    return mivora_json_detail::render(read.storage, schema.backgroundColor, false, std::move(picture), pixelsPerMm,
-                                      cornerRadius, DrawImageNodeKeepColor::all);
+    const LabelTemplateStoragePtr storage = read.storage;
+    const auto draw = [storage, pixelsPerMm, cornerRadius](std::optional<QImage> picture) {
+        return mivora_json_detail::render(storage, storage->schema().backgroundColor, false, std::move(picture),
+                                          pixelsPerMm, cornerRadius, DrawImageNodeKeepColor::all);
+    };
+    if (!storage->schema().backgroundImage)
+        return draw(std::nullopt);
+    // A picture that cannot be loaded leaves the background colour alone.
+    return LvImageExtension::toUIImage(storage->schema().backgroundImage)
+        .then(QCoreApplication::instance(),
+              [draw](const QImage &picture) { return draw(picture.isNull() ? std::nullopt : std::optional(picture)); })
+        .unwrap();
 }

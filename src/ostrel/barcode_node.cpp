@@ -106,7 +106,9 @@ QString BarcodeNode::getSerialContent() const
 
 QString BarcodeNode::dateFormatCompose() const
 {
-    return LabelUtils::dateFormatCompose(dateFormat, timeFormat);
+    // An empty pattern means that part is not shown, not a part of no characters after a space.
+    const auto shown = [](const QString &pattern) { return pattern.isEmpty() ? std::nullopt : std::optional(pattern); };
+    return LabelUtils::dateFormatCompose(shown(dateFormat), shown(timeFormat));
 }
 
 std::optional<QString> BarcodeNode::dateTimeFormat() const

@@ -159,6 +159,16 @@ TEST(BarcodeNode, LiveDatesFollowTheClockWithoutMarkingChanges)
     EXPECT_EQ(node.contentToEncode(), "2027-01-01 23:59");
     EXPECT_TRUE(node.isEqualJson(before));
 
+    // A part without a pattern is left out whole, with no separating space.
+    for (const auto &[date, time, shown] : {std::tuple{"yyyy-MM-dd", "", "2027-01-01"}, std::tuple{"", "HH:mm", "23:59"}}) {
+        BarcodeNodeArgs part = live;
+        part.dateFormat = date;
+        part.timeFormat = time;
+        BarcodeNode partial(NodeCode::barcode, "", typeOf(LvBarcodeSymbology::Code128), 12.0, 0, QSizeF(200, 80), part);
+        partial.onReadTimerUpdate(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+        EXPECT_EQ(partial.contentToEncode(), shown);
+    }
+
     live.dateType = DateType::regular;
     BarcodeNode fixed(NodeCode::barcode, "", typeOf(LvBarcodeSymbology::Code128), 12.0, 0, QSizeF(200, 80), live);
     fixed.onReadTimerUpdate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));

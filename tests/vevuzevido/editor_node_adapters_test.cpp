@@ -1,12 +1,12 @@
 #include "canvas/infinite_draw_image.h"
+#include "vevuzevido/entity/mv_barcode_adapter.h"
+#include "vevuzevido/entity/mv_date_time_adapter.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/entity/mv_serialdapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_barcode_adapter.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_date_time_adapter.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
-#include "vevuzevido/views/nodes/mv_serialdapter.h"
 
 #include <gtest/gtest.h>
 

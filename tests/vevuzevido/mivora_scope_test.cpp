@@ -4,11 +4,11 @@
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_table_node.h"
 #include "ostrel/lv_text_node.h"
-#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
+#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_utils.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

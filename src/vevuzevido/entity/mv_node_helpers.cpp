@@ -1,7 +1,7 @@
 #include "vevuzevido/entity/mv_node_helpers.h"
 
-#include "ostrel/label_json_util.h"
 #include "ostrel/label_canvas_controller.h"
+#include "ostrel/label_json_util.h"
 #include "ostrel/unknown_node.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"

@@ -1,13 +1,13 @@
 #include "vevuzevido/state/mivora_config.h"
 
+#include "vevuzevido/entity/mv_barcode_adapter.h"
+#include "vevuzevido/entity/mv_date_time_adapter.h"
 #include "vevuzevido/entity/mv_image_adapter.h"
 #include "vevuzevido/entity/mv_line_adapter.h"
 #include "vevuzevido/entity/mv_material_adapter.h"
+#include "vevuzevido/entity/mv_serialdapter.h"
 #include "vevuzevido/entity/mv_shape_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
-#include "vevuzevido/views/nodes/mv_barcode_adapter.h"
-#include "vevuzevido/views/nodes/mv_date_time_adapter.h"
-#include "vevuzevido/views/nodes/mv_serialdapter.h"
 
 namespace mivora_config_detail {
 MivoraConfig::AdapterFactory &adapterFactory()

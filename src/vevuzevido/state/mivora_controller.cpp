@@ -2,13 +2,13 @@
 
 #include "ostrel/barcode_node.h"
 #include "ostrel/label_json_util.h"
-#include "ostrel/lv_table_node.h"
-#include "ostrel/text_node.h"
+#include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_serial_number_type_wrapper.h"
-#include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/entity/mv_node_helpers.h"
+#include "ostrel/lv_table_node.h"
+#include "ostrel/text_node.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
+#include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 

@@ -1,8 +1,8 @@
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 
 #include "ostrel/label_json_util.h"
-#include "vevuzevido/state/label_config.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
+#include "vevuzevido/state/label_config.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
 #include "vevuzevido/views/nodes/mv_text_keys.h"
 

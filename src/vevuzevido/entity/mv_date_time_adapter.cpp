@@ -1,4 +1,4 @@
-#include "vevuzevido/views/nodes/mv_date_time_adapter.h"
+#include "vevuzevido/entity/mv_date_time_adapter.h"
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"

@@ -1,4 +1,4 @@
-#include "vevuzevido/views/nodes/mv_serialdapter.h"
+#include "vevuzevido/entity/mv_serialdapter.h"
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/label_config.h"

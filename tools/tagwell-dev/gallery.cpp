@@ -28,10 +28,21 @@
 #include "design/design_translation.h"
 #include "design/rotation_animation_tap.h"
 #include "design/table_view/material_table_view.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/views/widgets/fluent_tooltip.h"
+#include "vevuzevido/views/widgets/fluent_tooltip_bubble.h"
+#include "vevuzevido/views/widgets/label_alert_dialog.h"
+#include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/label_color_picker.h"
+#include "vevuzevido/views/widgets/label_dialog_base_widget.h"
+#include "vevuzevido/views/widgets/label_divider.h"
+#include "vevuzevido/views/widgets/label_expandable.h"
+#include "vevuzevido/views/widgets/label_slider.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -163,6 +174,121 @@ QWidget *finished(FluentRadioButton *button)
 {
     button->markAnimation()->setCurrentTime(FluentRadioButton::kChangeMs);
     return button;
+}
+
+// The editor kit: its button in each state and its dialogs.
+void editorKitPictures(Gallery &g)
+{
+    const auto button = [](auto adjust) {
+        LabelButtonOptions o;
+        o.onPressed = [] {};
+        o.icon = BNIcons::refresh(20);
+        o.text = QStringLiteral("Refresh");
+        o.direction = Qt::Vertical;
+        o.spacing = 4;
+        o.padding = QMargins(8, 6, 8, 6);
+        o.radius = 4;
+        o.color = Qt::white;
+        o.selectedColor = QColor::fromRgba(0xFFEEF3FF);
+        o.textStyle = BNTextStyle{QColor::fromRgba(0xFF484A4D), 12, 400, std::nullopt};
+        o.selectedTextStyle = BNTextStyle{QColor::fromRgba(0xFF3370FF), 12, 600, std::nullopt};
+        adjust(o);
+        return new LabelButton(o);
+    };
+    g.save("editor_button", button([](LabelButtonOptions &) {}));
+    {
+        LabelButton *hovered = button([](LabelButtonOptions &) {});
+        hover(hovered);
+        g.save("editor_button_hovered", hovered);
+    }
+    {
+        LabelButton *pressed = button([](LabelButtonOptions &) {});
+        pressed->adjustSize();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(pressed, &press);
+        g.save("editor_button_pressed", pressed);
+    }
+    g.save("editor_button_selected", button([](LabelButtonOptions &o) { o.selected = true; }));
+    g.save("editor_button_disabled", button([](LabelButtonOptions &o) { o.disabled = true; }));
+    g.save("editor_button_row", button([](LabelButtonOptions &o) {
+        o.direction = Qt::Horizontal;
+        o.spacing = 6;
+        o.border = BNBorderSide{1, QColor::fromRgba(0xFFE4E7ED)};
+    }));
+    g.save("editor_alert",
+           LabelAlertDialog::frame(nullptr, QStringLiteral("Rename the variable \"Price\" in every text?")));
+    {
+        LabelAlertOptions o;
+        o.showCancelBtn = false;
+        o.title = QStringLiteral("Two-colour printing");
+        g.save("editor_alert_confirm_only",
+               LabelAlertDialog::frame(nullptr, QStringLiteral("Only red and black print on this label."), o));
+    }
+    {
+        LabelAlertOptions o;
+        o.confirmText = osTr(QStringLiteral("tbar_delete"));
+        o.confirmBgColor = QColor::fromRgba(LabelAlertDialog::kDeleteColor);
+        g.save("editor_alert_delete",
+               LabelAlertDialog::frame(nullptr, QStringLiteral("Delete the variable \"Price\"?"), o));
+    }
+    {
+        LabelDialogOptions o;
+        o.title = QStringLiteral("Variables");
+        o.content = new QLabel(QStringLiteral("  (content)"));
+        o.width = 360;
+        o.height = 220;
+        o.bottomPadding = QMargins(20, 0, 20, 16);
+        g.save("editor_dialog_frame", new LabelDialogBaseWidget(o));
+    }
+    {
+        auto *stage = new QWidget;
+        stage->setFixedSize(220, 70);
+        auto *bubble = new FluentTooltipBubble(QStringLiteral("Invoice.label"), FluentTooltip::kPadding,
+                                               FluentTooltip::kTextStyle, stage);
+        bubble->place(QPoint(110, 4), FluentTooltip::kVerticalOffset, true, FluentTooltip::kScreenMargin);
+        g.save("editor_tooltip", stage);
+    }
+    {
+        LabelSliderOptions o;
+        o.value = 35;
+        o.onChanged = [](double) {};
+        g.save("editor_slider", new LabelSlider(o), {260, 40});
+        o.integer = true;
+        o.value = 80;
+        g.save("editor_slider_integer", new LabelSlider(o), {260, 40});
+    }
+    g.save("editor_color_picker", new LabelColorPicker({QColor::fromRgba(0xFF3370FF), {}}));
+    g.save("editor_color_picker_translucent", new LabelColorPicker({QColor::fromRgba(0x80FF5252), {}}));
+    {
+        const auto section = [](bool open) {
+            auto *content = new QLabel(QStringLiteral("Width  40.0 mm\nHeight 30.0 mm"));
+            content->setFixedHeight(48);
+            LabelExpandableOptions o;
+            o.title = QStringLiteral("Size");
+            o.child = content;
+            o.initiallyExpanded = open;
+            o.headerPadding = QMargins(12, 0, 12, 0);
+            o.contentPadding = QMargins(12, 8, 12, 8);
+            return new LabelExpandable(o);
+        };
+        g.save("editor_expandable_open", section(true), {260, 110});
+        g.save("editor_expandable_folded", section(false), {260, 40});
+    }
+    {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (const char *caption : {"Undo", "Redo", "Delete"}) {
+            LabelButtonOptions o;
+            o.text = QString::fromLatin1(caption);
+            o.padding = QMargins(6, 4, 6, 4);
+            layout->addWidget(new LabelButton(o));
+            if (QLatin1String(caption) != QLatin1String("Delete"))
+                layout->addWidget(new LabelDivider({1, 16, Qt::Vertical, QColor::fromRgba(0xFFD8D8D8), {6, 0, 6, 0}}));
+        }
+        g.save("editor_divider", row);
+    }
 }
 
 int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -345,6 +471,8 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     g.save("text_hint", new CustomTextHint("Line width", "(mm)"));
     g.save("text_hint_caption_only", new CustomTextHint("Rotation"));
+
+    editorKitPictures(g);
 
     DesignTranslation::install({});
     if (g.failed()) {

@@ -1,0 +1,27 @@
+#include "vevuzevido/views/widgets/label_component.h"
+
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mivora_theme.h"
+
+#include <QEvent>
+
+LabelComponentBase::LabelComponentBase(QWidget *parent) : QWidget(parent) {}
+
+void LabelComponentBase::build()
+{
+    MivoraInherited &scope = MivoraInherited::of(this, rebuild());
+    controller = scope.controller();
+    Q_ASSERT_X(controller, "LabelComponent::build", "an editor scope without a controller");
+    theme = &MivoraTheme::instance();
+    storeSelection(controller->curAdapter().adapter);
+    ++buildCount_;
+    bBuild(*theme, *controller);
+}
+
+bool LabelComponentBase::event(QEvent *event)
+{
+    // Polish comes once, before the first show, when the subclass is complete and the parent chain set.
+    if (event->type() == QEvent::Polish && buildCount_ == 0)
+        build();
+    return QWidget::event(event);
+}

@@ -106,6 +106,10 @@ TEST(LabelSliderTest, BoxValuesAreKeptInRangeAndFocusLossEndsTheChange)
     window.show();
     QApplication::setActiveWindow(&window);
 
+    other->setFocus(); // the window gave the box the focus as it showed; leaving it ended a change
+    QApplication::processEvents();
+    EXPECT_EQ(reports.ended, QList<double>{10.0});
+    reports.ended.clear();
     slider->scrollBy(0, -1);
     QLineEdit *edit = slider->numberBox()->lineEdit();
     edit->setFocus();

@@ -29,6 +29,7 @@
 #include "design/rotation_animation_tap.h"
 #include "design/table_view/material_table_view.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/localizations/editor_string_tables.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
 #include "vevuzevido/views/widgets/fluent_tooltip_bubble.h"
 #include "vevuzevido/views/widgets/label_alert_dialog.h"
@@ -179,6 +180,7 @@ QWidget *finished(FluentRadioButton *button)
 // The editor kit: its button in each state and its dialogs.
 void editorKitPictures(Gallery &g)
 {
+    EditorLocalizationsString::registerEditorLanguages(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto button = [](auto adjust) {
         LabelButtonOptions o;
         o.onPressed = [] {};
@@ -289,6 +291,7 @@ void editorKitPictures(Gallery &g)
         }
         g.save("editor_divider", row);
     }
+    LabelLocalizationsDelegate::clear();
 }
 
 int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)

@@ -17,6 +17,21 @@ namespace label_color_picker_detail {
 
 constexpr QRgb kBorder = 0xFFDCDCDC;
 
+// The white box with its border.
+class Panel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QColor::fromRgba(kBorder));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
 // Digits only, at most three.
 class ThreeDigits : public TextInputFilter {
 public:
@@ -45,12 +60,18 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
     : QWidget(parent), options_(std::move(options)), current_(options_.color)
 {
     using namespace label_color_picker_detail;
-    setFixedSize(kWidth, kHeight);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
+    // The white box sits inside a margin that holds its shadow (an effect on the picker itself would not
+    // show where the picker is drawn as the top of a view tree).
+    auto *panel = new Panel(this);
+    panel->setFixedSize(kWidth, kHeight);
+    auto *shadow = new QGraphicsDropShadowEffect(panel);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
     shadow->setColor(QColor(0, 0, 0, 30));
-    setGraphicsEffect(shadow);
+    panel->setGraphicsEffect(shadow);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
+    outer->addWidget(panel);
 
     const MivoraTheme &theme = MivoraTheme::instance();
     hex_ = new QLineEdit;
@@ -61,10 +82,10 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
     hex_->setTextMargins(0, 0, 4, 0);
     hex_->setStyleSheet(QStringLiteral("QLineEdit { background: #F7F7F9; font-size: 12px; }"));
 
-    auto *column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(1, 1, 1, 10);
     column->setSpacing(10);
-    area_ = new HsvColorArea(current_, hex_, [this](QColor color) { picked(color); }, this);
+    area_ = new HsvColorArea(current_, hex_, [this](QColor color) { picked(color); }, panel);
     area_->setFixedSize(kWidth - 2, area_->sizeHint().height());
     column->addWidget(area_);
 
@@ -93,11 +114,11 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
             if (value)
                 componentChanged(i, *value);
         };
-        fields_[i] = new LabelNumberBox(box, this);
+        fields_[i] = new LabelNumberBox(box, panel);
         row->addWidget(fields_[i], 0, i);
         row->setColumnStretch(i, 3);
     }
-    auto *hexCell = new QWidget(this);
+    auto *hexCell = new QWidget(panel);
     auto *hexColumn = new QVBoxLayout(hexCell);
     hexColumn->setContentsMargins(0, 0, 0, 0);
     hexColumn->setSpacing(4);
@@ -154,6 +175,9 @@ void LabelColorPicker::componentChanged(int index, double value)
     case 2: next.setBlue(v); break;
     default: next.setAlpha(int(std::round(v / 100.0 * 255))); break;
     }
+    // A field committing the value it already showed (leaving it, say) is no change.
+    if (next.rgba() == current_.rgba())
+        return;
     current_ = next;
     if (options_.onChanged)
         options_.onChanged(current_, hexOf(current_));
@@ -171,12 +195,4 @@ void LabelColorPicker::rebuild()
     }
     if (area_->color().rgba() != current_.rgba())
         area_->setColor(current_);
-}
-
-void LabelColorPicker::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(QColor::fromRgba(label_color_picker_detail::kBorder));
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

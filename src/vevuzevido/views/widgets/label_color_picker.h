@@ -22,6 +22,7 @@ public:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 335;
     static constexpr int kFieldHeight = 30;
+    static constexpr int kShadowRoom = 8;
 
     explicit LabelColorPicker(LabelColorPickerOptions options, QWidget *parent = nullptr);
 
@@ -34,9 +35,6 @@ public:
     HsvColorArea *area() const { return area_; }
     LabelNumberBox *field(int index) const { return fields_[index]; } // R, G, B, A%
     QLineEdit *hexField() const { return hex_; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void picked(QColor color);

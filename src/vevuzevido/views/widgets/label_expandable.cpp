@@ -122,11 +122,8 @@ void LabelExpandable::toggleExpanded()
     // A run under way turns round from where it is.
     runFrom_ = progress_;
     runStart_ = DesignClock::current().nowMs();
-    const quint64 generation = ++runGeneration_;
-    DesignClock::current().singleShot(kFrameMs, this, [this, generation] {
-        if (generation == runGeneration_)
-            tick();
-    });
+    ++runGeneration_;
+    tick();
 }
 
 void LabelExpandable::tick()
@@ -140,8 +137,10 @@ void LabelExpandable::tick()
     applyProgress();
     if (done >= 1.0)
         return;
+    // The last frame lands exactly on the end.
+    const int next = std::min(kFrameMs, int(std::ceil(needed - elapsed)));
     const quint64 generation = runGeneration_;
-    DesignClock::current().singleShot(kFrameMs, this, [this, generation] {
+    DesignClock::current().singleShot(next, this, [this, generation] {
         if (generation == runGeneration_)
             tick();
     });
@@ -153,5 +152,7 @@ void LabelExpandable::applyProgress()
     clip_->setFixedHeight(int(std::round(full * sizeFactor())));
     clip_->setVisible(progress_ > 0);
     fade_->setOpacity(opacity());
+    // Fully shown content needs no effect (and draws faster without one).
+    fade_->setEnabled(opacity() < 1.0);
     header_->update();
 }

@@ -14,8 +14,6 @@ namespace label_slider_detail {
 
 constexpr double kThumbRadius = 8;
 constexpr double kTrackHeight = 4;
-// The track reaches this far beyond the row on both sides.
-constexpr int kOverhang = 10;
 
 // Paints the track, thumb and value label; the slider owns the behaviour.
 class Track : public QWidget {

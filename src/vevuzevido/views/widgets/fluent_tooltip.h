@@ -2,6 +2,7 @@
 #pragma once
 
 #include "design/bn_style.h"
+#include "vevuzevido/views/widgets/fluent_tooltip_bubble.h"
 
 #include <QMargins>
 #include <QObject>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class FluentTooltipBubble;
 class QWidget;
 
 // Overrides of the theme's tooltip settings; none keeps the theme's.

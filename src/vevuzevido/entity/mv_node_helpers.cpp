@@ -11,6 +11,7 @@
 #include "vevuzevido/views/nodes/mv_material_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "vevuzevido/views/nodes/mv_table_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 
 #include <map>
@@ -32,6 +33,7 @@ std::map<NodeCode, MvNodeHelpers::Reader> &readers()
         {NodeCode::image, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvImageNode::fromJson(record); }},
         {NodeCode::material, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvMaterialNode::fromJson(record); }},
         {NodeCode::symbol, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvMaterialNode::fromJson(record); }},
+        {NodeCode::table, [](const nlohmann::ordered_json &record) -> LabelNodePtr { return MvTableNode::fromJson(record); }},
     };
     return table;
 }

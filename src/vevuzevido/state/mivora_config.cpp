@@ -7,6 +7,7 @@
 #include "vevuzevido/entity/mv_material_adapter.h"
 #include "vevuzevido/entity/mv_serialdapter.h"
 #include "vevuzevido/entity/mv_shape_adapter.h"
+#include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 
 namespace mivora_config_detail {
@@ -51,6 +52,7 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
              [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
                         int childIndex) { delegate->didSelectedSymbol(group, child, groupIndex, childIndex); },
              builder)},
+        {NodeCode::table, std::make_shared<MvTableAdapter>(builder)},
     };
 }
 

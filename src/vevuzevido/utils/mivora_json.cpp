@@ -1,6 +1,7 @@
 #include "vevuzevido/utils/mivora_json.h"
 
 #include "ostrel/lv_image.h"
+#include "ostrel/lv_table_node.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -12,6 +13,21 @@ constexpr QRgb printRed = 0xFFFF0000;
 bool inRedLayer(const QColor &color)
 {
     return color.rgba() == printRed;
+}
+
+// A table stays in both layers; only its cell texts and border sides of the other layer's colour go
+// transparent, so that (as for other nodes) nothing of a third colour is lost from both layers.
+void keepTableColor(LvTableNode &table, bool red)
+{
+    for (LvTableRowData &row : table.rowDataSource)
+        for (LvTableRowChildData &cell : row.children)
+            if (inRedLayer(cell.textColor) != red)
+                cell.textColor = Qt::transparent;
+    for (auto *lines : {&table.horizontalBorderRows, &table.verticalBorderRows})
+        for (LvTableBorderLine &line : *lines)
+            for (LvTableBorderSide &side : line)
+                if (inRedLayer(side.color) != red)
+                    side.color = Qt::transparent;
 }
 
 QFuture<InfiniteDrawImageResult> failed(const QString &error)
@@ -64,9 +80,14 @@ QList<LabelNodePtr> MivoraJson::keepColor(const QList<LabelNodePtr> &nodes, Draw
         return nodes;
     const bool red = drawColor == DrawImageNodeKeepColor::red;
     QList<LabelNodePtr> kept;
-    for (const LabelNodePtr &node : nodes)
-        if (mivora_json_detail::inRedLayer(node->color()) == red)
+    for (const LabelNodePtr &node : nodes) {
+        if (const auto table = std::dynamic_pointer_cast<LvTableNode>(node)) {
+            mivora_json_detail::keepTableColor(*table, red);
             kept << node;
+        } else if (mivora_json_detail::inRedLayer(node->color()) == red) {
+            kept << node;
+        }
+    }
     return kept;
 }
 

@@ -28,6 +28,7 @@ public:
                                                                    std::optional<int> serialIndex = std::nullopt);
 
     // Keeps the nodes of one print layer. Red keeps what is exactly opaque red; black keeps every other
-    // colour, so content of a third colour still prints rather than vanishing from both layers.
+    // colour, so content of a third colour still prints rather than vanishing from both layers. Tables
+    // stay in both layers; the cell texts and border sides of the other layer turn transparent in place.
     static QList<LabelNodePtr> keepColor(const QList<LabelNodePtr> &nodes, DrawImageNodeKeepColor drawColor);
 };

@@ -1,0 +1,81 @@
+// The editor's table: the label-document reader, copy rules, auto-width move, red test, keyboard cell
+// selection and the in-place editing state of its cells.
+#pragma once
+
+#include "ostrel/lv_table_node.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+
+// The editing state of one cell view: whether its text field is shown, the text in the field and
+// whether the field holds the keyboard focus.
+struct TableCellWidgetState {
+    int row = 0;
+    int column = 0;
+    QString text;
+    bool inputActive = false;
+    bool hasFocus = false;
+    std::optional<LvTableSelection> lastSelection;
+    std::optional<LvTableBorderSide> leftSide;
+    std::optional<LvTableBorderSide> rightSide;
+};
+
+class MvTableNode : public LvTableNode {
+public:
+    using LvTableNode::LvTableNode;
+    ~MvTableNode() override;
+
+    // Throws JsonTypeError on a missing required key ("lock" and "ratio_box" among them) or a value of
+    // the wrong kind, a row list element that is not a map included.
+    static std::shared_ptr<MvTableNode> fromJson(const nlohmann::ordered_json &record);
+
+    // Through the editor controller: at the paste offset, named "<label>-<Copy>" made unique. Otherwise
+    // at the given offset or exactly over this table, same label. serialIndex is ignored.
+    std::shared_ptr<LabelCanvasNode> copy(const NodeCopyArgs &args = {}) const override;
+
+    // With auto width the table stays against the label: only the axis across its columns moves.
+    void forceUpdate(std::optional<QPointF> offset = std::nullopt) override;
+
+    // Any cell text or border side exactly opaque red.
+    bool hasRedColor() const;
+
+    // Registers the keyboard handler once, then the table's own init.
+    QFuture<void> init() override;
+    void dispose() override;
+
+    bool keyboardHandlerAdded = false;
+    // A cell's text field holds the keyboard focus: arrow keys are the field's then.
+    bool cellEditing = false;
+
+    // Key releases move (Shift: widen) the cell selection of a selected table; never consumes the event.
+    bool keyboardHandler(const QKeyEvent &event);
+    // A tap on the single selected cell switches its text input on or off.
+    bool onGestureTapUp(const std::optional<LvTableSelection> &range) override;
+
+    // Cell views. The state of a cell is found by the cell's key.
+    TableCellWidgetState *cellState(int row, int column);
+    // Builds (or refreshes) the view state of every cell: called when the table is laid out again.
+    void updateCellViews();
+    void enterInput(int row, int column);
+    void exitInput(int row, int column);
+    // The field's text changed: goes straight into the cell.
+    void inputText(int row, int column, const QString &text);
+    // The field gained or lost the keyboard focus.
+    void onFocusChanged(int row, int column, bool focused);
+    // Whether the cell lies in the selection.
+    bool cellSelected(int row, int column) const;
+
+    // The default name of a new table.
+    static QString defLabel();
+
+    // Refreshes the cell views before the table is drawn.
+    void paint(QPainter &painter, const QSizeF &size) override;
+
+private:
+    void setCellFocus(TableCellWidgetState &state, bool focused);
+    QHash<quint64, TableCellWidgetState> cellStates_;
+};

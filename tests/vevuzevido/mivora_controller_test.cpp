@@ -1,6 +1,7 @@
 #include "doc_test_node.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "ostrel/lv_table_node.h"
 #include "vevuzevido/state/mivora_controller.h"
 
 #include <gtest/gtest.h>
@@ -256,8 +257,10 @@ TEST_F(MivoraControllerTest, ImportReportsMissingFontsOnceAndLegacyTips)
     for (const Json &font : {missing, missing, system, local})
         document["templates"].push_back({{"code", "text"}, {"offset", Json::object()}, {"size", Json::object()},
                                          {"lv_font_family", font}});
-    document["templates"].push_back({{"code", "table"},
-                                     {"row_data_source", {{{"children", {{{"lv_font_family", missing}}}}}}}});
+    // Tables are read strictly: a whole record, with the missing font in its one cell.
+    Json table = LvTableNode(QPointF(), QSizeF(30, 10), {.columnCount = 1, .rowCount = 1}).toJson();
+    table["row_data_source"][0]["children"][0]["lv_font_family"] = missing;
+    document["templates"].push_back(table);
     QList<Json> reported;
     int reports = 0;
     int tips = 0;

@@ -263,7 +263,8 @@ struct TableEditing : ::testing::Test {
     void tap(int row, int column)
     {
         LvTableGesture gesture(*table, editor.get());
-        gesture.onTapUp(table->cellRect(row, column).center());
+        const std::vector<double> x = table->columnOffsets(), y = table->rowOffsets();
+        gesture.onTapUp(QPointF((x[column] + x[column + 1]) / 2, (y[row] + y[row + 1]) / 2));
         table->updateCellViews();
     }
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

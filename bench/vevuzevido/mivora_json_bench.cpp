@@ -1,6 +1,7 @@
-// The print road of one label: a 50 x 30 mm document with text, a Code 128, a QR code and a picture
-// read into fresh nodes and rendered to PNG at 8 pixels per millimetre.
+// The print road of one label: a 50 x 30 mm document with text, a Code 128, a QR code, a picture and a
+// table read into fresh nodes and rendered to PNG at 8 pixels per millimetre.
 #include "vevuzevido/entity/mv_barcode_adapter.h"
+#include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
@@ -49,7 +50,10 @@ LabelTemplateStoragePtr labelDocument(MivoraController &editor)
     LabelNodeArgs pictureAt;
     pictureAt.offset = QPointF(110, 50);
     auto image = std::make_shared<MvImageNode>(picture, QSizeF(30, 30), pictureAt);
-    editor.addAll({title, code128, qr, image});
+    MvTableAdapter tables;
+    auto table = created(tables, NodeCode::table, {4, 55});
+
+    editor.addAll({title, code128, qr, image, table});
     return editor.exportStorage();
 }
 

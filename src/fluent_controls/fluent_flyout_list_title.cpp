@@ -57,10 +57,18 @@ void FluentFlyoutListTitle::setTheme(const FluentMenuTheme &theme)
     update();
 }
 
+void FluentFlyoutListTitle::setLabelStyle(std::optional<QColor> color, std::optional<int> pixelSize)
+{
+    m_labelColor = color;
+    m_labelPixelSize = pixelSize;
+    updateGeometry();
+    update();
+}
+
 QFont FluentFlyoutListTitle::labelFont() const
 {
     QFont f = font();
-    f.setPixelSize(14);
+    f.setPixelSize(m_labelPixelSize.value_or(14));
     f.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
     return f;
 }
@@ -140,7 +148,7 @@ void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
     const int labelRight = content.right() + 1 - (trailing > 0 ? trailing + gap : 0);
     const QFontMetricsF fm(labelFont());
     p.setFont(labelFont());
-    p.setPen(m_theme.foreground);
+    p.setPen(m_labelColor.value_or(m_theme.foreground));
     const QRect labelBox(labelLeft, content.top(), std::max(0, labelRight - labelLeft), content.height());
     p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
                fm.elidedText(text(), Qt::ElideRight, labelBox.width()));

@@ -29,6 +29,8 @@ public:
     void setConstraints(const std::optional<BoxConstraints> &constraints);
     const std::optional<BoxConstraints> &constraints() const { return m_constraints; }
     void setTheme(const FluentMenuTheme &theme);
+    // The label's own colour and size, each falling back to the theme's foreground and 14 pixels.
+    void setLabelStyle(std::optional<QColor> color, std::optional<int> pixelSize);
     const FluentMenuTheme &theme() const { return m_theme; }
 
     // Where the label starts: after the icon slot when there is one.
@@ -64,4 +66,6 @@ private:
     QMargins m_padding{8, 8, 8, 8};
     std::optional<BoxConstraints> m_constraints;
     FluentMenuTheme m_theme;
+    std::optional<QColor> m_labelColor;
+    std::optional<int> m_labelPixelSize;
 };

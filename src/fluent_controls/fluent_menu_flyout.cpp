@@ -115,6 +115,7 @@ QWidget *FluentMenuFlyout::buildRow(const FluentMenuRow &row, bool hasLeading)
     item->useIconPlaceholder = hasLeading;
     auto *view = new FluentFlyoutListTitle;
     view->setText(item->text);
+    view->setLabelStyle(item->textColor, item->textPixelSize);
     view->setLeading(item->leading, item->useIconPlaceholder);
     view->setTrailing(item->trailingText, item->trailingIcon, false);
     view->setSelected(item->selected);

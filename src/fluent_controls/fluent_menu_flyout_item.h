@@ -3,6 +3,7 @@
 
 #include "fluent_controls/box_constraints.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QMargins>
@@ -39,6 +40,8 @@ public:
     QIcon leading;        // 16 by 16 before the label
     QString trailingText; // e.g. a shortcut, drawn faint after the label
     QIcon trailingIcon;   // drawn at 12 after the label
+    std::optional<QColor> textColor;  // the theme's foreground when none
+    std::optional<int> textPixelSize; // 14 when none
     bool selected = false;
     QMargins padding{8, 8, 8, 8};
     std::optional<BoxConstraints> constraints; // when given the row keeps its own width

@@ -21,4 +21,6 @@ public:
     std::function<FluentMenuRows()> items; // called each time the sub-menu is built
     QIcon leading;
     QIcon trailing; // a null icon draws the right-pointing chevron
+    std::optional<QColor> textColor;  // the theme's foreground when none
+    std::optional<int> textPixelSize; // 14 when none
 };

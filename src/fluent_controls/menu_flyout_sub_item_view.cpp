@@ -10,6 +10,7 @@ MenuFlyoutSubItemView::MenuFlyoutSubItemView(std::shared_ptr<FluentMenuFlyoutSub
     : m_item(std::move(item)), m_menu(menu)
 {
     setText(m_item->text);
+    setLabelStyle(m_item->textColor, m_item->textPixelSize);
     setLeading(m_item->leading, false);
     setTrailing(QString(), m_item->trailing, m_item->trailing.isNull());
     setPadding(QMargins(8, 8, 8, 8));

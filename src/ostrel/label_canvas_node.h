@@ -104,6 +104,9 @@ public:
     // some node of the scene sits exactly at that offset.
     QPointF defCopyOffset(const InfiniteCanvasController &controller, int pasteCount) const;
     virtual void setSerialIndex(int index) { Q_UNUSED(index); }
+    // True while a text field inside the node (a table cell edited in place) has the keyboard; the
+    // editor's canvas shortcuts stay off meanwhile.
+    virtual bool editsInPlace() const { return false; }
 
     nlohmann::ordered_json basicJson() const override;
     void dispose() override;

@@ -11,6 +11,10 @@
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
+#include "vevuzevido/state/mivora_key_bindings.h"
+#include "vevuzevido/state/mivora_pointer_cursor.h"
+#include "vevuzevido/views/label_mouse_cursors.h"
+#include "vevuzevido/views/label_canvas_mous_right_items.h"
 
 #include <QSinglePointEvent>
 
@@ -155,6 +159,7 @@ MivoraController::MivoraController(const MivoraControllerArgs &args, QString pre
     if (args.fontFolder.isEmpty())
         LabelCanvasController::lastFontDirectory = previousFontFolder;
     EditorLocalizationsString::registerEditorLanguages(args.locale);
+    LabelMouseCursors::instance();
 }
 
 MivoraController::~MivoraController() = default;
@@ -579,9 +584,20 @@ void MivoraController::onDoubleTapDownNode(const NodePtr &node)
 
 QList<CanvasKeyBinding> MivoraController::keyboardShortcuts()
 {
-    if (textNodeInEdit || cellEditing)
+    if (MivoraKeyBindings::keyboardTakenInPlace(*this))
         return {};
-    return LabelCanvasController::keyboardShortcuts();
+    return LabelCanvasController::keyboardShortcuts() + MivoraKeyBindings::bindings(*this);
+}
+
+void MivoraController::onCanvasPointerUp(const QSinglePointEvent &event)
+{
+    if (secondaryButtonDown)
+        LabelCanvasMousRightItems::show(*this, event.globalPosition().toPoint());
+}
+
+QCursor MivoraController::cursor() const
+{
+    return MivoraPointerCursor::cursorFor(*this);
 }
 
 void MivoraController::endTextEdit()

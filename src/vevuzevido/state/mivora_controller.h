@@ -153,8 +153,12 @@ public:
     // it lands outside the edited node; a double click on a text node starts editing it in place.
     bool onCanvasPointerDownCustom(const QSinglePointEvent &event) override;
     void onDoubleTapDownNode(const NodePtr &node) override;
-    // Empty while a text is edited in place: the keys belong to the text field.
+    // Empty while a text or a table cell is edited in place: the keys belong to the text field.
     QList<CanvasKeyBinding> keyboardShortcuts() override;
+    // After a secondary-button click: the right-click menu at the release point.
+    void onCanvasPointerUp(const QSinglePointEvent &event) override;
+    // The pending node's cursor, else the move cursor over a node.
+    QCursor cursor() const override;
     // Ends an in-place text edit, if one is running.
     void endTextEdit();
 

@@ -18,6 +18,7 @@ void CanvasListener::onPointerDown(const QMouseEvent &event, QPointF position)
 {
     InfiniteCanvasController &c = controller_;
     c.setMouseDown(true);
+    secondaryPress_ = event.buttons() == Qt::RightButton;
     if (c.onCanvasPointerDownCustom(event))
         return;
 
@@ -79,7 +80,8 @@ bool CanvasListener::dragMoved() const
 void CanvasListener::onPointerUp(const QSinglePointEvent &event, QPointF position)
 {
     InfiniteCanvasController &c = controller_;
-    if (!c.dragStart) {
+    // A secondary click keeps a multiple selection: the context menu acts on all of it.
+    if (!c.dragStart && !secondaryPress_) {
         if (c.shiftPressed())
             c.checkSelection(position);
         else if (c.selectionLength() > 1)

@@ -49,4 +49,5 @@ private:
     QPointF windowOffset_;
     bool showingDefaultCursor_ = true;
     bool cursorRefresh_ = false;
+    bool secondaryPress_ = false;
 };

@@ -136,12 +136,16 @@ FluentMenuRows FluentDropDownButton::transformItems(const FluentMenuRows &rows)
             copy->padding = item->padding;
             copy->constraints = item->constraints;
             copy->clickDismiss = item->clickDismiss;
+            copy->textColor = item->textColor;
+            copy->textPixelSize = item->textPixelSize;
             copies.append(copy);
         } else if (auto sub = std::dynamic_pointer_cast<FluentMenuFlyoutSubItem>(row)) {
             auto copy = FluentMenuFlyoutSubItem::create(
                 sub->text, [sub] { return transformItems(sub->items ? sub->items() : FluentMenuRows()); });
             copy->leading = sub->leading;
             copy->trailing = sub->trailing;
+            copy->textColor = sub->textColor;
+            copy->textPixelSize = sub->textPixelSize;
             copies.append(copy);
         } else {
             copies.append(row);

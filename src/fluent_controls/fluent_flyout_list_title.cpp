@@ -61,7 +61,6 @@ void FluentFlyoutListTitle::setLabelStyle(std::optional<QColor> color, std::opti
 {
     m_labelColor = color;
     m_labelPixelSize = pixelSize;
-    updateGeometry();
     update();
 }
 

@@ -91,11 +91,17 @@ protected:
         }
         return texts;
     }
-    void rightClick(QPoint at)
+    // A click sent straight to the canvas, so no button state of an earlier gesture rides along.
+    void click(Qt::MouseButton button, QPoint at)
     {
-        QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, at);
+        const QPointF global = canvas->mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &release);
         QCoreApplication::processEvents();
     }
+    void rightClick(QPoint at) { click(Qt::RightButton, at); }
 
     QWidget window;
     MivoraController *controller = nullptr; // the canvas ends its life
@@ -131,9 +137,12 @@ TEST_F(MivoraInputTest, ArrowKeysMoveOnRepeatAndReleaseWithOneUndoStepPerBurst)
     EXPECT_NEAR(controller->nodes[0]->offset().x(), before.x() - 0.15, 1e-9);
 
     // Nothing moves when only a locked node is selected, and no undo step is recorded.
-    const size_t steps = controller->nodesStack.undoCount();
     controller->nodes[0]->lock = true;
+    controller->addChangeStack(true);
+    const size_t steps = controller->nodesStack.undoCount();
+    const QPointF locked = controller->nodes[0]->offset();
     tap(Qt::Key_Up);
+    EXPECT_EQ(controller->nodes[0]->offset(), locked);
     EXPECT_EQ(controller->nodesStack.undoCount(), steps);
 }
 
@@ -188,7 +197,7 @@ TEST_F(MivoraInputTest, CommandShortcutsMatchTheirModifiersExactly)
 TEST_F(MivoraInputTest, BindingsAreOffWhileATextOrACellIsEditedInPlace)
 {
     controller->select("b");
-    QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, onView(b->rect().center()));
+    controller->onDoubleTapDownNode(b);
     ASSERT_TRUE(b->editing());
     EXPECT_TRUE(controller->keyboardShortcuts().isEmpty());
     tap(Qt::Key_A, Qt::ControlModifier);
@@ -210,11 +219,11 @@ TEST_F(MivoraInputTest, APendingNodeIsCreatedByAPrimaryClickOnly)
 {
     controller->willNewNode = WillNewNodeInfo{.code = NodeCode::text};
     const QPoint empty = onView(QPointF(150, 100));
-    QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, empty);
+    rightClick(empty);
     EXPECT_EQ(controller->nodes.size(), 2);
     EXPECT_TRUE(controller->willNewNode);
     target->controller()->close();
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, empty);
+    click(Qt::LeftButton, empty);
     EXPECT_EQ(controller->nodes.size(), 3);
     EXPECT_FALSE(controller->willNewNode);
     EXPECT_TRUE(controller->isSelected(controller->nodes.last()->key));

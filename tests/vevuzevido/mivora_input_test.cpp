@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -310,7 +309,7 @@ TEST_F(MivoraInputTest, RightClickOnASelectionOpensTheSelectionMenuAndItsSubMenu
               QStringList({"Bring to front", "Send to back (off)", "Bring forward", "Send backward (off)"}));
 
     // The screenshot of the open menu with its layer sub-menu.
-    const QString shot = QDir::current().absoluteFilePath(QStringLiteral("canvas_context_menu.png"));
+    const QString shot = QCoreApplication::applicationDirPath() + QStringLiteral("/canvas_context_menu.png");
     EXPECT_TRUE(window.grab().save(shot)) << shot.toStdString();
 
     QTest::mouseClick(layer->subMenu()->rowView(0), Qt::LeftButton);

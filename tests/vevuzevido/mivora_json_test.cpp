@@ -126,6 +126,15 @@ TEST(MivoraJson, SerialIndexMovesFreshNodesOnly)
 
 TEST(MivoraJson, UnreadableDocumentGivesNoImageAndSaysWhy)
 {
+    // A document asking for an image beyond any printer is refused before anything is allocated.
+    for (const double mm : {2000.0, -40.0, 0.0}) {
+        Json huge = threeColourLabel();
+        huge["schema"]["size"] = Json{{"width", mm * 3}, {"height", 30.0}};
+        const InfiniteDrawImageResult refused = MivoraJson::toImageBackgroundColor(huge, 12).result();
+        EXPECT_FALSE(refused.pngBytes) << mm;
+        EXPECT_EQ(refused.failures.size(), 1) << mm;
+    }
+
     const InfiniteDrawImageResult result = MivoraJson::toImageBackgroundColor(QByteArray("{not json"), 8).result();
     EXPECT_FALSE(result.pngBytes);
     ASSERT_EQ(result.failures.size(), 1);

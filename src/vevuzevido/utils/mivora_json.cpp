@@ -40,6 +40,13 @@ QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, 
                                         double cornerRadius, DrawImageNodeKeepColor drawColor)
 {
     const LabelTemplateSchema &schema = storage->schema();
+    const QSize pixels = InfiniteDrawImage::imageSize(schema.size, pixelsPerMm / schema.scale);
+    if (!(schema.scale > 0) || !(pixelsPerMm > 0) || pixels.isEmpty() || pixels.width() > MivoraJson::kMaxImageSide
+        || pixels.height() > MivoraJson::kMaxImageSide || qint64(pixels.width()) * pixels.height() > MivoraJson::kMaxImagePixels)
+        return failed(QStringLiteral("the label cannot be rendered at %1 px/mm: it would be %2 x %3 pixels")
+                          .arg(pixelsPerMm)
+                          .arg(pixels.width())
+                          .arg(pixels.height()));
     const QList<LabelNodePtr> read = storage->labelNodes();
     const QList<LabelNodePtr> kept = MivoraJson::keepColor(read, drawColor);
     if (background && background->alpha() == 0)

@@ -11,6 +11,11 @@
 
 class MivoraJson {
 public:
+    // A document can't ask for more than this: a 1 m label at 12 px/mm is 12,000 pixels long, and the
+    // largest image stays within what QImage and a printer's memory take.
+    static constexpr int kMaxImageSide = 20000;
+    static constexpr qint64 kMaxImagePixels = 100'000'000;
+
     // Fresh nodes of a document: an in-memory document is copied with live nodes, a text or map is
     // read; with a serial index every node moves to it. The caller's document never changes. Empty with
     // the reason when the document can't be read.

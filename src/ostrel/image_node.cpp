@@ -51,6 +51,24 @@ ImageNode::ImageNode(NodeCode code, const ImageNodeArgs &image, std::optional<QS
 {
 }
 
+ImageNodeArgs ImageNode::imageArgs() const
+{
+    return {.imageType = imageType,
+            .content = content,
+            .fill = fill,
+            .templateSize = templateSize,
+            .networkContent = networkContent,
+            .effectType = effectType,
+            .effectValue = effectValue,
+            .maxEffectValue = maxEffectValue,
+            .minEffectValue = minEffectValue,
+            .backgroundColor = backgroundColor,
+            .binaryPath = binaryPath,
+            .reverse = reverse,
+            .clipContent = clipContent_,
+            .effectContent = effectContent_};
+}
+
 QFuture<void> ImageNode::init()
 {
     if (!shader_) {

@@ -51,6 +51,8 @@ public:
     QImage decodeBinaryImage() const;
     void clearCacheImage();
 
+    // The construction inputs that make a node showing the same picture with the same settings.
+    ImageNodeArgs imageArgs() const;
     const std::optional<QString> &clipContent() const { return clipContent_; }
     void setClipContent(const std::optional<QString> &content);
     const std::optional<QString> &effectContent() const { return effectContent_; }

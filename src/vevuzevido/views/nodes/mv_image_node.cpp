@@ -54,26 +54,12 @@ std::shared_ptr<MvImageNode> MvImageNode::fromJson(const nlohmann::ordered_json 
 
 std::shared_ptr<LabelCanvasNode> MvImageNode::copy(const NodeCopyArgs &args) const
 {
-    ImageNodeArgs image;
-    image.imageType = imageType;
-    image.content = content;
-    image.fill = fill;
-    image.templateSize = templateSize;
-    image.networkContent = networkContent;
-    image.effectType = effectType;
-    image.effectValue = effectValue;
-    image.maxEffectValue = maxEffectValue;
-    image.minEffectValue = minEffectValue;
-    image.backgroundColor = backgroundColor;
-    image.binaryPath = binaryPath;
-    image.clipContent = clipContent();
-    image.effectContent = effectContent();
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
     common.ratioBox = ratioBoxSetting;
     if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
         common.label = editor->getDefNodeLabel(NodeCode::image, label.value_or(osTr(QStringLiteral("new_image")))
                                                                     + QLatin1Char('-') + osTr(QStringLiteral("node_replica")));
-    return std::make_shared<MvImageNode>(image, size, common, isRemoveWhite, materialLink);
+    return std::make_shared<MvImageNode>(imageArgs(), size, common, isRemoveWhite, materialLink);
 }
 
 nlohmann::ordered_json MvImageNode::toJson() const

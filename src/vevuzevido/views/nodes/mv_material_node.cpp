@@ -46,14 +46,6 @@ std::shared_ptr<MvMaterialNode> MvMaterialNode::fromJson(const nlohmann::ordered
 
 std::shared_ptr<LabelCanvasNode> MvMaterialNode::copy(const NodeCopyArgs &args) const
 {
-    ImageNodeArgs image;
-    image.imageType = imageType;
-    image.content = content;
-    image.fill = fill;
-    image.templateSize = templateSize;
-    image.networkContent = networkContent;
-    image.backgroundColor = backgroundColor;
-    image.reverse = reverse;
     const MaterialNodeArgs material{groupName, groupIndex, index, code()};
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
     common.ratioBox = ratioBoxSetting;
@@ -62,5 +54,6 @@ std::shared_ptr<LabelCanvasNode> MvMaterialNode::copy(const NodeCopyArgs &args) 
                                                                                : QStringLiteral("new_symbol")));
         common.label = editor->getDefNodeLabel(code(), base + QLatin1Char('-') + osTr(QStringLiteral("node_replica")));
     }
-    return std::make_shared<MvMaterialNode>(image, material, size, common);
+    // The constructor keeps only the picture keys, so effect settings start over as for a new node.
+    return std::make_shared<MvMaterialNode>(imageArgs(), material, size, common);
 }

@@ -56,17 +56,7 @@ public:
 
     static LabelNodePtr read(const nlohmann::ordered_json &json)
     {
-        LabelNodeArgs a;
-        a.key = LabelJsonUtil::readKey(json);
-        a.offset = LabelJsonUtil::readOffset(json);
-        a.color = LabelJsonUtil::readColor(json);
-        a.quarterTurns = LabelJsonUtil::readQuarterTurns(json);
-        a.lock = LabelJsonUtil::readLock(json);
-        a.angle = LabelJsonUtil::readAngle(json);
-        a.clipBehavior = LabelJsonUtil::readClip(json);
-        a.label = LabelJsonUtil::readText(json, "label");
-        a.allowMove = LabelJsonUtil::readBool(json, "allow_move").value_or(true);
-        a.allowResize = LabelJsonUtil::readBool(json, "allow_resize").value_or(true);
+        LabelNodeArgs a = MvNodeHelpers::readCommonArgs(json, true);
         a.ratioBox = LabelJsonUtil::readBool(json, "ratio_box").value_or(false);
         a.refkey = LabelJsonUtil::readText(json, "refkey");
         a.variable = LabelJsonUtil::readText(json, "variable");

@@ -1,5 +1,6 @@
 // tagwell-dev gallery: every control of the application kit in its main states, one PNG each.
 #include "dev_command.h"
+#include "gallery.h"
 
 #include "design/bn_alert_dialog.h"
 #include "design/bn_alert_message_widget.h"
@@ -51,48 +52,6 @@
 #include <QVBoxLayout>
 
 namespace gallery_dev {
-
-constexpr int kMargin = 16;
-constexpr QRgb kBackdrop = 0xFFE9EBEF;
-
-class Gallery {
-public:
-    Gallery(QDir dir, QTextStream &out) : m_dir(std::move(dir)), m_out(out) {}
-
-    // Lays the widget out at its preferred size (or the given one) and saves it on a light backdrop.
-    bool save(const QString &name, QWidget *widget, QSize size = {})
-    {
-        std::unique_ptr<QWidget> owner(widget);
-        widget->setAttribute(Qt::WA_DontShowOnScreen);
-        widget->show();
-        if (size.isValid())
-            widget->resize(size);
-        else
-            widget->adjustSize();
-        QApplication::processEvents();
-        QImage image(widget->size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32);
-        image.fill(QColor::fromRgba(kBackdrop));
-        QPainter painter(&image);
-        widget->render(&painter, QPoint(kMargin, kMargin), QRegion(), QWidget::DrawChildren);
-        painter.end();
-        const QString path = m_dir.filePath(name + QStringLiteral(".png"));
-        if (!image.save(path)) {
-            m_failed = true;
-            return false;
-        }
-        m_out << path << '\n';
-        ++m_count;
-        return true;
-    }
-    bool failed() const { return m_failed; }
-    int count() const { return m_count; }
-
-private:
-    QDir m_dir;
-    QTextStream &m_out;
-    bool m_failed = false;
-    int m_count = 0;
-};
 
 void hover(QWidget *widget)
 {
@@ -476,6 +435,8 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     g.save("text_hint_caption_only", new CustomTextHint("Rotation"));
 
     editorKitPictures(g);
+    for (const GalleryPictures set : galleryPictureSets())
+        set(g);
 
     DesignTranslation::install({});
     if (g.failed()) {

@@ -1,0 +1,78 @@
+// The picture sheet of `tagwell-dev gallery`, and the hook through which each area adds its pictures.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace gallery_dev {
+
+class Gallery {
+public:
+    static constexpr int kMargin = 16;
+    static constexpr QRgb kBackdrop = 0xFFE9EBEF;
+
+    Gallery(QDir dir, QTextStream &out) : m_dir(std::move(dir)), m_out(out) {}
+
+    // Lays the widget out at its preferred size (or the given one) and saves it on a light backdrop.
+    bool save(const QString &name, QWidget *widget, QSize size = {})
+    {
+        std::unique_ptr<QWidget> owner(widget);
+        widget->setAttribute(Qt::WA_DontShowOnScreen);
+        widget->show();
+        if (size.isValid())
+            widget->resize(size);
+        else
+            widget->adjustSize();
+        QApplication::processEvents();
+        QImage image(widget->size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32);
+        image.fill(QColor::fromRgba(kBackdrop));
+        QPainter painter(&image);
+        widget->render(&painter, QPoint(kMargin, kMargin), QRegion(), QWidget::DrawChildren);
+        painter.end();
+        const QString path = m_dir.filePath(name + QStringLiteral(".png"));
+        if (!image.save(path)) {
+            m_failed = true;
+            return false;
+        }
+        m_out << path << '\n';
+        ++m_count;
+        return true;
+    }
+    bool failed() const { return m_failed; }
+    int count() const { return m_count; }
+
+private:
+    QDir m_dir;
+    QTextStream &m_out;
+    bool m_failed = false;
+    int m_count = 0;
+};
+
+// Picture sets of other areas, run after the kit's own in registration order.
+using GalleryPictures = void (*)(Gallery &);
+inline std::vector<GalleryPictures> &galleryPictureSets()
+{
+    static std::vector<GalleryPictures> sets;
+    return sets;
+}
+inline bool addGalleryPictures(GalleryPictures set)
+{
+    galleryPictureSets().push_back(set);
+    return true;
+}
+
+} // namespace gallery_dev
+
+#define TAGWELL_GALLERY_CONCAT_INNER(a, b) a##b
+#define TAGWELL_GALLERY_CONCAT(a, b) TAGWELL_GALLERY_CONCAT_INNER(a, b)
+// Adds a set of pictures to `tagwell-dev gallery`; the function takes a gallery_dev::Gallery &.
+#define TAGWELL_GALLERY_PICTURES(fn)                                                                   \
+    static const bool TAGWELL_GALLERY_CONCAT(tagwellGalleryPictures_, __COUNTER__) =                    \
+        gallery_dev::addGalleryPictures(fn)

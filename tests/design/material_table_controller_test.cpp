@@ -42,6 +42,9 @@ TEST_F(MaterialTableControllerTest, ColumnNamesNumberRepeatedTitlesByPosition)
         {{"A", "B", "C"}, {"A", "B", "C"}},
         {{"", "x", ""}, {"", "x", "2"}},
         {{"name", "Name"}, {"name", "Name"}}, // titles compare case-sensitively
+        // A numbered name never takes a name that is a title or was given already.
+        {{"Name", "Name", "Name1"}, {"Name", "Name2", "Name1"}},
+        {{"A", "A", "A", "A2", "A3"}, {"A", "A1", "A4", "A2", "A3"}},
         {{}, {}},
     };
     for (const Case &c : cases) {

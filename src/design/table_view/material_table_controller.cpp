@@ -46,13 +46,24 @@ TableHeadData TableHeadData::copyWith(const Changes &changes) const
 
 QStringList MaterialTableController::columnNames(const QStringList &titles)
 {
+    // A repeated title is numbered by its position, moving on to the next free number when that name is
+    // a title of its own or was already given, so no two columns ever share a name.
+    const QSet<QString> allTitles(titles.begin(), titles.end());
+    QSet<QString> given;
     QStringList names;
     names.reserve(titles.size());
-    QSet<QString> seen;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const QString &title = titles.at(i);
-        names.append(seen.contains(title) ? title + QString::number(i) : title);
-        seen.insert(title);
+        QString name = title;
+        if (given.contains(title)) {
+            for (qsizetype n = i;; ++n) {
+                name = title + QString::number(n);
+                if (!allTitles.contains(name) && !given.contains(name))
+                    break;
+            }
+        }
+        given.insert(name);
+        names.append(name);
     }
     return names;
 }

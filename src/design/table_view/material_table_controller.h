@@ -132,7 +132,8 @@ public:
     void setTransformInfo(int index, const std::optional<LvBarcodeType> &barcodeType,
                           const std::optional<NodeCode> &nodeCode, const std::optional<QString> &variable);
 
-    // Column names from the data source's titles: a title seen before gets its position appended.
+    // Column names from the data source's titles: a title seen before gets its position appended, or the
+    // next number that gives a name no title has and no column has taken.
     static QStringList columnNames(const QStringList &titles);
 
 private:

@@ -97,6 +97,10 @@ LabelVariableSettings::LabelVariableSettings(MivoraController &controller, QWidg
     list_->setStyleSheet(QStringLiteral("QScrollArea { border: 1px solid #%1; border-radius: 4px; }")
                              .arg(kListBorder & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
     listColumn_ = new QVBoxLayout(content);
     listColumn_->setContentsMargins(0, 0, 0, 0);
     listColumn_->setSpacing(0);

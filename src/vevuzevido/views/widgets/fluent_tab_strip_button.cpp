@@ -2,8 +2,8 @@
 
 #include "vevuzevido/views/widgets/fluent_tab.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
+#include "vevuzevido/views/widgets/kit_painted_widget.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,40 +11,35 @@
 
 QPixmap FluentTabStripButton::glyph(Glyph glyph, int size)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromRgba(FluentTabColors::kTextPrimary);
-    const qreal s = size;
-    switch (glyph) {
-    case Glyph::Plus:
-    case Glyph::Close: {
-        painter.setPen(QPen(colour, std::max(1.0, s / 12), Qt::SolidLine, Qt::RoundCap));
-        if (glyph == Glyph::Plus) {
-            painter.drawLine(QPointF(s / 2, 1), QPointF(s / 2, s - 1));
-            painter.drawLine(QPointF(1, s / 2), QPointF(s - 1, s / 2));
-        } else {
-            painter.drawLine(QPointF(1.5, 1.5), QPointF(s - 1.5, s - 1.5));
-            painter.drawLine(QPointF(s - 1.5, 1.5), QPointF(1.5, s - 1.5));
+    return KitPaintedWidget::pixmap(QSize(size, size), [glyph, size](QPainter &painter) {
+        const QColor colour = QColor::fromRgba(FluentTabColors::kTextPrimary);
+        const qreal s = size;
+        switch (glyph) {
+        case Glyph::Plus:
+        case Glyph::Close: {
+            painter.setPen(QPen(colour, std::max(1.0, s / 12), Qt::SolidLine, Qt::RoundCap));
+            if (glyph == Glyph::Plus) {
+                painter.drawLine(QPointF(s / 2, 1), QPointF(s / 2, s - 1));
+                painter.drawLine(QPointF(1, s / 2), QPointF(s - 1, s / 2));
+            } else {
+                painter.drawLine(QPointF(1.5, 1.5), QPointF(s - 1.5, s - 1.5));
+                painter.drawLine(QPointF(s - 1.5, 1.5), QPointF(1.5, s - 1.5));
+            }
+            break;
         }
-        break;
-    }
-    case Glyph::CaretLeft:
-    case Glyph::CaretRight: {
-        QPainterPath caret;
-        const bool left = glyph == Glyph::CaretLeft;
-        caret.moveTo(left ? s * 0.75 : s * 0.25, s * 0.1);
-        caret.lineTo(left ? s * 0.25 : s * 0.75, s * 0.5);
-        caret.lineTo(left ? s * 0.75 : s * 0.25, s * 0.9);
-        caret.closeSubpath();
-        painter.fillPath(caret, colour);
-        break;
-    }
-    }
-    return pixmap;
+        case Glyph::CaretLeft:
+        case Glyph::CaretRight: {
+            QPainterPath caret;
+            const bool left = glyph == Glyph::CaretLeft;
+            caret.moveTo(left ? s * 0.75 : s * 0.25, s * 0.1);
+            caret.lineTo(left ? s * 0.25 : s * 0.75, s * 0.5);
+            caret.lineTo(left ? s * 0.75 : s * 0.25, s * 0.9);
+            caret.closeSubpath();
+            painter.fillPath(caret, colour);
+            break;
+        }
+        }
+    });
 }
 
 FluentTabStripButton::FluentTabStripButton(QPixmap icon, QString tooltip, std::function<void()> onPressed,

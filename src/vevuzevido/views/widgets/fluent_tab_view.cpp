@@ -3,6 +3,7 @@
 #include "design/design_clock.h"
 #include "vevuzevido/views/widgets/fluent_tab_header.h"
 #include "vevuzevido/views/widgets/fluent_tab_strip_button.h"
+#include "vevuzevido/views/widgets/kit_painted_widget.h"
 #include "vevuzevido/views/widgets/kit_tween.h"
 
 #include <QPainter>
@@ -15,22 +16,6 @@
 #include <cmath>
 
 namespace fluent_tab_view_detail {
-
-// A plain widget whose painting is done by its owner.
-class PaintedWidget : public QWidget {
-public:
-    PaintedWidget(QWidget *parent, std::function<void(QPainter &)> paint) : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paint_(painter);
-    }
-
-private:
-    std::function<void(QPainter &)> paint_;
-};
 
 const QEasingCurve kWidthCurve(QEasingCurve::InOutCubic);
 const QEasingCurve kScrollCurve(QEasingCurve::OutCubic);
@@ -49,7 +34,6 @@ FluentTabLabels FluentTabLabels::forLocale(const QLocale &locale)
 FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)
     : QWidget(parent), labels_(FluentTabLabels::forLocale(QLocale()))
 {
-    using fluent_tab_view_detail::PaintedWidget;
     setFocusPolicy(Qt::ClickFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +50,7 @@ FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)
 
     viewport_ = new QWidget(header_);
     viewport_->installEventFilter(this);
-    row_ = new PaintedWidget(viewport_, [this](QPainter &painter) { paintRow(painter); });
+    row_ = new KitPaintedWidget(viewport_, [this](QPainter &painter) { paintRow(painter); });
     const auto caret = [](FluentTabStripButton::Glyph g) { return FluentTabStripButton::glyph(g, 8); };
     backButton_ = new FluentTabStripButton(caret(FluentTabStripButton::Glyph::CaretLeft), labels_.scrollBackward,
                                            [this] { scrollByTab(false); }, header_);

@@ -1,6 +1,7 @@
 #include "vevuzevido/views/widgets/scroll_tab_bar.h"
 
 #include "design/design_clock.h"
+#include "vevuzevido/views/widgets/kit_painted_widget.h"
 #include "vevuzevido/views/widgets/kit_tween.h"
 #include "vevuzevido/views/widgets/label_button.h"
 
@@ -23,41 +24,17 @@ constexpr QRgb kShadowColour = 0x999E9E9E;
 // A left-pointing arrow turned by quarter turns clockwise (1 up, 2 right, 3 down).
 QPixmap arrowIcon(int quarterTurns)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(kIconSize, kIconSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(kIconSize / 2.0, kIconSize / 2.0);
-    painter.rotate(90.0 * quarterTurns);
-    QPainterPath arrow;
-    arrow.moveTo(-3, 0);
-    arrow.lineTo(2, -5);
-    arrow.lineTo(2, 5);
-    arrow.closeSubpath();
-    painter.fillPath(arrow, QColor::fromRgba(ScrollTabBar::kArrowColor));
-    return pixmap;
+    return KitPaintedWidget::pixmap(QSize(kIconSize, kIconSize), [quarterTurns](QPainter &painter) {
+        painter.translate(kIconSize / 2.0, kIconSize / 2.0);
+        painter.rotate(90.0 * quarterTurns);
+        QPainterPath arrow;
+        arrow.moveTo(-3, 0);
+        arrow.lineTo(2, -5);
+        arrow.lineTo(2, 5);
+        arrow.closeSubpath();
+        painter.fillPath(arrow, QColor::fromRgba(ScrollTabBar::kArrowColor));
+    });
 }
-
-// Paints the shadow of the arrows on the strip's side of each, following their fade.
-class ShadowLayer : public QWidget {
-public:
-    ShadowLayer(QWidget *parent, std::function<void(QPainter &)> paint) : QWidget(parent), paint_(std::move(paint))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        paint_(painter);
-    }
-
-private:
-    std::function<void(QPainter &)> paint_;
-};
 
 } // namespace scroll_tab_bar_detail
 
@@ -188,7 +165,7 @@ ScrollTabBar::ScrollTabBar(Qt::Orientation direction, const QList<QWidget *> &ch
     content_->installEventFilter(this);
     watchForDrag(content_);
 
-    shadows_ = new scroll_tab_bar_detail::ShadowLayer(area_, [this](QPainter &painter) {
+    shadows_ = new KitPaintedWidget(area_, [this](QPainter &painter) {
         // Each arrow's clip reaches kClipExtension towards the content: only that side shows its shadow.
         const bool horizontal = direction_ == Qt::Horizontal;
         for (const Arrow *arrow : {startArrow_, endArrow_}) {
@@ -226,6 +203,7 @@ ScrollTabBar::ScrollTabBar(Qt::Orientation direction, const QList<QWidget *> &ch
             painter.fillRect(strip, gradient);
         }
     });
+    shadows_->setAttribute(Qt::WA_TransparentForMouseEvents);
     startArrow_ = new Arrow(this, false);
     endArrow_ = new Arrow(this, true);
     panTween_ = new KitTween(this, [this](double offset) { jumpTo(offset); });

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPromise>
-#include <QScopeGuard>
 
 #include <zlib.h>
 
@@ -138,6 +137,28 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     appendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + start), uInt(png.size() - start))));
 }
 
+// The deflate state of the PNG encoder, one per thread and reset for each file: setting up and tearing
+// down its quarter megabyte of tables cost more than compressing a label, and printing encodes label
+// after label.
+class PngDeflater {
+public:
+    PngDeflater() { m_ready = deflateInit2(&m_stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    ~PngDeflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    PngDeflater(const PngDeflater &) = delete;
+    PngDeflater &operator=(const PngDeflater &) = delete;
+
+    // The stream ready for a new file, or null when zlib could not set it up.
+    z_stream *start() { return m_ready && deflateReset(&m_stream) == Z_OK ? &m_stream : nullptr; }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
 bool isOpaque(const QImage &image)
 {
     if (!image.hasAlphaChannel())
@@ -235,10 +256,11 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
     header.append(3, char(0)); // deflate, adaptive filtering, no interlace
     appendChunk(png, "IHDR", header);
 
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+    thread_local PngDeflater deflater;
+    z_stream *started = deflater.start();
+    if (!started)
         return std::nullopt;
-    const auto endStream = qScopeGuard([&stream] { deflateEnd(&stream); });
+    z_stream &stream = *started;
     const qsizetype idatStart = png.size();
     png.append(8, char(0)); // length and type, filled in once the data's size is known
     png.resize(png.size() + std::max<qsizetype>(4096, height * (stride + 1) / 16));

@@ -169,7 +169,7 @@ void FluentTabHeader::paintEvent(QPaintEvent *)
         painter.setClipping(false);
         painter.setPen(QPen(QColor::fromRgba(FluentTabColors::kFocusBorder), 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(topRounded.translated(0, 0));
+        painter.drawPath(topRounded);
     }
 }
 

@@ -57,13 +57,7 @@ FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)
     forwardButton_ = new FluentTabStripButton(caret(FluentTabStripButton::Glyph::CaretRight), labels_.scrollForward,
                                               [this] { scrollByTab(true); }, header_);
     addButton_ = new FluentTabStripButton(FluentTabStripButton::glyph(FluentTabStripButton::Glyph::Plus, 12),
-                                          labels_.addTab, {}, header_);
-    addButton_->setOnPressed([this] {
-        if (options_.onNewPressed) {
-            const auto action = options_.onNewPressed;
-            action();
-        }
-    });
+                                          labels_.addTab, [this] { askForNewTab(); }, header_);
 
     widthTween_ = new KitTween(this, [this](double width) {
         shownWidth_ = width;
@@ -80,12 +74,7 @@ FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)
     const auto closeCurrent = [this] { close(options_.currentIndex); };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), closeCurrent);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), closeCurrent);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
-        if (options_.onNewPressed) {
-            const auto action = options_.onNewPressed;
-            action();
-        }
-    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { askForNewTab(); });
     for (int digit = 1; digit <= 8; ++digit) {
         shortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), [this, digit] {
             if (int(options_.tabs.size()) >= digit)
@@ -119,11 +108,20 @@ void FluentTabView::setOptions(FluentTabViewOptions options)
         ensureCurrentVisible();
 }
 
+// The owner rebuilds the view from inside its callbacks: they run from copies.
 void FluentTabView::select(int index)
 {
     if (options_.onChanged) {
         const auto action = options_.onChanged;
         action(index);
+    }
+}
+
+void FluentTabView::askForNewTab()
+{
+    if (options_.onNewPressed) {
+        const auto action = options_.onNewPressed;
+        action();
     }
 }
 

@@ -96,6 +96,7 @@ private:
     void paintRow(QPainter &painter);
     double tabLeft(int index, double width) const;
     void select(int index);
+    void askForNewTab();
 
     FluentTabViewOptions options_;
     FluentTabLabels labels_;

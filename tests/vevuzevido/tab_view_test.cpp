@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -38,6 +39,7 @@ protected:
             rebuild();
         };
         o.onNewPressed = [this] { ++newPressed; };
+        o.hoverColor = QColor::fromRgba(0xFFE8EAED);
         for (int i = 0; i < names.size(); ++i) {
             FluentTab tab;
             tab.text = names[i];
@@ -219,6 +221,19 @@ TEST_F(TabViewTest, SelectedPageShowsAloneAndTheSelectedTabDropsItsDividers)
     EXPECT_FALSE(tabs()->isDividerVisible(2));
     EXPECT_TRUE(tabs()->isDividerVisible(0));
     EXPECT_TRUE(tabs()->isDividerVisible(3));
+
+    // A hovered tab takes the owner's hover colour and the primary text colour; pressed, a white wash.
+    FluentTabHeader *other = tabs()->tabHeader(1);
+    EXPECT_EQ(other->backgroundColor(), QColor(Qt::transparent));
+    EXPECT_EQ(other->foregroundColor(), QColor::fromRgba(FluentTabColors::kTextSecondary));
+    QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QApplication::sendEvent(other, &enter);
+    EXPECT_EQ(other->backgroundColor(), QColor::fromRgba(0xFFE8EAED));
+    EXPECT_EQ(other->foregroundColor(), QColor::fromRgba(FluentTabColors::kTextPrimary));
+    QTest::mousePress(other, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(other->backgroundColor(), QColor::fromRgba(FluentTabColors::kPressedTab));
+    QTest::mouseRelease(other, Qt::LeftButton, {}, QPoint(200, 200)); // let go outside: no selection
+    EXPECT_EQ(changes, std::vector<int>{2});
 
     // Titles and close buttons carry their tooltips.
     EXPECT_EQ(tabs()->tabHeader(1)->tooltip()->message(), "Label 2");

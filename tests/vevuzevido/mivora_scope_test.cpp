@@ -122,16 +122,18 @@ TEST(MivoraScopeTest, EditorKeepsItsLabelStateInTheNodeLibrary)
     EXPECT_EQ(library->fontDirectory, "/fonts");
     EXPECT_EQ(library->backgroundColor, QColor::fromRgba(0xFFFFFFFF));
     EXPECT_EQ(library->arrowStep, 3);
-    // A copy in one editor pastes in the other, and the paste re-checks the variable bindings.
-    auto node = std::make_shared<DocTestNode>(NodeCode::text, QSizeF(40, 20), LabelNodeArgs{.key = QStringLiteral("a")},
-                                              QStringLiteral("A"));
+    // A copy in one editor pastes in the other, and the paste re-checks the variable bindings: the pasted
+    // node joins the variable whose name it carries.
+    auto node = std::make_shared<DocTestNode>(
+        NodeCode::text, QSizeF(40, 20),
+        LabelNodeArgs{.key = QStringLiteral("a"), .variable = QStringLiteral("price")}, QStringLiteral("A"));
     first->add(node, false);
     first->copy({node});
-    QSignalSpy checks(second.get(), &MivoraController::variableIdsCheck);
+    second->variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price"))};
     second->paste();
     EXPECT_EQ(second->nodes.size(), 1);
     EXPECT_EQ(second->pasteCount, 1);
-    EXPECT_EQ(checks.size(), 1);
+    EXPECT_EQ(second->variableLinks.front()->ids, QStringList{second->nodes.front()->key});
     // The second controller has no font folder and leaves the program-wide one alone.
     EXPECT_EQ(LabelCanvasController::lastFontDirectory, "/fonts");
 }

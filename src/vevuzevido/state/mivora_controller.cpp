@@ -301,14 +301,14 @@ void MivoraController::importStorage(const LabelTemplateStoragePtr &storage, con
     addAll(storage->templates, false);
     initNodesStack();
     zoomReset();
-    checkVariableIds();
+    checkNodeVariableIds();
 }
 
 void MivoraController::clear(bool checkVariableIds)
 {
     InfiniteCanvasController::clear();
     if (checkVariableIds)
-        this->checkVariableIds();
+        checkNodeVariableIds();
 }
 
 LabelTemplateStoragePtr MivoraController::templateStorage() const
@@ -509,7 +509,7 @@ void MivoraController::applyChangesStack(const QString &snapshot)
     }
     endTextEdit();
     replaceScene(restored);
-    checkVariableIds();
+    checkNodeVariableIds();
 }
 
 bool MivoraController::hasRedColorNode() const
@@ -609,7 +609,7 @@ void MivoraController::endTextEdit()
 void MivoraController::paste()
 {
     LabelCanvasController::paste();
-    checkVariableIds();
+    checkNodeVariableIds();
 }
 
 void MivoraController::selectionTextStyle(const MvSelectionTextStyle &style)

@@ -10,6 +10,7 @@
 #include "vevuzevido/state/mivora_config.h"
 
 #include <QLocale>
+#include <QMap>
 #include <QPointer>
 
 #include <functional>
@@ -192,15 +193,50 @@ public:
     void onTBarRedo() { redo(); }
     void onUploadTemplate();
 
+    // Variables and bound columns. A link is always found by name as the first link of that name; a node's
+    // id is its key. Only the operations that say so notify listeners.
+    LvVariableLinkPtr getVariableLink(const QString &name) const;
+    QStringList variableNames() const;
+    // Whether some link has at least one of its nodes on the label.
+    bool hasVariableLinks() const;
+    // Whether bound columns exist and hold at least one column.
+    bool hasExcel() const;
+    // The label's nodes whose id the link lists, in label order; none without the link or when its ids are
+    // empty.
+    std::optional<QList<LabelNodePtr>> getVariableNodes(const LvVariableLinkPtr &link) const;
+    std::optional<QList<LabelNodePtr>> getVariableNodes(const QString &variable) const;
+    // Binds a node to an existing variable; with `create` a missing variable is made for it.
+    void addVariableId(const QString &name, const QString &nodeId, bool create = false);
+    // Makes the variable (or extends it with the ids it lacks) and binds the nodes of those ids to it.
+    void newVariableLink(const QString &name, const QStringList &ids);
+    // Unbinds one node; with `varValueToContent` a non-empty value becomes its content. Answers the link,
+    // or none when the link or the id was not found. The link stays even without ids.
+    LvVariableLinkPtr removeVariableLinkId(const QString &name, const QString &nodeId, bool varValueToContent = false);
+    // Deletes a variable: its nodes keep their values as content and its column feeds nothing.
+    LvVariableLinkPtr removeVariableLink(const QString &name);
+    // Renames a variable, its bound nodes and the column that fed it.
+    LvVariableLinkPtr updateVariable(const QString &newName, const LvVariableLinkPtr &link);
+    // Sets the value of every node of the variable; nothing (no notification) when it has no nodes.
+    void updateVariableValue(const QString &name, const std::optional<QString> &value, bool notify = true);
+    // Every node's value by node id, bound or not.
+    QMap<QString, std::optional<QString>> getAllVariableValue() const;
+    void setAllVariableValue(const QMap<QString, std::optional<QString>> &values, bool notify);
+    // Takes variable values and serial positions over from another document of this label (a print
+    // record) and notifies; answers the read error, leaving the label unchanged, or an empty text.
+    QString importJsonVariableValue(const QByteArray &document);
+    // Makes every link list exactly the bound nodes that carry its name.
+    void checkNodeVariableIds();
+    void removeExcel();
+    // Applies the confirmed answer of the variable list dialog: links missing from it (by uniqueKey) are
+    // deleted, bound ones are renamed, the answer becomes the list; notifies.
+    void applyVariableSettings(const LvVariableLinks &answer);
+
 signals:
     // The data-row bar should rebuild its thumbnails (undo steps, label turns, settings changes).
     void dataRowBarRefresh();
-    // Variable links should be checked against the nodes (after imports, undo and clears).
-    void variableIdsCheck();
 
 private:
     MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);
     static LabelCanvasController::Args baseArgs(const MivoraControllerArgs &args);
     bool hostButtons() const { return !config->buttonDelegate()->isDefault(); }
-    void checkVariableIds() { emit variableIdsCheck(); }
 };

@@ -1,0 +1,339 @@
+// The variable operations of MivoraController: binding nodes to named variables, renaming and deleting
+// them, their values, and keeping the links consistent with the nodes.
+#include "vevuzevido/state/mivora_controller.h"
+
+#include "ostrel/barcode_node.h"
+#include "ostrel/lv_text_node.h"
+#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "vevuzevido/views/nodes/mv_serial_node.h"
+
+#include <QHash>
+
+namespace mivora_variables_detail {
+
+QList<LabelNodePtr> labelNodesOf(const QList<NodePtr> &nodes)
+{
+    QList<LabelNodePtr> result;
+    result.reserve(nodes.size());
+    for (const auto &node : nodes) {
+        if (auto labelNode = std::dynamic_pointer_cast<LabelCanvasNode>(node))
+            result.append(labelNode);
+    }
+    return result;
+}
+
+LabelNodePtr nodeWithId(const QList<NodePtr> &nodes, const QString &id)
+{
+    for (const auto &node : nodes) {
+        if (node->key == id)
+            return std::dynamic_pointer_cast<LabelCanvasNode>(node);
+    }
+    return nullptr;
+}
+
+// A bound node that is unbound or whose variable is deleted keeps what it showed.
+void valueToContent(LabelCanvasNode &node)
+{
+    const std::optional<QString> value = node.varValue();
+    if (!value || value->isEmpty())
+        return;
+    if (auto *text = dynamic_cast<LvTextNode *>(&node))
+        text->setText(*value);
+    else if (auto *barcode = dynamic_cast<BarcodeNode *>(&node))
+        barcode->content = *value;
+}
+
+// Deleting a variable: its nodes keep what they showed and its column feeds nothing.
+void releaseBinding(const QList<LabelNodePtr> &bound, const LvExcelEntityPtr &excel, qsizetype header)
+{
+    for (const auto &node : bound) {
+        valueToContent(*node);
+        node->setVariable(std::nullopt);
+        node->setVarValue(std::nullopt);
+    }
+    if (header >= 0)
+        excel->headers[header].variable = std::nullopt;
+}
+
+void renameBinding(LvVariableLink &link, const QList<LabelNodePtr> &bound, const QString &newName,
+                   const LvExcelEntityPtr &excel, qsizetype header)
+{
+    if (header >= 0)
+        excel->headers[header].variable = newName;
+    link.variable = newName;
+    for (const auto &node : bound)
+        node->setVariable(newName);
+}
+
+// The first column that feeds the variable, or -1.
+qsizetype headerOfVariable(const LvExcelEntityPtr &excel, const QString &variable)
+{
+    if (!excel)
+        return -1;
+    for (qsizetype i = 0; i < excel->headers.size(); ++i) {
+        if (excel->headers[i].variable == variable)
+            return i;
+    }
+    return -1;
+}
+
+// The node's serial position, when it counts: a serial-number node or a barcode with serial content.
+std::optional<int> countingSerialIndex(const LabelCanvasNode &node)
+{
+    if (const auto *serial = dynamic_cast<const MvSerialNode *>(&node))
+        return serial->serialIndex();
+    const auto *barcode = dynamic_cast<const MvBarcodeNode *>(&node);
+    if (barcode && barcode->contentType == NodeContentType::number)
+        return barcode->serialIndex;
+    return std::nullopt;
+}
+
+} // namespace mivora_variables_detail
+
+using namespace mivora_variables_detail;
+
+LvVariableLinkPtr MivoraController::getVariableLink(const QString &name) const
+{
+    for (const auto &link : variableLinks) {
+        if (link->variable == name)
+            return link;
+    }
+    return nullptr;
+}
+
+QStringList MivoraController::variableNames() const
+{
+    QStringList names;
+    names.reserve(variableLinks.size());
+    for (const auto &link : variableLinks)
+        names.append(link->variable);
+    return names;
+}
+
+bool MivoraController::hasVariableLinks() const
+{
+    return std::any_of(variableLinks.begin(), variableLinks.end(), [this](const LvVariableLinkPtr &link) {
+        const auto bound = getVariableNodes(link);
+        return bound && !bound->isEmpty();
+    });
+}
+
+bool MivoraController::hasExcel() const
+{
+    return excel && !excel->headers.isEmpty();
+}
+
+std::optional<QList<LabelNodePtr>> MivoraController::getVariableNodes(const LvVariableLinkPtr &link) const
+{
+    if (!link || link->ids.isEmpty())
+        return std::nullopt;
+    QList<LabelNodePtr> bound;
+    for (const auto &node : labelNodesOf(nodes)) {
+        if (link->ids.contains(node->key))
+            bound.append(node);
+    }
+    return bound;
+}
+
+std::optional<QList<LabelNodePtr>> MivoraController::getVariableNodes(const QString &variable) const
+{
+    return getVariableNodes(getVariableLink(variable));
+}
+
+void MivoraController::addVariableId(const QString &name, const QString &nodeId, bool create)
+{
+    const LvVariableLinkPtr link = getVariableLink(name);
+    if (!link) {
+        if (create)
+            newVariableLink(name, {nodeId});
+        return;
+    }
+    link->addNodeId(nodeId);
+    const LabelNodePtr node = nodeWithId(nodes, nodeId);
+    if (node && node->variable() != name)
+        node->setVariable(name);
+}
+
+void MivoraController::newVariableLink(const QString &name, const QStringList &ids)
+{
+    if (const LvVariableLinkPtr link = getVariableLink(name)) {
+        for (const QString &id : ids)
+            link->addNodeId(id);
+    } else {
+        auto created = std::make_shared<LvVariableLink>(name);
+        for (const QString &id : ids)
+            created->addNodeId(id);
+        variableLinks.append(created);
+    }
+    for (const auto &node : labelNodesOf(nodes)) {
+        if (ids.contains(node->key))
+            node->setVariable(name);
+    }
+}
+
+LvVariableLinkPtr MivoraController::removeVariableLinkId(const QString &name, const QString &nodeId,
+                                                         bool varValueToContent)
+{
+    const LvVariableLinkPtr link = getVariableLink(name);
+    if (!link || !link->removeId(nodeId))
+        return nullptr;
+    if (const LabelNodePtr node = nodeWithId(nodes, nodeId)) {
+        if (varValueToContent)
+            valueToContent(*node);
+        node->setVariable(std::nullopt);
+        node->setVarValue(std::nullopt);
+    }
+    return link;
+}
+
+LvVariableLinkPtr MivoraController::removeVariableLink(const QString &name)
+{
+    const LvVariableLinkPtr link = getVariableLink(name);
+    if (!link)
+        return nullptr;
+    variableLinks.removeOne(link);
+    releaseBinding(getVariableNodes(link).value_or(QList<LabelNodePtr>()), excel, headerOfVariable(excel, name));
+    return link;
+}
+
+LvVariableLinkPtr MivoraController::updateVariable(const QString &newName, const LvVariableLinkPtr &link)
+{
+    renameBinding(*link, getVariableNodes(link).value_or(QList<LabelNodePtr>()), newName, excel,
+                  headerOfVariable(excel, link->variable));
+    return link;
+}
+
+void MivoraController::updateVariableValue(const QString &name, const std::optional<QString> &value, bool notify)
+{
+    const auto bound = getVariableNodes(name);
+    if (!bound || bound->isEmpty())
+        return;
+    for (const auto &node : *bound)
+        node->setVarValue(value);
+    if (notify)
+        notifyListeners();
+}
+
+QMap<QString, std::optional<QString>> MivoraController::getAllVariableValue() const
+{
+    QMap<QString, std::optional<QString>> values;
+    for (const auto &node : labelNodesOf(nodes))
+        values.insert(node->key, node->varValue());
+    return values;
+}
+
+void MivoraController::setAllVariableValue(const QMap<QString, std::optional<QString>> &values, bool notify)
+{
+    for (const auto &node : labelNodesOf(nodes)) {
+        const auto value = values.constFind(node->key);
+        if (value != values.constEnd())
+            node->setVarValue(*value);
+    }
+    if (notify)
+        notifyListeners();
+}
+
+QString MivoraController::importJsonVariableValue(const QByteArray &document)
+{
+    const LabelDocumentRead read = LabelTemplateStorage::read(document);
+    if (!read)
+        return read.error;
+    const QList<LabelNodePtr> sourceNodes = read.storage->labelNodes();
+    QHash<QString, std::optional<QString>> valueByVariable;
+    QHash<QString, LabelNodePtr> countingSourceById;
+    for (const auto &node : sourceNodes) {
+        if (node->isLinkVariable())
+            valueByVariable.insert(*node->variable(), node->varValue());
+        if (countingSerialIndex(*node))
+            countingSourceById.insert(node->key, node);
+    }
+
+    for (const auto &node : labelNodesOf(nodes)) {
+        if (node->isLinkVariable()) {
+            const auto value = valueByVariable.constFind(*node->variable());
+            if (value != valueByVariable.constEnd())
+                node->setVarValue(*value);
+        }
+        const LabelNodePtr source = countingSourceById.value(node->key);
+        if (!source)
+            continue;
+        const bool bothSerial = dynamic_cast<MvSerialNode *>(node.get()) && dynamic_cast<MvSerialNode *>(source.get());
+        const bool bothBarcode =
+            dynamic_cast<MvBarcodeNode *>(node.get()) && dynamic_cast<MvBarcodeNode *>(source.get());
+        if (bothSerial || bothBarcode) {
+            node->setSerialIndex(*countingSerialIndex(*source));
+            dynamic_cast<MvGeneralSerial &>(*node).setSerial(dynamic_cast<MvGeneralSerial &>(*source).getSerial());
+        }
+    }
+    for (const auto &node : sourceNodes)
+        node->dispose();
+    notifyListeners();
+    return {};
+}
+
+void MivoraController::checkNodeVariableIds()
+{
+    QList<LabelNodePtr> bound;
+    for (const auto &node : labelNodesOf(nodes)) {
+        if (node->isLinkVariable())
+            bound.append(node);
+    }
+    for (const auto &link : variableLinks) {
+        if (bound.isEmpty()) {
+            link->ids.clear();
+            continue;
+        }
+        for (const auto &node : bound) {
+            const bool listed = link->ids.contains(node->key);
+            const bool carriesName = node->variable() == link->variable;
+            if (listed && !carriesName)
+                link->removeId(node->key);
+            else if (!listed && carriesName)
+                link->addNodeId(node->key);
+        }
+        const QStringList listed = link->ids;
+        for (const QString &id : listed) {
+            const LabelNodePtr node = nodeWithId(nodes, id);
+            if (!node || node->variable() != link->variable)
+                link->removeId(id);
+        }
+    }
+}
+
+void MivoraController::removeExcel()
+{
+    excel = nullptr;
+    notifyListeners();
+}
+
+void MivoraController::applyVariableSettings(const LvVariableLinks &answer)
+{
+    // Which column feeds which variable is settled before anything changes: a variable taking the name
+    // another one gives up must not capture that other's column.
+    struct Change {
+        LvVariableLinkPtr link;
+        QList<LabelNodePtr> bound;
+        qsizetype header;
+        std::optional<QString> newName; // none: deleted
+    };
+    QList<Change> changes;
+    for (const auto &link : variableLinks) {
+        const auto entry = std::find_if(answer.begin(), answer.end(), [&](const LvVariableLinkPtr &candidate) {
+            return candidate->uniqueKey() == link->uniqueKey();
+        });
+        const bool deleted = entry == answer.end();
+        if (deleted || !link->ids.isEmpty()) {
+            changes.append({link, getVariableNodes(link).value_or(QList<LabelNodePtr>()),
+                            headerOfVariable(excel, link->variable),
+                            deleted ? std::nullopt : std::optional<QString>((*entry)->variable)});
+        }
+    }
+    for (const Change &change : changes) {
+        if (change.newName)
+            renameBinding(*change.link, change.bound, *change.newName, excel, change.header);
+        else
+            releaseBinding(change.bound, excel, change.header);
+    }
+    variableLinks = answer;
+    notifyListeners();
+}

@@ -138,6 +138,8 @@ FluentMenuRows FluentDropDownButton::transformItems(const FluentMenuRows &rows)
             copy->clickDismiss = item->clickDismiss;
             copy->textColor = item->textColor;
             copy->textPixelSize = item->textPixelSize;
+            copy->textView = item->textView;
+            copy->trailingView = item->trailingView;
             copies.append(copy);
         } else if (auto sub = std::dynamic_pointer_cast<FluentMenuFlyoutSubItem>(row)) {
             auto copy = FluentMenuFlyoutSubItem::create(

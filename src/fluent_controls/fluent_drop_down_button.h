@@ -36,6 +36,8 @@ public:
     const Options &options() const { return m_options; }
     void setDisabled(bool disabled);
     void setMenuConstraints(std::optional<BoxConstraints> constraints);
+    // Rows of the next opening; an open menu keeps its own.
+    void setItems(FluentMenuRows items) { m_options.items = std::move(items); }
     void setStyle(FluentButtonStyle style);
 
     bool isOpen() const { return m_controller->isOpen(); }

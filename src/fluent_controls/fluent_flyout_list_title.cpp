@@ -1,6 +1,7 @@
 #include "fluent_controls/fluent_flyout_list_title.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,7 +42,29 @@ void FluentFlyoutListTitle::setSelected(bool selected)
 void FluentFlyoutListTitle::setPadding(const QMargins &padding)
 {
     m_padding = padding;
+    if (layout())
+        layout()->setContentsMargins(labelX(), m_padding.top(), m_padding.right(), m_padding.bottom());
     updateGeometry();
+}
+
+void FluentFlyoutListTitle::setViews(QWidget *label, QWidget *trailing)
+{
+    delete layout();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(labelX(), m_padding.top(), m_padding.right(), m_padding.bottom());
+    row->setSpacing(gap);
+    if (label)
+        row->addWidget(label, 1);
+    else
+        row->addStretch(1);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    for (QWidget *view : {label, trailing}) {
+        if (view)
+            view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    updateGeometry();
+    update();
 }
 
 void FluentFlyoutListTitle::setConstraints(const std::optional<BoxConstraints> &constraints)
@@ -105,6 +128,11 @@ QColor FluentFlyoutListTitle::stateColor() const
 
 QSize FluentFlyoutListTitle::sizeHint() const
 {
+    if (layout()) {
+        QSizeF size = layout()->sizeHint();
+        size.setHeight(std::max<qreal>(size.height(), m_padding.top() + iconSize + m_padding.bottom()));
+        return (m_constraints ? m_constraints->constrain(size) : size).toSize();
+    }
     const QFontMetricsF fm(labelFont());
     const int labelWidth = int(std::ceil(fm.horizontalAdvance(text())));
     QSizeF size(chromeWidth() + labelWidth, m_padding.top() + std::max<qreal>(iconSize, std::ceil(fm.height())) +
@@ -117,6 +145,8 @@ QSize FluentFlyoutListTitle::sizeHint() const
 QSize FluentFlyoutListTitle::minimumSizeHint() const
 {
     // The label gives way (cut with an ellipsis) before the icon, padding and trailing view do.
+    if (layout() && !m_constraints)
+        return {layout()->minimumSize().width(), sizeHint().height()};
     return {m_constraints ? sizeHint().width() : chromeWidth(), sizeHint().height()};
 }
 
@@ -140,6 +170,12 @@ void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
     if (!m_leading.isNull()) {
         const QRect iconBox(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize);
         m_leading.paint(&p, iconBox);
+    }
+
+    // Laid-out views stand in for the painted label and trailing part.
+    if (layout()) {
+        paintFocus(p);
+        return;
     }
 
     const int trailing = trailingWidth();
@@ -172,6 +208,11 @@ void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
         }
     }
 
+    paintFocus(p);
+}
+
+void FluentFlyoutListTitle::paintFocus(QPainter &p) const
+{
     if (hasFocus()) {
         p.setPen(QPen(m_theme.focusBorder, 1));
         p.setBrush(Qt::NoBrush);

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QPainter;
+
 class FluentFlyoutListTitle : public QAbstractButton {
     Q_OBJECT
 public:
@@ -31,6 +33,9 @@ public:
     void setTheme(const FluentMenuTheme &theme);
     // The label's own colour and size, each falling back to the theme's foreground and 14 pixels.
     void setLabelStyle(std::optional<QColor> color, std::optional<int> pixelSize);
+    // Views laid out in place of the painted label and trailing part; the row takes them over. Clicks
+    // and hovering go to the row.
+    void setViews(QWidget *label, QWidget *trailing);
     const FluentMenuTheme &theme() const { return m_theme; }
 
     // Where the label starts: after the icon slot when there is one.
@@ -51,6 +56,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void paintFocus(QPainter &p) const;
     QFont labelFont() const;
     QFont trailingFont() const;
     int trailingWidth() const;

@@ -122,6 +122,9 @@ QWidget *FluentMenuFlyout::buildRow(const FluentMenuRow &row, bool hasLeading)
     view->setPadding(item->padding);
     view->setConstraints(item->constraints);
     view->setTheme(m_options.theme);
+    if (item->textView || item->trailingView)
+        view->setViews(item->textView ? item->textView() : nullptr,
+                       item->trailingView ? item->trailingView() : nullptr);
     view->setEnabled(bool(item->onPressed));
     connect(view, &QAbstractButton::clicked, this, [this, item] {
         auto handler = item->onPressed;

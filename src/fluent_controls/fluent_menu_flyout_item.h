@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 // Row descriptions are shared: the menu writes the selection flags back into them, so a menu built
 // again from the same rows shows the same selection.
 class FluentMenuFlyoutRow {
@@ -47,4 +49,7 @@ public:
     std::optional<BoxConstraints> constraints; // when given the row keeps its own width
     bool clickDismiss = true;                  // close the flyout before running the handler
     bool useIconPlaceholder = false;           // set by the menu when any row has a leading icon
+    // Views in place of the label and of the trailing icon, built each time a menu shows the row.
+    std::function<QWidget *()> textView;
+    std::function<QWidget *()> trailingView;
 };

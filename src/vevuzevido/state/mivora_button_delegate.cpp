@@ -36,6 +36,22 @@ QFuture<std::optional<bool>> MivoraButtonDelegate::onBottomBarPrinter()
     return QtFuture::makeReadyFuture(std::optional<bool>(true));
 }
 
+MvViewBuilder MivoraButtonDelegate::builderFontMenuFlyoutImage(MivoraController &controller,
+                                                               const LabelTextFontItemPtr &font, bool isCurrent)
+{
+    Q_UNUSED(controller);
+    Q_UNUSED(font);
+    Q_UNUSED(isCurrent);
+    return {};
+}
+
+void MivoraButtonDelegate::downloadFont(const LabelTextFontItemPtr &font,
+                                        std::function<void(LabelDownLoadState)> progress)
+{
+    Q_UNUSED(font);
+    Q_UNUSED(progress);
+}
+
 const std::shared_ptr<MivoraButtonDelegate> &MivoraButtonDelegate::defaultDelegate()
 {
     static const auto instance = std::make_shared<MivoraButtonDelegate>();

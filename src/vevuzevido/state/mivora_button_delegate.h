@@ -2,12 +2,14 @@
 #pragma once
 
 #include "vevuzevido/entity/label_template_shape_entity.h"
+#include "vevuzevido/entity/label_text_font_group.h"
 #include "vevuzevido/entity/mv_view_builder.h"
 
 #include <QFuture>
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class MivoraController;
@@ -47,6 +49,13 @@ public:
     // True (the default) makes the controller notify its listeners.
     virtual QFuture<std::optional<bool>> onBottomBarPrinter();
     virtual MvViewBuilder builderBottomBarPrinterChild() { return {}; }
+    // The font drop-down's groups; none or an empty list shows an empty menu.
+    virtual LabelTextFontGroupList builderFontGroupList() { return nullptr; }
+    // The picture that stands for a font in the font drop-down.
+    virtual MvViewBuilder builderFontMenuFlyoutImage(MivoraController &controller, const LabelTextFontItemPtr &font,
+                                                     bool isCurrent);
+    // Fetches a font that is not on disk, reporting start, then done or fail, through progress.
+    virtual void downloadFont(const LabelTextFontItemPtr &font, std::function<void(LabelDownLoadState)> progress);
 
     static const std::shared_ptr<MivoraButtonDelegate> &defaultDelegate();
 };

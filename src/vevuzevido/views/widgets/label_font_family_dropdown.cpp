@@ -111,8 +111,6 @@ void FontEntryPart::paintEvent(QPaintEvent *)
 
 } // namespace label_font_family_detail
 
-using label_font_family_detail::FontEntryPart;
-
 LabelFontFamilyDropdown::LabelFontFamilyDropdown(LabelFontFamilyDropdownOptions options, QWidget *parent)
     : QWidget(parent), options_(std::move(options))
 {
@@ -184,6 +182,7 @@ QString LabelFontFamilyDropdown::groupTitle(const LabelTextFontGroup &group)
 
 void LabelFontFamilyDropdown::buildEntries()
 {
+    using Part = label_font_family_detail::FontEntryPart;
     FluentMenuRows rows;
     const QPointer<LabelFontFamilyDropdown> self(this);
     for (const LabelTextFontGroup &group : groups_ ? *groups_ : QList<LabelTextFontGroup>()) {
@@ -202,10 +201,10 @@ void LabelFontFamilyDropdown::buildEntries()
             entry->padding = QMargins(8, 0, 8, 0);
             entry->clickDismiss = false;
             entry->textView = [self, font]() -> QWidget * {
-                return new FontEntryPart(FontEntryPart::Kind::preview, self, font);
+                return new Part(Part::Kind::preview, self, font);
             };
             entry->trailingView = [self, font]() -> QWidget * {
-                return new FontEntryPart(FontEntryPart::Kind::mark, self, font);
+                return new Part(Part::Kind::mark, self, font);
             };
             rows.append(entry);
         }

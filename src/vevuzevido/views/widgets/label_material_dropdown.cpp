@@ -175,15 +175,14 @@ LabelButton *toggleButton(bool left, std::function<void()> onPressed, QWidget *p
 
 } // namespace label_material_detail
 
-using namespace label_material_detail;
 
 MaterialDropdownGroupGridView::MaterialDropdownGroupGridView(Options options, QWidget *parent)
     : QWidget(parent), options_(std::move(options))
 {
-    scroll_ = plainScrollArea(this);
+    scroll_ = label_material_detail::plainScrollArea(this);
     grid_ = new QWidget;
     scroll_->setWidget(grid_);
-    pan_ = new DragPan(scroll_, Qt::Vertical);
+    pan_ = new label_material_detail::DragPan(scroll_, Qt::Vertical);
     pan_->watch(grid_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -273,17 +272,17 @@ void LabelMaterialDropdown::setGroups(QList<LabelMaterialGroup> groups)
     groupDates_ = std::move(groups);
     loaded_ = true;
 
-    header_ = new Header(this);
-    strip_ = plainScrollArea(header_);
+    header_ = new label_material_detail::Header(this);
+    strip_ = label_material_detail::plainScrollArea(header_);
     auto *row = new QWidget;
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
-    auto *pan = new DragPan(strip_, Qt::Horizontal);
+    auto *pan = new label_material_detail::DragPan(strip_, Qt::Horizontal);
     pan->watch(row);
     pages_ = new QStackedWidget(this);
     for (int i = 0; i < groupDates_.size(); ++i) {
-        auto *cell = new TabCell(groupDates_[i], [this, i] { setCurrentIndex(i); }, row);
+        auto *cell = new label_material_detail::TabCell(groupDates_[i], [this, i] { setCurrentIndex(i); }, row);
         pan->watch(cell);
         rowLayout->addWidget(cell);
         tabs_.append(cell);
@@ -300,8 +299,8 @@ void LabelMaterialDropdown::setGroups(QList<LabelMaterialGroup> groups)
     row->adjustSize();
     strip_->setWidget(row);
     strip_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    previous_ = toggleButton(true, [this] { previousTab(); }, header_);
-    next_ = toggleButton(false, [this] { nextTab(); }, header_);
+    previous_ = label_material_detail::toggleButton(true, [this] { previousTab(); }, header_);
+    next_ = label_material_detail::toggleButton(false, [this] { nextTab(); }, header_);
 
     layoutHeader();
     const int initial = options_.initialIndex.value_or(0);
@@ -317,7 +316,7 @@ void LabelMaterialDropdown::setCurrentIndex(int index)
         return;
     current_ = index;
     for (int i = 0; i < tabs_.size(); ++i)
-        static_cast<TabCell *>(tabs_[i])->setCurrent(i == index);
+        static_cast<label_material_detail::TabCell *>(tabs_[i])->setCurrent(i == index);
     pages_->setCurrentIndex(index);
     // Once the strip has laid its tabs out.
     QMetaObject::invokeMethod(

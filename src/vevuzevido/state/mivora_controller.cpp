@@ -489,7 +489,7 @@ void MivoraController::addChangeStack(bool force, bool refreshBar)
     nodesStack.modify(snapshotText());
     qDebug().noquote().nospace() << "addChangeStack -- isForce = " << (force ? "true" : "false");
     if (refreshBar)
-        emit dataRowBarRefresh();
+        updateVariableStoragesBar();
 }
 
 void MivoraController::applyChangesStack(const QString &snapshot)
@@ -769,7 +769,7 @@ void MivoraController::onTBarAddDataSource(QWidget *context, QWidget *anchor)
 void MivoraController::onTBarLabelRotate()
 {
     updateTemplate(MivoraTemplateUpdate{.quarterTurns = quarterTurns == 1 ? 0 : 1});
-    emit dataRowBarRefresh();
+    updateVariableStoragesBar();
 }
 
 void MivoraController::onUploadTemplate()

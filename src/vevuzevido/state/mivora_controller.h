@@ -8,6 +8,7 @@
 #include "vevuzevido/entity/label_unit.h"
 #include "vevuzevido/entity/will_new_node_info.h"
 #include "vevuzevido/state/mivora_config.h"
+#include "vevuzevido/state/variable_storages_page_controller.h"
 
 #include <QLocale>
 #include <QMap>
@@ -81,6 +82,7 @@ struct MvAdapterSelection {
 };
 
 class MvTextNode;
+class VariableStoragesBar;
 
 class MivoraController : public LabelCanvasController {
     Q_OBJECT
@@ -231,9 +233,51 @@ public:
     // deleted, bound ones are renamed, the answer becomes the list; notifies.
     void applyVariableSettings(const LvVariableLinks &answer);
 
-signals:
-    // The data-row bar should rebuild its thumbnails (undo steps, label turns, settings changes).
-    void dataRowBarRefresh();
+    // Data rows
+    // One filled document per data row (empty without a data source) and the row shown on the canvas.
+    QList<LabelTemplateStoragePtr> variableStorages;
+    int variableStoragesIndex = 0;
+    VariableStoragesPageController variableStoragesPageController;
+    // As the bar's last layout computed it; none before the bar was laid out.
+    std::optional<int> variableStoragesPageCount;
+    // Set by the data-row bar while it exists.
+    QPointer<VariableStoragesBar> variableStoragesBar;
+
+    // Takes the bound columns; answers one row document per row (rows that give none are left out), or
+    // none, after notifying, when there are no rows. The documents are not kept.
+    std::optional<QList<LabelTemplateStoragePtr>> importExcel(const LvExcelEntityPtr &excel,
+                                                              const QList<QStringList> &rows);
+    // The label filled with one row: serial numbers advanced by the row index, bound nodes showing the
+    // cell of their variable's column. None when no column is bound.
+    LabelTemplateStoragePtr exportExcelTemplateJson(const QStringList &row, int index);
+    // Takes the documents over and shows the first; an empty list changes nothing.
+    void importVariableStorages(const QList<LabelTemplateStoragePtr> &storages, const MivoraImportOptions &options = {});
+    // Saves the canvas into the row it leaves, then shows the row.
+    void updateVariableStoragesIndex(int index);
+    // Rebuilds one row document from the label (default: the live one): its layout, the row's own values
+    // (the canvas values for the row on the canvas); it replaces the stored one.
+    LabelTemplateStoragePtr applyTemplateChangeToVariableStorages(int index, LabelTemplateStoragePtr label = nullptr);
+    // Hands out every row rebuilt from the label as it is when the export starts, one per call to next().
+    class VariableStoragesExport {
+    public:
+        // The next row document, stored back into the controller; none after the last row.
+        LabelTemplateStoragePtr next();
+
+    private:
+        friend class MivoraController;
+        VariableStoragesExport(MivoraController *controller, LabelTemplateStoragePtr label)
+            : controller_(controller), label_(std::move(label))
+        {
+        }
+        QPointer<MivoraController> controller_;
+        LabelTemplateStoragePtr label_;
+        int index_ = 0;
+    };
+    VariableStoragesExport exportVariableStorages();
+    void removeVariableStorages();
+    // 100 ms later (one refresh per call) the bar, when it exists, marks every thumbnail stale and rebuilds.
+    void updateVariableStoragesBar();
+    std::optional<int> variableStoragesPageIndex() const { return variableStoragesPageController.pageIndex(); }
 
 private:
     MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);

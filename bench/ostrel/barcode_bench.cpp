@@ -1,4 +1,6 @@
 // Generating and drawing a barcode as a label is printed: 8 pixels per millimetre.
+#include "canvas/infinite_draw_image.h"
+#include "ostrel/barcode_node.h"
 #include "ostrel/lv_barcode_type.h"
 
 #include <benchmark/benchmark.h>
@@ -11,17 +13,44 @@
 namespace {
 
 constexpr double kPixelsPerMm = 8;
+constexpr double kFontHeightMm = 3;
 
-void generateAndDraw(benchmark::State &state, LvBarcodeSymbology symbology, double widthMm, double heightMm)
+QString hundredCharacters()
+{
+    return QString(QStringLiteral("TAGWELL-0123456789")).repeated(6).left(100);
+}
+
+// The print road: a fresh node read from the document, prepared and painted by the rasteriser.
+void drawNode(benchmark::State &state, LvBarcodeSymbology symbology, double widthMm, double heightMm)
 {
     const LvBarcodeType type{symbology, {}, std::nullopt, std::nullopt};
-    const QString content = QString(QStringLiteral("TAGWELL-0123456789")).repeated(6).left(100);
+    const NodeCode code = symbology == LvBarcodeSymbology::QrCode ? NodeCode::qrcode : NodeCode::barcode;
+    QImage image(int(widthMm * kPixelsPerMm), int(heightMm * kPixelsPerMm), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        BarcodeNode node(code, hundredCharacters(), type, kFontHeightMm, 0, QSizeF(widthMm, heightMm));
+        node.init();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        painter.scale(kPixelsPerMm, kPixelsPerMm);
+        InfiniteDrawImage::drawWidget(painter, node, node.buildDrawWidget().result());
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The generator's SVG document drawn by Qt's SVG renderer, as the decoding tests read it.
+void svgRoundTrip(benchmark::State &state, LvBarcodeSymbology symbology, double widthMm, double heightMm)
+{
+    const LvBarcodeType type{symbology, {}, std::nullopt, std::nullopt};
     const double W = widthMm * kPixelsPerMm;
     const double H = heightMm * kPixelsPerMm;
     QImage image(int(W), int(H), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         const auto encoder = type.getBarcode(LvBarcodeTextAlign::center, LvBarcodeTextPosition::bottom);
-        const QString svg = encoder->svg(content, Qt::black, true, BarcodeSvgStyle{.fontFamily = QStringLiteral("Noto Sans")}, 3 * kPixelsPerMm, W, H);
+        const QString svg = encoder->svg(hundredCharacters(), Qt::black, true,
+                                         BarcodeSvgStyle{.fontFamily = QStringLiteral("Noto Sans")},
+                                         kFontHeightMm * kPixelsPerMm, W, H);
         QSvgRenderer renderer(svg.toUtf8());
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -32,8 +61,10 @@ void generateAndDraw(benchmark::State &state, LvBarcodeSymbology symbology, doub
 
 } // namespace
 
-BENCHMARK_CAPTURE(generateAndDraw, code128_100chars, LvBarcodeSymbology::Code128, 100.0, 20.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(generateAndDraw, qrcode_100chars, LvBarcodeSymbology::QrCode, 40.0, 40.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawNode, code128_100chars, LvBarcodeSymbology::Code128, 100.0, 20.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawNode, qrcode_100chars, LvBarcodeSymbology::QrCode, 40.0, 40.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(svgRoundTrip, code128_100chars, LvBarcodeSymbology::Code128, 100.0, 20.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(svgRoundTrip, qrcode_100chars, LvBarcodeSymbology::QrCode, 40.0, 40.0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

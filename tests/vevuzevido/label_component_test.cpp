@@ -1,5 +1,6 @@
 #include "../design/overlay_fixture.h"
 #include "doc_test_node.h"
+#include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"

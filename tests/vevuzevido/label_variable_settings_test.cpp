@@ -168,6 +168,10 @@ TEST_F(VariableDialogTest, RemovingAsksOnlyForBoundVariablesAndCancelLeavesTheLa
     EXPECT_EQ(dialog->dataSource()[1]->variable, "cost");
     EXPECT_EQ(bound->variable, "price");
 
+    // Removed while a new name is being typed into it: no other entry takes the typed name.
+    QLineEdit *typing = dialog->rows()[0]->nameField();
+    typing->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(typing, "-old");
     click(dialog->rows()[0]->removeButton());
     EXPECT_EQ(overlays().topView(), dialog);
     EXPECT_EQ(names(dialog->dataSource()), QStringList{"cost"});

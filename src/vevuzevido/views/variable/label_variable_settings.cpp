@@ -149,7 +149,9 @@ void LabelVariableSettings::rebuild()
             VariableListItemActions actions;
             actions.reorder = [this](int from, int to) { onReorder(from, to); };
             actions.remove = [this](int index) { onRemoveLink(index); };
-            actions.nameEdited = [this](int index, const QString &text) { variableNameEditComplete(index, text); };
+            actions.nameEdited = [this](const LvVariableLinkPtr &edited, const QString &text) {
+                variableNameEditComplete(edited, text);
+            };
             actions.dragMoved = [this](int index, QPoint globalPos) { onDragMoved(index, globalPos); };
             row = new VariableListItem(i, count, entry, std::move(actions), list_->widget());
         }
@@ -223,11 +225,11 @@ void LabelVariableSettings::removeEntry(const LvVariableLinkPtr &entry)
     rebuild();
 }
 
-void LabelVariableSettings::variableNameEditComplete(int index, const QString &text)
+void LabelVariableSettings::variableNameEditComplete(const LvVariableLinkPtr &entry, const QString &text)
 {
-    if (closed_ || !isVisible() || index < 0 || index >= dataSource_.size())
+    // A removed entry's field or a closing dialog's field has nothing left to rename.
+    if (closed_ || !isVisible() || !dataSource_.contains(entry))
         return;
-    const LvVariableLinkPtr entry = dataSource_[index];
     if (text == entry->variable)
         return;
     if (!checkHasVariable(dataSource_, text)) {

@@ -47,7 +47,7 @@ private:
     void onReorder(int from, int to);
     void onRemoveLink(int index);
     void removeEntry(const LvVariableLinkPtr &entry);
-    void variableNameEditComplete(int index, const QString &text);
+    void variableNameEditComplete(const LvVariableLinkPtr &entry, const QString &text);
     void onDragMoved(int index, QPoint globalPos);
     void onConfirm();
     void finish(const std::optional<LvVariableLinks> &answer);

@@ -229,7 +229,7 @@ bool VariableListItem::eventFilter(QObject *watched, QEvent *event)
             refresh();
             // Switching to another window is no end of the edit; focus comes back to the field.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-                actions_.nameEdited(index_, field_->text());
+                actions_.nameEdited(entry_, field_->text());
         }
     } else if (watched == handle_) {
         auto *mouse = static_cast<QMouseEvent *>(event);

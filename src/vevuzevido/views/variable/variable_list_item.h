@@ -17,7 +17,8 @@ class QLineEdit;
 struct VariableListItemActions {
     std::function<void(int from, int to)> reorder;
     std::function<void(int index)> remove;
-    std::function<void(int index, const QString &text)> nameEdited;
+    // By entry: a field also loses the focus when its row goes, and the row's position is then stale.
+    std::function<void(const LvVariableLinkPtr &entry, const QString &text)> nameEdited;
     // The drag handle moved with the button held: the pointer's global position.
     std::function<void(int index, QPoint globalPos)> dragMoved;
 };

@@ -3,6 +3,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/variable/label_variable_settings.h"
 #include "vevuzevido/views/variable/label_variable_sing_settings.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/views/variable/variable_list_item.h"
 #include "vevuzevido/views/widgets/label_alert_dialog.h"
 #include "vevuzevido/views/widgets/label_button.h"
@@ -193,6 +194,28 @@ TEST_F(VariableDialogTest, RemovingAsksOnlyForBoundVariablesAndCancelLeavesTheLa
     ASSERT_EQ(controller.variableLinks.size(), 2);
     EXPECT_EQ(controller.variableLinks[0], unbound);
     EXPECT_EQ(*controller.variableLinks[1], LvVariableLink("price", {"n1"}));
+}
+
+TEST_F(VariableDialogTest, EditorActionAppliesAConfirmedAnswerOnly)
+{
+    controller.setDeferrer([](int, std::function<void()>) {});
+    auto node = std::make_shared<MvTextNode>(QStringLiteral("t1"), std::nullopt, QPointF(0, 0), QStringLiteral("A"), 12, 0,
+                                             MvTextNodeArgs{.variable = QStringLiteral("price")});
+    controller.addAll({node}, false);
+    addLink("price", {"t1"});
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed);
+        controller.onVariableSettings(host.get());
+        settle();
+        auto *dialog = dynamic_cast<LabelVariableSettings *>(overlays().topView());
+        ASSERT_TRUE(dialog);
+        rename(dialog->rows()[0]->nameField(), "title");
+        confirmed ? confirm(dialog->frame()) : cancel(dialog->frame());
+        EXPECT_EQ(overlays().openCount(), 0);
+        const QString expected = confirmed ? "title" : "price";
+        EXPECT_EQ(names(controller.variableLinks), QStringList{expected});
+        EXPECT_EQ(node->variable(), expected);
+    }
 }
 
 TEST_F(VariableDialogTest, RowsMoveByButtonsAndDragWithTheEndButtonsDisabled)

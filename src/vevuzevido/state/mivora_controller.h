@@ -232,6 +232,8 @@ public:
     // Applies the confirmed answer of the variable list dialog: links missing from it (by uniqueKey) are
     // deleted, bound ones are renamed, the answer becomes the list; notifies.
     void applyVariableSettings(const LvVariableLinks &answer);
+    // Shows the variable list dialog and applies its answer; a cancelled dialog changes nothing.
+    void onVariableSettings(QWidget *context);
 
     // Data rows
     // One filled document per data row (empty without a data source) and the row shown on the canvas.

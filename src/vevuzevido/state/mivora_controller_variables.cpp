@@ -6,6 +6,7 @@
 #include "ostrel/lv_text_node.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "vevuzevido/views/variable/label_variable_settings.h"
 
 #include <QHash>
 
@@ -336,4 +337,12 @@ void MivoraController::applyVariableSettings(const LvVariableLinks &answer)
     }
     variableLinks = answer;
     notifyListeners();
+}
+
+void MivoraController::onVariableSettings(QWidget *context)
+{
+    LabelVariableSettings::show(context, *this).then(this, [this](const std::optional<LvVariableLinks> &answer) {
+        if (answer)
+            applyVariableSettings(*answer);
+    });
 }

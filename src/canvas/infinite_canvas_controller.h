@@ -57,7 +57,6 @@ public:
     // Node picked by the last primary press.
     std::optional<QString> pressedKey;
     bool handleDragging = false;
-    bool cellEditing = false;
     bool doubleTapDisabled = false;
     // The scene in z-order: the first node is drawn first (bottom).
     QList<NodePtr> nodes;

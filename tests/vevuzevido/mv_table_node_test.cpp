@@ -185,6 +185,13 @@ TEST(MvTableNode, HasRedColor)
     EXPECT_TRUE(table->hasRedColor());
     table->verticalBorderRows[1][2].color = QColor::fromRgba(0xFEFF0000); // not opaque: not red
     EXPECT_FALSE(table->hasRedColor());
+
+    // The editor asks its tables: a white table with one red side needs the red layer.
+    auto editor = tableEditor({50, 30});
+    editor->add(table);
+    EXPECT_FALSE(editor->hasRedColorNode());
+    table->verticalBorderRows[1][2].color = QColor::fromRgba(0xFFFF0000);
+    EXPECT_TRUE(editor->hasRedColorNode());
 }
 
 TEST(MvTableNode, AutoWidthMovesAlongOneAxisOnly)
@@ -319,7 +326,7 @@ TEST_F(TableEditing, SecondTapTypesThirdTapEnds)
     tap(1, 2);
     EXPECT_TRUE(typing(1, 2));
     EXPECT_TRUE(table->cellEditing);
-    EXPECT_TRUE(editor->cellEditing);
+    EXPECT_TRUE(table->editsInPlace());
     EXPECT_TRUE(editor->keyboardShortcuts().isEmpty());
     EXPECT_TRUE(editor->mouseDown());
 
@@ -334,7 +341,7 @@ TEST_F(TableEditing, SecondTapTypesThirdTapEnds)
     tap(1, 2);
     EXPECT_FALSE(typing(1, 2));
     EXPECT_FALSE(table->cellEditing);
-    EXPECT_FALSE(editor->cellEditing);
+    EXPECT_FALSE(editor->keyboardShortcuts().isEmpty());
     EXPECT_FALSE(editor->mouseDown());
     EXPECT_EQ(editor->nodesStack.undoCount(), steps + 1);
 
@@ -359,4 +366,29 @@ TEST_F(TableEditing, TappingAnotherCellEndsTyping)
     tap(0, 0);
     EXPECT_FALSE(typing(0, 0));
     EXPECT_EQ(table->selection, LvTableSelection(0, 0));
+}
+
+TEST_F(TableEditing, TheFieldKeepsClearOfDrawnSidesAndReachesPastTheRightOne)
+{
+    // Columns of 30 and rows of 30 points; the default sides are 1 wide.
+    table->verticalBorderRows[1][0].width = 2;
+    table->verticalBorderRows[1][1].width = 2;
+    table->verticalBorderRows[1][2].draw = false;
+    table->updateCellViews();
+    const double zoom = 2;
+    struct Case {
+        int column;
+        double left;
+        double right;
+    };
+    for (const Case &c : {Case{0, 2.1, 28.9 + 1 + 1},    // outer side whole, inner right side (width 2) half
+                          Case{1, 31.1, 59.9 + 1 + 1},    // inner side of width 2 half; hidden right side
+                          Case{2, 60.1, 89.4 + 1 + 1},    // hidden left side; inner right side of width 1 half
+                          Case{3, 90.6, 118.9 + 1 + 1}}) { // outer right side whole
+        const QRectF box = table->cellFieldBox(1, c.column, zoom);
+        EXPECT_NEAR(box.left(), c.left, 1e-9) << c.column;
+        EXPECT_NEAR(box.right(), c.right, 1e-9) << c.column;
+        EXPECT_EQ(box.top(), 30.0);
+        EXPECT_EQ(box.height(), 30.0);
+    }
 }

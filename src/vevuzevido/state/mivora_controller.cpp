@@ -10,6 +10,7 @@
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
+#include "vevuzevido/views/nodes/mv_table_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/state/mivora_key_bindings.h"
 #include "vevuzevido/state/mivora_pointer_cursor.h"
@@ -77,42 +78,6 @@ bool isLegacyRecordWorthATip(const Json &record)
     const bool turned = turns != record.end() && turns->is_number_integer() && turns->get<int>() != 0;
     const auto linked = record.find("is_link_variable");
     return turned || (linked != record.end() && linked->is_boolean() && linked->get<bool>());
-}
-
-bool isRedJsonColor(const Json &map, const char *key)
-{
-    const auto it = map.is_object() ? map.find(key) : map.end();
-    return it != map.end() && it->is_number_integer() && (it->get<std::int64_t>() & 0xFFFFFFFF) == kOpaqueRed;
-}
-
-bool tableHasRed(const Json &table)
-{
-    const auto rows = table.find("row_data_source");
-    if (rows != table.end() && rows->is_array()) {
-        for (const auto &row : *rows) {
-            const auto cells = row.is_object() ? row.find("children") : row.end();
-            if (cells == row.end() || !cells->is_array())
-                continue;
-            for (const auto &cell : *cells) {
-                if (isRedJsonColor(cell, "text_color"))
-                    return true;
-            }
-        }
-    }
-    for (const char *key : {"horizontal_border_rows", "vertical_border_rows"}) {
-        const auto borders = table.find(key);
-        if (borders == table.end() || !borders->is_array())
-            continue;
-        for (const auto &line : *borders) {
-            if (!line.is_array())
-                continue;
-            for (const auto &side : line) {
-                if (isRedJsonColor(side, "color"))
-                    return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool carriesSerial(NodeCode code)
@@ -515,7 +480,8 @@ void MivoraController::applyChangesStack(const QString &snapshot)
 bool MivoraController::hasRedColorNode() const
 {
     for (const auto &node : toLabelNodes(nodes)) {
-        if (node->code() == NodeCode::table ? tableHasRed(node->toJson()) : node->color().rgba() == kOpaqueRed)
+        const auto *table = dynamic_cast<const MvTableNode *>(node.get());
+        if (table ? table->hasRedColor() : node->color().rgba() == kOpaqueRed)
             return true;
     }
     return false;
@@ -591,8 +557,15 @@ QList<CanvasKeyBinding> MivoraController::keyboardShortcuts()
 
 void MivoraController::onCanvasPointerUp(const QSinglePointEvent &event)
 {
-    if (secondaryButtonDown)
+    if (secondaryButtonDown) {
         LabelCanvasMousRightItems::show(*this, event.globalPosition().toPoint());
+        return;
+    }
+    // A click (not a drag) on the one selected table goes on to the cell under it.
+    if (!dragStart && selectionLength() == 1 && checkLocalPosition(event.position()) == selection().first()->key) {
+        if (const auto table = std::dynamic_pointer_cast<MvTableNode>(selection().first()))
+            table->onCanvasTap(toLocal(event.position()));
+    }
 }
 
 QCursor MivoraController::cursor() const

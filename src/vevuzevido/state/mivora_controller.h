@@ -158,7 +158,8 @@ public:
     void onDoubleTapDownNode(const NodePtr &node) override;
     // Empty while a text or a table cell is edited in place: the keys belong to the text field.
     QList<CanvasKeyBinding> keyboardShortcuts() override;
-    // After a secondary-button click: the right-click menu at the release point.
+    // After a secondary-button click: the right-click menu at the release point; after a primary click on
+    // the one selected table: the table's cell tap.
     void onCanvasPointerUp(const QSinglePointEvent &event) override;
     // The pending node's cursor, else the move cursor over a node.
     QCursor cursor() const override;

@@ -30,7 +30,7 @@ CanvasSingleActivator arrow(Qt::Key key, bool control)
 
 bool MivoraKeyBindings::keyboardTakenInPlace(const MivoraController &controller)
 {
-    if (controller.textNodeInEdit || controller.cellEditing)
+    if (controller.textNodeInEdit)
         return true;
     for (const NodePtr &node : controller.selection()) {
         if (const auto *label = dynamic_cast<const LabelCanvasNode *>(node.get()); label && label->editsInPlace())

@@ -1,10 +1,13 @@
 #include "vevuzevido/views/nodes/mv_table_node.h"
 
+#include "canvas/node_renderer.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "ostrel/lv_table_gesture.h"
 #include "ostrel/lv_table_row_data.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/table_cell_field.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,6 +102,10 @@ LabelNodeArgs baseArgs(const LvTableNode &t)
 MvTableNode::~MvTableNode()
 {
     mv_table_node_detail::TableKeyboard::instance().remove(this);
+    if (cellField_) {
+        cellField_->release();
+        delete cellField_.data();
+    }
 }
 
 std::shared_ptr<MvTableNode> MvTableNode::fromJson(const nlohmann::ordered_json &record)
@@ -174,6 +181,7 @@ void MvTableNode::dispose()
         mv_table_node_detail::TableKeyboard::instance().remove(this);
         keyboardHandlerAdded = false;
     }
+    dropCellField();
     LvTableNode::dispose();
 }
 
@@ -228,11 +236,47 @@ bool MvTableNode::cellSelected(int row, int column) const
 
 TableCellWidgetState *MvTableNode::cellState(int row, int column)
 {
+    return const_cast<TableCellWidgetState *>(std::as_const(*this).cellState(row, column));
+}
+
+const TableCellWidgetState *MvTableNode::cellState(int row, int column) const
+{
     if (row < 0 || row >= int(rowDataSource.size()) || column < 0
         || column >= int(rowDataSource[row].children.size()))
         return nullptr;
     const auto it = cellStates_.find(rowDataSource[row].children[column].cellKey());
     return it == cellStates_.end() ? nullptr : &*it;
+}
+
+QRectF MvTableNode::cellFieldBox(int row, int column, double zoom) const
+{
+    const std::vector<double> x = columnOffsets(), y = rowOffsets();
+    const TableCellWidgetState *state = cellState(row, column);
+    if (!state || column + 1 >= int(x.size()) || row + 1 >= int(y.size()) || zoom <= 0)
+        return {};
+    // Text never lies under a border: a whole outer side lies inside the cell, half of an inner one.
+    const auto padding = [](const std::optional<LvTableBorderSide> &side, bool outer) {
+        return (side && side->draw ? (outer ? side->width : side->width / 2) : 0) + 0.1;
+    };
+    const double left = x[column] + padding(state->leftSide, column == 0);
+    const double right = x[column + 1] - padding(state->rightSide, column == columnCount - 1);
+    return QRectF(QPointF(left, y[row]), QPointF(right + TableCellField::kCursorPixels / zoom + 1, y[row + 1]));
+}
+
+bool MvTableNode::onCanvasTap(const QPointF &canvasPoint)
+{
+    LabelCanvasController *scope = controller();
+    if (!scope)
+        return false;
+    const NodeRenderer renderer(*this, *scope, nullptr);
+    bool invertible = false;
+    const QPointF local = (renderer.contentTransform() * renderer.boxTransform()).inverted(&invertible).map(canvasPoint);
+    if (!invertible || !cellAt(local))
+        return false;
+    LvTableGesture(*this, scope).onTapUp(local);
+    updateCellViews();
+    notifyListeners();
+    return true;
 }
 
 void MvTableNode::updateCellViews()
@@ -247,16 +291,15 @@ void MvTableNode::updateCellViews()
             const auto old = cellStates_.find(cell.cellKey());
             const bool fresh = old == cellStates_.end();
             TableCellWidgetState state = fresh ? TableCellWidgetState{} : *old;
-            if (fresh || state.row != r || state.column != c) {
-                state.row = r;
-                state.column = c;
-                // A side outside the lists keeps the one found before.
-                if (r < int(verticalBorderRows.size())) {
-                    if (c < int(verticalBorderRows[r].size()))
-                        state.leftSide = verticalBorderRows[r][c];
-                    if (c + 1 < int(verticalBorderRows[r].size()))
-                        state.rightSide = verticalBorderRows[r][c + 1];
-                }
+            state.row = r;
+            state.column = c;
+            // Sides are copies, so they are taken again each time: a side restyled since shows at once.
+            // A side outside the lists keeps the one found before.
+            if (r < int(verticalBorderRows.size())) {
+                if (c < int(verticalBorderRows[r].size()))
+                    state.leftSide = verticalBorderRows[r][c];
+                if (c + 1 < int(verticalBorderRows[r].size()))
+                    state.rightSide = verticalBorderRows[r][c + 1];
             }
             state.text = cell.text;
             if (!fresh && (inRange(state.lastSelection, r, c) != cellSelected(r, c) || state.lastSelection != selection)) {
@@ -274,6 +317,56 @@ void MvTableNode::updateCellViews()
         if (!states.contains(it.key()))
             setCellFocus(*it, false);
     cellStates_ = std::move(states);
+    if (cellField_) {
+        const TableCellWidgetState *typed = cellState(cellField_->row(), cellField_->column());
+        if (!typed || !typed->inputActive)
+            dropCellField();
+    }
+}
+
+void MvTableNode::tableCellCustomBuild(QPainter &painter, int row, int column, const LvTableRowData &rowData,
+                                       const LvTableRowChildData &cell, const QRectF &box)
+{
+    auto *canvas = dynamic_cast<QWidget *>(painter.device());
+    const TableCellWidgetState *state = cellState(row, column);
+    LabelCanvasController *scope = controller();
+    if (!canvas || !scope || !state || !state->inputActive) {
+        LvTableNode::tableCellCustomBuild(painter, row, column, rowData, cell, box);
+        return;
+    }
+    if (!cellField_)
+        cellField_ = new TableCellField(*this, row, column, cell.text);
+    else if (cellField_->toPlainText() != cell.text)
+        cellField_->setPlainText(cell.text); // changed from elsewhere (a panel) while typing
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    switch (cell.textAlign) {
+    case TableTextAlign::left:
+    case TableTextAlign::start: alignment = Qt::AlignLeft; break;
+    case TableTextAlign::right:
+    case TableTextAlign::end: alignment = Qt::AlignRight; break;
+    case TableTextAlign::center:
+    case TableTextAlign::justify: break;
+    }
+    cellField_->place(canvas, painter.worldTransform(), cellFieldBox(row, column, scope->getScale()), row, column,
+                      cell.textStyle(), alignment);
+}
+
+TableCellField *MvTableNode::cellField() const
+{
+    return cellField_;
+}
+
+void MvTableNode::dropCellField()
+{
+    TableCellField *field = cellField_;
+    if (!field)
+        return;
+    cellField_.clear();
+    field->release();
+    if (field->hasFocus() && field->parentWidget())
+        field->parentWidget()->setFocus(Qt::OtherFocusReason);
+    field->hide();
+    field->deleteLater();
 }
 
 void MvTableNode::paint(QPainter &painter, const QSizeF &area)
@@ -313,6 +406,7 @@ void MvTableNode::exitInput(int row, int column)
         return;
     state->inputActive = false;
     setCellFocus(*state, false);
+    dropCellField();
     notifyListeners();
 }
 
@@ -341,7 +435,6 @@ void MvTableNode::setCellFocus(TableCellWidgetState &state, bool focused)
     LabelCanvasController *scope = controller();
     if (!scope)
         return;
-    scope->cellEditing = focused;
     scope->doubleTapDisabled = focused;
     scope->setMouseDown(focused);
     // The typed text is one undo step, recorded when the field lets go of the focus.

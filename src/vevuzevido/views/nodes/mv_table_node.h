@@ -5,11 +5,13 @@
 #include "ostrel/lv_table_node.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QKeyEvent;
+class TableCellField;
 
 // The editing state of one cell view: whether its text field is shown, the text in the field and
 // whether the field holds the keyboard focus.
@@ -48,16 +50,28 @@ public:
     void dispose() override;
 
     bool keyboardHandlerAdded = false;
-    // A cell's text field holds the keyboard focus: arrow keys are the field's then.
+    // A cell's text field holds the keyboard focus: arrow keys are the field's then, and the editor's
+    // shortcuts are off.
     bool cellEditing = false;
+    bool editsInPlace() const override { return cellEditing; }
 
     // Key releases move (Shift: widen) the cell selection of a selected table; never consumes the event.
     bool keyboardHandler(const QKeyEvent &event);
     // A tap on the single selected cell switches its text input on or off.
     bool onGestureTapUp(const std::optional<LvTableSelection> &range) override;
 
+    // A click on the canvas (canvas points) goes to the table's pointer layer when it lands on a cell:
+    // the first selects the cell, a second on the single selected cell starts typing, a third ends it.
+    bool onCanvasTap(const QPointF &canvasPoint);
+
     // Cell views. The state of a cell is found by the cell's key.
     TableCellWidgetState *cellState(int row, int column);
+    const TableCellWidgetState *cellState(int row, int column) const;
+    // Where a typed-into cell's field lies (table coordinates): the cell's row height, inside the cell's
+    // border sides, reaching past the right side far enough for the cursor to show at the line end.
+    QRectF cellFieldBox(int row, int column, double zoom) const;
+    // The field over the cell being typed into on the canvas, else none.
+    TableCellField *cellField() const;
     // Builds (or refreshes) the view state of every cell: called when the table is laid out again.
     void updateCellViews();
     void enterInput(int row, int column);
@@ -74,8 +88,14 @@ public:
 
     // Refreshes the cell views before the table is drawn.
     void paint(QPainter &painter, const QSizeF &size) override;
+    // On the canvas view a cell being typed into shows its field instead of its text.
+    void tableCellCustomBuild(QPainter &painter, int row, int column, const LvTableRowData &rowData,
+                              const LvTableRowChildData &cell, const QRectF &box) override;
 
 private:
     void setCellFocus(TableCellWidgetState &state, bool focused);
+    // Removes the field, handing the keyboard back to the canvas when the field had it.
+    void dropCellField();
     QHash<quint64, TableCellWidgetState> cellStates_;
+    QPointer<TableCellField> cellField_;
 };

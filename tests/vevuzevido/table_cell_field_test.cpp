@@ -1,0 +1,174 @@
+#include "vevuzevido/views/nodes/table_cell_field.h"
+
+#include "ostrel/label_canvas.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_table_node.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+// A 3 x 4 table on a label canvas view, typed into by clicks and keys sent to the view.
+class TableCellFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MivoraControllerArgs args;
+        args.size = {60, 40};
+        controller = new MivoraController(args);
+        controller->setDeferrer([](int, std::function<void()>) {});
+        LvTableNodeArgs table;
+        table.columnCount = 4;
+        node = std::make_shared<MvTableNode>(QPointF(30, 30), QSizeF(120, 60), table);
+        node->rowDataSource[1].children[2].text = QStringLiteral("old");
+        controller->add(node, false);
+        controller->initNodesStack();
+        canvas = std::make_unique<LabelCanvas>(controller, nullptr, nullptr, nullptr);
+        canvas->resize(600, 450);
+        canvas->show();
+        QApplication::setActiveWindow(canvas.get());
+        paintAndSettle();
+    }
+    void TearDown() override
+    {
+        node.reset();
+        canvas.reset();
+    }
+    void paintAndSettle()
+    {
+        canvas->repaint();
+        QCoreApplication::processEvents();
+        canvas->repaint();
+        QCoreApplication::processEvents();
+    }
+    // The middle of a cell on the view.
+    QPoint cellOnView(int row, int column) const
+    {
+        const std::vector<double> x = node->columnOffsets(), y = node->rowOffsets();
+        const QPointF middle((x[column] + x[column + 1]) / 2, (y[row] + y[row + 1]) / 2);
+        return controller->transform().map(node->offset() + middle).toPoint();
+    }
+    void click(QPoint at)
+    {
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::NoModifier, at);
+        paintAndSettle();
+    }
+    bool typing(int row, int column) const { return node->cellState(row, column)->inputActive; }
+    QString text(int row, int column) const { return node->rowDataSource[row].children[column].text; }
+
+    MivoraController *controller = nullptr; // the canvas ends its life
+    std::shared_ptr<MvTableNode> node;
+    std::unique_ptr<LabelCanvas> canvas;
+};
+
+TEST_F(TableCellFieldTest, SecondClickOpensTheFieldTypingFillsTheCellAndOneUndoStepRecordsIt)
+{
+    click(cellOnView(1, 2));
+    EXPECT_TRUE(controller->isSelected(node->key));
+    EXPECT_EQ(node->selection, LvTableSelection(1, 2));
+    EXPECT_FALSE(node->cellField());
+
+    click(cellOnView(1, 2));
+    TableCellField *field = node->cellField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->parentWidget(), canvas.get());
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("old"));
+    // Over the cell's text area at the canvas zoom, in the cell's text size.
+    const double zoom = controller->getScale();
+    const QRectF area = node->cellFieldBox(1, 2, zoom).translated(node->offset());
+    EXPECT_EQ(field->geometry(), controller->transform().mapRect(area).toAlignedRect());
+    EXPECT_NEAR(field->font().pixelSize(), 12 * zoom, 1);
+    EXPECT_EQ(field->cursorWidth(), 2);
+    EXPECT_TRUE(controller->keyboardShortcuts().isEmpty());
+    EXPECT_TRUE(controller->doubleTapDisabled);
+    EXPECT_TRUE(controller->mouseDown());
+
+    // Typing replaces the selected text; Enter breaks the line. No undo step per key.
+    const std::size_t steps = controller->nodesStack.undoCount();
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("c"));
+    EXPECT_EQ(text(1, 2), QStringLiteral("ab\nc"));
+    // Arrows move the text cursor, not the cell selection; Delete deletes a character, not the table.
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(text(1, 2), QStringLiteral("ab\n"));
+    EXPECT_EQ(node->selection, LvTableSelection(1, 2));
+    EXPECT_EQ(controller->nodes.size(), 1);
+    EXPECT_EQ(controller->nodesStack.undoCount(), steps);
+
+    // A click on an empty spot ends typing: the text stays, the canvas has the keys again, one undo step.
+    click(QPoint(5, 5));
+    EXPECT_FALSE(controller->isSelected(node->key));
+    EXPECT_FALSE(node->cellField());
+    EXPECT_TRUE(canvas->hasFocus());
+    EXPECT_FALSE(node->cellEditing);
+    EXPECT_FALSE(controller->doubleTapDisabled);
+    EXPECT_FALSE(controller->keyboardShortcuts().isEmpty());
+    EXPECT_EQ(text(1, 2), QStringLiteral("ab\n"));
+    EXPECT_EQ(controller->nodesStack.undoCount(), steps + 1);
+
+    controller->undo();
+    const auto restored = std::dynamic_pointer_cast<MvTableNode>(controller->getNode(node->key));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->rowDataSource[1].children[2].text, QStringLiteral("old"));
+}
+
+TEST_F(TableCellFieldTest, EscapeAThirdClickOrAnotherCellEndTyping)
+{
+    click(cellOnView(0, 0));
+    click(cellOnView(0, 0));
+    ASSERT_TRUE(node->cellField());
+    const std::size_t steps = controller->nodesStack.undoCount();
+    QTest::keyClicks(node->cellField(), QStringLiteral("x"));
+    QTest::keyClick(node->cellField(), Qt::Key_Escape);
+    paintAndSettle();
+    EXPECT_FALSE(typing(0, 0));
+    EXPECT_FALSE(node->cellField());
+    EXPECT_TRUE(canvas->hasFocus());
+    EXPECT_EQ(text(0, 0), QStringLiteral("x"));
+    EXPECT_EQ(controller->nodesStack.undoCount(), steps + 1);
+    // The table and its cell stay selected: the next click types again, the one after ends it.
+    EXPECT_TRUE(controller->isSelected(node->key));
+    EXPECT_EQ(node->selection, LvTableSelection(0, 0));
+    click(cellOnView(0, 0));
+    EXPECT_TRUE(typing(0, 0));
+    EXPECT_TRUE(node->cellField());
+    click(cellOnView(0, 0));
+    EXPECT_FALSE(typing(0, 0));
+    EXPECT_FALSE(node->cellField());
+
+    // Clicking another cell while typing ends typing there and selects the other cell.
+    click(cellOnView(0, 0));
+    ASSERT_TRUE(node->cellField());
+    click(cellOnView(2, 3));
+    EXPECT_FALSE(typing(0, 0));
+    EXPECT_FALSE(typing(2, 3));
+    EXPECT_FALSE(node->cellField());
+    EXPECT_EQ(node->selection, LvTableSelection(2, 3));
+    EXPECT_FALSE(controller->keyboardShortcuts().isEmpty());
+}
+
+TEST_F(TableCellFieldTest, ArrowKeysOnTheViewMoveTheCellSelectionOnceOnRelease)
+{
+    click(cellOnView(1, 1));
+    ASSERT_EQ(node->selection, LvTableSelection(1, 1));
+    const QPointF offset = node->offset();
+    // Held: the repeats do nothing, the release moves once.
+    QTest::keyPress(canvas.get(), Qt::Key_Right);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(canvas.get(), &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(canvas.get(), &press);
+    }
+    QTest::keyRelease(canvas.get(), Qt::Key_Right);
+    EXPECT_EQ(node->selection, LvTableSelection(1, 2));
+    QTest::keyClick(canvas.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(node->selection, LvTableSelection(1, 2, 2, 2));
+    // The table itself stays where it is.
+    EXPECT_EQ(node->offset(), offset);
+}

@@ -40,17 +40,6 @@ QList<NodePtr> toNodes(const QList<LabelNodePtr> &labelNodes)
     return result;
 }
 
-QList<LabelNodePtr> toLabelNodes(const QList<NodePtr> &nodes)
-{
-    QList<LabelNodePtr> result;
-    result.reserve(nodes.size());
-    for (const auto &node : nodes) {
-        if (auto labelNode = std::dynamic_pointer_cast<LabelCanvasNode>(node))
-            result.append(labelNode);
-    }
-    return result;
-}
-
 // The name and the cached bytes are not part of the picture.
 bool sameImage(const std::shared_ptr<LvImage> &a, const std::shared_ptr<LvImage> &b)
 {
@@ -88,6 +77,17 @@ bool carriesSerial(NodeCode code)
 } // namespace mivora_controller_detail
 
 using namespace mivora_controller_detail;
+
+QList<LabelNodePtr> MivoraController::toLabelNodes(const QList<NodePtr> &nodes)
+{
+    QList<LabelNodePtr> result;
+    result.reserve(nodes.size());
+    for (const auto &node : nodes) {
+        if (auto labelNode = std::dynamic_pointer_cast<LabelCanvasNode>(node))
+            result.append(labelNode);
+    }
+    return result;
+}
 
 LabelCanvasController::Args MivoraController::baseArgs(const MivoraControllerArgs &args)
 {

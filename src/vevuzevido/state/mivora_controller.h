@@ -286,4 +286,6 @@ private:
     MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);
     static LabelCanvasController::Args baseArgs(const MivoraControllerArgs &args);
     bool hostButtons() const { return !config->buttonDelegate()->isDefault(); }
+    // The label nodes among canvas nodes, in their order.
+    static QList<LabelNodePtr> toLabelNodes(const QList<NodePtr> &nodes);
 };

@@ -12,17 +12,6 @@
 
 namespace mivora_variables_detail {
 
-QList<LabelNodePtr> labelNodesOf(const QList<NodePtr> &nodes)
-{
-    QList<LabelNodePtr> result;
-    result.reserve(nodes.size());
-    for (const auto &node : nodes) {
-        if (auto labelNode = std::dynamic_pointer_cast<LabelCanvasNode>(node))
-            result.append(labelNode);
-    }
-    return result;
-}
-
 LabelNodePtr nodeWithId(const QList<NodePtr> &nodes, const QString &id)
 {
     for (const auto &node : nodes) {
@@ -129,7 +118,7 @@ std::optional<QList<LabelNodePtr>> MivoraController::getVariableNodes(const LvVa
     if (!link || link->ids.isEmpty())
         return std::nullopt;
     QList<LabelNodePtr> bound;
-    for (const auto &node : labelNodesOf(nodes)) {
+    for (const auto &node : toLabelNodes(nodes)) {
         if (link->ids.contains(node->key))
             bound.append(node);
     }
@@ -166,7 +155,7 @@ void MivoraController::newVariableLink(const QString &name, const QStringList &i
             created->addNodeId(id);
         variableLinks.append(created);
     }
-    for (const auto &node : labelNodesOf(nodes)) {
+    for (const auto &node : toLabelNodes(nodes)) {
         if (ids.contains(node->key))
             node->setVariable(name);
     }
@@ -218,14 +207,14 @@ void MivoraController::updateVariableValue(const QString &name, const std::optio
 QMap<QString, std::optional<QString>> MivoraController::getAllVariableValue() const
 {
     QMap<QString, std::optional<QString>> values;
-    for (const auto &node : labelNodesOf(nodes))
+    for (const auto &node : toLabelNodes(nodes))
         values.insert(node->key, node->varValue());
     return values;
 }
 
 void MivoraController::setAllVariableValue(const QMap<QString, std::optional<QString>> &values, bool notify)
 {
-    for (const auto &node : labelNodesOf(nodes)) {
+    for (const auto &node : toLabelNodes(nodes)) {
         const auto value = values.constFind(node->key);
         if (value != values.constEnd())
             node->setVarValue(*value);
@@ -249,7 +238,7 @@ QString MivoraController::importJsonVariableValue(const QByteArray &document)
             countingSourceById.insert(node->key, node);
     }
 
-    for (const auto &node : labelNodesOf(nodes)) {
+    for (const auto &node : toLabelNodes(nodes)) {
         if (node->isLinkVariable()) {
             const auto value = valueByVariable.constFind(*node->variable());
             if (value != valueByVariable.constEnd())
@@ -275,7 +264,7 @@ QString MivoraController::importJsonVariableValue(const QByteArray &document)
 void MivoraController::checkNodeVariableIds()
 {
     QList<LabelNodePtr> bound;
-    for (const auto &node : labelNodesOf(nodes)) {
+    for (const auto &node : toLabelNodes(nodes)) {
         if (node->isLinkVariable())
             bound.append(node);
     }

@@ -12,15 +12,6 @@
 
 namespace mivora_variables_detail {
 
-LabelNodePtr nodeWithId(const QList<NodePtr> &nodes, const QString &id)
-{
-    for (const auto &node : nodes) {
-        if (node->key == id)
-            return std::dynamic_pointer_cast<LabelCanvasNode>(node);
-    }
-    return nullptr;
-}
-
 // A bound node that is unbound or whose variable is deleted keeps what it showed.
 void valueToContent(LabelCanvasNode &node)
 {
@@ -139,7 +130,7 @@ void MivoraController::addVariableId(const QString &name, const QString &nodeId,
         return;
     }
     link->addNodeId(nodeId);
-    const LabelNodePtr node = nodeWithId(nodes, nodeId);
+    const LabelNodePtr node = std::dynamic_pointer_cast<LabelCanvasNode>(getNode(nodeId));
     if (node && node->variable() != name)
         node->setVariable(name);
 }
@@ -167,7 +158,7 @@ LvVariableLinkPtr MivoraController::removeVariableLinkId(const QString &name, co
     const LvVariableLinkPtr link = getVariableLink(name);
     if (!link || !link->removeId(nodeId))
         return nullptr;
-    if (const LabelNodePtr node = nodeWithId(nodes, nodeId)) {
+    if (const LabelNodePtr node = std::dynamic_pointer_cast<LabelCanvasNode>(getNode(nodeId))) {
         if (varValueToContent)
             valueToContent(*node);
         node->setVariable(std::nullopt);
@@ -283,7 +274,7 @@ void MivoraController::checkNodeVariableIds()
         }
         const QStringList listed = link->ids;
         for (const QString &id : listed) {
-            const LabelNodePtr node = nodeWithId(nodes, id);
+            const LabelNodePtr node = std::dynamic_pointer_cast<LabelCanvasNode>(getNode(id));
             if (!node || node->variable() != link->variable)
                 link->removeId(id);
         }

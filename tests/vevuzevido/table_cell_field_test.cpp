@@ -172,3 +172,17 @@ TEST_F(TableCellFieldTest, ArrowKeysOnTheViewMoveTheCellSelectionOnceOnRelease)
     // The table itself stays where it is.
     EXPECT_EQ(node->offset(), offset);
 }
+
+TEST_F(TableCellFieldTest, TheClickThatPlacesANewTableSelectsNoCell)
+{
+    controller->willNewNode = WillNewNodeInfo{.code = NodeCode::table};
+    click(controller->transform().map(QPointF(5, 5)).toPoint());
+    ASSERT_EQ(controller->nodes.size(), 2);
+    const auto placed = std::dynamic_pointer_cast<MvTableNode>(controller->nodes.last());
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(controller->isSelected(placed->key));
+    EXPECT_FALSE(placed->selection);
+    // The next click on it is an ordinary one.
+    click(controller->transform().map(placed->offset() + QPointF(2, 2)).toPoint());
+    EXPECT_EQ(placed->selection, LvTableSelection(0, 0));
+}

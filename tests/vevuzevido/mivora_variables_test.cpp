@@ -50,6 +50,13 @@ protected:
                                             MvTextNodeArgs{.variable = std::move(variable)});
     }
 
+    // The variable dialog answers working entries that keep the identity of the link they were made from.
+    static LvVariableLinkPtr entry(const LvVariableLinkPtr &link, const char *name)
+    {
+        auto working = std::make_shared<LvVariableLink>(*link);
+        working->variable = QString::fromLatin1(name);
+        return working;
+    }
     // The saved schema, read back with Qt's own JSON reader.
     QJsonObject savedSchema() const
     {
@@ -205,12 +212,6 @@ TEST_F(MivoraVariablesTest, ApplyingTheDialogAnswer)
     controller->variableLinks.append(unbound);
     controller->excel->headers[2].variable = QStringLiteral("size");
     t1->setVarValue(QStringLiteral("7"));
-    // The dialog answers working entries that keep the identity of the link they were made from.
-    const auto entry = [](const LvVariableLinkPtr &link, const char *name) {
-        auto working = std::make_shared<LvVariableLink>(*link);
-        working->variable = QString::fromLatin1(name);
-        return working;
-    };
     QSignalSpy notified(controller.get(), &MivoraController::changed);
 
     // price is deleted, code renamed to title, the unbound size renamed to weight, one variable added first.
@@ -230,11 +231,6 @@ TEST_F(MivoraVariablesTest, ApplyingTheDialogAnswer)
 
 TEST_F(MivoraVariablesTest, SwappingTwoNamesInTheDialogSwapsTheirColumns)
 {
-    const auto entry = [](const LvVariableLinkPtr &link, const char *name) {
-        auto working = std::make_shared<LvVariableLink>(*link);
-        working->variable = QString::fromLatin1(name);
-        return working;
-    };
     controller->applyVariableSettings({entry(price, "code"), entry(codeLink, "price")});
     EXPECT_EQ(savedLinks(), QStringList({"code:t1,t2", "price:b"}));
     EXPECT_EQ(savedHeaderVariables(), QStringList({"code", "price", "-"}));

@@ -1,12 +1,11 @@
 // Rasterising one printed label: a 50 x 30 mm label with 8 text nodes, 4 lines and 2 shapes, at 8 and
 // 12 pixels per millimetre; painting and PNG encoding measured together and apart.
+#include "qt_benchmark_main.h"
 #include "canvas/infinite_draw_image.h"
 #include "ostrel/line_node.h"
 #include "ostrel/lv_date_time_node.h"
 #include "ostrel/lv_serial_node.h"
 #include "ostrel/shape_node.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
@@ -98,13 +97,4 @@ BENCHMARK(rasterise_bench::paintAndEncode)->Arg(8)->Arg(12)->Unit(benchmark::kMi
 BENCHMARK(rasterise_bench::paintOnly)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(rasterise_bench::encodeOnly)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QGuiApplication);

@@ -1,10 +1,9 @@
 // Cost of one undo snapshot request on a 200-node label: serialise the scene and compare it with the
 // current snapshot (the unforced path), and the forced path that records a new snapshot.
+#include "qt_benchmark_main.h"
 #include "canvas/infinite_canvas_controller.h"
 #include "ostrel/lv_text_node.h"
 #include "ostrel/unknown_node.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
@@ -68,12 +67,4 @@ BENCHMARK(forcedSnapshot)->Unit(benchmark::kMillisecond);
 
 } // namespace snapshot_bench
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QGuiApplication);

@@ -1,4 +1,5 @@
 // Repaint of a label canvas holding 500 mixed nodes (text, shapes, lines, some turned) at 100% zoom.
+#include "qt_benchmark_main.h"
 #include "canvas/infinite_canvas.h"
 #include "ostrel/label_canvas.h"
 #include "ostrel/label_canvas_controller.h"
@@ -6,8 +7,6 @@
 #include "ostrel/line_node.h"
 #include "ostrel/lv_text_node.h"
 #include "ostrel/shape_node.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -87,13 +86,4 @@ BENCHMARK(repaintFiveHundredNodes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QApplication);

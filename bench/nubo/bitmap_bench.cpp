@@ -1,12 +1,11 @@
 // Bitmap conversion of a 100 x 150 mm label at 12 dots/mm (1200 x 1800): each step and the whole road.
+#include "qt_benchmark_main.h"
 #include "nubo/grayscale_image.h"
 #include "nubo/pbita.h"
 
 #include <QGuiApplication>
 #include <QBuffer>
 #include <QLinearGradient>
-
-#include <benchmark/benchmark.h>
 
 static const QImage &benchLabel()
 {
@@ -94,13 +93,4 @@ static void BM_PrintPageFromPng(benchmark::State &state)
 }
 BENCHMARK(BM_PrintPageFromPng)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QGuiApplication);

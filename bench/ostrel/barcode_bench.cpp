@@ -1,9 +1,8 @@
 // Generating and drawing a barcode as a label is printed: 8 pixels per millimetre.
+#include "qt_benchmark_main.h"
 #include "canvas/infinite_draw_image.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/lv_barcode_type.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -66,11 +65,4 @@ BENCHMARK_CAPTURE(drawNode, qrcode_100chars, LvBarcodeSymbology::QrCode, 40.0, 4
 BENCHMARK_CAPTURE(svgRoundTrip, code128_100chars, LvBarcodeSymbology::Code128, 100.0, 20.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(svgRoundTrip, qrcode_100chars, LvBarcodeSymbology::QrCode, 40.0, 40.0)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QGuiApplication);

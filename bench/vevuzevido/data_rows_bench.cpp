@@ -1,13 +1,12 @@
 // One thousand data rows of a 50 x 30 mm label whose text, Code 128 and QR code are bound to three columns:
 // the rows filled into documents and each rendered to PNG at 8 pixels per millimetre.
+#include "qt_benchmark_main.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 
@@ -84,13 +83,4 @@ void fillAndRenderRows(benchmark::State &state)
 
 BENCHMARK(data_rows_bench::fillAndRenderRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QApplication);

@@ -1,5 +1,6 @@
 // The print road of one label: a 50 x 30 mm document with text, a Code 128, a QR code, a picture and a
 // table read into fresh nodes and rendered to PNG at 8 pixels per millimetre.
+#include "qt_benchmark_main.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
 #include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
@@ -8,8 +9,6 @@
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -73,13 +72,4 @@ void renderLabel(benchmark::State &state)
 
 BENCHMARK(mivora_json_bench::renderLabel)->Arg(8)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAGWELL_QT_BENCHMARK_MAIN(QApplication);

@@ -1,5 +1,6 @@
 #include "../design/fake_design_clock.h"
 #include "data_rows_label.h"
+#include "vevuzevido/entity/mv_serialdapter.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/variable/variable_storages_bar.h"
 
@@ -49,6 +50,17 @@ TEST(DataRows, SerialNumbersCountOnePerRowFromWhatTheCanvasShows)
         }
     }
     EXPECT_EQ(shown, (QStringList{"0005", "0006", "0007"}));
+}
+
+TEST(DataRows, NewCountersStartAtTheRowShown)
+{
+    DataRowsLabel label;
+    EXPECT_EQ(MvSerialdapter::newSerialIndex(*label.controller), 0);
+    label.load({{"a", "A"}, {"b", "B"}, {"c", "C"}});
+    label.controller->updateVariableStoragesIndex(2);
+    EXPECT_EQ(MvSerialdapter::newSerialIndex(*label.controller), 2);
+    label.controller->removeVariableStorages();
+    EXPECT_EQ(MvSerialdapter::newSerialIndex(*label.controller), 0);
 }
 
 TEST(DataRows, NoRowsOrNoBoundColumnsGiveNothing)

@@ -12,8 +12,8 @@ MvSerialdapter::MvSerialdapter(CustomNodeBuilder customNodeBuilder, EditViewFact
 
 int MvSerialdapter::newSerialIndex(const MivoraController &controller)
 {
-    Q_UNUSED(controller);
-    return 0;
+    // A counter placed while a data row is shown counts from that row, as the row's other counters do.
+    return controller.variableStorages.isEmpty() ? 0 : controller.variableStoragesIndex;
 }
 
 QFuture<LabelNodePtr> MvSerialdapter::createNode(MivoraController &controller, const WillNewNodeInfo &info,

@@ -11,8 +11,7 @@ public:
 
     explicit MvSerialdapter(CustomNodeBuilder customNodeBuilder = {}, EditViewFactory editView = {});
 
-    // The index a new serial node or barcode counts from: the data row shown once the editor has rows;
-    // until then every new node starts at 0.
+    // The index a new serial node or barcode counts from: the data row shown, or 0 without data rows.
     static int newSerialIndex(const MivoraController &controller);
 
     // Named "Sequence" (translated, made unique), font size from the label height; the key is not used.

@@ -142,6 +142,13 @@ LabelNodeArgs MvNodeHelpers::copyCommonArgs(const LabelCanvasNode &source, const
     return copy;
 }
 
+LabelNodeArgs MvNodeHelpers::placed(LabelNodeArgs args, const std::optional<QString> &label, const QPointF &offset)
+{
+    args.label = label;
+    args.offset = offset;
+    return args;
+}
+
 const MivoraController *MvNodeHelpers::editorOf(const NodeCopyArgs &args)
 {
     return dynamic_cast<const MivoraController *>(args.controller);

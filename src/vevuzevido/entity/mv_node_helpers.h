@@ -34,6 +34,8 @@ public:
     // copy's key and place: the paste offset when copied through an editor controller, else the given
     // offset or the source's moved by 10 points.
     static LabelNodeArgs copyCommonArgs(const LabelCanvasNode &source, const NodeCopyArgs &args);
+    // The settings with the node's name and place filled in.
+    static LabelNodeArgs placed(LabelNodeArgs args, const std::optional<QString> &label, const QPointF &offset);
     // The editor controller a copy is made through, if any.
     static const MivoraController *editorOf(const NodeCopyArgs &args);
 };

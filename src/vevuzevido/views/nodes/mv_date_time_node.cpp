@@ -26,18 +26,8 @@ QDateTime readDateTime(const nlohmann::ordered_json &json)
 
 MvDateTimeNode::MvDateTimeNode(const std::optional<QString> &label, const QPointF &offset, double fontSize,
                                double textStyleHeight, MvDateTimeNodeArgs args)
-    : LvDateTimeNode(args.date,
-                     [&] {
-                         args.style.fontSize = fontSize;
-                         args.style.textStyleHeight = textStyleHeight;
-                         return args.style;
-                     }(),
-                     args.size,
-                     [&] {
-                         args.node.label = label;
-                         args.node.offset = offset;
-                         return args.node;
-                     }()),
+    : LvDateTimeNode(args.date, MvTextKeys::sized(args.style, fontSize, textStyleHeight), args.size,
+                     MvNodeHelpers::placed(args.node, label, offset)),
       timerStream_(std::make_unique<ReadTimerStream>(
           [this](QPainter &painter, const QSizeF &box, const NodeBuildContext &context) {
               LvDateTimeNode::build(painter, box, context);

@@ -25,17 +25,8 @@ MvSerialNode::MvSerialNode(const std::optional<QString> &label, const QPointF &o
                                   .suffix = args.suffix,
                                   .serialIndex = serialIndex,
                                   .type = args.type},
-                   [&] {
-                       args.style.fontSize = fontSize;
-                       args.style.textStyleHeight = textStyleHeight;
-                       return args.style;
-                   }(),
-                   args.size,
-                   [&] {
-                       args.node.label = label;
-                       args.node.offset = offset;
-                       return args.node;
-                   }())
+                   MvTextKeys::sized(args.style, fontSize, textStyleHeight), args.size,
+                   MvNodeHelpers::placed(args.node, label, offset))
 {
     serialTypeWrapper = configuredWrapper(args.type);
 }

@@ -54,3 +54,10 @@ std::array<int, 6> MvTextKeys::readOffsetTime(const Json &json)
     }
     return offsets;
 }
+
+TextNodeStyle MvTextKeys::sized(TextNodeStyle style, double fontSize, double textStyleHeight)
+{
+    style.fontSize = fontSize;
+    style.textStyleHeight = textStyleHeight;
+    return style;
+}

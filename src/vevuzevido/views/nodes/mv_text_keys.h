@@ -1,4 +1,4 @@
-// Readers of the keys the editor's date/time and serial-number nodes share: text style and clock offsets.
+// What the editor's date/time and serial-number nodes share: their text style and clock offset keys.
 #pragma once
 
 #include "ostrel/text_node.h"
@@ -16,4 +16,6 @@ public:
     // "offset_time": up to six integers (years .. seconds); missing entries count as 0, extra ones are
     // ignored; all zeros when the key is missing.
     static std::array<int, 6> readOffsetTime(const Json &json);
+    // The style at the node's own font size and line height.
+    static TextNodeStyle sized(TextNodeStyle style, double fontSize, double textStyleHeight);
 };

@@ -191,6 +191,7 @@ public:
     QFuture<QStringList> builderRecentlyOpened();
     QStringList builderHelpItems() const { return {}; }
     void onTBarAddDataSource(QWidget *context, QWidget *anchor);
+    void onTBarVariable(QWidget *context) { onVariableSettings(context); }
     void onTBarLabelRotate();
     void onTBartUndo() { undo(); }
     void onTBarRedo() { redo(); }

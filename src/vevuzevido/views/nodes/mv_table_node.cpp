@@ -7,6 +7,7 @@
 #include "ostrel/lv_table_row_data.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/nodes/mv_node_copy.h"
 #include "vevuzevido/views/nodes/table_cell_field.h"
 
 #include <QGuiApplication>
@@ -132,15 +133,12 @@ QString MvTableNode::defLabel()
 std::shared_ptr<LabelCanvasNode> MvTableNode::copy(const NodeCopyArgs &args) const
 {
     using namespace mv_table_node_detail;
-    LabelNodeArgs base = baseArgs(*this);
-    base.key = args.key;
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args)) {
-        base.offset = defCopyOffset(*editor, editor->pasteCount);
-        base.label = editor->getDefNodeLabel(NodeCode::table, label.value_or(defLabel()) + QLatin1Char('-')
-                                                                  + osTr(QStringLiteral("node_replica")));
-    } else {
-        base.offset = args.offset.value_or(offset());
-    }
+    LabelNodeArgs base = MvNodeHelpers::copyCommonArgs(*this, args);
+    if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
+        base.label = MvNodeCopy::replicaLabel(*this, *editor, "new_table");
+    else
+        base.offset = args.offset.value_or(offset()); // a table copied outside the editor stays in place
+    base.ratioBox = ratioBoxSetting;
     return std::make_shared<MvTableNode>(*base.offset, bundleSize(), tableArgs(*this), base);
 }
 

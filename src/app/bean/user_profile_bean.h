@@ -1,0 +1,32 @@
+// The signed-in user's profile: picture, nickname, gender, birthday and where the user lives.
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+class UserProfileBean {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // What a profile read without "gender" says.
+    static constexpr const char *unknownGender = "UNKNOWN";
+
+    static UserProfileBean fromJson(const Json &json);
+    Json toJson() const;
+
+    QString avatar;
+    QString nickname;
+    QString locale;
+    QString industry_id;
+    QString industry_name;
+    QString signature;
+    // "MALE", "FEMALE"; anything else is not disclosed.
+    QString gender;
+    bool new_user_flag = false;
+    QString birthday;
+    QString country_code;
+    QString province_code;
+    QString city_code;
+    QString full_area_name;
+};

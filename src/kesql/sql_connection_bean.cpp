@@ -19,6 +19,23 @@ QString databaseVendorScheme(DatabaseVendor vendor)
     return {};
 }
 
+QString databaseVendorName(DatabaseVendor vendor)
+{
+    switch (vendor) {
+    case DatabaseVendor::Postgres:
+        return QStringLiteral("Postgres");
+    case DatabaseVendor::Mysql:
+        return QStringLiteral("Mysql");
+    case DatabaseVendor::SqlServer:
+        return QStringLiteral("SqlServer");
+    case DatabaseVendor::Sqlite:
+        return QStringLiteral("Sqlite");
+    case DatabaseVendor::Oracle:
+        return QStringLiteral("Oracle");
+    }
+    return {};
+}
+
 SQLConnectionBean SQLConnectionBean::copy(std::optional<QString> newPassword) const
 {
     SQLConnectionBean bean = *this;
@@ -43,4 +60,15 @@ QString SQLConnectionBean::redact(QString text) const
             text.replace(encoded, QStringLiteral("***"));
     }
     return text;
+}
+
+nlohmann::ordered_json SQLConnectionBean::toJson() const
+{
+    return {{"vendor", databaseVendorName(vendor).toStdString()},
+            {"linkName", linkName.toStdString()},
+            {"host", host.toStdString()},
+            {"port", port.toStdString()},
+            {"user", user.toStdString()},
+            {"database", database.toStdString()},
+            {"sheets", sheets.toStdString()}};
 }

@@ -9,6 +9,8 @@
 
 enum class DatabaseVendor { Postgres, Mysql, SqlServer, Sqlite, Oracle };
 
+class DocBean;
+
 struct SQLConnectionBean {
     DatabaseVendor vendor = DatabaseVendor::Mysql;
     QString linkName;
@@ -19,6 +21,10 @@ struct SQLConnectionBean {
     QString database;
     QString sheets;
 
+    // The settings of a registered SQL document; the vendor follows its kind (MySQL for a kind without one).
+    // Defined by the foundation library, which holds the document records.
+    static SQLConnectionBean fromDocBean(const DocBean &doc);
+
     // A copy holding the given password, or this one's when none is given.
     SQLConnectionBean copy(std::optional<QString> newPassword = std::nullopt) const;
     // Name = link name; DSN = vendor "://" user ":" password "@" host ":" port "/" database, each part
@@ -26,6 +32,10 @@ struct SQLConnectionBean {
     KesqltConnection connection() const;
     // The DSN with the password left out, for logs.
     QString redact(QString text) const;
+    // "vendor" (its name), "linkName", "host", "port", "user", "database", "sheets"; never the password.
+    nlohmann::ordered_json toJson() const;
 };
 
 QString databaseVendorScheme(DatabaseVendor vendor);
+// The vendor's name as records write it: "Postgres", "Mysql", "SqlServer", "Sqlite", "Oracle".
+QString databaseVendorName(DatabaseVendor vendor);

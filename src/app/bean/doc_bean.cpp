@@ -1,0 +1,161 @@
+#include "app/bean/doc_bean.h"
+
+#include "app/net/net_json_extension.h"
+#include "app/utils/file_util.h"
+#include "app/utils/time_util.h"
+#include "kesql/sql_connection_bean.h"
+
+#include <nlohmann/json.hpp>
+
+DocBean::DocBean(Init init)
+    : id(std::move(init.id)),
+      name(std::move(init.name)),
+      link(std::move(init.link)),
+      extension(std::move(init.extension)),
+      encoding(std::move(init.encoding)),
+      state(std::move(init.state)),
+      type(std::move(init.type)),
+      db_port(std::move(init.db_port)),
+      db_username(std::move(init.db_username)),
+      db_name(std::move(init.db_name)),
+      db_tables(std::move(init.db_tables)),
+      bytes(std::move(init.bytes)),
+      docType(init.docType),
+      db_password(std::move(init.db_password)),
+      cur_sheet_name(std::move(init.cur_sheet_name)),
+      all_sheets(std::move(init.all_sheets))
+{
+    convertIcon();
+}
+
+DocBean DocBean::fromJson(const Json &json)
+{
+    using J = NetJsonExtension;
+    DocBean doc;
+    doc.id = J::getString(json, "id");
+    doc.name = J::getString(json, "name");
+    doc.link = J::getString(json, "link");
+    doc.ctime = TimeUtil::changeUtcStrToLocalStr(J::getString(json, "ctime"));
+    doc.extension = J::getString(json, "extension");
+    doc.encoding = J::getString(json, "encoding");
+    doc.state = J::getString(json, "state");
+    doc.type = J::getString(json, "type");
+    doc.db_port = J::getString(json, "db_port");
+    doc.db_username = J::getString(json, "db_username");
+    doc.db_name = J::getString(json, "db_name");
+    doc.db_tables = J::getString(json, "db_tables");
+    doc.sz = J::getInt(json, "sz");
+    doc.cur_sheet_name = J::getString(json, "cur_sheet_name");
+    doc.all_sheets = J::getStringList(json, "all_sheets");
+    doc.docType = fileDocTypeFromNetSqlType(doc.type).value_or(FileUtil::docType(doc.extension));
+    doc.convertIcon();
+    return doc;
+}
+
+DocBean::Json DocBean::toJson() const
+{
+    Json json = Json::object();
+    json["id"] = id.toStdString();
+    json["name"] = name.toStdString();
+    json["link"] = link.toStdString();
+    json["ctime"] = ctime.toStdString();
+    json["extension"] = extension.toStdString();
+    json["encoding"] = encoding.toStdString();
+    json["sz"] = sz;
+    json["cover"] = cover.toStdString();
+    json["state"] = state.toStdString();
+    json["type"] = type.toStdString();
+    json["db_port"] = db_port.toStdString();
+    json["db_username"] = db_username.toStdString();
+    json["db_name"] = db_name.toStdString();
+    json["db_tables"] = db_tables.toStdString();
+    json["cur_sheet_name"] = cur_sheet_name.toStdString();
+    Json sheets = Json::array();
+    for (const QString &sheet : all_sheets)
+        sheets.push_back(sheet.toStdString());
+    json["all_sheets"] = std::move(sheets);
+    return json;
+}
+
+void DocBean::convertIcon()
+{
+    const char *icon = nullptr;
+    switch (docType) {
+    case FileDocType::pdf:
+        icon = "icon_pdf";
+        break;
+    case FileDocType::excel:
+        icon = "icon_excel";
+        break;
+    case FileDocType::csv:
+        icon = "icon_csv";
+        break;
+    case FileDocType::my_sql:
+        icon = "icon_my_sql";
+        break;
+    case FileDocType::sql_server:
+        icon = "icon_sql_server";
+        break;
+    case FileDocType::postgres_sql:
+        icon = "icon_postgres";
+        break;
+    case FileDocType::sqlite3:
+        icon = "icon_sqlite";
+        break;
+    case FileDocType::oracle:
+        icon = "icon_oracle";
+        break;
+    case FileDocType::word:
+    case FileDocType::ppt:
+    case FileDocType::txt:
+    case FileDocType::other:
+        return;
+    }
+    cover = QString::fromLatin1(icon) + QStringLiteral(".png");
+    coverSmall = QString::fromLatin1(icon) + QStringLiteral("_small.png");
+}
+
+bool DocBean::isSQL() const
+{
+    switch (docType) {
+    case FileDocType::my_sql:
+    case FileDocType::sql_server:
+    case FileDocType::postgres_sql:
+    case FileDocType::sqlite3:
+    case FileDocType::oracle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Declared with the connection settings; defined here because only the foundation knows documents.
+SQLConnectionBean SQLConnectionBean::fromDocBean(const DocBean &doc)
+{
+    SQLConnectionBean bean;
+    switch (doc.docType) {
+    case FileDocType::sql_server:
+        bean.vendor = DatabaseVendor::SqlServer;
+        break;
+    case FileDocType::postgres_sql:
+        bean.vendor = DatabaseVendor::Postgres;
+        break;
+    case FileDocType::sqlite3:
+        bean.vendor = DatabaseVendor::Sqlite;
+        break;
+    case FileDocType::oracle:
+        bean.vendor = DatabaseVendor::Oracle;
+        break;
+    default: // a document of any other kind still yields MySQL settings
+        bean.vendor = DatabaseVendor::Mysql;
+        break;
+    }
+    bean.linkName = doc.name;
+    bean.host = doc.link;
+    bean.port = doc.db_port;
+    bean.user = doc.db_username;
+    bean.password = doc.db_password;
+    bean.database = doc.db_name;
+    bean.sheets = doc.db_tables;
+    return bean;
+}

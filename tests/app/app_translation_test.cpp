@@ -29,6 +29,15 @@ const AppTranslationTable &englishTable()
 
 } // namespace
 
+TEST(AppTranslationTables, ElevenLanguagesInTableOrder)
+{
+    QStringList codes;
+    for (const AppTranslationTable &table : AppTranslation::translations())
+        codes << table.code;
+    EXPECT_EQ(codes, QStringList({"de_DE", "en_US", "es_ES", "id_ID", "ja_JP", "ms_MY", "pt_PT", "ru_RU", "th_TH",
+                                  "zh_CN", "zh_TW"}));
+}
+
 TEST(AppTranslationTables, EveryTableHoldsExactlyTheListedKeys)
 {
     const QStringList keys = listedKeys();

@@ -11,7 +11,10 @@ struct CompiledTable {
 
 // Table order decides which table of a language answers for a locale without its own table.
 constexpr CompiledTable kCompiledTables[] = {
-    {"en_US", &AppStringTables::enUs},
+    {"de_DE", &AppStringTables::deDe}, {"en_US", &AppStringTables::enUs}, {"es_ES", &AppStringTables::esEs},
+    {"id_ID", &AppStringTables::idId}, {"ja_JP", &AppStringTables::jaJp}, {"ms_MY", &AppStringTables::msMy},
+    {"pt_PT", &AppStringTables::ptPt}, {"ru_RU", &AppStringTables::ruRu}, {"th_TH", &AppStringTables::thTh},
+    {"zh_CN", &AppStringTables::zhCn}, {"zh_TW", &AppStringTables::zhTw},
 };
 
 constexpr auto kEnglishCode = "en_US";

@@ -1,0 +1,44 @@
+// tagwell-dev tr: the application's text of keys, as a screen in a given locale would show them.
+#include "dev_command.h"
+
+#include "app/generated/app_translation.h"
+
+namespace translation_dev {
+
+constexpr const char *kUsage =
+    "usage: tagwell-dev tr [--locale CODE] KEY...\n"
+    "  Prints the text of each key, one line per key, in the locale CODE (\"de_DE\"; en_US without it).\n"
+    "  A key missing from the locale's table comes from its language's other table, then from English;\n"
+    "  a key that no table holds prints as itself.\n";
+
+int translate(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.contains(QLatin1String("--help"))) {
+        out << kUsage;
+        return 0;
+    }
+    QString locale = QStringLiteral("en_US");
+    QStringList keys;
+    for (qsizetype at = 0; at < args.size(); ++at) {
+        if (args[at] == QLatin1String("--locale")) {
+            if (++at == args.size()) {
+                err << kUsage;
+                return 2;
+            }
+            locale = args[at];
+        } else {
+            keys << args[at];
+        }
+    }
+    if (keys.isEmpty()) {
+        err << kUsage;
+        return 2;
+    }
+    for (const QString &key : keys)
+        out << AppTranslation::text(key, locale) << '\n';
+    return 0;
+}
+
+} // namespace translation_dev
+
+TAGWELL_DEV_COMMAND("tr", "the application's text of keys in a locale (--locale CODE)", translation_dev::translate);

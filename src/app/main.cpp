@@ -1,12 +1,31 @@
-// Application entry: starts the UI and shows the main window.
+// Application entry: opens the local stores and folders, starts the UI and shows the main window.
+#include "app/utils/cache/cache_helper.h"
+
 #include <QApplication>
 #include <QMainWindow>
+
+namespace {
+
+// "--data DIR" keeps the support and temporary folders under DIR instead of the user's own.
+QString dataOption(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QLatin1String("--data"));
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagwell"));
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
+
+    const QString dataDir = dataOption(QApplication::arguments());
+    if (dataDir.isEmpty())
+        CacheHelper::init();
+    else
+        CacheHelper::initUnder(dataDir);
 
     constexpr QSize kInitialSize{1250, 700};
     QMainWindow window;

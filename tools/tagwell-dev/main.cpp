@@ -1,6 +1,8 @@
 // tagwell-dev: developer commands that reach the model code from a shell (rendering, printer streams).
 #include "dev_command.h"
 
+#include "app/utils/cache/cache_helper.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -25,7 +27,8 @@ void printUsage(QTextStream &out)
     auto commands = DevCommandRegistry::commands();
     std::sort(commands.begin(), commands.end(),
               [](const DevCommand &a, const DevCommand &b) { return std::strcmp(a.name, b.name) < 0; });
-    out << "usage: tagwell-dev <command> [arguments]\n\ncommands:\n";
+    out << "usage: tagwell-dev [--data DIR] <command> [arguments]\n\n"
+           "--data DIR keeps the application's support and temporary folders under DIR.\n\ncommands:\n";
     for (const auto &command : commands)
         out << "  " << QString::fromUtf8(command.name).leftJustified(20) << ' ' << command.summary << '\n';
     out << "\n'tagwell-dev <command> --help' describes one command.\n";
@@ -43,7 +46,11 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const QStringList args = QApplication::arguments().mid(1);
+    QStringList args = QApplication::arguments().mid(1);
+    if (args.size() >= 2 && args.first() == QLatin1String("--data")) {
+        CacheHelper::initUnder(args.at(1));
+        args = args.mid(2);
+    }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;

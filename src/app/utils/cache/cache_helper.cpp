@@ -1,0 +1,353 @@
+#include "app/utils/cache/cache_helper.h"
+
+#include "app/utils/cache/json_file_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcCache, "tagwell.cache")
+
+namespace {
+
+using Json = CacheHelper::Json;
+
+struct Folders {
+    QString cachePath;
+    QString filePath;
+    QString internalPath;
+};
+
+std::optional<Folders> &folders()
+{
+    static std::optional<Folders> paths;
+    return paths;
+}
+
+JsonFileStore &preferences()
+{
+    static JsonFileStore store;
+    return store;
+}
+
+JsonFileStore &storage()
+{
+    static JsonFileStore store;
+    return store;
+}
+
+const Folders &requireFolders()
+{
+    if (!folders())
+        qFatal("CacheHelper::init must run before the stores and folders are used");
+    return *folders();
+}
+
+// The support path cut just after the first whole component equal to the application id.
+QString internalPathOf(const QString &supportPath)
+{
+    const QStringList parts = supportPath.split(QLatin1Char('/'));
+    const qsizetype at = parts.indexOf(QLatin1String(CacheHelper::appId));
+    return at < 0 ? supportPath : parts.mid(0, at + 1).join(QLatin1Char('/'));
+}
+
+void makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        qCWarning(lcCache) << "could not create the folder" << path;
+}
+
+QString subFolder(const QString &base, const char *name)
+{
+    return base + QLatin1Char('/') + QLatin1String(name);
+}
+
+template <typename T>
+std::optional<T> typed(const QString &key, bool (Json::*is)() const noexcept)
+{
+    const auto value = preferences().value(key);
+    if (!value || !((*value).*is)())
+        return std::nullopt;
+    return value->get<T>();
+}
+
+} // namespace
+
+void CacheHelper::init(const QString &dataHome, const QString &tempRoot)
+{
+    if (!folders()) {
+        const QString home = dataHome.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                 : dataHome;
+        const QString temp = tempRoot.isEmpty() ? QDir::tempPath() : tempRoot;
+        Folders paths;
+        paths.filePath = QDir::cleanPath(QDir(home).absoluteFilePath(QLatin1String(appId)));
+        paths.cachePath = QDir::cleanPath(QDir(temp).absoluteFilePath(QLatin1String(appId)));
+        paths.internalPath = internalPathOf(paths.filePath);
+        folders() = paths;
+    } else if (!dataHome.isEmpty() || !tempRoot.isEmpty()) {
+        qCWarning(lcCache) << "the application folders are set already; keeping" << folders()->filePath;
+    }
+    const Folders &paths = *folders();
+    makeFolder(paths.filePath);
+    for (const char *name : {"pdfs", "logs", "beans", "jsons"})
+        makeFolder(subFolder(paths.filePath, name));
+    for (const char *name : {"images", "docs"})
+        makeFolder(subFolder(paths.cachePath, name));
+    preferences().open(subFolder(paths.filePath, "preferences.json"));
+    storage().open(subFolder(paths.filePath, "storage.json"));
+}
+
+void CacheHelper::initUnder(const QString &dir)
+{
+    init(dir, dir + QStringLiteral("/tmp"));
+}
+
+bool CacheHelper::isInitialized()
+{
+    return folders().has_value();
+}
+
+QString CacheHelper::cachePath()
+{
+    return requireFolders().cachePath;
+}
+
+QString CacheHelper::filePath()
+{
+    return requireFolders().filePath;
+}
+
+QString CacheHelper::internalPath()
+{
+    return requireFolders().internalPath;
+}
+
+std::optional<bool> CacheHelper::getBool(const QString &key)
+{
+    return typed<bool>(key, &Json::is_boolean);
+}
+
+std::optional<qint64> CacheHelper::getInt(const QString &key)
+{
+    return typed<qint64>(key, &Json::is_number_integer);
+}
+
+std::optional<QString> CacheHelper::getString(const QString &key)
+{
+    const auto text = typed<std::string>(key, &Json::is_string);
+    return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
+}
+
+std::optional<QStringList> CacheHelper::getStringList(const QString &key)
+{
+    const auto value = preferences().value(key);
+    if (!value || !value->is_array())
+        return std::nullopt;
+    QStringList list;
+    for (const Json &element : *value) {
+        if (!element.is_string())
+            return std::nullopt;
+        list.append(QString::fromStdString(element.get<std::string>()));
+    }
+    return list;
+}
+
+bool CacheHelper::setBool(const QString &key, bool value)
+{
+    return preferences().setValue(key, value);
+}
+
+bool CacheHelper::setInt(const QString &key, qint64 value)
+{
+    return preferences().setValue(key, value);
+}
+
+bool CacheHelper::setString(const QString &key, const QString &value)
+{
+    return preferences().setValue(key, value.toStdString());
+}
+
+bool CacheHelper::setStringList(const QString &key, const QStringList &value)
+{
+    Json list = Json::array();
+    for (const QString &text : value)
+        list.push_back(text.toStdString());
+    return preferences().setValue(key, list);
+}
+
+bool CacheHelper::containsKey(const QString &key)
+{
+    return preferences().contains(key);
+}
+
+bool CacheHelper::remove(const QString &key)
+{
+    return preferences().remove(key);
+}
+
+bool CacheHelper::putObject(const QString &key, const Json &map)
+{
+    return setString(key, jsonText(map));
+}
+
+void CacheHelper::withStoredObject(const QString &key, const std::function<void(const Json &)> &use)
+{
+    const auto text = getString(key);
+    if (text && !text->isEmpty())
+        withObjectText(*text, use);
+}
+
+void CacheHelper::withObjectText(const QString &text, const std::function<void(const Json &)> &use)
+{
+    const QByteArray bytes = text.toUtf8();
+    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        qCWarning(lcCache) << "a stored record is not a JSON object and is skipped";
+        return;
+    }
+    use(json);
+}
+
+std::optional<Json> CacheHelper::read(const QString &key)
+{
+    return storage().value(key);
+}
+
+bool CacheHelper::write(const QString &key, const Json &value)
+{
+    return storage().setValue(key, value);
+}
+
+bool CacheHelper::removeDocument(const QString &key)
+{
+    return storage().remove(key);
+}
+
+bool CacheHelper::eraseDocuments()
+{
+    return storage().clear();
+}
+
+QString CacheHelper::jsonText(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+std::optional<CacheHelper::FileContent> CacheHelper::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    const QString name = fileBaseName(path);
+    const bool text = name.contains(QLatin1String(".json")) || name.contains(QLatin1String(".txt")) ||
+                      name.contains(QLatin1String(".tqz"), Qt::CaseInsensitive);
+    if (!text)
+        return bytes;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+QString CacheHelper::createFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+        qCWarning(lcCache) << "could not create" << path;
+    return path;
+}
+
+std::optional<QString> CacheHelper::writeFile(const QString &path, const FileContent &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    const QByteArray bytes = std::holds_alternative<QString>(content) ? std::get<QString>(content).toUtf8()
+                                                                      : std::get<QByteArray>(content);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting(); // the temporary file goes; the old content stays
+        return std::nullopt;
+    }
+    if (!file.commit())
+        return std::nullopt;
+    return path;
+}
+
+void CacheHelper::deleteFile(const QString &path)
+{
+    if (QFile::exists(path) && !QFile::remove(path))
+        qCWarning(lcCache) << "could not delete" << path;
+}
+
+QString CacheHelper::fileBaseName(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+QString CacheHelper::fileDirname(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).path();
+}
+
+bool CacheHelper::internalFilePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString internal = internalPath();
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return clean == internal || clean.startsWith(internal + QLatin1Char('/'));
+}
+
+QString CacheHelper::fontsPath()
+{
+    return subFolder(filePath(), "fonts");
+}
+
+QString CacheHelper::jsonsPath()
+{
+    return subFolder(filePath(), "jsons");
+}
+
+QString CacheHelper::logsPath()
+{
+    return subFolder(filePath(), "logs");
+}
+
+QString CacheHelper::docsCachePath()
+{
+    return subFolder(cachePath(), "docs");
+}
+
+QString CacheHelper::getJsonFilePath()
+{
+    return subFolder(jsonsPath(), "err_locales.json");
+}
+
+bool CacheHelper::findJsonFilePath()
+{
+    return QFile::exists(getJsonFilePath());
+}
+
+QString CacheHelper::getErrorLogFilePath()
+{
+    return subFolder(logsPath(), "error.json");
+}
+
+QString CacheHelper::getDocCachePath(const QString &address)
+{
+    const QUrl url(address);
+    const QString name = url.scheme().size() > 1 ? fileBaseName(url.path()) : fileBaseName(address);
+    return docsCachePath() + QLatin1Char('/') + name;
+}

@@ -1,0 +1,120 @@
+// The storage layer: the preference store, the JSON document store, the application's folders and the
+// small file helpers. Opened once at start by init; everything else assumes it is open.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+class CacheHelper {
+public:
+    using Json = nlohmann::ordered_json;
+    // A file's content: text (UTF-8 on disk) or bytes.
+    using FileContent = std::variant<QString, QByteArray>;
+
+    static constexpr const char *appId = "com.brennet.tagwell";
+
+    // Sets the folders (the first call only) and opens both stores. The support folder is
+    // `dataHome`/appId and the temporary folder `tempRoot`/appId; empty roots mean the XDG data home
+    // and the system's temporary folder. Creates the folders the application expects.
+    static void init(const QString &dataHome = QString(), const QString &tempRoot = QString());
+    // init with both folders under one data folder (`dir` and `dir`/tmp), as "--data DIR" asks.
+    static void initUnder(const QString &dir);
+    static bool isInitialized();
+
+    // The temporary folder, the application-support folder, and the folder whose files are internal.
+    static QString cachePath();
+    static QString filePath();
+    static QString internalPath();
+
+    // Preference store: typed values, none when absent or of another type. Setters return whether the
+    // value is on disk.
+    static std::optional<bool> getBool(const QString &key);
+    static std::optional<qint64> getInt(const QString &key);
+    static std::optional<QString> getString(const QString &key);
+    static std::optional<QStringList> getStringList(const QString &key);
+    static bool setBool(const QString &key, bool value);
+    static bool setInt(const QString &key, qint64 value);
+    static bool setString(const QString &key, const QString &value);
+    static bool setStringList(const QString &key, const QStringList &value);
+    static bool containsKey(const QString &key);
+    static bool remove(const QString &key);
+
+    // A map kept as its JSON text in the preference store.
+    static bool putObject(const QString &key, const Json &map);
+    template <typename Converter>
+    static auto getObject(const QString &key, Converter converter)
+        -> std::optional<std::invoke_result_t<Converter, const Json &>>
+    {
+        std::optional<std::invoke_result_t<Converter, const Json &>> result;
+        withStoredObject(key, [&](const Json &json) { result = converter(json); });
+        return result;
+    }
+    // Records kept as a list of their JSON texts, in order.
+    template <typename Record>
+    static bool putObjectList(const QString &key, const QList<Record> &records)
+    {
+        QStringList texts;
+        texts.reserve(records.size());
+        // Copies, since a record's toJson may settle derived fields first.
+        for (Record record : records)
+            texts.append(jsonText(record.toJson()));
+        return setStringList(key, texts);
+    }
+    template <typename Converter>
+    static auto getObjectList(const QString &key, Converter converter)
+        -> std::optional<QList<std::invoke_result_t<Converter, const Json &>>>
+    {
+        const auto texts = getStringList(key);
+        if (!texts)
+            return std::nullopt;
+        QList<std::invoke_result_t<Converter, const Json &>> records;
+        for (const QString &text : *texts)
+            withObjectText(text, [&](const Json &json) { records.append(converter(json)); });
+        return records;
+    }
+
+    // JSON document store: any JSON value under a key.
+    static std::optional<Json> read(const QString &key);
+    static bool write(const QString &key, const Json &value);
+    static bool removeDocument(const QString &key);
+    static bool eraseDocuments();
+
+    // File helpers; they never throw. readFile gives text when the base name contains ".json", ".txt"
+    // or ".tqz" (any case), else bytes; none when the file is missing or unreadable.
+    static std::optional<FileContent> readFile(const QString &path);
+    // Creates an empty file when none exists (never its folder); returns the path.
+    static QString createFile(const QString &path);
+    // Replaces the file's content in one step (a temporary file beside it, then a rename), so a failed
+    // write keeps the old content. Never creates a folder. Returns the path, or none on failure.
+    static std::optional<QString> writeFile(const QString &path, const FileContent &content);
+    static void deleteFile(const QString &path);
+    static QString fileBaseName(const QString &path);
+    static QString fileDirname(const QString &path);
+    // True when the path lies inside internalPath (compared by whole path components).
+    static bool internalFilePath(const QString &path);
+
+    static QString fontsPath();
+    static QString jsonsPath();
+    static QString logsPath();
+    static QString docsCachePath();
+    static QString getJsonFilePath();
+    static bool findJsonFilePath();
+    static QString getErrorLogFilePath();
+    // The docs folder joined with the base name of a document's address or path.
+    static QString getDocCachePath(const QString &address);
+
+    // The compact JSON text of a value.
+    static QString jsonText(const Json &json);
+
+private:
+    static void withStoredObject(const QString &key, const std::function<void(const Json &)> &use);
+    static void withObjectText(const QString &text, const std::function<void(const Json &)> &use);
+};

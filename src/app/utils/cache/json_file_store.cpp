@@ -1,0 +1,102 @@
+#include "app/utils/cache/json_file_store.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/time_util.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcStore, "tagwell.store")
+
+struct JsonFileStore::Data {
+    QString path;
+    Json values = Json::object();
+};
+
+JsonFileStore::JsonFileStore() = default;
+JsonFileStore::~JsonFileStore() = default;
+JsonFileStore::JsonFileStore(JsonFileStore &&) noexcept = default;
+JsonFileStore &JsonFileStore::operator=(JsonFileStore &&) noexcept = default;
+
+void JsonFileStore::open(const QString &path)
+{
+    d_ = std::make_unique<Data>();
+    d_->path = path;
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_object()) {
+            d_->values = std::move(parsed);
+            return;
+        }
+    }
+    const QString aside = path + QStringLiteral(".unreadable-") + QString::number(TimeUtil::now_timestamp());
+    if (QFile::rename(path, aside))
+        qCWarning(lcStore) << "store" << path << "was unreadable and is kept as" << aside;
+    else
+        qCWarning(lcStore) << "store" << path << "is unreadable and could not be moved aside";
+}
+
+bool JsonFileStore::isOpen() const
+{
+    return d_ != nullptr;
+}
+
+QString JsonFileStore::path() const
+{
+    return d_ ? d_->path : QString();
+}
+
+std::optional<JsonFileStore::Json> JsonFileStore::value(const QString &key) const
+{
+    if (!d_)
+        return std::nullopt;
+    const auto it = d_->values.find(key.toStdString());
+    if (it == d_->values.end())
+        return std::nullopt;
+    return *it;
+}
+
+bool JsonFileStore::contains(const QString &key) const
+{
+    return d_ && d_->values.contains(key.toStdString());
+}
+
+bool JsonFileStore::setValue(const QString &key, const Json &value)
+{
+    if (!d_)
+        return false;
+    d_->values[key.toStdString()] = value;
+    return save();
+}
+
+bool JsonFileStore::remove(const QString &key)
+{
+    if (!d_)
+        return false;
+    d_->values.erase(key.toStdString());
+    return save();
+}
+
+bool JsonFileStore::clear()
+{
+    if (!d_)
+        return false;
+    d_->values = Json::object();
+    return save();
+}
+
+bool JsonFileStore::save() const
+{
+    const std::string text = d_->values.dump();
+    if (CacheHelper::writeFile(d_->path, QByteArray::fromStdString(text)))
+        return true;
+    qCWarning(lcStore) << "store" << d_->path << "could not be written";
+    return false;
+}

@@ -1,0 +1,13 @@
+#include "app/utils/macos_file_util.h"
+
+QString MacosFileUtil::bookmark(const QString &)
+{
+    return {};
+}
+
+QString MacosFileUtil::readTemplate(const QString &)
+{
+    return {};
+}
+
+void MacosFileUtil::deleteTemplate(const QString &) {}

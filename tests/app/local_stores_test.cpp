@@ -1,0 +1,184 @@
+// The preference and document stores, the folders made at start, and the file helpers.
+#include "app_test_env.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/json_file_store.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct Record {
+    QString name;
+    Json toJson() const { return Json{{"name", name.toStdString()}}; }
+    static Record fromJson(const Json &json) { return {QString::fromStdString(json.value("name", ""))}; }
+};
+
+} // namespace
+
+TEST(LocalStores, InitMakesTheFoldersAndStoresKeepTypedValuesAcrossReopening)
+{
+    const QString root = app_test::dataRoot();
+    const QString support = root + QStringLiteral("/com.brennet.tagwell");
+    EXPECT_EQ(CacheHelper::filePath(), support);
+    EXPECT_EQ(CacheHelper::internalPath(), support);
+    EXPECT_EQ(CacheHelper::cachePath(), root + QStringLiteral("/tmp/com.brennet.tagwell"));
+    for (const char *folder : {"pdfs", "logs", "beans", "jsons"})
+        EXPECT_TRUE(QDir(support).exists(QLatin1String(folder))) << folder;
+    for (const char *folder : {"images", "docs"})
+        EXPECT_TRUE(QDir(CacheHelper::cachePath()).exists(QLatin1String(folder))) << folder;
+    EXPECT_FALSE(QDir(support).exists(QStringLiteral("fonts")));
+    EXPECT_EQ(CacheHelper::getErrorLogFilePath(), support + QStringLiteral("/logs/error.json"));
+    EXPECT_EQ(CacheHelper::getJsonFilePath(), support + QStringLiteral("/jsons/err_locales.json"));
+    EXPECT_EQ(CacheHelper::getDocCachePath(QStringLiteral("https://files.example/a/b/doc.pdf?x=1")),
+              CacheHelper::cachePath() + QStringLiteral("/docs/doc.pdf"));
+
+    EXPECT_TRUE(CacheHelper::setBool(QStringLiteral("flag"), true));
+    EXPECT_TRUE(CacheHelper::setInt(QStringLiteral("count"), 1734567890123));
+    EXPECT_TRUE(CacheHelper::setString(QStringLiteral("text"), QStringLiteral("Grüße")));
+    EXPECT_TRUE(CacheHelper::setStringList(QStringLiteral("list"), {QStringLiteral("a"), QString()}));
+    EXPECT_TRUE(CacheHelper::putObject(QStringLiteral("record"), Record{QStringLiteral("one")}.toJson()));
+    EXPECT_TRUE(CacheHelper::putObjectList(QStringLiteral("records"), QList<Record>{{QStringLiteral("x")}, {QStringLiteral("y")}}));
+    EXPECT_TRUE(CacheHelper::write(QStringLiteral("doc"), Json::parse(R"({"b":[1,2.0],"a":null})")));
+    EXPECT_TRUE(CacheHelper::setString(QStringLiteral("gone"), QStringLiteral("x")));
+    EXPECT_TRUE(CacheHelper::remove(QStringLiteral("gone")));
+
+    // Opening again reads everything back from the files.
+    CacheHelper::init();
+    EXPECT_EQ(CacheHelper::getBool(QStringLiteral("flag")), true);
+    EXPECT_EQ(CacheHelper::getInt(QStringLiteral("count")), 1734567890123);
+    EXPECT_EQ(CacheHelper::getString(QStringLiteral("text")), QStringLiteral("Grüße"));
+    EXPECT_EQ(CacheHelper::getStringList(QStringLiteral("list")), QStringList({QStringLiteral("a"), QString()}));
+    EXPECT_EQ(CacheHelper::getObject(QStringLiteral("record"), Record::fromJson)->name, QStringLiteral("one"));
+    const auto records = CacheHelper::getObjectList(QStringLiteral("records"), Record::fromJson);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2);
+    EXPECT_EQ(records->at(1).name, QStringLiteral("y"));
+    EXPECT_EQ(CacheHelper::read(QStringLiteral("doc"))->dump(), R"({"b":[1,2.0],"a":null})");
+    EXPECT_FALSE(CacheHelper::containsKey(QStringLiteral("gone")));
+    // A value of another type than asked for, or no value, is none.
+    EXPECT_FALSE(CacheHelper::getInt(QStringLiteral("flag")));
+    EXPECT_FALSE(CacheHelper::getString(QStringLiteral("list")));
+    EXPECT_FALSE(CacheHelper::getObject(QStringLiteral("missing"), Record::fromJson));
+    EXPECT_FALSE(CacheHelper::getObjectList(QStringLiteral("missing"), Record::fromJson));
+    EXPECT_TRUE(CacheHelper::eraseDocuments());
+    EXPECT_FALSE(CacheHelper::read(QStringLiteral("doc")));
+}
+
+TEST(LocalStores, UnreadableStoreFileIsMovedAsideNotOverwritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    putBytes(path, "{\"a\":1,");
+    JsonFileStore store;
+    store.open(path);
+    EXPECT_FALSE(store.value(QStringLiteral("a")));
+    EXPECT_TRUE(store.setValue(QStringLiteral("b"), 2));
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("preferences.json.unreadable-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(dir.filePath(aside.first())), QByteArray("{\"a\":1,"));
+    EXPECT_EQ(fileBytes(path), QByteArray(R"({"b":2})"));
+
+    putBytes(path, "[1,2]"); // JSON, but not a store
+    store.open(path);
+    EXPECT_FALSE(store.contains(QStringLiteral("b")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("preferences.json.unreadable-*")}).size(), 2);
+}
+
+TEST(LocalStores, FileHelpersReadByNameWriteAtomicallyAndNeverMakeFolders)
+{
+    QTemporaryDir dir;
+    const QByteArray utf8 = QStringLiteral("{\"t\":\"Ä\"}").toUtf8();
+    struct Read {
+        const char *name;
+        QByteArray bytes;
+        std::optional<CacheHelper::FileContent> expected;
+    };
+    const std::vector<Read> reads = {
+        {"notes.json.png", utf8, QStringLiteral("{\"t\":\"Ä\"}")},
+        {"label.PNG", "\x89PNG", QByteArray("\x89PNG")},
+        {"label.TQZ", "{}", QStringLiteral("{}")},
+        {"a.txt.bin", "x", QStringLiteral("x")},
+        {"data.JSON", "{}", QByteArray("{}")},
+        {"broken.json", "\xff\xfe", std::nullopt},
+    };
+    for (const Read &r : reads) {
+        putBytes(dir.filePath(QLatin1String(r.name)), r.bytes);
+        EXPECT_EQ(CacheHelper::readFile(dir.filePath(QLatin1String(r.name))), r.expected) << r.name;
+    }
+    EXPECT_FALSE(CacheHelper::readFile(dir.filePath(QStringLiteral("missing.json"))));
+
+    const QString inMissing = dir.filePath(QStringLiteral("no/such/folder/a.tqz"));
+    EXPECT_FALSE(CacheHelper::writeFile(inMissing, QStringLiteral("{}")));
+    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("no")));
+
+    const QString path = dir.filePath(QStringLiteral("label.tqz"));
+    EXPECT_EQ(CacheHelper::writeFile(path, QStringLiteral("Grüße")), path);
+    EXPECT_EQ(fileBytes(path), QStringLiteral("Grüße").toUtf8());
+    EXPECT_EQ(CacheHelper::writeFile(path, QByteArray("old")), path);
+
+    // A write cut short by the file-size limit (as a full disk would) leaves the old content whole.
+    const QByteArray big(1 << 20, 'x');
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const auto result = CacheHelper::writeFile(path, big);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(fileBytes(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("label.tqz")).size(), 1);
+
+    const QString created = dir.filePath(QStringLiteral("new.txt"));
+    EXPECT_EQ(CacheHelper::createFile(created), created);
+    EXPECT_EQ(fileBytes(created), QByteArray());
+    CacheHelper::createFile(dir.filePath(QStringLiteral("nope/x.txt")));
+    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("nope")));
+    CacheHelper::deleteFile(created);
+    CacheHelper::deleteFile(created);
+    EXPECT_FALSE(QFile::exists(created));
+    EXPECT_EQ(CacheHelper::fileBaseName(QStringLiteral("/a/b/c.tqz")), QStringLiteral("c.tqz"));
+    EXPECT_EQ(CacheHelper::fileDirname(QStringLiteral("/a/b/c.tqz")), QStringLiteral("/a/b"));
+    EXPECT_EQ(CacheHelper::fileDirname(QString()), QString());
+}
+
+TEST(LocalStores, InternalPathsAreThoseInsideTheSupportFolder)
+{
+    const QString support = app_test::dataRoot() + QStringLiteral("/com.brennet.tagwell");
+    const std::vector<std::pair<QString, bool>> paths = {
+        {support + QStringLiteral("/templates/label.tqz"), true},
+        {support, true},
+        {support + QStringLiteral("-other/label.tqz"), false},
+        {support + QStringLiteral("/../elsewhere/label.tqz"), false},
+        {QDir::homePath() + QStringLiteral("/Desktop/label.tqz"), false},
+        {QString(), false},
+    };
+    for (const auto &[path, internal] : paths)
+        EXPECT_EQ(CacheHelper::internalFilePath(path), internal) << qPrintable(path);
+}

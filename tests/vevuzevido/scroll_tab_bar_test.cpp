@@ -181,3 +181,32 @@ TEST_F(ScrollTabBarTest, VerticalStripWithLeadingViewAndArrowClips)
     EXPECT_EQ(ScrollTabBar::arrowClip(D::Down, size), QRect(QPoint(0, 0), QPoint(20, 45)));
     EXPECT_EQ(ScrollTabBar::arrowClip(D::Left, size), QRect(QPoint(-5, 0), QPoint(20, 40)));
 }
+
+TEST_F(ScrollTabBarTest, StripFadesOutBesideEachShownArrowAndNowhereElse)
+{
+    for (const Qt::Orientation direction : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(direction == Qt::Horizontal ? "horizontal" : "vertical");
+        delete bar;
+        make(direction);
+        bar->show(); // a second bar joins a window already shown
+        settle();
+        EXPECT_TRUE(bar->edgeFadeRect(false).isEmpty()) << "no start arrow at the start";
+        bar->jumpTo(400);
+        settle();
+        for (const bool end : {false, true}) {
+            const QRect arrow = (end ? bar->endArrow() : bar->startArrow())->geometry();
+            const QRect fade = bar->edgeFadeRect(end);
+            EXPECT_TRUE(bar->strip()->rect().contains(fade));
+            EXPECT_FALSE(fade.intersects(arrow)) << "the band lies beside its arrow, not under it";
+            const int thickness = direction == Qt::Horizontal ? fade.width() : fade.height();
+            EXPECT_EQ(thickness, ScrollTabBar::kEdgeFade);
+            if (direction == Qt::Horizontal)
+                EXPECT_EQ(end ? fade.right() + 1 : fade.left(), end ? arrow.left() : arrow.right() + 1);
+            else
+                EXPECT_EQ(end ? fade.bottom() + 1 : fade.top(), end ? arrow.top() : arrow.bottom() + 1);
+        }
+        bar->jumpTo(bar->maxScrollOffset());
+        settle();
+        EXPECT_TRUE(bar->edgeFadeRect(true).isEmpty()) << "no end arrow at the end";
+    }
+}

@@ -319,3 +319,39 @@ TEST_F(TabViewTest, SelectedShapeFlaresOutAtTheBottom)
     EXPECT_TRUE(shape.contains(QPointF(50, 20)));
     EXPECT_FALSE(shape.contains(QPointF(1, 1))) << "rounded top corner";
 }
+
+TEST(TabHeaderTest, TitleStaysBetweenIconAndCloseButtonAndANarrowTabKeepsItsIconAlone)
+{
+    struct Case {
+        int width;
+        bool selected;
+        const char *title;
+        bool shows;
+        bool overflows;
+    } cases[] = {
+        {240, false, "Invoice.label", true, false}, {150, true, "Invoice.label", true, true},
+        {120, false, "Shipping label", true, true}, {80, false, "Label 9", false, false},
+        {80, true, "Label 9", false, false},        {95, false, "A", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.title << " in " << c.width << (c.selected ? ", selected" : ""));
+        FluentTabHeader header;
+        FluentTab tab;
+        tab.text = QString::fromLatin1(c.title);
+        QPixmap icon(20, 20);
+        icon.fill(Qt::blue);
+        tab.icon = icon;
+        tab.closeIcon = FluentTabStripButton::glyph(FluentTabStripButton::Glyph::Close, 10);
+        header.setTab(tab, c.selected, Qt::gray, QStringLiteral("Close tab"));
+        header.setAttribute(Qt::WA_DontShowOnScreen);
+        header.show();
+        header.resize(c.width, 40);
+        const QRectF title = header.titleRect();
+        const QMargins padding = c.selected ? FluentTabHeader::kSelectedPadding : FluentTabHeader::kPadding;
+        EXPECT_TRUE(QRectF(header.rect().marginsRemoved(padding)).contains(title));
+        EXPECT_GE(title.left(), padding.left() + 20 + FluentTabHeader::kIconGap);
+        EXPECT_LE(title.right(), header.closeButton()->geometry().left() - FluentTabHeader::kCloseGap);
+        EXPECT_EQ(header.showsTitle(), c.shows);
+        EXPECT_EQ(header.titleOverflows(), c.overflows);
+    }
+}

@@ -4,7 +4,10 @@
 #include "vevuzevido/views/widgets/fluent_tab_strip_button.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -86,6 +89,24 @@ QRectF FluentTabHeader::titleRect() const
     return QRectF(left, content.top(), std::max(0.0, right - left), content.height());
 }
 
+QFont FluentTabHeader::titleFont() const
+{
+    return BNTextStyle{foregroundColor(), kTitleSize, selected_ ? 600 : 400, std::nullopt}.font();
+}
+
+bool FluentTabHeader::showsTitle() const
+{
+    if (tab_.text.isEmpty())
+        return false;
+    const QFontMetricsF metrics(titleFont());
+    return titleRect().width() >= metrics.horizontalAdvance(tab_.text.left(kMinTitleChars));
+}
+
+bool FluentTabHeader::titleOverflows() const
+{
+    return showsTitle() && QFontMetricsF(titleFont()).horizontalAdvance(tab_.text) > titleRect().width();
+}
+
 QPainterPath FluentTabHeader::selectedShape(QSizeF size)
 {
     const qreal w = size.width(), h = size.height(), r = kFlare;
@@ -157,13 +178,27 @@ void FluentTabHeader::paintEvent(QPaintEvent *)
         painter.drawPixmap(QRectF(at, size), *tab_.icon, QRectF(tab_.icon->rect()));
     }
     const QRectF title = titleRect();
-    if (!tab_.text.isEmpty() && title.width() > 0) {
-        BNTextStyle style{foregroundColor(), kTitleSize, selected_ ? 600 : 400, std::nullopt};
+    if (showsTitle()) {
+        // One line, clipped rather than shortened (the tooltip has it whole); the cut fades out so that no
+        // letter ends on a hard edge.
+        QImage line((title.size() * devicePixelRatioF()).toSize(), QImage::Format_ARGB32_Premultiplied);
+        line.setDevicePixelRatio(devicePixelRatioF());
+        line.fill(Qt::transparent);
+        QPainter text(&line);
+        text.setFont(titleFont());
+        text.setPen(foregroundColor());
+        text.drawText(QRectF(QPointF(0, 0), title.size()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      tab_.text);
+        if (titleOverflows()) {
+            QLinearGradient fade(QPointF(title.width() - kTitleFade, 0), QPointF(title.width(), 0));
+            fade.setColorAt(0, Qt::black);
+            fade.setColorAt(1, Qt::transparent);
+            text.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            text.fillRect(QRectF(QPointF(0, 0), title.size()), fade);
+        }
+        text.end();
         painter.setClipRect(title);
-        painter.setFont(style.font());
-        painter.setPen(style.color);
-        // One line, cut at the edge rather than shortened.
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tab_.text);
+        painter.drawImage(title.topLeft(), line);
     }
     if (keyboardFocus_ && hasFocus()) {
         painter.setClipping(false);

@@ -21,6 +21,11 @@ public:
     static constexpr int kTitleGap = 4;
     static constexpr int kCloseGap = 4;
     static constexpr qreal kTitleSize = 12;
+    // A title too long for its room fades out over this width at its cut.
+    static constexpr qreal kTitleFade = 12;
+    // A title shows only where at least this many of its first characters fit, so a narrow tab never shows
+    // a lone letter: it keeps its icon alone.
+    static constexpr int kMinTitleChars = 2;
     // How far the selected shape's bottom corners flare out beside the tab.
     static constexpr qreal kFlare = 6;
     static inline const QMargins kPadding{8, 3, 4, 3};
@@ -44,6 +49,10 @@ public:
     QColor backgroundColor() const;
     QColor foregroundColor() const;
     QRectF titleRect() const;
+    // Whether the title is drawn at the current width.
+    bool showsTitle() const;
+    // Whether the drawn title is cut at the end of its room (and fades out there).
+    bool titleOverflows() const;
 
     // Outline of the selected tab: rounded top corners, bottom corners flaring out by kFlare.
     static QPainterPath selectedShape(QSizeF size);
@@ -63,6 +72,7 @@ protected:
 
 private:
     QMargins padding() const { return selected_ ? kSelectedPadding : kPadding; }
+    QFont titleFont() const;
     void placeCloseButton();
     static void run(const std::function<void()> &action);
 

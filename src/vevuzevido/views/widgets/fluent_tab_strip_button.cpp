@@ -7,35 +7,28 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 QPixmap FluentTabStripButton::glyph(Glyph glyph, int size)
 {
     return KitPaintedWidget::pixmap(QSize(size, size), [glyph, size](QPainter &painter) {
         const QColor colour = QColor::fromRgba(FluentTabColors::kTextPrimary);
         const qreal s = size;
+        // Thin round-capped strokes, like the kit's other icons.
+        painter.setPen(QPen(colour, std::max(1.0, s / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         switch (glyph) {
         case Glyph::Plus:
-        case Glyph::Close: {
-            painter.setPen(QPen(colour, std::max(1.0, s / 12), Qt::SolidLine, Qt::RoundCap));
-            if (glyph == Glyph::Plus) {
-                painter.drawLine(QPointF(s / 2, 1), QPointF(s / 2, s - 1));
-                painter.drawLine(QPointF(1, s / 2), QPointF(s - 1, s / 2));
-            } else {
-                painter.drawLine(QPointF(1.5, 1.5), QPointF(s - 1.5, s - 1.5));
-                painter.drawLine(QPointF(s - 1.5, 1.5), QPointF(1.5, s - 1.5));
-            }
+            painter.drawLine(QPointF(s / 2, 1), QPointF(s / 2, s - 1));
+            painter.drawLine(QPointF(1, s / 2), QPointF(s - 1, s / 2));
             break;
-        }
+        case Glyph::Close:
+            painter.drawLine(QPointF(1.5, 1.5), QPointF(s - 1.5, s - 1.5));
+            painter.drawLine(QPointF(s - 1.5, 1.5), QPointF(1.5, s - 1.5));
+            break;
         case Glyph::CaretLeft:
         case Glyph::CaretRight: {
-            QPainterPath caret;
             const bool left = glyph == Glyph::CaretLeft;
-            caret.moveTo(left ? s * 0.75 : s * 0.25, s * 0.1);
-            caret.lineTo(left ? s * 0.25 : s * 0.75, s * 0.5);
-            caret.lineTo(left ? s * 0.75 : s * 0.25, s * 0.9);
-            caret.closeSubpath();
-            painter.fillPath(caret, colour);
+            const qreal tip = left ? s * 0.3 : s * 0.7, tail = left ? s * 0.7 : s * 0.3;
+            painter.drawPolyline(QPolygonF({QPointF(tail, 0.5), QPointF(tip, s / 2), QPointF(tail, s - 0.5)}));
             break;
         }
         }

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/widgets/scroll_tab_bar.h"
 
+#include "design/bn_icons.h"
 #include "design/design_clock.h"
 #include "vevuzevido/views/widgets/kit_painted_widget.h"
 #include "vevuzevido/views/widgets/kit_tween.h"
@@ -11,7 +12,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,11 @@ namespace scroll_tab_bar_detail {
 constexpr int kIconSize = 16;
 constexpr QRgb kShadowColour = 0x999E9E9E;
 
-// A left-pointing arrow turned by quarter turns clockwise (1 up, 2 right, 3 down).
+// The kit's left-pointing chevron turned by quarter turns clockwise (1 up, 2 right, 3 down).
 QPixmap arrowIcon(int quarterTurns)
 {
-    return KitPaintedWidget::pixmap(QSize(kIconSize, kIconSize), [quarterTurns](QPainter &painter) {
-        painter.translate(kIconSize / 2.0, kIconSize / 2.0);
-        painter.rotate(90.0 * quarterTurns);
-        QPainterPath arrow;
-        arrow.moveTo(-3, 0);
-        arrow.lineTo(2, -5);
-        arrow.lineTo(2, 5);
-        arrow.closeSubpath();
-        painter.fillPath(arrow, QColor::fromRgba(ScrollTabBar::kArrowColor));
-    });
+    return BNIcons::chevron(kIconSize, true, QColor::fromRgba(ScrollTabBar::kArrowColor))
+        .transformed(QTransform().rotate(90.0 * quarterTurns));
 }
 
 } // namespace scroll_tab_bar_detail
@@ -196,10 +189,21 @@ ScrollTabBar::ScrollTabBar(Qt::Orientation direction, const QList<QWidget *> &ch
                 from = strip.bottomLeft() + QPoint(0, 1), to = strip.topLeft();
                 break;
             }
+            painter.setOpacity(arrow->opacity());
+            // The strip fades out towards the arrow, so a view half under it does not end in a cut word.
+            const QRect fade = edgeFadeRect(end);
+            // A start arrow's band lies after it, an end arrow's before it.
+            const QPointF atArrow = end ? QPointF(fade.bottomRight()) + QPointF(1, 1) : QPointF(fade.topLeft());
+            const QPointF away = horizontal ? QPointF(end ? fade.left() : fade.right() + 1, atArrow.y())
+                                            : QPointF(atArrow.x(), end ? fade.top() : fade.bottom() + 1);
+            QLinearGradient veil(atArrow, away);
+            veil.setColorAt(0, Qt::white);
+            veil.setColorAt(0.4, QColor(255, 255, 255, 200));
+            veil.setColorAt(1, QColor(255, 255, 255, 0));
+            painter.fillRect(fade, veil);
             QLinearGradient gradient(from, to);
             gradient.setColorAt(0, QColor::fromRgba(scroll_tab_bar_detail::kShadowColour));
             gradient.setColorAt(1, Qt::transparent);
-            painter.setOpacity(arrow->opacity());
             painter.fillRect(strip, gradient);
         }
     });
@@ -236,6 +240,17 @@ LabelButton *ScrollTabBar::arrowButton(bool end) const
 double ScrollTabBar::arrowOpacity(bool end) const
 {
     return (end ? endArrow_ : startArrow_)->opacity();
+}
+
+QRect ScrollTabBar::edgeFadeRect(bool end) const
+{
+    const Arrow *arrow = end ? endArrow_ : startArrow_;
+    if (arrow->opacity() <= 0)
+        return {};
+    const QRect box = arrow->geometry();
+    if (direction_ == Qt::Horizontal)
+        return QRect(end ? box.left() - kEdgeFade : box.right() + 1, box.top(), kEdgeFade, box.height());
+    return QRect(box.left(), end ? box.top() - kEdgeFade : box.bottom() + 1, box.width(), kEdgeFade);
 }
 
 double ScrollTabBar::maxScrollOffset() const

@@ -20,6 +20,8 @@ public:
     static constexpr int kArrowFadeMs = 150;
     // How far an arrow's clip reaches towards the content, so that only its inner side shows a shadow.
     static constexpr int kClipExtension = 5;
+    // How far the strip fades out beside a shown arrow.
+    static constexpr int kEdgeFade = 32;
     // The platform's long-press delay.
     static constexpr int kLongPressMs = 500;
     static constexpr QRgb kArrowColor = 0xFF484A4D;
@@ -44,6 +46,9 @@ public:
     LabelButton *arrowButton(bool end) const;
     // 0 hidden .. 1 shown; between while fading.
     double arrowOpacity(bool end) const;
+    // The band of the strip (in the strip's coordinates) that fades out beside an arrow; empty while the
+    // arrow is hidden.
+    QRect edgeFadeRect(bool end) const;
     // The pointer may drag the strip; not while a view inside has the keyboard focus.
     bool isDragEnabled() const { return dragEnabled_; }
     bool isPanning() const { return panning_; }

@@ -1,6 +1,10 @@
 #include "app/utils/time_util.h"
 
+#include "app/generated/app_translation.h"
+#include "app/utils/locale_util.h"
 #include "ostrel/label_utils.h"
+
+#include <array>
 
 #include <utility>
 
@@ -103,4 +107,36 @@ QString TimeUtil::changeUtcStrToLocalStr(const QString &text)
     if (!utc)
         return text;
     return utc->toTimeZone(localZone()).toString(kDateTimePattern);
+}
+
+QString TimeUtil::now_yyyyMMdd()
+{
+    return now().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString TimeUtil::now_yyyy1MM1dd()
+{
+    return now().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString TimeUtil::date_time_yyyy_MM_dd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+qint64 TimeUtil::timestamp(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto time = parse(text, localZone());
+    return time ? time->toMSecsSinceEpoch() : 0;
+}
+
+QString TimeUtil::now_weekDay()
+{
+    static const std::array<const char *, 7> keys = {"weekday_monday",   "weekday_tuesday", "weekday_wednesday",
+                                                     "weekday_thursday", "weekday_friday",  "weekday_saturday",
+                                                     "weekday_sunday"};
+    const QString key = QString::fromLatin1(keys[size_t(now().date().dayOfWeek() - 1)]);
+    return AppTranslation::text(key, LocaleUtil::getLocaleCode());
 }

@@ -48,6 +48,16 @@ public:
     // that instant; an empty or unreadable text is returned as it is.
     static QString changeUtcStrToLocalStr(const QString &text);
 
+    // Today as "yyyyMMdd" and as "yyyy/MM/dd"; a date as "yyyy-MM-dd".
+    static QString now_yyyyMMdd();
+    static QString now_yyyy1MM1dd();
+    static QString date_time_yyyy_MM_dd(const QDate &date);
+    // An ISO 8601 date-time text (local time when it names no zone) in milliseconds since the epoch; 0 for
+    // an empty text or one that is no date-time.
+    static qint64 timestamp(const QString &text);
+    // Today's weekday in the current language.
+    static QString now_weekDay();
+
     // Reads the date-time texts the server and local rows carry ("yyyy-MM-dd HH:mm:ss[.fff]", with "T"
     // or a space, or a date alone); `zone` applies when the text names none.
     static std::optional<QDateTime> parse(const QString &text, const QTimeZone &zone);

@@ -1,0 +1,211 @@
+#include "app/utils/locale_text_util.h"
+
+#include "app/generated/app_translation.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/string_util.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace {
+
+// One adjustment of a cached text: a fixed wording, a line break after part n, or a break after the first
+// full stop.
+struct Change {
+    enum Kind { Replace, Break, FirstStop } kind;
+    QString key;
+    QString text;
+    int n = 0;
+};
+
+struct LocaleChanges {
+    LocaleFlags locale;
+    std::vector<Change> changes;
+};
+
+Change replace(const char *key, const QString &text)
+{
+    return {Change::Replace, QString::fromLatin1(key), text};
+}
+
+void breaks(std::vector<Change> &into, int n, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        into.push_back({Change::Break, QString::fromLatin1(key), {}, n});
+}
+
+Change firstStop(const char *key)
+{
+    return {Change::FirstStop, QString::fromLatin1(key), {}};
+}
+
+LocaleChanges changes(LocaleFlags locale, std::vector<Change> fixed,
+                      std::initializer_list<std::pair<int, std::initializer_list<const char *>>> lineBreaks,
+                      std::vector<Change> after = {})
+{
+    for (const auto &[n, keys] : lineBreaks)
+        breaks(fixed, n, keys);
+    fixed.insert(fixed.end(), after.begin(), after.end());
+    return {locale, std::move(fixed)};
+}
+
+// Tested in this order; only the first matching locale applies.
+const std::vector<LocaleChanges> &localeChanges()
+{
+    static const std::vector<LocaleChanges> table = {
+        changes({.isEnUs = true},
+                {replace("login_code_login", QStringLiteral("Verification code")),
+                 replace("login_pwd_login", QStringLiteral("Password"))},
+                {{0, {"hint_template_change", "hint_template_edit"}},
+                 {1, {"hint_template_import_new", "hint_template_import_check"}}}),
+        changes({.isRuRu = true},
+                {replace("login_code_login", QStringLiteral("Код подтверждения")),
+                 replace("login_pwd_login", QStringLiteral("Пароль")),
+                 replace("print_commodity_label", QStringLiteral("Теги продукта"))},
+                {{0,
+                  {"hint_code_get", "login_email", "hint_time_range", "hint_template_change", "hint_template_edit",
+                   "dialog_horizontal_divider", "dialog_vertical_divider", "last_data_import_add_variables"}},
+                 {1,
+                  {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
+                   "last_data_import_tip_set_var", "hint_template_import_new", "hint_template_import_check"}},
+                 {2, {"last_data_import_tip_new_var"}}},
+                {firstStop("last_data_import_tip_no_var_node")}),
+        changes({.isIdId = true},
+                {replace("login_code_login", QStringLiteral("Kode Verifikasi")),
+                 replace("login_pwd_login", QStringLiteral("Kata sandi")),
+                 replace("print_commodity_label", QStringLiteral("Label produk"))},
+                {{0, {"login_phone", "dialog_horizontal_divider", "dialog_vertical_divider"}},
+                 {1,
+                  {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
+                   "last_data_import_tip_set_var", "hint_template_import_new", "hint_template_import_check"}},
+                 {2, {"last_data_import_tip_new_var"}}},
+                {firstStop("last_data_import_tip_no_var_node")}),
+        changes({.isMsMy = true},
+                {replace("login_code_login", QStringLiteral("Kod Pengesahan")),
+                 replace("login_pwd_login", QStringLiteral("Kata laluan")),
+                 replace("print_commodity_label", QStringLiteral("Tag produk"))},
+                {{0,
+                  {"login_phone", "dialog_horizontal_divider", "dialog_vertical_divider",
+                   "last_data_import_add_variables"}},
+                 {1,
+                  {"print_scan_gun", "hint_auto_clear", "dialog_global_used", "last_data_import_tip_set_var",
+                   "print_by_num", "hint_template_import_new", "hint_template_import_check"}},
+                 {2, {"last_data_import_tip_new_var"}}},
+                {firstStop("last_data_import_tip_no_var_node")}),
+        changes({.isThTh = true},
+                {replace("login_code_login", QStringLiteral("รหัสตรวจสอบ")),
+                 replace("login_pwd_login", QStringLiteral("รหัสผ่าน"))},
+                {}),
+        changes({.isEsEs = true},
+                {replace("login_code_login", QStringLiteral("Código de verificación")),
+                 replace("login_pwd_login", QStringLiteral("Contraseña")),
+                 replace("print_commodity_label", QStringLiteral("Mercancía")),
+                 replace("template_tag", QStringLiteral("Etiqueta"))},
+                {{0, {"login_email", "hint_time_end", "hint_template_change", "hint_template_edit"}},
+                 {1,
+                  {"hint_code_get", "print_printer_setting", "template_name", "template_size", "hint_auto_clear",
+                   "hint_scan_setting", "last_data_import_tip_set_var", "hint_template_import_new",
+                   "hint_template_import_check"}},
+                 {2, {"dialog_global_used", "last_data_import_tip_new_var"}}},
+                {firstStop("last_data_import_tip_no_var_node")}),
+        changes({.isDeDe = true},
+                {replace("login_code_login", QStringLiteral("Bestätigungscode")),
+                 replace("login_pwd_login", QStringLiteral("Passwort"))},
+                {{0,
+                  {"hint_template_change", "hint_template_edit", "mine_change_language", "mine_version_update",
+                   "hint_code_get", "print_by_num"}},
+                 {1, {"hint_template_import_new", "hint_template_import_check"}}}),
+        changes({.isJaJp = true},
+                {replace("hint_template_import_new", QStringLiteral("新しいテンプレートを作成する")),
+                 replace("hint_template_import_check", QStringLiteral("テンプレートを選択")),
+                 replace("hint_template_change", QStringLiteral("テンプレート\nを変更")),
+                 replace("hint_template_edit", QStringLiteral("テンプレート\nを編集"))},
+                {}),
+        changes({.isPtPt = true},
+                {replace("login_code_login", QStringLiteral("Código de verificação")),
+                 replace("login_pwd_login", QStringLiteral("Senha"))},
+                {{1, {"print_records", "print_printer_setting"}}}),
+    };
+    return table;
+}
+
+QHash<QString, QString> &cache()
+{
+    static QHash<QString, QString> texts;
+    return texts;
+}
+
+} // namespace
+
+const QStringList &LocaleTextUtil::keys()
+{
+    static const QStringList list = {
+        "login_code_login",
+        "login_pwd_login",
+        "hint_code_get",
+        "login_email",
+        "hint_time_range",
+        "print_printer_setting",
+        "template_name",
+        "template_size",
+        "hint_time_end",
+        "login_phone",
+        "print_commodity_label",
+        "template_tag",
+        "hint_template_change",
+        "hint_template_edit",
+        "print_scan_gun",
+        "hint_auto_clear",
+        "hint_scan_setting",
+        "dialog_horizontal_divider",
+        "dialog_vertical_divider",
+        "dialog_global_used",
+        "last_data_import_add_variables",
+        "last_data_import_tip_no_var_node",
+        "last_data_import_tip_set_var",
+        "last_data_import_tip_new_var",
+        "print_by_num",
+        "hint_template_import_new",
+        "hint_template_import_check",
+        "mine_change_language",
+        "mine_version_update",
+        "print_records",
+    };
+    return list;
+}
+
+void LocaleTextUtil::loadData()
+{
+    QHash<QString, QString> texts;
+    for (const QString &key : keys())
+        texts.insert(key, AppTranslation::text(key, LocaleUtil::getLocaleCode()));
+
+    for (const LocaleChanges &locale : localeChanges()) {
+        if (!LocaleUtil::isLocale(locale.locale))
+            continue;
+        for (const Change &change : locale.changes) {
+            QString &text = texts[change.key];
+            switch (change.kind) {
+            case Change::Replace:
+                text = change.text;
+                break;
+            case Change::Break:
+                text = StringUtil::replaceSpaceToLine(text, change.n);
+                break;
+            case Change::FirstStop:
+                if (const qsizetype stop = text.indexOf(u'.'); stop >= 0)
+                    text.insert(stop + 1, u'\n');
+                break;
+            }
+        }
+        break;
+    }
+    cache() = std::move(texts);
+}
+
+QString LocaleTextUtil::text(const QString &key)
+{
+    const auto found = cache().constFind(key);
+    return found != cache().constEnd() ? *found : AppTranslation::text(key, LocaleUtil::getLocaleCode());
+}

@@ -1,0 +1,18 @@
+// Frequently shown texts, translated once per build of the root view and re-worded or re-wrapped for the
+// languages whose words would not fit their controls.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class LocaleTextUtil {
+public:
+    // The keys of the cached texts, in their fixed order.
+    static const QStringList &keys();
+
+    // Refills every cached text for the current locale.
+    static void loadData();
+
+    // The cached text of one of keys(); any other key gives its plain translation.
+    static QString text(const QString &key);
+};

@@ -1,0 +1,40 @@
+// Puts the application in a chosen locale for one test: the system's locale, the stored language and unit,
+// all restored when the scope ends.
+#pragma once
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+
+#include <QTemporaryDir>
+
+#include <optional>
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QString &system, const QString &storedLanguage = {},
+                          std::optional<int> storedUnit = std::nullopt)
+    {
+        static QTemporaryDir data;
+        if (!CacheHelper::isInitialized())
+            CacheHelper::initUnder(data.path());
+        LocaleUtil::setSystemLocale([system] { return system; });
+        if (!storedLanguage.isEmpty())
+            CacheHelper::setString(CacheUtil::KEY_LANGUAGE, storedLanguage);
+        if (storedUnit)
+            CacheHelper::setInt(CacheUtil::KEY_UNIT, *storedUnit);
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+    }
+    ~ScopedLocale()
+    {
+        CacheHelper::remove(CacheUtil::KEY_LANGUAGE);
+        CacheHelper::remove(CacheUtil::KEY_UNIT);
+        LocaleUtil::setSystemLocale({});
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+    }
+    ScopedLocale(const ScopedLocale &) = delete;
+    ScopedLocale &operator=(const ScopedLocale &) = delete;
+};

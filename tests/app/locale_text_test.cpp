@@ -1,0 +1,77 @@
+#include "app/generated/app_translation.h"
+#include "app/utils/string_util.h"
+#include "locale_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+QString plain(const char *key)
+{
+    return AppTranslation::text(QString::fromLatin1(key), LocaleUtil::getLocaleCode());
+}
+
+// The cached text is the plain translation with the space after part n turned into a line break.
+void expectBreak(const char *key, int n)
+{
+    EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), n)) << key;
+}
+
+} // namespace
+
+TEST(LocaleText, EnglishShortTitlesAndBreaks)
+{
+    const ScopedLocale english("en_GB");
+    EXPECT_EQ(LocaleTextUtil::keys().size(), 30);
+    EXPECT_EQ(LocaleTextUtil::text("hint_template_change"), "Change\ntemplate");
+    EXPECT_EQ(StringUtil::replaceSpaceToLine(plain("hint_template_change"), 1), "Change template");
+    EXPECT_EQ(LocaleTextUtil::text("hint_template_import_new"), "New Template\nImport");
+    EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "Verification code");
+    EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "Password");
+    EXPECT_EQ(LocaleTextUtil::text("print_records"), "Print records");
+}
+
+TEST(LocaleText, RussianAndGermanRows)
+{
+    {
+        const ScopedLocale russian("ru_RU");
+        EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "Код подтверждения");
+        EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "Пароль");
+        EXPECT_EQ(LocaleTextUtil::text("print_commodity_label"), "Теги продукта");
+        for (const char *key : {"hint_code_get", "login_email", "hint_time_range", "hint_template_change",
+                                "hint_template_edit", "dialog_horizontal_divider", "dialog_vertical_divider",
+                                "last_data_import_add_variables"})
+            EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), 0)) << key;
+        for (const char *key : {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
+                                "last_data_import_tip_set_var", "hint_template_import_new",
+                                "hint_template_import_check"})
+            EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), 1)) << key;
+        expectBreak("last_data_import_tip_new_var", 2);
+        QString stop = plain("last_data_import_tip_no_var_node");
+        stop.replace(stop.indexOf(u'.'), 1, QStringLiteral(".\n"));
+        EXPECT_EQ(LocaleTextUtil::text("last_data_import_tip_no_var_node"), stop);
+        EXPECT_EQ(LocaleTextUtil::text("template_name"), plain("template_name")); // no rule: plain
+    }
+    const ScopedLocale german("de_DE");
+    EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "Bestätigungscode");
+    EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "Passwort");
+    for (const char *key : {"hint_template_change", "hint_template_edit", "mine_change_language",
+                            "mine_version_update", "hint_code_get", "print_by_num"})
+        EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), 0)) << key;
+    expectBreak("hint_template_import_new", 1);
+    expectBreak("hint_template_import_check", 1);
+    EXPECT_EQ(LocaleTextUtil::text("print_commodity_label"), plain("print_commodity_label"));
+}
+
+TEST(LocaleText, LocalesWithoutRulesKeepThePlainTranslations)
+{
+    for (const char *system : {"vi_VN", "zh_CN"}) {
+        const ScopedLocale locale(system);
+        for (const QString &key : LocaleTextUtil::keys())
+            EXPECT_EQ(LocaleTextUtil::text(key), plain(key.toLatin1().constData())) << system << key.toStdString();
+    }
+    const ScopedLocale vietnamese("vi_VN"); // shown in English, without the English re-wording
+    EXPECT_EQ(LocaleTextUtil::text("hint_template_change"), "Change template");
+}

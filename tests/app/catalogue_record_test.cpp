@@ -2,6 +2,7 @@
 // and the rules their readers apply.
 #include "app/bean/banner_bean.h"
 #include "app/bean/dict_bean.h"
+#include "app/bean/doc_bean.h"
 #include "app/bean/font_bean.h"
 #include "app/bean/font_group_bean.h"
 #include "app/bean/help_bean.h"
@@ -132,4 +133,34 @@ TEST(CatalogueRecord, SystemFontAndCachedBanner)
     EXPECT_EQ(cached.bannerId, QString());
     EXPECT_EQ(text(cached.id + cached.assets + cached.path_to), "1ap");
     EXPECT_EQ(cached.seq, 3);
+}
+
+TEST(CatalogueRecordDerived, DocumentCopyKeepsFileAndConnectionAndStartsTheRestAfresh)
+{
+    DocBean doc({.id = "d1", .name = "Stock", .link = "db.example.com", .extension = "", .bytes = QByteArray("raw"),
+                 .encoding = "utf-8", .state = "ON", .type = "MYSQL", .db_port = "3306", .db_username = "ann",
+                 .db_name = "shop", .db_tables = "goods", .db_password = "secret", .cur_sheet_name = "goods",
+                 .all_sheets = {"goods", "prices"}, .docType = FileDocType::my_sql});
+    doc.ctime = QStringLiteral("2024-01-02 03:04:05");
+    doc.sz = 42;
+    doc.cover = doc.coverSmall = QStringLiteral("stale.png");
+    const auto identity = [](const DocBean &d) {
+        return QStringList{d.id, d.name, d.link, d.extension, QString::fromLatin1(d.bytes.value_or("none")), d.encoding,
+                           d.state, d.type, d.db_port, d.db_username, d.db_name, d.db_tables}
+            .join(u'|');
+    };
+    const auto varying = [](const DocBean &d) {
+        return text(d.db_password + u'|' + d.cur_sheet_name + u'|' + d.all_sheets.join(u',') + u'|' + d.ctime + u'|'
+                    + QString::number(d.sz) + u'|' + d.cover + u'|' + d.coverSmall);
+    };
+
+    const DocBean same = doc.copyNew();
+    EXPECT_EQ(identity(same), identity(doc));
+    EXPECT_EQ(same.docType, FileDocType::my_sql);
+    EXPECT_EQ(varying(same), "secret|goods|goods,prices||0|icon_my_sql.png|icon_my_sql_small.png");
+
+    const DocBean other = doc.copyNew({.all_sheets = QStringList{"orders"}, .cur_sheet_name = "orders", .db_password = "new"});
+    EXPECT_EQ(identity(other), identity(doc));
+    EXPECT_EQ(varying(other), "new|orders|orders||0|icon_my_sql.png|icon_my_sql_small.png");
+    EXPECT_EQ(varying(doc), "secret|goods|goods,prices|2024-01-02 03:04:05|42|stale.png|stale.png") << "the original stays";
 }

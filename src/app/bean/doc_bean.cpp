@@ -28,6 +28,31 @@ DocBean::DocBean(Init init)
     convertIcon();
 }
 
+DocBean DocBean::copyNew() const
+{
+    return copyNew(CopyNew{});
+}
+
+DocBean DocBean::copyNew(const CopyNew &given) const
+{
+    return DocBean(Init{.id = id,
+                        .name = name,
+                        .link = link,
+                        .extension = extension,
+                        .bytes = bytes,
+                        .encoding = encoding,
+                        .state = state,
+                        .type = type,
+                        .db_port = db_port,
+                        .db_username = db_username,
+                        .db_name = db_name,
+                        .db_tables = db_tables,
+                        .db_password = given.db_password.value_or(db_password),
+                        .cur_sheet_name = given.cur_sheet_name.value_or(cur_sheet_name),
+                        .all_sheets = given.all_sheets.value_or(all_sheets),
+                        .docType = docType});
+}
+
 DocBean DocBean::fromJson(const Json &json)
 {
     using J = NetJsonExtension;

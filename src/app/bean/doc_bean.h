@@ -67,7 +67,15 @@ public:
     static DocBean fromJson(const Json &json);
     // Password, bytes and kind are never written.
     Json toJson() const;
-    DocBean copyNew() const { return *this; }
+    // What a copy may take instead of this record's own values.
+    struct CopyNew {
+        std::optional<QStringList> all_sheets{};
+        std::optional<QString> cur_sheet_name{};
+        std::optional<QString> db_password{};
+    };
+    // A new record with this one's identity, file and connection; time, size and covers start afresh.
+    DocBean copyNew() const;
+    DocBean copyNew(const CopyNew &given) const;
 
     // Sets both icon names from the kind; kinds without icons leave them as they are.
     void convertIcon();

@@ -1,8 +1,12 @@
 // The signed-in user's records: written forms, the read defaults and the publish right.
+#include "app/bean/area_bean.h"
 #include "app/bean/login_bean.h"
+#include "app/bean/phone_country_bean.h"
 #include "app/bean/user_bean.h"
 #include "app/bean/user_set_third_bean.h"
 #include "app/net/net_json_extension.h"
+#include "app/utils/app_util.h"
+#include "locale_test_support.h"
 #include "record_test_support.h"
 
 #include <functional>
@@ -103,4 +107,72 @@ TEST(AccountRecord, ReadDefaultsAndPublishRightFollowTheirRules)
     EXPECT_FALSE(UserBean().canPublish);
     EXPECT_EQ(UserBean().profile.gender, QString()) << "only a read profile says UNKNOWN";
     EXPECT_THROW(AccessBean::fromJson(Json::parse(R"({"backend":[1]})")), NetJsonError);
+}
+
+TEST(AccountRecord, TitlesFollowTheLanguage)
+{
+    const AreaBean area = AreaBean::fromJson(Json::parse(R"({"zh_cn":"广东","en_us":"Guangdong"})"));
+    const AreaBean areaInChineseOnly = AreaBean::fromJson(Json::parse(R"({"zh_cn":"广东","en_us":""})"));
+    const PhoneCountryBean phone = PhoneCountryBean::fromJson(Json::parse(R"({"zh_cn":"中国","en_us":"China","code":"+86"})"));
+    const PhoneCountryBean phoneInChineseOnly = PhoneCountryBean::fromJson(Json::parse(R"({"zh_cn":"中国","code":"+86"})"));
+    const UserSetThirdBean unnamed = UserSetThirdBean::fromJson(Json::parse(R"({"uuid":"u1"})"));
+    const UserSetThirdBean named = UserSetThirdBean::fromJson(Json::parse(R"({"uuid":"u2","nickname":"Ann"})"));
+    const auto profile = [](const char *gender) {
+        UserProfileBean p;
+        p.gender = QString::fromLatin1(gender);
+        return p.gender_name();
+    };
+    const auto titles = [&] {
+        return QStringList{area.title(), areaInChineseOnly.title(), phone.title(), phoneInChineseOnly.title(),
+                           unnamed.title(), named.title(), profile("MALE"), profile("FEMALE"), profile("UNKNOWN"),
+                           profile("")}
+            .join(u'|');
+    };
+    {
+        const ScopedLocale english("en_US");
+        // A phone country without an English name has an empty title here, an area does not.
+        EXPECT_EQ(titles(), QStringLiteral("Guangdong|广东|China||Bound|Ann|Male|Female|Confidential|Confidential"));
+    }
+    const ScopedLocale chinese("zh_CN");
+    EXPECT_EQ(titles(), QStringLiteral("广东|广东|中国|中国|已绑定|Ann|男|女|保密|保密"));
+}
+
+TEST(AccountRecord, AreaNameComesFromTheCatalogueElseTheProfile)
+{
+    const ScopedLocale english("en_US");
+    const QList<AreaBean> catalogue = NetJsonExtension::getList(
+        Json::parse(R"({"areas":[{"code":"US","zh_cn":"美国","en_us":"United States"},)"
+                    R"({"code":"CN","zh_cn":"中国","en_us":"China","children":[)"
+                    R"({"code":"ZJ","zh_cn":"浙江","en_us":"Zhejiang"},)"
+                    R"({"code":"GD","zh_cn":"广东","en_us":"Guangdong","children":[)"
+                    R"({"code":"GZ","zh_cn":"广州","en_us":"Guangzhou"},{"code":"SZ","zh_cn":"深圳","en_us":""}]}]}]})"),
+        "areas", &AreaBean::fromJson);
+    struct Case {
+        const char *what;
+        bool loaded;
+        const char *country;
+        const char *province;
+        const char *city;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {"all three found", true, "CN", "GD", "SZ", "China Guangdong 深圳"},
+        {"province not found", true, "CN", "HB", "SZ", "China"},
+        {"no province code", true, "CN", "", "GZ", "China"},
+        {"city not found", true, "CN", "ZJ", "HZ", "China Zhejiang"},
+        {"country not found", true, "FR", "GD", "SZ", "Somewhere"},
+        {"no country code", true, "", "GD", "SZ", "Somewhere"},
+        {"empty catalogue", false, "CN", "GD", "SZ", "Somewhere"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppUtil::all_area = c.loaded ? catalogue : QList<AreaBean>();
+        UserProfileBean profile;
+        profile.country_code = QString::fromLatin1(c.country);
+        profile.province_code = QString::fromLatin1(c.province);
+        profile.city_code = QString::fromLatin1(c.city);
+        profile.full_area_name = QStringLiteral("Somewhere");
+        EXPECT_EQ(profile.area_name(), QString::fromUtf8(c.expected));
+    }
+    AppUtil::all_area.clear();
 }

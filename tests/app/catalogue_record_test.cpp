@@ -9,6 +9,7 @@
 #include "app/bean/icon_bean.h"
 #include "app/bean/size_bean.h"
 #include "app/bean/version_bean.h"
+#include "locale_test_support.h"
 #include "record_test_support.h"
 
 namespace {
@@ -133,6 +134,16 @@ TEST(CatalogueRecord, SystemFontAndCachedBanner)
     EXPECT_EQ(cached.bannerId, QString());
     EXPECT_EQ(text(cached.id + cached.assets + cached.path_to), "1ap");
     EXPECT_EQ(cached.seq, 3);
+}
+
+TEST(CatalogueRecord, FontGroupTitleFromItsKeyElseItsLanguage)
+{
+    const ScopedLocale english("en_US");
+    const auto title = [](const char *json) { return FontGroupBean::fromJson(Json::parse(json)).name(); };
+    EXPECT_EQ(title(R"({"locale":"zh_CN"})"), "Simplified Chinese");
+    EXPECT_EQ(title(R"({"locale":"zh_CN","local_name":null})"), "Simplified Chinese");
+    EXPECT_EQ(title(R"({"locale":"zh_CN","local_name":"language_ja_JP"})"), "Japanese");
+    EXPECT_EQ(title(R"({"locale":"en"})"), "language_en") << "a key no table holds shows as itself";
 }
 
 TEST(CatalogueRecordDerived, DocumentCopyKeepsFileAndConnectionAndStartsTheRestAfresh)

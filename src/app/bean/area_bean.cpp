@@ -1,6 +1,7 @@
 #include "app/bean/area_bean.h"
 
 #include "app/bean/bean_json.h"
+#include "app/utils/locale_util.h"
 
 namespace {
 
@@ -22,4 +23,9 @@ AreaBean::Json AreaBean::toJson() const
     Json json = bean_json::writeTextRecord<AreaBean>(*this, areaFields);
     json["children"] = bean_json::records(children);
     return json;
+}
+
+QString AreaBean::title() const
+{
+    return LocaleUtil::isForeign() && !en_us.isEmpty() ? en_us : zh_cn;
 }

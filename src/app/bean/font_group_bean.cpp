@@ -2,6 +2,8 @@
 
 #include "app/bean/bean_json.h"
 #include "app/bean/font_bean.h"
+#include "app/generated/app_translation.h"
+#include "app/utils/locale_util.h"
 
 FontGroupBean FontGroupBean::fromJson(const Json &json)
 {
@@ -26,4 +28,9 @@ FontGroupBean::Json FontGroupBean::toJson() const
     json["fonts"] = fontList;
     json["local_name"] = bean_json::text(localizedName);
     return json;
+}
+
+QString FontGroupBean::name() const
+{
+    return AppTranslation::text(localizedName.value_or(QStringLiteral("language_") + group), LocaleUtil::getLocaleCode());
 }

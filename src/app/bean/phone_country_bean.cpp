@@ -1,6 +1,7 @@
 #include "app/bean/phone_country_bean.h"
 
 #include "app/bean/bean_json.h"
+#include "app/utils/locale_util.h"
 
 namespace {
 
@@ -20,4 +21,9 @@ PhoneCountryBean PhoneCountryBean::fromJson(const Json &json)
 PhoneCountryBean::Json PhoneCountryBean::toJson() const
 {
     return bean_json::writeTextRecord<PhoneCountryBean>(*this, phoneCountryFields);
+}
+
+QString PhoneCountryBean::title() const
+{
+    return LocaleUtil::isForeign() ? en_us : zh_cn;
 }

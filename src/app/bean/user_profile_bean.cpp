@@ -1,6 +1,9 @@
 #include "app/bean/user_profile_bean.h"
 
 #include "app/bean/bean_json.h"
+#include "app/generated/app_translation.h"
+#include "app/utils/app_util.h"
+#include "app/utils/locale_util.h"
 
 namespace {
 
@@ -13,6 +16,13 @@ constexpr bean_json::TextField<P> profileHead[] = {
 constexpr bean_json::TextField<P> profileTail[] = {
     {"birthday", &P::birthday}, {"country_code", &P::country_code}, {"province_code", &P::province_code},
     {"city_code", &P::city_code}, {"full_area_name", &P::full_area_name}};
+
+// The first place of the list with that code.
+const AreaBean *findArea(const QList<AreaBean> &areas, const QString &code)
+{
+    const auto found = std::find_if(areas.begin(), areas.end(), [&](const AreaBean &area) { return area.code == code; });
+    return found != areas.end() ? &*found : nullptr;
+}
 
 } // namespace
 
@@ -35,4 +45,30 @@ UserProfileBean::Json UserProfileBean::toJson() const
     json["new_user_flag"] = new_user_flag;
     bean_json::writeTexts<P>(json, *this, profileTail);
     return json;
+}
+
+QString UserProfileBean::area_name() const
+{
+    QString name;
+    if (!AppUtil::all_area.isEmpty() && !country_code.isEmpty()) {
+        if (const AreaBean *country = findArea(AppUtil::all_area, country_code)) {
+            name = country->title();
+            if (!province_code.isEmpty()) {
+                if (const AreaBean *province = findArea(country->children, province_code)) {
+                    name += u' ' + province->title();
+                    if (const AreaBean *city = findArea(province->children, city_code))
+                        name += u' ' + city->title();
+                }
+            }
+        }
+    }
+    return name.isEmpty() ? full_area_name : name;
+}
+
+QString UserProfileBean::gender_name() const
+{
+    const char *key = gender == QLatin1String("MALE")     ? "mine_gender_male"
+                      : gender == QLatin1String("FEMALE") ? "mine_gender_female"
+                                                          : "mine_gender_secret";
+    return AppTranslation::text(QString::fromLatin1(key), LocaleUtil::getLocaleCode());
 }

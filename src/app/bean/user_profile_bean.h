@@ -15,6 +15,12 @@ public:
     static UserProfileBean fromJson(const Json &json);
     Json toJson() const;
 
+    // Country, province and city titles from the area catalogue, each level only below a found one;
+    // "full_area_name" when that finds nothing.
+    QString area_name() const;
+    // Male, female or undisclosed, in the current language.
+    QString gender_name() const;
+
     QString avatar;
     QString nickname;
     QString locale;

@@ -1,6 +1,8 @@
 #include "app/bean/user_set_third_bean.h"
 
 #include "app/bean/bean_json.h"
+#include "app/generated/app_translation.h"
+#include "app/utils/locale_util.h"
 
 namespace {
 
@@ -21,4 +23,9 @@ UserSetThirdBean UserSetThirdBean::fromJson(const Json &json)
 UserSetThirdBean::Json UserSetThirdBean::toJson() const
 {
     return bean_json::writeTextRecord<UserSetThirdBean>(*this, thirdFields);
+}
+
+QString UserSetThirdBean::title() const
+{
+    return name.isEmpty() ? AppTranslation::text(QStringLiteral("generic_bound"), LocaleUtil::getLocaleCode()) : name;
 }

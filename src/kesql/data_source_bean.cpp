@@ -6,7 +6,7 @@
 
 namespace {
 
-QStringList texts(const nlohmann::ordered_json &list, const char *what)
+QStringList sheetTexts(const nlohmann::ordered_json &list, const char *what)
 {
     QStringList result;
     for (const auto &element : list) {
@@ -20,13 +20,13 @@ QStringList texts(const nlohmann::ordered_json &list, const char *what)
     return result;
 }
 
-QStringList textsOf(const nlohmann::ordered_json &json, const char *key)
+QStringList sheetTextsOf(const nlohmann::ordered_json &json, const char *key)
 {
     const auto it = json.is_object() ? json.find(key) : json.end();
-    return it != json.end() && it->is_array() ? texts(*it, key) : QStringList();
+    return it != json.end() && it->is_array() ? sheetTexts(*it, key) : QStringList();
 }
 
-nlohmann::ordered_json array(const QStringList &list)
+nlohmann::ordered_json textArray(const QStringList &list)
 {
     auto json = nlohmann::ordered_json::array();
     for (const QString &text : list)
@@ -39,12 +39,12 @@ nlohmann::ordered_json array(const QStringList &list)
 DataSourceBean DataSourceBean::fromJson(const nlohmann::ordered_json &json)
 {
     DataSourceBean bean;
-    bean.sheets = textsOf(json, "sheets");
-    bean.head = textsOf(json, "head");
+    bean.sheets = sheetTextsOf(json, "sheets");
+    bean.head = sheetTextsOf(json, "head");
     const auto rows = json.is_object() ? json.find("data") : json.end();
     if (rows != json.end() && rows->is_array()) {
         for (const auto &row : *rows)
-            bean.data.append(row.is_array() ? texts(row, "data") : QStringList());
+            bean.data.append(row.is_array() ? sheetTexts(row, "data") : QStringList());
     }
     return bean;
 }
@@ -53,6 +53,6 @@ nlohmann::ordered_json DataSourceBean::toJson() const
 {
     auto rows = nlohmann::ordered_json::array();
     for (const QStringList &row : data)
-        rows.push_back(array(row));
-    return {{"sheets", array(sheets)}, {"head", array(head)}, {"data", std::move(rows)}};
+        rows.push_back(textArray(row));
+    return {{"sheets", textArray(sheets)}, {"head", textArray(head)}, {"data", std::move(rows)}};
 }

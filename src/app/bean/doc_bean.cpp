@@ -1,11 +1,9 @@
 #include "app/bean/doc_bean.h"
 
-#include "app/net/net_json_extension.h"
+#include "app/bean/bean_json.h"
 #include "app/utils/file_util.h"
 #include "app/utils/time_util.h"
 #include "kesql/sql_connection_bean.h"
-
-#include <nlohmann/json.hpp>
 
 DocBean::DocBean(Init init)
     : id(std::move(init.id)),
@@ -53,25 +51,29 @@ DocBean DocBean::copyNew(const CopyNew &given) const
                         .docType = docType});
 }
 
+namespace {
+
+using DocTextField = bean_json::TextField<DocBean>;
+
+// The text members before and after "sz" and "cover" in writing order.
+constexpr DocTextField kDocLeadingTexts[] = {
+    {"id", &DocBean::id},       {"name", &DocBean::name},           {"link", &DocBean::link},
+    {"ctime", &DocBean::ctime}, {"extension", &DocBean::extension}, {"encoding", &DocBean::encoding}};
+constexpr DocTextField kDocTrailingTexts[] = {
+    {"state", &DocBean::state},     {"type", &DocBean::type},           {"db_port", &DocBean::db_port},
+    {"db_username", &DocBean::db_username}, {"db_name", &DocBean::db_name}, {"db_tables", &DocBean::db_tables},
+    {"cur_sheet_name", &DocBean::cur_sheet_name}};
+
+} // namespace
+
 DocBean DocBean::fromJson(const Json &json)
 {
-    using J = NetJsonExtension;
     DocBean doc;
-    doc.id = J::getString(json, "id");
-    doc.name = J::getString(json, "name");
-    doc.link = J::getString(json, "link");
-    doc.ctime = TimeUtil::changeUtcStrToLocalStr(J::getString(json, "ctime"));
-    doc.extension = J::getString(json, "extension");
-    doc.encoding = J::getString(json, "encoding");
-    doc.state = J::getString(json, "state");
-    doc.type = J::getString(json, "type");
-    doc.db_port = J::getString(json, "db_port");
-    doc.db_username = J::getString(json, "db_username");
-    doc.db_name = J::getString(json, "db_name");
-    doc.db_tables = J::getString(json, "db_tables");
-    doc.sz = J::getInt(json, "sz");
-    doc.cur_sheet_name = J::getString(json, "cur_sheet_name");
-    doc.all_sheets = J::getStringList(json, "all_sheets");
+    bean_json::readTexts<DocBean>(json, doc, kDocLeadingTexts);
+    bean_json::readTexts<DocBean>(json, doc, kDocTrailingTexts);
+    doc.ctime = TimeUtil::changeUtcStrToLocalStr(doc.ctime);
+    doc.sz = NetJsonExtension::getInt(json, "sz");
+    doc.all_sheets = NetJsonExtension::getStringList(json, "all_sheets");
     doc.docType = fileDocTypeFromNetSqlType(doc.type).value_or(FileUtil::docType(doc.extension));
     doc.convertIcon();
     return doc;
@@ -80,25 +82,11 @@ DocBean DocBean::fromJson(const Json &json)
 DocBean::Json DocBean::toJson() const
 {
     Json json = Json::object();
-    json["id"] = id.toStdString();
-    json["name"] = name.toStdString();
-    json["link"] = link.toStdString();
-    json["ctime"] = ctime.toStdString();
-    json["extension"] = extension.toStdString();
-    json["encoding"] = encoding.toStdString();
+    bean_json::writeTexts<DocBean>(json, *this, kDocLeadingTexts);
     json["sz"] = sz;
-    json["cover"] = cover.toStdString();
-    json["state"] = state.toStdString();
-    json["type"] = type.toStdString();
-    json["db_port"] = db_port.toStdString();
-    json["db_username"] = db_username.toStdString();
-    json["db_name"] = db_name.toStdString();
-    json["db_tables"] = db_tables.toStdString();
-    json["cur_sheet_name"] = cur_sheet_name.toStdString();
-    Json sheets = Json::array();
-    for (const QString &sheet : all_sheets)
-        sheets.push_back(sheet.toStdString());
-    json["all_sheets"] = std::move(sheets);
+    json["cover"] = bean_json::text(cover);
+    bean_json::writeTexts<DocBean>(json, *this, kDocTrailingTexts);
+    json["all_sheets"] = bean_json::texts(all_sheets);
     return json;
 }
 

@@ -1,8 +1,6 @@
 #include "app/bean/doc_page_bean.h"
 
-#include "app/net/net_json.h"
-
-#include <nlohmann/json.hpp>
+#include "app/bean/bean_json.h"
 
 DocPageBean DocPageBean::fromJson(const Json &json)
 {
@@ -21,9 +19,9 @@ DocPageBean DocPageBean::fromJson(const Json &json)
 
 DocPageBean::Json DocPageBean::toJson() const
 {
-    Json docs = Json::array();
-    for (const DocBean &doc : list)
-        docs.push_back(doc.toJson());
-    return {{"page", page}, {"page_size", page_size}, {"total_row", total_row}, {"total_page", total_page},
-            {"list", std::move(docs)}};
+    return {{"page", page},
+            {"page_size", page_size},
+            {"total_row", total_row},
+            {"total_page", total_page},
+            {"list", bean_json::records(list)}};
 }

@@ -13,7 +13,7 @@
 
 class DeviceBean;
 class DocBean;
-class TemplateBean;
+struct TemplateBean;
 
 using SharedTemplate = std::shared_ptr<const TemplateBean>;
 

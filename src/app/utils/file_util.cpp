@@ -3,14 +3,14 @@
 namespace {
 
 // Letter case is ignored: a user's "report.Xlsx" is the same spreadsheet as "report.xlsx".
-bool holds(const QStringList &list, const QString &extension)
+bool extensionIn(const QStringList &list, const QString &extension)
 {
     return !extension.isEmpty() && list.contains(extension, Qt::CaseInsensitive);
 }
 
-bool pathIs(const QStringList &list, const QString &path, const QString &extensionName)
+bool pathExtensionIn(const QStringList &list, const QString &path, const QString &extensionName)
 {
-    return holds(list, extensionName.isEmpty() ? FileUtil::fileExtensionName(path) : extensionName);
+    return extensionIn(list, extensionName.isEmpty() ? FileUtil::fileExtensionName(path) : extensionName);
 }
 
 } // namespace
@@ -68,32 +68,32 @@ QString FileUtil::fileExtensionName(const QString &path)
 
 bool FileUtil::isExcel(const QString &path, const QString &extensionName)
 {
-    return pathIs(suffix_excel(), path, extensionName);
+    return pathExtensionIn(suffix_excel(), path, extensionName);
 }
 
 bool FileUtil::isCsv(const QString &path, const QString &extensionName)
 {
-    return pathIs(suffix_csv(), path, extensionName);
+    return pathExtensionIn(suffix_csv(), path, extensionName);
 }
 
 bool FileUtil::isTxt(const QString &path, const QString &extensionName)
 {
-    return pathIs(suffix_txt(), path, extensionName);
+    return pathExtensionIn(suffix_txt(), path, extensionName);
 }
 
 bool FileUtil::isPdf(const QString &path, const QString &extensionName)
 {
-    return pathIs(suffix_pdf(), path, extensionName);
+    return pathExtensionIn(suffix_pdf(), path, extensionName);
 }
 
 bool FileUtil::isWord(const QString &extension)
 {
-    return holds(suffix_word(), extension);
+    return extensionIn(suffix_word(), extension);
 }
 
 bool FileUtil::isPpt(const QString &extension)
 {
-    return holds(suffix_ppt(), extension);
+    return extensionIn(suffix_ppt(), extension);
 }
 
 FileDocType FileUtil::docType(const QString &extension)
@@ -102,7 +102,7 @@ FileDocType FileUtil::docType(const QString &extension)
         {suffix_word(), FileDocType::word}, {suffix_pdf(), FileDocType::pdf}, {suffix_ppt(), FileDocType::ppt},
         {suffix_excel(), FileDocType::excel}, {suffix_txt(), FileDocType::txt}, {suffix_csv(), FileDocType::csv}};
     for (const auto &[list, kind] : kinds) {
-        if (holds(list, extension))
+        if (extensionIn(list, extension))
             return kind;
     }
     return FileDocType::other;
@@ -110,7 +110,7 @@ FileDocType FileUtil::docType(const QString &extension)
 
 bool FileUtil::isDoc(const QString &path)
 {
-    return holds(docExtensions(), fileExtensionName(path));
+    return extensionIn(docExtensions(), fileExtensionName(path));
 }
 
 bool FileUtil::isNotDoc(const QString &path)

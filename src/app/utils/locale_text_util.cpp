@@ -12,125 +12,126 @@ namespace {
 
 // One adjustment of a cached text: a fixed wording, a line break after part n, or a break after the first
 // full stop.
-struct Change {
+struct TextChange {
     enum Kind { Replace, Break, FirstStop } kind;
     QString key;
     QString text;
     int n = 0;
 };
 
-struct LocaleChanges {
+struct LocaleTextChanges {
     LocaleFlags locale;
-    std::vector<Change> changes;
+    std::vector<TextChange> changes;
 };
 
-Change replace(const char *key, const QString &text)
+TextChange fixedText(const char *key, const QString &text)
 {
-    return {Change::Replace, QString::fromLatin1(key), text};
+    return {TextChange::Replace, QString::fromLatin1(key), text};
 }
 
-void breaks(std::vector<Change> &into, int n, std::initializer_list<const char *> keys)
+void addBreaks(std::vector<TextChange> &into, int n, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys)
-        into.push_back({Change::Break, QString::fromLatin1(key), {}, n});
+        into.push_back({TextChange::Break, QString::fromLatin1(key), {}, n});
 }
 
-Change firstStop(const char *key)
+TextChange breakAfterFirstStop(const char *key)
 {
-    return {Change::FirstStop, QString::fromLatin1(key), {}};
+    return {TextChange::FirstStop, QString::fromLatin1(key), {}};
 }
 
-LocaleChanges changes(LocaleFlags locale, std::vector<Change> fixed,
-                      std::initializer_list<std::pair<int, std::initializer_list<const char *>>> lineBreaks,
-                      std::vector<Change> after = {})
+LocaleTextChanges textChangesOf(LocaleFlags locale, std::vector<TextChange> fixed,
+                                std::initializer_list<std::pair<int, std::initializer_list<const char *>>> lineBreaks,
+                                std::vector<TextChange> after = {})
 {
     for (const auto &[n, keys] : lineBreaks)
-        breaks(fixed, n, keys);
+        addBreaks(fixed, n, keys);
     fixed.insert(fixed.end(), after.begin(), after.end());
     return {locale, std::move(fixed)};
 }
 
 // Tested in this order; only the first matching locale applies.
-const std::vector<LocaleChanges> &localeChanges()
+const std::vector<LocaleTextChanges> &localeTextTable()
 {
-    static const std::vector<LocaleChanges> table = {
-        changes({.isEnUs = true},
-                {replace("login_code_login", QStringLiteral("Verification code")),
-                 replace("login_pwd_login", QStringLiteral("Password"))},
-                {{0, {"hint_template_change", "hint_template_edit"}},
-                 {1, {"hint_template_import_new", "hint_template_import_check"}}}),
-        changes({.isRuRu = true},
-                {replace("login_code_login", QStringLiteral("Код подтверждения")),
-                 replace("login_pwd_login", QStringLiteral("Пароль")),
-                 replace("print_commodity_label", QStringLiteral("Теги продукта"))},
-                {{0,
-                  {"hint_code_get", "login_email", "hint_time_range", "hint_template_change", "hint_template_edit",
-                   "dialog_horizontal_divider", "dialog_vertical_divider", "last_data_import_add_variables"}},
-                 {1,
-                  {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
-                   "last_data_import_tip_set_var", "hint_template_import_new", "hint_template_import_check"}},
-                 {2, {"last_data_import_tip_new_var"}}},
-                {firstStop("last_data_import_tip_no_var_node")}),
-        changes({.isIdId = true},
-                {replace("login_code_login", QStringLiteral("Kode Verifikasi")),
-                 replace("login_pwd_login", QStringLiteral("Kata sandi")),
-                 replace("print_commodity_label", QStringLiteral("Label produk"))},
-                {{0, {"login_phone", "dialog_horizontal_divider", "dialog_vertical_divider"}},
-                 {1,
-                  {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
-                   "last_data_import_tip_set_var", "hint_template_import_new", "hint_template_import_check"}},
-                 {2, {"last_data_import_tip_new_var"}}},
-                {firstStop("last_data_import_tip_no_var_node")}),
-        changes({.isMsMy = true},
-                {replace("login_code_login", QStringLiteral("Kod Pengesahan")),
-                 replace("login_pwd_login", QStringLiteral("Kata laluan")),
-                 replace("print_commodity_label", QStringLiteral("Tag produk"))},
-                {{0,
-                  {"login_phone", "dialog_horizontal_divider", "dialog_vertical_divider",
-                   "last_data_import_add_variables"}},
-                 {1,
-                  {"print_scan_gun", "hint_auto_clear", "dialog_global_used", "last_data_import_tip_set_var",
-                   "print_by_num", "hint_template_import_new", "hint_template_import_check"}},
-                 {2, {"last_data_import_tip_new_var"}}},
-                {firstStop("last_data_import_tip_no_var_node")}),
-        changes({.isThTh = true},
-                {replace("login_code_login", QStringLiteral("รหัสตรวจสอบ")),
-                 replace("login_pwd_login", QStringLiteral("รหัสผ่าน"))},
-                {}),
-        changes({.isEsEs = true},
-                {replace("login_code_login", QStringLiteral("Código de verificación")),
-                 replace("login_pwd_login", QStringLiteral("Contraseña")),
-                 replace("print_commodity_label", QStringLiteral("Mercancía")),
-                 replace("template_tag", QStringLiteral("Etiqueta"))},
-                {{0, {"login_email", "hint_time_end", "hint_template_change", "hint_template_edit"}},
-                 {1,
-                  {"hint_code_get", "print_printer_setting", "template_name", "template_size", "hint_auto_clear",
-                   "hint_scan_setting", "last_data_import_tip_set_var", "hint_template_import_new",
-                   "hint_template_import_check"}},
-                 {2, {"dialog_global_used", "last_data_import_tip_new_var"}}},
-                {firstStop("last_data_import_tip_no_var_node")}),
-        changes({.isDeDe = true},
-                {replace("login_code_login", QStringLiteral("Bestätigungscode")),
-                 replace("login_pwd_login", QStringLiteral("Passwort"))},
-                {{0,
-                  {"hint_template_change", "hint_template_edit", "mine_change_language", "mine_version_update",
-                   "hint_code_get", "print_by_num"}},
-                 {1, {"hint_template_import_new", "hint_template_import_check"}}}),
-        changes({.isJaJp = true},
-                {replace("hint_template_import_new", QStringLiteral("新しいテンプレートを作成する")),
-                 replace("hint_template_import_check", QStringLiteral("テンプレートを選択")),
-                 replace("hint_template_change", QStringLiteral("テンプレート\nを変更")),
-                 replace("hint_template_edit", QStringLiteral("テンプレート\nを編集"))},
-                {}),
-        changes({.isPtPt = true},
-                {replace("login_code_login", QStringLiteral("Código de verificação")),
-                 replace("login_pwd_login", QStringLiteral("Senha"))},
-                {{1, {"print_records", "print_printer_setting"}}}),
+    static const std::vector<LocaleTextChanges> table = {
+        textChangesOf({.isEnUs = true},
+                      {fixedText("login_code_login", QStringLiteral("Verification code")),
+                       fixedText("login_pwd_login", QStringLiteral("Password"))},
+                      {{0, {"hint_template_change", "hint_template_edit"}},
+                       {1, {"hint_template_import_new", "hint_template_import_check"}}}),
+        textChangesOf(
+            {.isRuRu = true},
+            {fixedText("login_code_login", QStringLiteral("Код подтверждения")),
+             fixedText("login_pwd_login", QStringLiteral("Пароль")),
+             fixedText("print_commodity_label", QStringLiteral("Теги продукта"))},
+            {{0,
+              {"hint_code_get", "login_email", "hint_time_range", "hint_template_change", "hint_template_edit",
+               "dialog_horizontal_divider", "dialog_vertical_divider", "last_data_import_add_variables"}},
+             {1,
+              {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
+               "last_data_import_tip_set_var", "hint_template_import_new", "hint_template_import_check"}},
+             {2, {"last_data_import_tip_new_var"}}},
+            {breakAfterFirstStop("last_data_import_tip_no_var_node")}),
+        textChangesOf({.isIdId = true},
+                      {fixedText("login_code_login", QStringLiteral("Kode Verifikasi")),
+                       fixedText("login_pwd_login", QStringLiteral("Kata sandi")),
+                       fixedText("print_commodity_label", QStringLiteral("Label produk"))},
+                      {{0, {"login_phone", "dialog_horizontal_divider", "dialog_vertical_divider"}},
+                       {1,
+                        {"print_scan_gun", "hint_auto_clear", "hint_scan_setting", "dialog_global_used",
+                         "last_data_import_tip_set_var", "hint_template_import_new", "hint_template_import_check"}},
+                       {2, {"last_data_import_tip_new_var"}}},
+                      {breakAfterFirstStop("last_data_import_tip_no_var_node")}),
+        textChangesOf({.isMsMy = true},
+                      {fixedText("login_code_login", QStringLiteral("Kod Pengesahan")),
+                       fixedText("login_pwd_login", QStringLiteral("Kata laluan")),
+                       fixedText("print_commodity_label", QStringLiteral("Tag produk"))},
+                      {{0,
+                        {"login_phone", "dialog_horizontal_divider", "dialog_vertical_divider",
+                         "last_data_import_add_variables"}},
+                       {1,
+                        {"print_scan_gun", "hint_auto_clear", "dialog_global_used", "last_data_import_tip_set_var",
+                         "print_by_num", "hint_template_import_new", "hint_template_import_check"}},
+                       {2, {"last_data_import_tip_new_var"}}},
+                      {breakAfterFirstStop("last_data_import_tip_no_var_node")}),
+        textChangesOf({.isThTh = true},
+                      {fixedText("login_code_login", QStringLiteral("รหัสตรวจสอบ")),
+                       fixedText("login_pwd_login", QStringLiteral("รหัสผ่าน"))},
+                      {}),
+        textChangesOf({.isEsEs = true},
+                      {fixedText("login_code_login", QStringLiteral("Código de verificación")),
+                       fixedText("login_pwd_login", QStringLiteral("Contraseña")),
+                       fixedText("print_commodity_label", QStringLiteral("Mercancía")),
+                       fixedText("template_tag", QStringLiteral("Etiqueta"))},
+                      {{0, {"login_email", "hint_time_end", "hint_template_change", "hint_template_edit"}},
+                       {1,
+                        {"hint_code_get", "print_printer_setting", "template_name", "template_size", "hint_auto_clear",
+                         "hint_scan_setting", "last_data_import_tip_set_var", "hint_template_import_new",
+                         "hint_template_import_check"}},
+                       {2, {"dialog_global_used", "last_data_import_tip_new_var"}}},
+                      {breakAfterFirstStop("last_data_import_tip_no_var_node")}),
+        textChangesOf({.isDeDe = true},
+                      {fixedText("login_code_login", QStringLiteral("Bestätigungscode")),
+                       fixedText("login_pwd_login", QStringLiteral("Passwort"))},
+                      {{0,
+                        {"hint_template_change", "hint_template_edit", "mine_change_language", "mine_version_update",
+                         "hint_code_get", "print_by_num"}},
+                       {1, {"hint_template_import_new", "hint_template_import_check"}}}),
+        textChangesOf({.isJaJp = true},
+                      {fixedText("hint_template_import_new", QStringLiteral("新しいテンプレートを作成する")),
+                       fixedText("hint_template_import_check", QStringLiteral("テンプレートを選択")),
+                       fixedText("hint_template_change", QStringLiteral("テンプレート\nを変更")),
+                       fixedText("hint_template_edit", QStringLiteral("テンプレート\nを編集"))},
+                      {}),
+        textChangesOf({.isPtPt = true},
+                      {fixedText("login_code_login", QStringLiteral("Código de verificação")),
+                       fixedText("login_pwd_login", QStringLiteral("Senha"))},
+                      {{1, {"print_records", "print_printer_setting"}}}),
     };
     return table;
 }
 
-QHash<QString, QString> &cache()
+QHash<QString, QString> &cachedTexts()
 {
     static QHash<QString, QString> texts;
     return texts;
@@ -181,19 +182,19 @@ void LocaleTextUtil::loadData()
     for (const QString &key : keys())
         texts.insert(key, AppTranslation::text(key, LocaleUtil::getLocaleCode()));
 
-    for (const LocaleChanges &locale : localeChanges()) {
+    for (const LocaleTextChanges &locale : localeTextTable()) {
         if (!LocaleUtil::isLocale(locale.locale))
             continue;
-        for (const Change &change : locale.changes) {
+        for (const TextChange &change : locale.changes) {
             QString &text = texts[change.key];
             switch (change.kind) {
-            case Change::Replace:
+            case TextChange::Replace:
                 text = change.text;
                 break;
-            case Change::Break:
+            case TextChange::Break:
                 text = StringUtil::replaceSpaceToLine(text, change.n);
                 break;
-            case Change::FirstStop:
+            case TextChange::FirstStop:
                 if (const qsizetype stop = text.indexOf(u'.'); stop >= 0)
                     text.insert(stop + 1, u'\n');
                 break;
@@ -201,11 +202,11 @@ void LocaleTextUtil::loadData()
         }
         break;
     }
-    cache() = std::move(texts);
+    cachedTexts() = std::move(texts);
 }
 
 QString LocaleTextUtil::text(const QString &key)
 {
-    const auto found = cache().constFind(key);
-    return found != cache().constEnd() ? *found : AppTranslation::text(key, LocaleUtil::getLocaleCode());
+    const auto found = cachedTexts().constFind(key);
+    return found != cachedTexts().constEnd() ? *found : AppTranslation::text(key, LocaleUtil::getLocaleCode());
 }

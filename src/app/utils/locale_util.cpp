@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr const char *kFallbackLocale = "en_US";
+constexpr const char *kEnglishLocale = "en_US";
 
 // Locale names in NetLocale's order.
 constexpr std::array<const char *, 11> kNetLocaleNames = {"zh_CN", "zh_TW", "en_US", "ru_RU", "pt_PT", "id_ID",
                                                           "ms_MY", "th_TH", "es_ES", "ja_JP", "de_DE"};
 
-QString &current()
+QString &currentLocaleCode()
 {
-    static QString code = QString::fromLatin1(kFallbackLocale);
+    static QString code = QString::fromLatin1(kEnglishLocale);
     return code;
 }
 
@@ -27,7 +27,7 @@ QString operatingSystemLocale()
     return QLocale::system().name();
 }
 
-LocaleUtil::SystemLocale &systemLocale()
+LocaleUtil::SystemLocale &systemLocaleSource()
 {
     static LocaleUtil::SystemLocale source = operatingSystemLocale;
     return source;
@@ -50,7 +50,7 @@ QString localeOfLanguage(const QString &language)
         if (locale.section(u'_', 0, 0) == language)
             return locale;
     }
-    return QString::fromLatin1(kFallbackLocale);
+    return QString::fromLatin1(kEnglishLocale);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ const QStringList &LocaleUtil::supportedLocales()
 
 QString LocaleUtil::currentLocale()
 {
-    return current();
+    return currentLocaleCode();
 }
 
 QString LocaleUtil::updateLocal()
@@ -77,12 +77,12 @@ QString LocaleUtil::updateLocal()
     const QString stored = CacheUtil::getLanguage();
     QString code;
     if (!stored.isEmpty()) {
-        code = isStoredChoice(stored) ? stored : QString::fromLatin1(kFallbackLocale);
+        code = isStoredChoice(stored) ? stored : QString::fromLatin1(kEnglishLocale);
     } else {
-        const QString system = changeCode(systemLocale()());
+        const QString system = changeCode(systemLocaleSource()());
         code = supportedLocales().contains(system) ? system : localeOfLanguage(system.section(u'_', 0, 0));
     }
-    current() = code;
+    currentLocaleCode() = code;
     return code;
 }
 
@@ -98,7 +98,7 @@ QString LocaleUtil::changeCode(const QString &locale)
 
 QString LocaleUtil::getLocaleCode()
 {
-    return changeCode(current());
+    return changeCode(currentLocaleCode());
 }
 
 NetLocale LocaleUtil::getNetLocale()
@@ -170,5 +170,5 @@ QString LocaleUtil::currentLanguageTitle()
 
 void LocaleUtil::setSystemLocale(SystemLocale source)
 {
-    systemLocale() = source ? std::move(source) : operatingSystemLocale;
+    systemLocaleSource() = source ? std::move(source) : operatingSystemLocale;
 }

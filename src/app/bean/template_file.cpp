@@ -1,0 +1,43 @@
+#include "app/bean/template_file.h"
+
+#include "app/net/net_json_extension.h"
+#include "app/utils/cache/cache_helper.h"
+
+#include <nlohmann/json.hpp>
+
+QByteArray TemplateFile::encode(const TemplateBean &bean)
+{
+    return QByteArray::fromStdString(bean.toJson().dump());
+}
+
+TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
+{
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::ordered_json::parse_error &error) {
+        return {std::nullopt, QStringLiteral("not JSON (parse error at byte %1)").arg(error.byte)};
+    }
+    if (!json.is_object())
+        return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name()))};
+    try {
+        return {TemplateBean::fromJson(json), QString()};
+    } catch (const NetJsonError &error) {
+        return {std::nullopt, QString::fromStdString(error.what())};
+    }
+}
+
+TemplateFile::ReadResult TemplateFile::read(const QString &path)
+{
+    const auto content = CacheHelper::readFile(path);
+    if (!content)
+        return {std::nullopt, QStringLiteral("cannot be read as UTF-8 text")};
+    if (const auto *text = std::get_if<QString>(&*content))
+        return decode(text->toUtf8());
+    return decode(std::get<QByteArray>(*content));
+}
+
+std::optional<QString> TemplateFile::write(const QString &path, const TemplateBean &bean)
+{
+    return CacheHelper::writeFile(path, encode(bean));
+}

@@ -1,0 +1,26 @@
+// The template document file (".tqz"): the compact UTF-8 JSON text of one template record, with no
+// byte-order mark, header or line end.
+#pragma once
+
+#include "app/bean/template_bean.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class TemplateFile {
+public:
+    // A record, or the reason the text is not one.
+    struct ReadResult {
+        std::optional<TemplateBean> bean;
+        QString error;
+    };
+
+    static QByteArray encode(const TemplateBean &bean);
+    static ReadResult decode(const QByteArray &bytes);
+    // Reads the file as the application does; the reason names what went wrong, not the file.
+    static ReadResult read(const QString &path);
+    // Replaces the file atomically; the path, or none when the file could not be written.
+    static std::optional<QString> write(const QString &path, const TemplateBean &bean);
+};

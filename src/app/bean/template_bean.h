@@ -20,7 +20,8 @@
 
 #include <optional>
 
-struct TemplateBean {
+class TemplateBean {
+public:
     using Json = nlohmann::ordered_json;
 
     // Never fails on a missing or wrongly typed value; throws NetJsonError for a Base64 text that does

@@ -1,5 +1,8 @@
 // Application entry: opens the local stores and folders, starts the UI and shows the main window.
+#include "app/generated/app_translation.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/locale_util.h"
+#include "design/design_translation.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -26,6 +29,10 @@ int main(int argc, char *argv[])
         CacheHelper::init();
     else
         CacheHelper::initUnder(dataDir);
+    // The kits' own labels ("Cancel", "Tip" …) come from the application's tables, in the locale in force.
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);
+    });
 
     constexpr QSize kInitialSize{1250, 700};
     QMainWindow window;

@@ -2,12 +2,15 @@
 #include "dev_command.h"
 
 #include "app/generated/app_translation.h"
+#include "app/utils/locale_util.h"
 
 namespace translation_dev {
 
 constexpr const char *kUsage =
     "usage: tagwell-dev tr [--locale CODE] KEY...\n"
-    "  Prints the text of each key, one line per key, in the locale CODE (\"de_DE\"; en_US without it).\n"
+    "  Prints the text of each key, one line per key, in the locale CODE (\"de_DE\", legacy codes such as\n"
+    "  \"in_ID\" taken in their current form); without it, in the locale the application would choose: the\n"
+    "  stored language (with --data DIR), else the system's.\n"
     "  A key missing from the locale's table comes from its language's other table, then from English;\n"
     "  a key that no table holds prints as itself.\n";
 
@@ -17,7 +20,7 @@ int translate(const QStringList &args, QTextStream &out, QTextStream &err)
         out << kUsage;
         return 0;
     }
-    QString locale = QStringLiteral("en_US");
+    std::optional<QString> locale;
     QStringList keys;
     for (qsizetype at = 0; at < args.size(); ++at) {
         if (args[at] == QLatin1String("--locale")) {
@@ -25,7 +28,7 @@ int translate(const QStringList &args, QTextStream &out, QTextStream &err)
                 err << kUsage;
                 return 2;
             }
-            locale = args[at];
+            locale = LocaleUtil::changeCode(args[at]);
         } else {
             keys << args[at];
         }
@@ -34,8 +37,9 @@ int translate(const QStringList &args, QTextStream &out, QTextStream &err)
         err << kUsage;
         return 2;
     }
+    const QString code = locale ? *locale : LocaleUtil::updateLocal();
     for (const QString &key : keys)
-        out << AppTranslation::text(key, locale) << '\n';
+        out << AppTranslation::text(key, code) << '\n';
     return 0;
 }
 

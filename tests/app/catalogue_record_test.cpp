@@ -7,6 +7,7 @@
 #include "app/bean/font_group_bean.h"
 #include "app/bean/help_bean.h"
 #include "app/bean/icon_bean.h"
+#include "app/bean/shape_bean.h"
 #include "app/bean/size_bean.h"
 #include "app/bean/version_bean.h"
 #include "locale_test_support.h"
@@ -27,6 +28,8 @@ TEST(CatalogueRecord, WritersKeepTheirKeyOrderAndReadBackUnchanged)
          R"({"icons":[{"icon":"https://example.com/s.svg","id":11,"name":"Star"}],"icon":"","groupId":"g","code":"SYM","name":"Shapes","id":"1"})",
          R"({"id":"1","name":"Shapes","code":"SYM","groupId":"g","icon":"",)"
          R"("icons":[{"id":"11","name":"Star","code":"","groupId":"","icon":"https://example.com/s.svg","icons":[]}]})"},
+        {"ShapeBean without sizes", &rewrite<ShapeBean>, R"({"specifications":null,"code":"RECTANGLE"})",
+         R"({"code":"RECTANGLE","specifications":[]})"},
         {"FontGroupBean", &rewrite<FontGroupBean>,
          R"({"local_name":"language_zh","fonts":[{"is_system":0,"cover_chosen":"c3","cover_downloaded":"c2",)"
          R"("cover_normal":"c1","locale":"zh_CN","id":"NotoSerifSC","name":"Noto Serif","link":"https://example.com/fonts/NotoSerifSC.otf"}],"locale":"zh_CN"})",
@@ -114,6 +117,17 @@ TEST(CatalogueRecord, ReadersFollowTheirRules)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.read(Json::parse(c.json)), c.expected);
     }
+}
+
+TEST(CatalogueRecord, ShapeSizesAreWrittenAsTemplateRecords)
+{
+    const Json size = Json::parse(R"({"title":"40 x 30","width":40,"height":"30","type":1,"id":"s1"})");
+    const ShapeBean shape = ShapeBean::fromJson(Json::parse(R"({"code":"CIRCLE","specifications":[)" + size.dump() + "]}"));
+    ASSERT_EQ(shape.specifications.size(), 1);
+    const Json written = shape.toJson();
+    EXPECT_EQ(written.at("specifications").at(0), std::as_const(shape.specifications[0]).toJson());
+    EXPECT_EQ(written.at("specifications").at(0).at("title"), "40 x 30");
+    EXPECT_EQ(record_test::rewrite<ShapeBean>(written.dump()), written.dump());
 }
 
 TEST(CatalogueRecord, SystemFontAndCachedBanner)

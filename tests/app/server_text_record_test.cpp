@@ -1,7 +1,8 @@
-// Server texts and envelopes: error texts, the tutorial link, upload tickets and the
+// Server texts and envelopes: error texts, the error log, the tutorial link, upload tickets and the
 // answer envelope.
 #include "app/bean/course_bean.h"
 #include "app/bean/err_locale_bean.h"
+#include "app/bean/error_log_bean.h"
 #include "app/bean/oss_bean.h"
 #include "app/net/net_response.h"
 #include "record_test_support.h"
@@ -25,11 +26,29 @@ TEST(ServerTextRecord, WritersKeepTheirKeyOrderAndReadBackUnchanged)
          R"("uqid":"u","cuid":"2","cuname":"ops"}]})"},
         {"LocalBean with an unreadable default", &rewrite<LocalBean>, R"({"code":"zh_CN","def":"yes"})",
          R"({"code":"zh_CN","name":"","language":"","def":0})"},
+        {"ErrorLogBean", &rewrite<ErrorLogBean>,
+         R"({"list":[{"cur_device":null,"deviceInfo":"{}","appVersion":"1.5.1","error":"[ble] lost","time":"2024-01-02 03:04:05"}]})",
+         R"({"list":[{"time":"2024-01-02 03:04:05","error":"[ble] lost","appVersion":"1.5.1","deviceInfo":"{}","cur_device":null}]})"},
         {"CourseBean", &rewrite<CourseBean>, R"({"link":"https://example.com/learn","position":"MINE"})",
          R"({"link":"https://example.com/learn"})"},
         {"NetResponse", &rewrite<NetResponse>, R"({"data":{"b":1,"a":[2]},"code":"OK","msg":"done","err":0})",
          R"({"err":0,"msg":"done","code":"OK","data":{"b":1,"a":[2]}})"},
     });
+}
+
+TEST(ServerTextRecord, ErrorLogEntryReadsBackWithoutItsPrinter)
+{
+    ErrorLogDetailBean entry;
+    entry.error = QStringLiteral("print failed");
+    entry.cur_device = DeviceBean(QStringLiteral("P1"), QStringLiteral("AA:BB"));
+    const Json written = entry.toJson();
+    ASSERT_TRUE(written.at("cur_device").is_object());
+    EXPECT_EQ(written.at("cur_device"), entry.cur_device->toJson());
+
+    const ErrorLogDetailBean read = ErrorLogDetailBean::fromJson(written);
+    EXPECT_FALSE(read.cur_device.has_value());
+    EXPECT_EQ(read.error, entry.error);
+    EXPECT_TRUE(read.toJson().at("cur_device").is_null());
 }
 
 TEST(ServerTextRecord, EnvelopeReadsErrTolerantly)

@@ -1,3 +1,4 @@
+#include "app/utils/app_fun_util.h"
 #include "app/utils/string_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/unit_util.h"
@@ -114,4 +115,27 @@ TEST(DisplayHelpers, DateTexts)
 
     const ScopedLocale english("en_US");
     EXPECT_EQ(TimeUtil::now_weekDay(), "Monday");
+}
+
+TEST(DisplayHelpers, DataKindTitles)
+{
+    const ScopedLocale english("en_US");
+    const std::tuple<FileDocType, AppFun, const char *> kinds[] = {
+        {FileDocType::pdf, AppFun::pdf, "PDF"},
+        {FileDocType::excel, AppFun::excel, "Excel"},
+        {FileDocType::csv, AppFun::csv, "Text File"},
+        {FileDocType::my_sql, AppFun::my_sql, "My SQL"},
+        {FileDocType::sql_server, AppFun::sql_server, "SQL Server"},
+        {FileDocType::postgres_sql, AppFun::postgres_sql, "Postgre SQL"},
+        {FileDocType::sqlite3, AppFun::sqlite3, "Sqlite3"},
+        {FileDocType::oracle, AppFun::oracle, "Oracle"},
+        {FileDocType::word, AppFun::other, ""},
+        {FileDocType::ppt, AppFun::fill, ""},
+        {FileDocType::txt, AppFun::image, ""},
+        {FileDocType::other, AppFun::template_, ""},
+    };
+    for (const auto &[type, fun, title] : kinds) {
+        EXPECT_EQ(AppFunUtil::funTitleDocType(type), title) << title;
+        EXPECT_EQ(AppFunUtil::funTitle(fun), title) << title;
+    }
 }

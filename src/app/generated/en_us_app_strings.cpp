@@ -663,7 +663,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"last_data_import_sql_link_test", "Test connection"},
         {"last_data_import_data_source_type", "Data source type"},
         {"last_data_import_document", "Document"},
-        {"last_data_import_text_file", "Text file"},
+        {"last_data_import_text_file", "Text File"},
         {"last_data_import_sheet", "Sheet"},
         {"last_data_import_sheet_field", "Sheet fields"},
         {"last_data_import_break_link", "Unlink"},

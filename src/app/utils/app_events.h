@@ -13,7 +13,7 @@
 
 class DeviceBean;
 class DocBean;
-struct TemplateBean;
+class TemplateBean;
 
 using SharedTemplate = std::shared_ptr<const TemplateBean>;
 

@@ -114,3 +114,14 @@ void BNTextPainter::draw(QPainter &painter, const QRectF &box, const QString &te
     }
     painter.restore();
 }
+
+QString BNScrollBars::styleSheet()
+{
+    return QStringLiteral(
+        "QScrollBar { background: transparent; border: none; margin: 0; }"
+        "QScrollBar:vertical { width: 6px; } QScrollBar:horizontal { height: 6px; }"
+        "QScrollBar::handle { background: #C1C4CA; border-radius: 3px; }"
+        "QScrollBar::handle:vertical { min-height: 24px; } QScrollBar::handle:horizontal { min-width: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+}

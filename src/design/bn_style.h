@@ -44,6 +44,13 @@ struct BNBoxDecoration {
     void paint(QPainter &painter, const QRectF &box) const;
 };
 
+// The kit's scroll bars: a slim rounded thumb, always shown and draggable, no track and no arrows.
+class BNScrollBars {
+public:
+    static constexpr int kThickness = 6;
+    static QString styleSheet();
+};
+
 // Lays out and draws a label cut with an ellipsis after a number of lines.
 class BNTextPainter {
 public:

@@ -14,6 +14,8 @@ FluentDropDownButton::FluentDropDownButton(Options options, QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
+    // A button is fixed to its text's height by default; this one fills the height its owner gives it.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     m_row = new QHBoxLayout(this);
     m_row->setSpacing(titleGap);
     m_row->setSizeConstraint(QLayout::SetMinimumSize);

@@ -1,5 +1,6 @@
 #include "fluent_controls/fluent_menu_flyout.h"
 
+#include "design/bn_style.h"
 #include "fluent_controls/flyout_overlay.h"
 #include "fluent_controls/fluent_flyout_list_title.h"
 #include "fluent_controls/fluent_menu_flyout_separator.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace fluent_menu_detail {
@@ -60,6 +62,7 @@ FluentMenuFlyout::FluentMenuFlyout(FluentMenuRows items, FluentMenuFlyoutOptions
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_scroll->verticalScrollBar()->setStyleSheet(BNScrollBars::styleSheet());
     m_column = new QWidget;
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(padding());

@@ -236,6 +236,29 @@ TEST(LabelColorPickerTest, HexFieldAndAreaPickWithoutRepeatingTheCurrentColour)
     EXPECT_FALSE(HsvColorArea::parseHex("12AB"));
 }
 
+TEST(LabelColorPickerTest, ThumbsAreWholeAtTheEndsOfTheirTracksAndTheFieldsCloseTheBox)
+{
+    // Each colour puts thumbs at the ends of their tracks: full value at the top edge, no saturation at the
+    // left, black at the bottom, hue 0 and full or no opacity at either end of the bars.
+    for (const QRgb colour : {0xFF3370FFu, 0x00FFFFFFu, 0xFFFF0000u, 0xFF000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(QString::number(colour, 16).toStdString());
+        QWidget window;
+        PickerReports reports;
+        auto *picker = new LabelColorPicker(reports.options(colour), &window);
+        window.show();
+        HsvColorArea *area = picker->area();
+        const QRectF inside(area->rect());
+        for (const QRectF &thumb : {area->svThumbRect(), area->hueThumbRect(), area->alphaThumbRect()})
+            EXPECT_TRUE(inside.contains(thumb)) << "thumb at " << thumb.x() << "," << thumb.y();
+        EXPECT_LT(area->hueThumbRect().bottom(), area->alphaThumbRect().top()) << "the bar thumbs stay apart";
+        EXPECT_LT(area->svThumbRect().bottom(), area->hueThumbRect().top());
+        QWidget *panel = picker->field(0)->parentWidget();
+        EXPECT_EQ(panel->size(), QSize(LabelColorPicker::kWidth, LabelColorPicker::kHeight));
+        EXPECT_EQ(panel->height() - (picker->field(0)->geometry().bottom() + 1), HsvColorArea::kThumbRoom + 1)
+            << "no empty band under the fields";
+    }
+}
+
 TEST(LabelExpandableTest, FoldsInItsDurationAndTurnsBackFromWhereItIs)
 {
     ScopedFakeClock clock;

@@ -1,7 +1,9 @@
+#include "design/bn_style.h"
 #include "design/design_translation.h"
 #include "fluent_controls/custom_dropdown_button.h"
 #include "fluent_controls/elided_label.h"
 #include "fluent_controls/fluent_flyout_list_title.h"
+#include "fluent_controls/fluent_menu_flyout.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/widgets/label_font_family_dropdown.h"
 #include "vevuzevido/views/widgets/label_font_size_dropdown.h"
@@ -10,8 +12,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -273,4 +278,48 @@ TEST(LabelFontSizeDropdown, ListsWholeSizesAndKeepsTheRange)
         other->setFocus();
         EXPECT_EQ(size->box()->text(), QString::fromLatin1(shown)) << typed;
     }
+}
+
+TEST(LabelFontFamilyDropdown, FamilyBoxIsAsHighAsTheSizeBoxBesideItAndItsScrollBarIsTheKits)
+{
+    MivoraController controller;
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    LabelFontFamilyDropdownOptions family;
+    family.controller = &controller;
+    family.contentPadding = QMargins(6, 0, 6, 0);
+    auto *familyBox = new LabelFontFamilyDropdown(family);
+    layout->addWidget(familyBox, 1);
+    LabelFontSizeDropdownOptions size;
+    size.value = 12.0;
+    size.width = 90;
+    auto *sizeBox = new LabelFontSizeDropdown(size);
+    layout->addWidget(sizeBox);
+    row.resize(320, 48);
+    row.show();
+    QApplication::processEvents();
+
+    const QRect button(familyBox->dropdown()->button()->mapTo(&row, QPoint(0, 0)),
+                       familyBox->dropdown()->button()->size());
+    const QRect sizeRect = sizeBox->geometry();
+    EXPECT_EQ(button.height(), 32);
+    EXPECT_EQ(button.top(), sizeRect.top());
+    EXPECT_EQ(button.height(), sizeRect.height());
+    const QRect title(familyBox->dropdown()->titleLabel()->mapTo(familyBox->dropdown()->button(), QPoint(0, 0)),
+                      familyBox->dropdown()->titleLabel()->size());
+    EXPECT_TRUE(familyBox->dropdown()->button()->rect().contains(title));
+
+    // The open size list scrolls with the kit's slim bar, as the data table does.
+    FluentMenuFlyoutOptions menu;
+    menu.constraints = BoxConstraints{90, 90, 0, 350};
+    FluentMenuFlyout list(sizeBox->presetRows(), menu);
+    list.resize(90, 350);
+    list.show();
+    QApplication::processEvents();
+    const auto *scroll = list.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const QScrollBar *bar = scroll->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->width(), BNScrollBars::kThickness);
 }

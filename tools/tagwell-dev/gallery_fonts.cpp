@@ -9,6 +9,7 @@
 #include "vevuzevido/views/widgets/label_font_size_dropdown.h"
 #include "vevuzevido/views/widgets/label_material_dropdown.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -121,6 +122,19 @@ void fontPictures(gallery_dev::Gallery &g)
     LabelFontSizeDropdownOptions size;
     size.value = 12.0;
     g.save("editor_font_size_dropdown", new LabelFontSizeDropdown(size), {90, 32});
+    // Side by side, as the text panel places them.
+    {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        LabelFontFamilyDropdownOptions beside = options;
+        beside.margin = QMargins(0, 0, 8, 0);
+        layout->addWidget(new LabelFontFamilyDropdown(beside), 1);
+        LabelFontSizeDropdownOptions sized = size;
+        sized.width = 90;
+        layout->addWidget(new LabelFontSizeDropdown(sized));
+        g.save("editor_font_family_and_size", row, {320, 32});
+    }
     {
         constexpr int width = 90;
         auto *sheet = new QWidget;

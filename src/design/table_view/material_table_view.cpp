@@ -11,19 +11,10 @@
 
 namespace material_table_detail {
 
-// Thumbs always shown and draggable, tracks and arrows hidden.
-const char *const kScrollBarSheet =
-    "QScrollBar { background: transparent; border: none; margin: 0; }"
-    "QScrollBar:vertical { width: 6px; } QScrollBar:horizontal { height: 6px; }"
-    "QScrollBar::handle { background: #C1C4CA; border-radius: 3px; }"
-    "QScrollBar::handle:vertical { min-height: 24px; } QScrollBar::handle:horizontal { min-width: 24px; }"
-    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
-    "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }";
-
 QScrollBar *makeBar(Qt::Orientation orientation, QWidget *parent)
 {
     auto *bar = new QScrollBar(orientation, parent);
-    bar->setStyleSheet(QString::fromLatin1(kScrollBarSheet));
+    bar->setStyleSheet(BNScrollBars::styleSheet());
     bar->hide();
     return bar;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/bn_checkbox.h"
+#include "design/bn_style.h"
 #include "design/table_view/material_table_controller.h"
 #include "design/table_view/material_table_style.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr QRgb kDivider = 0xFFDEE0E3;
     static constexpr qreal kDividerWidth = 0.5;
     static constexpr qreal kCellPadding = 3;
-    static constexpr int kScrollBarThickness = 6;
+    static constexpr int kScrollBarThickness = BNScrollBars::kThickness;
 
     // The controller outlives the view. style none takes the default look.
     MaterialTableView(MaterialTableController *controller, std::optional<MaterialTableStyle> style = {},

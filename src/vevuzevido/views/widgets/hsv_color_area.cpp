@@ -70,22 +70,52 @@ std::optional<QColor> HsvColorArea::parseHex(const QString &text)
 
 QRect HsvColorArea::svRect() const
 {
-    return QRect(0, 0, width(), width() / 2);
+    const int side = width() - 2 * kThumbRoom;
+    return QRect(kThumbRoom, kThumbRoom, side, side / 2);
 }
 
 QRect HsvColorArea::hueRect() const
 {
-    return QRect(0, svRect().bottom() + 1 + kGap, width(), kBarHeight);
+    const QRect sv = svRect();
+    const int below = height() - (sv.bottom() + 1);
+    const int gap = std::max(kGap, (below - 2 * kBarHeight) / 3);
+    return QRect(sv.left(), sv.bottom() + 1 + gap, sv.width(), kBarHeight);
 }
 
 QRect HsvColorArea::alphaRect() const
 {
-    return QRect(0, hueRect().bottom() + 1 + kGap, width(), kBarHeight);
+    const QRect hue = hueRect();
+    return hue.translated(0, hue.top() - (svRect().bottom() + 1) + kBarHeight);
+}
+
+QRectF HsvColorArea::svThumbRect() const
+{
+    const QRect sv = svRect();
+    const QPointF centre(sv.left() + saturation_ * sv.width(), sv.top() + (1 - value_) * sv.height());
+    const qreal r = kSvThumbRadius + kThumbRing / 2;
+    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+QRectF HsvColorArea::hueThumbRect() const
+{
+    const QRect hue = hueRect();
+    const QPointF centre(hue.left() + hue_ * hue.width(), hue.top() + kBarHeight / 2.0);
+    const qreal r = kBarThumbRadius + kThumbRing / 2;
+    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+QRectF HsvColorArea::alphaThumbRect() const
+{
+    const QRect alpha = alphaRect();
+    const QPointF centre(alpha.left() + alpha_ * alpha.width(), alpha.top() + kBarHeight / 2.0);
+    const qreal r = kBarThumbRadius + kThumbRing / 2;
+    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
 }
 
 QSize HsvColorArea::sizeHint() const
 {
-    return QSize(300, 150 + 2 * (kGap + kBarHeight));
+    const int side = 300 - 2 * kThumbRoom;
+    return QSize(300, kThumbRoom + side / 2 + 3 * kGap + 2 * kBarHeight);
 }
 
 void HsvColorArea::paintEvent(QPaintEvent *)
@@ -132,24 +162,27 @@ void HsvColorArea::paintEvent(QPaintEvent *)
     painter.restore();
 
     // Thumbs filled with the chosen colour.
-    const auto thumb = [&](QPointF centre, double radius) {
-        painter.setPen(QPen(Qt::white, 2));
+    const auto thumb = [&](const QRectF &bounds) {
+        painter.setPen(QPen(Qt::white, kThumbRing));
         painter.setBrush(color());
-        painter.drawEllipse(centre, radius, radius);
+        const qreal inset = kThumbRing / 2;
+        painter.drawEllipse(bounds.adjusted(inset, inset, -inset, -inset));
     };
-    thumb(QPointF(sv.left() + saturation_ * sv.width(), sv.top() + (1 - value_) * sv.height()), 7);
-    thumb(QPointF(hue.left() + hue_ * hue.width(), hue.center().y() + 0.5), kBarHeight / 2.0 + 1);
-    thumb(QPointF(alpha.left() + alpha_ * alpha.width(), alpha.center().y() + 0.5), kBarHeight / 2.0 + 1);
+    thumb(svThumbRect());
+    thumb(hueThumbRect());
+    thumb(alphaThumbRect());
 }
 
 void HsvColorArea::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (svRect().contains(at))
+    // The room around a track, where its thumb reaches, takes presses too.
+    const QMargins room(kThumbRoom, kThumbRoom, kThumbRoom, kThumbRoom);
+    if (svRect().marginsAdded(room).contains(at) && at.y() <= svRect().bottom() + kThumbRoom / 2)
         dragging_ = Part::sv;
-    else if (hueRect().contains(at))
+    else if (hueRect().marginsAdded(room).contains(at))
         dragging_ = Part::hue;
-    else if (alphaRect().contains(at))
+    else if (alphaRect().marginsAdded(room).contains(at))
         dragging_ = Part::alpha;
     else
         dragging_ = Part::none;

@@ -15,6 +15,11 @@ class HsvColorArea : public QWidget {
 public:
     static constexpr int kBarHeight = 14;
     static constexpr int kGap = 10;
+    // Room around the tracks so that a thumb at either end of its track is drawn whole.
+    static constexpr int kThumbRoom = 10;
+    static constexpr qreal kSvThumbRadius = 7;
+    static constexpr qreal kBarThumbRadius = kBarHeight / 2.0 + 1;
+    static constexpr qreal kThumbRing = 2;
 
     // hexField stays the owner's: the area writes each colour it shows into it and takes a valid text
     // typed there as its new colour.
@@ -29,10 +34,15 @@ public:
     // none for anything else.
     static std::optional<QColor> parseHex(const QString &text);
 
-    // The parts, in the area's coordinates.
+    // The tracks, in the area's coordinates; the hue and opacity bars share the height below the
+    // saturation/value field evenly.
     QRect svRect() const;
     QRect hueRect() const;
     QRect alphaRect() const;
+    // Where each thumb is drawn now, ring included.
+    QRectF svThumbRect() const;
+    QRectF hueThumbRect() const;
+    QRectF alphaThumbRect() const;
 
     QSize sizeHint() const override;
 

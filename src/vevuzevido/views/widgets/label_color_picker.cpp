@@ -79,18 +79,22 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
     hex_->setValidator(new HexValidator(hex_));
     hex_->setFixedHeight(kFieldHeight);
     hex_->setFrame(false);
-    hex_->setTextMargins(0, 0, 4, 0);
-    hex_->setStyleSheet(QStringLiteral("QLineEdit { background: #F7F7F9; font-size: 12px; }"));
+    // No padding before the digits: the "#" in front reads as part of the colour.
+    hex_->setTextMargins(-2, 0, 4, 0); // takes back the line edit's own margin before the text
+    hex_->setStyleSheet(QStringLiteral("QLineEdit { background: #F7F7F9; font-size: 12px; padding: 0; border: none; }"));
 
     auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(1, 1, 1, 10);
-    column->setSpacing(10);
+    // The fields line up with the tracks and keep the same room below them; the tracks take the rest of the
+    // box's height, so no empty band is left under the fields.
+    column->setContentsMargins(1, 1, 1, 1 + HsvColorArea::kThumbRoom);
+    column->setSpacing(0);
     area_ = new HsvColorArea(current_, hex_, [this](QColor color) { picked(color); }, panel);
-    area_->setFixedSize(kWidth - 2, area_->sizeHint().height());
-    column->addWidget(area_);
+    area_->setFixedWidth(kWidth - 2);
+    area_->setMinimumHeight(area_->sizeHint().height());
+    column->addWidget(area_, 1);
 
     auto *row = new QGridLayout;
-    row->setContentsMargins(9, 0, 9, 0);
+    row->setContentsMargins(HsvColorArea::kThumbRoom, 0, HsvColorArea::kThumbRoom, 0);
     row->setHorizontalSpacing(5);
     const BNTextStyle captionStyle{theme.titleColor, 12, 400, std::nullopt};
     const char *captions[] = {"R", "G", "B", "A%"};
@@ -131,6 +135,9 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
     hexLine->setContentsMargins(6, 0, 0, 0);
     hexLine->setSpacing(0);
     auto *hash = new QLabel(QStringLiteral("#"), hexRow);
+    hash->setFont(hex_->font());
+    hash->setStyleSheet(QStringLiteral("font-size: 12px; padding: 0;"));
+    hash->setContentsMargins(0, 0, 0, 0);
     hexLine->addWidget(hash);
     hex_->setParent(hexRow);
     hexLine->addWidget(hex_, 1);
@@ -138,7 +145,6 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
     row->addWidget(hexCell, 0, 4);
     row->setColumnStretch(4, 7);
     column->addLayout(row);
-    column->addStretch(1);
     rebuild();
 }
 

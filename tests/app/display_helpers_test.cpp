@@ -109,6 +109,8 @@ TEST(DisplayHelpers, DateTexts)
         {"2024-01-01T00:00:00Z", 1704067200000},
         {"2024-01-01T08:00:00.250+08:00", 1704067200250},
         {"2024-01-01", 1704067200000 - 8 * 3600000}, // local midnight
+        {"2024-01-01T00:00:00.9999Z", 1704067200999}, // cut below the millisecond, never rounded up
+        {"1969-12-31T23:59:59.9995Z", -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimeUtil::timestamp(c.text), c.ms) << c.text;

@@ -4,6 +4,8 @@
 #include "app/utils/locale_util.h"
 #include "ostrel/label_utils.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 #include <utility>
@@ -128,7 +130,9 @@ qint64 TimeUtil::timestamp(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    const auto time = parse(text, localZone());
+    // Digits below the millisecond are cut, not rounded, so the result is the floor of the instant.
+    static const QRegularExpression subMillisecond(QStringLiteral("(\\.\\d{3})\\d+"));
+    const auto time = parse(QString(text).replace(subMillisecond, QStringLiteral("\\1")), localZone());
     return time ? time->toMSecsSinceEpoch() : 0;
 }
 

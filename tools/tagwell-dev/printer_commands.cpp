@@ -7,6 +7,9 @@
 #include "nubo/generic_tspl.h"
 #include "nubo/nubo_exception.h"
 
+#include "app/bean/device_bean.h"
+#include "app/net/net_json_extension.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -14,44 +17,11 @@
 
 namespace nubo_dev {
 
-// The printer configuration keys one label needs, read as leniently as the stored records are:
-// numbers may come as text, flags as "1"/"0", and a missing or unreadable value keeps its default.
-class LabelConfig {
-public:
-    explicit LabelConfig(const nlohmann::ordered_json &json) : m_json(json) {}
-
-    QString text(const char *key, const QString &fallback) const
-    {
-        const auto it = m_json.find(key);
-        if (it == m_json.end() || it->is_null())
-            return fallback;
-        if (it->is_string())
-            return QString::fromStdString(it->get<std::string>());
-        return QString::fromStdString(it->dump());
-    }
-    double number(const char *key, double fallback) const
-    {
-        const auto it = m_json.find(key);
-        if (it != m_json.end() && it->is_number())
-            return it->get<double>();
-        bool ok = false;
-        const double value = text(key, {}).toDouble(&ok);
-        return ok ? value : fallback;
-    }
-    int whole(const char *key, int fallback) const { return int(std::trunc(number(key, fallback))); }
-    bool flag(const char *key, bool fallback) const
-    {
-        const auto it = m_json.find(key);
-        if (it == m_json.end() || it->is_null())
-            return fallback;
-        if (it->is_boolean())
-            return it->get<bool>();
-        return text(key, {}) == QLatin1String("1") || text(key, {}) == QLatin1String("true");
-    }
-
-private:
-    nlohmann::ordered_json m_json;
-};
+// Lengths of the configuration are reals; the command languages take whole millimetres and dots.
+int whole(double value)
+{
+    return int(std::trunc(value));
+}
 
 struct LabelJob {
     QByteArray png;
@@ -64,53 +34,53 @@ struct LabelJob {
     int y = 0;
 };
 
-QByteArray tsplLabel(const LabelConfig &config, const LabelJob &job)
+QByteArray tsplLabel(const DeviceConfigBean &config, const LabelJob &job)
 {
     nubo::GenericTSPL set = nubo::TSPL::genericWithConnectedDevice(std::make_shared<nubo::FakeConnectedDevice>());
     set.push(nubo::TPage(int(std::ceil(job.widthMm)), int(std::ceil(job.heightMm))));
-    if (!config.flag("is_quillet_print", false)) {
-        switch (config.whole("paperType", 0)) {
+    if (!config.is_quillet_print) {
+        switch (config.paperType) {
         case 0:
-            set.label(config.whole("print_margin", 3));
+            set.label(whole(config.print_margin));
             break;
         case 1:
             set.continuous();
             break;
         case 2:
-            set.bline(config.whole("print_margin", 3));
+            set.bline(whole(config.print_margin));
             break;
         default:
             break;
         }
     }
-    if (!config.flag("enable_def_speed", true))
-        set.speed(config.whole("print_speed_value", 6));
-    if (!config.flag("enable_def_density", true))
-        set.density(config.whole("print_density_value", 8));
-    set.ribbon(config.whole("print_method", 0) == 1);
+    if (!config.enable_def_speed)
+        set.speed(config.print_speed_value);
+    if (!config.enable_def_density)
+        set.density(config.print_density_value);
+    set.ribbon(config.print_method == 1);
     set.push(nubo::TDirection());
-    const int after = config.whole("print_after", 0);
+    const int after = config.print_after;
     set.tear(after == 1).cut(after == 2).peel(after == 3);
-    set.autodot(config.flag("isVirtualize", false)).offset(config.whole("print_offset", 0)).cls();
-    set.push(nubo::TImage(config.flag("enable_compress", true), job.png, job.threshold,
-                          job.x + job.dots * config.whole("print_offset_x", 0),
-                          job.y + job.dots * config.whole("print_offset_y", 0)));
+    set.autodot(config.isVirtualize).offset(whole(config.print_offset)).cls();
+    set.push(nubo::TImage(config.enable_compress, job.png, job.threshold,
+                          job.x + job.dots * whole(config.print_offset_x),
+                          job.y + job.dots * whole(config.print_offset_y)));
     set.print(job.copies);
     return set.command().bytes();
 }
 
-QByteArray escLabel(const LabelConfig &config, const LabelJob &job)
+QByteArray escLabel(const DeviceConfigBean &config, const LabelJob &job)
 {
     nubo::GenericESC set = nubo::ESC::genericWithConnectedDevice(std::make_shared<nubo::FakeConnectedDevice>());
-    const bool enable = config.flag("enable_enable", true);
-    const bool is640b = config.flag("is_640b_model", false);
-    const bool compress = config.flag("enable_compress", true);
-    const int paperType = config.whole("paperType", 0);
-    const int afterDot = config.whole("print_after_dot", 0);
+    const bool enable = config.enable_enable;
+    const bool is640b = config.is_640b_model;
+    const bool compress = config.enable_compress;
+    const int paperType = config.paperType;
+    const int afterDot = config.print_after_dot;
     set.push(nubo::EReSetA());
     if (enable)
         set.enable().wakeup();
-    set.location(config.whole("esc_location_value", 1));
+    set.location(config.esc_location_value);
     if (is640b) {
         set.push(nubo::EBackPaperA());
         set.push(nubo::EChangeSpeedA());
@@ -118,9 +88,9 @@ QByteArray escLabel(const LabelConfig &config, const LabelJob &job)
     } else {
         set.push(nubo::EImage(compress, job.png, job.threshold));
     }
-    if (config.flag("is_quillet_print", false))
+    if (config.is_quillet_print)
         set.position().lineRow(afterDot);
-    else if ((paperType != 0 && paperType != 2) || !config.flag("enable_position", true))
+    else if ((paperType != 0 && paperType != 2) || !config.enable_position)
         set.lineDot(afterDot);
     else if (is640b)
         set.raw(nubo::Raw::binary(QByteArray(1, '\x0C')));
@@ -128,7 +98,7 @@ QByteArray escLabel(const LabelConfig &config, const LabelJob &job)
         set.position();
     if (enable)
         set.stopJob();
-    const int after = config.whole("print_after", 0);
+    const int after = config.print_after;
     if (after == 2)
         set.cut();
     else if (after == 4)
@@ -136,16 +106,16 @@ QByteArray escLabel(const LabelConfig &config, const LabelJob &job)
     return set.command().bytes().repeated(std::max(1, job.copies));
 }
 
-QByteArray cpclLabel(const LabelConfig &config, const LabelJob &job)
+QByteArray cpclLabel(const DeviceConfigBean &config, const LabelJob &job)
 {
     nubo::GenericCPCL set = nubo::CPCL::genericWithConnectedDevice(std::make_shared<nubo::FakeConnectedDevice>());
     set.push(nubo::CPage(int(std::ceil(job.heightMm * job.dots)), int(std::ceil(job.widthMm * job.dots)),
                          job.copies));
-    set.push(nubo::CImage(config.flag("enable_compress", true), job.png,
-                          job.x + job.dots * config.whole("print_offset_x", 0),
-                          job.y + job.dots * config.whole("print_offset_y", 0), job.threshold));
-    const int paperType = config.whole("paperType", 0);
-    if (paperType == 0 || paperType == 2 || config.flag("is_quillet_print", false))
+    set.push(nubo::CImage(config.enable_compress, job.png,
+                          job.x + job.dots * whole(config.print_offset_x),
+                          job.y + job.dots * whole(config.print_offset_y), job.threshold));
+    const int paperType = config.paperType;
+    if (paperType == 0 || paperType == 2 || config.is_quillet_print)
         set.form();
     set.print();
     return set.command().bytes();
@@ -222,22 +192,27 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
         return 2;
     }
 
-    nlohmann::ordered_json config = nlohmann::ordered_json::object();
+    DeviceConfigBean labelConfig;
     if (!configPath.isEmpty()) {
         QFile file(configPath);
         if (!file.open(QIODevice::ReadOnly)) {
             err << "tagwell-dev commands: cannot read " << configPath << ": " << file.errorString() << '\n';
             return 1;
         }
-        config = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+        const auto config = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
         if (!config.is_object()) {
             err << "tagwell-dev commands: " << configPath << " is not a JSON object\n";
             return 1;
         }
-        if (config.contains("attribute") && config["attribute"].is_object())
-            config = nlohmann::ordered_json(config["attribute"]);
+        // A printer record carries its configuration under "attribute".
+        try {
+            labelConfig = config.contains("attribute") ? DeviceBean::fromJson(config).attribute
+                                                       : DeviceConfigBean::fromJson(config);
+        } catch (const NetJsonError &e) {
+            err << "tagwell-dev commands: " << configPath << ": " << e.what() << '\n';
+            return 1;
+        }
     }
-    const LabelConfig labelConfig(config);
 
     QFile image(imagePath);
     if (!image.open(QIODevice::ReadOnly)) {
@@ -249,7 +224,7 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
     job.widthMm = width.value_or(double(size.width()) / job.dots);
     job.heightMm = height.value_or(double(size.height()) / job.dots);
 
-    const QString language = lang.isEmpty() ? labelConfig.text("command", QStringLiteral("TSPL")).toLower() : lang;
+    const QString language = lang.isEmpty() ? labelConfig.command.toLower() : lang;
     QByteArray bytes;
     try {
         if (language == QLatin1String("esc"))

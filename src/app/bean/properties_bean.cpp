@@ -13,7 +13,7 @@ constexpr bean_json::TextField<PropertiesBean> propertiesFields[] = {
 
 PropertiesBean PropertiesBean::fromJson(const Json &json)
 {
-    return bean_json::readTextRecord<PropertiesBean>(json, "properties", propertiesFields);
+    return bean_json::readTextRecord<PropertiesBean>(json, "property", propertiesFields);
 }
 
 PropertiesBean::Json PropertiesBean::toJson() const

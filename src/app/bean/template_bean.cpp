@@ -14,8 +14,9 @@ const QString kCircle = QStringLiteral("CIRCLE");
 QByteArray decodeBase64(const QString &text, const char *key)
 {
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    // toLatin1 turns characters outside Latin-1 into "?", which the decoder refuses as well.
-    if (!decoded)
+    // toLatin1 turns characters outside Latin-1 into "?", which the decoder refuses as well; a length
+    // one past a group of four is no Base64 at all, though the decoder lets it pass.
+    if (!decoded || text.size() % 4 == 1)
         throw NetJsonError(std::string("\"") + key + "\" is not Base64");
     return *decoded;
 }

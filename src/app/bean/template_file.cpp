@@ -3,6 +3,8 @@
 #include "app/net/net_json_extension.h"
 #include "app/utils/cache/cache_helper.h"
 
+#include <QFile>
+
 #include <nlohmann/json.hpp>
 
 QByteArray TemplateFile::encode(const TemplateBean &bean)
@@ -29,6 +31,8 @@ TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
 
 TemplateFile::ReadResult TemplateFile::read(const QString &path)
 {
+    if (!QFile::exists(path))
+        return {std::nullopt, QStringLiteral("no such file")};
     const auto content = CacheHelper::readFile(path);
     if (!content)
         return {std::nullopt, QStringLiteral("cannot be read as UTF-8 text")};

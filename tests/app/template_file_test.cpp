@@ -1,0 +1,117 @@
+// The template document file: stable bytes, a second reader, the reasons a file is refused, file names.
+#include "app_test_env.h"
+
+#include "app/bean/template_file.h"
+#include "app/utils/share_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray fixtureBytes()
+{
+    QFile file(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/label.tqz"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(TemplateFile, WrittenFileReadsBackToTheSameBytesAndValues)
+{
+    const QByteArray fixture = fixtureBytes();
+    ASSERT_FALSE(fixture.isEmpty());
+    const auto read = TemplateFile::decode(fixture);
+    ASSERT_TRUE(read.bean) << qPrintable(read.error);
+    EXPECT_EQ(TemplateFile::encode(*read.bean), fixture);
+
+    TemplateBean bean = *read.bean;
+    bean.title = QStringLiteral("Ä \"quoted\" 標籤");
+    bean.printData = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    bean.classifications[0].children[0].seq = 5;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.tqz"));
+    ASSERT_EQ(TemplateFile::write(path, bean), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_FALSE(written.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(written.contains('\n'));
+    const auto again = TemplateFile::read(path);
+    ASSERT_TRUE(again.bean) << qPrintable(again.error);
+    EXPECT_EQ(TemplateFile::encode(*again.bean), written);
+
+    // An independent reader finds the values where the file format puts them.
+    const QJsonObject json = QJsonDocument::fromJson(written).object();
+    EXPECT_EQ(json.value(QStringLiteral("title")).toString(), bean.title);
+    EXPECT_EQ(json.value(QStringLiteral("width")).toDouble(), 60.0);
+    EXPECT_EQ(json.value(QStringLiteral("height")).toDouble(), 40.5);
+    EXPECT_EQ(json.value(QStringLiteral("db_ctimestamp")).toInteger(), 1718000000123);
+    EXPECT_EQ(json.value(QStringLiteral("print_time")).toString(), QStringLiteral("2024-06-12 09:30:00"));
+    EXPECT_EQ(QByteArray::fromBase64(json.value(QStringLiteral("printDataString")).toString().toLatin1()), *bean.printData);
+    EXPECT_EQ(json.value(QStringLiteral("imagesStrings")).toArray().size(), 2);
+    EXPECT_EQ(json.value(QStringLiteral("consumables")).toArray().at(0).toObject().value(QStringLiteral("title")).toString(),
+              QStringLiteral("Thermal 60×40"));
+    EXPECT_EQ(json.value(QStringLiteral("classifications")).toArray().at(0).toObject().value(QStringLiteral("children"))
+                  .toArray().at(0).toObject().value(QStringLiteral("seq")).toInt(),
+              5);
+    EXPECT_EQ(json.value(QStringLiteral("tagsString")).toString(), QStringLiteral("food,price"));
+    EXPECT_TRUE(QJsonDocument::fromJson(json.value(QStringLiteral("editJsonString")).toString().toUtf8()).isObject());
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(
+                  json.value(QStringLiteral("editCoverDataString")).toString().toLatin1())).size(),
+              QSize(6, 4));
+}
+
+TEST(TemplateFile, RefusedFilesSayWhy)
+{
+    const std::vector<std::pair<QByteArray, const char *>> cases = {
+        {fixtureBytes().left(300), "not JSON"},
+        {"", "not JSON"},
+        {"[1,2]", "not a JSON object but array"},
+        {R"({"editCoverDataString":"@@@@"})", "\"editCoverDataString\" is not Base64"},
+        {R"({"imagesStrings":["AA==","A"]})", "\"imagesStrings\" is not Base64"},
+        {R"({"editions":[{"id":"1"},"2"]})", "edition is not an object but string"},
+        {R"({"tag":[true]})", "a \"tag\" entry is neither a text nor an object"},
+    };
+    for (const auto &[bytes, reason] : cases) {
+        const auto read = TemplateFile::decode(bytes);
+        EXPECT_FALSE(read.bean);
+        EXPECT_TRUE(read.error.contains(QLatin1String(reason))) << reason << " / " << qPrintable(read.error);
+    }
+    QTemporaryDir dir;
+    EXPECT_EQ(TemplateFile::read(dir.filePath(QStringLiteral("none.tqz"))).error, QStringLiteral("no such file"));
+}
+
+TEST(TemplateFile, FileNamesFromTitlesStayInsideTheirFolder)
+{
+    const QString longCjk = QString(100, QChar(0x6A19));
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Shelf label 40x30"), QStringLiteral("Shelf label 40x30.tqz")},
+        {QStringLiteral("Étiquette 標籤"), QStringLiteral("Étiquette 標籤.tqz")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("____etc_passwd.tqz")},
+        {QStringLiteral("a\\b/c"), QStringLiteral("a_b_c.tqz")},
+        {QStringLiteral("x:y*z?\"<>|"), QStringLiteral("x_y_z_____.tqz")},
+        {QStringLiteral("line\nbreak\ttab"), QStringLiteral("line_break_tab.tqz")},
+        {QStringLiteral(".hidden."), QStringLiteral("hidden.tqz")},
+        {QStringLiteral(".."), QStringLiteral("_.tqz")},
+        {QStringLiteral(" . "), QStringLiteral("template.tqz")},
+        {QString(), QStringLiteral("template.tqz")},
+        {longCjk, QString(66, QChar(0x6A19)) + QStringLiteral(".tqz")},
+    };
+    for (const auto &[title, name] : cases)
+        EXPECT_EQ(ShareUtil::db_template_fileName(title), name) << qPrintable(title);
+
+    // Every name made from a hostile title is a plain file in the folder it is written to.
+    QTemporaryDir dir;
+    for (const auto &[title, name] : cases) {
+        const QString path = dir.filePath(ShareUtil::db_template_fileName(title));
+        EXPECT_EQ(QFileInfo(path).dir(), QDir(dir.path())) << qPrintable(title);
+        EXPECT_TRUE(CacheHelper::writeFile(path, QStringLiteral("{}"))) << qPrintable(title);
+    }
+}

@@ -1,0 +1,34 @@
+# Checks tagwell-dev tqz on a template document: a readable one written back is byte for byte the same;
+# a truncated one and one with bad Base64 fail, name the file and the reason, and write nothing.
+# cmake -DTOOL=... -DFIXTURE=... -DWORK=... -P tqz_check.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+execute_process(COMMAND ${TOOL} tqz ${FIXTURE} -o ${WORK}/out.tqz RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tqz failed on the fixture: ${err}")
+endif()
+execute_process(COMMAND cmp ${FIXTURE} ${WORK}/out.tqz RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "the written template differs from the fixture")
+endif()
+
+file(READ ${FIXTURE} text)
+string(SUBSTRING "${text}" 0 1000 truncated)
+file(WRITE ${WORK}/truncated.tqz "${truncated}")
+string(REPLACE "\"printDataString\":null" "\"printDataString\":\"not*base64\"" badBase64 "${text}")
+file(WRITE ${WORK}/bad_base64.tqz "${badBase64}")
+
+foreach(case "truncated|not JSON" "bad_base64|printDataString")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 reason)
+  execute_process(COMMAND ${TOOL} tqz ${WORK}/${name}.tqz -o ${WORK}/${name}_out.tqz
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "${name}\\.tqz" OR NOT err MATCHES "${reason}")
+    message(FATAL_ERROR "${name}: exit ${rc}, message: ${err}")
+  endif()
+  if(EXISTS ${WORK}/${name}_out.tqz)
+    message(FATAL_ERROR "${name}: an output file was written")
+  endif()
+endforeach()

@@ -202,19 +202,39 @@ void BNButton::paintEvent(QPaintEvent *)
     if (o.child)
         return;
 
+    QRectF iconBox, textBox;
+    layoutParts(&iconBox, &textBox);
+    if (const auto icon = currentIcon(); icon && !iconBox.isEmpty())
+        painter.drawPixmap(iconBox.toRect(), *icon);
+    if (!textBox.isNull()) {
+        const Qt::Alignment textAlign = (o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        BNTextPainter::draw(painter, textBox, o.text, currentTextStyle(), o.maxLines, textAlign);
+    }
+}
+
+QRectF BNButton::captionRect() const
+{
+    QRectF text;
+    layoutParts(nullptr, &text);
+    return text;
+}
+
+void BNButton::layoutParts(QRectF *iconOut, QRectF *textOut) const
+{
+    const auto &o = m_options;
     const int borderWidth = o.border ? int(std::ceil(o.border->width)) : 0;
-    const QRectF inner = box.marginsRemoved(QMarginsF(o.contentPadding) +
-                                            QMarginsF(borderWidth, borderWidth, borderWidth, borderWidth));
-    const auto icon = currentIcon();
-    const bool hasText = !o.text.isEmpty();
-    const BNTextStyle style = currentTextStyle();
-    const qreal iconWidth = icon ? o.iconSize.width() + (hasText ? o.spacing : 0) : 0;
-    QSizeF textSize = hasText ? BNTextPainter::measure(o.text, style, std::max(1.0, inner.width() - iconWidth), o.maxLines)
+    const QRectF inner = QRectF(contentRect()).marginsRemoved(QMarginsF(o.contentPadding) +
+                                                              QMarginsF(borderWidth, borderWidth, borderWidth, borderWidth));
+    const bool hasIcon = o.icon.has_value() && !o.child;
+    const bool hasText = !o.text.isEmpty() && !o.child;
+    const qreal iconWidth = hasIcon ? o.iconSize.width() + (hasText ? o.spacing : 0) : 0;
+    QSizeF textSize = hasText ? BNTextPainter::measure(o.text, currentTextStyle(),
+                                                       std::max(1.0, inner.width() - iconWidth), o.maxLines)
                               : QSizeF(0, 0);
     if (o.textFills && hasText)
         textSize.setWidth(std::max(0.0, inner.width() - iconWidth));
     const QSizeF row(std::min(inner.width(), textSize.width() + iconWidth),
-                     std::max(textSize.height(), icon ? qreal(o.iconSize.height()) : 0.0));
+                     std::max(textSize.height(), hasIcon ? qreal(o.iconSize.height()) : 0.0));
     qreal x = inner.left() + (inner.width() - row.width()) / 2;
     if (o.alignment & Qt::AlignLeft)
         x = inner.left();
@@ -226,28 +246,14 @@ void BNButton::paintEvent(QPaintEvent *)
     else if (o.alignment & Qt::AlignBottom)
         y = inner.bottom() - row.height();
 
-    auto drawIcon = [&](qreal at) {
-        const QRectF target(at, y + (row.height() - o.iconSize.height()) / 2, o.iconSize.width(), o.iconSize.height());
-        painter.drawPixmap(target.toRect(), *icon);
-    };
-    auto drawText = [&](qreal at) {
-        const QRectF target(at, y, textSize.width(), row.height());
-        const Qt::Alignment textAlign = (o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-        BNTextPainter::draw(painter, target, o.text, style, o.maxLines, textAlign);
-    };
-    if (icon && hasText) {
-        if (o.iconFirst) {
-            drawIcon(x);
-            drawText(x + iconWidth);
-        } else {
-            drawText(x);
-            drawIcon(x + textSize.width() + o.spacing);
-        }
-    } else if (icon) {
-        drawIcon(x);
-    } else if (hasText) {
-        drawText(x);
-    }
+    const qreal iconX = o.iconFirst || !hasText ? x : x + textSize.width() + o.spacing;
+    const qreal textX = o.iconFirst ? x + iconWidth : x;
+    if (iconOut)
+        *iconOut = hasIcon ? QRectF(iconX, y + (row.height() - o.iconSize.height()) / 2, o.iconSize.width(),
+                                    o.iconSize.height())
+                           : QRectF();
+    if (textOut)
+        *textOut = hasText ? QRectF(textX, y, textSize.width(), row.height()) : QRectF();
 }
 
 void BNButton::enterEvent(QEnterEvent *event)

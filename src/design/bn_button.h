@@ -83,6 +83,8 @@ public:
     // The pressable surface (inside the margin) and the content box (inside the padding).
     QRect surfaceRect() const;
     QRect contentRect() const;
+    // Where the label is drawn; null without a label.
+    QRectF captionRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -100,6 +102,7 @@ protected:
 private:
     bool contentHovered() const { return m_hovered && tracksHover(); }
     QSize contentSize() const;
+    void layoutParts(QRectF *icon, QRectF *text) const;
     void applySizeRules();
     void applyCursor();
 

@@ -19,39 +19,47 @@ BNDialogCard::BNDialogCard(QWidget *view, qreal radius, qreal blur, qreal spread
 bool BNDialogCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && event->type() == QEvent::Resize)
-        clipView();
+        clipToRoundedCorners(m_view, m_radius);
     return QWidget::eventFilter(watched, event);
 }
 
-void BNDialogCard::clipView()
+void BNDialogCard::clipToRoundedCorners(QWidget *view, qreal radius)
 {
-    // The view is clipped to the card's rounded corners.
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(m_view->rect()), m_radius, m_radius);
-    m_view->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    shape.addRoundedRect(QRectF(view->rect()), radius, radius);
+    view->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
+void BNDialogCard::paintShadow(QPainter &painter, const QRectF &box, qreal radius, QColor colour, qreal blur,
+                               qreal spread, QPointF offset)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF at = box.translated(offset);
+    // Widening, fading outlines stand in for a Gaussian blur of the shadow.
+    const int steps = std::max(1, int(std::ceil(blur)));
+    for (int i = steps; i >= 1; --i) {
+        const qreal grow = spread + i;
+        QColor c = colour;
+        c.setAlphaF(colour.alphaF() / steps * (1.0 - qreal(i - 1) / steps));
+        painter.setBrush(c);
+        painter.drawRoundedRect(at.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+    }
+    if (spread > 0) {
+        painter.setBrush(colour);
+        painter.drawRoundedRect(at.adjusted(-spread, -spread, spread, spread), radius + spread, radius + spread);
+    }
+    painter.restore();
 }
 
 void BNDialogCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     const QRectF box = m_view->geometry();
-    // Widening, fading outlines stand in for a Gaussian blur of the shadow.
-    const QColor shade = QColor::fromRgba(kShadowColor);
-    const int steps = std::max(1, int(std::ceil(m_blur)));
-    for (int i = steps; i >= 1; --i) {
-        const qreal grow = m_spread + i;
-        QColor c = shade;
-        c.setAlphaF(shade.alphaF() / steps * (1.0 - qreal(i - 1) / steps));
-        painter.setBrush(c);
-        painter.drawRoundedRect(box.adjusted(-grow, -grow, grow, grow), m_radius + grow, m_radius + grow);
-    }
-    if (m_spread > 0) {
-        painter.setBrush(shade);
-        painter.drawRoundedRect(box.adjusted(-m_spread, -m_spread, m_spread, m_spread), m_radius + m_spread,
-                                m_radius + m_spread);
-    }
+    paintShadow(painter, box, m_radius, QColor::fromRgba(kShadowColor), m_blur, m_spread);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(box, m_radius, m_radius);
 }

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class BNDialogCard : public QWidget {
     Q_OBJECT
 public:
@@ -12,6 +14,12 @@ public:
     // margin around the view.
     BNDialogCard(QWidget *view, qreal radius, qreal blur, qreal spread, QWidget *parent = nullptr);
 
+    // The kit's dialog shadow: fading outlines around box, moved by offset, standing in for a blur.
+    static void paintShadow(QPainter &painter, const QRectF &box, qreal radius, QColor colour, qreal blur,
+                            qreal spread, QPointF offset = {});
+    // Clips a view (and its children) to rounded corners.
+    static void clipToRoundedCorners(QWidget *view, qreal radius);
+
     QWidget *view() const { return m_view; }
     qreal radius() const { return m_radius; }
 
@@ -20,8 +28,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void clipView();
-
     QWidget *m_view;
     qreal m_radius;
     qreal m_blur;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -24,7 +25,15 @@ BNLinkText::BNLinkText(const QString &text, BNTextStyle style, std::function<voi
     for (qsizetype i = 0; i < links.size(); ++i) {
         const Link &link = links.at(i);
         html += text.mid(at, link.start - at).toHtmlEscaped();
-        html += QStringLiteral("<a href=\"link:%1\">%2</a>").arg(i).arg(link.address.toHtmlEscaped());
+        // A word joiner after the scheme keeps an address from breaking right after "https://".
+        QString shown = link.address.toHtmlEscaped();
+        if (const qsizetype scheme = shown.indexOf(QStringLiteral("://")); scheme >= 0) {
+            shown.insert(scheme + 3, kWordJoiner);
+            ++m_joiners;
+        }
+        html += QStringLiteral("<a href=\"link:%1\" style=\"color:%2\">%3</a>")
+                    .arg(i)
+                    .arg(QColor::fromRgba(kLinkColor).name(), shown);
         at = link.start + link.length;
     }
     html += text.mid(at).toHtmlEscaped();
@@ -63,10 +72,24 @@ QMenu *BNLinkText::makeContextMenu()
     auto *menu = new QMenu(this);
     QAction *copy = menu->addAction(DesignTranslation::tr(DesignTranslation::kCopy));
     copy->setEnabled(hasSelectedText());
-    connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(selectedText()); });
+    connect(copy, &QAction::triggered, this, [this] { copySelection(); });
     QAction *all = menu->addAction(DesignTranslation::tr(DesignTranslation::kSelectAll));
-    connect(all, &QAction::triggered, this, [this] { setSelection(0, int(m_plain.size())); });
+    connect(all, &QAction::triggered, this, [this] { setSelection(0, int(m_plain.size() + m_joiners)); });
     return menu;
+}
+
+void BNLinkText::copySelection()
+{
+    QApplication::clipboard()->setText(selectedText().remove(kWordJoiner));
+}
+
+void BNLinkText::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void BNLinkText::contextMenuEvent(QContextMenuEvent *event)

@@ -12,6 +12,9 @@ class QMenu;
 class BNLinkText : public QLabel {
     Q_OBJECT
 public:
+    static constexpr QRgb kLinkColor = 0xFF3370FF; // the kit's accent
+    static constexpr QChar kWordJoiner = QChar(0x2060);
+
     struct Link {
         qsizetype start;
         qsizetype length;
@@ -28,7 +31,12 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Copies the selection as the user sees it, without the word joiners that keep addresses whole.
+    void copySelection();
+
     QString m_plain;
+    int m_joiners = 0;
 };

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
@@ -268,4 +269,36 @@ TEST_F(BNButtonTest, MouseStateBuilderRebuildsOnEnterAndLeaveOnly)
     hover(&builder, false);
     EXPECT_EQ(seen, (QList<bool>{false, true, false}));
     EXPECT_EQ(qobject_cast<QLabel *>(builder.view())->text(), "out");
+}
+
+TEST_F(BNButtonTest, BorderedButtonFramesItsWholeSurfaceAndKeepsTheCaptionOffTheFrame)
+{
+    // Padding inside the border (content padding) gives one frame round the whole button; the caption and
+    // icon keep that padding from it, in every state and with the caption before or after the icon.
+    for (const bool iconFirst : {true, false}) {
+        for (const bool disabled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (iconFirst ? "icon first" : "caption first")
+                                            << (disabled ? ", disabled" : ""));
+            BNButtonOptions o;
+            o.onTap = disabled ? std::function<void()>() : [] {};
+            o.text = "Print";
+            o.icon = swatch(0xFF484A4D);
+            o.iconFirst = iconFirst;
+            o.spacing = 6;
+            o.height = 32;
+            o.contentPadding = QMargins(16, 0, 16, 0);
+            o.cornerRadius = 8;
+            o.border = BNBorderSide{1, QColor::fromRgba(0xFFE1E1E1)};
+            o.disabledBorder = BNBorderSide{1, QColor::fromRgba(0xFF8C8C8C)};
+            BNButton button(o);
+            button.resize(button.sizeHint());
+            EXPECT_EQ(button.contentRect(), button.surfaceRect()) << "one frame";
+            const QRectF caption = button.captionRect();
+            const QRectF inside = QRectF(button.contentRect()).adjusted(1 + 16, 1, -1 - 16, -1);
+            EXPECT_GE(caption.left(), inside.left() - 0.5);
+            EXPECT_LE(caption.right(), inside.right() + 0.5);
+            EXPECT_GE(caption.width(), QFontMetricsF(button.currentTextStyle().font()).horizontalAdvance("Print") - 1)
+                << "the caption is not squeezed";
+        }
+    }
 }

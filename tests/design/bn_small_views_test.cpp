@@ -10,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 class BNSmallViewsTest : public ::testing::Test {
@@ -278,5 +284,30 @@ TEST_F(BNSmallViewsTest, LinkTextFindsAddressesAndHandsThemOut)
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().at(0)->text(), "shortcut_copy");
     menu->actions().at(1)->trigger();
-    EXPECT_EQ(text.selectedText(), "a <b> https://x.example.com b");
+    EXPECT_EQ(text.selectedText().remove(BNLinkText::kWordJoiner), "a <b> https://x.example.com b");
+    std::unique_ptr<QMenu> withSelection(text.makeContextMenu());
+    withSelection->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a <b> https://x.example.com b") << "copied as seen";
+}
+
+TEST_F(BNSmallViewsTest, LinkTextShowsAddressesInTheAccentAndNeverBreaksThemAfterTheScheme)
+{
+    const QString message = "Write to support@tagwell.io or see https://help.example.com/labels";
+    BNLinkText text(message, BNTextStyle{QColor::fromRgba(0xFF484A4D), 14, 400, std::nullopt}, {});
+    EXPECT_TRUE(text.text().contains(QColor::fromRgba(BNLinkText::kLinkColor).name()));
+    // Lay the label's text out at widths where the line would end right after the scheme.
+    for (int width = 200; width <= 340; width += 4) {
+        QTextDocument document;
+        document.setDefaultFont(text.font());
+        document.setHtml(text.text());
+        document.setTextWidth(width);
+        document.documentLayout()->documentSize();
+        const QTextLayout *layout = document.firstBlock().layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString shown = document.firstBlock().text().mid(line.textStart(), line.textLength());
+            EXPECT_FALSE(shown.remove(BNLinkText::kWordJoiner).trimmed().endsWith("://"))
+                << width << " wide: " << shown.toStdString();
+        }
+    }
 }

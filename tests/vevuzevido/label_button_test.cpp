@@ -202,3 +202,28 @@ TEST(LabelButtonTest, LayoutOfIconCaptionGapAndSize)
     LabelButton spaced(sized);
     EXPECT_EQ(spaced.sizeHint().width(), 208);
 }
+
+TEST(LabelButtonTest, BorderedButtonFramesItsWholeSurfaceAndKeepsTheCaptionOffTheFrame)
+{
+    using namespace label_button_test;
+    for (const Qt::Orientation direction : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(direction == Qt::Horizontal ? "side by side" : "icon above");
+        LabelButtonOptions o;
+        o.onPressed = [] {};
+        o.icon = swatch(Qt::darkGray, 20);
+        o.text = "Refresh";
+        o.direction = direction;
+        o.spacing = 6;
+        o.radius = 4;
+        o.contentPadding = QMargins(8, 6, 8, 6);
+        o.border = BNBorderSide{1, QColor::fromRgba(0xFFE4E7ED)};
+        LabelButton button(o);
+        button.resize(button.sizeHint());
+        const QRectF frame(button.surfaceRect());
+        const QRectF inside = frame.adjusted(1 + 8, 1 + 6, -1 - 8, -1 - 6);
+        for (const QRectF &part : {button.textRect(), button.iconRect()}) {
+            EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(part))
+                << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+        }
+    }
+}

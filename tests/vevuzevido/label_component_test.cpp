@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 
 // Stands for its code only: enough for the selection to find an adapter.
@@ -274,4 +276,35 @@ TEST_F(EditorDialogTest, FrameGivesTheContentTheRestOfABoundedHeightAndCarriesTh
     EXPECT_EQ(MivoraInherited::maybeThemeOf(confirm), nullptr);
     EXPECT_EQ(MivoraThemeData::maybeThemeOf(confirm), &MivoraTheme::instance());
     overlays().dismiss();
+}
+
+TEST(EditorDialogFrameTest, ShadowShowsRoundTheBoxAndTheTitleBarFollowsItsCorners)
+{
+    LabelDialogOptions options;
+    options.title = "Frame";
+    options.content = new QLabel("content");
+    options.width = 360;
+    LabelDialogBaseWidget frame(options);
+    frame.setAttribute(Qt::WA_DontShowOnScreen);
+    frame.show();
+    frame.adjustSize();
+    QApplication::processEvents();
+    const QRect box(frame.box()->mapTo(&frame, QPoint(0, 0)), frame.box()->size());
+    // Room for the shadow on every side, more below where it falls.
+    EXPECT_GE(box.left(), LabelDialogBaseWidget::kShadowBlur);
+    EXPECT_GE(frame.height() - box.bottom() - 1, LabelDialogBaseWidget::kShadowBlur);
+
+    constexpr QRgb backdrop = 0xFFE9EBEF;
+    QImage image(frame.size(), QImage::Format_ARGB32);
+    image.fill(backdrop);
+    frame.render(&image);
+    const auto darker = [&](QPoint at) { return qGray(image.pixel(at)) < qGray(backdrop) - 4; };
+    EXPECT_TRUE(darker(QPoint(box.center().x(), box.bottom() + LabelDialogBaseWidget::kShadowOffset)))
+        << "shadow under the box";
+    EXPECT_TRUE(darker(QPoint(box.left() - 2, box.center().y()))) << "shadow beside the box";
+    EXPECT_FALSE(darker(QPoint(box.center().x(), 1))) << "fades out within its room";
+    // The title bar's grey stops at the box's rounded corner.
+    EXPECT_NE(image.pixel(box.topLeft()), QColor::fromRgba(0xFFEDEEF1).rgba());
+    EXPECT_EQ(image.pixel(box.topLeft() + QPoint(LabelDialogBaseWidget::kRadius * 2, 1)),
+              QColor::fromRgba(0xFFEDEEF1).rgba());
 }

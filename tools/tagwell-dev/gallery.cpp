@@ -27,6 +27,7 @@
 #include "design/custom_radio_button.h"
 #include "design/custom_text_hint.h"
 #include "design/design_translation.h"
+#include "design/overlay_manager.h"
 #include "design/rotation_animation_tap.h"
 #include "design/table_view/material_table_view.h"
 #include "ostrel/label_localizations_delegate.h"
@@ -67,7 +68,9 @@ BNButtonOptions sampleButton()
     o.icon = BNIcons::refresh(16);
     o.spacing = 6;
     o.height = 32;
-    o.padding = QMargins(16, 0, 16, 0);
+    // The border frames the content box: padding inside it keeps the caption off the frame, which then
+    // runs round the whole button.
+    o.contentPadding = QMargins(16, 0, 16, 0);
     o.cornerRadius = 8;
     o.clipRadius = 8;
     o.fillColor = Qt::white;
@@ -77,7 +80,48 @@ BNButtonOptions sampleButton()
     o.border = BNBorderSide{1, QColor::fromRgba(0xFFE1E1E1)};
     o.hoverBorder = BNBorderSide{1, QColor::fromRgba(0xFF3370FF)};
     o.selectedBorder = BNBorderSide{1, QColor::fromRgba(0xFF3370FF)};
+    // On the kit's grey disabled fill the caption and icon turn white, the frame grey.
+    o.disabledTextStyle = BNTextStyle{Qt::white, 12, 400, std::nullopt};
+    o.disabledIcon = BNIcons::refresh(16, Qt::white);
+    o.disabledBorder = BNBorderSide{1, o.disabledFillColor};
     return o;
+}
+
+// What the screens show in place of a picture that has not come: a grey tile with a picture sign.
+QWidget *imagePlaceholder(int side)
+{
+    QPixmap tile(side, side);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(0xFFF5F5F6));
+    p.drawRoundedRect(QRectF(0, 0, side, side), 4, 4);
+    const QColor sign = QColor::fromRgba(0xFFBBBBBB);
+    const QRectF frame(side * 0.3, side * 0.32, side * 0.4, side * 0.36);
+    p.setPen(QPen(sign, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(frame, 3, 3);
+    p.drawPolyline(QPolygonF({QPointF(frame.left() + 3, frame.bottom() - 3), frame.center() + QPointF(-2, 2),
+                              frame.center() + QPointF(4, 7), QPointF(frame.right() - 3, frame.top() + frame.height() * 0.55)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sign);
+    p.drawEllipse(QPointF(frame.right() - side * 0.1, frame.top() + side * 0.1), side * 0.035, side * 0.035);
+    p.end();
+    auto *label = new QLabel;
+    label->setPixmap(tile);
+    return label;
+}
+
+// The backdrop seen through the dimming mask that modal dialogs stand on.
+QRgb maskedBackdrop()
+{
+    const QColor mask = QColor::fromRgba(OverlayManager::kMaskColor);
+    const QColor under = QColor::fromRgba(Gallery::kBackdrop);
+    const auto over = [&](int channel, int maskChannel) {
+        return int(std::round(maskChannel * mask.alphaF() + channel * (1 - mask.alphaF())));
+    };
+    return qRgb(over(under.red(), mask.red()), over(under.green(), mask.green()), over(under.blue(), mask.blue()));
 }
 
 QWidget *inCard(QWidget *view)
@@ -88,7 +132,7 @@ QWidget *inCard(QWidget *view)
 void installSampleTexts()
 {
     static const QHash<QString, QString> texts{
-        {DesignTranslation::kSure, QStringLiteral("Sure")},
+        {DesignTranslation::kSure, QStringLiteral("Confirm")},
         {DesignTranslation::kCancel, QStringLiteral("Cancel")},
         {DesignTranslation::kTip, QStringLiteral("Tip")},
         {DesignTranslation::kChoose, QStringLiteral("Please choose")},
@@ -153,6 +197,8 @@ void editorKitPictures(Gallery &g)
         o.selectedColor = QColor::fromRgba(0xFFEEF3FF);
         o.textStyle = BNTextStyle{QColor::fromRgba(0xFF484A4D), 12, 400, std::nullopt};
         o.selectedTextStyle = BNTextStyle{QColor::fromRgba(0xFF3370FF), 12, 600, std::nullopt};
+        o.disabledTextStyle = BNTextStyle{QColor::fromRgba(0xFFBBBBBB), 12, 400, std::nullopt};
+        o.disabledIcon = BNIcons::refresh(20, QColor::fromRgba(0xFFBBBBBB));
         adjust(o);
         return new LabelButton(o);
     };
@@ -176,22 +222,28 @@ void editorKitPictures(Gallery &g)
         o.direction = Qt::Horizontal;
         o.spacing = 6;
         o.border = BNBorderSide{1, QColor::fromRgba(0xFFE4E7ED)};
+        // As with the kit's button, padding inside the border keeps one frame round the whole button.
+        o.contentPadding = o.padding;
+        o.padding = QMargins();
     }));
     g.save("editor_alert",
-           LabelAlertDialog::frame(nullptr, QStringLiteral("Rename the variable \"Price\" in every text?")));
+           LabelAlertDialog::frame(nullptr, QStringLiteral("Rename the variable \"Price\" in every text?")), {},
+           maskedBackdrop());
     {
         LabelAlertOptions o;
         o.showCancelBtn = false;
         o.title = QStringLiteral("Two-colour printing");
         g.save("editor_alert_confirm_only",
-               LabelAlertDialog::frame(nullptr, QStringLiteral("Only red and black print on this label."), o));
+               LabelAlertDialog::frame(nullptr, QStringLiteral("Only red and black print on this label."), o), {},
+               maskedBackdrop());
     }
     {
         LabelAlertOptions o;
         o.confirmText = osTr(QStringLiteral("tbar_delete"));
         o.confirmBgColor = QColor::fromRgba(LabelAlertDialog::kDeleteColor);
         g.save("editor_alert_delete",
-               LabelAlertDialog::frame(nullptr, QStringLiteral("Delete the variable \"Price\"?"), o));
+               LabelAlertDialog::frame(nullptr, QStringLiteral("Delete the variable \"Price\"?"), o), {},
+               maskedBackdrop());
     }
     {
         LabelDialogOptions o;
@@ -200,7 +252,7 @@ void editorKitPictures(Gallery &g)
         o.width = 360;
         o.height = 220;
         o.bottomPadding = QMargins(20, 0, 20, 16);
-        g.save("editor_dialog_frame", new LabelDialogBaseWidget(o));
+        g.save("editor_dialog_frame", new LabelDialogBaseWidget(o), {}, maskedBackdrop());
     }
     {
         auto *stage = new QWidget;
@@ -295,7 +347,8 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
                                         o.positiveText = "Delete";
                                         o.warning = true;
                                         return o;
-                                    }())));
+                                    }())),
+           {}, maskedBackdrop());
     {
         BNAlertOptions o;
         o.hidePositive2 = false;
@@ -316,9 +369,9 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     g.save("dialog_text_field_empty", new BNDialogTextField({"Please input here", nullptr, -1, {}, {}}), {300, 40});
     g.save("picker_dialog", inCard(new BNSinglePickerDialog({"Male", "Female", "Secret"}, "Gender", "Please choose",
-                                                            std::nullopt, "Sure", "Cancel")));
+                                                            std::nullopt, "Confirm", "Cancel")));
     g.save("picker_dialog_chosen", inCard(new BNSinglePickerDialog({"Male", "Female", "Secret"}, "Gender",
-                                                                   "Please choose", 1, "Sure", "Cancel")));
+                                                                   "Please choose", 1, "Confirm", "Cancel")));
     g.save("picker_list", new BNDialogCard(new BNSinglePickerWidget({"Sheet1", "Sheet2", "Orders 2026"}, 1, 220, {},
                                                                     {}),
                                            4, 2, 1));
@@ -333,7 +386,15 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
         BNTextField::Options o;
         o.hint = "Type a value";
         o.textStyle = BNTextStyle{QColor::fromRgba(0xFF484A4D), 13, 400, std::nullopt};
-        g.save("text_field_hint", new BNTextField(o), {200, 28});
+        // Borderless by design: it stands in the frames of the screens that place it, as here.
+        auto *frame = new QWidget;
+        frame->setObjectName("frame");
+        frame->setAttribute(Qt::WA_StyledBackground);
+        frame->setStyleSheet("#frame { background: white; border: 1px solid #E1E1E1; border-radius: 5px; }");
+        auto *inside = new QHBoxLayout(frame);
+        inside->setContentsMargins(10, 1, 10, 1);
+        inside->addWidget(new BNTextField(o));
+        g.save("text_field_hint", frame, {200, 32});
     }
 
     // Check boxes.
@@ -373,7 +434,7 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
         BNNetworkImageOptions o;
         o.width = 80;
         o.height = 80;
-        o.placeholder = new QLabel("no picture");
+        o.placeholder = imagePlaceholder(80);
         g.save("network_image_empty", new BNNetworkImage(QString(), o));
     }
 
@@ -431,7 +492,7 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
         disabled->setEnabled(false);
         g.save("radio_checked_disabled", finished(disabled));
     }
-    g.save("text_hint", new CustomTextHint("Line width", "(mm)"));
+    g.save("text_hint", new CustomTextHint("Line width", " (mm)"));
     g.save("text_hint_caption_only", new CustomTextHint("Rotation"));
 
     editorKitPictures(g);

@@ -20,8 +20,9 @@ public:
 
     Gallery(QDir dir, QTextStream &out) : m_dir(std::move(dir)), m_out(out) {}
 
-    // Lays the widget out at its preferred size (or the given one) and saves it on a light backdrop.
-    bool save(const QString &name, QWidget *widget, QSize size = {})
+    // Lays the widget out at its preferred size (or the given one) and saves it on a light backdrop, or on
+    // another one (dialogs stand on the overlay's dimming mask).
+    bool save(const QString &name, QWidget *widget, QSize size = {}, QRgb backdrop = kBackdrop)
     {
         std::unique_ptr<QWidget> owner(widget);
         widget->setAttribute(Qt::WA_DontShowOnScreen);
@@ -32,7 +33,7 @@ public:
             widget->adjustSize();
         QApplication::processEvents();
         QImage image(widget->size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32);
-        image.fill(QColor::fromRgba(kBackdrop));
+        image.fill(QColor::fromRgba(backdrop));
         QPainter painter(&image);
         widget->render(&painter, QPoint(kMargin, kMargin), QRegion(), QWidget::DrawChildren);
         painter.end();

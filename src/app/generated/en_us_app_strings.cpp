@@ -24,7 +24,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"language_", ""},
         {"generic_yes", "Yes"},
         {"generic_no", "No"},
-        {"generic_sure", "Sure"},
+        {"generic_sure", "Confirm"},
         {"generic_cancel", "Cancel"},
         {"generic_agree", "Agree"},
         {"generic_disagree", "Disagree"},

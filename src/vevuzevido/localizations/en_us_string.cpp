@@ -202,7 +202,7 @@ std::span<const EditorStringEntry> EnUsString::entries() const
         {"var_settings", "Variable Settings"},
         {"var_settings_tip", "Create variables below to insert component values. Component names cannot be repeated. Created variables can be bound to template components"},
         {"var_add", "Add variables"},
-        {"general_tip", "Tips"},
+        {"general_tip", "Tip"},
         {"general_fixed_content", "Fixed content"},
         {"var_remove_tip", "The current variable has been referenced. Deleting it will cancel the corresponding association. Do you confirm the deletion?"},
         {"var_enter_hint", "Please enter the variable name"},

@@ -1,12 +1,13 @@
 #include "vevuzevido/views/widgets/label_dialog_base_widget.h"
 
+#include "design/bn_dialog_card.h"
 #include "design/overlay_manager.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/views/widgets/label_dialog_bottom_bar.h"
 #include "vevuzevido/views/widgets/label_dialog_title_bar.h"
 #include "vevuzevido/views/widgets/mivora_theme_data.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -37,11 +38,8 @@ LabelDialogBaseWidget::LabelDialogBaseWidget(LabelDialogOptions options, QWidget
     box_->setFixedWidth(options.width);
     if (options.height)
         box_->setFixedHeight(*options.height);
-    auto *shadow = new QGraphicsDropShadowEffect(box_);
-    shadow->setBlurRadius(kShadowBlur);
-    shadow->setOffset(0, kShadowOffset);
-    shadow->setColor(QColor::fromRgba(kShadowColor));
-    box_->setGraphicsEffect(shadow);
+    // The box clips its parts to its rounded corners, so the title bar's corners follow them.
+    box_->installEventFilter(this);
 
     auto *column = new QVBoxLayout(box_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,4 +71,23 @@ LabelDialogBaseWidget::LabelDialogBaseWidget(LabelDialogOptions options, QWidget
     // Room for the shadow around the box.
     outer->setContentsMargins(kShadowBlur, kShadowBlur - kShadowOffset, kShadowBlur, kShadowBlur + kShadowOffset);
     outer->addWidget(carrier, 0, Qt::AlignCenter);
+}
+
+bool LabelDialogBaseWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == box_ && event->type() == QEvent::Resize)
+        BNDialogCard::clipToRoundedCorners(box_, kRadius);
+    if (watched == box_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LabelDialogBaseWidget::paintEvent(QPaintEvent *)
+{
+    // Drawn by the frame itself, in the same way as the application kit's dialogs, so that it shows wherever
+    // the frame is drawn.
+    QPainter painter(this);
+    const QRectF box(box_->mapTo(this, QPoint(0, 0)), box_->size());
+    BNDialogCard::paintShadow(painter, box, kRadius, QColor::fromRgba(kShadowColor), kShadowBlur, 0,
+                              QPointF(0, kShadowOffset));
 }

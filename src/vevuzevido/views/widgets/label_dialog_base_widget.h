@@ -44,6 +44,10 @@ public:
     QWidget *content() const { return content_; }
     LabelDialogBottomBar *bottomBar() const { return bottomBar_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QWidget *box_;
     LabelDialogTitleBar *titleBar_;

@@ -88,28 +88,36 @@ QRect HsvColorArea::alphaRect() const
     return hue.translated(0, hue.top() - (svRect().bottom() + 1) + kBarHeight);
 }
 
+namespace hsv_color_area_detail {
+
+// A thumb of the given radius about centre, its white ring included.
+QRectF thumbAround(QPointF centre, qreal radius)
+{
+    const qreal r = radius + HsvColorArea::kThumbRing / 2;
+    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+} // namespace hsv_color_area_detail
+
 QRectF HsvColorArea::svThumbRect() const
 {
     const QRect sv = svRect();
-    const QPointF centre(sv.left() + saturation_ * sv.width(), sv.top() + (1 - value_) * sv.height());
-    const qreal r = kSvThumbRadius + kThumbRing / 2;
-    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    return hsv_color_area_detail::thumbAround(
+        QPointF(sv.left() + saturation_ * sv.width(), sv.top() + (1 - value_) * sv.height()), kSvThumbRadius);
 }
 
 QRectF HsvColorArea::hueThumbRect() const
 {
     const QRect hue = hueRect();
-    const QPointF centre(hue.left() + hue_ * hue.width(), hue.top() + kBarHeight / 2.0);
-    const qreal r = kBarThumbRadius + kThumbRing / 2;
-    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    return hsv_color_area_detail::thumbAround(QPointF(hue.left() + hue_ * hue.width(), hue.top() + kBarHeight / 2.0),
+                                              kBarThumbRadius);
 }
 
 QRectF HsvColorArea::alphaThumbRect() const
 {
     const QRect alpha = alphaRect();
-    const QPointF centre(alpha.left() + alpha_ * alpha.width(), alpha.top() + kBarHeight / 2.0);
-    const qreal r = kBarThumbRadius + kThumbRing / 2;
-    return QRectF(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    return hsv_color_area_detail::thumbAround(
+        QPointF(alpha.left() + alpha_ * alpha.width(), alpha.top() + kBarHeight / 2.0), kBarThumbRadius);
 }
 
 QSize HsvColorArea::sizeHint() const

@@ -1,6 +1,7 @@
 #include "app/bean/chat_bean.h"
 
 #include "app/bean/bean_json.h"
+#include "app/bean/page_bean_impl.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 
@@ -93,26 +94,4 @@ void ChatBean::resetReplayContent()
     replayImages.clear();
 }
 
-ChatPageBean ChatPageBean::fromJson(const Json &json)
-{
-    using R = NetJsonExtension;
-    NetJson::requireObject(json, "message page");
-    ChatPageBean bean;
-    bean.page = R::getInt(json, "page");
-    bean.page_size = R::getInt(json, "page_size");
-    bean.total_row = R::getInt(json, "total_row");
-    bean.total_page = R::getInt(json, "total_page");
-    bean.list = R::getList(json, "list", &ChatBean::fromJson);
-    return bean;
-}
-
-ChatPageBean::Json ChatPageBean::toJson() const
-{
-    Json json = Json::object();
-    json["page"] = page;
-    json["page_size"] = page_size;
-    json["total_row"] = total_row;
-    json["total_page"] = total_page;
-    json["list"] = bean_json::records(list);
-    return json;
-}
+template class PageBean<ChatBean>;

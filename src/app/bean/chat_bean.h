@@ -1,6 +1,7 @@
 // Feedback conversations: a conversation or one message in it, its attachments and unread count.
 #pragma once
 
+#include "app/bean/page_bean.h"
 #include "app/bean/user_profile_bean.h"
 
 #include <QByteArray>
@@ -89,16 +90,5 @@ public:
 };
 
 // One page of conversations.
-class ChatPageBean {
-public:
-    using Json = nlohmann::ordered_json;
-
-    static ChatPageBean fromJson(const Json &json);
-    Json toJson() const;
-
-    qint64 page = 0;
-    qint64 page_size = 0;
-    qint64 total_row = 0;
-    qint64 total_page = 0;
-    QList<ChatBean> list;
-};
+using ChatPageBean = PageBean<ChatBean>;
+extern template class PageBean<ChatBean>;

@@ -1,6 +1,6 @@
-// Application entry: opens the local stores and folders, starts the UI and shows the main window.
+// Application entry: opens the local stores, folders and secrets, starts the UI and shows the main window.
 #include "app/generated/app_translation.h"
-#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
 #include "design/design_translation.h"
 
@@ -24,11 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagwell"));
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
 
-    const QString dataDir = dataOption(QApplication::arguments());
-    if (dataDir.isEmpty())
-        CacheHelper::init();
-    else
-        CacheHelper::initUnder(dataDir);
+    CacheUtil::init(dataOption(QApplication::arguments()));
     // The kits' own labels ("Cancel", "Tip" …) come from the application's tables, in the locale in force.
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);

@@ -1,6 +1,7 @@
 #include "app/utils/cache/cache_helper.h"
 
 #include "app/utils/cache/json_file_store.h"
+#include "app/utils/time_util.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,12 +59,6 @@ QString internalPathOf(const QString &supportPath)
     return at < 0 ? supportPath : parts.mid(0, at + 1).join(QLatin1Char('/'));
 }
 
-void makeFolder(const QString &path)
-{
-    if (!QDir().mkpath(path))
-        qCWarning(lcCache) << "could not create the folder" << path;
-}
-
 QString subFolder(const QString &base, const char *name)
 {
     return base + QLatin1Char('/') + QLatin1String(name);
@@ -96,11 +91,11 @@ void CacheHelper::init(const QString &dataHome, const QString &tempRoot)
         qCWarning(lcCache) << "the application folders are set already; keeping" << folders()->filePath;
     }
     const Folders &paths = *folders();
-    makeFolder(paths.filePath);
+    createDirectory(paths.filePath);
     for (const char *name : {"pdfs", "logs", "beans", "jsons"})
-        makeFolder(subFolder(paths.filePath, name));
+        createDirectory(subFolder(paths.filePath, name));
     for (const char *name : {"images", "docs"})
-        makeFolder(subFolder(paths.cachePath, name));
+        createDirectory(subFolder(paths.cachePath, name));
     preferences().open(subFolder(paths.filePath, "preferences.json"));
     storage().open(subFolder(paths.filePath, "storage.json"));
 }
@@ -291,6 +286,65 @@ void CacheHelper::deleteFile(const QString &path)
         qCWarning(lcCache) << "could not delete" << path;
 }
 
+std::optional<QString> CacheHelper::renameFile(const QString &newPath, const QString &oldPath)
+{
+    if (!QFileInfo(oldPath).isFile())
+        return std::nullopt;
+    if (oldPath == newPath)
+        return newPath;
+    if (!QFile::rename(oldPath, newPath)) {
+        qCWarning(lcCache) << "could not rename" << oldPath << "to" << newPath;
+        return std::nullopt;
+    }
+    return newPath;
+}
+
+void CacheHelper::keepAside(const QString &path, const QString &what)
+{
+    const QString aside = path + QStringLiteral(".unreadable-") + QString::number(TimeUtil::now_timestamp());
+    if (QFile::rename(path, aside))
+        qCWarning(lcCache).noquote() << what << path << "was unreadable and is kept as" << aside;
+    else
+        qCWarning(lcCache).noquote() << what << path << "is unreadable and could not be moved aside";
+}
+
+QString CacheHelper::createDirectory(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        qCWarning(lcCache) << "could not create the folder" << path;
+    return path;
+}
+
+bool CacheHelper::findFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+int CacheHelper::deleteDataDirectory(const QString &path)
+{
+    int failed = 0;
+    const QDir dir(path);
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                              : QFile::remove(entry.filePath());
+        if (!gone) {
+            qCWarning(lcCache) << "could not delete" << entry.filePath();
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+QString CacheHelper::fileBaseNameWithoutExtension(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? name : name.left(dot);
+}
+
 QString CacheHelper::fileBaseName(const QString &path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
@@ -308,6 +362,31 @@ bool CacheHelper::internalFilePath(const QString &path)
     const QString internal = internalPath();
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     return clean == internal || clean.startsWith(internal + QLatin1Char('/'));
+}
+
+QString CacheHelper::pdfsPath()
+{
+    return subFolder(filePath(), "pdfs");
+}
+
+QString CacheHelper::beansPath()
+{
+    return subFolder(filePath(), "beans");
+}
+
+QString CacheHelper::imagesCachePath()
+{
+    return subFolder(cachePath(), "images");
+}
+
+QString CacheHelper::getCacheFilePath(const QString &name)
+{
+    return cachePath() + QLatin1Char('/') + fileBaseName(name);
+}
+
+QString CacheHelper::getFontFilePath(const QString &address)
+{
+    return fontsPath() + QLatin1Char('/') + fileBaseName(QUrl(address).path());
 }
 
 QString CacheHelper::fontsPath()

@@ -96,11 +96,27 @@ public:
     // write keeps the old content. Never creates a folder. Returns the path, or none on failure.
     static std::optional<QString> writeFile(const QString &path, const FileContent &content);
     static void deleteFile(const QString &path);
+    // Renames the file at `oldPath` to `newPath`; none when there is no file there or the rename fails.
+    static std::optional<QString> renameFile(const QString &newPath, const QString &oldPath);
+    // A file that cannot be read as what it should hold is renamed aside (its name followed by
+    // ".unreadable-" and the time) so that it is kept for inspection and never overwritten.
+    static void keepAside(const QString &path, const QString &what);
+    // Creates the folder with its parents when missing; failures are logged only. Returns the path.
+    static QString createDirectory(const QString &path);
+    static bool findFile(const QString &path);
+    // Deletes every entry directly in the folder (sub-folders with their content), going on past an
+    // entry it cannot delete; the folder itself stays. Returns how many entries could not be deleted.
+    static int deleteDataDirectory(const QString &path);
     static QString fileBaseName(const QString &path);
     static QString fileDirname(const QString &path);
+    // The file name without its last extension; empty for an empty path.
+    static QString fileBaseNameWithoutExtension(const QString &path);
     // True when the path lies inside internalPath (compared by whole path components).
     static bool internalFilePath(const QString &path);
 
+    static QString pdfsPath();
+    static QString beansPath();
+    static QString imagesCachePath();
     static QString fontsPath();
     static QString jsonsPath();
     static QString logsPath();
@@ -110,6 +126,10 @@ public:
     static QString getErrorLogFilePath();
     // The docs folder joined with the base name of a document's address or path.
     static QString getDocCachePath(const QString &address);
+    // The temporary folder joined with the base name of `name`.
+    static QString getCacheFilePath(const QString &name);
+    // The fonts folder joined with the base name of a font's address.
+    static QString getFontFilePath(const QString &address);
 
     // The compact JSON text of a value.
     static QString jsonText(const Json &json);

@@ -1,16 +1,409 @@
 #include "app/utils/cache/cache_util.h"
 
+#include "app/net/net_json_extension.h"
+#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/time_util.h"
+#include "app/utils/user_util.h"
+
+#include <QLoggingCategory>
+#include <QSizeF>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcSettings, "tagwell.settings")
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+QString text(const char *name, const QString &fallback = QString())
+{
+    return CacheHelper::getString(key(name)).value_or(fallback);
+}
+
+bool flag(const char *name, bool fallback)
+{
+    return CacheHelper::getBool(key(name)).value_or(fallback);
+}
+
+std::optional<Json> parseJson(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded())
+        return std::nullopt;
+    return json;
+}
+
+// Decodes each element of a JSON list; a value that is not a list, or a list with an element its record
+// cannot read, is an empty list (logged), so the caller falls back to its defaults.
+template <typename Bean>
+QList<Bean> decodeList(const std::optional<Json> &json, const QString &what)
+{
+    QList<Bean> list;
+    if (!json || !json->is_array())
+        return list;
+    try {
+        for (const Json &element : *json)
+            list.append(Bean::fromJson(element));
+    } catch (const std::exception &error) {
+        qCWarning(lcSettings).noquote() << what << "holds a record that cannot be read:" << error.what();
+        list.clear();
+    }
+    return list;
+}
+
+template <typename Bean>
+QList<Bean> decodeTextList(const QString &name)
+{
+    const auto records = CacheHelper::getObjectList(name, [](const Json &json) { return Bean::fromJson(json); });
+    return records.value_or(QList<Bean>());
+}
+
+template <typename Bean>
+std::optional<Bean> decodeObject(const QString &name)
+{
+    return CacheHelper::getObject(name, [](const Json &json) { return Bean::fromJson(json); });
+}
+
+template <typename List>
+Json mapsOf(const List &list)
+{
+    Json json = Json::array();
+    for (const auto &record : list)
+        json.push_back(record.toJson());
+    return json;
+}
+
+// A template's background travels as Base64 inside its stored map.
+void settleBackgroundText(TemplateBean &bean)
+{
+    bean.backgroundDataString = bean.backgroundData ? QString::fromLatin1(bean.backgroundData->toBase64()) : QString();
+}
+
+constexpr AppFun fillFunctions[] = {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun};
+
+template <typename Bean>
+bool writeCatalogueFile(const QString &path, const QList<Bean> &list)
+{
+    return CacheHelper::writeFile(path, CacheHelper::jsonText(mapsOf(list))).has_value();
+}
+
+template <typename Bean>
+QList<Bean> readCatalogueFile(const QString &path)
+{
+    const auto content = CacheHelper::readFile(path);
+    if (!content || !std::holds_alternative<QString>(*content) || std::get<QString>(*content).isEmpty())
+        return {};
+    const auto json = parseJson(std::get<QString>(*content));
+    if (!json) {
+        qCWarning(lcSettings) << "catalogue file" << path << "is not JSON and reads as empty";
+        return {};
+    }
+    return decodeList<Bean>(json, path);
+}
+
+QString errorLogPath()
+{
+    return CacheHelper::getErrorLogFilePath();
+}
+
+enum class LogState { absent, readable, unreadable };
+
+LogState readLog(QList<ErrorLogDetailBean> &entries)
+{
+    const auto content = CacheHelper::readFile(errorLogPath());
+    if (!content)
+        return CacheHelper::findFile(errorLogPath()) ? LogState::unreadable : LogState::absent;
+    if (!std::holds_alternative<QString>(*content) || std::get<QString>(*content).isEmpty())
+        return LogState::absent;
+    const auto json = parseJson(std::get<QString>(*content));
+    if (!json || !json->is_object())
+        return LogState::unreadable;
+    try {
+        entries = ErrorLogBean::fromJson(*json).list;
+    } catch (const std::exception &) {
+        return LogState::unreadable;
+    }
+    return LogState::readable;
+}
+
+} // namespace
+
+void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> credentials)
+{
+    if (dataDir.isEmpty())
+        CacheHelper::init();
+    else
+        CacheHelper::initUnder(dataDir);
+    Credentials::install(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>());
+    Credentials::load(key(KEY_TOKEN));
+    if (const auto user = getUserData(); user && !user->id.isEmpty())
+        Credentials::load(sqlPasswordKey(user->id));
+    firstStart_ = getFirst();
+    if (!getDeleteAllStorage()) {
+        CacheHelper::eraseDocuments();
+        setDeleteAllStorage();
+    }
+}
+
+QString CacheUtil::getToken()
+{
+    return Credentials::value(key(KEY_TOKEN)).value_or(QString());
+}
+
+void CacheUtil::setToken(const QString &token)
+{
+    Credentials::setValue(key(KEY_TOKEN), token);
+}
+
+void CacheUtil::signOut()
+{
+    setToken(QString());
+}
+
+QString CacheUtil::sqlPasswordKey(const QString &userId)
+{
+    return key(KEY_SQL_PASSWORD) + userId;
+}
+
+std::optional<QString> CacheUtil::readSqlPassword(const QString &documentId)
+{
+    const QString userId = UserUtil::currentUser().id;
+    if (userId.isEmpty())
+        return std::nullopt;
+    const auto stored = Credentials::value(sqlPasswordKey(userId));
+    const auto map = stored ? parseJson(*stored) : std::nullopt;
+    const std::string id = documentId.toStdString();
+    if (!map || !map->is_object() || !map->contains(id) || !(*map)[id].is_string())
+        return std::nullopt;
+    return QString::fromStdString((*map)[id].get<std::string>());
+}
+
+void CacheUtil::writeSqlPassword(const QString &documentId, const QString &password)
+{
+    const QString userId = UserUtil::currentUser().id;
+    if (userId.isEmpty())
+        return;
+    const QString name = sqlPasswordKey(userId);
+    const auto stored = Credentials::value(name);
+    auto map = stored ? parseJson(*stored) : std::nullopt;
+    if (!map || !map->is_object())
+        map = Json::object();
+    (*map)[documentId.toStdString()] = password.toStdString();
+    Credentials::setValue(name, CacheHelper::jsonText(*map));
+}
+
+bool CacheUtil::setLoginTypeName(const QString &name)
+{
+    return CacheHelper::setString(key(KEY_LOGIN_TYPE_NAME), name);
+}
+
+bool CacheUtil::setLoginUser(const QString &user)
+{
+    return CacheHelper::setString(key(KEY_LOGIN_USER), user);
+}
+
+bool CacheUtil::setGuestId()
+{
+    return CacheHelper::setString(key(KEY_GUEST_ID), QString());
+}
+
+QString CacheUtil::getGuestId()
+{
+    return text(KEY_GUEST_ID);
+}
+
+bool CacheUtil::setPhoneCountryCode(const QString &code)
+{
+    return CacheHelper::setString(key(KEY_PHONE_COUNTRY_CODE), code);
+}
+
+QString CacheUtil::getPhoneCountryCode()
+{
+    return text(KEY_PHONE_COUNTRY_CODE, QStringLiteral("+86"));
+}
 
 QString CacheUtil::getLanguage()
 {
-    return CacheHelper::getString(QString::fromLatin1(KEY_LANGUAGE)).value_or(QString());
+    return text(KEY_LANGUAGE);
+}
+
+bool CacheUtil::setLanguage(const QString &code)
+{
+    return CacheHelper::setString(key(KEY_LANGUAGE), code);
+}
+
+QString CacheUtil::getHost()
+{
+    return text(KEY_HOST);
+}
+
+bool CacheUtil::setHost(const QString &host)
+{
+    return CacheHelper::setString(key(KEY_HOST), host);
+}
+
+QString CacheUtil::getHostCustom()
+{
+    return text(KEY_HOST_CUSTOM);
+}
+
+bool CacheUtil::setHostCustom(const QString &host)
+{
+    return CacheHelper::setString(key(KEY_HOST_CUSTOM), host);
+}
+
+QString CacheUtil::getNetDevice()
+{
+    return text(KEY_NET_DEVICE);
+}
+
+bool CacheUtil::setNetDevice(const QString &text)
+{
+    return CacheHelper::setString(key(KEY_NET_DEVICE), text);
+}
+
+QString CacheUtil::getSceneFirst()
+{
+    return text(KEY_SCENE_FIRST);
+}
+
+bool CacheUtil::setSceneFirst(const QString &id)
+{
+    return CacheHelper::setString(key(KEY_SCENE_FIRST), id);
+}
+
+QString CacheUtil::getUpdateVersionDay()
+{
+    return text(KEY_UPDATE_VERSION_DAY);
+}
+
+bool CacheUtil::setUpdateVersionDay(const QString &day)
+{
+    return CacheHelper::setString(key(KEY_UPDATE_VERSION_DAY), day);
+}
+
+bool CacheUtil::setTemplateName(const QString &name)
+{
+    return CacheHelper::setString(key(KEY_TEMPLATE_NAME), name);
+}
+
+QString CacheUtil::getTemplateName()
+{
+    constexpr int lastNumber = 99;
+    const QString today = TimeUtil::now_yyyyMMdd();
+    const QString stored = text(KEY_TEMPLATE_NAME);
+    if (!stored.isEmpty()) {
+        const QStringList pieces = stored.split(QLatin1Char('-'));
+        if (pieces.first().toLongLong() == today.toLongLong()) {
+            if (getNewTemplateName()) {
+                setNewTemplateName(false);
+                const int number = pieces.last().toInt();
+                const int next = number < lastNumber ? number + 1 : 1;
+                setTemplateName(today + QLatin1Char('-') + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
+            }
+            return text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
+        }
+        setNewTemplateName(false);
+    }
+    setTemplateName(today + QStringLiteral("-01"));
+    return today + QStringLiteral("01");
+}
+
+bool CacheUtil::isFirstStart()
+{
+    return firstStart_;
+}
+
+bool CacheUtil::getFirst()
+{
+    return flag(KEY_FIRST, true);
+}
+
+bool CacheUtil::setFirst()
+{
+    firstStart_ = false;
+    return CacheHelper::setBool(key(KEY_FIRST), false);
+}
+
+bool CacheUtil::getDeleteAllStorage()
+{
+    return flag(KEY_DELETE_STORAGE, false);
+}
+
+bool CacheUtil::setDeleteAllStorage()
+{
+    return CacheHelper::setBool(key(KEY_DELETE_STORAGE), true);
+}
+
+bool CacheUtil::getNewTemplateName()
+{
+    return flag(KEY_NEW_TEMPLATE_NAME, true);
+}
+
+bool CacheUtil::setNewTemplateName(bool value)
+{
+    return CacheHelper::setBool(key(KEY_NEW_TEMPLATE_NAME), value);
+}
+
+bool CacheUtil::getCloudSaveNeverTip()
+{
+    return flag(KEY_CLOUD_SAVE_NEVER_TIP, false);
+}
+
+bool CacheUtil::setCloudSaveNeverTip()
+{
+    return CacheHelper::setBool(key(KEY_CLOUD_SAVE_NEVER_TIP), true);
+}
+
+bool CacheUtil::getPrintSaveLog()
+{
+    return flag(KEY_WINDOW_SIZE, false);
+}
+
+bool CacheUtil::setPrintSaveLog(bool value)
+{
+    return CacheHelper::setBool(key(KEY_WINDOW_SIZE), value);
+}
+
+QString CacheUtil::funKey(const char *stem, AppFun fun)
+{
+    return key(stem) + QLatin1Char('_') + appFunName(fun).toUpper();
+}
+
+bool CacheUtil::getFirstUsed(AppFun fun)
+{
+    return CacheHelper::getBool(funKey(KEY_FIRST_USED, fun)).value_or(false);
+}
+
+bool CacheUtil::setFirstUsed(AppFun fun)
+{
+    return CacheHelper::setBool(funKey(KEY_FIRST_USED, fun), true);
+}
+
+bool CacheUtil::removeFirstUsed(AppFun fun)
+{
+    return CacheHelper::remove(funKey(KEY_FIRST_USED, fun));
+}
+
+void CacheUtil::clearFirstUsed()
+{
+    for (AppFun fun : fillFunctions)
+        removeFirstUsed(fun);
 }
 
 UnitType CacheUtil::getUnit()
 {
-    switch (CacheHelper::getInt(QString::fromLatin1(KEY_UNIT)).value_or(-1)) {
+    switch (CacheHelper::getInt(key(KEY_UNIT)).value_or(-1)) {
     case static_cast<int>(UnitType::mm):
         return UnitType::mm;
     case static_cast<int>(UnitType::inch):
@@ -18,4 +411,301 @@ UnitType CacheUtil::getUnit()
     default: // nothing stored, or a position no unit has
         return LocaleUtil::getDefaultUnit();
     }
+}
+
+bool CacheUtil::setUnit(UnitType unit)
+{
+    return CacheHelper::setInt(key(KEY_UNIT), static_cast<int>(unit));
+}
+
+qint64 CacheUtil::getPrintMacFrequency()
+{
+    constexpr qint64 defaultFrequency = 20;
+    return CacheHelper::getInt(key(KEY_MAC_FREQUENCY)).value_or(defaultFrequency);
+}
+
+std::optional<UserBean> CacheUtil::getUserData()
+{
+    return decodeObject<UserBean>(key(KEY_USER_DATA));
+}
+
+bool CacheUtil::setUserData(const UserBean &user)
+{
+    return CacheHelper::putObject(key(KEY_USER_DATA), user.toJson());
+}
+
+TemplateBean CacheUtil::getTemplate()
+{
+    constexpr double defaultSideMm = 100;
+    if (auto stored = decodeObject<TemplateBean>(key(KEY_TEMPLATE)))
+        return *stored;
+    TemplateBean bean;
+    bean.title = TimeUtil::now_yyyyMMdd() + QStringLiteral("01");
+    bean.type = 0;
+    const SizeBean size = AppUtil::defaultTemplateSize(QSizeF(defaultSideMm, defaultSideMm));
+    bean.width = size.width;
+    bean.height = size.height;
+    return bean;
+}
+
+bool CacheUtil::setTemplate(TemplateBean bean)
+{
+    settleBackgroundText(bean);
+    return CacheHelper::putObject(key(KEY_TEMPLATE), bean.toJson());
+}
+
+DeviceBean CacheUtil::getCurDevice()
+{
+    if (auto device = decodeObject<DeviceBean>(key(KEY_CUR_DEVICE)))
+        return *device;
+    const QString printer = text(KEY_PRINTER);
+    return DeviceBean(printer, printer);
+}
+
+bool CacheUtil::setCurDevice(const DeviceBean &device)
+{
+    return CacheHelper::putObject(key(KEY_CUR_DEVICE), device.toJson());
+}
+
+QList<TemplateBean> CacheUtil::getSceneFirstTemplates()
+{
+    return decodeTextList<TemplateBean>(key(KEY_SCENE_FIRST_TEMPLATES));
+}
+
+bool CacheUtil::setSceneFirstTemplates(const QList<TemplateBean> &templates)
+{
+    return CacheHelper::putObjectList(key(KEY_SCENE_FIRST_TEMPLATES), templates);
+}
+
+QList<BannerBean> CacheUtil::getHomeAds()
+{
+    return decodeTextList<BannerBean>(key(KEY_HOME_AD));
+}
+
+bool CacheUtil::setHomeAds(const QList<BannerBean> &banners)
+{
+    return CacheHelper::putObjectList(key(KEY_HOME_AD), banners);
+}
+
+QStringList CacheUtil::getDevicePrefix()
+{
+    return CacheHelper::getStringList(key(KEY_DEVICE_PREFIX)).value_or(QStringList());
+}
+
+bool CacheUtil::setDevicePrefix(const QStringList &prefixes)
+{
+    return CacheHelper::setStringList(key(KEY_DEVICE_PREFIX), prefixes);
+}
+
+std::optional<TemplateBean> CacheUtil::getTemplateFill(AppFun fun)
+{
+    return decodeObject<TemplateBean>(funKey(KEY_TEMPLATE_FILL, fun));
+}
+
+bool CacheUtil::setTemplateFill(const TemplateBean &bean, AppFun fun)
+{
+    return CacheHelper::putObject(funKey(KEY_TEMPLATE_FILL, fun), bean.toJson());
+}
+
+bool CacheUtil::removeTemplateFill(AppFun fun)
+{
+    return CacheHelper::remove(funKey(KEY_TEMPLATE_FILL, fun));
+}
+
+void CacheUtil::clearTemplateFill()
+{
+    for (AppFun fun : fillFunctions)
+        removeTemplateFill(fun);
+}
+
+std::optional<TemplateBean> CacheUtil::getVariableTemplate(AppFun fun)
+{
+    return decodeObject<TemplateBean>(funKey(KEY_VARIABLE_TEMPLATE, fun));
+}
+
+bool CacheUtil::setVariableTemplate(const TemplateBean &bean, AppFun fun)
+{
+    TemplateBean copy = bean;
+    settleBackgroundText(copy);
+    return CacheHelper::putObject(funKey(KEY_VARIABLE_TEMPLATE, fun), copy.toJson());
+}
+
+bool CacheUtil::removeVariableTemplate(AppFun fun)
+{
+    return CacheHelper::remove(funKey(KEY_VARIABLE_TEMPLATE, fun));
+}
+
+void CacheUtil::clearVariableTemplate()
+{
+    for (AppFun fun : fillFunctions)
+        removeVariableTemplate(fun);
+}
+
+bool CacheUtil::removeUsedTemplateSymbols()
+{
+    return CacheHelper::remove(key(KEY_SYMBOLS_ICONS_MY));
+}
+
+bool CacheUtil::removeUsedMaterialIcon()
+{
+    return CacheHelper::remove(key(KEY_TEMPLATE_ICONS_MY));
+}
+
+QList<ClassificationBean> CacheUtil::readClassifications()
+{
+    return decodeList<ClassificationBean>(CacheHelper::read(key(KEY_CLASSIFICATION_STRUCTURES)),
+                                          key(KEY_CLASSIFICATION_STRUCTURES));
+}
+
+bool CacheUtil::writeClassifications(const QList<ClassificationBean> &list)
+{
+    return CacheHelper::write(key(KEY_CLASSIFICATION_STRUCTURES), mapsOf(list));
+}
+
+QList<DeviceConfigBean> CacheUtil::readDeviceConfig()
+{
+    return decodeList<DeviceConfigBean>(CacheHelper::read(key(KEY_DEVICE_CONFIG)), key(KEY_DEVICE_CONFIG));
+}
+
+bool CacheUtil::writeDeviceConfig(const QList<DeviceConfigBean> &list)
+{
+    return CacheHelper::write(key(KEY_DEVICE_CONFIG), mapsOf(list));
+}
+
+QList<TemplateBean> CacheUtil::readCustomTemplate()
+{
+    return decodeList<TemplateBean>(CacheHelper::read(key(KEY_TEMPLATE_CUSTOM)), key(KEY_TEMPLATE_CUSTOM));
+}
+
+bool CacheUtil::writeCustomTemplate(TemplateBean bean)
+{
+    settleBackgroundText(bean);
+    QList<TemplateBean> list = readCustomTemplate();
+    if (list.size() >= customTemplateLimit)
+        list.resize(customTemplateLimit - 1);
+    list.prepend(bean);
+    return CacheHelper::write(key(KEY_TEMPLATE_CUSTOM), mapsOf(list));
+}
+
+HomePdfSettingBean CacheUtil::readPdfSetting()
+{
+    const auto stored = CacheHelper::read(key(KEY_PDF_SETTING));
+    if (!stored || !stored->is_object()) {
+        const SizeBean size = AppUtil::defaultTemplateSize();
+        return HomePdfSettingBean({201, 0, 255}, {150, 0, 255}, {150, 0, 255}, size.width, size.height,
+                                  size.width_inch, size.height_inch);
+    }
+    HomePdfSettingBean bean = HomePdfSettingBean::fromJson(*stored);
+    bean.checkData();
+    return bean;
+}
+
+bool CacheUtil::writePdfSetting(HomePdfSettingBean bean)
+{
+    bean.checkData();
+    bean.waterDataString = bean.waterData ? QString::fromLatin1(bean.waterData->toBase64()) : QString();
+    return CacheHelper::write(key(KEY_PDF_SETTING), bean.toJson());
+}
+
+QList<DocBean> CacheUtil::readImportDataSource()
+{
+    const auto stored = CacheHelper::read(key(KEY_IMPORT_DATA_SOURCE_RECORD));
+    if (!stored || !stored->is_string())
+        return {};
+    return decodeList<DocBean>(parseJson(QString::fromStdString(stored->get<std::string>())),
+                               key(KEY_IMPORT_DATA_SOURCE_RECORD));
+}
+
+namespace {
+
+bool storeImportDataSource(const QList<DocBean> &list)
+{
+    return CacheHelper::write(key(CacheUtil::KEY_IMPORT_DATA_SOURCE_RECORD), mapsOf(list).dump());
+}
+
+} // namespace
+
+bool CacheUtil::writeImportDataSource(const DocBean &doc)
+{
+    QList<DocBean> list = readImportDataSource();
+    list.removeIf([&](const DocBean &entry) { return entry.id == doc.id; });
+    if (list.size() > importDataSourceLimit)
+        list.removeLast();
+    list.prepend(doc);
+    return storeImportDataSource(list);
+}
+
+bool CacheUtil::removeImportDataSource(const QStringList &ids)
+{
+    QList<DocBean> list = readImportDataSource();
+    list.removeIf([&](const DocBean &entry) { return ids.contains(entry.id); });
+    return storeImportDataSource(list);
+}
+
+QString CacheUtil::allArea()
+{
+    return CacheHelper::beansPath() + QStringLiteral("/all_area.txt");
+}
+
+QString CacheUtil::allPhoneCountry()
+{
+    return CacheHelper::beansPath() + QStringLiteral("/all_phone_country.txt");
+}
+
+bool CacheUtil::writeAllArea(const QList<AreaBean> &list)
+{
+    return writeCatalogueFile(allArea(), list);
+}
+
+QList<AreaBean> CacheUtil::readAllArea()
+{
+    return readCatalogueFile<AreaBean>(allArea());
+}
+
+bool CacheUtil::writeAllPhoneCountry(const QList<PhoneCountryBean> &list)
+{
+    return writeCatalogueFile(allPhoneCountry(), list);
+}
+
+QList<PhoneCountryBean> CacheUtil::readAllPhoneCountry()
+{
+    return readCatalogueFile<PhoneCountryBean>(allPhoneCountry());
+}
+
+bool CacheUtil::writeErrorLog(const QString &error)
+{
+    ErrorLogBean log;
+    if (readLog(log.list) == LogState::unreadable)
+        CacheHelper::keepAside(errorLogPath(), QStringLiteral("error log"));
+    ErrorLogDetailBean entry;
+    entry.time = TimeUtil::now_yyyy_MM_dd_HH_mm_ss();
+    entry.error = error;
+    entry.appVersion = QString::fromLatin1(AppUtil::version);
+    entry.deviceInfo = getNetDevice();
+    log.list.append(entry);
+    if (log.list.size() > errorLogLimit)
+        log.list.remove(0, log.list.size() - errorLogLimit);
+    return CacheHelper::writeFile(errorLogPath(), CacheHelper::jsonText(log.toJson())).has_value();
+}
+
+QList<ErrorLogDetailBean> CacheUtil::readErrorLogs()
+{
+    QList<ErrorLogDetailBean> entries;
+    readLog(entries);
+    return entries;
+}
+
+QString CacheUtil::getFontDriPath()
+{
+    return CacheHelper::fontsPath();
+}
+
+QString CacheUtil::getJsonPath()
+{
+    return CacheHelper::getJsonFilePath();
+}
+
+bool CacheUtil::findJsonPath()
+{
+    return CacheHelper::findJsonFilePath();
 }

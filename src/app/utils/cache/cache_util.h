@@ -1,17 +1,207 @@
 // The named settings of the application, each read and written with its own store, form and default.
+// Readers answer from memory; writers return once the value is on disk (true) or could not be stored.
 #pragma once
 
+#include "app/bean/app_fun.h"
+#include "app/bean/area_bean.h"
+#include "app/bean/banner_bean.h"
+#include "app/bean/classification_bean.h"
+#include "app/bean/device_bean.h"
+#include "app/bean/device_config_bean.h"
+#include "app/bean/doc_bean.h"
+#include "app/bean/error_log_bean.h"
+#include "app/bean/home_pdf_setting_bean.h"
+#include "app/bean/phone_country_bean.h"
+#include "app/bean/template_bean.h"
+#include "app/bean/user_bean.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/unit_type.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+
 
 class CacheUtil {
 public:
+    static constexpr const char *KEY_TOKEN = "KEY_TOKEN";
+    static constexpr const char *KEY_USER_DATA = "KEY_USER_DATA";
+    static constexpr const char *KEY_GUEST_ID = "KEY_GUEST_ID";
+    static constexpr const char *KEY_LOGIN_TYPE_NAME = "KEY_LOGIN_TYPE_NAME";
+    static constexpr const char *KEY_LOGIN_USER = "KEY_LOGIN_USER";
+    static constexpr const char *KEY_PHONE_COUNTRY_CODE = "KEY_PHONE_COUNTRY_CODE";
     static constexpr const char *KEY_LANGUAGE = "KEY_LANGUAGE";
+    static constexpr const char *KEY_HOST = "KEY_HOST";
+    static constexpr const char *KEY_HOST_CUSTOM = "KEY_HOST_CUSTOM";
+    static constexpr const char *KEY_NET_DEVICE = "KEY_NET_DEVICE";
     static constexpr const char *KEY_UNIT = "KEY_UNIT";
+    static constexpr const char *KEY_FIRST = "KEY_FIRST";
+    static constexpr const char *KEY_FIRST_USED = "KEY_FIRST_USED";
+    static constexpr const char *KEY_DELETE_STORAGE = "KEY_DELETE_STORAGE";
+    static constexpr const char *KEY_CLOUD_SAVE_NEVER_TIP = "KEY_CLOUD_SAVE_NEVER_TIP";
+    static constexpr const char *KEY_NEW_TEMPLATE_NAME = "KEY_NEW_TEMPLATE_NAME";
+    static constexpr const char *KEY_TEMPLATE_NAME = "KEY_TEMPLATE_NAME";
+    static constexpr const char *KEY_UPDATE_VERSION_DAY = "KEY_UPDATE_VERSION_DAY";
+    static constexpr const char *KEY_CUR_DEVICE = "KEY_CUR_DEVICE";
+    static constexpr const char *KEY_PRINTER = "KEY_PRINTER";
+    static constexpr const char *KEY_MAC_FREQUENCY = "KEY_MAC_FREQUENCY";
+    // The print-log switch, whatever its name says.
+    static constexpr const char *KEY_WINDOW_SIZE = "KEY_WINDOW_SIZE";
+    static constexpr const char *KEY_HOME_AD = "KEY_HOME_AD";
+    static constexpr const char *KEY_SCENE_FIRST = "KEY_SCENE_FIRST";
+    static constexpr const char *KEY_SCENE_FIRST_TEMPLATES = "KEY_SCENE_FIRST_TEMPLATES";
+    static constexpr const char *KEY_TEMPLATE = "KEY_TEMPLATE";
+    static constexpr const char *KEY_TEMPLATE_FILL = "KEY_TEMPLATE_FILL";
+    static constexpr const char *KEY_VARIABLE_TEMPLATE = "KEY_VARIABLE_TEMPLATE";
+    static constexpr const char *KEY_SYMBOLS_ICONS_MY = "KEY_SYMBOLS_ICONS_MY";
+    static constexpr const char *KEY_TEMPLATE_ICONS_MY = "KEY_TEMPLATE_ICONS_MY";
+    static constexpr const char *KEY_DEVICE_PREFIX = "KEY_DEVICE_PREFIX";
+    static constexpr const char *KEY_CLASSIFICATION_STRUCTURES = "KEY_CLASSIFICATION_STRUCTURES";
+    static constexpr const char *KEY_SYMBOLS_ICONS = "KEY_SYMBOLS_ICONS";
+    static constexpr const char *KEY_TEMPLATE_ICONS = "KEY_TEMPLATE_ICONS";
+    static constexpr const char *KEY_SYMBOLS_SHAPES = "KEY_SYMBOLS_SHAPES";
+    static constexpr const char *KEY_FONT_GROUPS = "KEY_FONT_GROUPS";
+    static constexpr const char *KEY_DEVICE_CONFIG = "KEY_DEVICE_CONFIG";
+    static constexpr const char *KEY_COURSE_MINE = "KEY_COURSE_MINE";
+    static constexpr const char *KEY_TEMPLATE_CUSTOM = "KEY_TEMPLATE_CUSTOM";
+    static constexpr const char *KEY_PDF_SETTING = "KEY_PDF_SETTING";
+    static constexpr const char *KEY_IMPORT_DATA_SOURCE_RECORD = "KEY_IMPORT_DATA_SOURCE_RECORD";
+    static constexpr const char *KEY_DEVICE_LIST = "KEY_DEVICE_LIST";
+    static constexpr const char *KEY_DEVICE_MAP = "KEY_DEVICE_MAP";
+    static constexpr const char *KEY_SQL_PASSWORD = "KEY_SQL_PASSWORD";
 
+    static constexpr int customTemplateLimit = 20;
+    // Adding a data source drops the last one first only when more than this many are held, so the list
+    // keeps up to one more.
+    static constexpr int importDataSourceLimit = 10;
+    static constexpr int errorLogLimit = 1000;
+
+    // Start-up: opens the stores and folders (under `dataDir` when given, as "--data DIR" asks), the
+    // credential store (the desktop's service when none is given) with the secrets of the signed-in
+    // user, loads the first-start flag and erases the document store once per installation.
+    static void init(const QString &dataDir = QString(), std::unique_ptr<CredentialStore> credentials = nullptr);
+
+    // Secrets, kept only in the credential store.
+    static QString getToken();
+    static void setToken(const QString &token);
+    static void signOut();
+    // The password the signed-in user remembered for the SQL connection of a cloud document.
+    static std::optional<QString> readSqlPassword(const QString &documentId);
+    static void writeSqlPassword(const QString &documentId, const QString &password);
+    // The entry name of a user's SQL passwords.
+    static QString sqlPasswordKey(const QString &userId);
+
+    // Texts.
+    static bool setLoginTypeName(const QString &name);
+    static bool setLoginUser(const QString &user);
+    // Always stores the empty text: this application never has a guest account of its own.
+    static bool setGuestId();
+    static QString getGuestId();
+    static bool setPhoneCountryCode(const QString &code);
+    static QString getPhoneCountryCode();
     // The chosen language code; empty when the user chose none (the system's language applies).
     static QString getLanguage();
+    static bool setLanguage(const QString &code);
+    static QString getHost();
+    static bool setHost(const QString &host);
+    static QString getHostCustom();
+    static bool setHostCustom(const QString &host);
+    static QString getNetDevice();
+    static bool setNetDevice(const QString &text);
+    static QString getSceneFirst();
+    static bool setSceneFirst(const QString &id);
+    static QString getUpdateVersionDay();
+    static bool setUpdateVersionDay(const QString &day);
+    static bool setTemplateName(const QString &name);
+    // The proposed title of a new label: today's date (yyyyMMdd) and a number counting 01..99 per day,
+    // advanced once after each save under the proposed title.
+    static QString getTemplateName();
+
+    // Flags.
+    // The first-start flag of this run, loaded by init.
+    static bool isFirstStart();
+    static bool getFirst();
+    static bool setFirst();
+    static bool getDeleteAllStorage();
+    static bool setDeleteAllStorage();
+    static bool getNewTemplateName();
+    static bool setNewTemplateName(bool value);
+    static bool getCloudSaveNeverTip();
+    static bool setCloudSaveNeverTip();
+    static bool getPrintSaveLog();
+    static bool setPrintSaveLog(bool value);
+    // The per-function key: the stem, "_" and the function's name in upper case.
+    static QString funKey(const char *stem, AppFun fun);
+    static bool getFirstUsed(AppFun fun);
+    static bool setFirstUsed(AppFun fun);
+    static bool removeFirstUsed(AppFun fun);
+    static void clearFirstUsed();
+
+    // Numbers.
     // The chosen length unit, or the current locale's default when none was chosen.
     static UnitType getUnit();
+    static bool setUnit(UnitType unit);
+    static qint64 getPrintMacFrequency();
+
+    // Records in the preference store.
+    static std::optional<UserBean> getUserData();
+    static bool setUserData(const UserBean &user);
+    static TemplateBean getTemplate();
+    static bool setTemplate(TemplateBean bean);
+    static DeviceBean getCurDevice();
+    static bool setCurDevice(const DeviceBean &device);
+    static QList<TemplateBean> getSceneFirstTemplates();
+    static bool setSceneFirstTemplates(const QList<TemplateBean> &templates);
+    static QList<BannerBean> getHomeAds();
+    static bool setHomeAds(const QList<BannerBean> &banners);
+    static QStringList getDevicePrefix();
+    static bool setDevicePrefix(const QStringList &prefixes);
+    static std::optional<TemplateBean> getTemplateFill(AppFun fun);
+    static bool setTemplateFill(const TemplateBean &bean, AppFun fun);
+    static bool removeTemplateFill(AppFun fun);
+    static void clearTemplateFill();
+    static std::optional<TemplateBean> getVariableTemplate(AppFun fun);
+    static bool setVariableTemplate(const TemplateBean &bean, AppFun fun);
+    static bool removeVariableTemplate(AppFun fun);
+    static void clearVariableTemplate();
+    static bool removeUsedTemplateSymbols();
+    static bool removeUsedMaterialIcon();
+
+    // Records in the document store.
+    static QList<ClassificationBean> readClassifications();
+    static bool writeClassifications(const QList<ClassificationBean> &list);
+    static QList<DeviceConfigBean> readDeviceConfig();
+    static bool writeDeviceConfig(const QList<DeviceConfigBean> &list);
+    // Custom label sizes, newest first; equal records are kept twice.
+    static QList<TemplateBean> readCustomTemplate();
+    static bool writeCustomTemplate(TemplateBean bean);
+    static HomePdfSettingBean readPdfSetting();
+    static bool writePdfSetting(HomePdfSettingBean bean);
+    // Recently imported data sources, newest first, one per document id.
+    static QList<DocBean> readImportDataSource();
+    static bool writeImportDataSource(const DocBean &doc);
+    static bool removeImportDataSource(const QStringList &ids);
+
+    // Catalogue files in the beans folder.
+    static QString allArea();
+    static QString allPhoneCountry();
+    static bool writeAllArea(const QList<AreaBean> &list);
+    static QList<AreaBean> readAllArea();
+    static bool writeAllPhoneCountry(const QList<PhoneCountryBean> &list);
+    static QList<PhoneCountryBean> readAllPhoneCountry();
+
+    // The error log "error.json": its newest entries, oldest first.
+    static bool writeErrorLog(const QString &error);
+    static QList<ErrorLogDetailBean> readErrorLogs();
+
+    static QString getFontDriPath();
+    static QString getJsonPath();
+    static bool findJsonPath();
+
+private:
+    static inline bool firstStart_ = true;
 };

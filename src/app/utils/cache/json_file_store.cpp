@@ -1,7 +1,6 @@
 #include "app/utils/cache/json_file_store.h"
 
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/time_util.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -36,11 +35,7 @@ void JsonFileStore::open(const QString &path)
             return;
         }
     }
-    const QString aside = path + QStringLiteral(".unreadable-") + QString::number(TimeUtil::now_timestamp());
-    if (QFile::rename(path, aside))
-        qCWarning(lcStore) << "store" << path << "was unreadable and is kept as" << aside;
-    else
-        qCWarning(lcStore) << "store" << path << "is unreadable and could not be moved aside";
+    CacheHelper::keepAside(path, QStringLiteral("store"));
 }
 
 bool JsonFileStore::isOpen() const

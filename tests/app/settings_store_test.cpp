@@ -1,0 +1,299 @@
+// The settings layer: every key's default, the per-function keys, the proposed label titles, the recent
+// lists with their bounds, the one-time erase of the document store and the catalogue files.
+#include "app_test_env.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "app/utils/time_util.h"
+#include "app/utils/user_util.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// 2024-03-05 10:00 UTC.
+constexpr qint64 kNow = 1709632800000;
+
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_test::dataRoot();
+        // Each write goes to disk, so only keys present are removed.
+        const auto forget = [](const QString &name) {
+            if (CacheHelper::containsKey(name))
+                CacheHelper::remove(name);
+        };
+        for (const char *name : allKeys)
+            forget(QLatin1String(name));
+        for (const char *stem : {CacheUtil::KEY_FIRST_USED, CacheUtil::KEY_TEMPLATE_FILL, CacheUtil::KEY_VARIABLE_TEMPLATE})
+            for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun, AppFun::pdf})
+                forget(CacheUtil::funKey(stem, fun));
+        CacheHelper::eraseDocuments();
+        Credentials::install(std::make_unique<MemoryCredentialStore>());
+        UserUtil::resetUser();
+    }
+
+    static QByteArray storageFile()
+    {
+        QFile file(CacheHelper::filePath() + QStringLiteral("/storage.json"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TimeUtil::ClockOverride clock_{TimeUtil::fixedClock(kNow, QTimeZone::utc())};
+
+    static constexpr const char *allKeys[] = {
+        CacheUtil::KEY_USER_DATA, CacheUtil::KEY_GUEST_ID, CacheUtil::KEY_PHONE_COUNTRY_CODE,
+        CacheUtil::KEY_LANGUAGE, CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_NET_DEVICE,
+        CacheUtil::KEY_UNIT, CacheUtil::KEY_FIRST, CacheUtil::KEY_DELETE_STORAGE,
+        CacheUtil::KEY_CLOUD_SAVE_NEVER_TIP, CacheUtil::KEY_NEW_TEMPLATE_NAME, CacheUtil::KEY_TEMPLATE_NAME,
+        CacheUtil::KEY_UPDATE_VERSION_DAY, CacheUtil::KEY_CUR_DEVICE, CacheUtil::KEY_PRINTER,
+        CacheUtil::KEY_MAC_FREQUENCY, CacheUtil::KEY_WINDOW_SIZE, CacheUtil::KEY_HOME_AD,
+        CacheUtil::KEY_SCENE_FIRST, CacheUtil::KEY_SCENE_FIRST_TEMPLATES, CacheUtil::KEY_TEMPLATE,
+        CacheUtil::KEY_DEVICE_PREFIX, CacheUtil::KEY_LOGIN_TYPE_NAME, CacheUtil::KEY_LOGIN_USER};
+};
+
+TEST_F(SettingsStore, EveryKeyReadsItsDefaultWhenAbsent)
+{
+    const struct {
+        const char *setting;
+        std::function<QString()> read;
+        QString expected;
+    } cases[] = {
+        {"token", [] { return CacheUtil::getToken(); }, ""},
+        {"user", [] { return yesNo(CacheUtil::getUserData().has_value()); }, "false"},
+        {"guest id", [] { return CacheUtil::getGuestId(); }, ""},
+        {"phone country", [] { return CacheUtil::getPhoneCountryCode(); }, "+86"},
+        {"language", [] { return CacheUtil::getLanguage(); }, ""},
+        {"host", [] { return CacheUtil::getHost(); }, ""},
+        {"custom host", [] { return CacheUtil::getHostCustom(); }, ""},
+        {"device info", [] { return CacheUtil::getNetDevice(); }, ""},
+        {"first start", [] { return yesNo(CacheUtil::getFirst()); }, "true"},
+        {"document store erased", [] { return yesNo(CacheUtil::getDeleteAllStorage()); }, "false"},
+        {"cloud quota tip off", [] { return yesNo(CacheUtil::getCloudSaveNeverTip()); }, "false"},
+        {"new template name", [] { return yesNo(CacheUtil::getNewTemplateName()); }, "true"},
+        {"update day", [] { return CacheUtil::getUpdateVersionDay(); }, ""},
+        {"current printer", [] { return CacheUtil::getCurDevice().name + "|" + CacheUtil::getCurDevice().mac; }, "|"},
+        {"mac frequency", [] { return QString::number(CacheUtil::getPrintMacFrequency()); }, "20"},
+        {"print log", [] { return yesNo(CacheUtil::getPrintSaveLog()); }, "false"},
+        {"home ads", [] { return QString::number(CacheUtil::getHomeAds().size()); }, "0"},
+        {"scene first", [] { return CacheUtil::getSceneFirst(); }, ""},
+        {"scene templates", [] { return QString::number(CacheUtil::getSceneFirstTemplates().size()); }, "0"},
+        {"device prefixes", [] { return QString::number(CacheUtil::getDevicePrefix().size()); }, "0"},
+        {"classifications", [] { return QString::number(CacheUtil::readClassifications().size()); }, "0"},
+        {"device configs", [] { return QString::number(CacheUtil::readDeviceConfig().size()); }, "0"},
+        {"custom sizes", [] { return QString::number(CacheUtil::readCustomTemplate().size()); }, "0"},
+        {"data sources", [] { return QString::number(CacheUtil::readImportDataSource().size()); }, "0"},
+        {"first used", [] { return yesNo(CacheUtil::getFirstUsed(AppFun::scan_fill)); }, "false"},
+        {"fill template", [] { return yesNo(CacheUtil::getTemplateFill(AppFun::fill).has_value()); }, "false"},
+        {"variable template",
+         [] { return yesNo(CacheUtil::getVariableTemplate(AppFun::fill).has_value()); }, "false"},
+        {"sql password", [] { return yesNo(CacheUtil::readSqlPassword("doc").has_value()); }, "false"},
+        {"template", [] {
+             const TemplateBean bean = CacheUtil::getTemplate();
+             return QStringLiteral("%1 %2 %3x%4").arg(bean.title).arg(bean.type).arg(bean.width).arg(bean.height);
+         }, "2024030501 0 100x100"},
+        {"pdf setting", [] {
+             const HomePdfSettingBean pdf = CacheUtil::readPdfSetting();
+             return QStringLiteral("%1/%2/%3 %4/%5/%6 %7/%8/%9")
+                 .arg(pdf.print_blackValue.value).arg(pdf.print_blackValue.min).arg(pdf.print_blackValue.max)
+                 .arg(pdf.print_originValue.value).arg(pdf.print_originValue.min).arg(pdf.print_originValue.max)
+                 .arg(pdf.waterMark_value.value).arg(pdf.waterMark_value.min).arg(pdf.waterMark_value.max);
+         }, "201/0/255 150/0/255 150/0/255"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.read(), c.expected) << c.setting;
+    // The printer named by the fallback key stands for both name and address.
+    CacheHelper::setString(CacheUtil::KEY_PRINTER, QStringLiteral("Office"));
+    EXPECT_EQ(CacheUtil::getCurDevice().mac, QStringLiteral("Office"));
+}
+
+TEST_F(SettingsStore, PerFunctionKeysNameTheFunctionAndClearExactlyTheFillFunctions)
+{
+    TemplateBean bean;
+    bean.title = QStringLiteral("Shelf");
+    for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun, AppFun::pdf}) {
+        ASSERT_TRUE(CacheUtil::setTemplateFill(bean, fun));
+        ASSERT_TRUE(CacheUtil::setVariableTemplate(bean, fun));
+        ASSERT_TRUE(CacheUtil::setFirstUsed(fun));
+    }
+    EXPECT_TRUE(CacheHelper::getString(QStringLiteral("KEY_TEMPLATE_FILL_SCAN_FILL")));
+    EXPECT_EQ(CacheUtil::getTemplateFill(AppFun::scan_gun)->title, QStringLiteral("Shelf"));
+    EXPECT_EQ(CacheHelper::getBool(QStringLiteral("KEY_FIRST_USED_SCAN_FILL")), true);
+
+    CacheUtil::clearTemplateFill();
+    CacheUtil::clearVariableTemplate();
+    CacheUtil::clearFirstUsed();
+    for (const char *stem : {"KEY_TEMPLATE_FILL", "KEY_VARIABLE_TEMPLATE", "KEY_FIRST_USED"}) {
+        for (const char *fun : {"FILL", "SCAN_FILL", "SCAN_GUN"})
+            EXPECT_FALSE(CacheHelper::containsKey(QStringLiteral("%1_%2").arg(stem, fun))) << stem << fun;
+        EXPECT_TRUE(CacheHelper::containsKey(QStringLiteral("%1_PDF").arg(stem))) << stem;
+    }
+}
+
+TEST_F(SettingsStore, ProposedTitleAdvancesOnceAfterEachSaveAndStartsAgainEachDay)
+{
+    const struct {
+        const char *stored; // null: nothing stored
+        std::optional<bool> advance;
+        QString returned;
+        QString storedAfter;
+    } cases[] = {
+        {"20240305-07", true, "2024030508", "20240305-08"},
+        {"20240305-07", false, "2024030507", "20240305-07"},
+        {"20240305-99", true, "2024030501", "20240305-01"},
+        {"20240304-07", true, "2024030501", "20240305-01"},
+        {nullptr, std::nullopt, "2024030501", "20240305-01"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "nothing");
+        CacheHelper::remove(CacheUtil::KEY_TEMPLATE_NAME);
+        CacheHelper::remove(CacheUtil::KEY_NEW_TEMPLATE_NAME);
+        if (c.stored)
+            CacheUtil::setTemplateName(QLatin1String(c.stored));
+        if (c.advance)
+            CacheUtil::setNewTemplateName(*c.advance);
+        EXPECT_EQ(CacheUtil::getTemplateName(), c.returned);
+        EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_TEMPLATE_NAME), c.storedAfter);
+        // Asked again without a save in between, the same title comes back (with nothing stored before,
+        // the advance flag was never cleared, so the next proposal counts on).
+        if (c.advance) {
+            EXPECT_FALSE(CacheUtil::getNewTemplateName());
+            EXPECT_EQ(CacheUtil::getTemplateName(), c.returned);
+        }
+    }
+}
+
+TEST_F(SettingsStore, CustomSizesKeepTwentyNewestFirstWithTheirBackground)
+{
+    const auto sized = [](int n) {
+        TemplateBean bean;
+        bean.title = QString::number(n);
+        return bean;
+    };
+    for (int n = 1; n <= 19; ++n)
+        ASSERT_TRUE(CacheUtil::writeCustomTemplate(sized(n)));
+    TemplateBean withBackground = sized(20);
+    withBackground.backgroundData = QByteArray("\x89PNG", 4);
+    ASSERT_TRUE(CacheUtil::writeCustomTemplate(withBackground));
+    QList<TemplateBean> list = CacheUtil::readCustomTemplate();
+    ASSERT_EQ(list.size(), 20);
+    EXPECT_EQ(list.first().title, "20");
+    EXPECT_EQ(list.first().backgroundData, QByteArray("\x89PNG", 4));
+    EXPECT_EQ(list.last().title, "1");
+
+    // The same label twice is kept twice; the oldest goes each time.
+    ASSERT_TRUE(CacheUtil::writeCustomTemplate(sized(21)));
+    ASSERT_TRUE(CacheUtil::writeCustomTemplate(sized(21)));
+    list = CacheUtil::readCustomTemplate();
+    ASSERT_EQ(list.size(), 20);
+    EXPECT_EQ(list[0].title, "21");
+    EXPECT_EQ(list[1].title, "21");
+    EXPECT_EQ(list.last().title, "3");
+    // Stored as maps with the background as Base64, read back by a second reader.
+    const Json stored = Json::parse(storageFile().toStdString());
+    EXPECT_EQ(stored["KEY_TEMPLATE_CUSTOM"][2]["backgroundDataString"], QByteArray("\x89PNG", 4).toBase64().toStdString());
+}
+
+TEST_F(SettingsStore, RecentDataSourcesMoveAReimportToTheFrontAndKeepEleven)
+{
+    const auto doc = [](const QString &id) { return DocBean({.id = id, .name = "n" + id}); };
+    for (int n = 1; n <= 11; ++n)
+        ASSERT_TRUE(CacheUtil::writeImportDataSource(doc(QString::number(n))));
+    const auto ids = [] {
+        QStringList list;
+        for (const DocBean &entry : CacheUtil::readImportDataSource())
+            list << entry.id;
+        return list.join(',');
+    };
+    EXPECT_EQ(ids(), "11,10,9,8,7,6,5,4,3,2,1");
+    ASSERT_TRUE(CacheUtil::writeImportDataSource(doc("5")));
+    EXPECT_EQ(ids(), "5,11,10,9,8,7,6,4,3,2,1");
+    ASSERT_TRUE(CacheUtil::writeImportDataSource(doc("12")));
+    EXPECT_EQ(ids(), "12,5,11,10,9,8,7,6,4,3,2");
+    ASSERT_TRUE(CacheUtil::removeImportDataSource({"5", "2", "none"}));
+    EXPECT_EQ(ids(), "12,11,10,9,8,7,6,4,3");
+    // Stored as one JSON text in the document file.
+    const Json stored = Json::parse(storageFile().toStdString());
+    ASSERT_TRUE(stored["KEY_IMPORT_DATA_SOURCE_RECORD"].is_string());
+    EXPECT_EQ(Json::parse(stored["KEY_IMPORT_DATA_SOURCE_RECORD"].get<std::string>()).size(), 9u);
+}
+
+TEST_F(SettingsStore, BackToBackWritesOfOneListAreBothOnDiskWhenTheyReturn)
+{
+    ASSERT_TRUE(CacheUtil::writeImportDataSource(DocBean({.id = "a"})));
+    ASSERT_TRUE(CacheUtil::writeImportDataSource(DocBean({.id = "b"})));
+    const Json stored = Json::parse(storageFile().toStdString());
+    const Json list = Json::parse(stored["KEY_IMPORT_DATA_SOURCE_RECORD"].get<std::string>());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["id"], "b");
+    EXPECT_EQ(list[1]["id"], "a");
+}
+
+TEST_F(SettingsStore, DocumentStoreIsErasedOnTheFirstStartOnly)
+{
+    CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({1}));
+    CacheUtil::init(QString(), std::make_unique<MemoryCredentialStore>());
+    EXPECT_FALSE(CacheHelper::read(QStringLiteral("KEY_SYMBOLS_SHAPES")));
+    EXPECT_TRUE(CacheUtil::getDeleteAllStorage());
+    EXPECT_TRUE(CacheUtil::isFirstStart());
+
+    // The first-start flag still set does not bring the erase back.
+    CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({2}));
+    CacheUtil::init(QString(), std::make_unique<MemoryCredentialStore>());
+    EXPECT_TRUE(CacheHelper::read(QStringLiteral("KEY_SYMBOLS_SHAPES")));
+    CacheUtil::setFirst();
+    EXPECT_FALSE(CacheUtil::isFirstStart());
+    EXPECT_FALSE(CacheUtil::getFirst());
+}
+
+TEST_F(SettingsStore, PdfSettingsAreClampedAndKeepTheWaterMark)
+{
+    HomePdfSettingBean pdf;
+    pdf.paperWidth = 5;
+    pdf.paperHeight = 300;
+    pdf.waterData = QByteArray("mark");
+    ASSERT_TRUE(CacheUtil::writePdfSetting(pdf));
+    const Json stored = Json::parse(storageFile().toStdString())["KEY_PDF_SETTING"];
+    EXPECT_EQ(stored["paper_width"], 10.0);
+    EXPECT_EQ(stored["paper_height"], 220.0);
+    EXPECT_EQ(stored["waterDataString"], "bWFyaw==");
+    const HomePdfSettingBean read = CacheUtil::readPdfSetting();
+    EXPECT_EQ(read.waterData, QByteArray("mark"));
+    EXPECT_EQ(read.paperHeight, 220.0);
+}
+
+TEST_F(SettingsStore, CatalogueFilesReadBackAndABrokenOneReadsAsEmpty)
+{
+    AreaBean area;
+    area.id = QStringLiteral("1");
+    area.en_us = QStringLiteral("Spain");
+    ASSERT_TRUE(CacheUtil::writeAllArea({area}));
+    ASSERT_EQ(CacheUtil::readAllArea().size(), 1);
+    EXPECT_EQ(CacheUtil::readAllArea().first().en_us, "Spain");
+    for (const char *content : {"[{\"id\":", "{\"id\":1}", "", "[]"}) {
+        QFile file(CacheUtil::allPhoneCountry());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        EXPECT_TRUE(CacheUtil::readAllPhoneCountry().isEmpty()) << content;
+    }
+    QFile::remove(CacheUtil::allPhoneCountry());
+    EXPECT_TRUE(CacheUtil::readAllPhoneCountry().isEmpty());
+}

@@ -1,0 +1,242 @@
+#include "api_server/api_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Answer {
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0;
+    QByteArray body;
+
+    Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
+};
+
+// Sends one request and waits for its answer, at most 10 s.
+Answer fetch(const QString &method, const QString &url, const QByteArray &body = {},
+             const QList<QPair<QByteArray, QByteArray>> &headers = {}, QHttpMultiPart *form = nullptr)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    if (!form && method == QLatin1String("POST"))
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply *reply = form ? manager.post(request, form)
+                                : manager.sendCustomRequest(request, method.toLatin1(), body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer answer{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                  reply->readAll()};
+    delete reply;
+    return answer;
+}
+
+QHttpMultiPart *formOf(const QList<QPair<QByteArray, QByteArray>> &fields, const QByteArray &fileName,
+                       const QByteArray &content)
+{
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
+        part.setBody(value);
+        form->append(part);
+    }
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   "form-data; name=\"file\"; filename=\"" + fileName + "\"");
+    file.setBody(content);
+    form->append(file);
+    return form;
+}
+
+// Asks for a ticket and posts the form the way object storage expects it; returns the object's address.
+QString upload(const QString &origin, const QByteArray &fileName, const QByteArray &content)
+{
+    const Json ticket = fetch(QStringLiteral("POST"), origin + "/api/v1/oss/presigned",
+                              R"({"filename":")" + fileName + R"("})").json()["data"];
+    QList<QPair<QByteArray, QByteArray>> fields;
+    for (const auto &[name, value] : ticket["presigned"].items())
+        fields.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value.get<std::string>())});
+    fields.append({"key", QByteArray::fromStdString(ticket["key"].get<std::string>())});
+    const QString target = QString::fromStdString(ticket["endpoint"].get<std::string>() + "/"
+                                                  + ticket["bucket"].get<std::string>());
+    const Answer stored = fetch(QStringLiteral("POST"), target, {}, {}, formOf(fields, fileName, content));
+    EXPECT_EQ(stored.status, 204) << stored.body.constData();
+    return target + "/" + QString::fromStdString(ticket["key"].get<std::string>());
+}
+
+// Rows of api.db's requests table read with SQLite itself: method, path, query, headers, body.
+std::vector<std::vector<std::string>> requestRows(const QString &dataDir)
+{
+    std::vector<std::vector<std::string>> rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QString(dataDir + "/api.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT method, path, query, headers, body FROM requests ORDER BY id", -1,
+                           &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int column = 0; column < 5; ++column) {
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
+                row.emplace_back(bytes ? bytes : "", size_t(sqlite3_column_bytes(statement, column)));
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class ApiServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+
+    QTemporaryDir dir;
+    ApiServer server{dir.path()};
+};
+
+TEST_F(ApiServerTest, RecordsEveryRequestInItsDatabase)
+{
+    const Answer answer = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/locale/list?page=2", {},
+                                {{"x-app", "tagwell"}});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.json()["err"], 0);
+    EXPECT_FALSE(answer.json()["data"].empty());
+    fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", R"({"filename":"a.png"})");
+
+    const auto rows = requestRows(dir.path());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "GET");
+    EXPECT_EQ(rows[0][1], "/api/v1/locale/list");
+    EXPECT_EQ(rows[0][2], "page=2");
+    EXPECT_NE(rows[0][3].find(R"(["x-app","tagwell"])"), std::string::npos) << rows[0][3];
+    EXPECT_EQ(rows[1][0], "POST");
+    EXPECT_EQ(rows[1][4], R"({"filename":"a.png"})");
+    EXPECT_EQ(server.requests(QStringLiteral("/api/v1/oss/presigned")).size(), 1);
+}
+
+TEST_F(ApiServerTest, ScriptsAPathToFailDelayOrRefuse)
+{
+    const QString path = QStringLiteral("/api/v1/locale/list");
+    struct Case {
+        const char *name;
+        ApiScript script;
+        int status;
+        Json body;
+        QNetworkReply::NetworkError error;
+    };
+    const Case cases[] = {
+        {"status", {503, {}, {}, {}, 0, false}, 503, nullptr, QNetworkReply::ServiceUnavailableError},
+        {"envelope", {401, 1, "KICK_OUT", "kicked", 0, false}, 401,
+         Json{{"err", 1}, {"msg", "kicked"}, {"code", "KICK_OUT"}}, QNetworkReply::AuthenticationRequiredError},
+        {"envelope in a 200", {0, 7, "NAME_REPEAT", "again", 0, false}, 200,
+         Json{{"err", 7}, {"msg", "again"}, {"code", "NAME_REPEAT"}}, QNetworkReply::NoError},
+        {"refused", {0, {}, {}, {}, 0, true}, 0, nullptr, QNetworkReply::RemoteHostClosedError},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script(path, c.script);
+        const Answer answer = fetch(QStringLiteral("GET"), server.origin() + path);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.error, c.error);
+        if (!c.body.is_null()) {
+            EXPECT_EQ(answer.json(), c.body);
+        }
+    }
+
+    server.script(path, {0, {}, {}, {}, 150, false});
+    QElapsedTimer timer;
+    timer.start();
+    const Answer delayed = fetch(QStringLiteral("GET"), server.origin() + path);
+    EXPECT_GE(timer.elapsed(), 150);
+    EXPECT_EQ(delayed.json()["err"], 0);
+
+    server.clearScript(path);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + path).json()["err"], 0);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/api/v1/none").status, 404);
+}
+
+TEST_F(ApiServerTest, UserEndpointsNeedAKnownToken)
+{
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/user/info"),
+                 [](ApiServer &api, const ApiRequest &request) { return ApiReply::ok(*api.user(request.userId)); },
+                 ApiServer::Access::user);
+    server.addUser(QStringLiteral("u1"), {{"nickname", "Ann"}});
+    const QString token = server.issueToken(QStringLiteral("u1"));
+    const QString url = server.origin() + "/api/v1/user/info";
+
+    const Json noLogin = {{"err", 1}, {"msg", "NO_LOGIN"}, {"code", "NO_LOGIN"}};
+    EXPECT_EQ(fetch(QStringLiteral("GET"), url).json(), noLogin);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), url).status, 401);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), url, {}, {{"Authorization", "wrong"}}).status, 401);
+    const Answer signedIn = fetch(QStringLiteral("GET"), url, {}, {{"Authorization", token.toUtf8()}});
+    EXPECT_EQ(signedIn.status, 200);
+    EXPECT_EQ(signedIn.json()["data"]["nickname"], "Ann");
+    server.revokeToken(token);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), url, {}, {{"Authorization", token.toUtf8()}}).status, 401);
+}
+
+TEST_F(ApiServerTest, StoresPresignedUploadsAndServesThemBack)
+{
+    const QByteArray content("\x89PNG\r\n\x1a\n\0\xff", 10);
+    const QString address = upload(server.origin(), "cover image.png", content);
+    EXPECT_TRUE(address.startsWith(server.origin() + "/oss/tagwell/uploads/")) << address.toStdString();
+    const Answer served = fetch(QStringLiteral("GET"), address);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, content);
+
+    // A form without the ticket's fields, and paths leaving the store, get nothing.
+    const Answer forged = fetch(QStringLiteral("POST"), server.origin() + "/oss/tagwell", {}, {},
+                                formOf({{"key", "uploads/x/a.png"}}, "a.png", "bytes"));
+    EXPECT_EQ(forged.status, 403);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/oss/tagwell/%2E%2E/%2E%2E/api.db").status, 404);
+    EXPECT_EQ(fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", "{}").json()["err"], 1);
+}
+
+TEST(ApiServerCommand, ServesTheApiFromADataFolder)
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", dir.path()});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(tool.waitForReadyRead(20000)) << tool.readAllStandardError().constData();
+    const QString origin = QString::fromUtf8(tool.readLine()).trimmed();
+    ASSERT_TRUE(origin.startsWith(QLatin1String("http://127.0.0.1:"))) << origin.toStdString();
+
+    const Answer locales = fetch(QStringLiteral("GET"), origin + "/api/v1/locale/list");
+    EXPECT_EQ(locales.json()["err"], 0);
+    EXPECT_TRUE(locales.json()["data"].is_array() && !locales.json()["data"].empty());
+    const QString address = upload(origin, "label.tqz", "{\"n\":1}");
+    EXPECT_EQ(fetch(QStringLiteral("GET"), address).body, "{\"n\":1}");
+    tool.kill();
+    tool.waitForFinished(5000);
+
+    QStringList paths;
+    for (const auto &row : requestRows(dir.path()))
+        paths << QString::fromStdString(row[0] + " " + row[1]);
+    ASSERT_EQ(paths.size(), 4);
+    EXPECT_EQ(paths[0], "GET /api/v1/locale/list");
+    EXPECT_EQ(paths[1], "POST /api/v1/oss/presigned");
+    EXPECT_EQ(paths[2], "POST /oss/tagwell");
+    EXPECT_TRUE(paths[3].startsWith("GET /oss/tagwell/uploads/"));
+}
+
+} // namespace

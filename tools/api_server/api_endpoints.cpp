@@ -1,0 +1,8 @@
+#include "api_server/api_endpoints.h"
+
+void registerApiEndpoints(ApiServer &server)
+{
+    registerLocaleEndpoints(server);
+    registerI18nEndpoints(server);
+    registerStorageEndpoints(server);
+}

@@ -1,0 +1,14 @@
+// The server's endpoints, one registration function per area of the API.
+#pragma once
+
+class ApiServer;
+
+// Registers every area below.
+void registerApiEndpoints(ApiServer &server);
+
+// GET "/api/v1/locale/list" (the document "locales" when set).
+void registerLocaleEndpoints(ApiServer &server);
+// GET "/api/v1/i18n/gather" (the document "err_locales" when set).
+void registerI18nEndpoints(ApiServer &server);
+// POST "/api/v1/oss/presigned", the storage form upload and GET of stored objects.
+void registerStorageEndpoints(ApiServer &server);

@@ -1,0 +1,135 @@
+// A local server speaking the product's HTTP API on loopback, for tests and development: answers the
+// {err, msg, code, data} envelope, records every request in DIR/api.db, and can be scripted per path to
+// fail, delay or refuse.
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+struct ApiRequest {
+    using Json = nlohmann::ordered_json;
+
+    QString method;
+    QString path;
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // The signed-in user of the request's token; empty when it carried none the server knows.
+    QString userId;
+
+    // The first header of that name, compared without letter case.
+    QByteArray header(const QByteArray &name) const;
+    // The body as JSON; null when it is not JSON.
+    Json json() const;
+};
+
+struct ApiReply {
+    using Json = nlohmann::ordered_json;
+
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+
+    // Success: {"err": 0, "msg": "", "data": data}.
+    static ApiReply ok(const Json &data = nullptr);
+    static ApiReply failure(qint64 err, const QString &code, const QString &msg, int status = 200);
+    static ApiReply bytes(int status, const QByteArray &body, const QByteArray &contentType);
+};
+
+// How the server treats every request of one path until the script is cleared. A request is refused
+// (its connection closed without an answer), else answered after `delayMs` with `status` (0: the
+// endpoint's own) and, when `err` is set, the envelope {err, code, msg} instead of the endpoint's body.
+struct ApiScript {
+    int status = 0;
+    std::optional<qint64> err;
+    QString code;
+    QString msg;
+    int delayMs = 0;
+    bool refuse = false;
+};
+
+// One request as the server received it.
+struct RecordedRequest {
+    QString method;
+    QString path;
+    QString query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+};
+
+class ApiServer : public QAbstractHttpServer {
+public:
+    using Json = nlohmann::ordered_json;
+    enum class Access { anyone, user };
+    using Handler = std::function<ApiReply(ApiServer &server, const ApiRequest &request)>;
+
+    // State lives in `dataDir` (created when missing): api.db and the stored objects. Every area's
+    // endpoints are registered.
+    explicit ApiServer(const QString &dataDir, QObject *parent = nullptr);
+    ~ApiServer() override;
+
+    // Listens on loopback; port 0 takes a free one. False when the port cannot be bound.
+    bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    quint16 port() const;
+    // "http://127.0.0.1:port", no trailing slash.
+    QString origin() const;
+    QString dataDir() const { return dataDir_; }
+
+    // A path ending in "/*" matches every path below it. A later route for the same method and path
+    // replaces the earlier one. Access::user answers 401 NO_LOGIN without a known token.
+    void route(const QString &method, const QString &path, Handler handler, Access access = Access::anyone);
+
+    void script(const QString &path, const ApiScript &script);
+    void clearScript(const QString &path);
+
+    // Users and their tokens, kept in api.db; a record is the user's JSON as sign-in answers give it.
+    void addUser(const QString &userId, const Json &record = Json::object());
+    std::optional<Json> user(const QString &userId) const;
+    QString issueToken(const QString &userId);
+    void revokeToken(const QString &token);
+    // The user a token belongs to; empty when none.
+    QString userOfToken(const QString &token) const;
+
+    // Named JSON documents endpoints answer from (for example a catalogue), kept in api.db.
+    void setDocument(const QString &name, const Json &value);
+    std::optional<Json> document(const QString &name) const;
+
+    // Recorded requests in arrival order, all or those of one path.
+    QList<RecordedRequest> requests(const QString &path = QString()) const;
+    void clearRequests();
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Route {
+        QString method;
+        QString path;
+        Handler handler;
+        Access access;
+    };
+
+    const Route *findRoute(const QString &method, const QString &path) const;
+    std::optional<ApiScript> scriptOf(const QString &path) const;
+    void record(const ApiRequest &request);
+    void send(QTcpSocket *socket, const ApiReply &reply, int delayMs);
+
+    QString dataDir_;
+    QString connectionName_;
+    quint16 port_ = 0;
+    QHostAddress address_;
+    QList<Route> routes_;
+};

@@ -1,0 +1,53 @@
+// tagwell-dev api-server: the local API server, so the application (TAGWELL_API) and shell clients can talk
+// to the product's API without its real hosts.
+#include "dev_command.h"
+
+#include "api_server/api_server.h"
+
+#include <QCoreApplication>
+
+namespace api_server_dev {
+
+constexpr const char *kUsage =
+    "usage: tagwell-dev api-server --data DIR [--port N]\n"
+    "  Answers the product's API on 127.0.0.1 (port N, a free one when 0 or absent) until stopped.\n"
+    "  DIR holds api.db (the table requests records every request) and the stored objects.\n"
+    "  Prints the origin to point TAGWELL_API at.\n";
+
+int run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.contains(QLatin1String("--help"))) {
+        out << kUsage;
+        return 0;
+    }
+    QString dataDir;
+    int port = 0;
+    for (qsizetype at = 0; at + 1 < args.size(); at += 2) {
+        bool ok = true;
+        if (args[at] == QLatin1String("--data"))
+            dataDir = args[at + 1];
+        else if (args[at] == QLatin1String("--port"))
+            port = args[at + 1].toInt(&ok);
+        else
+            ok = false;
+        if (!ok || port < 0 || port > 65535) {
+            err << kUsage;
+            return 2;
+        }
+    }
+    if (dataDir.isEmpty() || args.size() % 2 != 0) {
+        err << kUsage;
+        return 2;
+    }
+    ApiServer server(dataDir);
+    if (!server.start(quint16(port))) {
+        err << "tagwell-dev api-server: cannot listen on port " << port << '\n';
+        return 1;
+    }
+    out << server.origin() << Qt::endl;
+    return QCoreApplication::exec();
+}
+
+} // namespace api_server_dev
+
+TAGWELL_DEV_COMMAND("api-server", "the local API server on loopback (--data DIR --port N)", api_server_dev::run);

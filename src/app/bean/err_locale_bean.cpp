@@ -1,14 +1,14 @@
 #include "app/bean/err_locale_bean.h"
 
-#include "app/bean/bean_json.h"
+#include "app/bean/bean_fields.h"
 
 namespace {
 
 using L = LocaleBean;
 using I = I18nsBean;
 
-constexpr bean_json::TextField<L> localeTexts[] = {
-    {"code", &L::code}, {"name", &L::name}, {"language", &L::language}};
+constexpr bean_json::Field<L> localeFields[] = {
+    {"code", &L::code}, {"name", &L::name}, {"language", &L::language}, {"def", &L::def}};
 
 constexpr bean_json::TextField<I> i18nFields[] = {
     {"id", &I::id},       {"ctime", &I::ctime}, {"app", &I::app},   {"locale", &I::locale}, {"name", &I::name},
@@ -18,15 +18,16 @@ constexpr bean_json::TextField<I> i18nFields[] = {
 
 LocaleBean LocaleBean::fromJson(const Json &json)
 {
-    LocaleBean bean = bean_json::readTextRecord<L>(json, "language", localeTexts);
-    bean.def = NetJsonExtension::getInt(json, "def");
+    NetJson::requireObject(json, "language");
+    LocaleBean bean;
+    bean_json::readFields<L>(json, bean, localeFields);
     return bean;
 }
 
 LocaleBean::Json LocaleBean::toJson() const
 {
-    Json json = bean_json::writeTextRecord<L>(*this, localeTexts);
-    json["def"] = def;
+    Json json = Json::object();
+    bean_json::writeFields<L>(json, *this, localeFields);
     return json;
 }
 

@@ -1,6 +1,6 @@
 #include "app/bean/user_profile_bean.h"
 
-#include "app/bean/bean_json.h"
+#include "app/bean/bean_fields.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_util.h"
 #include "app/utils/locale_util.h"
@@ -9,13 +9,20 @@ namespace {
 
 using P = UserProfileBean;
 
-// The members before and after "new_user_flag", in writing order.
-constexpr bean_json::TextField<P> profileHead[] = {
-    {"avatar", &P::avatar},     {"nickname", &P::nickname},   {"locale", &P::locale},
-    {"industry_id", &P::industry_id}, {"industry_name", &P::industry_name}, {"signature", &P::signature}};
-constexpr bean_json::TextField<P> profileTail[] = {
-    {"birthday", &P::birthday}, {"country_code", &P::country_code}, {"province_code", &P::province_code},
-    {"city_code", &P::city_code}, {"full_area_name", &P::full_area_name}};
+constexpr bean_json::Field<P> profileFields[] = {
+    {"avatar", &P::avatar},
+    {"nickname", &P::nickname},
+    {"locale", &P::locale},
+    {"industry_id", &P::industry_id},
+    {"industry_name", &P::industry_name},
+    {"signature", &P::signature},
+    {"gender", &P::gender},
+    {"new_user_flag", &P::new_user_flag},
+    {"birthday", &P::birthday},
+    {"country_code", &P::country_code},
+    {"province_code", &P::province_code},
+    {"city_code", &P::city_code},
+    {"full_area_name", &P::full_area_name}};
 
 // The first place of the list with that code.
 const AreaBean *findArea(const QList<AreaBean> &areas, const QString &code)
@@ -30,20 +37,16 @@ UserProfileBean UserProfileBean::fromJson(const Json &json)
 {
     NetJson::requireObject(json, "profile");
     UserProfileBean bean;
-    bean_json::readTexts<P>(json, bean, profileHead);
-    bean.gender = NetJsonExtension::getString(json, "gender", QString::fromLatin1(unknownGender));
-    bean.new_user_flag = NetJsonExtension::getBool(json, "new_user_flag");
-    bean_json::readTexts<P>(json, bean, profileTail);
+    // Each member's value before reading is its default.
+    bean.gender = QString::fromLatin1(unknownGender);
+    bean_json::readFields<P>(json, bean, profileFields);
     return bean;
 }
 
 UserProfileBean::Json UserProfileBean::toJson() const
 {
     Json json = Json::object();
-    bean_json::writeTexts<P>(json, *this, profileHead);
-    json["gender"] = bean_json::text(gender);
-    json["new_user_flag"] = new_user_flag;
-    bean_json::writeTexts<P>(json, *this, profileTail);
+    bean_json::writeFields<P>(json, *this, profileFields);
     return json;
 }
 

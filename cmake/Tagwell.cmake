@@ -26,14 +26,19 @@ function(tagwell_library name)
   set_property(GLOBAL APPEND PROPERTY TAGWELL_LIBRARIES ${name})
 endfunction()
 
-# tagwell_test(name SOURCES ... LIBS ... [PROPERTIES ...])
+# tagwell_test(name [WIDGETS] SOURCES ... LIBS ... [PROPERTIES ...])
 # One GoogleTest program; each test case becomes a ctest entry and runs without a display. The shared test
 # main sets TAGWELL_FIXTURES to tests/fixtures (an environment list would be split by test discovery).
+# Model tests run on a QGuiApplication; WIDGETS gives view tests a QApplication.
 # PROPERTIES are extra ctest properties for every case (for example FIXTURES_REQUIRED).
 function(tagwell_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE tagwell_test_main ${ARG_LIBS})
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE tagwell_widget_test_main ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE tagwell_gui_test_main ${ARG_LIBS})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   tagwell_common(${name})
   gtest_discover_tests(${name}

@@ -1,9 +1,9 @@
 // Repaint of a label canvas holding 500 mixed nodes (text, shapes, lines, some turned) at 100% zoom.
 #include "qt_benchmark_main.h"
-#include "canvas/infinite_canvas.h"
-#include "ostrel/label_canvas.h"
+#include "canvas_view/infinite_canvas.h"
+#include "ostrel_view/label_canvas.h"
 #include "ostrel/label_canvas_controller.h"
-#include "ostrel/label_canvas_frame_builders.h"
+#include "ostrel_view/label_canvas_frame_builders.h"
 #include "ostrel/line_node.h"
 #include "ostrel/lv_text_node.h"
 #include "ostrel/shape_node.h"

@@ -32,7 +32,7 @@ InfiniteDrawImage::Bitmap paint(const Label &label, const QList<NodePtr> &nodes 
 
 std::shared_ptr<TestBoxNode> box(QRectF rect, QColor color = red, int quarterTurns = 0, double angle = 0)
 {
-    LabelNodeArgs args;
+    BoxArgs args;
     args.offset = rect.topLeft();
     args.color = color;
     args.quarterTurns = quarterTurns;
@@ -200,11 +200,11 @@ TEST(InfiniteDrawImage, NodesTurnAboutTheirCentre)
     EXPECT_EQ(qAlpha(at(image, 33, 35)), 0);
 
     // A quarter turn of the content puts the content's top-left corner at the node's top-right.
-    image = paint(label, {std::make_shared<CornerNode>(QSizeF(40, 20), LabelNodeArgs{.color = red, .offset = QPointF(10, 10), .quarterTurns = 1})}).image;
+    image = paint(label, {std::make_shared<CornerNode>(QSizeF(40, 20), BoxArgs{.color = red, .offset = QPointF(10, 10), .quarterTurns = 1})}).image;
     EXPECT_EQ(at(image, 48, 11), red.rgba());
     EXPECT_EQ(qAlpha(at(image, 11, 11)), 0);
     // The angle and the quarter turns add up.
-    image = paint(label, {std::make_shared<CornerNode>(QSizeF(40, 20), LabelNodeArgs{.angle = 90, .color = red, .offset = QPointF(10, 10), .quarterTurns = 1})}).image;
+    image = paint(label, {std::make_shared<CornerNode>(QSizeF(40, 20), BoxArgs{.angle = 90, .color = red, .offset = QPointF(10, 10), .quarterTurns = 1})}).image;
     EXPECT_EQ(at(image, 38, 38), red.rgba()); // half a turn in all: the origin lands at the far corner, (40, 40)
 }
 
@@ -231,7 +231,7 @@ TEST(InfiniteDrawImage, BackgroundPictureTurnsWithTheLabelAndFits)
 TEST(InfiniteDrawImage, ReportsNodesThatFailedToPrepare)
 {
     Label label;
-    auto failing = std::make_shared<FailingNode>(QSizeF(10, 10), LabelNodeArgs{.color = red, .key = QStringLiteral("n7")});
+    auto failing = std::make_shared<FailingNode>(QSizeF(10, 10), BoxArgs{.color = red, .key = QStringLiteral("n7")});
     const auto bitmap = paint(label, {box(QRectF(0, 0, 5, 5)), failing});
     EXPECT_EQ(bitmap.failures, QStringList{QStringLiteral("n7: pattern refused")});
     EXPECT_EQ(at(bitmap.image, 5, 5), red.rgba()); // its error label is still drawn

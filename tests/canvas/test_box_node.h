@@ -1,57 +1,105 @@
-// A minimal concrete label node for engine tests: a box of a given natural size that reads its own JSON.
+// A minimal concrete engine node for canvas tests: a coloured box of a given natural size that reads its own
+// JSON, so the engine is tested without the label node library.
 #pragma once
 
-#include "ostrel/label_canvas_node.h"
-#include "ostrel/label_json_util.h"
+#include "canvas/infinite_canvas_node.h"
 
+#include <QColor>
 #include <QPainter>
+#include <QFuture>
 
 #include <nlohmann/json.hpp>
 
-class TestBoxNode : public LabelCanvasNode {
+// The engine's constructor arguments plus the box colour.
+struct BoxArgs {
+    bool allowMove = true;
+    bool allowResize = true;
+    double angle = 0.0;
+    ClipBehavior clipBehavior = ClipBehavior::none;
+    QColor color = QColor::fromRgba(0xFF000000);
+    std::optional<QString> key = std::nullopt;
+    std::optional<QString> label = std::nullopt;
+    bool lock = false;
+    std::optional<QPointF> offset = std::nullopt;
+    std::optional<int> quarterTurns = std::nullopt;
+    bool ratioBox = false;
+};
+
+class TestBoxNode : public InfiniteCanvasNode {
+    // Scenes tell nodes apart by key, so unnamed boxes still get distinct ones.
+    static QString nextKey()
+    {
+        static int count = 0;
+        return QStringLiteral("box%1").arg(++count);
+    }
+
 public:
-    explicit TestBoxNode(std::optional<QSizeF> size = QSizeF(20, 10), const LabelNodeArgs &args = {},
-                         NodeCode code = NodeCode::path)
-        : LabelCanvasNode(code, size, args)
+    explicit TestBoxNode(std::optional<QSizeF> size = QSizeF(20, 10), const BoxArgs &args = {})
+        : InfiniteCanvasNode(CanvasNodeArgs{.key = args.key ? *args.key : nextKey(),
+                                            .size = size,
+                                            .label = args.label,
+                                            .quarterTurns = args.quarterTurns,
+                                            .allowResize = args.allowResize,
+                                            .allowMove = args.allowMove,
+                                            .ratioBox = args.ratioBox,
+                                            .clipBehavior = args.clipBehavior,
+                                            .lock = args.lock,
+                                            .angle = args.angle,
+                                            .offset = args.offset.value_or(QPointF())}),
+          color_(args.color)
     {
     }
 
     QSizeF natural{30, 15};
     QSizeF minSize{9, 9};
     QSizeF maxSize{kInfiniteSize, kInfiniteSize};
-    int initCalls = 0;
     int paints = 0;
 
+    QColor color() const { return color_; }
     QSizeF bundleSize() const override { return natural; }
     QSizeF minBundleSize() const override { return minSize; }
     QSizeF maxBundleSize() const override { return maxSize; }
-    QFuture<void> init() override
-    {
-        ++initCalls;
-        return LabelCanvasNode::init();
-    }
-    void paint(QPainter &painter, const QSizeF &size) override
+    virtual void paint(QPainter &painter, const QSizeF &size)
     {
         ++paints;
-        painter.fillRect(QRectF(QPointF(0, 0), size), color());
+        painter.fillRect(QRectF(QPointF(0, 0), size), color_);
     }
-    nlohmann::ordered_json toJson() const override { return basicJson(); }
+    void build(QPainter &painter, const QSizeF &size, const NodeBuildContext &) override { paint(painter, size); }
+    QFuture<NodeDrawing> buildDrawWidget() override
+    {
+        return QtFuture::makeReadyFuture(NodeDrawing([this](QPainter &painter, const QSizeF &size) { paint(painter, size); }));
+    }
+    nlohmann::ordered_json toJson() const override
+    {
+        auto json = basicJson();
+        json["color"] = color_.rgba();
+        return json;
+    }
 
-    // Reads back what toJson wrote, the way the editor's readers do.
+    // Reads back what toJson wrote.
     static std::shared_ptr<TestBoxNode> fromJson(const nlohmann::ordered_json &json)
     {
-        LabelNodeArgs args;
-        args.key = LabelJsonUtil::readKey(json);
-        args.offset = LabelJsonUtil::readOffset(json);
-        args.angle = LabelJsonUtil::readAngle(json);
-        args.lock = LabelJsonUtil::readLock(json);
-        args.color = LabelJsonUtil::readColor(json);
-        args.quarterTurns = LabelJsonUtil::readQuarterTurns(json);
-        args.clipBehavior = LabelJsonUtil::readClip(json);
-        args.label = LabelJsonUtil::readText(json, "label");
-        args.allowMove = LabelJsonUtil::readBool(json, "allow_move").value_or(true);
-        args.allowResize = LabelJsonUtil::readBool(json, "allow_resize").value_or(true);
-        const auto code = LabelJsonUtil::readEnum<NodeCode>(LabelJsonUtil::readText(json, "code"));
-        return std::make_shared<TestBoxNode>(LabelJsonUtil::readSize(json), args, code.value_or(NodeCode::unknown));
+        const auto text = [&](const char *name) -> std::optional<QString> {
+            if (!json.contains(name) || !json[name].is_string())
+                return std::nullopt;
+            return QString::fromStdString(json[name].get<std::string>());
+        };
+        BoxArgs args;
+        args.key = text("id");
+        args.offset = QPointF(json["offset"]["x"].get<double>(), json["offset"]["y"].get<double>());
+        args.angle = json["angle"].get<double>();
+        args.lock = json["lock"].get<bool>();
+        args.color = QColor::fromRgba(json["color"].get<QRgb>());
+        if (json["quarter_turns"].is_number_integer())
+            args.quarterTurns = json["quarter_turns"].get<int>();
+        args.clipBehavior = clipBehaviorFromName(text("clip_behavior").value_or(QString())).value_or(ClipBehavior::none);
+        args.label = text("label");
+        args.allowMove = json["allow_move"].get<bool>();
+        args.allowResize = json["allow_resize"].get<bool>();
+        const QSizeF size(json["size"]["width"].get<double>(), json["size"]["height"].get<double>());
+        return std::make_shared<TestBoxNode>(size, args);
     }
+
+private:
+    QColor color_;
 };

@@ -47,7 +47,7 @@ public:
 
 inline std::shared_ptr<TestBoxNode> boxAt(const QString &key, QRectF rect, double angle = 0)
 {
-    LabelNodeArgs args;
+    BoxArgs args;
     args.key = key;
     args.offset = rect.topLeft();
     args.angle = angle;

@@ -1,5 +1,5 @@
 // The label node base: ids, variable links, label JSON keys, painting protocol, unknown nodes.
-#include "canvas/test_box_node.h"
+#include "ostrel/test_box_node.h"
 #include "ostrel/unknown_node.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Document writers, the size fit, date parsing and the node library's string tables.
-#include "canvas/test_box_node.h"
+#include "ostrel/test_box_node.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/label_utils.h"
 #include "ostrel/template_storage.h"

@@ -1,7 +1,14 @@
-// Shared test entry: a QApplication on the offscreen platform, so model and widget tests run headless.
+// Shared test entry on the offscreen platform: a QGuiApplication for model tests, a QApplication for view
+// tests (built with TAGWELL_TEST_WIDGETS).
 #include <gtest/gtest.h>
 
+#ifdef TAGWELL_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 int main(int argc, char **argv)
 {
@@ -9,7 +16,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TAGWELL_FIXTURES"))
         qputenv("TAGWELL_FIXTURES", TAGWELL_FIXTURES_DIR);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

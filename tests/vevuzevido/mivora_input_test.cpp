@@ -3,7 +3,7 @@
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "fluent_controls/fluent_flyout_list_title.h"
 #include "fluent_controls/menu_flyout_sub_item_view.h"
-#include "ostrel/label_canvas.h"
+#include "ostrel_view/label_canvas.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mivora_pointer_cursor.h"
 #include "vevuzevido/views/label_canvas_mous_right_items.h"

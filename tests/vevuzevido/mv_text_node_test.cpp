@@ -1,4 +1,4 @@
-#include "ostrel/label_canvas.h"
+#include "ostrel_view/label_canvas.h"
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"

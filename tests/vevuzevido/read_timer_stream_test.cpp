@@ -1,6 +1,6 @@
-#include "ostrel/label_canvas.h"
+#include "ostrel_view/label_canvas.h"
 #include "ostrel/label_canvas_controller.h"
-#include "ostrel/label_canvas_frame_builders.h"
+#include "ostrel_view/label_canvas_frame_builders.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/widgets/focus_detector.h"

@@ -1,6 +1,6 @@
 #include "vevuzevido/views/nodes/table_cell_field.h"
 
-#include "ostrel/label_canvas.h"
+#include "ostrel_view/label_canvas.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_table_node.h"
 

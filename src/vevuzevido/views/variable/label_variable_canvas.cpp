@@ -1,9 +1,9 @@
 #include "vevuzevido/views/variable/label_variable_canvas.h"
 
 #include "canvas/canvor_utils.h"
-#include "canvas/infinite_canvas.h"
+#include "canvas_view/infinite_canvas.h"
 #include "canvas/node_renderer.h"
-#include "ostrel/label_canvas_frame_builders.h"
+#include "ostrel_view/label_canvas_frame_builders.h"
 #include "vevuzevido/state/mivora_controller.h"
 
 #include <QPainter>

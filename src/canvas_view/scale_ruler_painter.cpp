@@ -1,6 +1,6 @@
-#include "canvas/scale_ruler_painter.h"
+#include "canvas_view/scale_ruler_painter.h"
 
-#include "canvas/point_background_painter.h"
+#include "canvas_view/point_background_painter.h"
 
 #include <QFont>
 #include <QPainter>

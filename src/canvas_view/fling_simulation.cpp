@@ -1,4 +1,4 @@
-#include "canvas/fling_simulation.h"
+#include "canvas_view/fling_simulation.h"
 
 #include <QLineF>
 

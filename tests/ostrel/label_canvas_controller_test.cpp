@@ -1,66 +1,10 @@
 // The node-library controller: clipboard snapshots and paste offsets, alignment, centring, spacing,
-// nudging, the clock, and the label canvas view around it.
-#include "canvas/canvas_pictures.h"
-#include "canvas/point_background_painter.h"
-#include "canvas/test_box_node.h"
-#include "ostrel/label_canvas.h"
-#include "ostrel/label_canvas_controller.h"
-#include "ostrel/label_canvas_frame_builders.h"
+// nudging and the clock.
+#include "ostrel/label_controller_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QSignalSpy>
-
-#include <iostream>
-
-// A label node that copies itself the way the editor's node classes do.
-class CopyableBox : public TestBoxNode {
-public:
-    using TestBoxNode::TestBoxNode;
-
-    std::shared_ptr<LabelCanvasNode> copy(const NodeCopyArgs &args) const override
-    {
-        LabelNodeArgs copied;
-        copied.key = args.key;
-        copied.angle = angle;
-        copied.lock = lock;
-        copied.color = color();
-        if (args.controller)
-            copied.offset = defCopyOffset(*args.controller, args.controller->pasteCount);
-        else
-            copied.offset = args.offset.value_or(offset() + QPointF(10, 10));
-        return std::make_shared<CopyableBox>(size, copied);
-    }
-};
-
-inline std::shared_ptr<CopyableBox> copyable(const QString &key, QRectF rect, double angle = 0)
-{
-    LabelNodeArgs args;
-    args.key = key;
-    args.offset = rect.topLeft();
-    args.angle = angle;
-    return std::make_shared<CopyableBox>(rect.size(), args);
-}
-
-class LabelControllerTest : public testing::Test {
-protected:
-    std::unique_ptr<LabelCanvasController> make(QList<NodePtr> nodes, NodeClipboard clipboard = {})
-    {
-        LabelCanvasController::Args args;
-        args.nodes = std::move(nodes);
-        args.size = QSizeF(100, 50);
-        args.unitScale = 2; // a 200 x 100 point label
-        args.arrowStep = 2;
-        args.copyNodes = std::move(clipboard);
-        auto controller = std::make_unique<LabelCanvasController>(args);
-        // Recording 500 ms after add runs at once here.
-        controller->setDeferrer([](int, std::function<void()> action) { action(); });
-        return controller;
-    }
-    QPointF offsetOf(LabelCanvasController &c, const QString &key) { return c.getNode(key)->offset(); }
-};
 
 TEST_F(LabelControllerTest, PasteStepsAwayFromTheSource)
 {
@@ -261,85 +205,4 @@ TEST_F(LabelControllerTest, ClockTicksUntilDisposed)
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks.count(), 1);
     EXPECT_FALSE(c->realTimerActive());
-}
-
-TEST_F(LabelControllerTest, LabelCanvasGivesNodesTheirControllerAndDisposesIt)
-{
-    auto node = copyable("a", {10, 10, 20, 10});
-    auto c = make({node});
-    QSignalSpy ticks(c.get(), &LabelCanvasController::realTimerTick);
-    {
-        LabelCanvas view(c.get(), LabelCanvasFrameBuilders::backgroundBuilder(),
-                         LabelCanvasFrameBuilders::nodeDecoration(), LabelCanvasFrameBuilders::rulerLabelBuilder(false));
-        view.resize(400, 300);
-        view.grab();
-        EXPECT_EQ(node->controller(), c.get());
-        EXPECT_EQ(node->jsonVersion(), QStringLiteral("004"));
-    }
-    EXPECT_FALSE(c->realTimerActive());
-    EXPECT_TRUE(c->nodes.isEmpty());
-}
-
-TEST(LabelCanvasFrameBuilders, RulerLabels)
-{
-    EXPECT_EQ(LabelCanvasFrameBuilders::rulerLabel(20, false), QStringLiteral("20"));
-    EXPECT_EQ(LabelCanvasFrameBuilders::rulerLabel(-40, false), QStringLiteral("-40"));
-    EXPECT_EQ(LabelCanvasFrameBuilders::rulerLabel(20, true), QStringLiteral("0.787"));
-    EXPECT_EQ(LabelCanvasFrameBuilders::rulerLabel(254, true), QStringLiteral("10"));
-    EXPECT_EQ(LabelCanvasFrameBuilders::rulerLabel(0, true), QStringLiteral("0"));
-    EXPECT_EQ(LabelCanvasFrameBuilders::rulerLabel(-10, true), QStringLiteral("-0.394"));
-}
-
-TEST(LabelCanvasFrameBuilders, BackgroundAndDecoration)
-{
-    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::red);
-    LabelCanvasFrameBuilders::paintBackground(painter, {0, 0, 100, 60}, 1.0, QColor(Qt::white), picture);
-    painter.end();
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);           // rounded corner
-    EXPECT_EQ(image.pixel(10, 30), qRgb(255, 255, 255)); // colour beside the picture
-    EXPECT_EQ(image.pixel(50, 30), qRgb(255, 0, 0));     // picture fitted whole, centred
-    EXPECT_EQ(image.pixel(50, 2), qRgb(255, 0, 0));
-
-    const auto decoration = LabelCanvasFrameBuilders::nodeDecoration();
-    EXPECT_EQ(decoration->btnBorderColor, QColor::fromRgba(0xFF3370FF));
-    EXPECT_EQ(decoration->lockIconSize, 20.0);
-    EXPECT_FALSE(decoration->lockIcon.isNull());
-    EXPECT_TRUE(decoration->buttons().empty());
-    for (const char *name : {"btn_edit_locked.png", "bg_variable_selection", "table_all_select.png"})
-        EXPECT_FALSE(CanvasPictures::image(QString::fromLatin1(name)).isNull()) << name;
-    EXPECT_TRUE(CanvasPictures::image(QStringLiteral("nothing")).isNull());
-}
-
-// Writes a picture of a canvas with turned, selected and locked nodes, rulers and grid to the temporary
-// folder (kept out of the repository) and checks the parts are where they belong.
-TEST_F(LabelControllerTest, ScreenshotOfATypicalCanvas)
-{
-    auto turned = copyable("t", {30, 20, 60, 30}, 30);
-    auto plain = copyable("p", {110, 40, 50, 30});
-    auto locked = copyable("l", {40, 65, 40, 20});
-    locked->lock = true;
-    turned->setColor(QColor(0xFF2E7D32));
-    plain->setColor(QColor(0xFF1565C0));
-    locked->setColor(QColor(0xFF6D4C41));
-    auto c = make({turned, plain, locked});
-    c->backgroundColor = QColor(Qt::white);
-    LabelCanvas view(c.get(), LabelCanvasFrameBuilders::backgroundBuilder(), LabelCanvasFrameBuilders::nodeDecoration(),
-                     LabelCanvasFrameBuilders::rulerLabelBuilder(false));
-    view.resize(640, 420);
-    view.show();
-    QCoreApplication::processEvents();
-    c->setSelection(OrderedKeySet(QStringList{"t", "l"}));
-    const QImage shot = view.grab().toImage();
-    const QString path = QDir::temp().filePath(QStringLiteral("tagwell-canvas.png"));
-    ASSERT_TRUE(shot.save(path));
-    std::cout << "canvas screenshot: " << path.toStdString() << std::endl;
-
-    const QTransform t = c->transform();
-    EXPECT_EQ(shot.pixelColor(t.map(QPointF(135, 55)).toPoint()), QColor(0xFF1565C0)); // node content
-    EXPECT_EQ(shot.pixelColor(t.map(QPointF(190, 90)).toPoint()), QColor(Qt::white));  // label paper
-    EXPECT_EQ(shot.pixel(5, 5), PointBackgroundPainter::kSurfaceColor);                   // ruler corner
 }

@@ -2,9 +2,8 @@
 // it find through their build context. The view ends the controller's life when it goes.
 #pragma once
 
-#include "canvas/infinite_canvas.h"
-
-class LabelCanvasController;
+#include "canvas_view/infinite_canvas.h"
+#include "ostrel/label_canvas_controller.h"
 
 class LabelCanvas : public InfiniteCanvas {
     Q_OBJECT

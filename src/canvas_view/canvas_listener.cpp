@@ -1,6 +1,6 @@
-#include "canvas/canvas_listener.h"
+#include "canvas_view/canvas_listener.h"
 
-#include "canvas/canvas_keyboard_shortcuts.h"
+#include "canvas_view/canvas_keyboard_shortcuts.h"
 #include "canvas/infinite_canvas_controller.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "canvas/point_background_painter.h"
+#include "canvas_view/point_background_painter.h"
 
 #include <QPainter>
 

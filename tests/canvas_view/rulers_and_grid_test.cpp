@@ -1,7 +1,7 @@
 // Rulers and the dotted grid: tick steps, labels and dots for the visible rectangle and zoom.
-#include "canvas/point_background_painter.h"
-#include "canvas/resize_mouse_cursor.h"
-#include "canvas/scale_ruler_painter.h"
+#include "canvas_view/point_background_painter.h"
+#include "canvas_view/resize_mouse_cursor.h"
+#include "canvas_view/scale_ruler_painter.h"
 
 #include <gtest/gtest.h>
 

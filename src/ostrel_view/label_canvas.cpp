@@ -1,4 +1,4 @@
-#include "ostrel/label_canvas.h"
+#include "ostrel_view/label_canvas.h"
 
 #include "ostrel/label_canvas_controller.h"
 

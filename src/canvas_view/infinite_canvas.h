@@ -2,10 +2,11 @@
 // with grid, label background, frames, handles, rulers and marquee, and routes input to the controller.
 #pragma once
 
-#include "canvas/canvas_interactive_viewer.h"
-#include "canvas/canvas_listener.h"
+#include "canvas/infinite_canvas_controller.h"
 #include "canvas/node_desktop_drag_decoration.h"
-#include "canvas/scale_ruler_painter.h"
+#include "canvas_view/canvas_interactive_viewer.h"
+#include "canvas_view/canvas_listener.h"
+#include "canvas_view/scale_ruler_painter.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 
-class InfiniteCanvasController;
 class LabelCanvasController;
 struct NodeBuildContext;
 

@@ -1,4 +1,4 @@
-#include "ostrel/label_canvas_frame_builders.h"
+#include "ostrel_view/label_canvas_frame_builders.h"
 
 #include "canvas/canvas_pictures.h"
 #include "canvas/infinite_canvas_controller.h"

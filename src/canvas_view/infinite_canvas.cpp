@@ -1,10 +1,10 @@
-#include "canvas/infinite_canvas.h"
+#include "canvas_view/infinite_canvas.h"
 
 #include "canvas/infinite_canvas_controller.h"
-#include "canvas/marquee.h"
+#include "canvas_view/marquee.h"
 #include "canvas/node_renderer.h"
-#include "canvas/point_background_painter.h"
-#include "canvas/resize_mouse_cursor.h"
+#include "canvas_view/point_background_painter.h"
+#include "canvas_view/resize_mouse_cursor.h"
 
 #include <QKeyEvent>
 #include <QLineF>

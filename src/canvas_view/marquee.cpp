@@ -1,4 +1,4 @@
-#include "canvas/marquee.h"
+#include "canvas_view/marquee.h"
 
 #include "canvas/node_desktop_drag_decoration.h"
 

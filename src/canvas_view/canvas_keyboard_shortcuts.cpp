@@ -1,4 +1,4 @@
-#include "canvas/canvas_keyboard_shortcuts.h"
+#include "canvas_view/canvas_keyboard_shortcuts.h"
 
 #include <QKeyEvent>
 

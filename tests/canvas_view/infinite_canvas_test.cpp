@@ -1,6 +1,6 @@
 // The canvas view driven by simulated mouse, wheel and key events: selection, marquee, drags, handle
 // resizing, zoom and pan, key bindings.
-#include "canvas/infinite_canvas.h"
+#include "canvas_view/infinite_canvas.h"
 #include "canvas/node_renderer.h"
 #include "canvas/test_scene.h"
 

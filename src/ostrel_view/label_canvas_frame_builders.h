@@ -1,7 +1,7 @@
 // What the editor frame hands the label canvas: the paper, the ruler texts and the default handles.
 #pragma once
 
-#include "canvas/infinite_canvas.h"
+#include "canvas_view/infinite_canvas.h"
 
 class LabelCanvasFrameBuilders {
 public:

@@ -1,4 +1,4 @@
-#include "canvas/resize_mouse_cursor.h"
+#include "canvas_view/resize_mouse_cursor.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "canvas/canvas_interactive_viewer.h"
+#include "canvas_view/canvas_interactive_viewer.h"
 
 #include "canvas/infinite_canvas_controller.h"
 

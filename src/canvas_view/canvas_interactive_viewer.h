@@ -1,7 +1,7 @@
 // Zoom and pan of the canvas: wheel, Control-wheel, pinch, trackpad gestures with fling, scrollbars.
 #pragma once
 
-#include "canvas/fling_simulation.h"
+#include "canvas_view/fling_simulation.h"
 
 #include <QElapsedTimer>
 #include <QObject>

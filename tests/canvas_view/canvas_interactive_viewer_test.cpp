@@ -1,7 +1,7 @@
 // The zoom and pan viewer without a widget: fling with an injected clock, scrollbars, visible area,
 // gestures; and the key activators' phases.
-#include "canvas/canvas_interactive_viewer.h"
-#include "canvas/canvas_keyboard_shortcuts.h"
+#include "canvas_view/canvas_interactive_viewer.h"
+#include "canvas_view/canvas_keyboard_shortcuts.h"
 #include "canvas/test_scene.h"
 
 #include <gtest/gtest.h>

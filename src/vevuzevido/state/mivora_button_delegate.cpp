@@ -1,5 +1,7 @@
 #include "vevuzevido/state/mivora_button_delegate.h"
 
+#include <QDebug>
+
 #include <typeinfo>
 
 bool MivoraButtonDelegate::isDefault() const
@@ -56,4 +58,9 @@ const std::shared_ptr<MivoraButtonDelegate> &MivoraButtonDelegate::defaultDelega
 {
     static const auto instance = std::make_shared<MivoraButtonDelegate>();
     return instance;
+}
+
+void MivoraButtonDelegate::timeFormatNoneTip()
+{
+    qDebug() << "timeFormatNoneTip: the date and the time pattern cannot both be none";
 }

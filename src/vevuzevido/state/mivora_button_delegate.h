@@ -42,6 +42,9 @@ public:
     virtual void onAddDataSource(QWidget *context, MivoraController &controller, QWidget *anchor);
     // After every change the label settings panel makes.
     virtual void templateSettingsChange(MivoraController &controller) { Q_UNUSED(controller); }
+    // A date/time node or time barcode was about to lose both its date and its time pattern; the editor
+    // itself only notes it.
+    virtual void timeFormatNoneTip();
     // True when the host put a new background picture into the controller.
     virtual QFuture<bool> onPressedChangeBackgroundImage(MivoraController &controller);
     // Preset sizes for rectangular or circular labels.

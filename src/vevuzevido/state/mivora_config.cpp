@@ -9,6 +9,10 @@
 #include "vevuzevido/entity/mv_shape_adapter.h"
 #include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
+#include "vevuzevido/views/edit_views/code_view.h"
+#include "vevuzevido/views/edit_views/date_time_view.h"
+#include "vevuzevido/views/edit_views/serial_number_view.h"
+#include "vevuzevido/views/edit_views/text_view.h"
 
 namespace mivora_config_detail {
 MivoraConfig::AdapterFactory &adapterFactory()
@@ -25,13 +29,21 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
                                                                 QPointF position, const WillNewNodeInfo &info) {
         return delegate->builderCustomNode(adapter, controller, position, info);
     };
+    // Each kind's panel, made once by the frame that hosts it.
+    const auto panel = [](auto make) { return MvBaseAdapter::EditViewFactory(make); };
+    const auto codeView = panel([](QWidget *parent) -> QWidget * { return new CodeView(parent); });
     return {
-        {NodeCode::text, std::make_shared<MvTextAdapter>(builder)},
-        {NodeCode::barcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::barcode)},
-        {NodeCode::qrcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::qrcode)},
-        {NodeCode::serialNumber, std::make_shared<MvSerialdapter>(builder)},
+        {NodeCode::text, std::make_shared<MvTextAdapter>(
+                             builder, panel([](QWidget *parent) -> QWidget * { return new TextView(parent); }))},
+        {NodeCode::barcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::barcode, codeView)},
+        {NodeCode::qrcode, std::make_shared<MvBarcodeAdapter>(builder, NodeCode::qrcode, codeView)},
+        {NodeCode::serialNumber,
+         std::make_shared<MvSerialdapter>(
+             builder, panel([](QWidget *parent) -> QWidget * { return new SerialNumberView(parent); }))},
         {NodeCode::image, std::make_shared<MvImageAdapter>(builder)},
-        {NodeCode::datetime, std::make_shared<MvDateTimeAdapter>(builder)},
+        {NodeCode::datetime,
+         std::make_shared<MvDateTimeAdapter>(
+             builder, panel([](QWidget *parent) -> QWidget * { return new DateTimeView(parent); }))},
         {NodeCode::line, std::make_shared<MvLineAdapter>(builder)},
         {NodeCode::path, std::make_shared<MvShapeAdapter>(builder)},
         {NodeCode::material,

@@ -1,0 +1,118 @@
+#include "vevuzevido/views/edit_views/edit_base_view.h"
+
+#include "vevuzevido/state/mivora_theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace edit_base_view_detail {
+
+class HeadingBar : public QWidget {
+public:
+    explicit HeadingBar(QWidget *parent) : QWidget(parent)
+    {
+        setFixedHeight(EditBaseFrame::kHeadingHeight);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(EditBaseFrame::kHeadingInset, 0, EditBaseFrame::kHeadingInset, 1);
+        text = new QLabel(this);
+        const MvTextStyle style = MivoraTheme::textStyleBold();
+        text->setFont(style.font());
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        text->setPalette(palette);
+        layout->addWidget(text);
+    }
+    QLabel *text;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(EditBaseFrame::kHeadingBackground));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), MivoraTheme::instance().dividerColor);
+    }
+};
+
+} // namespace edit_base_view_detail
+
+BNTextStyle EditBaseFrame::labelStyle()
+{
+    return BNTextStyle{QColor::fromRgba(kDarkText), 14, 400, std::nullopt};
+}
+
+BNTextStyle EditBaseFrame::contentStyle()
+{
+    return BNTextStyle{QColor::fromRgba(kDarkText), 12, 400, std::nullopt};
+}
+
+BNTextStyle EditBaseFrame::unitStyle()
+{
+    return BNTextStyle{QColor::fromRgba(kLightText), 12, 400, std::nullopt};
+}
+
+QWidget *EditBaseFrame::headingBar(const QString &title, QWidget *parent)
+{
+    auto *bar = new edit_base_view_detail::HeadingBar(parent);
+    bar->text->setText(title);
+    return bar;
+}
+
+void EditBaseFrame::setHeadingText(QWidget *bar, const QString &title)
+{
+    if (auto *heading = dynamic_cast<edit_base_view_detail::HeadingBar *>(bar))
+        heading->text->setText(title);
+}
+
+void EditBaseFrame::ensure(QWidget *host, bool scrolls)
+{
+    if (body_)
+        return;
+    auto *hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    hostLayout->setSpacing(0);
+    QWidget *content = host;
+    QVBoxLayout *contentLayout = hostLayout;
+    if (scrolls) {
+        scroll_ = new QScrollArea(host);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        content = new QWidget;
+        content->setAutoFillBackground(true);
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        content->setPalette(palette);
+        contentLayout = new QVBoxLayout(content);
+        contentLayout->setContentsMargins(0, 0, 0, 0);
+        contentLayout->setSpacing(0);
+        scroll_->setWidget(content);
+        hostLayout->addWidget(scroll_);
+        host->setMinimumWidth(kPanelWidth);
+    }
+    heading_ = headingBar(QString(), content);
+    heading_->hide();
+    contentLayout->addWidget(heading_);
+    body_ = new QWidget(content);
+    auto *bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(kDefaultPadding);
+    bodyLayout->setSpacing(0);
+    bodyLayout->setAlignment(Qt::AlignTop);
+    rows_ = std::make_unique<EditRows>(bodyLayout);
+    contentLayout->addWidget(body_);
+    if (scrolls)
+        contentLayout->addStretch(1);
+}
+
+void EditBaseFrame::setTitle(const std::optional<QString> &title)
+{
+    heading_->setVisible(title.has_value());
+    if (title)
+        setHeadingText(heading_, *title);
+}
+
+void EditBaseFrame::setPadding(const QMargins &padding)
+{
+    body_->layout()->setContentsMargins(padding);
+}

@@ -1,0 +1,81 @@
+#include "vevuzevido/views/edit_views/edit_number_box.h"
+
+#include "vevuzevido/views/edit_views/edit_base_view.h"
+
+#include <QVBoxLayout>
+
+namespace edit_number_box_detail {
+
+// Whether two argument sets differ in what the box is made with (not in value or limits).
+bool sameLook(const EditNumberBoxArgs &a, const EditNumberBoxArgs &b)
+{
+    return a.title == b.title && a.unit == b.unit && a.integer == b.integer && a.smallChange == b.smallChange &&
+           a.largeChange == b.largeChange && a.precision == b.precision && a.enabled == b.enabled &&
+           a.minimum.has_value() == b.minimum.has_value() && (!a.minimum || (*a.minimum < 0) == (*b.minimum < 0));
+}
+
+} // namespace edit_number_box_detail
+
+EditNumberBox::EditNumberBox(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void EditNumberBox::configure(EditNumberBoxArgs args)
+{
+    const bool rebuild = !numberBox_ || !edit_number_box_detail::sameLook(args_, args);
+    args_ = std::move(args);
+    if (rebuild) {
+        rebuildBox();
+        return;
+    }
+    FluentNumberBox::Options options = box()->options();
+    options.value = args_.value;
+    options.min = args_.minimum;
+    options.max = args_.maximum;
+    box()->setOptions(std::move(options));
+}
+
+void EditNumberBox::rebuildBox()
+{
+    if (numberBox_) {
+        numberBox_->hide();
+        numberBox_->deleteLater();
+    }
+    LabelNumberBox::Options options;
+    options.height = kBoxHeight;
+    options.value = args_.value;
+    options.integer = args_.integer;
+    options.min = args_.minimum;
+    options.max = args_.maximum;
+    options.smallChange = args_.smallChange;
+    options.largeChange = args_.largeChange;
+    options.precision = args_.integer ? 0 : args_.precision;
+    options.enabled = args_.enabled;
+    options.unit = args_.unit;
+    options.unitStyle = EditBaseFrame::unitStyle();
+    options.style = EditBaseFrame::contentStyle();
+    options.label = args_.title;
+    options.labelStyle = EditBaseFrame::labelStyle();
+    options.labelMargin = QMargins(0, 0, 0, kTitleGap);
+    options.direction = Qt::Vertical;
+    // The callbacks of the latest build answer, whichever build made the box.
+    QPointer<EditNumberBox> self(this);
+    options.onChanged = [self](FluentNumberBox::Value value) {
+        if (self && self->args_.onChange)
+            self->args_.onChange(value);
+    };
+    options.onSubmitted = [self](FluentNumberBox::Value value) {
+        if (self && self->args_.onSubmitted)
+            self->args_.onSubmitted(value);
+    };
+    options.onFocusLost = [self](FluentNumberBox::Value value) -> FluentNumberBox::Value {
+        if (self && self->args_.onCommit)
+            return self->args_.onCommit(value);
+        return std::nullopt;
+    };
+    numberBox_ = new LabelNumberBox(std::move(options), this);
+    layout()->addWidget(numberBox_);
+}

@@ -1,0 +1,160 @@
+#include "edit_views_fixture.h"
+
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/views/edit_views/edit_number_box.h"
+#include "vevuzevido/views/edit_views/edit_text_seting.h"
+#include "vevuzevido/views/edit_views/text_edits.h"
+#include "vevuzevido/views/edit_views/text_view.h"
+
+#include <QTest>
+#include <QTransform>
+
+namespace {
+
+// Where the node's top-left corner lies on the canvas once the node is turned about its centre.
+QPointF rotatedTopLeft(const LvTextNode &node)
+{
+    const QSizeF size = node.realSize();
+    const QPointF centre = node.offset() + QPointF(size.width() / 2, size.height() / 2);
+    QTransform turn;
+    turn.rotate(node.angle);
+    return centre + turn.map(QPointF(-size.width() / 2, -size.height() / 2));
+}
+
+template <class T>
+T *styleRow(TextView *panel, const char *key)
+{
+    auto *style = dynamic_cast<EditTextSeting *>(panel->frame().rows().find(QStringLiteral("style")));
+    return style ? dynamic_cast<T *>(style->frame().rows().find(QString::fromLatin1(key))) : nullptr;
+}
+
+} // namespace
+
+class TextPanelTest : public EditViewsFixture {
+protected:
+    void SetUp() override
+    {
+        makeLabel({text("a", "first"), text("b", "second"), text("c", "third")});
+        controller->variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price")),
+                                     std::make_shared<LvVariableLink>(QStringLiteral("size"))};
+    }
+    TextEdits::Selection selection() { return TextEdits::Selection::current(*controller); }
+};
+
+TEST_F(TextPanelTest, ThreeNodesShowTheTopMostsValuesAndAllFollowAStyleChange)
+{
+    node<MvTextNode>("a")->textStyleLetterSpacing = 0.5;
+    node<MvTextNode>("c")->textStyleLetterSpacing = 1.5;
+    select({"c", "a", "b"});
+    auto *panel = showPanel<TextView>();
+    EXPECT_EQ(panel->title(), "c");
+    auto *ratio = styleRow<EditNumberBox>(panel, "ratio_w");
+    ASSERT_TRUE(ratio);
+    EXPECT_EQ(ratio->box()->text(), "100.0");
+    TextEdits::setLetterSpacing(selection(), 25);
+    for (const char *key : {"a", "b", "c"})
+        EXPECT_DOUBLE_EQ(node<MvTextNode>(key)->textStyleLetterSpacing, 2.5) << key;
+    TextEdits::toggleStyle(selection(), 2);
+    TextEdits::toggleStyle(selection(), 3); // strike-through replaces the underline
+    for (const char *key : {"a", "b", "c"})
+        EXPECT_EQ(node<MvTextNode>(key)->decoration, NodeTextDecoration::through) << key;
+    TextEdits::setColor(selection(), QColor::fromRgba(0xFFFF0000));
+    EXPECT_EQ(node<MvTextNode>("b")->reverseBackgroundColor, QColor::fromRgba(0xFFFF0000));
+    EXPECT_EQ(node<MvTextNode>("b")->decorationColor, QColor::fromRgba(0xFFFF0000));
+}
+
+TEST_F(TextPanelTest, BindingKeepsTheFixedTextAsValueAndFixedContentTurnsItBack)
+{
+    select({"a", "b"});
+    TextEdits::bindVariable(selection(), QStringLiteral("price"));
+    for (const char *key : {"a", "b"}) {
+        EXPECT_EQ(node<MvTextNode>(key)->variable(), "price") << key;
+        EXPECT_EQ(node<MvTextNode>(key)->realText(), node<MvTextNode>(key)->text()) << key;
+    }
+    EXPECT_EQ(controller->getVariableLink(QStringLiteral("price"))->ids, (QStringList{"a", "b"}));
+
+    TextEdits::editContent(selection(), QStringLiteral("9.99"));
+    EXPECT_EQ(node<MvTextNode>("a")->varValue(), "9.99");
+    EXPECT_EQ(node<MvTextNode>("a")->text(), "first");
+
+    // Another variable: the node's own text is its value again.
+    TextEdits::bindVariable(selection(), QStringLiteral("size"));
+    EXPECT_EQ(node<MvTextNode>("a")->variable(), "size");
+    EXPECT_EQ(node<MvTextNode>("a")->varValue(), "first");
+    EXPECT_TRUE(controller->getVariableLink(QStringLiteral("price"))->ids.isEmpty());
+
+    TextEdits::editContent(selection(), QStringLiteral("XL"));
+    TextEdits::setVariableVisible(selection(), true);
+    TextEdits::fixedContent(selection());
+    EXPECT_FALSE(node<MvTextNode>("a")->isLinkVariable());
+    EXPECT_FALSE(node<MvTextNode>("a")->variableVisible());
+    EXPECT_EQ(node<MvTextNode>("a")->text(), "XL");
+    EXPECT_EQ(node<MvTextNode>("c")->text(), "third");
+
+    // A new variable from the settings dialog is made for the nodes.
+    TextEdits::bindVariable(selection(), QStringLiteral("weight"), true);
+    EXPECT_EQ(controller->getVariableLink(QStringLiteral("weight"))->ids, (QStringList{"a", "b"}));
+}
+
+TEST_F(TextPanelTest, TheCurrentFontChosenAgainResetsToTheDefaultFont)
+{
+    auto font = std::make_shared<LabelTextFontListItem>(QStringLiteral("Serif Pro"), QStringLiteral("Serif Pro"),
+                                                        std::nullopt, std::nullopt, std::nullopt, true);
+    select({"a", "b"});
+    TextEdits::chooseFont(selection(), font);
+    EXPECT_EQ(node<MvTextNode>("a")->lvFontFamily->fontFamily, "Serif Pro");
+    TextEdits::chooseFont(selection(), font);
+    EXPECT_FALSE(node<MvTextNode>("a")->lvFontFamily);
+    EXPECT_FALSE(node<MvTextNode>("b")->lvFontFamily);
+}
+
+TEST_F(TextPanelTest, RatioBoxTakesPercentWithinItsMinimum)
+{
+    select({"a"});
+    auto *panel = showPanel<TextView>();
+    auto *ratio = styleRow<EditNumberBox>(panel, "ratio_w");
+    struct Case {
+        const char *typed;
+        double ratio;
+        const char *shown;
+    } cases[] = {{"250", 2.5, "250.0"}, {"0.5", 0.01, "1.0"}};
+    for (const Case &c : cases) {
+        ratio->box()->lineEdit()->setFocus();
+        ratio->box()->lineEdit()->selectAll();
+        QTest::keyClicks(ratio->box()->lineEdit(), QString::fromLatin1(c.typed));
+        QTest::keyClick(ratio->box()->lineEdit(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(node<MvTextNode>("a")->transformScaleX, c.ratio) << c.typed;
+        EXPECT_EQ(ratio->box()->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(TextEdits::ratioPercent(1.23456), 123.46);
+}
+
+TEST_F(TextPanelTest, ARotatedNodeKeepsItsTurnedCornerAndALockedOneItsOffset)
+{
+    node<MvTextNode>("a")->angle = 90;
+    node<MvTextNode>("b")->angle = 90;
+    node<MvTextNode>("b")->lock = true;
+    select({"a", "b"});
+    const QPointF corner = rotatedTopLeft(*node<MvTextNode>("a"));
+    const QPointF lockedOffset = node<MvTextNode>("b")->offset();
+    const QSizeF before = node<MvTextNode>("a")->realSize();
+    TextEdits::setFontSize(selection(), 30);
+    EXPECT_NE(node<MvTextNode>("a")->realSize(), before);
+    const QPointF after = rotatedTopLeft(*node<MvTextNode>("a"));
+    EXPECT_NEAR(after.x(), corner.x(), 1e-6);
+    EXPECT_NEAR(after.y(), corner.y(), 1e-6);
+    EXPECT_EQ(node<MvTextNode>("b")->offset(), lockedOffset);
+
+    TextEdits::setRatio(selection(), TextEdits::Axis::height, 200);
+    const QPointF scaled = rotatedTopLeft(*node<MvTextNode>("a"));
+    EXPECT_NEAR(scaled.x(), corner.x(), 1e-6);
+    EXPECT_NEAR(scaled.y(), corner.y(), 1e-6);
+    EXPECT_EQ(node<MvTextNode>("b")->offset(), lockedOffset);
+}
+
+TEST_F(TextPanelTest, ANewNodeShowsAnEmptyContentField)
+{
+    auto fresh = text("n", osTr(QStringLiteral("text_double_input")));
+    EXPECT_EQ(TextEdits::contentText(fresh.get()), "");
+    EXPECT_EQ(TextEdits::contentText(node<MvTextNode>("a").get()), "first");
+}

@@ -3,7 +3,6 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 EditCurrentTime::EditCurrentTime(QWidget *parent) : QWidget(parent), field_(new EditTextFiled(this))
@@ -32,11 +31,14 @@ void EditCurrentTime::configure(MivoraController *controller, std::function<QStr
                 if (dateType_ != DateType::changes || refreshQueued_)
                     return;
                 refreshQueued_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    refreshQueued_ = false;
-                    ++tickRefreshes_;
-                    refresh();
-                });
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        refreshQueued_ = false;
+                        ++tickRefreshes_;
+                        refresh();
+                    },
+                    Qt::QueuedConnection);
             });
     }
     text_ = std::move(text);

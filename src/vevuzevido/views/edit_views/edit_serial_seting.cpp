@@ -88,6 +88,7 @@ void EditSerialSeting::buildChildren(EditRows &rows)
         serial.inputFilters = {std::make_shared<NoIOFilter>()};
     serial.onChange = [selection](const QString &text) { SerialEdits::editSerial(selection, text); };
     serial.onCommit = [selection](const QString &text) { SerialEdits::commitSerial(selection, text); };
+    start->field->setObjectName(QStringLiteral("serial"));
     start->field->configure(serial);
 
     EditNumberBoxArgs interval;
@@ -110,7 +111,9 @@ void EditSerialSeting::buildChildren(EditRows &rows)
         SerialEdits::setInterval(selection, v, EditApplyMode::conditional);
         return std::nullopt;
     };
-    parts.row<EditNumberBox>(QStringLiteral("interval"), kColumnGap, 1)->configure(interval);
+    auto *intervalBox = parts.row<EditNumberBox>(QStringLiteral("interval"), kColumnGap, 1);
+    intervalBox->setObjectName(QStringLiteral("serial_interval"));
+    intervalBox->configure(interval);
     parts.end();
 
     // Prefix and suffix: any text, the empty one included.
@@ -131,6 +134,7 @@ void EditSerialSeting::buildChildren(EditRows &rows)
         field.onCommit = [selection, write](const QString &text) {
             write(selection, text, EditApplyMode::conditional);
         };
+        row->field->setObjectName(QString::fromLatin1(affix.key));
         row->field->configure(field);
     }
 }

@@ -84,8 +84,9 @@ void EditTimeSeting::buildChildren(EditRows &rows)
     now->configure(info && info->getDateType() == DateType::changes,
                    [selection] { TimeEdits::toggleLive(selection); });
     const std::weak_ptr<MvGeneralDateTime> shown = info;
-    rows.row<EditCurrentTime>(QStringLiteral("display"), kDisplayGap)
-        ->configure(
+    auto *display = rows.row<EditCurrentTime>(QStringLiteral("display"), kDisplayGap);
+    display->setObjectName(QStringLiteral("time_display"));
+    display->configure(
             controller,
             [shown] {
                 const auto node = shown.lock();
@@ -178,7 +179,9 @@ void EditTimeSeting::buildChildren(EditRows &rows)
                     return std::nullopt;
                 };
             }
-            boxes.row<EditNumberBox>(QString::fromLatin1(spec.key), column == 0 ? 0 : kColumnGap, 1)->configure(args);
+            auto *box = boxes.row<EditNumberBox>(QString::fromLatin1(spec.key), column == 0 ? 0 : kColumnGap, 1);
+            box->setObjectName(QString::fromLatin1(spec.key));
+            box->configure(args);
         }
         boxes.end();
     }

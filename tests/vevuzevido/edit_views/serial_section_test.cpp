@@ -19,7 +19,7 @@ std::shared_ptr<MvSerialNode> serial(const QString &key, LvSerialNumberType type
     return std::make_shared<MvSerialNode>(key, QPointF(0, 0), start, 0, 12, 0, args);
 }
 
-std::shared_ptr<MvBarcodeNode> code(const QString &key)
+std::shared_ptr<MvBarcodeNode> serialCode(const QString &key)
 {
     MvBarcodeNodeArgs args;
     args.barcode.contentType = NodeContentType::number;
@@ -38,7 +38,7 @@ protected:
         editor.reset();
         makeLabel({serial("dec", LvSerialNumberType::radix_10, "0001"), serial("hex", LvSerialNumberType::radix_16, "00A"),
                    serial("abc", LvSerialNumberType::letter, "AAAA"),
-                   serial("noio", LvSerialNumberType::letter_exclude_I_O, "BBB"), code("bar")});
+                   serial("noio", LvSerialNumberType::letter_exclude_I_O, "BBB"), serialCode("bar")});
     }
     SerialEdits::Selection selection() { return SerialEdits::Selection::current(*controller); }
 };

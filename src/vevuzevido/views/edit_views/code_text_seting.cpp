@@ -63,6 +63,7 @@ void CodeTextSeting::buildChildren(EditRows &rows)
         });
         if (!made)
             familyBox->setOptions(family);
+        familyBox->setFixedHeight(int(family.height));
         LabelFontSizeDropdownOptions size;
         size.value = info ? info->fontHeight : 0.0;
         size.menuConstraints = BoxConstraints{0, BoxConstraints::unbounded, 0, kMenuHeight};

@@ -25,6 +25,7 @@ void EditDropdownButton::configure(EditDropdownButtonArgs args)
                                                 self->pick(index);
                                         });
     dropdown_->setDisabled(args_.disabled);
+    dropdown_->setFixedHeight(kHeight);
     layout->addWidget(dropdown_);
     setContent(box);
 }

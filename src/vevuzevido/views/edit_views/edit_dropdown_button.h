@@ -31,6 +31,7 @@ class EditDropdownButton : public EditContentRow {
     Q_OBJECT
 public:
     static constexpr int kTitleGap = 4;
+    static constexpr int kHeight = 32;
 
     explicit EditDropdownButton(QWidget *parent = nullptr) : EditContentRow(parent) {}
     void configure(EditDropdownButtonArgs args);

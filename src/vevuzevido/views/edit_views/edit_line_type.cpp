@@ -65,6 +65,7 @@ void EditLineType::configure(EditLineTypeArgs args)
         return ButtonShape{5, 1, QColor::fromRgba(kBorder)};
     };
     dropdown_ = new CustomDropdownButton(options);
+    dropdown_->setFixedHeight(int(options.height));
     layout->addWidget(dropdown_);
     setContent(box);
 }

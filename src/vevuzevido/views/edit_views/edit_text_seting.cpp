@@ -61,6 +61,7 @@ void EditTextSeting::buildChildren(EditRows &rows)
     });
     if (!made)
         familyBox->setOptions(family);
+    familyBox->setFixedHeight(int(family.height));
     LabelFontSizeDropdownOptions size;
     size.width = kFontSizeWidth;
     size.value = info ? std::optional<double>(info->fontSize) : std::optional<double>(0);

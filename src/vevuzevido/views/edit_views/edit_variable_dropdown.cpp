@@ -152,6 +152,7 @@ void EditVariableDropdown::configure(MivoraController *controller, EditVariableD
     options.menuItems = rows_;
     options.menuPadding = QMargins(8, 8, 8, 8);
     dropdown_ = new CustomDropdownButton(options);
+    dropdown_->setFixedHeight(int(options.height));
     column->addWidget(dropdown_);
     setContent(box);
 }

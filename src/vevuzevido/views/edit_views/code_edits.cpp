@@ -1,6 +1,7 @@
 #include "vevuzevido/views/edit_views/code_edits.h"
 
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/views/edit_views/edit_binding.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 
 int CodeEdits::tabIndexOf(const MvBarcodeNode &node)
@@ -62,27 +63,15 @@ void CodeEdits::commitContent(const Selection &selection)
 
 void CodeEdits::fixedContent(const Selection &selection)
 {
-    const Selection live = selection.alive();
-    for (const auto &node : live.nodes()) {
-        if (node->isLinkVariable())
-            live.controller()->removeVariableLinkId(*node->variable(), node->key, true);
-    }
-    live.apply(EditApplyMode::conditional);
+    EditBinding::fix(selection, [](MvBarcodeNode &) {});
 }
 
 void CodeEdits::bindVariable(const Selection &selection, const QString &name, bool create)
 {
-    const Selection live = selection.alive();
-    if (name.isEmpty() || live.isEmpty())
-        return;
-    for (const auto &node : live.nodes()) {
-        if (node->isLinkVariable())
-            live.controller()->removeVariableLinkId(*node->variable(), node->key);
-        node->setVarValue(node->content);
-        node->contentType = NodeContentType::string;
-        live.controller()->addVariableId(name, node->key, create);
-    }
-    live.apply(EditApplyMode::conditional);
+    EditBinding::bind(selection, name, create, [](MvBarcodeNode &node) {
+        node.setVarValue(node.content);
+        node.contentType = NodeContentType::string;
+    });
 }
 
 void CodeEdits::setSymbology(const Selection &selection, const LvBarcodeType &type)

@@ -31,11 +31,8 @@ void CodeTextPosition::configure(LvBarcodeTextPosition position, std::function<v
     if (content() && position_ == position)
         return;
     position_ = position;
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new EditLabelTitle(osTr(QStringLiteral("barcode_text_position"))));
+    QVBoxLayout *column = nullptr;
+    QWidget *box = columnBox(column, osTr(QStringLiteral("barcode_text_position")));
     auto *bar = new QWidget;
     bar->setFixedHeight(kHeight);
     bar->setAutoFillBackground(true);

@@ -13,7 +13,6 @@ public:
     static constexpr int kRowGap = 18;
     static constexpr int kFamilyShare = 146;
     static constexpr int kSizeShare = 86;
-    static constexpr int kMenuHeight = 250;
 
     explicit CodeTextSeting(QWidget *parent = nullptr) : EditBaseView(parent) {}
     QMargins padding() const override { return {}; }

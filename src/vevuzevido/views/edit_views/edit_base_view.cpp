@@ -7,35 +7,35 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace edit_base_view_detail {
+EditHeadingBar::EditHeadingBar(QWidget *parent) : QWidget(parent), text_(new QLabel(this))
+{
+    setFixedHeight(EditBaseFrame::kHeadingHeight);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(EditBaseFrame::kHeadingInset, 0, EditBaseFrame::kHeadingInset, 1);
+    const MvTextStyle style = MivoraTheme::textStyleBold();
+    text_->setFont(style.font());
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    text_->setPalette(palette);
+    layout->addWidget(text_);
+}
 
-class HeadingBar : public QWidget {
-public:
-    explicit HeadingBar(QWidget *parent) : QWidget(parent)
-    {
-        setFixedHeight(EditBaseFrame::kHeadingHeight);
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(EditBaseFrame::kHeadingInset, 0, EditBaseFrame::kHeadingInset, 1);
-        text = new QLabel(this);
-        const MvTextStyle style = MivoraTheme::textStyleBold();
-        text->setFont(style.font());
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        text->setPalette(palette);
-        layout->addWidget(text);
-    }
-    QLabel *text;
+void EditHeadingBar::setTitle(const QString &title)
+{
+    text_->setText(title);
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(EditBaseFrame::kHeadingBackground));
-        painter.fillRect(QRect(0, height() - 1, width(), 1), MivoraTheme::instance().dividerColor);
-    }
-};
+QString EditHeadingBar::title() const
+{
+    return text_->text();
+}
 
-} // namespace edit_base_view_detail
+void EditHeadingBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(EditBaseFrame::kHeadingBackground));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), MivoraTheme::instance().dividerColor);
+}
 
 BNTextStyle EditBaseFrame::labelStyle()
 {
@@ -50,19 +50,6 @@ BNTextStyle EditBaseFrame::contentStyle()
 BNTextStyle EditBaseFrame::unitStyle()
 {
     return BNTextStyle{QColor::fromRgba(kLightText), 12, 400, std::nullopt};
-}
-
-QWidget *EditBaseFrame::headingBar(const QString &title, QWidget *parent)
-{
-    auto *bar = new edit_base_view_detail::HeadingBar(parent);
-    bar->text->setText(title);
-    return bar;
-}
-
-void EditBaseFrame::setHeadingText(QWidget *bar, const QString &title)
-{
-    if (auto *heading = dynamic_cast<edit_base_view_detail::HeadingBar *>(bar))
-        heading->text->setText(title);
 }
 
 void EditBaseFrame::ensure(QWidget *host, bool scrolls)
@@ -91,7 +78,7 @@ void EditBaseFrame::ensure(QWidget *host, bool scrolls)
         hostLayout->addWidget(scroll_);
         host->setMinimumWidth(kPanelWidth);
     }
-    heading_ = headingBar(QString(), content);
+    heading_ = new EditHeadingBar(content);
     heading_->hide();
     contentLayout->addWidget(heading_);
     body_ = new QWidget(content);
@@ -109,7 +96,7 @@ void EditBaseFrame::setTitle(const std::optional<QString> &title)
 {
     heading_->setVisible(title.has_value());
     if (title)
-        setHeadingText(heading_, *title);
+        heading_->setTitle(*title);
 }
 
 void EditBaseFrame::setPadding(const QMargins &padding)

@@ -14,6 +14,20 @@
 class QLabel;
 class QScrollArea;
 
+// A full-width heading bar with a divider line at its bottom, for panels and sections.
+class EditHeadingBar : public QWidget {
+public:
+    explicit EditHeadingBar(QWidget *parent = nullptr);
+    void setTitle(const QString &title);
+    QString title() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *text_;
+};
+
 // The non-template part: the widgets of the frame and the shared text styles.
 class EditBaseFrame {
 public:
@@ -29,21 +43,17 @@ public:
     static BNTextStyle labelStyle();
     static BNTextStyle contentStyle();
     static BNTextStyle unitStyle();
-    // A full-width heading bar with a divider line at its bottom.
-    static QWidget *headingBar(const QString &title, QWidget *parent = nullptr);
-    static void setHeadingText(QWidget *bar, const QString &title);
-
     // Makes the frame inside host once; a scrolling frame is a whole panel.
     void ensure(QWidget *host, bool scrolls);
     void setTitle(const std::optional<QString> &title);
     void setPadding(const QMargins &padding);
     EditRows &rows() { return *rows_; }
-    QWidget *heading() const { return heading_; }
+    EditHeadingBar *heading() const { return heading_; }
     QScrollArea *scrollArea() const { return scroll_; }
 
 private:
     QScrollArea *scroll_ = nullptr;
-    QWidget *heading_ = nullptr;
+    EditHeadingBar *heading_ = nullptr;
     QWidget *body_ = nullptr;
     std::unique_ptr<EditRows> rows_;
 };

@@ -34,10 +34,9 @@ void EditColor::configure(EditColorArgs args)
     if (same)
         return;
     const MivoraTheme &theme = MivoraTheme::instance();
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
+    QVBoxLayout *column = nullptr;
+    QWidget *box = columnBox(column);
     column->setContentsMargins(0, args_.topMargin, 0, 0);
-    column->setSpacing(0);
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(4);

@@ -1,5 +1,7 @@
 #include "vevuzevido/views/edit_views/edit_content_row.h"
 
+#include "vevuzevido/views/edit_views/edit_label_title.h"
+
 #include <QVBoxLayout>
 
 EditContentRow::EditContentRow(QWidget *parent) : QWidget(parent)
@@ -19,4 +21,15 @@ void EditContentRow::setContent(QWidget *content)
     content_ = content;
     layout()->addWidget(content);
     ++contentBuilds_;
+}
+
+QWidget *EditContentRow::columnBox(QVBoxLayout *&layout, const QString &title)
+{
+    auto *box = new QWidget;
+    layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!title.isEmpty())
+        layout->addWidget(new EditLabelTitle(title));
+    return box;
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QVBoxLayout;
+
 class EditContentRow : public QWidget {
     Q_OBJECT
 public:
@@ -12,6 +14,9 @@ public:
     QWidget *content() const { return content_; }
     // How many times the controls were made; a build with unchanged looks keeps them.
     int contentBuilds() const { return contentBuilds_; }
+
+    // A zero-margin column of controls, headed by the row title when one is given.
+    static QWidget *columnBox(QVBoxLayout *&layout, const QString &title = {});
 
 protected:
     // The old controls go once control returns to the event loop: one of them may have called back.

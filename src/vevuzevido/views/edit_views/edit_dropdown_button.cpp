@@ -12,12 +12,8 @@ void EditDropdownButton::configure(EditDropdownButtonArgs args)
     args_ = std::move(args);
     if (same)
         return;
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (!args_.title.isEmpty())
-        layout->addWidget(new EditLabelTitle(args_.title));
+    QVBoxLayout *layout = nullptr;
+    QWidget *box = columnBox(layout, args_.title);
     QPointer<EditDropdownButton> self(this);
     dropdown_ = new LabelDropdownButton(args_.value.value_or(args_.items.value(0)), EditBaseFrame::contentStyle(),
                                         args_.items, args_.menuConstraints, [self](int index) {

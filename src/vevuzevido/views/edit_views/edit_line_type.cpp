@@ -34,11 +34,8 @@ void EditLineType::configure(EditLineTypeArgs args)
     args_ = std::move(args);
     if (same)
         return;
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new EditLabelTitle(osTr(QStringLiteral("shape_style"))));
+    QVBoxLayout *layout = nullptr;
+    QWidget *box = columnBox(layout, osTr(QStringLiteral("shape_style")));
     QPointer<EditLineType> self(this);
     CustomDropdownButton::Options options;
     options.height = 32;

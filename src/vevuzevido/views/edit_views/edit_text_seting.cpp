@@ -2,29 +2,16 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/edit_views/edit_color.h"
+#include "vevuzevido/views/edit_views/edit_font_rows.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/edit_text_alignment.h"
 #include "vevuzevido/views/edit_views/edit_text_decoration.h"
 #include "vevuzevido/views/edit_views/text_edits.h"
-#include "vevuzevido/views/widgets/label_font_family_dropdown.h"
-#include "vevuzevido/views/widgets/label_font_size_dropdown.h"
 
 namespace edit_text_seting_detail {
 
 constexpr double kSpacingMax = 100;
 constexpr double kRatioMin = 1;
-
-// A heading that spans the section, in the look of the panel heading.
-class SectionHeading : public QWidget {
-public:
-    SectionHeading() : bar(EditBaseFrame::headingBar(QString(), this))
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(bar);
-    }
-    QWidget *bar;
-};
 
 } // namespace edit_text_seting_detail
 
@@ -37,49 +24,27 @@ void EditTextSeting::buildChildren(EditRows &rows)
     // Each row lies 18 below the one before, the first one at the top unless the heading is shown.
     const auto gap = [&first] { return std::exchange(first, false) ? 0 : kRowGap; };
     if (!hideHeading_) {
-        auto *heading = rows.row<SectionHeading>(QStringLiteral("heading"));
-        EditBaseFrame::setHeadingText(heading->bar, osTr(QStringLiteral("text_set")));
+        rows.row<EditHeadingBar>(QStringLiteral("heading"))->setTitle(osTr(QStringLiteral("text_set")));
         first = false;
     }
 
     // Font family and size.
-    auto *fontRow = rows.row<EditRowGroup>(QStringLiteral("font"), gap());
-    EditRows &fontRows = fontRow->rows();
-    fontRows.begin();
     LabelFontFamilyDropdownOptions family;
     family.controller = controller;
-    family.margin = {};
-    family.menuConstraints = BoxConstraints{0, BoxConstraints::unbounded, 0, kMenuHeight};
     if (info && info->lvFontFamily)
         family.fontFamily = *info->lvFontFamily;
     family.disabled = !info;
     family.onChanged = [selection](const LabelTextFontItemPtr &font) { TextEdits::chooseFont(selection, font); };
-    bool made = false;
-    auto *familyBox = fontRows.row<LabelFontFamilyDropdown>(QStringLiteral("family"), 0, 1, [&] {
-        made = true;
-        return new LabelFontFamilyDropdown(family);
-    });
-    if (!made)
-        familyBox->setOptions(family);
-    familyBox->setFixedHeight(int(family.height));
     LabelFontSizeDropdownOptions size;
     size.width = kFontSizeWidth;
     size.value = info ? std::optional<double>(info->fontSize) : std::optional<double>(0);
-    size.menuConstraints = BoxConstraints{0, BoxConstraints::unbounded, 0, kMenuHeight};
     size.enabled = bool(info);
     size.onChanged = [selection](FluentNumberBox::Value value) { TextEdits::setFontSize(selection, value); };
     size.onFocusLost = [selection](FluentNumberBox::Value value) -> FluentNumberBox::Value {
         const auto node = selection.alive().infoNode();
         return selection.commitNumber(value, node ? std::optional<double>(node->fontSize) : std::nullopt);
     };
-    made = false;
-    auto *sizeBox = fontRows.row<LabelFontSizeDropdown>(QStringLiteral("size"), 10, 0, [&] {
-        made = true;
-        return new LabelFontSizeDropdown(size);
-    });
-    if (!made)
-        sizeBox->setSizeOptions(size);
-    fontRows.end();
+    EditFontRows::build(*rows.row<EditRowGroup>(QStringLiteral("font"), gap()), family, 1, size, 0);
 
     rows.row<EditTextAlignment>(QStringLiteral("align"), gap())
         ->configure({info ? info->textAlign : NodeTextAlign::left,

@@ -11,7 +11,6 @@ class EditTextSeting : public EditBaseView<MvBaseAdapter, LvTextNode> {
 public:
     static constexpr int kRowGap = 18;
     static constexpr int kFontSizeWidth = 112;
-    static constexpr int kMenuHeight = 250;
 
     explicit EditTextSeting(QWidget *parent = nullptr) : EditBaseView(parent) {}
 

@@ -116,10 +116,8 @@ void EditVariableDropdown::configure(MivoraController *controller, EditVariableD
     settings->leading = QIcon(EditIcons::pixmap(QStringLiteral("ic_var_settings"), kMarkSize));
     rows_.append(settings);
 
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = nullptr;
+    QWidget *box = columnBox(column);
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(new EditLabelTitle(osTr(QStringLiteral("tbar_data_source"))));

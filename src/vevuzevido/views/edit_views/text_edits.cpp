@@ -2,6 +2,7 @@
 
 #include "canvas/canvor_utils.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/views/edit_views/edit_binding.h"
 
 QString TextEdits::contentText(const LvTextNode *node)
 {
@@ -37,30 +38,19 @@ void TextEdits::commitContent(const Selection &selection)
 
 void TextEdits::fixedContent(const Selection &selection)
 {
-    const Selection live = selection.alive();
-    for (const auto &node : live.nodes()) {
-        if (!node->isLinkVariable())
-            continue;
-        if (node->variableVisible())
-            node->setVariableVisible(false);
-        live.controller()->removeVariableLinkId(*node->variable(), node->key, true);
-    }
-    live.apply(EditApplyMode::conditional);
+    EditBinding::fix(selection, [](LvTextNode &node) {
+        if (node.variableVisible())
+            node.setVariableVisible(false);
+    });
 }
 
 void TextEdits::bindVariable(const Selection &selection, const QString &name, bool create)
 {
-    const Selection live = selection.alive();
-    if (name.isEmpty() || live.isEmpty())
-        return;
-    for (const auto &node : live.nodes()) {
-        if (node->isLinkVariable())
-            live.controller()->removeVariableLinkId(*node->variable(), node->key);
-        if (!node->varValue())
-            node->setVarValue(node->text());
-        live.controller()->addVariableId(name, node->key, create);
-    }
-    live.apply(EditApplyMode::conditional);
+    // The node's own text is its value for the variable.
+    EditBinding::bind(selection, name, create, [](LvTextNode &node) {
+        if (!node.varValue())
+            node.setVarValue(node.text());
+    });
 }
 
 void TextEdits::setVariableVisible(const Selection &selection, bool visible)

@@ -62,7 +62,7 @@ private:
     bool live_ = false;
 };
 
-struct BoxSpec {
+struct TimeBox {
     const char *key;
     int index;
 };
@@ -125,23 +125,23 @@ void EditTimeSeting::buildChildren(EditRows &rows)
         return;
     const bool live = info->getDateType() == DateType::changes;
     // Two rows of three boxes; stepping changes only the box until Enter or leaving it.
-    const BoxSpec fixed[2][3] = {{{"time_year", 0}, {"time_month", 1}, {"time_day", 2}},
+    const TimeBox fixed[2][3] = {{{"time_year", 0}, {"time_month", 1}, {"time_day", 2}},
                                  {{"time_hour", 3}, {"time_minute", 4}, {"time_second", 5}}};
-    const BoxSpec offsets[2][3] = {{{"time_offset_year", 0}, {"time_offset_month", 1}, {"time_offset_day", 2}},
+    const TimeBox offsets[2][3] = {{{"time_offset_year", 0}, {"time_offset_month", 1}, {"time_offset_day", 2}},
                                    {{"time_offset_hour", 3}, {"time_offset_minute", 4}, {"time_offset_second", 5}}};
     for (int line = 0; line < 2; ++line) {
         auto *group = rows.row<EditRowGroup>(QStringLiteral("%1_%2").arg(live ? "offset" : "fixed").arg(line), kRowGap);
         EditRows &boxes = group->rows();
         boxes.begin();
         for (int column = 0; column < 3; ++column) {
-            const BoxSpec spec = live ? offsets[line][column] : fixed[line][column];
+            const TimeBox box = live ? offsets[line][column] : fixed[line][column];
             EditNumberBoxArgs args;
-            args.title = osTr(QString::fromLatin1(spec.key));
+            args.title = osTr(QString::fromLatin1(box.key));
             args.integer = true;
             args.precision = 0;
             args.smallChange = 1;
             args.largeChange = 10;
-            const int index = spec.index;
+            const int index = box.index;
             if (live) {
                 const TimeEdits::Range range = TimeEdits::offsetRange(index);
                 args.minimum = range.minimum;
@@ -179,9 +179,9 @@ void EditTimeSeting::buildChildren(EditRows &rows)
                     return std::nullopt;
                 };
             }
-            auto *box = boxes.row<EditNumberBox>(QString::fromLatin1(spec.key), column == 0 ? 0 : kColumnGap, 1);
-            box->setObjectName(QString::fromLatin1(spec.key));
-            box->configure(args);
+            auto *row = boxes.row<EditNumberBox>(QString::fromLatin1(box.key), column == 0 ? 0 : kColumnGap, 1);
+            row->setObjectName(QString::fromLatin1(box.key));
+            row->configure(args);
         }
         boxes.end();
     }

@@ -279,6 +279,32 @@ TEST_F(SettingsStore, PdfSettingsAreClampedAndKeepTheWaterMark)
     EXPECT_EQ(read.paperHeight, 220.0);
 }
 
+TEST_F(SettingsStore, PdfSettingsReadFromStoredObjects)
+{
+    EXPECT_EQ(CacheUtil::readPdfSetting().paperWidth, 0.0);
+    struct Case {
+        const char *stored;
+        std::function<bool(const HomePdfSettingBean &)> check;
+    };
+    const Case cases[] = {
+        {R"({"paper_width":5,"paper_height":300,"paper_width_inch":0.5,"paper_height_inch":20})",
+         [](const HomePdfSettingBean &b) {
+             return b.paperWidth == 10 && b.paperHeight == 220 && b.paper_width_inch == 0.5 &&
+                    b.paper_height_inch == 20;
+         }},
+        {R"({"paper_width":0,"paper_width_inch":3,"paper_height":50})",
+         [](const HomePdfSettingBean &b) { return b.paperWidth == 76.2; }},
+        {R"({"waterDataString":""})", [](const HomePdfSettingBean &b) { return !b.waterData; }},
+        {R"({"waterDataString":"bWFyaw=="})",
+         [](const HomePdfSettingBean &b) { return b.waterData == QByteArray("mark") && !b.editWaterData; }},
+        {R"({"print_index":"1"})", [](const HomePdfSettingBean &b) { return b.printIndex == 1; }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(CacheHelper::write(QLatin1String(CacheUtil::KEY_PDF_SETTING), Json::parse(c.stored)));
+        EXPECT_TRUE(c.check(CacheUtil::readPdfSetting())) << c.stored;
+    }
+}
+
 TEST_F(SettingsStore, CatalogueFilesReadBackAndABrokenOneReadsAsEmpty)
 {
     AreaBean area;

@@ -29,6 +29,8 @@ public:
     HomePdfSettingBean(HomePdfSliderBean blackValue, HomePdfSliderBean originValue, HomePdfSliderBean waterValue,
                        double paperWidth, double paperHeight, double paperWidthInch, double paperHeightInch);
 
+    // Missing booleans read as false, "print_originValue" at 0 is put back to its default, and a paper
+    // length of 0 is taken from the other unit. The water mark stays as Base64 text: the store decodes it.
     static HomePdfSettingBean fromJson(const Json &json);
     Json toJson() const;
 
@@ -37,18 +39,41 @@ public:
     // Clamps the paper's width and height in millimetres to 10..220; the inch values stay.
     void checkData();
 
+    // Sliders and image buffers are values, so moving a slider on the copy never reaches this record.
+    HomePdfSettingBean copyNew() const { return *this; }
+
+    bool rotate90 = false;
+    bool paper_ai = true;
     double paperWidth = 0;
     double paperHeight = 0;
     double paper_width_inch = 0;
     double paper_height_inch = 0;
+    // Where the page view sat on screen when the job was sent; never stored.
+    double header_x = 0;
+    double header_y = 0;
+    double header_w = 0;
+    double header_h = 0;
     // 0 black and white, 1 dither, 2 the page as it is.
     qint64 printIndex = 2;
     HomePdfSliderBean print_originValue{150, 0, 255};
     HomePdfSliderBean print_blackValue{201, 0, 255};
+    // 0 none, 1 image, 2 text.
+    qint64 water_index = 0;
     HomePdfSliderBean waterMark_value{150, 0, 255};
-    // The water-mark image, and its Base64 text as stored.
+    double water_x = 0;
+    double water_y = 0;
+    double water_width = 0;
+    double water_height = 0;
+    double waterScaleWidth = 0;
+    double waterMark_x = 0;
+    double waterMark_y = 0;
+    double waterMark_width = 0;
+    double waterMark_height = 0;
+    // The water-mark image before and after its opacity; the second exists only with the first.
     std::optional<QByteArray> waterData;
+    std::optional<QByteArray> editWaterData;
     QString waterDataString;
+    QString commonSizeId;
     qint64 columnCount = 1;
     double column_gap = 2;
 };

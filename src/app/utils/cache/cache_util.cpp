@@ -590,12 +590,16 @@ bool CacheUtil::writeCustomTemplate(TemplateBean bean)
 HomePdfSettingBean CacheUtil::readPdfSetting()
 {
     const auto stored = CacheHelper::read(key(KEY_PDF_SETTING));
-    if (!stored || !stored->is_object()) {
-        const SizeBean size = AppUtil::defaultTemplateSize();
-        return HomePdfSettingBean({201, 0, 255}, {150, 0, 255}, {150, 0, 255}, size.width, size.height,
-                                  size.width_inch, size.height_inch);
-    }
+    // Nothing stored: paper 0 x 0, which the PDF page replaces by the first common size.
+    if (!stored || !stored->is_object())
+        return HomePdfSettingBean({201, 0, 255}, {150, 0, 255}, {150, 0, 255}, 0, 0, 0, 0);
     HomePdfSettingBean bean = HomePdfSettingBean::fromJson(*stored);
+    if (!bean.waterDataString.isEmpty()) {
+        auto decoded = QByteArray::fromBase64Encoding(bean.waterDataString.toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            bean.waterData = *decoded;
+    }
     bean.checkData();
     return bean;
 }

@@ -1,0 +1,6 @@
+#include "views/home/pdf/home_pdf_bean.h"
+
+HomePdfDetailBean::HomePdfDetailBean(const QByteArray &image)
+    : editData(image), dealData(image), previewData(image), showData(image)
+{
+}

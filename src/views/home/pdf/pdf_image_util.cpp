@@ -1,0 +1,326 @@
+#include "views/home/pdf/pdf_image_util.h"
+
+#include "app/utils/app_limit.h"
+#include "nubo/grayscale_image.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+#include <QtConcurrent/QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QImage argb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+QByteArray PdfImageUtil::covertImage(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::optional<QImage> PdfImageUtil::uiImageFromData(const QByteArray &data)
+{
+    QImage image = QImage::fromData(data);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+PdfImageUtil::Bytes PdfImageUtil::mirror(const QByteArray &data, bool vertical)
+{
+    const auto image = uiImageFromData(data);
+    if (!image)
+        return std::nullopt;
+    return covertImage(image->mirrored(!vertical, vertical));
+}
+
+PdfImageUtil::Bytes PdfImageUtil::rotate(const QByteArray &data, int degrees)
+{
+    const auto image = uiImageFromData(data);
+    if (!image)
+        return std::nullopt;
+    return covertImage(image->transformed(QTransform().rotate(degrees), Qt::SmoothTransformation));
+}
+
+PdfImageUtil::Bytes PdfImageUtil::threshold(const QByteArray &data, double value)
+{
+    const auto image = uiImageFromData(data);
+    if (!image)
+        return std::nullopt;
+    QImage out = argb(*image);
+    const double limit = value / 255;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            const double luminance = (0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p)) / 255;
+            const int level = luminance < limit ? 0 : 255;
+            line[x] = qRgba(level, level, level, qAlpha(p));
+        }
+    }
+    return covertImage(out);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::opacity(const QByteArray &data, double value)
+{
+    if (value == 255)
+        return data;
+    const auto image = uiImageFromData(data);
+    if (!image)
+        return std::nullopt;
+    QImage out = argb(*image);
+    const double factor = std::clamp(value, 0.0, 255.0) / 255;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]),
+                            int(std::lround(qAlpha(line[x]) * factor)));
+    }
+    return covertImage(out);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::atkinson(const QByteArray &data)
+{
+    const auto result = nubo::GrayscaleImage(nubo::GrayMode::avg, nubo::Atkinson()).processWithBytes(data);
+    if (!result)
+        return std::nullopt;
+    return result->bytes;
+}
+
+QImage PdfImageUtil::realContentImage(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    // The distance test squared and scaled, so no pixel needs a square root.
+    const double limit = 0.3 * 0.3 * 3 * 255.0 * 255.0;
+    int minX = -1, minY = -1, maxX = -1, maxY = -1;
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar *line = rgba.constScanLine(y);
+        for (int x = 0; x < rgba.width(); ++x) {
+            const uchar *p = line + 4 * x;
+            const double rMean = (p[0] + 255.0) / 2;
+            const double dr = p[0] - 255.0, dg = p[1] - 255.0, db = p[2] - 255.0;
+            const double distance =
+                (2 + rMean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rMean) / 256) * db * db;
+            if (distance <= limit)
+                continue;
+            if (minX < 0) {
+                minX = maxX = x;
+                minY = maxY = y;
+                continue;
+            }
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    const int left = std::max(minX - 10, 0);
+    const int top = std::max(minY - 10, 0);
+    const int right = std::min(maxX + 10, image.width());
+    const int bottom = std::min(maxY + 10, image.height());
+    return image.copy(left, top, right - left, bottom - top);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::cropWhite(const QByteArray &data)
+{
+    const auto image = uiImageFromData(data);
+    if (!image)
+        return std::nullopt;
+    return covertImage(realContentImage(*image));
+}
+
+QSize PdfImageUtil::imageSize(const QByteArray &data)
+{
+    const auto image = uiImageFromData(data);
+    return image ? image->size() : QSize(0, 0);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::textImage(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QFont font;
+    font.setPixelSize(72);
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(text);
+    const double h = metrics.height();
+    QImage image(int(std::ceil(2 * w)), int(std::ceil(2 * h)), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(2, 2);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
+    painter.end();
+    return covertImage(image);
+}
+
+std::optional<QList<QByteArray>> PdfImageUtil::split(const PdfImageArg &arg)
+{
+    const auto image = uiImageFromData(arg.data);
+    if (!image)
+        return std::nullopt;
+    const int h = arg.horizontalLines, v = arg.verticalLines;
+    if (h == 0 && v == 0)
+        return QList<QByteArray>{arg.data};
+    const double pieceW = double(image->width()) / (v + 1);
+    const double pieceH = double(image->height()) / (h + 1);
+    QList<QByteArray> pieces;
+    if (h >= 1 && v >= 1) {
+        for (int i = 0; i <= v; ++i)
+            for (int j = 0; j <= h; ++j)
+                pieces.append(covertImage(image->copy(int(std::floor(pieceW * i)), int(std::floor(pieceH * j)),
+                                                      int(pieceW), int(pieceH))));
+    } else if (v >= 1) {
+        for (int i = 0; i <= v; ++i)
+            pieces.append(covertImage(image->copy(int(std::floor(pieceW * i)), 0, int(pieceW), image->height())));
+    } else {
+        for (int j = 0; j <= h; ++j)
+            pieces.append(covertImage(image->copy(0, int(std::floor(pieceH * j)), image->width(), int(pieceH))));
+    }
+    return pieces;
+}
+
+QByteArray PdfImageUtil::editorCrop(const PdfImageCropArg &arg)
+{
+    if (!arg.needCrop && !arg.needRotate)
+        return arg.data;
+    const auto image = uiImageFromData(arg.data);
+    if (!image)
+        return arg.data;
+    const QRectF r = arg.cropRect;
+    if (r.left() < 0 || r.top() < 0 || r.right() > image->width() || r.bottom() > image->height())
+        return arg.data;
+    QImage out = *image;
+    if (arg.needCrop)
+        out = out.copy(r.toRect());
+    if (arg.needRotate)
+        out = out.transformed(QTransform().rotate(arg.rotateAngle), Qt::SmoothTransformation);
+    return covertImage(out);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::resize(const QByteArray &data, double height, double ratio, double width)
+{
+    if (ratio == 1)
+        return data;
+    const auto image = uiImageFromData(data);
+    if (!image)
+        return std::nullopt;
+    const QSize target(int(std::floor(width * ratio)), int(std::floor(height * ratio)));
+    if (target.isEmpty())
+        return std::nullopt;
+    const QImage fitted = image->scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation);
+    QImage canvas(target, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2, fitted);
+    painter.end();
+    return covertImage(canvas);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::createPdfMixImage(const PdfImageUtilBean &bean)
+{
+    if (!bean.markData)
+        return bean.pageData;
+    auto page = uiImageFromData(bean.pageData);
+    const auto mark = uiImageFromData(*bean.markData);
+    if (!page || !mark)
+        return std::nullopt;
+    const QSizeF shown = AppLimit::fitMaxSize(QSizeF(bean.frameWidth, bean.frameHeight), QSizeF(page->size()));
+    // A frame with no size places the mark nowhere.
+    if (!(shown.width() > 0) || !(shown.height() > 0))
+        return std::nullopt;
+    const double scale = page->width() / shown.width();
+    const int dstX = int(std::floor((bean.markX - bean.frameX - (bean.frameWidth - shown.width()) / 2) * scale));
+    const int dstY = int(std::floor((bean.markY - bean.frameY - (bean.frameHeight - shown.height()) / 2) * scale));
+    const int dstW = int(std::floor(bean.markWidth * scale));
+    const int dstH = int(std::floor(bean.markHeight * scale));
+    if (dstW <= 0 || dstH <= 0)
+        return std::nullopt;
+    QImage canvas = page->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(dstX, dstY, dstW, dstH), *mark);
+    painter.end();
+    return covertImage(canvas);
+}
+
+PdfImageUtil::Bytes PdfImageUtil::print_pdf_dealImageData(HomePdfDetailBean &bean, const HomePdfSettingBean &setting,
+                                                         bool needResize)
+{
+    if (!bean.needPrint)
+        return bean.printData;
+    QByteArray deal;
+    if (!bean.needDeal) {
+        deal = bean.dealData;
+    } else {
+        deal = bean.editData;
+        if (setting.paper_ai) {
+            if (!bean.cropWhiteData)
+                bean.cropWhiteData = cropWhite(deal);
+            if (!bean.cropWhiteData)
+                return std::nullopt;
+            deal = *bean.cropWhiteData;
+        }
+        if (setting.editWaterData) {
+            if (!bean.waterMixData) {
+                PdfImageUtilBean mix;
+                mix.pageData = deal;
+                mix.markData = setting.editWaterData;
+                mix.frameX = int(setting.header_x);
+                mix.frameY = int(setting.header_y);
+                mix.frameWidth = int(setting.header_w);
+                mix.frameHeight = int(setting.header_h);
+                mix.markX = int(setting.waterMark_x);
+                mix.markY = int(setting.waterMark_y);
+                mix.markWidth = int(setting.waterMark_width);
+                mix.markHeight = int(setting.waterMark_height);
+                bean.waterMixData = createPdfMixImage(mix);
+            }
+            if (!bean.waterMixData)
+                return std::nullopt;
+            deal = *bean.waterMixData;
+        }
+        if (setting.printIndex == 0) {
+            if (!bean.blackData)
+                bean.blackData = threshold(deal, setting.print_blackValue.value);
+            if (!bean.blackData)
+                return std::nullopt;
+            deal = *bean.blackData;
+        } else if (setting.printIndex == 1) {
+            if (!bean.grayData)
+                bean.grayData = QtConcurrent::run([deal] { return atkinson(deal); }).result();
+            if (!bean.grayData)
+                return std::nullopt;
+            deal = *bean.grayData;
+        }
+        bean.dealData = deal;
+        bean.needDeal = false;
+    }
+    Bytes result = deal;
+    if (needResize)
+        result = resize(deal, setting.paperHeight, labelPixelsPerMm, setting.paperWidth);
+    if (!result)
+        return std::nullopt;
+    bean.printData = result;
+    bean.previewData = *result;
+    return result;
+}

@@ -1,0 +1,349 @@
+// PDF label pipeline: settings JSON, common sizes and fitting, and the page image operations on small
+// pictures drawn here.
+#include "app/utils/app_limit.h"
+#include "views/home/pdf/home_pdf_bean.h"
+#include "views/home/pdf/pdf_image_util.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QImage canvas(int w, int h, QColor fill = Qt::white)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(fill);
+    return image;
+}
+
+QImage decode(const std::optional<QByteArray> &bytes)
+{
+    return bytes ? QImage::fromData(*bytes).convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+QByteArray png(const QImage &image)
+{
+    return PdfImageUtil::covertImage(image);
+}
+
+// A picture with one black block.
+QByteArray blockPage(int w, int h, QRect block)
+{
+    QImage image = canvas(w, h);
+    QPainter(&image).fillRect(block, Qt::black);
+    return png(image);
+}
+
+bool isBlack(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+} // namespace
+
+TEST(PdfSettings, JsonHasTheTwentyFourMembersInOrderWithTheirTypes)
+{
+    HomePdfSettingBean bean;
+    bean.paperWidth = 76;
+    bean.header_x = 5;
+    bean.waterData = QByteArray("x");
+    const std::string text = bean.toJson().dump();
+    const QStringList expected = {"rotate90", "paper_ai", "paper_width", "paper_height", "paper_width_inch",
+        "paper_height_inch", "print_index", "print_originValue", "print_blackValue", "water_index",
+        "waterMark_value", "water_x", "water_y", "water_width", "water_height", "waterScaleWidth", "waterMark_x",
+        "waterMark_y", "waterMark_width", "waterMark_height", "waterDataString", "commonSizeId", "column_count",
+        "column_gap"};
+    // Member order as written, then types through a second reader.
+    QStringList order;
+    const Json parsed = Json::parse(text);
+    for (const auto &item : parsed.items())
+        order.append(QString::fromStdString(item.key()));
+    EXPECT_EQ(order, expected);
+    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    EXPECT_TRUE(object["rotate90"].isBool());
+    EXPECT_TRUE(object["print_index"].isDouble());
+    EXPECT_TRUE(object["print_blackValue"].isObject());
+    EXPECT_EQ(object["print_blackValue"].toObject()["value"].toDouble(), 201);
+    EXPECT_EQ(object["waterDataString"].toString(), QString());
+    EXPECT_EQ(object["commonSizeId"].toString(), QString());
+    // Integers are written as integers, lengths as reals.
+    EXPECT_NE(text.find("\"print_index\":2,"), std::string::npos);
+    EXPECT_NE(text.find("\"paper_width\":76.0"), std::string::npos);
+}
+
+TEST(PdfSettings, ReadingRepairsUnitsSlidersAndMissingMembers)
+{
+    struct Case {
+        const char *json;
+        std::function<bool(const HomePdfSettingBean &)> check;
+        const char *what;
+    };
+    const Case cases[] = {
+        {R"({"paper_width":0,"paper_width_inch":3})", [](auto &b) { return b.paperWidth == 76.2; }, "inch to mm"},
+        {R"({"paper_height":100})", [](auto &b) { return b.paper_height_inch == 3.94; }, "mm to inch"},
+        {R"({"print_originValue":{"value":0,"min":0,"max":9}})",
+         [](auto &b) { return b.print_originValue.value == 150 && b.print_originValue.max == 255; }, "origin 0"},
+        {R"({})", [](auto &b) { return b.print_originValue.value == 150; }, "origin missing"},
+        {R"({})", [](auto &b) { return b.print_blackValue.value == 0 && b.print_blackValue.max == 0; },
+         "black missing is not repaired"},
+        {R"({"print_index":"1"})", [](auto &b) { return b.printIndex == 1; }, "index as text"},
+        {R"({})", [](auto &b) {
+             return b.printIndex == 2 && b.column_gap == 2 && b.columnCount == 1 && b.water_index == 0 &&
+                    !b.paper_ai && !b.rotate90;
+         }, "defaults of missing members"},
+        {R"({"waterDataString":"bWFyaw=="})", [](auto &b) { return !b.waterData; }, "text is not decoded"},
+        {R"({"paper_width":5,"paper_height":300,"paper_width_inch":0.1})",
+         [](auto &b) { return b.paperWidth == 5 && b.paper_width_inch == 0.1; }, "not clamped"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(c.check(HomePdfSettingBean::fromJson(Json::parse(c.json)))) << c.what;
+}
+
+TEST(PdfSettings, CopyIsIndependentAndRoundTripKeepsStoredMembers)
+{
+    HomePdfSettingBean bean;
+    bean.paperWidth = 50;
+    bean.paperHeight = 30;
+    bean.paper_width_inch = 1.97;
+    bean.paper_height_inch = 1.18;
+    bean.header_w = 100;
+    bean.waterData = QByteArray("a");
+    bean.editWaterData = QByteArray("b");
+    bean.commonSizeId = QStringLiteral("size34");
+    HomePdfSettingBean copy = bean.copyNew();
+    copy.print_blackValue.value = 10;
+    copy.waterData->append('z');
+    EXPECT_EQ(bean.print_blackValue.value, 201);
+    EXPECT_EQ(*bean.waterData, QByteArray("a"));
+    EXPECT_EQ(copy.header_w, 100);
+    EXPECT_EQ(copy.editWaterData, QByteArray("b"));
+    EXPECT_EQ(HomePdfSettingBean::fromJson(bean.toJson()).toJson(), bean.toJson());
+}
+
+TEST(PdfRecords, FitMaxSizeAndCommonSizes)
+{
+    struct Case {
+        QSizeF box, content, expected;
+    };
+    const Case cases[] = {
+        {{300, 200}, {0, 40}, {0, 40}},
+        {{300, 200}, {50, 50}, {200, 200}},
+        {{300, 200}, {100, 50}, {300, 150}},
+        {{300, 200}, {50, 100}, {100, 200}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AppLimit::fitMaxSize(c.box, c.content), c.expected) << c.content.width();
+    QStringList ids;
+    for (const SizeBean &size : AppLimit::vipSizes())
+        ids.append(QStringLiteral("%1 %2x%3").arg(size.id).arg(size.width).arg(size.height));
+    EXPECT_EQ(ids, QStringList({"size34 76x100", "size35 76x130", "size35_2 78x120", "size44 100x100",
+                                "size46 100x150"}));
+}
+
+TEST(PdfRecords, NewPageShowsItsImageEverywhereAndCopiesKeepCaches)
+{
+    HomePdfDetailBean page(QByteArray("img"));
+    for (const QByteArray &variant : {page.editData, page.dealData, page.previewData, page.showData})
+        EXPECT_EQ(variant, QByteArray("img"));
+    EXPECT_TRUE(page.needDeal && page.needPrint && page.needPreview && page.needShow);
+    EXPECT_FALSE(page.printData || page.blackData || page.grayData || page.cropWhiteData || page.waterMixData);
+    page.cropWhiteData = QByteArray("c");
+    page.needDeal = false;
+    const HomePdfDetailBean copy = page.copyNew();
+    EXPECT_EQ(copy.cropWhiteData, QByteArray("c"));
+    EXPECT_FALSE(copy.needDeal);
+}
+
+TEST(PdfImage, MirrorTurnsArrows)
+{
+    // An arrow reduced to its tip: a black pixel on the side it points to.
+    QImage left = canvas(10, 10);
+    left.setPixel(0, 5, qRgb(0, 0, 0));
+    const QImage right = decode(PdfImageUtil::mirror(png(left), false));
+    EXPECT_TRUE(isBlack(right, 9, 5));
+    QImage up = canvas(10, 10);
+    up.setPixel(5, 0, qRgb(0, 0, 0));
+    const QImage down = decode(PdfImageUtil::mirror(png(up), true));
+    EXPECT_TRUE(isBlack(down, 5, 9));
+    EXPECT_FALSE(PdfImageUtil::mirror("junk", false));
+}
+
+TEST(PdfImage, RotateTurnsClockwiseAndGrowsTheCanvas)
+{
+    QImage image = canvas(20, 10);
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    const QImage turned = decode(PdfImageUtil::rotate(png(image), 90));
+    ASSERT_EQ(turned.size(), QSize(10, 20));
+    EXPECT_TRUE(isBlack(turned, 9, 0));
+    EXPECT_FALSE(PdfImageUtil::rotate("junk", 90));
+}
+
+TEST(PdfImage, ThresholdAndOpacity)
+{
+    QImage image = canvas(2, 1);
+    image.setPixel(0, 0, qRgba(100, 100, 100, 128));
+    image.setPixel(1, 0, qRgb(210, 210, 210));
+    const QImage black = decode(PdfImageUtil::threshold(png(image), 201));
+    EXPECT_EQ(black.pixel(0, 0), qRgba(0, 0, 0, 128));
+    EXPECT_EQ(black.pixel(1, 0), qRgb(255, 255, 255));
+    const QByteArray bytes = png(image);
+    EXPECT_EQ(PdfImageUtil::opacity(bytes, 255)->constData(), bytes.constData());
+    const auto faded = PdfImageUtil::opacity(bytes, 127.5);
+    ASSERT_TRUE(faded);
+    EXPECT_NE(*faded, bytes);
+    EXPECT_EQ(qAlpha(decode(faded).pixel(1, 0)), 128);
+    EXPECT_FALSE(PdfImageUtil::threshold("junk", 100));
+    EXPECT_FALSE(PdfImageUtil::opacity("junk", 10));
+    EXPECT_FALSE(PdfImageUtil::atkinson("junk"));
+}
+
+TEST(PdfImage, CropWhiteKeepsContentWithItsMargin)
+{
+    struct Case {
+        QSize page;
+        QRect block; // empty for a blank page
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{200, 100}, QRect(0, 40, 51, 10), QRect(0, 30, 60, 29)},
+        {{200, 100}, QRect(), QRect(0, 0, 9, 9)},
+        {{200, 100}, QRect(100, 50, 1, 1), QRect(90, 40, 20, 20)},
+        {{50, 50}, QRect(0, 0, 50, 50), QRect(0, 0, 50, 50)},
+    };
+    for (const Case &c : cases) {
+        QImage page = canvas(c.page.width(), c.page.height());
+        if (!c.block.isEmpty())
+            QPainter(&page).fillRect(c.block, Qt::black);
+        const QImage cropped = decode(PdfImageUtil::cropWhite(png(page)));
+        EXPECT_EQ(cropped.size(), c.expected.size()) << c.block.x();
+        if (!c.block.isEmpty()) {
+            EXPECT_TRUE(isBlack(cropped, c.block.x() - c.expected.x(), c.block.y() - c.expected.y()));
+        }
+    }
+    // Light grey is still white: the distance stays below the limit.
+    const QImage grey = decode(PdfImageUtil::cropWhite(png(canvas(40, 40, QColor(220, 220, 220)))));
+    EXPECT_EQ(grey.size(), QSize(9, 9));
+}
+
+TEST(PdfImage, GridSplitOrderAndTruncation)
+{
+    // Four quadrants in four greys, to read back the order.
+    QImage image = canvas(100, 100);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 50, 50, QColor(10, 10, 10));
+    painter.fillRect(0, 50, 50, 50, QColor(20, 20, 20));
+    painter.fillRect(50, 0, 50, 50, QColor(30, 30, 30));
+    painter.fillRect(50, 50, 50, 50, QColor(40, 40, 40));
+    painter.end();
+    const QByteArray bytes = png(image);
+    const auto whole = PdfImageUtil::split({bytes, 0, 0});
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->size(), 1);
+    EXPECT_EQ(whole->first().constData(), bytes.constData());
+    const auto grid = PdfImageUtil::split({bytes, 1, 1});
+    ASSERT_EQ(grid->size(), 4);
+    QList<int> order;
+    for (const QByteArray &piece : *grid)
+        order.append(qRed(decode(piece).pixel(0, 0)));
+    EXPECT_EQ(order, QList<int>({10, 20, 30, 40}));
+    struct Case {
+        QSize image;
+        int horizontal, vertical;
+        QSize piece;
+        int count;
+    };
+    const Case cases[] = {{{101, 40}, 0, 1, {50, 40}, 2}, {{40, 101}, 1, 0, {40, 50}, 2}, {{90, 90}, 2, 2, {30, 30}, 9}};
+    for (const Case &c : cases) {
+        const auto pieces = PdfImageUtil::split({png(canvas(c.image.width(), c.image.height())), c.horizontal,
+                                                 c.vertical});
+        ASSERT_EQ(pieces->size(), c.count);
+        EXPECT_EQ(decode(pieces->last()).size(), c.piece);
+    }
+    EXPECT_FALSE(PdfImageUtil::split({"junk", 1, 1}));
+}
+
+TEST(PdfImage, ResizeFitsOnWhite)
+{
+    QImage image = canvas(200, 100, Qt::black);
+    const QImage label = decode(PdfImageUtil::resize(png(image), 50, 12, 50));
+    ASSERT_EQ(label.size(), QSize(600, 600));
+    EXPECT_EQ(label.pixel(300, 140), qRgb(255, 255, 255));
+    EXPECT_TRUE(isBlack(label, 300, 150));
+    EXPECT_TRUE(isBlack(label, 300, 449));
+    EXPECT_EQ(label.pixel(300, 450), qRgb(255, 255, 255));
+    const QByteArray bytes = png(image);
+    EXPECT_EQ(PdfImageUtil::resize(bytes, 50, 1, 50)->constData(), bytes.constData());
+    EXPECT_FALSE(PdfImageUtil::resize("junk", 50, 12, 50));
+}
+
+TEST(PdfImage, WaterMarkIsPlacedWhereItLayOnScreen)
+{
+    // A 200 x 100 page shown in a 100 x 100 frame at (10, 10): 100 x 50 centred, scale 2.
+    PdfImageUtilBean bean;
+    bean.pageData = png(canvas(200, 100));
+    bean.markData = png(canvas(4, 4, Qt::black));
+    bean.frameX = 10;
+    bean.frameY = 10;
+    bean.frameWidth = 100;
+    bean.frameHeight = 100;
+    bean.markX = 20;
+    bean.markY = 40;
+    bean.markWidth = 5;
+    bean.markHeight = 5;
+    const QImage mixed = decode(PdfImageUtil::createPdfMixImage(bean));
+    ASSERT_EQ(mixed.size(), QSize(200, 100));
+    // dst = ((20 - 10 - 0) * 2, (40 - 10 - 25) * 2) = (20, 10), 10 x 10.
+    EXPECT_TRUE(isBlack(mixed, 20, 10));
+    EXPECT_TRUE(isBlack(mixed, 29, 19));
+    EXPECT_FALSE(isBlack(mixed, 30, 20));
+    EXPECT_FALSE(isBlack(mixed, 19, 9));
+    PdfImageUtilBean noFrame = bean;
+    noFrame.frameWidth = 0;
+    noFrame.frameHeight = 0;
+    EXPECT_FALSE(PdfImageUtil::createPdfMixImage(noFrame));
+    PdfImageUtilBean noMark = bean;
+    noMark.markData.reset();
+    EXPECT_EQ(PdfImageUtil::createPdfMixImage(noMark), bean.pageData);
+    EXPECT_FALSE(PdfImageUtil::textImage(QString()));
+    EXPECT_FALSE(decode(PdfImageUtil::textImage(QStringLiteral("Mark"))).isNull());
+}
+
+TEST(PdfImage, LabelBitmapFillsCachesOnceAndKeepsAStaleResult)
+{
+    HomePdfSettingBean setting;
+    setting.paperWidth = 20;
+    setting.paperHeight = 10;
+    setting.printIndex = 0;
+    HomePdfDetailBean page(blockPage(200, 100, QRect(50, 30, 40, 20)));
+    const auto first = PdfImageUtil::print_pdf_dealImageData(page, setting);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(decode(first).size(), QSize(240, 120));
+    EXPECT_TRUE(page.cropWhiteData && page.blackData);
+    EXPECT_FALSE(page.needDeal);
+    EXPECT_EQ(page.previewData, *first);
+    // Poisoned caches show whether the work is done again: with needDeal false only the resize runs.
+    page.editData = "junk";
+    page.cropWhiteData = QByteArray("junk");
+    EXPECT_EQ(PdfImageUtil::print_pdf_dealImageData(page, setting), first);
+    page.needPrint = false;
+    page.printData = QByteArray("stale");
+    setting.paperWidth = 90;
+    EXPECT_EQ(PdfImageUtil::print_pdf_dealImageData(page, setting), QByteArray("stale"));
+    // A page that does not decode fails the step and stops.
+    HomePdfDetailBean broken(QByteArray("junk"));
+    EXPECT_FALSE(PdfImageUtil::print_pdf_dealImageData(broken, setting));
+    EXPECT_TRUE(broken.needDeal);
+    // Dithering without the white-border crop, no resize.
+    setting.paper_ai = false;
+    setting.printIndex = 1;
+    HomePdfDetailBean dithered(blockPage(30, 20, QRect(0, 0, 10, 10)));
+    const QImage out = decode(PdfImageUtil::print_pdf_dealImageData(dithered, setting, false));
+    EXPECT_EQ(out.size(), QSize(30, 20));
+    EXPECT_TRUE(dithered.grayData);
+}

@@ -110,7 +110,9 @@ LvImage LvImage::fromJson(const Json &json)
         data = decoded(text.value_or(QString()), "data");
     else if (isFileKind(type))
         data = LvImageFile{text.value_or(QString())};
-    else if (text)
+    // Older documents wrote a missing URL or SVG text as the text "null"; reading it as an address would
+    // fetch "null" and make the label differ from its own export.
+    else if (text && *text != QLatin1String("null"))
         data = *text;
 
     std::optional<QSizeF> svgSize;
@@ -137,6 +139,8 @@ Json LvImage::toJson() const
     Json json = Json::object();
     if (const auto *bytes = std::get_if<QByteArray>(&data))
         json["data"] = bytes->toBase64().toStdString();
+    else if (std::holds_alternative<std::monostate>(data))
+        json["data"] = nullptr;
     else
         json["data"] = dataText().toStdString();
     json["scale"] = scale;

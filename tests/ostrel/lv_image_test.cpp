@@ -117,10 +117,32 @@ TEST(LvImage, JsonKeysDefaultsAndStrictScale)
     const LvImage bare = LvImage::fromJson(Json::parse(R"({"scale":1.0})"));
     EXPECT_EQ(bare.type, LvImageType::network);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(bare.data));
-    EXPECT_EQ(bare.toJson()["data"], "null");
+    EXPECT_TRUE(bare.toJson()["data"].is_null());
     EXPECT_TRUE(std::holds_alternative<LvImageFile>(LvImage::fromJson(Json::parse(R"({"scale":1.0,"type":"svgFile"})")).data));
     EXPECT_THROW(LvImage::fromJson(Json::parse(R"({"scale":1,"type":"bytes"})")), JsonTypeError);
     EXPECT_THROW(LvImage::fromJson(Json::parse(R"({"type":"bytes"})")), JsonTypeError);
+}
+
+TEST(LvImage, MissingUrlOrSvgTextIsJsonNull)
+{
+    for (const LvImageType type : {LvImageType::network, LvImageType::svgString, LvImageType::svgNetwork}) {
+        SCOPED_TRACE(enumName(type).toStdString());
+        const LvImage image(std::monostate(), QStringLiteral("n"), std::nullopt, type);
+        const Json written = Json::parse(image.toJson().dump());
+        EXPECT_TRUE(written["data"].is_null());
+        EXPECT_EQ(LvImage::fromJson(written), image);
+
+        // Documents written before kept the text "null"; it never becomes an address or SVG text.
+        Json old = written;
+        old["data"] = "null";
+        const LvImage read = LvImage::fromJson(old);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(read.data));
+        EXPECT_EQ(read, image);
+        EXPECT_TRUE(read.toJson()["data"].is_null());
+    }
+    // Only the exact text: a URL or SVG text that merely contains it stays as it is.
+    const LvImage url = LvImage::fromJson(Json::parse(R"({"scale":1.0,"type":"network","data":"nulls"})"));
+    EXPECT_EQ(url.data, LvImage::Data(QStringLiteral("nulls")));
 }
 
 TEST(LvImage, StrictBase64)

@@ -120,7 +120,7 @@ TEST(LabelTemplateStorageTest, ImageRecords)
 {
     const auto image = LvImage::fromJson(Json::parse(
         R"({"path":"p","type":"svgNetwork","scale":2.0,"img_bytes":"AAE=","headers":{"a":"b"},"svg_size":{"width":3.0}})"));
-    EXPECT_EQ(image.toJson().dump(), R"({"data":"null","scale":2.0,"svg_size":{"width":3.0,"height":100.0},)"
+    EXPECT_EQ(image.toJson().dump(), R"({"data":null,"scale":2.0,"svg_size":{"width":3.0,"height":100.0},)"
                                      R"("type":"svgNetwork","headers":{"a":"b"},"img_bytes":"AAE=","name":null,"path":"p"})");
     EXPECT_EQ(image.imageBytes, QByteArray("\x00\x01", 2));
     // Byte kinds carry their bytes in "data" and never write cached bytes; unknown kinds read as network.

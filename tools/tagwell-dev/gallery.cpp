@@ -305,16 +305,15 @@ void editorKitPictures(Gallery &g)
     LabelLocalizationsDelegate::clear();
 }
 
+constexpr const char *kUsage =
+    "usage: tagwell-dev gallery --out DIR\n"
+    "Renders every control of the application kit in its main states to DIR/<control>_<state>.png.\n";
+
 int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const qsizetype at = args.indexOf(QStringLiteral("--out"));
-    if (args.contains(QStringLiteral("--help")) || at < 0 || at + 1 >= args.size()) {
-        (args.contains(QStringLiteral("--help")) ? out : err)
-            << "usage: tagwell-dev gallery --out DIR\n"
-               "Renders every control of the application kit in its main states to DIR/<control>_<state>.png.\n";
-        return args.contains(QStringLiteral("--help")) ? 0 : 2;
-    }
-    QDir dir(args.at(at + 1));
+    if (args.size() != 2 || args[0] != QLatin1String("--out"))
+        return devUsageError(err, kUsage);
+    QDir dir(args[1]);
     if (!dir.mkpath(QStringLiteral("."))) {
         err << "gallery: cannot create " << dir.path() << '\n';
         return 1;
@@ -510,5 +509,5 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace gallery_dev
 
-TAGWELL_DEV_COMMAND("gallery", "render the application kit's controls to PNG files (--out DIR)",
+TAGWELL_DEV_COMMAND("gallery", "render the application kit's controls to PNG files (--out DIR)", gallery_dev::kUsage,
                     gallery_dev::runGallery);

@@ -20,7 +20,20 @@ bool DevCommandRegistry::add(const DevCommand &command)
     return true;
 }
 
+int devUsageError(QTextStream &err, const char *usage, const QString &reason)
+{
+    if (!reason.isEmpty())
+        err << reason << '\n';
+    err << usage;
+    return kDevUsageExit;
+}
+
 namespace {
+
+bool isHelp(const QString &arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
 
 void printUsage(QTextStream &out)
 {
@@ -51,15 +64,21 @@ int main(int argc, char *argv[])
         CacheHelper::initUnder(args.at(1));
         args = args.mid(2);
     }
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    if (args.isEmpty() || isHelp(args.first())) {
         printUsage(args.isEmpty() ? err : out);
-        return args.isEmpty() ? 2 : 0;
+        return args.isEmpty() ? kDevUsageExit : 0;
     }
     for (const auto &command : DevCommandRegistry::commands()) {
-        if (args.first() == QLatin1String(command.name))
-            return command.run(args.mid(1), out, err);
+        if (args.first() != QLatin1String(command.name))
+            continue;
+        const QStringList commandArgs = args.mid(1);
+        if (std::any_of(commandArgs.begin(), commandArgs.end(), isHelp)) {
+            out << command.usage;
+            return 0;
+        }
+        return command.run(commandArgs, out, err);
     }
     err << "tagwell-dev: unknown command '" << args.first() << "'\n";
     printUsage(err);
-    return 2;
+    return kDevUsageExit;
 }

@@ -129,33 +129,28 @@ QString hexDump(const QByteArray &bytes)
     return out;
 }
 
+constexpr const char *kUsage =
+    "usage: tagwell-dev commands [--config DEVICE.json] [--lang tspl|esc|cpcl] [--dots N]\n"
+    "                            [--width MM] [--height MM] [--copies N] [--threshold N]\n"
+    "                            [--x DOTS] [--y DOTS] [--out FILE] IN.png\n"
+    "Builds the command stream of one label for the image. The configuration is a printer\n"
+    "configuration record (or a printer record holding one under \"attribute\"); --lang\n"
+    "overrides its \"command\". The label size defaults to the image size at --dots dots per mm\n"
+    "(default 8). Writes the bytes to FILE, or prints them as hex.\n";
+
 int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    static const char usage[] =
-        "usage: tagwell-dev commands [--config DEVICE.json] [--lang tspl|esc|cpcl] [--dots N]\n"
-        "                            [--width MM] [--height MM] [--copies N] [--threshold N]\n"
-        "                            [--x DOTS] [--y DOTS] [--out FILE] IN.png\n"
-        "Builds the command stream of one label for the image. The configuration is a printer\n"
-        "configuration record (or a printer record holding one under \"attribute\"); --lang\n"
-        "overrides its \"command\". The label size defaults to the image size at --dots dots per mm\n"
-        "(default 8). Writes the bytes to FILE, or prints them as hex.\n";
     QString configPath, lang, outPath, imagePath;
     LabelJob job;
     std::optional<double> width, height;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            out << usage;
-            return 0;
-        }
         if (!arg.startsWith(QLatin1String("--"))) {
             imagePath = arg;
             continue;
         }
-        if (i + 1 >= args.size()) {
-            err << "tagwell-dev commands: " << arg << " needs a value\n" << usage;
-            return 2;
-        }
+        if (i + 1 >= args.size())
+            return devUsageError(err, kUsage, QStringLiteral("tagwell-dev commands: %1 needs a value").arg(arg));
         const QString value = args[++i];
         bool ok = true;
         if (arg == QLatin1String("--config"))
@@ -178,19 +173,15 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
             job.x = value.toInt(&ok);
         else if (arg == QLatin1String("--y"))
             job.y = value.toInt(&ok);
-        else {
-            err << "tagwell-dev commands: unknown option " << arg << '\n' << usage;
-            return 2;
-        }
+        else
+            return devUsageError(err, kUsage, QStringLiteral("tagwell-dev commands: unknown option %1").arg(arg));
         if (!ok || job.dots <= 0) {
-            err << "tagwell-dev commands: " << arg << " takes a positive number, not '" << value << "'\n";
-            return 2;
+            const QString reason = QStringLiteral("tagwell-dev commands: %1 takes a positive number, not '%2'");
+            return devUsageError(err, kUsage, reason.arg(arg, value));
         }
     }
-    if (imagePath.isEmpty()) {
-        err << usage;
-        return 2;
-    }
+    if (imagePath.isEmpty())
+        return devUsageError(err, kUsage);
 
     DeviceConfigBean labelConfig;
     if (!configPath.isEmpty()) {
@@ -253,5 +244,5 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
 
 } // namespace nubo_dev
 
-TAGWELL_DEV_COMMAND("commands", "printer byte stream of one label (TSPL, ESC or CPCL) for a PNG",
+TAGWELL_DEV_COMMAND("commands", "printer byte stream of one label (TSPL, ESC or CPCL) for a PNG", nubo_dev::kUsage,
                     nubo_dev::runPrinterCommands);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 
 namespace render_dev {
 
@@ -15,32 +16,36 @@ constexpr const char *kUsage =
     "  millimetre, only the red or the black content with --layer. Nodes whose preparation failed are listed\n"
     "  and the exit code is 1; the image is written all the same.\n";
 
-int render(const QStringList &args, QTextStream &out, QTextStream &err)
+int render(const QStringList &args, QTextStream & /*out*/, QTextStream &err)
 {
-    if (args.contains(QLatin1String("--help"))) {
-        out << kUsage;
-        return 0;
+    if (args.isEmpty() || args[0].startsWith(QLatin1Char('-')))
+        return devUsageError(err, kUsage);
+    QMap<QString, QString> options;
+    for (qsizetype at = 1; at < args.size(); at += 2) {
+        static const QStringList known{"-o", "--ppmm", "--layer", "--serial-index"};
+        if (!known.contains(args[at]) || at + 1 >= args.size()) {
+            const QString reason = QStringLiteral("render: unknown option or missing value: %1");
+            return devUsageError(err, kUsage, reason.arg(args[at]));
+        }
+        options.insert(args[at], args[at + 1]);
     }
-    const auto option = [&](const char *name) -> std::optional<QString> {
-        const qsizetype at = args.indexOf(QLatin1String(name));
-        return at >= 0 && at + 1 < args.size() ? std::optional(args[at + 1]) : std::nullopt;
-    };
-    const std::optional<QString> output = option("-o");
     bool numeric = false;
-    const double pixelsPerMm = option("--ppmm").value_or(QString()).toDouble(&numeric);
-    if (args.isEmpty() || args[0].startsWith(QLatin1Char('-')) || !output || !numeric || pixelsPerMm <= 0) {
-        err << kUsage;
-        return 2;
-    }
-    const QString layerName = option("--layer").value_or(QStringLiteral("all"));
+    const double pixelsPerMm = options.value("--ppmm").toDouble(&numeric);
+    if (!options.contains("-o") || !numeric || pixelsPerMm <= 0)
+        return devUsageError(err, kUsage);
+    const QString layerName = options.value("--layer", QStringLiteral("all"));
     const auto layer = LabelJsonUtil::readEnum<DrawImageNodeKeepColor>(layerName);
     if (!layer) {
-        err << "render: unknown layer \"" << layerName << "\" (all, red or black)\n";
-        return 2;
+        const QString reason = QStringLiteral("render: unknown layer \"%1\" (all, red or black)");
+        return devUsageError(err, kUsage, reason.arg(layerName));
     }
     std::optional<int> serialIndex;
-    if (const auto index = option("--serial-index"))
-        serialIndex = index->toInt();
+    if (options.contains("--serial-index")) {
+        serialIndex = options.value("--serial-index").toInt(&numeric);
+        if (!numeric)
+            return devUsageError(err, kUsage, QStringLiteral("render: --serial-index takes a whole number"));
+    }
+    const QString output = options.value("-o");
 
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -55,9 +60,9 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "render: " << result.failures.join(QLatin1String("; ")) << '\n';
         return 2;
     }
-    QFile png(*output);
+    QFile png(output);
     if (!png.open(QIODevice::WriteOnly) || png.write(*result.pngBytes) != result.pngBytes->size()) {
-        err << "render: cannot write " << *output << '\n';
+        err << "render: cannot write " << output << '\n';
         return 2;
     }
     for (const QString &failure : result.failures)
@@ -67,4 +72,5 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace render_dev
 
-TAGWELL_DEV_COMMAND("render", "render a label document as the print image (PNG)", render_dev::render);
+TAGWELL_DEV_COMMAND("render", "render a label document as the print image (PNG)", render_dev::kUsage,
+                    render_dev::render);

@@ -6,32 +6,25 @@
 
 namespace {
 
+constexpr const char *kUsage =
+    "usage: tagwell-dev tqz IN.tqz [-o OUT.tqz]\n"
+    "Reads a template document, prints its title and label size, and with -o writes it as the\n"
+    "application writes template files. An unreadable file exits with 1 and writes nothing.\n";
+
 int runTqz(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    static const char usage[] =
-        "usage: tagwell-dev tqz IN.tqz [-o OUT.tqz]\n"
-        "Reads a template document, prints its title and label size, and with -o writes it as the\n"
-        "application writes template files. An unreadable file exits with 1 and writes nothing.\n";
     QString inPath, outPath;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            out << usage;
-            return 0;
-        }
         if (arg == QLatin1String("-o") && i + 1 < args.size())
             outPath = args[++i];
         else if (!arg.startsWith(QLatin1Char('-')) && inPath.isEmpty())
             inPath = arg;
-        else {
-            err << usage;
-            return 2;
-        }
+        else
+            return devUsageError(err, kUsage);
     }
-    if (inPath.isEmpty()) {
-        err << usage;
-        return 2;
-    }
+    if (inPath.isEmpty())
+        return devUsageError(err, kUsage);
     const TemplateFile::ReadResult result = TemplateFile::read(inPath);
     if (!result.bean) {
         err << "tagwell-dev tqz: " << inPath << ": " << result.error << '\n';
@@ -49,4 +42,4 @@ int runTqz(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TAGWELL_DEV_COMMAND("tqz", "reads a template document file and writes it back (-o)", runTqz);
+TAGWELL_DEV_COMMAND("tqz", "reads a template document file and writes it back (-o)", kUsage, runTqz);

@@ -16,27 +16,18 @@ constexpr const char *kUsage =
 
 int translate(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.contains(QLatin1String("--help"))) {
-        out << kUsage;
-        return 0;
-    }
     std::optional<QString> locale;
     QStringList keys;
     for (qsizetype at = 0; at < args.size(); ++at) {
-        if (args[at] == QLatin1String("--locale")) {
-            if (++at == args.size()) {
-                err << kUsage;
-                return 2;
-            }
-            locale = LocaleUtil::changeCode(args[at]);
-        } else {
+        if (args[at] == QLatin1String("--locale") && at + 1 < args.size())
+            locale = LocaleUtil::changeCode(args[++at]);
+        else if (args[at].startsWith(QLatin1Char('-')))
+            return devUsageError(err, kUsage);
+        else
             keys << args[at];
-        }
     }
-    if (keys.isEmpty()) {
-        err << kUsage;
-        return 2;
-    }
+    if (keys.isEmpty())
+        return devUsageError(err, kUsage);
     const QString code = locale ? *locale : LocaleUtil::updateLocal();
     for (const QString &key : keys)
         out << AppTranslation::text(key, code) << '\n';
@@ -45,4 +36,5 @@ int translate(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace translation_dev
 
-TAGWELL_DEV_COMMAND("tr", "the application's text of keys in a locale (--locale CODE)", translation_dev::translate);
+TAGWELL_DEV_COMMAND("tr", "the application's text of keys in a locale (--locale CODE)", translation_dev::kUsage,
+                    translation_dev::translate);

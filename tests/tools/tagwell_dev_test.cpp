@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct DevRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+DevRun tagwellDev(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAGWELL_DEV_PROGRAM), args);
+    EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(TagwellDev, EveryCommandAnswersHelpAndRefusesWrongArguments)
+{
+    const DevRun list = tagwellDev({"--help"});
+    ASSERT_EQ(list.exitCode, 0);
+    QStringList commands;
+    static const QRegularExpression commandLine(QStringLiteral("^  (\\S+) "), QRegularExpression::MultilineOption);
+    for (auto it = commandLine.globalMatch(list.out); it.hasNext();)
+        commands << it.next().captured(1);
+    ASSERT_GE(commands.size(), 4) << list.out.toStdString();
+
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        const QString usage = QStringLiteral("usage: tagwell-dev ") + command;
+        for (const char *help : {"--help", "-h"}) {
+            const DevRun run = tagwellDev({command, help});
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_TRUE(run.out.startsWith(usage)) << run.out.toStdString();
+        }
+        for (const QStringList &wrong : {QStringList{"--no-such-option"}, QStringList{"--no-such-option", "1"}}) {
+            const DevRun run = tagwellDev(QStringList{command} + wrong);
+            EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
+            EXPECT_TRUE(run.err.contains(usage)) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        }
+    }
+    EXPECT_EQ(tagwellDev({}).exitCode, 2);
+    EXPECT_EQ(tagwellDev({"no-such-command"}).exitCode, 2);
+}
+
+TEST(TagwellDev, UnreadableDocumentNamesTheNodeAndKey)
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/vevuzevido/two_colour_label.json");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    auto document = nlohmann::ordered_json::parse(fixture.readAll().toStdString());
+    document["templates"][1].erase("italic");
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("broken.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray::fromStdString(document.dump()));
+    broken.close();
+
+    const QString expected = QStringLiteral(R"(templates[1] text t2: "italic": required, but missing)");
+    const QString png = dir.filePath("out.png");
+    for (const QStringList &args : {QStringList{"render", broken.fileName(), "--ppmm", "8", "-o", png},
+                                    QStringList{"roundtrip", broken.fileName()}}) {
+        const DevRun run = tagwellDev(args);
+        EXPECT_NE(run.exitCode, 0) << args.first().toStdString();
+        EXPECT_TRUE(run.err.contains(expected)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(png));
+}

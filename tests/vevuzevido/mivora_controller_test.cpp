@@ -229,11 +229,25 @@ TEST_F(MivoraControllerTest, ImportExportAndCompare)
     EXPECT_EQ(exported["schema"]["device"], "windows");
 }
 
+TEST_F(MivoraControllerTest, BackgroundImageWithoutAddressEqualsItsExport)
+{
+    auto controller = label();
+    controller->backgroundImage =
+        std::make_shared<LvImage>(std::monostate(), QStringLiteral("bg"), std::nullopt, LvImageType::network);
+    const QByteArray exported = controller->exportJson();
+    EXPECT_TRUE(Json::parse(exported.toStdString())["schema"]["background_image"]["data"].is_null());
+    EXPECT_EQ(controller->isEqualTemplate(exported), MivoraController::templateUnchanged);
+}
+
 TEST_F(MivoraControllerTest, FailedImportLeavesTheLabelAlone)
 {
     auto controller = label({40, 30}, {testNode(NodeCode::text, "keep", "T")});
     EXPECT_NE(controller->importJson(QByteArray(R"({"schema":{"size":{},"scale":3},"templates":[]})")), "");
     EXPECT_NE(controller->importJson(QByteArray("not json")), "");
+    // A node that cannot be read is named by its place in the document, its kind and its id.
+    Json broken = Json::parse(controllerFixture("two_colour_label.json").toStdString());
+    broken["templates"][2].erase("thickness");
+    EXPECT_EQ(controller->importJson(broken), R"(templates[2] line l1: "thickness": required, but missing)");
     ASSERT_EQ(controller->nodes.size(), 1);
     EXPECT_EQ(controller->nodes[0]->key, "keep");
     QString error;

@@ -15,17 +15,32 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json)
     if (templates == json.end() || !templates->is_array())
         throw JsonTypeError("\"templates\": expected a list");
     auto storage = std::make_shared<LabelTemplateStorage>();
-    for (const auto &record : *templates) {
+    for (size_t at = 0; at < templates->size(); ++at) {
+        const Json &record = (*templates)[at];
+        // A large document is mended by hand: the message names the node by position, kind and id.
+        std::string where = "templates[" + std::to_string(at) + "]";
         if (!record.is_object())
-            throw JsonTypeError("\"templates\": expected node maps, found " + record.dump());
-        LabelNodePtr node = MvNodeHelpers::fromJson(record);
-        if (node && node->code() != NodeCode::unknown)
-            storage->templates.append(node);
+            throw JsonTypeError(where + ": expected a node map, found " + record.dump());
+        for (const char *key : {"code", "id"}) {
+            if (const auto value = record.find(key); value != record.end() && value->is_string())
+                where += ' ' + value->get<std::string>();
+        }
+        try {
+            LabelNodePtr node = MvNodeHelpers::fromJson(record);
+            if (node && node->code() != NodeCode::unknown)
+                storage->templates.append(node);
+        } catch (const std::exception &error) {
+            throw JsonTypeError(where + ": " + error.what());
+        }
     }
     const auto schema = json.find("schema");
     if (schema == json.end() || !schema->is_object())
         throw JsonTypeError("\"schema\": expected a map");
-    storage->schema_ = LabelTemplateSchema::fromJson(*schema);
+    try {
+        storage->schema_ = LabelTemplateSchema::fromJson(*schema);
+    } catch (const std::exception &error) {
+        throw JsonTypeError(std::string("schema: ") + error.what());
+    }
     return storage;
 }
 

@@ -38,7 +38,7 @@ public:
     QList<LabelNodePtr> labelNodes() const;
 
     // Reads "templates" (a list; nodes of unknown kinds are dropped) and "schema" (a map). Throws
-    // JsonTypeError for a value of the wrong kind.
+    // JsonTypeError for a value of the wrong kind, naming the node ("templates[3] text <id>: ...") or the schema.
     static LabelTemplateStoragePtr fromJson(const nlohmann::ordered_json &json);
     // Decodes and reads a text, reads a map, or answers an in-memory document itself; never throws.
     static LabelDocumentRead read(const LabelDocumentInput &input);

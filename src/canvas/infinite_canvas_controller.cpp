@@ -648,6 +648,19 @@ void InfiniteCanvasController::onCanvasPointerUp(const QSinglePointEvent &event)
     Q_UNUSED(event);
 }
 
+bool InfiniteCanvasController::onCanvasDragStartCustom(const QPointF &position)
+{
+    Q_UNUSED(position);
+    return false;
+}
+
+void InfiniteCanvasController::onCanvasDragUpdateCustom(const QPointF &position)
+{
+    Q_UNUSED(position);
+}
+
+void InfiniteCanvasController::onCanvasDragEndCustom() {}
+
 void InfiniteCanvasController::onDoubleTapDownNode(const NodePtr &node)
 {
     Q_UNUSED(node);

@@ -57,6 +57,8 @@ public:
     // Node picked by the last primary press.
     std::optional<QString> pressedKey;
     bool handleDragging = false;
+    // A drag that onCanvasDragStartCustom took is in progress.
+    bool customDragging = false;
     bool doubleTapDisabled = false;
     // The scene in z-order: the first node is drawn first (bottom).
     QList<NodePtr> nodes;
@@ -165,6 +167,11 @@ public:
     // True consumes the press: the canvas skips its own selection handling.
     virtual bool onCanvasPointerDownCustom(const QSinglePointEvent &event);
     virtual void onCanvasPointerUp(const QSinglePointEvent &event);
+    // A drag on the canvas (viewport coordinates) that a node takes for itself: when the start answers
+    // true, the moves and the end come here instead of moving the selection.
+    virtual bool onCanvasDragStartCustom(const QPointF &position);
+    virtual void onCanvasDragUpdateCustom(const QPointF &position);
+    virtual void onCanvasDragEndCustom();
     virtual void onDoubleTapDownNode(const NodePtr &node);
     virtual QCursor cursor() const;
     // With isReset false: recomputes the fit scale and notifies (a refresh of the view).

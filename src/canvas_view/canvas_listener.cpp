@@ -7,6 +7,8 @@
 #include <QLineF>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace canvas_listener_detail {
 // A drag whose end lies at least this far (viewport pixels) from its start records an undo step.
 constexpr double kMovementThreshold = 1.0;
@@ -87,7 +89,7 @@ void CanvasListener::onPointerUp(const QSinglePointEvent &event, QPointF positio
         else if (c.selectionLength() > 1)
             c.checkSelection(position, false, true);
     }
-    if (c.dragStart && c.hasSelection() && dragMoved())
+    if (c.dragStart && !c.customDragging && c.hasSelection() && dragMoved())
         c.addChangeStack(true);
     if (c.marqueeStart && c.marqueeEnd)
         c.checkMarqueeSelection();
@@ -102,6 +104,7 @@ void CanvasListener::onPointerCancel()
 {
     controller_.setMouseDown(false);
     controller_.pressedKey.reset();
+    onDragEnd();
 }
 
 void CanvasListener::onPointerHover(QPointF position)
@@ -131,8 +134,10 @@ void CanvasListener::onDoubleTap(QPointF position)
 
 void CanvasListener::onDragStart(QPointF window)
 {
-    controller_.mousePosition = window;
-    controller_.dragStart = window;
+    InfiniteCanvasController &c = controller_;
+    c.mousePosition = window;
+    c.dragStart = window;
+    c.customDragging = c.mouseDown() && !c.spacePressed() && c.onCanvasDragStartCustom(window - windowOffset_);
 }
 
 void CanvasListener::onDragUpdate(QPointF window, QPointF viewport, QPointF change, double scale)
@@ -141,6 +146,8 @@ void CanvasListener::onDragUpdate(QPointF window, QPointF viewport, QPointF chan
     c.mousePosition = viewport;
     if (!c.mouseDown()) {
         c.setScale(scale);
+    } else if (c.customDragging) {
+        c.onCanvasDragUpdateCustom(viewport);
     } else if (c.spacePressed()) {
         c.pan(change / c.getScale());
     } else if (!c.controlPressed()) {
@@ -151,6 +158,8 @@ void CanvasListener::onDragUpdate(QPointF window, QPointF viewport, QPointF chan
 void CanvasListener::onDragEnd()
 {
     controller_.dragStart.reset();
+    if (std::exchange(controller_.customDragging, false))
+        controller_.onCanvasDragEndCustom();
 }
 
 void CanvasListener::updateModifiers(const QKeyEvent &event)

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
-// A 3 x 4 table on a label canvas view, typed into by clicks and keys sent to the view.
+// A 3 x 4 table on a label canvas view, typed into and picked from by clicks, drags and keys sent to the view.
 class TableCellFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,6 +52,19 @@ protected:
     void click(QPoint at)
     {
         QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::NoModifier, at);
+        paintAndSettle();
+    }
+    // Press, move through each point (the first move passes the drag threshold), release at the last.
+    void drag(QPoint from, const QList<QPoint> &through, const std::function<void()> &atEachPoint = {})
+    {
+        QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint &point : through) {
+            QTest::mouseMove(canvas.get(), point);
+            paintAndSettle();
+            if (atEachPoint)
+                atEachPoint();
+        }
+        QTest::mouseRelease(canvas.get(), Qt::LeftButton, Qt::NoModifier, through.last());
         paintAndSettle();
     }
     bool typing(int row, int column) const { return node->cellState(row, column)->inputActive; }
@@ -185,4 +198,48 @@ TEST_F(TableCellFieldTest, TheClickThatPlacesANewTableSelectsNoCell)
     // The next click on it is an ordinary one.
     click(controller->transform().map(placed->offset() + QPointF(2, 2)).toPoint());
     EXPECT_EQ(placed->selection, LvTableSelection(0, 0));
+}
+
+TEST_F(TableCellFieldTest, DraggingOverCellsPicksARangeWhileTheFrameAndHandlesStillMoveAndResize)
+{
+    click(cellOnView(0, 0));
+    ASSERT_EQ(node->selection, LvTableSelection(0, 0));
+    const QRectF box = node->rect();
+    const std::size_t steps = controller->nodesStack.undoCount();
+
+    // The range follows the pointer from cell to cell; the table stays put and no undo step is made.
+    QList<LvTableSelection> seen;
+    drag(cellOnView(0, 0), {cellOnView(2, 1), cellOnView(1, 1)}, [&] { seen.append(*node->selection); });
+    EXPECT_EQ(seen, (QList<LvTableSelection>{{0, 0, 2, 1}, {0, 0, 1, 1}}));
+    EXPECT_EQ(node->selection, LvTableSelection(0, 0, 1, 1));
+    EXPECT_EQ(node->rect(), box);
+    EXPECT_EQ(controller->nodesStack.undoCount(), steps);
+    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(controller->doubleTapDisabled);
+
+    // A drag that starts on the frame, just below the bottom side, moves the table.
+    const double zoom = controller->getScale();
+    const QPoint frame = controller->transform().map(QPointF(box.center().x(), box.bottom())).toPoint() + QPoint(0, 3);
+    ASSERT_EQ(controller->checkLocalPosition(frame), node->key);
+    drag(frame, {frame + QPoint(30, 15)});
+    EXPECT_NEAR(node->offset().x() - box.left(), 30 / zoom, 1);
+    EXPECT_NEAR(node->offset().y() - box.top(), 15 / zoom, 1);
+    EXPECT_EQ(node->selection, LvTableSelection(0, 0, 1, 1));
+    EXPECT_EQ(controller->nodesStack.undoCount(), steps + 1);
+
+    // With every cell picked the handles show, and the corner handle resizes rather than picking cells.
+    node->selectionAll();
+    paintAndSettle();
+    const QRectF moved = node->rect();
+    const QPoint corner = controller->transform().map(moved.bottomRight()).toPoint();
+    drag(corner, {corner + QPoint(20, 20)});
+    EXPECT_GT(node->rect().width(), moved.width());
+    EXPECT_EQ(node->rect().topLeft(), moved.topLeft());
+
+    // A table without a cell selection moves from anywhere on it.
+    node->selection.reset();
+    const QPointF before = node->offset();
+    drag(cellOnView(1, 1), {cellOnView(1, 1) + QPoint(0, 25)});
+    EXPECT_NEAR(node->offset().y() - before.y(), 25 / zoom, 1);
+    EXPECT_FALSE(node->selection);
 }

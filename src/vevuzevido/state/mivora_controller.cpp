@@ -562,10 +562,38 @@ void MivoraController::onCanvasPointerUp(const QSinglePointEvent &event)
         return;
     }
     // A click (not a drag) on the one selected table goes on to the cell under it.
-    if (!dragStart && selectionLength() == 1 && checkLocalPosition(event.position()) == selection().first()->key) {
-        if (const auto table = std::dynamic_pointer_cast<MvTableNode>(selection().first()))
+    if (!dragStart) {
+        if (const auto table = selectedTableAt(event.position()))
             table->onCanvasTap(toLocal(event.position()));
     }
+}
+
+std::shared_ptr<MvTableNode> MivoraController::selectedTableAt(const QPointF &position) const
+{
+    if (selectionLength() != 1 || checkLocalPosition(position) != selection().first()->key)
+        return nullptr;
+    return std::dynamic_pointer_cast<MvTableNode>(selection().first());
+}
+
+bool MivoraController::onCanvasDragStartCustom(const QPointF &position)
+{
+    const auto table = selectedTableAt(position);
+    if (!table || !table->onCanvasPanStart(toLocal(position)))
+        return false;
+    cellDragTable_ = table;
+    return true;
+}
+
+void MivoraController::onCanvasDragUpdateCustom(const QPointF &position)
+{
+    if (cellDragTable_)
+        cellDragTable_->onCanvasPanUpdate(toLocal(position));
+}
+
+void MivoraController::onCanvasDragEndCustom()
+{
+    if (const auto table = std::exchange(cellDragTable_, nullptr))
+        table->onCanvasPanEnd();
 }
 
 QCursor MivoraController::cursor() const

@@ -81,6 +81,7 @@ struct MvAdapterSelection {
     QList<LabelNodePtr> nodes;
 };
 
+class MvTableNode;
 class MvTextNode;
 class VariableStoragesBar;
 
@@ -161,6 +162,10 @@ public:
     // After a secondary-button click: the right-click menu at the release point; after a primary click on
     // the one selected table: the table's cell tap.
     void onCanvasPointerUp(const QSinglePointEvent &event) override;
+    // A drag that starts on a cell of the one selected table picks a range of its cells (see MvTableNode).
+    bool onCanvasDragStartCustom(const QPointF &position) override;
+    void onCanvasDragUpdateCustom(const QPointF &position) override;
+    void onCanvasDragEndCustom() override;
     // The pending node's cursor, else the move cursor over a node.
     QCursor cursor() const override;
     // Ends an in-place text edit, if one is running.
@@ -285,6 +290,9 @@ public:
 
 private:
     MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);
+    // The one selected node when it is a table and the topmost node at a viewport point.
+    std::shared_ptr<MvTableNode> selectedTableAt(const QPointF &position) const;
+    std::shared_ptr<MvTableNode> cellDragTable_;
     static LabelCanvasController::Args baseArgs(const MivoraControllerArgs &args);
     bool hostButtons() const { return !config->buttonDelegate()->isDefault(); }
     // The label nodes among canvas nodes, in their order.

@@ -180,6 +180,7 @@ void MvTableNode::dispose()
         keyboardHandlerAdded = false;
     }
     dropCellField();
+    canvasPan_.reset();
     LvTableNode::dispose();
 }
 
@@ -261,20 +262,61 @@ QRectF MvTableNode::cellFieldBox(int row, int column, double zoom) const
     return QRectF(QPointF(left, y[row]), QPointF(right + TableCellField::kCursorPixels / zoom + 1, y[row + 1]));
 }
 
-bool MvTableNode::onCanvasTap(const QPointF &canvasPoint)
+std::optional<QPointF> MvTableNode::tablePoint(const QPointF &canvasPoint)
 {
     LabelCanvasController *scope = controller();
     if (!scope)
-        return false;
+        return std::nullopt;
     const NodeRenderer renderer(*this, *scope, nullptr);
     bool invertible = false;
     const QPointF local = (renderer.contentTransform() * renderer.boxTransform()).inverted(&invertible).map(canvasPoint);
-    if (!invertible || !cellAt(local))
+    return invertible ? std::optional(local) : std::nullopt;
+}
+
+bool MvTableNode::onCanvasTap(const QPointF &canvasPoint)
+{
+    const std::optional<QPointF> local = tablePoint(canvasPoint);
+    if (!local || !cellAt(*local))
         return false;
-    LvTableGesture(*this, scope).onTapUp(local);
+    LvTableGesture(*this, controller()).onTapUp(*local);
     updateCellViews();
     notifyListeners();
     return true;
+}
+
+bool MvTableNode::onCanvasPanStart(const QPointF &canvasPoint)
+{
+    const std::optional<QPointF> local = tablePoint(canvasPoint);
+    if (!selection || !local || !cellAt(*local))
+        return false;
+    canvasPan_.emplace(*this, controller(), [this] {
+        updateCellViews();
+        notifyListeners();
+    });
+    if (!canvasPan_->active()) {
+        canvasPan_.reset();
+        return false;
+    }
+    // The canvas reports no cell entries of its own: the pointer's cell is taken at every move.
+    canvasPan_->hover(*local);
+    canvasPan_->onPanStart(*local);
+    return true;
+}
+
+void MvTableNode::onCanvasPanUpdate(const QPointF &canvasPoint)
+{
+    const std::optional<QPointF> local = canvasPan_ ? tablePoint(canvasPoint) : std::nullopt;
+    if (!local)
+        return;
+    canvasPan_->hover(*local);
+    canvasPan_->onPanUpdate(*local);
+}
+
+void MvTableNode::onCanvasPanEnd()
+{
+    if (canvasPan_)
+        canvasPan_->onPanEnd();
+    canvasPan_.reset();
 }
 
 void MvTableNode::updateCellViews()

@@ -2,6 +2,7 @@
 // selection and the in-place editing state of its cells.
 #pragma once
 
+#include "ostrel/lv_table_gesture.h"
 #include "ostrel/lv_table_node.h"
 
 #include <QHash>
@@ -63,6 +64,12 @@ public:
     // A click on the canvas (canvas points) goes to the table's pointer layer when it lands on a cell:
     // the first selects the cell, a second on the single selected cell starts typing, a third ends it.
     bool onCanvasTap(const QPointF &canvasPoint);
+    // A drag on the canvas (canvas points) that starts on a cell of a table with a cell selection picks
+    // the range of cells it spans; false (no cell there, no cell selection, Space held) leaves the drag
+    // to the canvas, which moves the table.
+    bool onCanvasPanStart(const QPointF &canvasPoint);
+    void onCanvasPanUpdate(const QPointF &canvasPoint);
+    void onCanvasPanEnd();
 
     // Cell views. The state of a cell is found by the cell's key.
     TableCellWidgetState *cellState(int row, int column);
@@ -93,9 +100,12 @@ public:
                               const LvTableRowChildData &cell, const QRectF &box) override;
 
 private:
+    // A canvas point in the table's own coordinates; none without a controller.
+    std::optional<QPointF> tablePoint(const QPointF &canvasPoint);
     void setCellFocus(TableCellWidgetState &state, bool focused);
     // Removes the field, handing the keyboard back to the canvas when the field had it.
     void dropCellField();
     QHash<quint64, TableCellWidgetState> cellStates_;
     QPointer<TableCellField> cellField_;
+    std::optional<LvTableGesture> canvasPan_;
 };

@@ -232,20 +232,21 @@ bool VariableListItem::eventFilter(QObject *watched, QEvent *event)
                 actions_.nameEdited(entry_, field_->text());
         }
     } else if (watched == handle_) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Every kind of event reaches the filter: cast only once the kind is known to be a mouse event.
+        const auto mouse = [event] { return static_cast<const QMouseEvent *>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() != Qt::LeftButton)
+            if (mouse()->button() != Qt::LeftButton)
                 break;
             dragging_ = true;
             return true;
         case QEvent::MouseMove:
             if (!dragging_)
                 break;
-            actions_.dragMoved(index_, mouse->globalPosition().toPoint());
+            actions_.dragMoved(index_, mouse()->globalPosition().toPoint());
             return true;
         case QEvent::MouseButtonRelease:
-            if (!dragging_ || mouse->button() != Qt::LeftButton)
+            if (!dragging_ || mouse()->button() != Qt::LeftButton)
                 break;
             dragging_ = false;
             hovered_ = underMouse();

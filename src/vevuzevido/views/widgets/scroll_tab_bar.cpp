@@ -69,8 +69,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        // Every event passes here (the whole application's while holding): only presses and releases are cast.
+        const auto type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) ||
+            static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
             if (watched == button_)
                 ++pressGeneration_; // released before the press turned long
             // Seen application-wide while holding: the release ends the hold wherever the pointer is.
@@ -81,7 +85,7 @@ protected:
             }
             return false;
         }
-        if (watched == button_ && event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        if (watched == button_) {
             longPressed_ = false;
             const quint64 generation = ++pressGeneration_;
             DesignClock::current().singleShot(kLongPressMs, this, [this, generation] {

@@ -16,10 +16,6 @@ constexpr const char *kUsage =
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.contains(QLatin1String("--help"))) {
-        out << kUsage;
-        return 0;
-    }
     QString dataDir;
     int port = 0;
     for (qsizetype at = 0; at + 1 < args.size(); at += 2) {
@@ -30,15 +26,11 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             port = args[at + 1].toInt(&ok);
         else
             ok = false;
-        if (!ok || port < 0 || port > 65535) {
-            err << kUsage;
-            return 2;
-        }
+        if (!ok || port < 0 || port > 65535)
+            return devUsageError(err, kUsage);
     }
-    if (dataDir.isEmpty() || args.size() % 2 != 0) {
-        err << kUsage;
-        return 2;
-    }
+    if (dataDir.isEmpty() || args.size() % 2 != 0)
+        return devUsageError(err, kUsage);
     ApiServer server(dataDir);
     if (!server.start(quint16(port))) {
         err << "tagwell-dev api-server: cannot listen on port " << port << '\n';
@@ -50,4 +42,5 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace api_server_dev
 
-TAGWELL_DEV_COMMAND("api-server", "the local API server on loopback (--data DIR --port N)", api_server_dev::run);
+TAGWELL_DEV_COMMAND("api-server", "the local API server on loopback (--data DIR --port N)", api_server_dev::kUsage,
+                    api_server_dev::run);

@@ -2,8 +2,11 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
+SANITIZE_DIR ?= build-sanitize
+# Any sanitizer report fails the test that caused it; reports from system headers are listed in the file.
+SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench sanitize clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +27,12 @@ test: build
 
 bench: build
 	cmake --build $(BUILD_DIR) --target run-benchmarks
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGWELL_SANITIZE=ON -DTAGWELL_BENCH=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

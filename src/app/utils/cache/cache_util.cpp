@@ -5,9 +5,13 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/macos_file_util.h"
+#include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSizeF>
 
@@ -144,6 +148,7 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
         CacheHelper::init();
     else
         CacheHelper::initUnder(dataDir);
+    CacheDBUtil::init();
     Credentials::install(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>());
     Credentials::load(key(KEY_TOKEN));
     if (const auto user = getUserData(); user && !user->id.isEmpty())
@@ -697,6 +702,89 @@ QList<ErrorLogDetailBean> CacheUtil::readErrorLogs()
     QList<ErrorLogDetailBean> entries;
     readLog(entries);
     return entries;
+}
+
+std::optional<TemplateBean> CacheUtil::dbQueryOneTemplate(const QString &netId, const QString &db_id)
+{
+    return CacheDBUtil::queryOneTemplate(db_id, netId);
+}
+
+QList<TemplateBean> CacheUtil::dbQueryTemplates(int page, const TemplateQuery &query)
+{
+    return CacheDBUtil::queryTemplates(query, (page - 1) * AppDatabase::pageSize);
+}
+
+qint64 CacheUtil::dbQueryTemplateTotalPage(const TemplateQuery &query)
+{
+    return CacheDBUtil::queryTemplateTotalPage(query);
+}
+
+QString CacheUtil::dbTemplateFilePath(const QString &title, bool record)
+{
+    return CacheDBUtil::templateFilePath(title, record);
+}
+
+qint64 CacheUtil::dbInsertTemplate(const QString &path, const QString &title, double width, double height,
+                                   const TemplateInsert &values)
+{
+    return CacheDBUtil::insertTemplate(path, title, width, height, values).value_or(-1);
+}
+
+bool CacheUtil::dbDeleteTemplate(const QString &db_id, const QString &path, const QString &fileBookmark,
+                                 const QString &id, bool record)
+{
+    if (db_id.isEmpty())
+        return false;
+    if (!fileBookmark.isEmpty())
+        MacosFileUtil::deleteTemplate(fileBookmark);
+    else
+        CacheHelper::deleteFile(path);
+    return CacheDBUtil::deleteTemplate(db_id, id, record);
+}
+
+int CacheUtil::dbUpdateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update)
+{
+    return CacheDBUtil::updateTemplate(id, customized, update);
+}
+
+int CacheUtil::dbUpdateTemplateSaveNet(const QString &db_id, qint64 state)
+{
+    return CacheDBUtil::updateTemplateSaveNet(db_id, state);
+}
+
+int CacheUtil::dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title)
+{
+    const QFileInfo file(filePath);
+    const QString newPath = QDir(file.path()).filePath(title + QLatin1String(ShareUtil::templateSuffix));
+    if (!CacheHelper::renameFile(newPath, filePath))
+        return -1;
+    return CacheDBUtil::updateTemplateTitle(db_id, newPath, state, title);
+}
+
+DeleteAllResult CacheUtil::dbDeleteTemplates(bool record)
+{
+    const int failedEntries = CacheDBUtil::deleteTemplateDirectory(record);
+    DeleteAllResult result = CacheDBUtil::deleteDataTemplateTable(record);
+    result.failedEntries = failedEntries;
+    if (failedEntries > 0 || result.keptRows > 0)
+        qCWarning(lcSettings) << "deleting all templates left" << failedEntries << "entries and" << result.keptRows
+                              << "rows whose files could not be deleted";
+    return result;
+}
+
+QString CacheUtil::dbTemplateFileDir()
+{
+    return CacheDBUtil::templateFileDir();
+}
+
+QString CacheUtil::dbTemplateCoverImagePath(const QString &db_id)
+{
+    return CacheHelper::getCacheFilePath(db_id + QStringLiteral("cover.png"));
+}
+
+bool CacheUtil::findFileDirName(const QString &dir, const QString &name)
+{
+    return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(name)).isFile();
 }
 
 QString CacheUtil::getFontDriPath()

@@ -15,6 +15,7 @@
 #include "app/bean/template_bean.h"
 #include "app/bean/user_bean.h"
 #include "app/utils/cache/credential_store.h"
+#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/unit_type.h"
 
 #include <QList>
@@ -197,6 +198,28 @@ public:
     // The error log "error.json": its newest entries, oldest first.
     static bool writeErrorLog(const QString &error);
     static QList<ErrorLogDetailBean> readErrorLogs();
+
+    // The local template database, with the files its rows point to.
+    static std::optional<TemplateBean> dbQueryOneTemplate(const QString &netId, const QString &db_id = QString());
+    // Page numbers start at 1.
+    static QList<TemplateBean> dbQueryTemplates(int page, const TemplateQuery &query = {});
+    static qint64 dbQueryTemplateTotalPage(const TemplateQuery &query = {});
+    static QString dbTemplateFilePath(const QString &title, bool record = false);
+    // The new local id, negative on failure.
+    static qint64 dbInsertTemplate(const QString &path, const QString &title, double width, double height,
+                                   const TemplateInsert &values = {});
+    // Deletes the file (through its bookmark when there is one), then the row; false for an empty id.
+    static bool dbDeleteTemplate(const QString &db_id, const QString &path, const QString &fileBookmark = QString(),
+                                 const QString &id = QString(), bool record = false);
+    static int dbUpdateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update = {});
+    static int dbUpdateTemplateSaveNet(const QString &db_id, qint64 state);
+    // Renames the file to the new title and updates the row; -1 when the file is gone or the id empty.
+    static int dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
+    // Empties the folder, then deletes the rows of the application's own files that are gone.
+    static DeleteAllResult dbDeleteTemplates(bool record = false);
+    static QString dbTemplateFileDir();
+    static QString dbTemplateCoverImagePath(const QString &db_id);
+    static bool findFileDirName(const QString &dir, const QString &name);
 
     static QString getFontDriPath();
     static QString getJsonPath();

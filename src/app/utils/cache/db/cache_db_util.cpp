@@ -1,0 +1,246 @@
+#include "app/utils/cache/db/cache_db_util.h"
+
+#include "app/bean/template_file.h"
+#include "app/net/net_string_null_extension.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/macos_file_util.h"
+#include "app/utils/share_util.h"
+#include "app/utils/time_util.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcTemplates, "tagwell.templates")
+
+namespace {
+
+std::unique_ptr<AppDatabase> &database()
+{
+    static std::unique_ptr<AppDatabase> db;
+    return db;
+}
+
+std::optional<qint64> idOf(const QString &db_id)
+{
+    return db_id.isEmpty() ? std::nullopt : std::optional<qint64>(NetStringNullExtension::toInt(db_id));
+}
+
+QString joined(const QString &dir, const QString &name)
+{
+    return QDir(dir).filePath(name);
+}
+
+} // namespace
+
+void CacheDBUtil::init()
+{
+    for (const QString &folder : {dbPath(), templatePath(false), templatePath(true)})
+        CacheHelper::createDirectory(folder);
+    database() = std::make_unique<AppDatabase>(joined(dbPath(), QLatin1String(fileName)));
+}
+
+AppDatabase &CacheDBUtil::appDatabase()
+{
+    if (!database())
+        init();
+    return *database();
+}
+
+QString CacheDBUtil::dbPath()
+{
+    return joined(CacheHelper::filePath(), QStringLiteral("db"));
+}
+
+QString CacheDBUtil::templatePath(bool record)
+{
+    return joined(dbPath(), record ? QStringLiteral("record") : QStringLiteral("template"));
+}
+
+QString CacheDBUtil::templateFileDir(bool record)
+{
+    return templatePath(record);
+}
+
+QString CacheDBUtil::templateFilePath(const QString &name, bool record)
+{
+    return joined(templatePath(record), ShareUtil::db_template_fileName(name));
+}
+
+TemplateBean CacheDBUtil::changeTemplate(const Template &row, bool record)
+{
+    const QString path = joined(row.fileDir, row.fileName);
+    QString text;
+    if (!row.fileBookmark.isEmpty()) {
+        text = MacosFileUtil::readTemplate(row.fileBookmark);
+    } else if (const auto content = CacheHelper::readFile(path)) {
+        if (const auto *decoded = std::get_if<QString>(&*content))
+            text = *decoded;
+    }
+    TemplateBean bean;
+    bool read = false;
+    if (!text.isEmpty()) {
+        TemplateFile::ReadResult result = TemplateFile::decode(text.toUtf8());
+        if (result.bean) {
+            bean = std::move(*result.bean);
+            read = true;
+        } else {
+            qCWarning(lcTemplates).noquote() << "template file" << path << "is" << result.error;
+        }
+    }
+    if (!read) {
+        bean = TemplateBean();
+        bean.width = row.width;
+        bean.height = row.height;
+        bean.localFileError = true;
+    }
+    bean.db_local = 1;
+    bean.db_id = QString::number(row.id);
+    bean.db_ctimestamp = row.timestamp;
+    bean.db_filePath = path;
+    bean.db_fileBookmark = row.fileBookmark;
+    bean.db_saveNet = row.saveNet;
+    bean.displayTime = TimeUtil::time_yyyy_MM_dd_HH_mm_ss(row.timestamp);
+    bean.id = row.netId;
+    bean.title = row.title;
+    bean.printRecord = record;
+    bean.customized = row.customized;
+    // A file outside the application's folders is never linked to a cloud template.
+    if (!CacheHelper::internalFilePath(path))
+        bean.id.clear();
+    return bean;
+}
+
+std::optional<TemplateBean> CacheDBUtil::queryOneTemplate(const QString &db_id, const QString &netId)
+{
+    const auto row = appDatabase().queryTemplate(idOf(db_id), netId);
+    return row ? std::optional<TemplateBean>(changeTemplate(*row)) : std::nullopt;
+}
+
+QList<TemplateBean> CacheDBUtil::queryTemplates(const TemplateQuery &query, int offset)
+{
+    QList<TemplateBean> beans;
+    const auto rows = appDatabase().queryTemplates(query, offset);
+    if (!rows)
+        return beans;
+    beans.reserve(rows->size());
+    for (const Template &row : *rows)
+        beans.append(changeTemplate(row, query.record));
+    return beans;
+}
+
+qint64 CacheDBUtil::queryTemplateTotalPage(const TemplateQuery &query)
+{
+    return appDatabase().queryTemplateTotalPage(query).value_or(1);
+}
+
+std::optional<qint64> CacheDBUtil::insertTemplate(const QString &filePath, const QString &title, double width,
+                                                  double height, const TemplateInsert &values)
+{
+    const QFileInfo file(filePath);
+    return appDatabase().insertTemplate(
+        TemplatesCompanion::insert(title, file.path(), file.fileName(), values.fileBookmark,
+                                   CacheHelper::internalFilePath(filePath),
+                                   values.timestamp.value_or(TimeUtil::now_timestamp()), width, height, values.saveNet,
+                                   values.netId, values.customized.value_or(0)),
+        values.record);
+}
+
+bool CacheDBUtil::deleteTemplate(const QString &db_id, const QString &, bool record)
+{
+    const auto id = idOf(db_id);
+    return id && appDatabase().deleteTemplate(*id, record);
+}
+
+int CacheDBUtil::updateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update)
+{
+    TemplatesCompanion row;
+    row.title = update.title;
+    if (update.filePath) {
+        const QFileInfo file(*update.filePath);
+        row.fileDir = file.path();
+        row.fileName = file.fileName();
+    }
+    row.fileBookmark = update.fileBookmark;
+    row.timestamp = update.timestamp.value_or(TimeUtil::now_timestamp());
+    row.width = update.width;
+    row.height = update.height;
+    row.saveNet = update.saveNet;
+    row.saveNetErrorTimes = update.saveNetErrorTimes;
+    row.netId = update.netId;
+    row.customized = customized;
+    return appDatabase().updateTemplate(id, row);
+}
+
+int CacheDBUtil::updateTemplateSaveNet(const QString &db_id, qint64 state)
+{
+    const auto id = idOf(db_id);
+    if (!id)
+        return -1;
+    TemplatesCompanion row;
+    row.saveNet = state;
+    row.timestamp = TimeUtil::now_timestamp();
+    return appDatabase().updateTemplate(*id, row);
+}
+
+int CacheDBUtil::updateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title)
+{
+    const auto id = idOf(db_id);
+    if (!id)
+        return -1;
+    const QFileInfo file(filePath);
+    TemplatesCompanion row;
+    row.title = title;
+    row.fileDir = file.path();
+    row.fileName = file.fileName();
+    row.saveNet = state;
+    row.timestamp = TimeUtil::now_timestamp();
+    return appDatabase().updateTemplate(*id, row);
+}
+
+std::optional<TemplateBean> CacheDBUtil::queryOneTemplateFile(const QString &dir, bool internal, const QString &name)
+{
+    const auto rows = appDatabase().queryTemplateFile(dir, internal, name);
+    if (!rows || rows->size() != 1)
+        return std::nullopt;
+    return changeTemplate(rows->first());
+}
+
+QList<TemplateBean> CacheDBUtil::querySaveNetTemplates()
+{
+    QList<TemplateBean> beans;
+    for (const Template &row : appDatabase().querySaveNetTemplates().value_or(QList<Template>())) {
+        TemplateBean bean = changeTemplate(row);
+        if (!bean.localFileError)
+            beans.append(std::move(bean));
+    }
+    return beans;
+}
+
+int CacheDBUtil::deleteTemplateDirectory(bool record)
+{
+    return CacheHelper::deleteDataDirectory(templatePath(record));
+}
+
+DeleteAllResult CacheDBUtil::deleteDataTemplateTable(bool record)
+{
+    DeleteAllResult result;
+    QList<qint64> gone;
+    for (const Template &row : appDatabase().queryAllTemplates(record).value_or(QList<Template>())) {
+        const QString path = joined(row.fileDir, row.fileName);
+        CacheHelper::deleteFile(path);
+        if (QFileInfo::exists(path))
+            ++result.keptRows;
+        else
+            gone.append(row.id);
+    }
+    result.deletedRows = qMax(0, appDatabase().deleteAllTemplates(gone, record));
+    return result;
+}
+
+QStringList CacheDBUtil::stringToList(const QString &text)
+{
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+}

@@ -1,0 +1,88 @@
+// The local template database as the application uses it: rows turned into template records read from
+// their files, the template and print-record folders, and the one database of the process.
+#pragma once
+
+#include "app/bean/template_bean.h"
+#include "app/utils/cache/db/app_database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The columns an update may change besides the time and the variable flag, which it always writes.
+struct TemplateUpdate {
+    std::optional<QString> fileBookmark{};
+    // Stored split into folder and file name.
+    std::optional<QString> filePath{};
+    std::optional<double> height{};
+    std::optional<QString> netId{};
+    std::optional<qint64> saveNet{};
+    std::optional<qint64> saveNetErrorTimes{};
+    std::optional<qint64> timestamp{};
+    std::optional<QString> title{};
+    std::optional<double> width{};
+};
+
+// The named values of a new row besides its file, title and size.
+struct TemplateInsert {
+    std::optional<qint64> customized{};
+    QString fileBookmark{};
+    QString netId{};
+    bool record = false;
+    qint64 saveNet = 0;
+    std::optional<qint64> timestamp{};
+};
+
+// What deleting all templates did.
+struct DeleteAllResult {
+    int deletedRows = 0;
+    // Rows kept because their file could not be deleted.
+    int keptRows = 0;
+    // Entries of the folder that could not be deleted.
+    int failedEntries = 0;
+};
+
+class CacheDBUtil {
+public:
+    static constexpr const char *fileName = "UserDB.db";
+
+    // Creates the database, template and print-record folders and the database of this process
+    // (opened at its first statement).
+    static void init();
+    static AppDatabase &appDatabase();
+
+    static QString dbPath();
+    static QString templatePath(bool record = false);
+    static QString templateFileDir(bool record = false);
+    // The template or print-record folder joined with the title's file name.
+    static QString templateFilePath(const QString &name, bool record = false);
+
+    static std::optional<TemplateBean> queryOneTemplate(const QString &db_id, const QString &netId);
+    // One page of at most 20 records, newest first. A file whose text is no template marks its record
+    // `localFileError` instead of failing the page.
+    static QList<TemplateBean> queryTemplates(const TemplateQuery &query, int offset);
+    static qint64 queryTemplateTotalPage(const TemplateQuery &query);
+    // The new row's id, or none.
+    static std::optional<qint64> insertTemplate(const QString &filePath, const QString &title, double width,
+                                                double height, const TemplateInsert &values);
+    static bool deleteTemplate(const QString &db_id, const QString &netId, bool record = false);
+    // A record from a row and its file.
+    static TemplateBean changeTemplate(const Template &row, bool record = false);
+
+    // The rows changed, -1 on failure.
+    static int updateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update);
+    // -1 for an empty id, else the rows changed.
+    static int updateTemplateSaveNet(const QString &db_id, qint64 state);
+    static int updateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
+    // The one "template" row of this file; none when there is none, several, or on failure.
+    static std::optional<TemplateBean> queryOneTemplateFile(const QString &dir, bool internal, const QString &name);
+    // The application's own templates not yet uploaded whose files read as templates, in id order.
+    static QList<TemplateBean> querySaveNetTemplates();
+    // Empties the template or print-record folder; how many entries could not be deleted.
+    static int deleteTemplateDirectory(bool record);
+    // Deletes the files of the application's own rows, then the rows whose files are gone.
+    static DeleteAllResult deleteDataTemplateTable(bool record);
+    static QStringList stringToList(const QString &text);
+};

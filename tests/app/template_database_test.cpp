@@ -1,0 +1,297 @@
+// The local template database as the screens use it: pages and totals, the search by title, size and day,
+// rows turned into records from their files, lookups, updates, renames, the upload list and delete-all.
+#include "app_test_env.h"
+#include "sqlite_reader.h"
+
+#include "app/bean/template_file.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/time_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+// 2024-03-05 00:00 UTC, the start of a day.
+constexpr qint64 kDay = 1709596800000;
+constexpr qint64 kHour = 3600000;
+
+QString dbFile()
+{
+    return CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db");
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QSet<QString> titles(const QList<TemplateBean> &beans)
+{
+    QSet<QString> set;
+    for (const TemplateBean &bean : beans)
+        set.insert(bean.title);
+    return set;
+}
+
+} // namespace
+
+class TemplateDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_test::dataRoot();
+        CacheDBUtil::init();
+        ASSERT_TRUE(CacheDBUtil::appDatabase().open());
+        SqliteFile(dbFile()).exec("DELETE FROM \"template\"; DELETE FROM \"record\"");
+        for (bool record : {false, true})
+            QDir(CacheDBUtil::templatePath(record)).removeRecursively();
+        CacheDBUtil::init();
+    }
+
+    // A template saved by the application: its file in the template folder and its row.
+    qint64 save(const QString &title, double width, double height, qint64 time, const QString &netId = {},
+                std::optional<QString> path = std::nullopt, qint64 saveNet = 0, bool record = false)
+    {
+        TemplateBean bean;
+        bean.title = title;
+        bean.width = width;
+        bean.height = height;
+        bean.description = QStringLiteral("from file");
+        const QString file = path ? *path : CacheDBUtil::templateFilePath(title, record);
+        EXPECT_TRUE(TemplateFile::write(file, bean));
+        return CacheUtil::dbInsertTemplate(file, title, width, height,
+                                           {.netId = netId, .record = record, .saveNet = saveNet, .timestamp = time});
+    }
+
+    TimeUtil::ClockOverride clock_{TimeUtil::fixedClock(kDay + 10 * kHour, QTimeZone::utc())};
+};
+
+TEST_F(TemplateDatabase, PagesHoldTwentyNewestFirstAndTotalsCountPages)
+{
+    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(), 1);
+    for (int n = 1; n <= 21; ++n) {
+        save(QStringLiteral("T%1").arg(n), 50, 30, kDay + n);
+        if (n == 20) {
+            EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(), 1);
+        }
+    }
+    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(), 2);
+    const QList<TemplateBean> first = CacheUtil::dbQueryTemplates(1);
+    ASSERT_EQ(first.size(), 20);
+    EXPECT_EQ(first.first().title, "T21");
+    EXPECT_EQ(first.last().title, "T2");
+    const QList<TemplateBean> second = CacheUtil::dbQueryTemplates(2);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second.first().title, "T1");
+    // Print records are a table of their own.
+    EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {.record = true}).isEmpty());
+    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage({.customized = 1}), 1);
+}
+
+TEST_F(TemplateDatabase, SearchFindsTitlesSizesAndWholeDays)
+{
+    save(QStringLiteral("Shelf 40"), 50, 30, kDay);
+    save(QStringLiteral("Box"), 40, 20, kDay + 86'399'999); // the day's last millisecond
+    save(QStringLiteral("Tag"), 10, 40, kDay - 1);           // the day before
+    save(QStringLiteral("50% off"), 60, 60, kDay + 86'400'000); // the next day
+    save(QStringLiteral("1500 labels"), 60, 60, kDay);
+    save(QStringLiteral("a_b"), 60, 60, kDay);
+    save(QStringLiteral("axb"), 60, 60, kDay);
+    save(QStringLiteral("path\\abc"), 60, 60, kDay);
+    const struct {
+        QString title;
+        std::optional<qint64> start;
+        std::optional<qint64> end;
+        QSet<QString> found;
+    } cases[] = {
+        {"40", {}, {}, {"Shelf 40", "Box", "Tag"}},
+        {"abc", {}, {}, {"path\\abc"}},
+        {"50%", {}, {}, {"50% off"}},
+        {"a_b", {}, {}, {"a_b"}},
+        {"\\", {}, {}, {"path\\abc"}},
+        {"", kDay, kDay, {"Shelf 40", "Box", "1500 labels", "a_b", "axb", "path\\abc"}},
+        {"40", kDay, {}, {"Shelf 40", "Box"}},
+        {"40", {}, kDay - 86'400'000, {"Tag"}},
+    };
+    for (const auto &c : cases) {
+        const TemplateQuery query{.timestamp_end = c.end, .timestamp_start = c.start, .title = c.title};
+        EXPECT_EQ(titles(CacheUtil::dbQueryTemplates(1, query)), c.found) << c.title.toStdString();
+        EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(query), 1);
+    }
+}
+
+TEST_F(TemplateDatabase, RowsBecomeRecordsFromTheirFilesAndBrokenFilesAreMarked)
+{
+    const qint64 good = save(QStringLiteral("Good"), 50, 30, kDay + 5, QStringLiteral("cloud-1"));
+    const qint64 gone = save(QStringLiteral("Gone"), 70, 20, kDay + 4, QStringLiteral("cloud-2"));
+    QFile::remove(CacheDBUtil::templateFilePath(QStringLiteral("Gone")));
+    const QString outside = QDir(app_test::dataRoot()).filePath(QStringLiteral("elsewhere/Out.tqz"));
+    QDir().mkpath(QFileInfo(outside).path());
+    save(QStringLiteral("Out"), 10, 10, kDay + 3, QStringLiteral("cloud-3"), outside);
+    for (const char *broken : {"[1,2]", "{\"title\":", "\"text\""}) {
+        const QString name = QStringLiteral("Broken%1").arg(qHash(QByteArray(broken)));
+        save(name, 80, 90, kDay + 2);
+        putFile(CacheDBUtil::templateFilePath(name), broken);
+    }
+
+    const QList<TemplateBean> page = CacheUtil::dbQueryTemplates(1);
+    ASSERT_EQ(page.size(), 6);
+    const TemplateBean &read = page[0];
+    EXPECT_EQ(read.description, "from file");
+    EXPECT_FALSE(read.localFileError);
+    EXPECT_EQ(read.db_id, QString::number(good));
+    EXPECT_EQ(read.db_local, 1);
+    EXPECT_EQ(read.db_ctimestamp, kDay + 5);
+    EXPECT_EQ(read.displayTime, "2024-03-05 00:00:00");
+    EXPECT_EQ(read.id, "cloud-1");
+    EXPECT_EQ(read.db_filePath, CacheDBUtil::templateFilePath(QStringLiteral("Good")));
+    EXPECT_TRUE(page[1].localFileError);
+    EXPECT_EQ(page[1].db_id, QString::number(gone));
+    EXPECT_EQ(page[1].width, 70);
+    EXPECT_EQ(page[1].height, 20);
+    EXPECT_EQ(page[1].title, "Gone");
+    EXPECT_FALSE(page[2].localFileError);
+    EXPECT_TRUE(page[2].id.isEmpty()); // outside the application's folders: never linked to the cloud
+    for (int at = 3; at < 6; ++at) {
+        EXPECT_TRUE(page[at].localFileError) << at;
+        EXPECT_EQ(page[at].width, 80);
+    }
+}
+
+TEST_F(TemplateDatabase, LookupsInsertsDeletesAndUpdates)
+{
+    EXPECT_FALSE(CacheUtil::dbQueryOneTemplate(QString(), QString()));
+    const qint64 older = save(QStringLiteral("Older"), 50, 30, kDay, QStringLiteral("same"));
+    const qint64 newer = save(QStringLiteral("Newer"), 50, 30, kDay + 1, QStringLiteral("same"));
+    EXPECT_EQ(CacheUtil::dbQueryOneTemplate(QString(), QString::number(older))->title, "Older");
+    EXPECT_EQ(CacheUtil::dbQueryOneTemplate(QStringLiteral("same"))->title, "Newer");
+    EXPECT_FALSE(CacheUtil::dbQueryOneTemplate(QString(), QStringLiteral("x7")));
+
+    // Without a time the row takes now; it starts with no failed uploads.
+    const qint64 fresh = CacheUtil::dbInsertTemplate(CacheDBUtil::templateFilePath(QStringLiteral("Fresh")),
+                                                     QStringLiteral("Fresh"), 25.5, 12, {.customized = 1});
+    SqliteFile file(dbFile());
+    const auto row = file.rows("SELECT timestamp, saveNetErrorTimes, fileInternal, customized, fileDir, fileName "
+                               "FROM template WHERE id = " + std::to_string(fresh));
+    ASSERT_EQ(row.size(), 1u);
+    const std::vector<std::optional<std::string>> expected = {
+        std::to_string(kDay + 10 * kHour), "0", "1", "1", CacheDBUtil::templatePath().toStdString(), "Fresh.tqz"};
+    EXPECT_EQ(row[0], expected);
+
+    // An update writes the time and the variable flag always, the file's place when given, never fileInternal.
+    const QString outside = QDir(app_test::dataRoot()).filePath(QStringLiteral("elsewhere/Moved.tqz"));
+    EXPECT_EQ(CacheUtil::dbUpdateTemplate(fresh, 0, {.filePath = outside, .saveNet = 2, .title = QStringLiteral("Moved")}), 1);
+    EXPECT_EQ(file.rows("SELECT title, fileName, fileInternal, customized, saveNet, width, timestamp FROM template WHERE id = " +
+                        std::to_string(fresh))[0],
+              (std::vector<std::optional<std::string>>{"Moved", "Moved.tqz", "1", "0", "2", "25.5",
+                                                       std::to_string(kDay + 10 * kHour)}));
+    EXPECT_EQ(CacheUtil::dbUpdateTemplateSaveNet(QString(), 2), -1);
+    EXPECT_EQ(CacheUtil::dbUpdateTemplateSaveNet(QString::number(older), 1), 1);
+    EXPECT_EQ(file.value("SELECT saveNet FROM template WHERE id = " + std::to_string(older)), "1");
+
+    // A rename moves the file and the row; a vanished file leaves the row alone.
+    const QString newerPath = CacheDBUtil::templateFilePath(QStringLiteral("Newer"));
+    EXPECT_EQ(CacheUtil::dbUpdateTemplateTitle(QString::number(newer), newerPath, 0, QStringLiteral("Renamed")), 1);
+    EXPECT_FALSE(QFile::exists(newerPath));
+    EXPECT_TRUE(QFile::exists(CacheDBUtil::templateFilePath(QStringLiteral("Renamed"))));
+    EXPECT_EQ(file.value("SELECT title || '|' || fileName FROM template WHERE id = " + std::to_string(newer)),
+              "Renamed|Renamed.tqz");
+    EXPECT_EQ(CacheUtil::dbUpdateTemplateTitle(QString::number(newer), newerPath, 0, QStringLiteral("Again")), -1);
+    EXPECT_EQ(file.value("SELECT title FROM template WHERE id = " + std::to_string(newer)), "Renamed");
+
+    // Deleting: an empty id touches nothing, a second delete finds nothing, a text id addresses no row.
+    const QString olderPath = CacheDBUtil::templateFilePath(QStringLiteral("Older"));
+    EXPECT_FALSE(CacheUtil::dbDeleteTemplate(QString(), olderPath));
+    EXPECT_TRUE(QFile::exists(olderPath));
+    EXPECT_FALSE(CacheUtil::dbDeleteTemplate(QStringLiteral("abc"), QString()));
+    EXPECT_TRUE(CacheUtil::dbDeleteTemplate(QString::number(older), olderPath));
+    EXPECT_FALSE(QFile::exists(olderPath));
+    EXPECT_FALSE(CacheUtil::dbDeleteTemplate(QString::number(older), olderPath));
+    EXPECT_EQ(file.value("SELECT COUNT(*) FROM template"), "2");
+}
+
+TEST_F(TemplateDatabase, UploadListAndFileLookupTakeOnlyTheApplicationsReadableFiles)
+{
+    save(QStringLiteral("Waiting"), 50, 30, kDay, {}, std::nullopt, 0);
+    save(QStringLiteral("Uploading"), 50, 30, kDay, {}, std::nullopt, 1);
+    save(QStringLiteral("Uploaded"), 50, 30, kDay, QStringLiteral("n"), std::nullopt, 2);
+    save(QStringLiteral("Vanished"), 50, 30, kDay);
+    QFile::remove(CacheDBUtil::templateFilePath(QStringLiteral("Vanished")));
+    save(QStringLiteral("Corrupt"), 50, 30, kDay);
+    putFile(CacheDBUtil::templateFilePath(QStringLiteral("Corrupt")), "[]");
+    const QString outside = QDir(app_test::dataRoot()).filePath(QStringLiteral("elsewhere/Mine.tqz"));
+    save(QStringLiteral("Mine"), 50, 30, kDay, {}, outside);
+
+    QStringList upload;
+    for (const TemplateBean &bean : CacheDBUtil::querySaveNetTemplates())
+        upload << bean.title;
+    EXPECT_EQ(upload, QStringList({"Waiting", "Uploading"}));
+
+    const QString dir = CacheDBUtil::templatePath();
+    EXPECT_EQ(CacheDBUtil::queryOneTemplateFile(dir, true, QStringLiteral("Waiting.tqz"))->title, "Waiting");
+    EXPECT_FALSE(CacheDBUtil::queryOneTemplateFile(dir, false, QStringLiteral("Waiting.tqz")));
+    save(QStringLiteral("Waiting"), 50, 30, kDay + 1); // a second row of the same file
+    EXPECT_FALSE(CacheDBUtil::queryOneTemplateFile(dir, true, QStringLiteral("Waiting.tqz")));
+    EXPECT_EQ(CacheDBUtil::stringToList(QString()), QStringList());
+    EXPECT_EQ(CacheDBUtil::stringToList(QStringLiteral("a,,b")), QStringList({"a", "", "b"}));
+}
+
+TEST_F(TemplateDatabase, DeleteAllGoesOnPastWhatItCannotDeleteAndKeepsOutsideRows)
+{
+    save(QStringLiteral("One"), 50, 30, kDay);
+    save(QStringLiteral("Two"), 50, 30, kDay);
+    const QString outside = QDir(app_test::dataRoot()).filePath(QStringLiteral("elsewhere/Kept.tqz"));
+    save(QStringLiteral("Kept"), 50, 30, kDay, {}, outside);
+    // An internal row whose "file" is a folder with content cannot have it deleted.
+    const QString stuck = CacheHelper::filePath() + QStringLiteral("/stuck/Stuck.tqz");
+    QDir().mkpath(stuck);
+    putFile(stuck + QStringLiteral("/inner"), "x");
+    CacheUtil::dbInsertTemplate(stuck, QStringLiteral("Stuck"), 50, 30);
+    save(QStringLiteral("Printed"), 50, 30, kDay, {}, std::nullopt, 0, true);
+
+    const DeleteAllResult result = CacheUtil::dbDeleteTemplates();
+    EXPECT_EQ(result.deletedRows, 2);
+    EXPECT_EQ(result.keptRows, 1);
+    EXPECT_EQ(result.failedEntries, 0);
+    EXPECT_TRUE(QDir(CacheDBUtil::templatePath()).isEmpty());
+    EXPECT_TRUE(QFile::exists(outside));
+    SqliteFile file(dbFile());
+    const auto kept = file.rows("SELECT title FROM template ORDER BY id");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0][0], "Kept");
+    EXPECT_EQ(kept[1][0], "Stuck");
+    EXPECT_EQ(file.value("SELECT COUNT(*) FROM record"), "1");
+    QDir(CacheHelper::filePath() + QStringLiteral("/stuck")).removeRecursively();
+}
+
+TEST(TemplateRow, TextAndJsonFormsListEveryColumn)
+{
+    Template row;
+    row.id = 3;
+    row.title = QStringLiteral("Shelf");
+    row.fileInternal = true;
+    row.width = 50.5;
+    EXPECT_EQ(row.toString(), "Template(id: 3, title: Shelf, fileDir: , fileName: , fileBookmark: , fileInternal: true, "
+                              "timestamp: 0, width: 50.5, height: 0, saveNet: 0, saveNetErrorTimes: 0, netId: , "
+                              "customized: 0, )");
+    EXPECT_EQ(row.toJson().dump(), R"({"id":3,"title":"Shelf","fileDir":"","fileName":"","fileBookmark":"",)"
+                                   R"("fileInternal":true,"timestamp":0,"width":50.5,"height":0.0,"saveNet":0,)"
+                                   R"("saveNetErrorTimes":0,"netId":"","customized":0})");
+    Template other = row;
+    EXPECT_EQ(qHash(other), qHash(row));
+    other.customized = 1;
+    EXPECT_NE(other, row);
+    const TemplatesCompanion insert = TemplatesCompanion::insert(QStringLiteral("T"), QStringLiteral("/d"),
+                                                                 QStringLiteral("T.tqz"), {}, false, 5, 1, 2, 0, {}, 1);
+    EXPECT_TRUE(insert.toString().startsWith("TemplatesCompanion(id: absent, title: T, "));
+    EXPECT_TRUE(insert.toString().contains("saveNetErrorTimes: 0, "));
+}

@@ -244,16 +244,20 @@ std::optional<CacheHelper::FileContent> CacheHelper::readFile(const QString &pat
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    const QString name = fileBaseName(path);
-    const bool text = name.contains(QLatin1String(".json")) || name.contains(QLatin1String(".txt")) ||
-                      name.contains(QLatin1String(".tqz"), Qt::CaseInsensitive);
-    if (!text)
+    if (!textFileName(path))
         return bytes;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString decoded = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return decoded;
+}
+
+bool CacheHelper::textFileName(const QString &path)
+{
+    const QString name = fileBaseName(path);
+    return name.contains(QLatin1String(".json")) || name.contains(QLatin1String(".txt")) ||
+           name.contains(QLatin1String(".tqz"), Qt::CaseInsensitive);
 }
 
 QString CacheHelper::createFile(const QString &path)

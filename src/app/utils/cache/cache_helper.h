@@ -90,6 +90,8 @@ public:
     // File helpers; they never throw. readFile gives text when the base name contains ".json", ".txt"
     // or ".tqz" (any case), else bytes; none when the file is missing or unreadable.
     static std::optional<FileContent> readFile(const QString &path);
+    // Whether readFile gives a file's content as text.
+    static bool textFileName(const QString &path);
     // Creates an empty file when none exists (never its folder); returns the path.
     static QString createFile(const QString &path);
     // Replaces the file's content in one step (a temporary file beside it, then a rename), so a failed

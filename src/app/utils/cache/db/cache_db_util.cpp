@@ -8,6 +8,7 @@
 #include "app/utils/time_util.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -72,17 +73,20 @@ QString CacheDBUtil::templateFilePath(const QString &name, bool record)
 TemplateBean CacheDBUtil::changeTemplate(const Template &row, bool record)
 {
     const QString path = joined(row.fileDir, row.fileName);
-    QString text;
+    // The file's UTF-8 text as it lies on disk: decoding it as JSON checks it is UTF-8, so the page does
+    // not pay for a round trip through QString. A name that is not a text file's gives no text.
+    QByteArray text;
     if (!row.fileBookmark.isEmpty()) {
-        text = MacosFileUtil::readTemplate(row.fileBookmark);
-    } else if (const auto content = CacheHelper::readFile(path)) {
-        if (const auto *decoded = std::get_if<QString>(&*content))
-            text = *decoded;
+        text = MacosFileUtil::readTemplate(row.fileBookmark).toUtf8();
+    } else if (CacheHelper::textFileName(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            text = file.readAll();
     }
     TemplateBean bean;
     bool read = false;
     if (!text.isEmpty()) {
-        TemplateFile::ReadResult result = TemplateFile::decode(text.toUtf8());
+        TemplateFile::ReadResult result = TemplateFile::decode(text);
         if (result.bean) {
             bean = std::move(*result.bean);
             read = true;

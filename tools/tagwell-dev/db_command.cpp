@@ -1,0 +1,38 @@
+// tagwell-dev db: the local template database as the application opens it.
+#include "dev_command.h"
+
+#include "app/utils/cache/db/app_database.h"
+
+namespace {
+
+int runDb(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    static const char usage[] =
+        "usage: tagwell-dev db migrate FILE\n"
+        "Opens FILE as the application opens its \"UserDB.db\": a new file gets both tables, an older one is\n"
+        "brought to the current schema. Prints the schema version and the rows of each table; a file that\n"
+        "cannot be opened or migrated exits with 1 and is left as it was.\n";
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << usage;
+        return 0;
+    }
+    if (args.size() != 2 || args[0] != QLatin1String("migrate")) {
+        err << usage;
+        return 2;
+    }
+    AppDatabase db(args[1]);
+    const auto version = db.userVersion();
+    const auto templates = db.rowCount(false);
+    const auto records = db.rowCount(true);
+    if (!version || !templates || !records) {
+        err << "tagwell-dev db: " << args[1] << " could not be opened as a template database\n";
+        return 1;
+    }
+    out << "version " << *version << '\n' << "template " << *templates << " rows\n"
+        << "record " << *records << " rows\n";
+    return 0;
+}
+
+} // namespace
+
+TAGWELL_DEV_COMMAND("db", "opens (creating or migrating) a template database: db migrate FILE", runDb);

@@ -60,6 +60,15 @@ std::optional<QKeychain::Error> runJob(QKeychain::Job &job, int timeoutMs)
     return job.error();
 }
 
+// A finished job goes now; one still waiting on the service goes when it answers.
+void release(QKeychain::Job *job, bool finished)
+{
+    if (finished)
+        delete job;
+    else
+        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+}
+
 bool serviceMissing(QKeychain::Error error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
@@ -88,11 +97,7 @@ CredentialStore::Answer KeychainCredentialStore::read(const QString &name)
         answer = {Status::missing, {}};
     else if (error && !serviceMissing(*error))
         answer = {Status::missing, {}}; // refused by the user: treat as nothing kept
-    // A job that has not finished is deleted when it does; one that has is deleted now.
-    if (error)
-        delete job;
-    else
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+    release(job, error.has_value());
     return answer;
 }
 
@@ -102,10 +107,7 @@ bool KeychainCredentialStore::write(const QString &name, const QString &value)
     job->setKey(name);
     job->setTextData(value);
     const auto error = runJob(*job, timeoutMs_);
-    if (error)
-        delete job;
-    else
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+    release(job, error.has_value());
     return error == QKeychain::NoError;
 }
 
@@ -114,10 +116,7 @@ bool KeychainCredentialStore::remove(const QString &name)
     auto *job = new QKeychain::DeletePasswordJob(serviceName());
     job->setKey(name);
     const auto error = runJob(*job, timeoutMs_);
-    if (error)
-        delete job;
-    else
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+    release(job, error.has_value());
     return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
 }
 

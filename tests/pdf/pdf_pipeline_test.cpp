@@ -347,3 +347,55 @@ TEST(PdfImage, LabelBitmapFillsCachesOnceAndKeepsAStaleResult)
     EXPECT_EQ(out.size(), QSize(30, 20));
     EXPECT_TRUE(dithered.grayData);
 }
+
+TEST(PdfAiSplit, BlocksBetweenGuttersInReadingOrder)
+{
+    QImage two = canvas(100, 100);
+    QPainter(&two).fillRect(QRect(10, 20, 30, 60), Qt::black);
+    QPainter(&two).fillRect(QRect(60, 20, 30, 60), Qt::black);
+    QImage grid = canvas(100, 100);
+    {
+        QPainter painter(&grid);
+        for (const QRect &block : {QRect(10, 10, 30, 30), QRect(60, 10, 30, 30), QRect(10, 60, 30, 30),
+                                   QRect(60, 60, 30, 30)})
+            painter.fillRect(block, QColor(0, 0, block.x() + 2 * block.y()));
+    }
+    QImage lines = canvas(100, 101);
+    for (int x = 0; x < 100; ++x) {
+        lines.setPixel(x, 0, qRgb(0, 0, 0));
+        lines.setPixel(x, 100, qRgb(0, 0, 0));
+    }
+    QImage border = canvas(100, 100);
+    QPainter(&border).fillRect(QRect(0, 0, 40, 100), Qt::black);
+    QPainter(&border).fillRect(QRect(60, 0, 40, 100), Qt::black);
+    struct Case {
+        const char *what;
+        QImage image;
+        double spaceX;
+        QList<QRect> expected;
+    };
+    const Case cases[] = {
+        {"two blocks", two, 0, {QRect(QPoint(7, 17), QPoint(41, 81)), QRect(QPoint(57, 17), QPoint(91, 81))}},
+        {"spacing 0.2", two, 0.2, {QRect(QPoint(3, 17), QPoint(45, 81)), QRect(QPoint(53, 17), QPoint(95, 81))}},
+        {"spacing 0.4 stays", two, 0.4, {QRect(QPoint(7, 17), QPoint(41, 81)), QRect(QPoint(57, 17), QPoint(91, 81))}},
+        {"touching the border", border, 0, {QRect(0, 0, 39, 99), QRect(60, 0, 39, 99)}},
+        {"thin lines keep only columns", lines, 0, {QRect(0, 0, 99, 100)}},
+    };
+    for (const Case &c : cases) {
+        const auto found = PdfImageUtil::aiSplitOffsets({png(c.image), c.spaceX, 0, false});
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_EQ(found->rects, c.expected) << c.what;
+    }
+    const auto pieces = PdfImageUtil::aiSplit({png(two), 0, 0, false});
+    ASSERT_EQ(pieces->size(), 2);
+    EXPECT_EQ(decode(pieces->first()).size(), QSize(35, 65));
+    QList<int> order;
+    const auto blocks = PdfImageUtil::aiSplitOffsets({png(grid), 0, 0, false});
+    ASSERT_TRUE(blocks);
+    for (const QRect &rect : blocks->rects)
+        order.append(qBlue(grid.pixel(rect.center())));
+    EXPECT_EQ(order, QList<int>({30, 80, 130, 180}));
+    EXPECT_FALSE(PdfImageUtil::aiSplitOffsets({png(canvas(50, 50)), 0, 0, false}));
+    EXPECT_FALSE(PdfImageUtil::aiSplit({std::nullopt, 0, 0, false}));
+    EXPECT_FALSE(PdfImageUtil::aiSplit({QByteArray("junk"), 0, 0, false}));
+}

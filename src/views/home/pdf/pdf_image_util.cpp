@@ -20,6 +20,60 @@ QImage argb(const QImage &image)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+bool nonWhite(QRgb p)
+{
+    return qRed(p) < 251 || qGreen(p) < 251 || qBlue(p) < 251;
+}
+
+// Column or row ranges between the gutters: start, end, start, end, ...; narrow ranges at the ends dropped.
+QList<int> aiSplitRanges(const QList<int> &values, int widest, int half)
+{
+    QList<int> list{values.first()};
+    for (qsizetype k = 1; k < values.size(); ++k) {
+        const int t = values[k] - values[k - 1];
+        if (t > widest - half && t < widest + half && t > 3)
+            list << values[k - 1] << values[k];
+    }
+    list << values.last();
+    while (!list.isEmpty() && list[1] - list[0] < half)
+        list.remove(0, 2);
+    while (!list.isEmpty() && list[list.size() - 1] - list[list.size() - 2] < half)
+        list.remove(list.size() - 2, 2);
+    return list;
+}
+
+int widestGap(const QList<int> &values)
+{
+    int widest = 0;
+    for (qsizetype k = 1; k < values.size(); ++k)
+        widest = std::max(widest, values[k] - values[k - 1]);
+    return widest;
+}
+
+// Widened only when the whole widening stays inside the image.
+QRect aiSplitRectFit(const QRect &rect, int dx, int dy, int w, int h)
+{
+    const int left = rect.x(), top = rect.y(), right = rect.x() + rect.width(), bottom = rect.y() + rect.height();
+    if (left - dx > 0 && right + dx < w && top - dy > 0 && bottom + dy < h)
+        return QRect(left - dx, top - dy, right - left + 2 * dx, bottom - top + 2 * dy);
+    return rect;
+}
+
+bool aiSplitNoWhiteRect(const QImage &image, const QRect &rect)
+{
+    const int x0 = std::clamp(rect.x(), 0, image.width() - 1);
+    const int x1 = std::clamp(rect.x() + rect.width(), 0, image.width() - 1);
+    const int y0 = std::clamp(rect.y(), 0, image.height() - 1);
+    const int y1 = std::clamp(rect.y() + rect.height(), 0, image.height() - 1);
+    for (int y = y0; y <= y1; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = x0; x <= x1; ++x)
+            if (nonWhite(line[x]))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray PdfImageUtil::covertImage(const QImage &image)
@@ -323,4 +377,73 @@ PdfImageUtil::Bytes PdfImageUtil::print_pdf_dealImageData(HomePdfDetailBean &bea
     bean.printData = result;
     bean.previewData = *result;
     return result;
+}
+
+std::optional<PdfImageUtilSquareArg> PdfImageUtil::aiSplitOffsets(const PdfImageAiSplitArg &arg)
+{
+    if (!arg.data)
+        return std::nullopt;
+    const auto decoded = uiImageFromData(*arg.data);
+    if (!decoded)
+        return std::nullopt;
+    const QImage image = argb(*decoded);
+    const int w = image.width(), h = image.height();
+    // Which columns and rows hold content: the sorted distinct values without a list entry per pixel.
+    std::vector<char> columns(w, 0), rows(h, 0);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (nonWhite(line[x])) {
+                columns[x] = 1;
+                rows[y] = 1;
+            }
+    }
+    QList<int> a, b;
+    for (int x = 0; x < w; ++x)
+        if (columns[x])
+            a.append(x);
+    for (int y = 0; y < h; ++y)
+        if (rows[y])
+            b.append(y);
+    if (a.isEmpty())
+        return std::nullopt;
+    const int gx = widestGap(a), gy = widestGap(b);
+    const QList<int> xs = aiSplitRanges(a, gx, gx / 2);
+    const QList<int> ys = aiSplitRanges(b, gy, gy / 2);
+    const int sx = int(std::floor(arg.spaceX * gx)), sy = int(std::floor(arg.spaceY * gy));
+    const auto spanned = [](int x0, int x1, int y0, int y1) {
+        return QRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+    };
+    QList<QRect> candidates;
+    if (!xs.isEmpty() && !ys.isEmpty()) {
+        for (qsizetype j = 0; j + 1 < ys.size(); j += 2)
+            for (qsizetype i = 0; i + 1 < xs.size(); i += 2)
+                candidates.append(spanned(xs[i], xs[i + 1], ys[j], ys[j + 1]));
+    } else if (!xs.isEmpty()) {
+        for (qsizetype i = 0; i + 1 < xs.size(); i += 2)
+            candidates.append(spanned(xs[i], xs[i + 1], b.first(), b.last()));
+    } else if (!ys.isEmpty()) {
+        for (qsizetype j = 0; j + 1 < ys.size(); j += 2)
+            candidates.append(spanned(a.first(), a.last(), ys[j], ys[j + 1]));
+    }
+    PdfImageUtilSquareArg result{double(w), double(h), {}, image};
+    for (QRect rect : candidates) {
+        rect = aiSplitRectFit(rect, 3, 3, w, h);
+        if (sx != 0 || sy != 0)
+            rect = aiSplitRectFit(rect, sx, sy, w, h);
+        if (aiSplitNoWhiteRect(image, rect))
+            result.rects.append(rect);
+    }
+    return result;
+}
+
+std::optional<QList<QByteArray>> PdfImageUtil::aiSplit(const PdfImageAiSplitArg &arg)
+{
+    const auto offsets = aiSplitOffsets(arg);
+    if (!offsets)
+        return std::nullopt;
+    QList<QByteArray> pieces;
+    for (const QRect &rect : offsets->rects)
+        pieces.append(covertImage(offsets->image.copy(rect)));
+    return pieces;
 }

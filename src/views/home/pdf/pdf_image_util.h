@@ -46,5 +46,10 @@ public:
     static Bytes print_pdf_dealImageData(HomePdfDetailBean &bean, const HomePdfSettingBean &setting,
                                          bool needResize = true);
 
+    // The content blocks between white gutters, without cutting; none for a missing, undecodable or blank page.
+    static std::optional<PdfImageUtilSquareArg> aiSplitOffsets(const PdfImageAiSplitArg &arg);
+    // One piece per block, in the blocks' order.
+    static std::optional<QList<QByteArray>> aiSplit(const PdfImageAiSplitArg &arg);
+
     static constexpr double labelPixelsPerMm = 12;
 };

@@ -1,0 +1,1 @@
+#include "nubo/ble_central.h"

@@ -1,0 +1,77 @@
+// A Bluetooth LE central with scripted printers instead of radios: what they expose, what they
+// received, what they answer, and when they fail or dawdle.
+#pragma once
+
+#include "nubo/ble_central.h"
+#include "nubo/ble_clock.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+namespace fakeble {
+
+struct FakePeripheral {
+    QString id;
+    std::optional<QString> name;
+    int rssi = -50;
+    int mtu = 23;
+    QList<nubo::BleService> services;
+};
+
+// The fixed printer service: its write and notify characteristics, an MTU of 183 (chunks of 180).
+FakePeripheral labelPrinter(const QString &id, const QString &name);
+
+class FakeBleCentral : public nubo::BleCentral {
+    Q_OBJECT
+public:
+    struct Chunk {
+        QString peripheralId;
+        nubo::BleCharacteristicRef characteristic;
+        QByteArray bytes;
+    };
+
+    explicit FakeBleCentral(std::shared_ptr<nubo::BleClock> clock, QObject *parent = nullptr);
+
+    void addPeripheral(const FakePeripheral &peripheral);
+    void setPoweredOn(bool on) { poweredOn_ = on; }
+    // The peripheral drops the link by itself (out of range, switched off).
+    void dropLink(const QString &peripheralId);
+    // A reply from the printer on one of its characteristics.
+    void inject(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic, const QByteArray &value);
+    bool isLinked(const QString &peripheralId) const { return linked_.contains(peripheralId); }
+    QByteArray received(const QString &peripheralId) const;
+
+    // Cues.
+    int latencyMs = 0;             // every operation completes this long after it was asked
+    bool connectHangs = false;     // connects never answer
+    QString connectError;          // connects fail with this text
+    int failWriteAt = -1;          // index in chunks of the write that fails
+    QString writeError = QStringLiteral("[bluetooth-windows] the printer refused the write");
+
+    QList<Chunk> chunks;
+    QStringList log;  // "connect ID", "disconnect ID", "services ID", "notify ID UUID"
+
+    bool isPoweredOn() const override { return poweredOn_; }
+    void startScan() override;
+    void stopScan() override {}
+    void connectPeripheral(const QString &peripheralId, Done done) override;
+    void disconnectPeripheral(const QString &peripheralId, Done done) override;
+    void discoverServices(const QString &peripheralId, ServicesDone done) override;
+    void enableNotifications(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
+                             Done done) override;
+    int mtu(const QString &peripheralId) const override;
+    void writeWithResponse(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
+                           const QByteArray &value, Done done) override;
+
+private:
+    void later(std::function<void()> fn);
+    std::shared_ptr<nubo::BleClock> clock_;
+    QHash<QString, FakePeripheral> peripherals_;
+    QStringList order_;
+    QSet<QString> linked_;
+    bool poweredOn_ = true;
+};
+
+} // namespace fakeble

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/bean/area_bean.h"
+#include "app/bean/device_config_bean.h"
+#include "app/bean/print_option_bean.h"
 #include "app/bean/size_bean.h"
 
 #include <QList>
@@ -15,6 +17,15 @@ public:
 
     // Countries with their provinces and cities; empty until the catalogue is loaded.
     static inline QList<AreaBean> all_area;
+
+    // The device-configuration catalogue, in the server's order; empty until it is loaded.
+    static inline QList<DeviceConfigBean> printer_config;
+    // Paper types in the order that decides a model's default paper; the catalogue load gives them labels.
+    static inline QList<PrintPaperBean> ALLOW_PAPER_LIST = {
+        {0, QStringLiteral("GAP"), QString()},
+        {1, QStringLiteral("CONTINUE"), QString()},
+        {2, QStringLiteral("BLACK_BLOCK"), QString()},
+    };
 
     // A label size in millimetres with its inch values (two decimals) and no id.
     static SizeBean defaultTemplateSize(QSizeF size = QSizeF(0, 0));

@@ -72,6 +72,9 @@ TEST_F(NuboTspl, BitmapUncompressedIsInvertedRows)
         {{"."}, "BITMAP 0,0,1,1,0,\xFF\r\n\r\n"},
         {{"#"}, "BITMAP 0,0,1,1,0,\x7F\r\n\r\n"},
         {{"#...............#"}, "BITMAP 0,0,3,1,0,\x7F\xFF\x7F\r\n\r\n"},
+        // Widths that are whole bytes (the usual print-head widths) take no padding byte.
+        {{"#......#"}, "BITMAP 0,0,1,1,0,\x7E\r\n\r\n"},
+        {{"#..............#", "................"}, "BITMAP 0,0,2,2,0,\x7F\xFE\xFF\xFF\r\n\r\n"},
     };
     for (const auto &c : cases) {
         tspl.clear();

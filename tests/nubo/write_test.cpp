@@ -91,10 +91,19 @@ TEST(NuboWrite, EachPieceWaitsForThePreviousOne)
 
 TEST(NuboWrite, SetsWithoutADeviceReportFailure)
 {
-    GenericCPCL cpcl = CPCL::genericWithConnectedDevice(std::make_shared<RecordingDevice>());
-    cpcl.form();
-    EXPECT_FALSE(cpcl.write().result().ok);
-    EXPECT_EQ(cpcl.read(), nullptr);
+    // A set that only builds bytes has nothing to write to or read from.
+    GenericCPCL plain;
+    plain.form();
+    EXPECT_FALSE(plain.write().result().ok);
+    EXPECT_EQ(plain.read(), nullptr);
+
+    // The CPCL set keeps no device even when it is given one: nothing reaches that device.
+    auto device = std::make_shared<RecordingDevice>();
+    GenericCPCL given = CPCL::genericWithConnectedDevice(device);
+    given.form();
+    EXPECT_FALSE(given.write().result().ok);
+    EXPECT_EQ(given.read(), nullptr);
+    EXPECT_TRUE(device->writes.isEmpty());
 }
 
 TEST(NuboWrite, RepliesReachReaders)

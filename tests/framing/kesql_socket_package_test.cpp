@@ -179,6 +179,30 @@ TEST(KesqlPackageAssembler, ChecksumMismatchDropsTheWholeMessageOnly)
     EXPECT_FALSE(c.assembler.stopped());
 }
 
+TEST(KesqlPackageAssembler, CorruptedPackageIsRefusedWhateverItsFlag)
+{
+    // A last package (0), an inner one (1) and a streamed reply part (2): a bad checksum drops the message
+    // it belongs to, and nothing of its payload reaches a message.
+    const struct {
+        quint32 flag;
+        std::vector<QByteArray> delivered;
+    } cases[] = {
+        {KesqlSocketPackage::kFlagLast, {"tail", "next"}},
+        {KesqlSocketPackage::kFlagMore, {"next"}}, // the tail closes the dropped message
+        {KesqlSocketPackage::kFlagMoreMessages, {"tail", "next"}},
+    };
+    for (const auto &c : cases) {
+        Collected collected;
+        collected.assembler.feed(rawPackage("bad", 1, c.flag, 0xDEADBEEF) + rawPackage("tail", 2, 0)
+                                 + rawPackage("next", 1, 0));
+        std::vector<QByteArray> payloads;
+        for (const auto &m : collected.messages)
+            payloads.push_back(m.payload);
+        EXPECT_EQ(payloads, c.delivered) << "flag " << c.flag;
+        EXPECT_EQ(collected.dropped.size(), 1) << "flag " << c.flag;
+    }
+}
+
 TEST(KesqlPackageAssembler, LengthOverTheMaximumStopsTheStream)
 {
     Collected c;

@@ -41,6 +41,26 @@ TEST_F(HitTestTest, BodyToleranceAndCornerZones)
     EXPECT_EQ(at(2 * 96, 2 * 125), std::nullopt);
 }
 
+TEST_F(HitTestTest, NodeTurnedBy30DegreesTurnsClockwiseAboutItsCentre)
+{
+    scene->handleHitRadius = 1;
+    scene->add(boxAt("t", {0, 0, 40, 20}, 30), false);
+    // Clockwise on screen about (20, 10) the top-left corner goes to (7.7, -8.7) and the bottom-right to
+    // (32.3, 28.7); each point below lies 3 inside a turned corner, and over 6 outside the other outlines.
+    const struct {
+        QPointF point;
+        bool hit;
+        const char *where;
+    } cases[] = {
+        {{9.3, -6.2}, true, "turned top-left corner, outside the unturned box"},
+        {{30.7, 26.2}, true, "turned bottom-right corner, outside the unturned box"},
+        {{30.7, -6.2}, false, "where a counter-clockwise turn puts the top-right corner"},
+        {{9.3, 26.2}, false, "where a counter-clockwise turn puts the bottom-left corner"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(at(c.point.x(), c.point.y()), c.hit ? std::optional(QStringLiteral("t")) : std::nullopt) << c.where;
+}
+
 TEST_F(HitTestTest, RotatedNodesAreHitInTheirTurnedOutline)
 {
     scene->handleHitRadius = 1;

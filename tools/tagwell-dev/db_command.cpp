@@ -5,21 +5,16 @@
 
 namespace {
 
+constexpr const char *kUsage =
+    "usage: tagwell-dev db migrate FILE\n"
+    "Opens FILE as the application opens its \"UserDB.db\": a new file gets both tables, an older one is\n"
+    "brought to the current schema. Prints the schema version and the rows of each table; a file that\n"
+    "cannot be opened or migrated exits with 1 and is left as it was.\n";
+
 int runDb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    static const char usage[] =
-        "usage: tagwell-dev db migrate FILE\n"
-        "Opens FILE as the application opens its \"UserDB.db\": a new file gets both tables, an older one is\n"
-        "brought to the current schema. Prints the schema version and the rows of each table; a file that\n"
-        "cannot be opened or migrated exits with 1 and is left as it was.\n";
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        out << usage;
-        return 0;
-    }
-    if (args.size() != 2 || args[0] != QLatin1String("migrate")) {
-        err << usage;
-        return 2;
-    }
+    if (args.size() != 2 || args[0] != QLatin1String("migrate"))
+        return devUsageError(err, kUsage);
     AppDatabase db(args[1]);
     const auto version = db.userVersion();
     const auto templates = db.rowCount(false);
@@ -35,4 +30,4 @@ int runDb(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TAGWELL_DEV_COMMAND("db", "opens (creating or migrating) a template database: db migrate FILE", runDb);
+TAGWELL_DEV_COMMAND("db", "opens (creating or migrating) a template database: db migrate FILE", kUsage, runDb);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 
@@ -67,6 +68,7 @@ protected:
         bean.height = height;
         bean.description = QStringLiteral("from file");
         const QString file = path ? *path : CacheDBUtil::templateFilePath(title, record);
+        QDir().mkpath(QFileInfo(file).absolutePath());  // writing never makes folders
         EXPECT_TRUE(TemplateFile::write(file, bean));
         return CacheUtil::dbInsertTemplate(file, title, width, height,
                                            {.netId = netId, .record = record, .saveNet = saveNet, .timestamp = time});

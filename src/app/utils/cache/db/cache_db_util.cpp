@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "app/utils/cache/db/cache_db_util.h"
 
 #include "app/bean/template_file.h"
@@ -41,6 +42,13 @@ void CacheDBUtil::init()
     for (const QString &folder : {dbPath(), templatePath(false), templatePath(true)})
         CacheHelper::createDirectory(folder);
     database() = std::make_unique<AppDatabase>(joined(dbPath(), QLatin1String(fileName)));
+    // The connection must close while the application and its SQL driver still exist; a static
+    // destroyed after them would call into an unloaded driver.
+    static const bool closesWithTheApplication = [] {
+        qAddPostRoutine([] { database().reset(); });
+        return true;
+    }();
+    Q_UNUSED(closesWithTheApplication);
 }
 
 AppDatabase &CacheDBUtil::appDatabase()

@@ -1,6 +1,12 @@
 #include "app/utils/app_util.h"
 
+#include "app/net/net_client.h"
+#include "app/utils/cache/cache_util.h"
 #include "app/utils/unit_util.h"
+
+#include <QSysInfo>
+
+#include <nlohmann/json.hpp>
 
 SizeBean AppUtil::defaultTemplateSize(QSizeF size)
 {
@@ -10,4 +16,23 @@ SizeBean AppUtil::defaultTemplateSize(QSizeF size)
     bean.width_inch = UnitUtil::inch(bean.width);
     bean.height_inch = UnitUtil::inch(bean.height);
     return bean;
+}
+
+QString AppUtil::phoneInfo(const QString &name, const QString &os, const QString &platform)
+{
+    nlohmann::ordered_json info = nlohmann::ordered_json::object();
+    for (const auto &[key, value] : {std::pair{"name", name}, {"os", os}, {"platform", platform}}) {
+        if (!value.isEmpty())
+            info[key] = value.toStdString();
+    }
+    return QString::fromStdString(info.dump());
+}
+
+void AppUtil::loadDeviceInfo()
+{
+    // The server reads the platform as the Windows label followed by the version, whatever the system.
+    const QString text = phoneInfo(QSysInfo::machineHostName(), QSysInfo::prettyProductName(),
+                                   QStringLiteral("Window ") + QSysInfo::productVersion());
+    if (!text.isEmpty() && CacheUtil::setNetDevice(text))
+        netClient().configNet();
 }

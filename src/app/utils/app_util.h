@@ -29,4 +29,10 @@ public:
 
     // A label size in millimetres with its inch values (two decimals) and no id.
     static SizeBean defaultTemplateSize(QSizeF size = QSizeF(0, 0));
+
+    // The computer's description the server expects: compact JSON with "name", "os" and "platform", each
+    // left out when empty.
+    static QString phoneInfo(const QString &name, const QString &os, const QString &platform);
+    // Describes this computer, stores the text and reconfigures the API client.
+    static void loadDeviceInfo();
 };

@@ -277,6 +277,16 @@ bool CacheUtil::setNetDevice(const QString &text)
     return CacheHelper::setString(key(KEY_NET_DEVICE), text);
 }
 
+QString CacheUtil::getTokenOrigin()
+{
+    return text(KEY_TOKEN_ORIGIN);
+}
+
+bool CacheUtil::setTokenOrigin(const QString &origin)
+{
+    return CacheHelper::setString(key(KEY_TOKEN_ORIGIN), origin);
+}
+
 QString CacheUtil::getSceneFirst()
 {
     return text(KEY_SCENE_FIRST);

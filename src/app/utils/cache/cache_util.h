@@ -39,6 +39,8 @@ public:
     static constexpr const char *KEY_HOST = "KEY_HOST";
     static constexpr const char *KEY_HOST_CUSTOM = "KEY_HOST_CUSTOM";
     static constexpr const char *KEY_NET_DEVICE = "KEY_NET_DEVICE";
+    // The API origin that issued the stored token; the token goes to no other.
+    static constexpr const char *KEY_TOKEN_ORIGIN = "KEY_TOKEN_ORIGIN";
     static constexpr const char *KEY_UNIT = "KEY_UNIT";
     static constexpr const char *KEY_FIRST = "KEY_FIRST";
     static constexpr const char *KEY_FIRST_USED = "KEY_FIRST_USED";
@@ -113,6 +115,8 @@ public:
     static bool setHostCustom(const QString &host);
     static QString getNetDevice();
     static bool setNetDevice(const QString &text);
+    static QString getTokenOrigin();
+    static bool setTokenOrigin(const QString &origin);
     static QString getSceneFirst();
     static bool setSceneFirst(const QString &id);
     static QString getUpdateVersionDay();

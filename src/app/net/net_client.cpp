@@ -1,0 +1,271 @@
+#include "app/net/net_client.h"
+
+#include "app/generated/app_translation.h"
+#include "app/net/net_host.h"
+#include "app/net/net_interceptor.h"
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/user_util.h"
+
+#include <QDateTime>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+int statusOf(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The request log names the address without its query and never a header or body, so tokens,
+// passwords and verification codes stay out of it.
+void logAnswer(const QByteArray &method, QNetworkReply *reply)
+{
+    qDebug().noquote() << "net:" << method << reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                       << statusOf(reply) << reply->error();
+}
+
+NetException::Transport transportOf(QNetworkReply *reply, const QByteArray &body)
+{
+    return {reply->error(), reply->errorString(), statusOf(reply),
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), body};
+}
+
+} // namespace
+
+NetClient &NetClient::instance()
+{
+    static NetClient *client = new NetClient();
+    return *client;
+}
+
+NetClient::NetClient()
+    : api_(new QNetworkAccessManager(this)), plain_(new QNetworkAccessManager(this)),
+      clock_([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    configNet();
+}
+
+void NetClient::configNet()
+{
+    if (auto host = NetHost::developmentHost())
+        baseUrl_ = *host;
+    else if (auto custom = NetHost::acceptedHost(CacheUtil::getHostCustom()))
+        baseUrl_ = *custom;
+    else if (auto raced = NetHost::acceptedHost(CacheUtil::getHost()))
+        baseUrl_ = *raced;
+    else
+        baseUrl_ = QString::fromLatin1(LocaleUtil::getNetLocale() == NetLocale::zh_CN ? NetHost::regionalHost
+                                                                                       : NetHost::globalHost);
+}
+
+void NetClient::storeToken(const QString &token)
+{
+    CacheUtil::setToken(token);
+    CacheUtil::setTokenOrigin(token.isEmpty() ? QString() : baseUrl_);
+}
+
+NetClient::Call NetClient::makeCall(const QString &method, const QString &pathOrUrl, const Json *data,
+                                    Options options) const
+{
+    QUrl url(pathOrUrl);
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        url = QUrl(baseUrl_ + (pathOrUrl.startsWith(QLatin1Char('/')) ? pathOrUrl : QLatin1Char('/') + pathOrUrl));
+    if (!options.queryParameters.isEmpty())
+        url.setQuery(options.queryParameters);
+    Call call;
+    call.request = QNetworkRequest(url);
+    call.request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    call.method = method.toLatin1();
+    if (data)
+        call.body = QByteArray::fromStdString(data->dump());
+    call.options = std::move(options);
+    return call;
+}
+
+NetClient::Call NetClient::plainCall(const QString &url, bool showErrorToast) const
+{
+    Call call;
+    call.request = QNetworkRequest(QUrl(url));
+    call.method = "GET";
+    call.api = false;
+    call.options.showErrorToast = showErrorToast;
+    call.want = Want::raw;
+    return call;
+}
+
+QNetworkReply *NetClient::send(Call &call)
+{
+    call.request.setTransferTimeout(timeoutMs);
+    if (call.api)
+        NetInterceptor::onRequest(call.request, NetHost::originOf(QUrl(baseUrl_)));
+    QNetworkAccessManager *manager = call.api ? api_ : plain_;
+    QNetworkReply *reply = manager->sendCustomRequest(call.request, call.method, call.body);
+    if (call.options.timeoutMs) {
+        QTimer::singleShot(*call.options.timeoutMs, reply, [reply] {
+            reply->setProperty("abandoned", true);
+            reply->abort();
+        });
+    }
+    return reply;
+}
+
+void NetClient::run(Call call, std::function<void(std::any)> done)
+{
+    QNetworkReply *reply = send(call);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, call = std::move(call), done = std::move(done)] {
+        logAnswer(call.method, reply);
+        const QByteArray body = reply->readAll();
+        std::any result;
+        try {
+            if (reply->property("abandoned").toBool())
+                throw NetException::unknown();
+            if (reply->error() != QNetworkReply::NoError)
+                throw transportOf(reply, body);
+            result = handleResponse(call, statusOf(reply), body);
+        } catch (...) {
+            result.reset();
+            showNetError(NetException::from(std::current_exception()), call.options.showErrorToast);
+        }
+        reply->deleteLater();
+        done(std::move(result));
+    });
+}
+
+std::any NetClient::handleResponse(const Call &call, int status, const QByteArray &body)
+{
+    if (status < 200 || status > 300)
+        throw NetException(status ? std::optional<int>(status) : std::nullopt, QStringLiteral("未知错误"));
+    if (call.want == Want::raw && !call.map)
+        return body;
+    const Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (!json.is_object())
+        throw NetException::unknown();
+    const NetResponse envelope = NetResponse::fromJson(json);
+    if (call.want == Want::envelope)
+        return envelope;
+    return handleBusinessResponse(call, envelope);
+}
+
+std::any NetClient::handleBusinessResponse(const Call &call, const NetResponse &envelope)
+{
+    if (envelope.failure())
+        throw NetException(int(envelope.err), envelope.msg);
+    if (!call.map)
+        return envelope.data ? *envelope.data : Json();
+    if (!envelope.data)
+        return {};
+    return call.map(*envelope.data);
+}
+
+QFuture<std::optional<QByteArray>> NetClient::getSimple(const QString &url, bool showErrorToast)
+{
+    return deliver<QByteArray>(plainCall(url, showErrorToast));
+}
+
+QFuture<std::optional<QByteArray>> NetClient::downloadSimple(const QString &url, const QString &filePath)
+{
+    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+    promise->start();
+    auto file = std::make_shared<QSaveFile>(filePath);
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = plain_->get(request);
+    const bool opened = file->open(QIODevice::WriteOnly);
+    connect(reply, &QNetworkReply::finished, this, [reply, file, promise, opened] {
+        logAnswer("GET", reply);
+        const QByteArray body = reply->readAll();
+        const int status = statusOf(reply);
+        std::optional<QByteArray> result;
+        if (opened && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 300
+            && file->write(body) == body.size() && file->commit())
+            result = body;
+        else
+            file->cancelWriting();
+        reply->deleteLater();
+        promise->addResult(result);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+QFuture<std::optional<NetClient::PlainAnswer>> NetClient::postForm(const QString &url, QHttpMultiPart *form,
+                                                                   bool showErrorToast)
+{
+    auto promise = std::make_shared<QPromise<std::optional<PlainAnswer>>>();
+    promise->start();
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = plain_->post(request, form);
+    form->setParent(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, promise, showErrorToast] {
+        logAnswer("POST", reply);
+        const QByteArray body = reply->readAll();
+        std::optional<PlainAnswer> result;
+        if (statusOf(reply) != 0)
+            result = PlainAnswer{statusOf(reply), body};
+        else
+            showNetError(NetException::fromTransport(transportOf(reply, body)), showErrorToast);
+        reply->deleteLater();
+        promise->addResult(result);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+void NetClient::showNetError(const NetException &exception, bool show)
+{
+    if (!show || (errorShownAt_ && now() - *errorShownAt_ < errorPauseMs))
+        return;
+    errorShownAt_ = now();
+    showException(exception);
+}
+
+void NetClient::showException(const NetException &exception)
+{
+    const auto toast = [this](const QString &key) {
+        const QString text = AppTranslation::text(key, LocaleUtil::currentLocale());
+        if (sink_)
+            sink_(text);
+        else
+            qInfo().noquote() << text;
+    };
+    if (exception.code == 1) {
+        if (UserUtil::isLogin()
+            && (exception.errCode == QLatin1String("KICK_OUT") || exception.errCode == QLatin1String("NO_LOGIN"))) {
+            CacheUtil::setToken(QString());
+            UserUtil::resetUser();
+            eventBus().fire(UserChangeEvent{});
+            UserUtil::toLogin();
+            return;
+        }
+        if (!exception.msg.isEmpty()) {
+            toast(exception.msg);
+            return;
+        }
+    }
+    toast(QStringLiteral("dialog_net_error"));
+}
+
+void NetClient::setMessageSink(std::function<void(const QString &)> sink)
+{
+    sink_ = std::move(sink);
+}
+
+void NetClient::setClock(std::function<qint64()> clock)
+{
+    clock_ = std::move(clock);
+}
+
+qint64 NetClient::now() const
+{
+    return clock_();
+}

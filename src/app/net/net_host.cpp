@@ -1,0 +1,102 @@
+#include "app/net/net_host.h"
+
+#include "app/bean/err_locale_bean.h"
+#include "app/net/net_client.h"
+#include "app/utils/cache/cache_util.h"
+
+#include <QHostAddress>
+
+#include <nlohmann/json.hpp>
+
+std::optional<QString> NetHost::acceptedHost(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()
+        || (!url.path().isEmpty() && url.path() != QLatin1String("/")))
+        return std::nullopt;
+    const QString host = url.host().toLower();
+    const bool loopback = host == QLatin1String("localhost") || QHostAddress(host) == QHostAddress::LocalHost
+                          || QHostAddress(host) == QHostAddress::LocalHostIPv6;
+    if (url.scheme() != QLatin1String("https") && !(url.scheme() == QLatin1String("http") && loopback))
+        return std::nullopt;
+    return originOf(url);
+}
+
+QString NetHost::originOf(const QUrl &url)
+{
+    if (url.host().isEmpty())
+        return {};
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        .toString(QUrl::FullyEncoded);
+}
+
+std::optional<QString> NetHost::developmentHost()
+{
+    return acceptedHost(qEnvironmentVariable(developmentVariable));
+}
+
+namespace {
+
+struct Race {
+    QStringList candidates;
+    int limitMs = 0;
+    qsizetype next = 0;
+    std::optional<QString> best;
+    qint64 bestMs = 0;
+    QPromise<void> promise;
+};
+
+void probeNext(const std::shared_ptr<Race> &race)
+{
+    if (race->next == race->candidates.size()) {
+        if (race->best) {
+            CacheUtil::setHost(*race->best);
+            netClient().configNet();
+        }
+        race->promise.finish();
+        return;
+    }
+    const auto candidate = NetHost::acceptedHost(race->candidates.at(race->next++));
+    if (!candidate) {
+        probeNext(race);
+        return;
+    }
+    const qint64 start = netClient().now();
+    NetClient::Mapper<qsizetype> count = [](const NetClient::Json &data) {
+        qsizetype locales = 0;
+        for (const auto &entry : data.is_array() ? data : NetClient::Json::array()) {
+            LocalBean::fromJson(entry);
+            ++locales;
+        }
+        return locales;
+    };
+    netClient()
+        .getSimple<qsizetype>(*candidate + QLatin1String(NetHost::probePath), count, false, race->limitMs)
+        .then(&netClient(), [race, start, candidate](std::optional<qsizetype> locales) {
+            const qint64 elapsed = netClient().now() - start;
+            if (locales && *locales > 0 && (!race->best || elapsed < race->bestMs)) {
+                race->best = candidate;
+                race->bestMs = elapsed;
+            }
+            probeNext(race);
+        });
+}
+
+} // namespace
+
+QFuture<void> NetHost::check(const QStringList &candidates, int limitMs)
+{
+    if (developmentHost() || acceptedHost(CacheUtil::getHostCustom())) {
+        QPromise<void> done;
+        done.start();
+        done.finish();
+        return done.future();
+    }
+    auto race = std::make_shared<Race>();
+    race->candidates = candidates;
+    race->limitMs = limitMs;
+    race->promise.start();
+    QFuture<void> future = race->promise.future();
+    probeNext(race);
+    return future;
+}

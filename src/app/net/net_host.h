@@ -1,0 +1,40 @@
+// Which API origin the application talks to: the development override, the stored hosts, the race
+// between the production hosts, and the rule that only https (or http on loopback) counts as a host.
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+class NetHost {
+public:
+#ifndef TAGWELL_GLOBAL_API
+#define TAGWELL_GLOBAL_API "https://api.tagwell.example"
+#endif
+#ifndef TAGWELL_REGIONAL_API
+#define TAGWELL_REGIONAL_API "https://api-cn.tagwell.example"
+#endif
+    // The production origins (build settings), global first, mainland-China second.
+    static constexpr const char *globalHost = TAGWELL_GLOBAL_API;
+    static constexpr const char *regionalHost = TAGWELL_REGIONAL_API;
+    static constexpr const char *developmentVariable = "TAGWELL_API";
+    static constexpr const char *probePath = "/api/v1/locale/list";
+    static constexpr int probeLimitMs = 5000;
+
+    // The origin ("scheme://host[:port]") of an https address, or of an http address on 127.0.0.1, ::1
+    // or localhost; none for anything else, so plain http to other hosts and malformed text never count.
+    static std::optional<QString> acceptedHost(const QString &text);
+    // "scheme://host[:port]" of an address, empty when it has no host.
+    static QString originOf(const QUrl &url);
+    // TAGWELL_API when it names an accepted host.
+    static std::optional<QString> developmentHost();
+
+    // Probes the candidates one after the other and stores the fastest that answers a non-empty locale
+    // list within the limit as the raced host; skipped when a custom or development host is set.
+    static QFuture<void> check(const QStringList &candidates = {QString::fromLatin1(globalHost),
+                                                                QString::fromLatin1(regionalHost)},
+                               int limitMs = probeLimitMs);
+};

@@ -1,0 +1,371 @@
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/user_util.h"
+#include "app_test_env.h"
+
+#include "api_server/api_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class T>
+void waitFor(const QFuture<T> &future)
+{
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!future.isFinished())
+        loop.exec();
+    QCoreApplication::processEvents();
+}
+
+template <class T>
+T await(const QFuture<T> &future)
+{
+    waitFor(future);
+    return future.result();
+}
+
+// A test program's client pointed at a local API server, with its toasts, clock and login dialog caught.
+class NetClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_test::dataRoot();
+        Credentials::install(std::make_unique<MemoryCredentialStore>());
+        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_NET_DEVICE,
+                                CacheUtil::KEY_TOKEN_ORIGIN, CacheUtil::KEY_LANGUAGE})
+            CacheHelper::remove(QLatin1String(key));
+        LocaleUtil::updateLocal();
+        ASSERT_TRUE(server.start());
+        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+        netClient().configNet();
+        netClient().setMessageSink([this](const QString &text) { toasts << text; });
+        netClient().setClock([this] { return now; });
+        netClient().clearErrorPause();
+        UserUtil::setLoginHook([this] {
+            ++loginDialogs;
+            QPromise<QVariant> promise;
+            promise.start();
+            promise.finish();
+            return promise.future();
+        });
+    }
+    void TearDown() override
+    {
+        qunsetenv(NetHost::developmentVariable);
+        netClient().setMessageSink({});
+        UserUtil::setLoginHook({});
+        UserUtil::resetUser();
+    }
+
+    void answer(const QString &path, const QByteArray &body, int status = 200)
+    {
+        server.route(QStringLiteral("GET"), path, [=](ApiServer &, const ApiRequest &) {
+            return ApiReply::bytes(status, body, "application/json");
+        });
+    }
+
+    QTemporaryDir dir;
+    ApiServer server{dir.path()};
+    QStringList toasts;
+    qint64 now = 1'000'000;
+    int loginDialogs = 0;
+};
+
+const QString netErrorText = QStringLiteral("Network error, please check your network and try again");
+
+TEST(NetClientErrors, ClassifiesErrorAnswersByStatusAndEnvelope)
+{
+    struct Case {
+        int status;
+        QByteArray body;
+        NetException::Kind kind;
+        int code;
+        const char *msg;
+        const char *errCode;
+    };
+    const Case cases[] = {
+        {400, "", NetException::Kind::badRequest, 400, "请求语法错误", nullptr},
+        {401, "x", NetException::Kind::unauthorised, 401, "没有权限", nullptr},
+        {403, "", NetException::Kind::unauthorised, 403, "服务器拒绝执行", nullptr},
+        {404, "", NetException::Kind::unauthorised, 404, "无法连接服务器", nullptr},
+        {405, "", NetException::Kind::unauthorised, 405, "请求方法被禁止", nullptr},
+        {500, "", NetException::Kind::unauthorised, 500, "服务器内部错误", nullptr},
+        {502, "", NetException::Kind::unauthorised, 502, "无效的请求", nullptr},
+        {503, R"({"err":2,"code":"X"})", NetException::Kind::unauthorised, 503, "服务器异常", nullptr},
+        {505, "", NetException::Kind::unauthorised, 505, "不支持HTTP协议请求", nullptr},
+        {418, "", NetException::Kind::general, 418, "I'm a teapot", nullptr},
+        {401, R"({"err":1,"code":"KICK_OUT","msg":"kicked"})", NetException::Kind::general, 1, "kicked", "KICK_OUT"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        const NetException e = NetException::fromTransport(
+            {QNetworkReply::UnknownContentError, "", c.status, c.status == 418 ? "I'm a teapot" : "", c.body});
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.code, c.code);
+        EXPECT_EQ(e.msg, QString::fromUtf8(c.msg));
+        EXPECT_EQ(e.errCode, c.errCode ? std::optional<QString>(c.errCode) : std::nullopt);
+    }
+    EXPECT_EQ(NetException::fromTransport({QNetworkReply::OperationCanceledError, "", 0, "", ""}).msg, "请求取消");
+    EXPECT_EQ(NetException::from(std::make_exception_ptr(std::runtime_error("x"))).msg, "未知错误");
+}
+
+TEST_F(NetClientTest, ReadsTheEnvelope)
+{
+    answer("/t/text-zero", R"({"err":"0","data":{"n":3}})");
+    answer("/t/no-err", R"({"data":{"n":3}})");
+    answer("/t/err-five", R"({"err":5,"msg":"five","data":null})");
+    answer("/t/list", R"([1,2])");
+    const NetClient::Mapper<int> n = [](const Json &data) { return data.at("n").get<int>(); };
+
+    EXPECT_EQ(await(netClient().get<int>("/t/text-zero", n)), 3);
+    EXPECT_EQ(toasts, QStringList());
+    EXPECT_EQ(await(netClient().get<int>("/t/no-err", n)), std::nullopt);
+    EXPECT_EQ(toasts, QStringList{netErrorText});
+
+    // The envelope itself comes back whatever its err, with no message.
+    now += NetClient::errorPauseMs;
+    const auto envelope = await(netClient().get<NetResponse>("/t/err-five"));
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->err, 5);
+    EXPECT_EQ(envelope->msg, "five");
+    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_EQ(await(netClient().get<Json>("/t/list")), std::nullopt);
+    EXPECT_EQ(toasts.size(), 2);
+}
+
+TEST_F(NetClientTest, ShowsOneErrorEveryThreeSeconds)
+{
+    server.script("/api/v1/i18n/gather", {500, {}, {}, {}, 0, false});
+    const auto fail = [&](bool show) {
+        NetClient::Options options;
+        options.showErrorToast = show;
+        await(netClient().get<Json>("/api/v1/i18n/gather", {}, options));
+    };
+    fail(false);
+    EXPECT_TRUE(toasts.isEmpty());
+    fail(true);
+    now += 2999;
+    fail(true);
+    EXPECT_EQ(toasts, QStringList{netErrorText});
+    now += 1;
+    fail(true);
+    EXPECT_EQ(toasts.size(), 2);
+}
+
+TEST_F(NetClientTest, EndsTheSessionOnKickOutOnlyInAnErrorAnswer)
+{
+    int userChanges = 0;
+    const EventSubscription subscription = eventBus().on<UserChangeEvent>([&](const UserChangeEvent &) { ++userChanges; });
+    const QString path = QStringLiteral("/api/v1/locale/list");
+
+    server.script(path, {200, 1, "KICK_OUT", "kicked", 0, false});
+    netClient().storeToken("tok");
+    await(netClient().get<Json>(path));
+    EXPECT_EQ(CacheUtil::getToken(), "tok");
+    EXPECT_EQ(toasts, QStringList{"kicked"});
+
+    server.script(path, {401, 1, "KICK_OUT", "kicked", 0, false});
+    now += NetClient::errorPauseMs;
+    await(netClient().get<Json>(path));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CacheUtil::getToken(), "");
+    EXPECT_EQ(userChanges, 1);
+    EXPECT_EQ(loginDialogs, 1);
+    EXPECT_EQ(toasts.size(), 1);
+
+    now += NetClient::errorPauseMs;
+    await(netClient().get<Json>(path));
+    EXPECT_EQ(toasts.value(1), "kicked");
+    EXPECT_EQ(loginDialogs, 1);
+}
+
+TEST_F(NetClientTest, AbandonsARequestAfterItsTimeout)
+{
+    server.script("/api/v1/locale/list", {0, {}, {}, {}, 400, false});
+    NetClient::Options options;
+    options.timeoutMs = 50;
+    EXPECT_EQ(await(netClient().get<Json>("/api/v1/locale/list", {}, options)), std::nullopt);
+    EXPECT_EQ(toasts, QStringList{netErrorText});
+}
+
+TEST_F(NetClientTest, DownloadLeavesNoFileWhenItFails)
+{
+    const QString file = dir.filePath("download.bin");
+    EXPECT_EQ(await(netClient().downloadSimple(server.origin() + "/oss/tagwell/none", file)), std::nullopt);
+    EXPECT_FALSE(QFile::exists(file));
+    answer("/t/file", "payload");
+    EXPECT_EQ(await(netClient().downloadSimple(server.origin() + "/t/file", file)), QByteArray("payload"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "payload");
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+QStringList logLines;
+void keepLog(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    logLines << text;
+}
+
+TEST_F(NetClientTest, LogKeepsSecretsOut)
+{
+    netClient().storeToken("secret-token");
+    logLines.clear();
+    const auto previous = qInstallMessageHandler(keepLog);
+    await(netClient().post<Json>("/api/v1/oss/presigned",
+                                 Json{{"filename", "a"}, {"password", "pa55word"}, {"code", "246810"}},
+                                 {}, {QUrlQuery("code=135790"), true, std::nullopt}));
+    qInstallMessageHandler(previous);
+    ASSERT_FALSE(logLines.isEmpty());
+    for (const QString &line : logLines)
+        for (const char *secret : {"secret-token", "pa55word", "246810", "135790"})
+            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+}
+
+class RequestHeadersTest : public NetClientTest {};
+
+TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
+{
+    CacheUtil::setLanguage("vi_VN");
+    LocaleUtil::updateLocal();
+    const QString device = AppUtil::phoneInfo("pc", "Debian", "Window ");
+    CacheUtil::setNetDevice(device);
+    QTemporaryDir otherDir;
+    ApiServer other(otherDir.path());
+    ASSERT_TRUE(other.start());
+
+    await(netClient().get<Json>("/api/v1/locale/list"));
+    netClient().storeToken("tok-1");
+    await(netClient().get<Json>("/api/v1/locale/list"));
+    await(netClient().get<Json>(other.origin() + "/api/v1/locale/list"));
+    CacheUtil::setLanguage("");
+    LocaleUtil::updateLocal();
+
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2);
+    QList<QByteArray> names;
+    for (const auto &[name, value] : sent[0].headers)
+        if (name.startsWith("x-"))
+            names << name;
+    EXPECT_EQ(names, (QList<QByteArray>{"x-app", "x-locale", "x-locale-fallback", "x-time", "x-platform",
+                                        "x-app-version", "x-device-info"}));
+    EXPECT_EQ(sent[0].header("x-locale"), "en_US");
+    EXPECT_EQ(sent[0].header("x-platform"), "DESKTOP");
+    EXPECT_EQ(QByteArray::fromBase64(sent[0].header("x-device-info"), QByteArray::AbortOnBase64DecodingErrors),
+              R"({"name":"pc","os":"Debian","platform":"Window "})");
+    EXPECT_FALSE(sent[0].hasHeader("Authorization"));
+    EXPECT_EQ(sent[1].header("Authorization"), "tok-1");
+    ASSERT_EQ(other.requests().size(), 1);
+    EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
+    EXPECT_EQ(AppUtil::phoneInfo("", "", "Window "), R"({"platform":"Window "})");
+
+    // A token issued by another origin stays home.
+    CacheUtil::setTokenOrigin(other.origin());
+    await(netClient().get<Json>("/api/v1/locale/list"));
+    EXPECT_FALSE(server.requests().constLast().hasHeader("Authorization"));
+}
+
+TEST(ApiHostsRule, OnlyHttpsOrLoopbackHttpCounts)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"https://api.example.com", "https://api.example.com"},
+        {"https://api.example.com/", "https://api.example.com"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://[::1]:81", "http://[::1]:81"},
+        {"http://LOCALHOST", "http://localhost"},
+        {"http://api.example.com", nullptr},
+        {"http://127.0.0.2", nullptr},
+        {"api.example.com", nullptr},
+        {"xhttp", nullptr},
+        {"https://", nullptr},
+        {"https://api.example.com/v1", nullptr},
+        {"https://user@api.example.com", nullptr},
+        {"ftp://localhost", nullptr},
+    };
+    for (const auto &[text, origin] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(NetHost::acceptedHost(text), origin ? std::optional<QString>(origin) : std::nullopt);
+    }
+}
+
+class ApiHostsRace : public NetClientTest {
+protected:
+    void SetUp() override
+    {
+        NetClientTest::SetUp();
+        qunsetenv(NetHost::developmentVariable);
+        ASSERT_TRUE(regional.start());
+    }
+    QStringList both() const { return {server.origin(), regional.origin()}; }
+
+    QTemporaryDir regionalDir;
+    ApiServer regional{regionalDir.path()};
+};
+
+TEST_F(ApiHostsRace, EqualTimesGiveTheGlobalHost)
+{
+    waitFor(NetHost::check(both()));
+    EXPECT_EQ(CacheUtil::getHost(), server.origin());
+    EXPECT_EQ(netClient().baseUrl(), server.origin());
+    EXPECT_FALSE(server.requests()[0].hasHeader("x-app"));
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(ApiHostsRace, AnEmptyListLosesToASlowerAnswer)
+{
+    server.setDocument("locales", Json::array());
+    regional.script(NetHost::probePath, {0, {}, {}, {}, 30, false});
+    netClient().setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+    waitFor(NetHost::check(both()));
+    EXPECT_EQ(CacheUtil::getHost(), regional.origin());
+}
+
+TEST_F(ApiHostsRace, NoAnswerWithinTheLimitStoresNothing)
+{
+    CacheUtil::setLanguage("en_US");
+    LocaleUtil::updateLocal();
+    for (ApiServer *host : {&server, &regional})
+        host->script(NetHost::probePath, {0, {}, {}, {}, 300, false});
+    waitFor(NetHost::check(both(), 100));
+    EXPECT_EQ(CacheUtil::getHost(), "");
+    netClient().configNet();
+    EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost);
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(ApiHostsRace, ACustomHostSkipsTheRaceAndPlainHttpIsRefused)
+{
+    CacheUtil::setHostCustom("https://custom.example.com");
+    waitFor(NetHost::check(both()));
+    EXPECT_TRUE(server.requests().isEmpty());
+    netClient().configNet();
+    EXPECT_EQ(netClient().baseUrl(), "https://custom.example.com");
+
+    CacheUtil::setHostCustom("http://custom.example.com");
+    CacheUtil::setHost("http://raced.example.com");
+    netClient().configNet();
+    EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost);
+    CacheUtil::setHostCustom("");
+}
+
+} // namespace

@@ -1,8 +1,10 @@
 // Application entry: opens the local stores, folders and secrets, starts the UI and shows the main window.
 #include "app/generated/app_translation.h"
+#include "app/net/net_client.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
 #include "design/design_translation.h"
+#include "design/overlay_manager.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -35,6 +37,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Tagwell"));
     window.setMinimumSize(kInitialSize);
     window.resize(kInitialSize);
+    OverlayManager::instance().setHost(&window);
+    netClient().setMessageSink([](const QString &text) { OverlayManager::instance().showToast(text); });
     window.show();
     return QApplication::exec();
 }

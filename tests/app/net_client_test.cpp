@@ -1,95 +1,10 @@
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
-#include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
-#include "app/utils/event_bus.h"
-#include "app/utils/locale_util.h"
-#include "app/utils/user_util.h"
-#include "app_test_env.h"
+#include "net_test_support.h"
 
-#include "api_server/api_server.h"
-
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
-#include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-template <class T>
-void waitFor(const QFuture<T> &future)
-{
-    QEventLoop loop;
-    QFutureWatcher<T> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!future.isFinished())
-        loop.exec();
-    QCoreApplication::processEvents();
-}
-
-template <class T>
-T await(const QFuture<T> &future)
-{
-    waitFor(future);
-    return future.result();
-}
-
-// A test program's client pointed at a local API server, with its toasts, clock and login dialog caught.
-class NetClientTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        app_test::dataRoot();
-        Credentials::install(std::make_unique<MemoryCredentialStore>());
-        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_NET_DEVICE,
-                                CacheUtil::KEY_TOKEN_ORIGIN, CacheUtil::KEY_LANGUAGE})
-            CacheHelper::remove(QLatin1String(key));
-        LocaleUtil::updateLocal();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { toasts << text; });
-        netClient().setClock([this] { return now; });
-        netClient().clearErrorPause();
-        UserUtil::setLoginHook([this] {
-            ++loginDialogs;
-            QPromise<QVariant> promise;
-            promise.start();
-            promise.finish();
-            return promise.future();
-        });
-    }
-    void TearDown() override
-    {
-        qunsetenv(NetHost::developmentVariable);
-        netClient().setMessageSink({});
-        UserUtil::setLoginHook({});
-        UserUtil::resetUser();
-    }
-
-    void answer(const QString &path, const QByteArray &body, int status = 200)
-    {
-        server.route(QStringLiteral("GET"), path, [=](ApiServer &, const ApiRequest &) {
-            return ApiReply::bytes(status, body, "application/json");
-        });
-    }
-
-    QTemporaryDir dir;
-    ApiServer server{dir.path()};
-    QStringList toasts;
-    qint64 now = 1'000'000;
-    int loginDialogs = 0;
-};
+using namespace net_test;
 
 const QString netErrorText = QStringLiteral("Network error, please check your network and try again");
 
@@ -349,7 +264,7 @@ TEST_F(ApiHostsRace, NoAnswerWithinTheLimitStoresNothing)
     waitFor(NetHost::check(both(), 100));
     EXPECT_EQ(CacheUtil::getHost(), "");
     netClient().configNet();
-    EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost);
+    EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost());
     EXPECT_TRUE(toasts.isEmpty());
 }
 
@@ -364,7 +279,7 @@ TEST_F(ApiHostsRace, ACustomHostSkipsTheRaceAndPlainHttpIsRefused)
     CacheUtil::setHostCustom("http://custom.example.com");
     CacheUtil::setHost("http://raced.example.com");
     netClient().configNet();
-    EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost);
+    EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost());
     CacheUtil::setHostCustom("");
 }
 

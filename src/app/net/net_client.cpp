@@ -63,8 +63,7 @@ void NetClient::configNet()
     else if (auto raced = NetHost::acceptedHost(CacheUtil::getHost()))
         baseUrl_ = *raced;
     else
-        baseUrl_ = QString::fromLatin1(LocaleUtil::getNetLocale() == NetLocale::zh_CN ? NetHost::regionalHost
-                                                                                       : NetHost::globalHost);
+        baseUrl_ = LocaleUtil::getNetLocale() == NetLocale::zh_CN ? NetHost::regionalHost() : NetHost::globalHost();
 }
 
 void NetClient::storeToken(const QString &token)

@@ -8,6 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+QString NetHost::globalHost()
+{
+    return QStringLiteral(TAGWELL_GLOBAL_API);
+}
+
+QString NetHost::regionalHost()
+{
+    return QStringLiteral(TAGWELL_REGIONAL_API);
+}
+
 std::optional<QString> NetHost::acceptedHost(const QString &text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);

@@ -11,15 +11,9 @@
 
 class NetHost {
 public:
-#ifndef TAGWELL_GLOBAL_API
-#define TAGWELL_GLOBAL_API "https://api.tagwell.example"
-#endif
-#ifndef TAGWELL_REGIONAL_API
-#define TAGWELL_REGIONAL_API "https://api-cn.tagwell.example"
-#endif
     // The production origins (build settings), global first, mainland-China second.
-    static constexpr const char *globalHost = TAGWELL_GLOBAL_API;
-    static constexpr const char *regionalHost = TAGWELL_REGIONAL_API;
+    static QString globalHost();
+    static QString regionalHost();
     static constexpr const char *developmentVariable = "TAGWELL_API";
     static constexpr const char *probePath = "/api/v1/locale/list";
     static constexpr int probeLimitMs = 5000;
@@ -34,7 +28,6 @@ public:
 
     // Probes the candidates one after the other and stores the fastest that answers a non-empty locale
     // list within the limit as the raced host; skipped when a custom or development host is set.
-    static QFuture<void> check(const QStringList &candidates = {QString::fromLatin1(globalHost),
-                                                                QString::fromLatin1(regionalHost)},
+    static QFuture<void> check(const QStringList &candidates = {globalHost(), regionalHost()},
                                int limitMs = probeLimitMs);
 };

@@ -1,5 +1,5 @@
-// Gallery pictures of the property panels (text, serial number, date/time, barcode, QR code), each with a
-// typical node selected, and of every shared row, enabled and disabled.
+// Gallery pictures of the property panels (text, serial number, date/time, barcode, QR code, line, shape,
+// variable values), each with a typical node selected, and of every shared row, enabled and disabled.
 #include "gallery.h"
 
 #include "ostrel/label_localizations_delegate.h"
@@ -17,12 +17,17 @@
 #include "vevuzevido/views/edit_views/edit_text_decoration.h"
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
 #include "vevuzevido/views/edit_views/edit_variable_dropdown.h"
+#include "vevuzevido/views/edit_views/line_view.h"
 #include "vevuzevido/views/edit_views/serial_number_view.h"
+#include "vevuzevido/views/edit_views/shape_view.h"
 #include "vevuzevido/views/edit_views/text_view.h"
+#include "vevuzevido/views/edit_views/variables_value_view.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "vevuzevido/views/nodes/mv_line_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 
 #include <QVBoxLayout>
@@ -157,6 +162,33 @@ void editPanelPictures(gallery_dev::Gallery &g)
         savePanel<CodeView>(g, QString::fromLatin1(code == NodeCode::barcode ? "panel_barcode" : "panel_qrcode"),
                             controller, node);
     }
+
+    LabelNodeArgs lineArgs;
+    lineArgs.key = QStringLiteral("l");
+    lineArgs.angle = 30;
+    savePanel<LineView>(g, QStringLiteral("panel_line"), controller,
+                        std::make_shared<MvLineNode>(LineNodeArgs{.width = 90, .height = 4, .thickness = 1.5,
+                                                                  .type = LvLineType::dottedLine},
+                                                     lineArgs));
+    LabelNodeArgs shapeArgs;
+    shapeArgs.key = QStringLiteral("r");
+    savePanel<ShapeView>(g, QStringLiteral("panel_shape"), controller,
+                         std::make_shared<MvShapeNode>(ShapeNodeArgs{.rounded = 6, .thickness = 2}, QSizeF(60, 40),
+                                                       shapeArgs));
+
+    MvTextNodeArgs bound;
+    bound.variable = QStringLiteral("price");
+    bound.varValue = QStringLiteral("4.99");
+    controller.add(std::make_shared<MvTextNode>(QStringLiteral("v"), std::nullopt, QPointF(4, 4),
+                                                QStringLiteral("4.99"), 12, 0, bound),
+                   false);
+    controller.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price"), QStringList{"v"})};
+    g.save(QStringLiteral("panel_variables"),
+           new MivoraInheritedWidget([](QWidget *scope) { return new VariablesValueView(scope); }, controller.config,
+                                     &controller),
+           QSize(kWidth, 400));
+    controller.clear();
+    controller.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price"))};
 
     auto *rows = new MivoraInheritedWidget([&controller](QWidget *scope) { return sharedRows(scope, controller); },
                                            controller.config, &controller);

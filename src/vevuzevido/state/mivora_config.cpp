@@ -11,7 +11,9 @@
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/views/edit_views/code_view.h"
 #include "vevuzevido/views/edit_views/date_time_view.h"
+#include "vevuzevido/views/edit_views/line_view.h"
 #include "vevuzevido/views/edit_views/serial_number_view.h"
+#include "vevuzevido/views/edit_views/shape_view.h"
 #include "vevuzevido/views/edit_views/text_view.h"
 
 namespace mivora_config_detail {
@@ -44,8 +46,10 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
         {NodeCode::datetime,
          std::make_shared<MvDateTimeAdapter>(
              builder, panel([](QWidget *parent) -> QWidget * { return new DateTimeView(parent); }))},
-        {NodeCode::line, std::make_shared<MvLineAdapter>(builder)},
-        {NodeCode::path, std::make_shared<MvShapeAdapter>(builder)},
+        {NodeCode::line, std::make_shared<MvLineAdapter>(
+                             builder, panel([](QWidget *parent) -> QWidget * { return new LineView(parent); }))},
+        {NodeCode::path, std::make_shared<MvShapeAdapter>(
+                             builder, panel([](QWidget *parent) -> QWidget * { return new ShapeView(parent); }))},
         {NodeCode::material,
          std::make_shared<MvMaterialAdapter>(
              NodeCode::material, [delegate](MivoraController &c) { return delegate->builderMaterialGroup(c); },

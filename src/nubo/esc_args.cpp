@@ -9,6 +9,13 @@ namespace nubo {
 
 CommandClause EscValueArg::clause() const
 {
+    // A wrapped byte would print something else than asked (a feed of 300 becoming 44), so refuse it.
+    if (m_value < 0 || m_value > maxValue)
+        throw NuboException(QStringLiteral("ESC value %1 is outside 0..%2 (command %3)")
+                                .arg(m_value)
+                                .arg(maxValue)
+                                .arg(QString::fromLatin1(m_header.toHex(' ').toUpper()))
+                                .toStdString());
     return BinaryCommand(m_header).appendListInt({m_value}).clause();
 }
 

@@ -72,7 +72,7 @@ public:
     EMac() : EscHeaderArg(QByteArray("\x10\xFF\x30\x12", 4)) {}
 };
 
-// A header followed by one value byte (the low eight bits of the integer).
+// A header followed by one value byte.
 class BasicESCArg : public EasyArg {
 public:
     enum class Mode { normal };
@@ -82,7 +82,10 @@ public:
 
 class EscValueArg : public BasicESCArg {
 public:
+    static constexpr int maxValue = 255;
+
     EscValueArg(const QByteArray &header, int value) : m_header(header), m_value(value) {}
+    // Throws for a value outside 0..255.
     CommandClause clause() const override;
 
 private:

@@ -12,8 +12,30 @@ BasicESC &BasicESC::enable() { return pushed(EEnable()); }
 BasicESC &BasicESC::wakeup() { return pushed(EWakeup()); }
 BasicESC &BasicESC::position() { return pushed(EPosition()); }
 BasicESC &BasicESC::location(int n) { return pushed(ELocation(n)); }
-BasicESC &BasicESC::lineDot(int n) { return pushed(ELineDot(n)); }
-BasicESC &BasicESC::lineRow(int n) { return pushed(ELineRow(n)); }
+namespace {
+
+// A feed longer than one value byte holds goes out as several feeds adding up to it.
+template <class Feed>
+void pushFeed(NUBO &set, int n)
+{
+    for (; n > EscValueArg::maxValue; n -= EscValueArg::maxValue)
+        set.push(Feed(EscValueArg::maxValue));
+    set.push(Feed(n));
+}
+
+} // namespace
+
+BasicESC &BasicESC::lineDot(int n)
+{
+    pushFeed<ELineDot>(*this, n);
+    return *this;
+}
+
+BasicESC &BasicESC::lineRow(int n)
+{
+    pushFeed<ELineRow>(*this, n);
+    return *this;
+}
 BasicESC &BasicESC::lineDotCut() { return pushed(ELineDotCut()); }
 BasicESC &BasicESC::cut() { return pushed(ECut()); }
 BasicESC &BasicESC::stopJob() { return pushed(EStopJob()); }

@@ -59,13 +59,28 @@ QByteArray Pbita::pack(const QImage &image, int threshold)
         return packed;
     }
 
-    const QImage argb = (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
-                            ? image
-                            : image.convertToFormat(QImage::Format_ARGB32);
+    if (image.format() == QImage::Format_RGB32) {
+        for (int y = 0; y < height; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            packRow(out + y * bytesPerRow, width,
+                    [&](int x) { return qRed(line[x]) + qGreen(line[x]) + qBlue(line[x]) < limit; });
+        }
+        return packed;
+    }
+
+    // Labels are printed on white paper, so a pixel counts as its colour laid over white: a transparent
+    // background must not come out as a black block. Over white, sum' = (sum * a + 765 * (255 - a)) / 255;
+    // comparing sum' * 255 keeps the test exact.
+    const QImage argb = image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+    const int scaledLimit = limit * 255;
     for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        packRow(out + y * bytesPerRow, width,
-                [&](int x) { return qRed(line[x]) + qGreen(line[x]) + qBlue(line[x]) < limit; });
+        packRow(out + y * bytesPerRow, width, [&](int x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            const int sum = qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+            return sum * alpha + 765 * (255 - alpha) < scaledLimit;
+        });
     }
     return packed;
 }

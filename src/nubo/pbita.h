@@ -17,7 +17,7 @@ public:
 
     ProcessedResult process(const ProcessInput &input) const override;
 
-    // A pixel is black when the mean of its red, green and blue is below the threshold; alpha is ignored.
+    // A pixel is black when the mean of its red, green and blue, laid over white, is below the threshold.
     static QByteArray pack(const QImage &image, int threshold);
     // The standard zlib format (header, deflate data, Adler-32) at the default level.
     static QByteArray compressZlib(const QByteArray &bytes);

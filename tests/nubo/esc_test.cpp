@@ -1,6 +1,7 @@
 // ESC: every command's bytes, GS v 0 raster and both compressed raster headers.
 #include "nubo/fake_connected_device.h"
 #include "nubo/generic_esc.h"
+#include "nubo/nubo_exception.h"
 #include "nubo_test_support.h"
 
 #include <QtEndian>
@@ -42,7 +43,11 @@ TEST_F(NuboEsc, CommandBytes)
         {[](GenericESC &s) { s.mac(); }, "10 FF 30 12"},
         {[](GenericESC &s) { s.location(1); }, "1B 61 01"},
         {[](GenericESC &s) { s.lineDot(10); }, "1B 4A 0A"},
-        {[](GenericESC &s) { s.lineDot(300); }, "1B 4A 2C"}, // low eight bits only
+        // Feeds longer than a value byte go out as several feeds adding up to the length.
+        {[](GenericESC &s) { s.lineDot(255); }, "1B 4A FF"},
+        {[](GenericESC &s) { s.lineDot(300); }, "1B 4A FF 1B 4A 2D"},
+        {[](GenericESC &s) { s.lineDot(510); }, "1B 4A FF 1B 4A FF"},
+        {[](GenericESC &s) { s.lineRow(256); }, "1B 64 FF 1B 64 01"},
         {[](GenericESC &s) { s.lineRow(2); }, "1B 64 02"},
         {[](GenericESC &s) { s.thickness(15); }, "10 FF 10 00 0F"},
         {[](GenericESC &s) { s.push(EPaperType(Type::continuousReelPaper)); }, "10 FF 10 03 01"},
@@ -55,6 +60,19 @@ TEST_F(NuboEsc, CommandBytes)
     };
     for (const auto &[build, hex] : cases)
         EXPECT_EQ(bytesOf(build), hexBytes(hex)) << hex;
+}
+
+TEST_F(NuboEsc, ValuesOutsideAByteAreRefused)
+{
+    // A wrapped value byte would print something other than asked.
+    const std::function<void(GenericESC &)> cases[] = {
+        [](GenericESC &s) { s.location(256); },
+        [](GenericESC &s) { s.thickness(-1); },
+        [](GenericESC &s) { s.lineDot(-1); },
+        [](GenericESC &s) { s.lineRow(-300); },
+    };
+    for (const auto &build : cases)
+        EXPECT_THROW(bytesOf(build), NuboException);
 }
 
 TEST_F(NuboEsc, RasterUncompressed)

@@ -26,8 +26,11 @@ TEST(NuboImageb, PackerThresholdAndAlpha)
         {qRgb(255, 255, 255), 255, false},
         {qRgb(190, 190, 189), std::nullopt, true}, // mean 189.67 is below the default 190
         {qRgb(190, 190, 190), std::nullopt, false},
-        {qRgba(0, 0, 0, 0), std::nullopt, true}, // alpha is ignored
+        {qRgba(0, 0, 0, 0), std::nullopt, false}, // transparent is the white of the paper
         {qRgba(255, 255, 255, 0), std::nullopt, false},
+        {qRgba(0, 0, 0, 255), std::nullopt, true},
+        {qRgba(0, 0, 0, 128), std::nullopt, true},  // mean 127 over white
+        {qRgba(0, 0, 0, 64), std::nullopt, false},  // mean 191 over white
         {qRgb(100, 100, 100), 100, false},
         {qRgb(100, 100, 99), 100, true},
     };

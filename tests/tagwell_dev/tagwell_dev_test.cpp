@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -77,4 +78,40 @@ TEST(TagwellDev, UnreadableDocumentNamesTheNodeAndKey)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
     EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(TagwellDev, CommandsTakeTheResolutionOfTheConfiguration)
+{
+    QTemporaryDir dir;
+    QImage label(48, 24, QImage::Format_RGB32);
+    label.fill(Qt::white);
+    ASSERT_TRUE(label.save(dir.filePath("label.png")));
+    const auto configWith = [&](const char *dpi) {
+        QFile config(dir.filePath(QStringLiteral("dpi%1.json").arg(dpi)));
+        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QByteArray::fromStdString(nlohmann::ordered_json{{"dpi", dpi}}.dump()));
+        return config.fileName();
+    };
+    const QString out = dir.filePath("label.bin");
+    const struct {
+        QString config;
+        QStringList extra;
+        const char *size;
+    } cases[] = {
+        {configWith("300"), {}, "SIZE 4 mm,2 mm\r\n"}, // 12 dots per mm
+        {configWith("203"), {}, "SIZE 6 mm,3 mm\r\n"},
+        {configWith("300"), {"--dots", "8"}, "SIZE 6 mm,3 mm\r\n"},
+    };
+    for (const auto &c : cases) {
+        const DevRun run = tagwellDev(QStringList{"commands", "--config", c.config, "--out", out} + c.extra +
+                                      QStringList{dir.filePath("label.png")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile bytes(out);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(bytes.readAll().startsWith(c.size)) << c.size;
+    }
+
+    const DevRun unknown = tagwellDev({"commands", "--config", configWith("600"), dir.filePath("label.png")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("dpi \"600\"")) << unknown.err.toStdString();
 }

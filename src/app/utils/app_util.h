@@ -27,6 +27,9 @@ public:
         {2, QStringLiteral("BLACK_BLOCK"), QString()},
     };
 
+    // The printer resolutions printing knows: dots per inch with their dots per millimetre.
+    static inline QList<PrintDPIBean> ALLOW_DPI_LIST = {{203, 8}, {300, 12}};
+
     // A label size in millimetres with its inch values (two decimals) and no id.
     static SizeBean defaultTemplateSize(QSizeF size = QSizeF(0, 0));
 

@@ -1,0 +1,220 @@
+#include "plugins/printer/printer_manager.h"
+
+#include "app/utils/app_util.h"
+#include "views/home/pdf/pdf_image_util.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace {
+
+bool turnedSideways(int quarterTurns)
+{
+    return quarterTurns % 2 != 0;
+}
+
+QSize decodedSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize();
+}
+
+} // namespace
+
+QList<int> PrinterManager::rowCounts(int labels, int columns)
+{
+    QList<int> rows;
+    if (labels <= 0 || columns <= 0)
+        return rows;
+    for (int left = labels; left > 0; left -= columns)
+        rows.append(std::min(left, columns));
+    return rows;
+}
+
+PrintDPIBean PrinterManager::resolution(const DeviceConfigBean &config)
+{
+    bool numeric = false;
+    const int value = config.dpi.trimmed().toInt(&numeric);
+    if (numeric) {
+        for (const PrintDPIBean &entry : AppUtil::ALLOW_DPI_LIST)
+            if (entry.value == value)
+                return entry;
+    }
+    throw PrintJobError(QStringLiteral("no printer resolution for dpi \"%1\"").arg(config.dpi).toStdString());
+}
+
+std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
+                                                const PrintDPIBean &dpi, int quarterTurns, bool redBlack)
+{
+    const std::optional<QByteArray> examined =
+        redBlack ? page.redImage : (page.pageImage.isEmpty() ? std::nullopt : std::optional(page.pageImage));
+    if (!examined)
+        return std::nullopt;
+    double width = page.width;
+    double height = page.height;
+    const int headMax = config.width_print_head_max;
+    if (headMax != 0) {
+        if (!turnedSideways(quarterTurns) && width > headMax) {
+            height = std::trunc(height / (width / headMax));
+            width = headMax;
+        } else if (turnedSideways(quarterTurns) && height > headMax) {
+            width = std::trunc(width / (height / headMax));
+            height = headMax;
+        }
+    }
+    const QSize image = decodedSize(*examined);
+    if (image.isEmpty())
+        return std::nullopt;
+    const double d = dpi.dotn;
+    const double iw = image.width();
+    const double ih = image.height();
+    if (iw / (width * d) > ih / (height * d)) {
+        const int fw = int(std::round(width * d));
+        return QSize(fw, int(std::trunc(ih / (iw / fw))));
+    }
+    const int fh = int(std::round(height * d));
+    return QSize(int(std::trunc(iw / (ih / fh))), fh);
+}
+
+std::optional<QByteArray> PrinterManager::handleResizeAndRotate(const QByteArray &image, int width, int height,
+                                                                int mirror, int quarterTurns)
+{
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    const QImage decoded = QImage::fromData(image);
+    if (decoded.isNull())
+        return std::nullopt;
+    std::optional<QByteArray> bytes =
+        PdfImageUtil::covertImage(decoded.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (quarterTurns % 4 != 0)
+        bytes = PdfImageUtil::rotate(*bytes, (quarterTurns % 4) * 90);
+    if (bytes && (mirror == 1 || mirror == 2))
+        bytes = PdfImageUtil::mirror(*bytes, mirror == 2);
+    return bytes;
+}
+
+PagePreparation<RenderArg> PrinterManager::generatePrintCommandItem(const DeviceBean &device, const PrintBean &page,
+                                                                    int copies, int index, int mirror,
+                                                                    int quarterTurns, bool redBlack, int threshold)
+{
+    const QString failure = QStringLiteral("failure_image");
+    const QString failureOfPage = failure + QStringLiteral(":%1").arg(index + 1);
+    const DeviceConfigBean &config = device.attribute;
+    const PrintDPIBean dpi = resolution(config);
+    const int d = dpi.dotn;
+    const int margin = int(std::trunc(config.print_content_margin * d));
+
+    const std::optional<QSize> fitted = getFinalWH(page, config, dpi, quarterTurns, redBlack);
+    if (!fitted)
+        return {std::nullopt, failure};
+    const int innerWidth = fitted->width() - 2 * margin;
+    const int innerHeight = fitted->height() - 2 * margin;
+
+    RenderArg arg;
+    if (redBlack) {
+        if (!page.redImage || !page.blackImage)
+            return {std::nullopt, failureOfPage};
+        arg.redImage = handleResizeAndRotate(*page.redImage, innerWidth, innerHeight, mirror, quarterTurns);
+        if (!arg.redImage)
+            return {std::nullopt, failure};
+        arg.blackImage = handleResizeAndRotate(*page.blackImage, innerWidth, innerHeight, mirror, quarterTurns);
+        if (!arg.blackImage)
+            return {std::nullopt, failure};
+    } else {
+        if (page.pageImage.isEmpty())
+            return {std::nullopt, failureOfPage};
+        arg.image = handleResizeAndRotate(page.pageImage, innerWidth, innerHeight, mirror, quarterTurns);
+        if (!arg.image)
+            return {std::nullopt, failure};
+    }
+
+    // The image is centred on the page in every turn, so the content margin stays free on both sides.
+    const bool sideways = turnedSideways(quarterTurns);
+    const double pageWidth = sideways ? page.height : page.width;
+    const double pageHeight = sideways ? page.width : page.height;
+    const int placedWidth = sideways ? innerHeight : innerWidth;
+    const int placedHeight = sideways ? innerWidth : innerHeight;
+    int x = int(std::floor((pageWidth * d - placedWidth) / 2));
+    int y = int(std::floor((pageHeight * d - placedHeight) / 2));
+    if (x < 0 || config.esc_location_value == 0)
+        x = 0;
+    y = std::max(y, 0);
+
+    arg.x = x;
+    arg.y = y;
+    arg.width = pageWidth;
+    arg.height = pageHeight;
+    arg.device = device;
+    arg.dpi = dpi;
+    arg.copies = copies;
+    arg.threshold = threshold;
+    arg.redBlack = redBlack;
+    return {std::move(arg), {}};
+}
+
+PagePreparation<ColumnRenderArg> PrinterManager::generatePrintCommandColumn(const DeviceBean &device, int columns,
+                                                                            const QList<PrintBean> &row, int count,
+                                                                            int mirror, int quarterTurns, double gap,
+                                                                            bool redBlack)
+{
+    const PagePreparation<ColumnRenderArg> failed{std::nullopt, QStringLiteral("failure_image")};
+    if (row.isEmpty() || count <= 0)
+        return failed;
+    const DeviceConfigBean &config = device.attribute;
+    const PrintDPIBean dpi = resolution(config);
+
+    ColumnRenderArg arg;
+    // One record stands for every label of the row; otherwise each label is its own record.
+    const int prepared = row.size() == 1 ? 1 : std::min<int>(count, int(row.size()));
+    for (int at = 0; at < prepared; ++at) {
+        const PrintBean &page = row[at];
+        const std::optional<QSize> fitted = getFinalWH(page, config, dpi, quarterTurns, redBlack);
+        if (!fitted)
+            return failed;
+        const int placed = row.size() == 1 ? count : 1;
+        // Two-colour rows carry only their layers; the full-colour image is not needed for them.
+        if (redBlack) {
+            if (!page.redImage || !page.blackImage)
+                return failed;
+            const auto red = handleResizeAndRotate(*page.redImage, fitted->width(), fitted->height(), mirror,
+                                                   quarterTurns);
+            const auto black = handleResizeAndRotate(*page.blackImage, fitted->width(), fitted->height(), mirror,
+                                                     quarterTurns);
+            if (!red || !black)
+                return failed;
+            for (int copy = 0; copy < placed; ++copy) {
+                arg.redImages.append(*red);
+                arg.blackImages.append(*black);
+            }
+        } else {
+            if (page.pageImage.isEmpty())
+                return failed;
+            const auto image = handleResizeAndRotate(page.pageImage, fitted->width(), fitted->height(), mirror,
+                                                     quarterTurns);
+            if (!image)
+                return failed;
+            for (int copy = 0; copy < placed; ++copy)
+                arg.images.append(*image);
+        }
+    }
+
+    const PrintBean &first = row.first();
+    const bool sideways = turnedSideways(quarterTurns);
+    arg.itemWidth = sideways ? first.height : first.width;
+    arg.height = sideways ? first.width : first.height;
+    arg.width = arg.itemWidth * columns + gap * (columns - 1);
+    arg.count = count;
+    arg.gap = gap;
+    arg.device = device;
+    arg.dpi = dpi;
+    arg.threshold = defaultThreshold;
+    arg.redBlack = redBlack;
+    return {std::move(arg), {}};
+}

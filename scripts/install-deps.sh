@@ -15,6 +15,8 @@ PACKAGES=(
   nlohmann-json3-dev libzint-dev libzxing-dev zlib1g-dev libicu-dev libgif-dev libsqlite3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # writers of the PDF and image test fixtures (tests/fixtures/make_pdf_and_image_fixtures.py)
+  python3-reportlab python3-pil qpdf
   xvfb xauth
   # data-source servers the tests run on loopback
   postgresql mariadb-server tdsodbc unixodbc-dev

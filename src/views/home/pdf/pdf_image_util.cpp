@@ -2,6 +2,7 @@
 
 #include "app/utils/app_limit.h"
 #include "nubo/grayscale_image.h"
+#include "views/image/edit/crop_editor_helper.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -255,20 +256,7 @@ std::optional<QList<QByteArray>> PdfImageUtil::split(const PdfImageArg &arg)
 
 QByteArray PdfImageUtil::editorCrop(const PdfImageCropArg &arg)
 {
-    if (!arg.needCrop && !arg.needRotate)
-        return arg.data;
-    const auto image = uiImageFromData(arg.data);
-    if (!image)
-        return arg.data;
-    const QRectF r = arg.cropRect;
-    if (r.left() < 0 || r.top() < 0 || r.right() > image->width() || r.bottom() > image->height())
-        return arg.data;
-    QImage out = *image;
-    if (arg.needCrop)
-        out = out.copy(r.toRect());
-    if (arg.needRotate)
-        out = out.transformed(QTransform().rotate(arg.rotateAngle), Qt::SmoothTransformation);
-    return covertImage(out);
+    return CropEditorHelper::cropImageData(arg.cropRect, arg.data, arg.needRotate, arg.needCrop, arg.rotateAngle);
 }
 
 PdfImageUtil::Bytes PdfImageUtil::resize(const QByteArray &data, double height, double ratio, double width)

@@ -1,0 +1,51 @@
+#include "views/image/edit/image_edit_menu_bar.h"
+
+#include "design/bn_button.h"
+#include "design/design_translation.h"
+#include "views/image/edit/editor_crop_layer_painter.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+BNButton *iconButton(const char *asset, std::function<void()> onTap)
+{
+    BNButtonOptions options;
+    options.onTap = std::move(onTap);
+    options.icon = QPixmap(QStringLiteral(":/assets/images/") + QLatin1String(asset));
+    options.iconSize = QSize(20, 20);
+    options.width = 32;
+    options.height = 32;
+    options.cornerRadius = 4;
+    return new BNButton(options);
+}
+
+} // namespace
+
+ImageEditMenuBar::ImageEditMenuBar(Actions actions, QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(kHeight);
+    m_reset = iconButton("rotate_reset.png", std::move(actions.onReset));
+    m_right = iconButton("rotate_90_n.png", std::move(actions.onRotateRight));
+    m_left = iconButton("rotate_-90_n.png", std::move(actions.onRotateLeft));
+    BNButtonOptions finish;
+    finish.onTap = std::move(actions.onFinish);
+    finish.text = DesignTranslation::tr(QStringLiteral("generic_finish"));
+    finish.textStyle = BNTextStyle{Qt::white, 14, 500, std::nullopt};
+    finish.fillColor = QColor::fromRgba(CropLayerStyle::kAccentBlue);
+    finish.cornerRadius = 4;
+    finish.height = 32;
+    finish.minSize = QSize(80, 32);
+    finish.padding = QMargins(16, 0, 16, 0);
+    m_finish = new BNButton(finish);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    row->addWidget(m_reset);
+    row->addWidget(m_right);
+    row->addWidget(m_left);
+    row->addStretch(1);
+    row->addWidget(m_finish);
+}

@@ -1,0 +1,35 @@
+// The modal dialog in which the user crops and turns one image before the application uses it.
+#pragma once
+
+#include "views/image/edit/image_edit_bean.h"
+#include "views/image/edit/image_edit_info.h"
+
+#include <QFuture>
+#include <QWidget>
+
+#include <optional>
+
+class ImageCropper;
+class ImageEditMenuBar;
+class ImageEditUtil;
+
+class ImageEditPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kSize{660, 550};
+
+    explicit ImageEditPage(const ImageEditBean &bean, QWidget *parent = nullptr);
+
+    // Opens the dialog over the overlay manager's host under the tag "ImageEdit"; completes with the answer,
+    // or none when the user closes it or clicks beside it.
+    static QFuture<std::optional<ImageEditInfo>> show(const ImageEditBean &bean);
+
+    ImageCropper *cropper() const { return m_cropper; }
+    ImageEditMenuBar *menuBar() const { return m_menuBar; }
+    ImageEditUtil *util() const { return m_util; }
+
+private:
+    ImageEditUtil *m_util;
+    ImageCropper *m_cropper;
+    ImageEditMenuBar *m_menuBar;
+};

@@ -1,0 +1,37 @@
+#include "views/image/edit/image_edit_util.h"
+
+#include <QtConcurrent/QtConcurrent>
+
+ImageEditUtil::ImageEditUtil(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ImageEditUtil::loadConfig(const ImageEditBean &bean)
+{
+    type = bean.type;
+    aspectRatio = bean.aspectRatio;
+    data = bean.data;
+}
+
+void ImageEditUtil::cropImage()
+{
+    if (m_busy)
+        return;
+    const auto state = cropperState ? cropperState() : std::nullopt;
+    if (!state) {
+        emit cropFailed();
+        return;
+    }
+    m_busy = true;
+    QtConcurrent::run([state = *state] { return CropEditorHelper::cropImageFromEditor(state); })
+        .then(this, [this](std::optional<ImageEditInfo> info) {
+            m_busy = false;
+            if (!info) {
+                emit cropFailed();
+                return;
+            }
+            if (onFinish)
+                onFinish(*info);
+        });
+}

@@ -3,11 +3,13 @@
 #include "app/utils/app_limit.h"
 #include "views/home/pdf/home_pdf_bean.h"
 #include "views/home/pdf/pdf_image_util.h"
+#include "views/home/pdf/pdf_page_renderer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QJsonDocument>
+#include <QFile>
 #include <QJsonObject>
 #include <QPainter>
 
@@ -43,6 +45,22 @@ QByteArray blockPage(int w, int h, QRect block)
 bool isBlack(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 128;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(qEnvironmentVariable("TAGWELL_FIXTURES") + "/pdf/" + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// Edges within one pixel: the writer's blocks land on whole pixels only up to the renderer's rounding.
+void expectNear(const QRect &actual, const QRect &expected, const char *what)
+{
+    EXPECT_LE(std::abs(actual.left() - expected.left()), 1) << what;
+    EXPECT_LE(std::abs(actual.top() - expected.top()), 1) << what;
+    EXPECT_LE(std::abs(actual.right() - expected.right()), 1) << what;
+    EXPECT_LE(std::abs(actual.bottom() - expected.bottom()), 1) << what;
 }
 
 } // namespace
@@ -398,4 +416,100 @@ TEST(PdfAiSplit, BlocksBetweenGuttersInReadingOrder)
     EXPECT_FALSE(PdfImageUtil::aiSplitOffsets({png(canvas(50, 50)), 0, 0, false}));
     EXPECT_FALSE(PdfImageUtil::aiSplit({std::nullopt, 0, 0, false}));
     EXPECT_FALSE(PdfImageUtil::aiSplit({QByteArray("junk"), 0, 0, false}));
+}
+
+// The fixtures are written by tests/fixtures/make_pdf_and_image_fixtures.py with reportlab and qpdf.
+TEST(PdfRender, PagesOfAnIndependentWriterRenderAtFiveTimesOnWhite)
+{
+    PdfPageRenderer renderer;
+    ASSERT_TRUE(renderer.open(fixture("blocks.pdf"))) << renderer.error().toStdString();
+    ASSERT_EQ(renderer.pageCount(), 2);
+
+    // Page 1: 4 x 6 in with a block of 40 x 20 pt at (20, 30) pt, so (100, 150) px and 200 x 100 px.
+    const auto first = renderer.getPdfPageImage(1);
+    ASSERT_TRUE(first);
+    const QImage page = decode(first);
+    EXPECT_EQ(page.size(), QSize(1440, 2160));
+    EXPECT_EQ(page.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_TRUE(isBlack(page, 200, 200));
+    const QImage cropped = decode(PdfImageUtil::cropWhite(*first));
+    expectNear(QRect(0, 0, cropped.width(), cropped.height()), QRect(0, 0, 220, 120), "white-border crop");
+    EXPECT_TRUE(isBlack(cropped, 10, 10));
+    EXPECT_FALSE(isBlack(cropped, 8, 8));
+
+    // Page 2: 200 x 200 pt with four 60 x 60 pt blocks; each piece is its block widened by 3 pixels.
+    const auto second = renderer.getPdfPageImage(2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(decode(second).size(), QSize(1000, 1000));
+    const auto found = PdfImageUtil::aiSplitOffsets({*second, 0, 0, false});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->rects.size(), 4);
+    const QPoint origins[] = {{100, 100}, {600, 100}, {100, 600}, {600, 600}};
+    for (int i = 0; i < 4; ++i)
+        expectNear(found->rects[i], QRect(origins[i] - QPoint(3, 3), QSize(305, 305)), "automatic split");
+    EXPECT_FALSE(renderer.getPdfPageImage(3));
+    EXPECT_FALSE(renderer.getPdfPageImage(0));
+}
+
+TEST(PdfRender, BadFilesAndHugePagesFailWithAMessage)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"truncated", fixture("truncated.pdf"), "damaged"},
+        {"password", fixture("locked.pdf"), "password"},
+        {"not a PDF", png(canvas(4, 4)), "damaged"},
+        {"empty", QByteArray(), "damaged"},
+    };
+    for (const Case &c : cases) {
+        PdfPageRenderer renderer;
+        EXPECT_FALSE(renderer.open(c.bytes)) << c.what;
+        EXPECT_TRUE(renderer.error().contains(QLatin1String(c.message))) << c.what << ": "
+                                                                         << renderer.error().toStdString();
+        EXPECT_EQ(renderer.pageCount(), 0) << c.what;
+        EXPECT_FALSE(renderer.getPdfPageImage(1)) << c.what;
+    }
+    // 3000 x 3000 pt would be 15000 x 15000 pixels: refused before any pixel is made.
+    PdfPageRenderer renderer;
+    ASSERT_TRUE(renderer.open(fixture("huge_page.pdf")));
+    EXPECT_EQ(renderer.pageImageSize(1), QSize(15000, 15000));
+    EXPECT_FALSE(renderer.getPdfPageImage(1));
+    EXPECT_TRUE(renderer.error().contains(QLatin1String("too large"))) << renderer.error().toStdString();
+    renderer.close();
+    EXPECT_FALSE(renderer.getPdfPageImage(1));
+}
+
+TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)
+{
+    const QByteArray small = blockPage(50, 80, QRect(0, 0, 10, 10));
+    const QRectF rect(0, 0, 100, 100);
+    struct Case {
+        const char *what;
+        PdfImageCropArg arg;
+        QSize size;   // empty: the very input comes back
+    };
+    const Case cases[] = {
+        {"nothing asked", {small, rect, false, false, 90}, {}},
+        {"cut outside the page", {small, rect, true, false, 0}, {}},
+        {"cut outside the page, turn included", {small, rect, true, true, 90}, {}},
+        // A turn alone does not look at the rectangle of the page it was drawn on.
+        {"turn of a smaller page", {small, rect, false, true, 90}, QSize(80, 50)},
+        {"cut and turn", {small, QRectF(0, 0, 30, 20), true, true, 270}, QSize(20, 30)},
+        {"undecodable", {QByteArray("junk"), rect, true, true, 90}, {}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray out = PdfImageUtil::editorCrop(c.arg);
+        if (c.size.isEmpty()) {
+            EXPECT_EQ(out.constData(), c.arg.data.constData()) << c.what;
+        } else {
+            EXPECT_EQ(decode(out).size(), c.size) << c.what;
+        }
+    }
+    // The block at the top-left corner ends at the top-right after a clockwise quarter turn.
+    const QImage turned = decode(PdfImageUtil::editorCrop({small, rect, false, true, 90}));
+    EXPECT_TRUE(isBlack(turned, 75, 5));
+    EXPECT_FALSE(isBlack(turned, 5, 5));
 }

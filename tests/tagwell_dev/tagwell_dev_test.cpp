@@ -115,3 +115,42 @@ TEST(TagwellDev, CommandsTakeTheResolutionOfTheConfiguration)
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains("dpi \"600\"")) << unknown.err.toStdString();
 }
+
+TEST(TagwellDev, PdfLabelsWritesOneBitmapPerLabelAndRefusesLockedFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = dir.filePath("settings.json");
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"paper_width": 50.0, "paper_height": 30.0, "print_index": 0, "paper_ai": true})");
+    file.close();
+    const QString pdf = qEnvironmentVariable("TAGWELL_FIXTURES") + "/pdf/";
+
+    // The first page holds one block, the second four: split, that is five labels of 50 x 30 mm at 12 px/mm.
+    struct Case {
+        const char *what;
+        QStringList extra;
+        int labels;
+    };
+    const Case cases[] = {{"whole pages", {}, 2}, {"split", {"--ai-split", "0"}, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = dir.filePath(c.what);
+        const DevRun run = tagwellDev(QStringList{"pdf-labels", pdf + "blocks.pdf", "--settings", settings, "--out",
+                                                  out} + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.labels) << run.out.toStdString();
+        for (int i = 0; i < c.labels; ++i) {
+            EXPECT_EQ(lines[i], QStringLiteral("label-%1.png 600x360").arg(i + 1));
+            EXPECT_EQ(QImage(out + QStringLiteral("/label-%1.png").arg(i + 1)).size(), QSize(600, 360));
+        }
+    }
+    for (const char *bad : {"locked.pdf", "truncated.pdf"}) {
+        const DevRun run = tagwellDev({"pdf-labels", pdf + bad, "--settings", settings, "--out", dir.filePath("bad")});
+        EXPECT_EQ(run.exitCode, 1) << bad;
+        EXPECT_TRUE(run.err.contains(bad == QLatin1String("locked.pdf") ? "password" : "damaged"))
+            << run.err.toStdString();
+    }
+}

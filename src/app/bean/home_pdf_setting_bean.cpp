@@ -114,6 +114,22 @@ HomePdfSettingBean::Json HomePdfSettingBean::toJson() const
     return json;
 }
 
+HomePdfSettingBean HomePdfSettingBean::fromStored(const Json *stored)
+{
+    // Nothing stored: paper 0 x 0, which the PDF page replaces by the first common size.
+    if (!stored || !stored->is_object())
+        return HomePdfSettingBean({201, 0, 255}, {150, 0, 255}, {150, 0, 255}, 0, 0, 0, 0);
+    HomePdfSettingBean bean = fromJson(*stored);
+    if (!bean.waterDataString.isEmpty()) {
+        auto decoded = QByteArray::fromBase64Encoding(bean.waterDataString.toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            bean.waterData = *decoded;
+    }
+    bean.checkData();
+    return bean;
+}
+
 void HomePdfSettingBean::checkData()
 {
     paperWidth = std::clamp(paperWidth, minPaperMm, maxPaperMm);

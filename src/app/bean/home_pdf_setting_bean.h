@@ -33,6 +33,9 @@ public:
     // length of 0 is taken from the other unit. The water mark stays as Base64 text: the store decodes it.
     static HomePdfSettingBean fromJson(const Json &json);
     Json toJson() const;
+    // What the settings store makes of its stored value (none when nothing is stored): defaults with a
+    // 0 x 0 paper for anything but an object, the water mark decoded from its Base64 text, lengths checked.
+    static HomePdfSettingBean fromStored(const Json *stored);
 
     static constexpr double minPaperMm = 10;
     static constexpr double maxPaperMm = 220;

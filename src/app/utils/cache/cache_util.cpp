@@ -605,18 +605,7 @@ bool CacheUtil::writeCustomTemplate(TemplateBean bean)
 HomePdfSettingBean CacheUtil::readPdfSetting()
 {
     const auto stored = CacheHelper::read(key(KEY_PDF_SETTING));
-    // Nothing stored: paper 0 x 0, which the PDF page replaces by the first common size.
-    if (!stored || !stored->is_object())
-        return HomePdfSettingBean({201, 0, 255}, {150, 0, 255}, {150, 0, 255}, 0, 0, 0, 0);
-    HomePdfSettingBean bean = HomePdfSettingBean::fromJson(*stored);
-    if (!bean.waterDataString.isEmpty()) {
-        auto decoded = QByteArray::fromBase64Encoding(bean.waterDataString.toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            bean.waterData = *decoded;
-    }
-    bean.checkData();
-    return bean;
+    return HomePdfSettingBean::fromStored(stored ? &*stored : nullptr);
 }
 
 bool CacheUtil::writePdfSetting(HomePdfSettingBean bean)

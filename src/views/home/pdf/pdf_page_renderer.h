@@ -1,0 +1,42 @@
+// An open PDF document whose pages come out as label-ready images: 5 times the page's size in points,
+// on white.
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPdfDocument>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class PdfPageRenderer {
+public:
+    static constexpr double kPageScale = 5;
+    // Past this a page's render would hold hundreds of megabytes of pixels.
+    static constexpr qint64 kMaxPixels = 100'000'000;
+
+    PdfPageRenderer();
+    ~PdfPageRenderer();
+    PdfPageRenderer(const PdfPageRenderer &) = delete;
+    PdfPageRenderer &operator=(const PdfPageRenderer &) = delete;
+
+    // False with error() telling why: not a PDF, damaged, or locked by a password.
+    bool open(const QByteArray &bytes);
+    void close();
+    bool isOpen() const;
+    int pageCount() const;
+    // The pixel size page (1-based) renders at; empty when there is no such page.
+    QSize pageImageSize(int page) const;
+    // Page (1-based) as PNG bytes; none with error() when nothing is open, the page does not exist, is too
+    // large, or does not render.
+    std::optional<QByteArray> getPdfPageImage(int page);
+    std::optional<QImage> renderPage(int page);
+    QString error() const { return m_error; }
+
+private:
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QPdfDocument> m_document;
+    QString m_error;
+};

@@ -1,0 +1,108 @@
+// tagwell-dev pdf-labels: the labels a PDF file prints as, each as its final label bitmap.
+#include "dev_command.h"
+
+#include "views/home/pdf/home_pdf_bean.h"
+#include "views/home/pdf/pdf_image_util.h"
+#include "views/home/pdf/pdf_page_renderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+#include <nlohmann/json.hpp>
+
+namespace pdf_labels_dev {
+
+constexpr const char *kUsage =
+    "usage: tagwell-dev pdf-labels FILE.pdf --settings SETTINGS.json [--ai-split SPACE] --out DIR\n"
+    "  Renders every page at 5 times its size in points on white, reads SETTINGS as the stored PDF print\n"
+    "  settings are read, with --ai-split cuts each page into its content blocks with SPACE times the widest\n"
+    "  gutter around each (a page without blocks stays whole), and writes each label's final bitmap as\n"
+    "  DIR/label-N.png, N from 1, printing one line per label with its pixel size.\n"
+    "  A water mark is placed from where it lay on screen, so it is left out here.\n";
+
+int fail(QTextStream &err, const QString &message)
+{
+    err << "pdf-labels: " << message << '\n';
+    return 1;
+}
+
+int run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty() || args[0].startsWith(QLatin1Char('-')))
+        return devUsageError(err, kUsage);
+    QMap<QString, QString> options;
+    for (qsizetype at = 1; at < args.size(); at += 2) {
+        static const QStringList known{"--settings", "--ai-split", "--out"};
+        if (!known.contains(args[at]) || at + 1 >= args.size())
+            return devUsageError(err, kUsage,
+                                 QStringLiteral("pdf-labels: unknown option or missing value: %1").arg(args[at]));
+        options.insert(args[at], args[at + 1]);
+    }
+    if (!options.contains("--settings") || !options.contains("--out"))
+        return devUsageError(err, kUsage);
+    std::optional<double> space;
+    if (options.contains("--ai-split")) {
+        bool numeric = false;
+        space = options.value("--ai-split").toDouble(&numeric);
+        if (!numeric || *space < 0)
+            return devUsageError(err, kUsage, QStringLiteral("pdf-labels: --ai-split takes a number from 0"));
+    }
+
+    QFile settingsFile(options.value("--settings"));
+    if (!settingsFile.open(QIODevice::ReadOnly))
+        return fail(err, QStringLiteral("cannot read %1: %2").arg(settingsFile.fileName(), settingsFile.errorString()));
+    const auto stored = nlohmann::ordered_json::parse(settingsFile.readAll().toStdString(), nullptr, false);
+    if (stored.is_discarded())
+        return fail(err, QStringLiteral("%1 is not JSON").arg(settingsFile.fileName()));
+    HomePdfSettingBean setting = HomePdfSettingBean::fromStored(&stored);
+    if (!(setting.paperWidth > 0) || !(setting.paperHeight > 0))
+        return fail(err, QStringLiteral("%1 sets no label size").arg(settingsFile.fileName()));
+    // The automatic split leaves the blocks as they were cut; the white-border crop is switched off with it.
+    if (space)
+        setting.paper_ai = false;
+
+    QFile pdf(args[0]);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return fail(err, QStringLiteral("cannot read %1: %2").arg(args[0], pdf.errorString()));
+    PdfPageRenderer renderer;
+    if (!renderer.open(pdf.readAll()))
+        return fail(err, QStringLiteral("%1: %2").arg(args[0], renderer.error()));
+
+    QList<HomePdfDetailBean> labels;
+    for (int page = 1; page <= renderer.pageCount(); ++page) {
+        const auto image = renderer.getPdfPageImage(page);
+        if (!image)
+            return fail(err, renderer.error());
+        std::optional<QList<QByteArray>> pieces;
+        if (space)
+            pieces = PdfImageUtil::aiSplit({*image, *space, *space, false});
+        if (pieces && !pieces->isEmpty()) {
+            for (const QByteArray &piece : *pieces)
+                labels.append(HomePdfDetailBean(piece));
+        } else {
+            labels.append(HomePdfDetailBean(*image));
+        }
+    }
+
+    const QString dir = options.value("--out");
+    if (!QDir().mkpath(dir))
+        return fail(err, QStringLiteral("cannot make the folder %1").arg(dir));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const auto bitmap = PdfImageUtil::print_pdf_dealImageData(labels[i], setting);
+        if (!bitmap)
+            return fail(err, QStringLiteral("label %1 could not be made").arg(i + 1));
+        const QString name = QStringLiteral("label-%1.png").arg(i + 1);
+        QFile file(QDir(dir).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bitmap) != bitmap->size())
+            return fail(err, QStringLiteral("cannot write %1").arg(file.fileName()));
+        const QSize size = PdfImageUtil::imageSize(*bitmap);
+        out << name << ' ' << size.width() << 'x' << size.height() << '\n';
+    }
+    return 0;
+}
+
+} // namespace pdf_labels_dev
+
+TAGWELL_DEV_COMMAND("pdf-labels", "print a PDF file's labels as label bitmaps (PNG)", pdf_labels_dev::kUsage,
+                    pdf_labels_dev::run);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vevuzevido/views/widgets/fluent_tab.h"
+#include "vevuzevido/views/widgets/fluent_tooltip.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <functional>
 
 class FluentTabStripButton;
-class FluentTooltip;
 
 class FluentTabHeader : public QWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // Gallery pictures of the property panels (text, serial number, date/time, barcode, QR code, line, shape,
 // variable values), each with a typical node selected, and of every shared row, enabled and disabled.
-#include "gallery.h"
+#include "gallery_panels.h"
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
@@ -34,22 +34,8 @@
 
 namespace gallery_edit_panels {
 
-constexpr int kWidth = 380;
-constexpr int kHeight = 1000;
-
-// The panel in an editor scope over a controller whose only selected node is `node`.
-template <class Panel>
-void savePanel(gallery_dev::Gallery &g, const QString &name, MivoraController &controller, const LabelNodePtr &node)
-{
-    controller.add(node, false);
-    controller.deselectAll();
-    controller.select(node->key);
-    auto *editor = new MivoraInheritedWidget([](QWidget *scope) { return new Panel(scope); }, controller.config,
-                                             &controller);
-    g.save(name, editor, QSize(kWidth, kHeight));
-    controller.deselectAll();
-    controller.clear();
-}
+using gallery_panels::kWidth;
+using gallery_panels::savePanel;
 
 // Every shared row, once enabled and once disabled where the row has that state.
 QWidget *sharedRows(QWidget *scope, MivoraController &controller)
@@ -183,10 +169,7 @@ void editPanelPictures(gallery_dev::Gallery &g)
                                                 QStringLiteral("4.99"), 12, 0, bound),
                    false);
     controller.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price"), QStringList{"v"})};
-    g.save(QStringLiteral("panel_variables"),
-           new MivoraInheritedWidget([](QWidget *scope) { return new VariablesValueView(scope); }, controller.config,
-                                     &controller),
-           QSize(kWidth, 400));
+    savePanel<VariablesValueView>(g, QStringLiteral("panel_variables"), controller, 400);
     controller.clear();
     controller.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price"))};
 

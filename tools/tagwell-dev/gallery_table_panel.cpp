@@ -1,7 +1,8 @@
-// Gallery pictures of the table panel's border preview.
-#include "gallery.h"
+// Gallery pictures of the table panel, with a cell selection and without, and of its border preview.
+#include "gallery_panels.h"
 
 #include "vevuzevido/views/edit_views/table_border_preview.h"
+#include "vevuzevido/views/edit_views/table_view.h"
 
 namespace gallery_table_panel {
 
@@ -21,6 +22,21 @@ TableBorderPreview *allStyles()
 void tablePanelPictures(gallery_dev::Gallery &g)
 {
     g.save(QStringLiteral("table_border_preview"), allStyles());
+
+    MivoraControllerArgs args;
+    args.size = QSizeF(60, 40);
+    MivoraController controller(args);
+    for (const bool selected : {true, false}) {
+        LabelNodeArgs base = LvTableNode::defaultBaseArgs();
+        base.key = QStringLiteral("t");
+        auto table = std::make_shared<MvTableNode>(QPointF(10, 10), QSizeF(90, 45), LvTableNodeArgs{}, base);
+        if (selected) {
+            table->selection = LvTableSelection(1, 1);
+            table->horizontalBorderRows[1][1].type = LvLineType::dottedLine;
+        }
+        gallery_panels::savePanel<TableView>(
+            g, QString::fromLatin1(selected ? "panel_table" : "panel_table_no_selection"), controller, table);
+    }
 }
 
 } // namespace gallery_table_panel

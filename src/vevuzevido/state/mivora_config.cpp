@@ -14,6 +14,7 @@
 #include "vevuzevido/views/edit_views/line_view.h"
 #include "vevuzevido/views/edit_views/serial_number_view.h"
 #include "vevuzevido/views/edit_views/shape_view.h"
+#include "vevuzevido/views/edit_views/table_view.h"
 #include "vevuzevido/views/edit_views/text_view.h"
 
 namespace mivora_config_detail {
@@ -68,7 +69,8 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
              [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
                         int childIndex) { delegate->didSelectedSymbol(group, child, groupIndex, childIndex); },
              builder)},
-        {NodeCode::table, std::make_shared<MvTableAdapter>(builder)},
+        {NodeCode::table, std::make_shared<MvTableAdapter>(
+                              builder, panel([](QWidget *parent) -> QWidget * { return new TableView(parent); }))},
     };
 }
 

@@ -1,6 +1,9 @@
 #include "edit_views_fixture.h"
 
 #include "vevuzevido/views/edit_views/table_border_preview.h"
+#include "vevuzevido/views/edit_views/table_view.h"
+#include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/label_expandable.h"
 
 namespace {
 
@@ -83,4 +86,186 @@ TEST(TableBorderPreviewTest, UndrawnAndEmptySidesGiveNothing)
     const auto strokes = TableBorderPreview::strokes(sides, area);
     ASSERT_EQ(strokes.size(), 1);
     EXPECT_EQ(strokes[0].line.x1(), 103.5);
+}
+
+namespace {
+
+using Structure = TableEdits::Structure;
+using Group = TableEdits::BorderGroup;
+
+std::shared_ptr<MvTableNode> tableNode(const QString &key, int rows = 3, int columns = 3)
+{
+    LabelNodeArgs base = LvTableNode::defaultBaseArgs();
+    base.key = key;
+    LvTableNodeArgs table;
+    table.rowCount = rows;
+    table.columnCount = columns;
+    return std::make_shared<MvTableNode>(QPointF(5, 5), QSizeF(60, 30), table, base);
+}
+
+} // namespace
+
+class TablePanelTest : public EditViewsFixture {
+protected:
+    TableEdits::Tables tables() const { return TableEdits::Tables::current(*controller); }
+};
+
+TEST_F(TablePanelTest, WithoutACellSelectionOnlyTheDefaultStyleAndWholeRowsAndColumnsChange)
+{
+    makeLabel({tableNode("t")});
+    select({"t"});
+    const auto table = node<MvTableNode>("t");
+    auto *panel = showPanel<TableView>();
+    for (const char *name : {"table_move_rows_up", "table_move_rows_down", "table_delete_row", "table_delete_column",
+                             "table_move_column_left", "table_move_column_right", "icon_border_top",
+                             "icon_border_middle_horizontal", "icon_border_bottom", "icon_border_left",
+                             "icon_border_middle_vertical", "icon_border_right"}) {
+        auto *button = panel->findChild<LabelButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->options().disabled) << name;
+    }
+    EXPECT_FALSE(TableEdits::firstSide(*table, Group::all));
+
+    TableEdits::setTextSize(tables(), 20);
+    TableEdits::setTextColor(tables(), Qt::red);
+    EXPECT_EQ(table->textSize, 20);
+    EXPECT_EQ(table->textColor, QColor(Qt::red));
+    EXPECT_EQ(table->rowDataSource[0].children[0].textSize, 12);
+    EXPECT_EQ(TableEdits::shownColor(*table), QColor(Qt::red));
+
+    TableEdits::setRowHeight(tables(), 4); // 12 points at 3 points per millimetre
+    for (const auto &row : table->rowDataSource)
+        EXPECT_EQ(row.height, 12);
+    TableEdits::setColumnWidth(tables(), 5);
+    EXPECT_EQ(*table->columnWidths, std::vector<double>(3, 15));
+}
+
+TEST_F(TablePanelTest, SeveralTablesShowTheLastAndEachIsWrittenThroughItsOwnSelection)
+{
+    makeLabel({tableNode("a"), tableNode("b")});
+    node<MvTableNode>("a")->selection = LvTableSelection(0, 0);
+    node<MvTableNode>("b")->selection = LvTableSelection(2, 1);
+    select({"a", "b"});
+    auto *panel = showPanel<TableView>();
+    EXPECT_FALSE(panel->findChild<TableTableSettings *>());
+    EXPECT_TRUE(panel->findChild<TableTextSettings *>());
+    EXPECT_TRUE(panel->findChild<TableBorderSettings *>());
+
+    TableEdits::setTextColor(tables(), Qt::red);
+    TableEdits::toggleBorder(tables(), Group::top, true);
+    const auto a = node<MvTableNode>("a");
+    const auto b = node<MvTableNode>("b");
+    EXPECT_EQ(a->rowDataSource[0].children[0].textColor, QColor(Qt::red));
+    EXPECT_EQ(b->rowDataSource[2].children[1].textColor, QColor(Qt::red));
+    EXPECT_NE(a->rowDataSource[2].children[1].textColor, QColor(Qt::red));
+    EXPECT_FALSE(a->horizontalBorderRows[0][0].draw);
+    EXPECT_FALSE(b->horizontalBorderRows[2][1].draw);
+    EXPECT_TRUE(a->horizontalBorderRows[2][1].draw);
+    EXPECT_TRUE(b->horizontalBorderRows[0][0].draw);
+}
+
+TEST_F(TablePanelTest, StructureButtonsKeepToTheLimitsAndAnInsertedLineBecomesTheSelection)
+{
+    makeLabel({tableNode("ten", 10, 2), tableNode("one", 1, 2)});
+    const auto ten = node<MvTableNode>("ten");
+    const auto one = node<MvTableNode>("one");
+    ten->selection = LvTableSelection(4, 1);
+    one->selection = LvTableSelection(0, 0);
+    EXPECT_TRUE(TableEdits::isDisabled(*ten, Structure::rowAbove));
+    EXPECT_TRUE(TableEdits::isDisabled(*ten, Structure::rowBelow));
+    EXPECT_FALSE(TableEdits::isDisabled(*ten, Structure::deleteRow));
+    EXPECT_TRUE(TableEdits::isDisabled(*one, Structure::deleteRow));
+    EXPECT_FALSE(TableEdits::isDisabled(*one, Structure::rowBelow));
+    select({"ten"});
+    TableEdits::setRowCount(tables(), 11);
+    EXPECT_EQ(ten->rowCount, 10);
+
+    select({"one"});
+    TableEdits::change(tables(), Structure::rowBelow);
+    ASSERT_EQ(one->rowCount, 2);
+    ASSERT_TRUE(one->selection);
+    EXPECT_EQ(*one->selection, LvTableSelection(1, 0, 1, 1)); // the new row across both columns
+    EXPECT_TRUE(TableEdits::isDisabled(*one, Structure::columnLeft));
+    EXPECT_TRUE(TableEdits::isDisabled(*one, Structure::deleteColumn));
+    one->selection = LvTableSelection(0, 0, 1, 0);
+    EXPECT_TRUE(TableEdits::isDisabled(*one, Structure::rowAbove)); // two rows
+    EXPECT_FALSE(TableEdits::firstSide(*one, Group::centerHorizontal) == std::nullopt);
+    TableEdits::change(tables(), Structure::rowAbove); // disabled: nothing
+    EXPECT_EQ(one->rowCount, 2);
+    one->selection = LvTableSelection(1, 1);
+    TableEdits::change(tables(), Structure::deleteRow);
+    EXPECT_EQ(one->rowCount, 1);
+    EXPECT_FALSE(one->selection);
+    EXPECT_EQ(undoSteps(), 2);
+}
+
+TEST_F(TablePanelTest, CountBoxesAppendAndRemoveAtTheEndAndTheSameCountRecordsNothing)
+{
+    const auto table = tableNode("t");
+    table->rowDataSource[2].children[0].text = QStringLiteral("last");
+    makeLabel({table});
+    select({"t"});
+    TableEdits::setRowCount(tables(), 3);
+    EXPECT_EQ(TableEdits::commit(tables(), 3, 3), std::nullopt);
+    EXPECT_FALSE(controller->nodesStack.canUndo());
+    TableEdits::setRowCount(tables(), 5);
+    ASSERT_EQ(table->rowCount, 5);
+    EXPECT_EQ(table->rowDataSource[2].children[0].text, "last");
+    TableEdits::setRowCount(tables(), 2);
+    EXPECT_EQ(table->rowCount, 2);
+    EXPECT_EQ(table->horizontalBorderRows.size(), 3u);
+    TableEdits::setColumnCount(tables(), 1);
+    EXPECT_EQ(table->columnCount, 1);
+    EXPECT_EQ(TableEdits::commit(tables(), std::nullopt, 2), 2); // an emptied box shows the count again
+    TableEdits::commit(tables(), 1, 1);
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(TablePanelTest, BorderGroupsTextStylesAndSpacingsFollowTheFirstSelectedCell)
+{
+    makeLabel({tableNode("t")});
+    const auto table = node<MvTableNode>("t");
+    table->selection = LvTableSelection(0, 0, 1, 2);
+    select({"t"});
+    table->horizontalBorderRows[0][1].draw = false; // partly drawn top: the first side decides
+    TableEdits::toggleBorder(tables(), Group::top, TableEdits::firstSide(*table, Group::top)->draw);
+    for (const auto &side : table->horizontalBorderRows[0])
+        EXPECT_FALSE(side.draw);
+    TableEdits::setBorderType(tables(), 9);
+    EXPECT_EQ(table->horizontalBorderRows[1][0].type, LvLineType::solidLine);
+    TableEdits::setBorderType(tables(), 4);
+    EXPECT_EQ(TableBorderSettings::_lineTypeIndex(table->verticalBorderRows[1][3].type), 4);
+    EXPECT_EQ(table->borderType, LvLineType::dottedLineTwoPoint);
+
+    TableEdits::setWordSpacing(tables(), 15);
+    EXPECT_DOUBLE_EQ(table->rowDataSource[1].children[2].textWordSpacing, 1.5);
+    EXPECT_DOUBLE_EQ(TableEdits::shownStyle(*table).wordSpacing * 10, 15);
+    TableEdits::setLineSpacing(tables(), 15);
+    EXPECT_DOUBLE_EQ(table->rowDataSource[0].children[0].textLineSpacing, 15);
+    TableEdits::toggleStyle(tables(), 2);
+    TableEdits::toggleStyle(tables(), 3);
+    EXPECT_EQ(table->rowDataSource[0].children[0].textDecoration, NodeTextDecoration::through);
+    TableEdits::setAlign(tables(), NodeTextAlign::right);
+    EXPECT_EQ(table->rowDataSource[1].children[1].textAlign, TableTextAlign::right);
+    EXPECT_EQ(TableEdits::shownStyle(*table).align, NodeTextAlign::right);
+    EXPECT_EQ(table->rowDataSource[2].children[0].textAlign, TableTextAlign::center); // outside the selection
+}
+
+TEST_F(TablePanelTest, HandlersOfAVanishedTableWriteNothing)
+{
+    makeLabel({tableNode("t")});
+    const auto table = node<MvTableNode>("t");
+    table->selection = LvTableSelection(0, 0);
+    select({"t"});
+    auto *panel = showPanel<TableView>();
+    const TableEdits::Tables held = tables();
+    controller->deleteSelection();
+    QApplication::processEvents();
+    TableEdits::change(held, Structure::rowBelow);
+    TableEdits::setRowCount(held, 5);
+    TableEdits::setBorderWidth(held, 3);
+    EXPECT_EQ(table->rowCount, 3);
+    EXPECT_EQ(table->horizontalBorderRows[0][0].width, 1);
+    EXPECT_EQ(TableEdits::commitColumnWidth(held, std::nullopt), std::nullopt);
+    EXPECT_TRUE(panel);
 }

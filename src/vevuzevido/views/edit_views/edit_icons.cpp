@@ -39,6 +39,61 @@ void bars(QPainter &p, const QRectF &box)
     }
 }
 
+// A 2 x 2 grid with the row or column the button acts on drawn in the strong stroke, and an arrow or a
+// cross that tells the action.
+void tableIcon(QPainter &p, const QString &name, const QRectF &box)
+{
+    const QRectF grid = box.adjusted(box.width() * 0.15, box.height() * 0.15, -box.width() * 0.15, -box.height() * 0.15);
+    const QPointF c = grid.center();
+    QPen thin = p.pen();
+    QColor faint = thin.color();
+    faint.setAlphaF(0.35);
+    thin.setColor(faint);
+    const QPen strong = p.pen();
+    const auto edge = [&](const QPointF &a, const QPointF &b, bool marked) {
+        p.setPen(marked ? QPen(strong.color(), 2, Qt::SolidLine, Qt::FlatCap) : thin);
+        p.drawLine(a, b);
+    };
+    if (name.startsWith(QLatin1String("icon_border_"))) {
+        const QString side = name.mid(12);
+        edge(grid.topLeft(), grid.topRight(), side == QLatin1String("top"));
+        edge(grid.bottomLeft(), grid.bottomRight(), side == QLatin1String("bottom"));
+        edge(grid.topLeft(), grid.bottomLeft(), side == QLatin1String("left"));
+        edge(grid.topRight(), grid.bottomRight(), side == QLatin1String("right"));
+        edge(QPointF(grid.left(), c.y()), QPointF(grid.right(), c.y()), side == QLatin1String("middle_horizontal"));
+        edge(QPointF(c.x(), grid.top()), QPointF(c.x(), grid.bottom()), side == QLatin1String("middle_vertical"));
+        return;
+    }
+    p.setPen(thin);
+    p.drawRect(grid);
+    p.drawLine(QPointF(grid.left(), c.y()), QPointF(grid.right(), c.y()));
+    p.drawLine(QPointF(c.x(), grid.top()), QPointF(c.x(), grid.bottom()));
+    p.setPen(QPen(strong.color(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double a = grid.width() * 0.22;
+    const auto arrow = [&](QPointF tip, QPointF direction) {
+        const QPointF back = tip - direction * a;
+        const QPointF across(-direction.y() * a * 0.6, direction.x() * a * 0.6);
+        p.drawLine(back, tip);
+        p.drawPolyline(QList<QPointF>{back + across + direction * a * 0.4, tip, back - across + direction * a * 0.4});
+    };
+    const auto cross = [&](QPointF at) {
+        p.drawLine(at + QPointF(-a / 2, -a / 2), at + QPointF(a / 2, a / 2));
+        p.drawLine(at + QPointF(-a / 2, a / 2), at + QPointF(a / 2, -a / 2));
+    };
+    if (name == QLatin1String("table_move_rows_up"))
+        arrow(QPointF(c.x(), box.top() + 1), {0, -1});
+    else if (name == QLatin1String("table_move_rows_down"))
+        arrow(QPointF(c.x(), box.bottom() - 1), {0, 1});
+    else if (name == QLatin1String("table_move_column_left"))
+        arrow(QPointF(box.left() + 1, c.y()), {-1, 0});
+    else if (name == QLatin1String("table_move_column_right"))
+        arrow(QPointF(box.right() - 1, c.y()), {1, 0});
+    else if (name == QLatin1String("table_delete_row"))
+        cross(QPointF(c.x(), (grid.top() + c.y()) / 2));
+    else if (name == QLatin1String("table_delete_column"))
+        cross(QPointF((grid.left() + c.x()) / 2, c.y()));
+}
+
 void draw(QPainter &p, const QString &name, const QRectF &box)
 {
     const double w = box.width();
@@ -107,6 +162,8 @@ void draw(QPainter &p, const QString &name, const QRectF &box)
             t.rotate(i * 45);
             p.drawLine(t.map(QPointF(0, h * 0.28)), t.map(QPointF(0, h * 0.42)));
         }
+    } else if (name.startsWith(QLatin1String("table_")) || name.startsWith(QLatin1String("icon_border_"))) {
+        tableIcon(p, name, box);
     } else if (name.startsWith(QLatin1String("line_type_"))) {
         const int index = name.mid(10).toInt();
         QPen pen = p.pen();
@@ -130,6 +187,12 @@ QPixmap EditIcons::pixmap(const QString &name, int width, int height, QColor col
     QString base = name;
     if (base.endsWith(QLatin1String(".png")))
         base.chop(4);
+    const bool disabled = base.endsWith(QLatin1String("_disable"));
+    if (disabled) {
+        base.chop(8);
+        if (!color.isValid())
+            color = QColor::fromRgba(kDisabledColor);
+    }
     const bool selected = base.endsWith(QLatin1String("_selected"));
     if (selected && !base.startsWith(QLatin1String("ic_checkbox")))
         base.chop(9);

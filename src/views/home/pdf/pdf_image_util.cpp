@@ -75,6 +75,40 @@ bool aiSplitNoWhiteRect(const QImage &image, const QRect &rect)
     return false;
 }
 
+// Qt's PNG quality 80 is zlib's fastest level: each page image is encoded again at every step of the label
+// pipeline, where the speed counts far more than a few percent of size.
+constexpr int kPngQuality = 80;
+
+// Opaque pictures lose their alpha channel and grey ones keep a single channel: the same pixels in a quarter
+// of the bytes, and squeezing the bytes is most of the cost of encoding a page.
+QImage compact(const QImage &image)
+{
+    if (image.isNull() || image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Mono)
+        return image;
+    const QImage source = argb(image);
+    bool opaque = true, grey = true;
+    for (int y = 0; y < source.height() && opaque; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = line[x];
+            opaque = opaque && qAlpha(p) == 255;
+            grey = grey && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+        }
+    }
+    if (!opaque)
+        return image;
+    if (!grey)
+        return source.convertToFormat(QImage::Format_RGB32);
+    QImage out(source.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        uchar *row = out.scanLine(y);
+        for (int x = 0; x < source.width(); ++x)
+            row[x] = uchar(qRed(line[x]));
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray PdfImageUtil::covertImage(const QImage &image)
@@ -82,7 +116,7 @@ QByteArray PdfImageUtil::covertImage(const QImage &image)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    compact(image).save(&buffer, "PNG", kPngQuality);
     return bytes;
 }
 
@@ -159,18 +193,16 @@ QImage PdfImageUtil::realContentImage(const QImage &image)
 {
     if (image.isNull())
         return image;
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    // The distance test squared and scaled, so no pixel needs a square root.
-    const double limit = 0.3 * 0.3 * 3 * 255.0 * 255.0;
+    const QImage pixels = argb(image);
+    // The colour distance from white, scaled by 512 so every term is a whole number: no pixel needs a real.
+    constexpr qint64 limit = 8'989'056; // 512 x 0.3^2 x 3 x 255^2
     int minX = -1, minY = -1, maxX = -1, maxY = -1;
-    for (int y = 0; y < rgba.height(); ++y) {
-        const uchar *line = rgba.constScanLine(y);
-        for (int x = 0; x < rgba.width(); ++x) {
-            const uchar *p = line + 4 * x;
-            const double rMean = (p[0] + 255.0) / 2;
-            const double dr = p[0] - 255.0, dg = p[1] - 255.0, db = p[2] - 255.0;
-            const double distance =
-                (2 + rMean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rMean) / 256) * db * db;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int r = qRed(line[x]);
+            const qint64 dr = r - 255, dg = qGreen(line[x]) - 255, db = qBlue(line[x]) - 255;
+            const qint64 distance = (1279 + r) * dr * dr + 2048 * dg * dg + (1279 - r) * db * db;
             if (distance <= limit)
                 continue;
             if (minX < 0) {

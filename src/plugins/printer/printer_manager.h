@@ -2,14 +2,26 @@
 // the printer commands of a page, as plain functions of their arguments.
 #pragma once
 
+#include "plugins/printer/cancellable_operation.h"
 #include "plugins/printer/render_arg.h"
+#include "plugins/printer/wake_lock.h"
 
 #include "app/bean/print_bean.h"
+#include "app/bean/wrapper_row_bean.h"
+#include "nubo/ble_clock.h"
+#include "nubo/generic_cpcl.h"
+#include "nubo/generic_esc.h"
+#include "nubo/generic_tspl.h"
+#include "plugins/bluetooth_packet_util/bluetooth_packet_handler.h"
+#include "views/home/pdf/home_pdf_bean.h"
 
 #include <QList>
+#include <QObject>
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -26,8 +38,70 @@ struct PagePreparation {
     QString failure;
 };
 
-class PrinterManager {
+// The reply the application waits for; a reply is read by the mark set when its quiet period ends.
+enum class ReadMark { NONE, OPERATE_PRINTERVER, OPERATE_SN, OPERATE_MODEL, OPERATE_PRINT, OPERATE_LEARN_GAP, OPERATE_POSITION };
+
+class PrinterManager : public QObject {
+    Q_OBJECT
 public:
+    // The one instance, created on first use.
+    static PrinterManager &instance();
+
+    // Takes over a newly connected printer: command sets on it, replies read, the printer stored as the
+    // current one, and its version, serial number and model asked for.
+    void init(std::shared_ptr<nubo::ConnectedDevice> connected);
+    void disconnect();
+    void startRead();
+    // True, with a toast, while a job runs.
+    bool cannotPrint();
+
+    using Action = std::function<void()>;
+    // Jobs return at once; they run on the event loop and report through PrinterLoadingRefreshEvent.
+    void doPrintTemplate(int columns, int copies, int mirror, Action action, const QList<PrintBean> &pages, double gap,
+                         int quarterTurns, bool redBlack);
+    void doPrintPDF(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror, Action action,
+                    int quarterTurns, const HomePdfSettingBean &settings);
+    void doPrintExcel(bool collate, int columns, int copies, const QList<WrapperRowBean> &rows, int mirror, double gap,
+                      double labelHeight, double resolution, double labelWidth, Action action, int quarterTurns,
+                      bool redBlack = false, bool useIndex = false);
+
+    // Writes one printer page; false when it was not printed.
+    bool printIndex(const std::optional<QByteArray> &bytes, int index, int count);
+    bool safeWrite(const QByteArray &bytes);
+    bool unSafeWrite(const QByteArray &bytes);
+    void onCancelPrint();
+
+    void version();
+    void sn();
+    void model();
+    void handlerPrinterData(const QByteArray &bytes);
+
+    // Sets that only build bytes.
+    static nubo::GenericTSPL rawTSPL();
+    static nubo::GenericESC rawESC();
+    static nubo::GenericCPCL rawCPCL();
+    // Throw "The device is not connected" before init.
+    nubo::GenericTSPL &tspl();
+    nubo::GenericESC &esc();
+
+    static inline ReadMark readMark = ReadMark::NONE;
+
+    bool isCancel = false;
+    bool isRendering = false;
+    bool isPrinting = false;
+    // The latest progress text, translated.
+    QString statusText;
+
+    // Where toasts go; the application points it at the overlay manager.
+    void setMessageSink(std::function<void(const QString &)> sink) { m_messageSink = std::move(sink); }
+    // Whether a printer is connected at write time; the Bluetooth central by default.
+    void setConnectionTest(std::function<bool()> test) { m_connectionTest = std::move(test); }
+    void setWakeLock(std::shared_ptr<WakeLock> lock) { m_wakeLock = std::move(lock); }
+    // The clock of the reply quiet period.
+    void setClock(std::shared_ptr<nubo::BleClock> clock);
+    const std::shared_ptr<nubo::ConnectedDevice> &device() const { return m_device; }
+
+    static constexpr int replyQuietMs = 200;
     static constexpr int defaultThreshold = 190;
     // PDF pages printed with print effect 2 are already dithered.
     static constexpr int ditheredPdfThreshold = 150;
@@ -70,6 +144,54 @@ public:
     static QByteArray renderWithItem(const RenderArg &arg);
     // None for ESC, which cannot place labels side by side.
     static std::optional<QByteArray> renderWithColumn(const ColumnRenderArg &arg);
+
+private:
+    PrinterManager();
+
+    struct Job;
+    // The common frame: the busy guard, the wake lock, the progress, the end on every path.
+    void runJob(const QString &errorPrefix, std::function<void(Job &)> body);
+    void endJob(quint64 generation);
+    void setStatus(const QString &text);
+    void toast(const QString &key);
+    bool connected() const;
+    bool awaitWrite(QFuture<nubo::WroteReporter> write, const QString &errorPrefix, bool showFailure);
+
+    std::shared_ptr<CancellableOperation> freshOperation(std::shared_ptr<CancellableOperation> &slot);
+    // Builds one page on a worker; none when the page failed.
+    std::optional<QByteArray> buildItem(Job &job, const PrintBean &page, int copies, int index, int mirror,
+                                        int quarterTurns, bool redBlack, int threshold = defaultThreshold);
+    std::optional<QByteArray> buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count, int mirror,
+                                          int quarterTurns, double gap, bool redBlack);
+    bool printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass);
+
+    // Renders the rows that need it, one after the other; the operation stops the chain between rows.
+    QFuture<void> renderRows(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices, bool redBlack,
+                             bool useIndex, double resolution, std::shared_ptr<CancellableOperation> operation);
+    QFuture<void> processPdfPages(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
+                                  HomePdfSettingBean settings, std::shared_ptr<CancellableOperation> operation);
+    void excel_loadNextData(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices, bool redBlack,
+                            bool useIndex, double resolution);
+    void pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> pages, int index, const HomePdfSettingBean &settings);
+
+    std::shared_ptr<nubo::ConnectedDevice> m_device;
+    std::optional<nubo::GenericTSPL> m_tsplSet;
+    std::optional<nubo::GenericESC> m_escSet;
+    QMetaObject::Connection m_readSubscription;
+    std::shared_ptr<nubo::ReplyStream> m_replies;
+    std::shared_ptr<nubo::BleClock> m_clock = nubo::BleClock::system();
+    std::unique_ptr<plugins::BluetoothPacketHandler> m_packetHandler;
+
+    std::shared_ptr<CancellableOperation> m_renderOperation;
+    std::shared_ptr<CancellableOperation> m_prefetchOperation;
+    std::shared_ptr<CancellableOperation> m_buildOperation;
+
+    std::function<void(const QString &)> m_messageSink;
+    std::function<bool()> m_connectionTest;
+    std::shared_ptr<WakeLock> m_wakeLock = WakeLock::desktop();
+    std::unique_ptr<WakeLock::Hold> m_wakeHold;
+    quint64 m_jobGeneration = 0;
+    bool m_pageFailed = false;
 };
 
 template <class T>

@@ -1,0 +1,712 @@
+#include "plugins/printer/printer_manager.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/attribute_tool.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
+#include "nubo/fake_connected_device.h"
+#include "nubo/nubo_exception.h"
+#include "nubo/windows_bluetooth.h"
+#include "nubo/windows_connected_device.h"
+#include "vevuzevido/utils/mivora_json.h"
+#include "views/home/pdf/pdf_image_util.h"
+
+#include <QDebug>
+#include <QPromise>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+
+// Thrown through a job that was cancelled while it awaited: it ends without another word.
+struct Abandoned {};
+
+QString text(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+// "failure_image:2" shows as the translated text, the colon and the page number.
+QString shownFailure(const QString &failure)
+{
+    const qsizetype colon = failure.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return LocaleTextUtil::text(failure);
+    return LocaleTextUtil::text(failure.left(colon)) + failure.mid(colon);
+}
+
+constexpr const char *kTemplateErrorPrefix = "打印pdf异常:";
+constexpr const char *kExcelErrorPrefix = "打印Excel异常:";
+constexpr const char *kDataSendErrorPrefix = "数据发送异常:";
+constexpr const char *kQueryErrorPrefix = "查询发送异常:";
+
+using Step = std::function<void(std::function<void()> next)>;
+
+// Runs the steps one after the other on the event loop; a cancelled operation stops before the next step.
+QFuture<void> inTurn(QList<Step> steps, std::shared_ptr<CancellableOperation> operation)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto state = std::make_shared<std::pair<QList<Step>, qsizetype>>(std::move(steps), 0);
+    auto advance = std::make_shared<std::function<void()>>();
+    *advance = [promise, state, operation, weak = std::weak_ptr(advance)] {
+        if (operation->isCancelled() || state->second >= state->first.size()) {
+            promise->finish();
+            return;
+        }
+        const Step step = state->first[state->second++];
+        step([self = weak.lock()] {
+            if (self)
+                (*self)();
+        });
+    };
+    (*advance)();
+    return promise->future();
+}
+
+bool needsRender(const WrapperRowBean &row, bool redBlack)
+{
+    return redBlack ? (!row.redData || !row.blackData) : !row.imageData;
+}
+
+void dropImages(WrapperRowBean &row)
+{
+    row.imageData.reset();
+    row.redData.reset();
+    row.blackData.reset();
+}
+
+PrintBean rowPage(const WrapperRowBean &row, double width, double height)
+{
+    PrintBean page;
+    page.width = width;
+    page.height = height;
+    page.pageImage = row.imageData.value_or(QByteArray());
+    page.redImage = row.redData;
+    page.blackImage = row.blackData;
+    return page;
+}
+
+// Two-colour printing is TSPL's; the other languages print the full-colour image.
+bool twoColourOn(const DeviceBean &device, bool redBlack)
+{
+    const QString &command = device.attribute.command;
+    return redBlack && command != QLatin1String("ESC") && command != QLatin1String("CPCL");
+}
+
+} // namespace
+
+struct PrinterManager::Job {
+    quint64 generation = 0;
+    QString errorPrefix;
+    Action action;
+    bool actionDone = false;
+};
+
+PrinterManager &PrinterManager::instance()
+{
+    static PrinterManager manager;
+    return manager;
+}
+
+PrinterManager::PrinterManager()
+{
+    setClock(nubo::BleClock::system());
+}
+
+void PrinterManager::setClock(std::shared_ptr<nubo::BleClock> clock)
+{
+    m_clock = std::move(clock);
+    m_packetHandler = std::make_unique<plugins::BluetoothPacketHandler>(
+        replyQuietMs, [this](const QByteArray &reply) { handlerPrinterData(reply); }, m_clock);
+}
+
+nubo::GenericTSPL PrinterManager::rawTSPL()
+{
+    return nubo::TSPL::genericWithConnectedDevice(std::make_shared<nubo::FakeConnectedDevice>());
+}
+
+nubo::GenericESC PrinterManager::rawESC()
+{
+    return nubo::ESC::genericWithConnectedDevice(std::make_shared<nubo::FakeConnectedDevice>());
+}
+
+nubo::GenericCPCL PrinterManager::rawCPCL()
+{
+    return nubo::CPCL::genericWithConnectedDevice(std::make_shared<nubo::FakeConnectedDevice>());
+}
+
+nubo::GenericTSPL &PrinterManager::tspl()
+{
+    if (!m_tsplSet)
+        throw nubo::NuboException("The device is not connected");
+    return *m_tsplSet;
+}
+
+nubo::GenericESC &PrinterManager::esc()
+{
+    if (!m_escSet)
+        throw nubo::NuboException("The device is not connected");
+    return *m_escSet;
+}
+
+void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
+{
+    m_device = std::move(connected);
+    m_tsplSet = nubo::TSPL::genericWithConnectedDevice(m_device);
+    m_escSet = nubo::ESC::genericWithConnectedDevice(m_device);
+    startRead();
+
+    QString name, address;
+    if (const auto *ble = dynamic_cast<const nubo::WindowsConnectedDevice *>(m_device.get()); ble && ble->device()) {
+        name = ble->device()->name().value_or(QString());
+        address = ble->device()->mac();
+    } else if (dynamic_cast<const nubo::FakeConnectedDevice *>(m_device.get())) {
+        name = address = QStringLiteral("NONE");
+    }
+    const DeviceConfigBean config = AttributeTool::getAttribute(name);
+    const bool supported = AttributeTool::include(name);
+
+    // The current printer is the stored record this address is known by.
+    DeviceBean current = CacheUtil::getCurDevice();
+    if (current.mac.isEmpty() || current.mac != address) {
+        current = DeviceBean(name, address);
+        current.localName = name;
+        current.attribute = config;
+        current.bluetooth = true;
+        CacheUtil::setCurDevice(current);
+        if (!supported)
+            eventBus().fire(PrinterConnectedEvent{std::make_shared<const DeviceBean>(current)});
+    } else {
+        DeviceConfigBean &stored = current.attribute;
+        if (!stored.cmd_changed)
+            stored.command = config.command;
+        if (!stored.compress_changed)
+            stored.enable_compress = config.enable_compress;
+        stored.is_640b_model = config.is_640b_model;
+        stored.enable_red_black_print = config.enable_red_black_print;
+        current.bluetooth = true;
+        CacheUtil::setCurDevice(current);
+    }
+    if (current.attribute.isQueryVision && supported)
+        QTimer::singleShot(0, this, [this] { version(); });
+}
+
+void PrinterManager::disconnect()
+{
+    if (m_device)
+        m_device->disconnect();
+}
+
+void PrinterManager::startRead()
+{
+    QObject::disconnect(m_readSubscription);
+    m_replies = m_tsplSet ? m_tsplSet->read() : nullptr;
+    if (m_replies)
+        m_readSubscription = connect(m_replies.get(), &nubo::ReplyStream::received, this,
+                                     [this](const QByteArray &chunk) { m_packetHandler->handlePacket(chunk); });
+}
+
+bool PrinterManager::cannotPrint()
+{
+    if (!isRendering)
+        return false;
+    toast("dialog_waiting");
+    return true;
+}
+
+void PrinterManager::toast(const QString &key)
+{
+    const QString shown = LocaleTextUtil::text(key);
+    if (m_messageSink)
+        m_messageSink(shown);
+    else
+        qWarning().noquote() << shown;
+}
+
+void PrinterManager::setStatus(const QString &text)
+{
+    statusText = text;
+    eventBus().fire(PrinterLoadingRefreshEvent{text});
+}
+
+bool PrinterManager::connected() const
+{
+    return m_connectionTest ? m_connectionTest() : nubo::WindowsBluetooth::instance().isConnected();
+}
+
+std::shared_ptr<CancellableOperation> PrinterManager::freshOperation(std::shared_ptr<CancellableOperation> &slot)
+{
+    slot = std::make_shared<CancellableOperation>();
+    return slot;
+}
+
+void PrinterManager::runJob(const QString &errorPrefix, std::function<void(Job &)> body)
+{
+    if (cannotPrint())
+        return;
+    m_wakeHold = m_wakeLock ? m_wakeLock->hold() : nullptr;
+    statusText = text("hint_rendering");
+    isCancel = false;
+    isRendering = true;
+    m_pageFailed = false;
+    const quint64 generation = ++m_jobGeneration;
+    QTimer::singleShot(0, this, [this, generation, errorPrefix, body = std::move(body)] {
+        Job job;
+        job.generation = generation;
+        job.errorPrefix = errorPrefix;
+        try {
+            if (!isCancel && generation == m_jobGeneration)
+                body(job);
+        } catch (const Abandoned &) {
+        } catch (const std::exception &e) {
+            CacheUtil::writeErrorLog(errorPrefix + QString::fromUtf8(e.what()));
+            // A job that stops on an error says so, not only the log.
+            setStatus(text("failure_print"));
+            toast("failure_print");
+        }
+        endJob(generation);
+    });
+}
+
+void PrinterManager::endJob(quint64 generation)
+{
+    // A job abandoned by a cancel may unwind after a newer job started; the newer one's state stays.
+    if (generation != m_jobGeneration)
+        return;
+    m_wakeHold.reset();
+    isRendering = false;
+}
+
+std::optional<QByteArray> PrinterManager::buildItem(Job &job, const PrintBean &page, int copies, int index,
+                                                    int mirror, int quarterTurns, bool redBlack, int threshold)
+{
+    statusText = text("hint_rendering");
+    const auto prepared = generatePrintCommandItem(CacheUtil::getCurDevice(), page, copies, index, mirror,
+                                                   quarterTurns, redBlack, threshold);
+    if (!prepared.arg) {
+        setStatus(shownFailure(prepared.failure));
+        return std::nullopt;
+    }
+    const auto operation = freshOperation(m_buildOperation);
+    try {
+        auto bytes = operation->await(QtConcurrent::run(&PrinterManager::renderWithItem, *prepared.arg));
+        if (!bytes)
+            throw Abandoned{};
+        return bytes;
+    } catch (const nubo::NuboException &e) {
+        CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> PrinterManager::buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count,
+                                                      int mirror, int quarterTurns, double gap, bool redBlack)
+{
+    statusText = text("hint_rendering");
+    const auto prepared = generatePrintCommandColumn(CacheUtil::getCurDevice(), columns, row, count, mirror,
+                                                     quarterTurns, gap, redBlack);
+    if (!prepared.arg) {
+        setStatus(shownFailure(prepared.failure));
+        return std::nullopt;
+    }
+    const auto operation = freshOperation(m_buildOperation);
+    try {
+        auto bytes = operation->await(QtConcurrent::run(&PrinterManager::renderWithColumn, *prepared.arg));
+        if (!bytes)
+            throw Abandoned{};
+        return *bytes;
+    } catch (const nubo::NuboException &e) {
+        CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+bool PrinterManager::printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass)
+{
+    if (job.generation != m_jobGeneration)
+        return false;
+    const bool ok = printIndex(bytes, index, count);
+    if (ok && index == 0 && firstPass && !job.actionDone) {
+        job.actionDone = true;
+        if (job.action)
+            job.action();
+    }
+    return ok;
+}
+
+bool PrinterManager::printIndex(const std::optional<QByteArray> &bytes, int index, int count)
+{
+    if (isCancel)
+        return false;
+    if (!bytes) {
+        m_pageFailed = true;
+        setStatus(text("failure_render"));
+        return false;
+    }
+    setStatus(count > 1 ? text("hint_printing0") + QString::number(count) + text("hint_printing1") +
+                              QString::number(index + 1) + text("hint_printing2")
+                        : text("print_printing"));
+    isPrinting = true;
+    readMark = ReadMark::OPERATE_PRINT;
+    const bool ok = safeWrite(*bytes);
+    isPrinting = false;
+    readMark = ReadMark::NONE;
+    if (ok) {
+        // The last page reports the whole job: a job with a failed page did not print successfully.
+        if (index + 1 == count)
+            setStatus(text(m_pageFailed ? "failure_print" : "success_print"));
+        return true;
+    }
+    setStatus(text("failure_print"));
+    onCancelPrint();
+    return false;
+}
+
+bool PrinterManager::awaitWrite(QFuture<nubo::WroteReporter> write, const QString &errorPrefix, bool showFailure)
+{
+    CancellableOperation waiting;
+    const std::optional<nubo::WroteReporter> report = waiting.await(std::move(write));
+    if (report && report->ok)
+        return true;
+    if (showFailure)
+        toast("failure_command_send");
+    CacheUtil::writeErrorLog(errorPrefix + (report ? report->error : QString()));
+    return false;
+}
+
+bool PrinterManager::safeWrite(const QByteArray &bytes)
+{
+    if (!connected() || !m_tsplSet)
+        return false;
+    m_tsplSet->clear();
+    m_tsplSet->raw(nubo::Raw::binary(bytes, false));
+    return awaitWrite(m_tsplSet->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kDataSendErrorPrefix), true);
+}
+
+bool PrinterManager::unSafeWrite(const QByteArray &bytes)
+{
+    if (!m_tsplSet) {
+        CacheUtil::writeErrorLog(QString::fromUtf8(kQueryErrorPrefix) + QStringLiteral("The device is not connected"));
+        return false;
+    }
+    m_tsplSet->clear();
+    m_tsplSet->raw(nubo::Raw::binary(bytes, false));
+    return awaitWrite(m_tsplSet->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kQueryErrorPrefix), false);
+}
+
+void PrinterManager::onCancelPrint()
+{
+    for (const auto &operation : {m_renderOperation, m_prefetchOperation, m_buildOperation})
+        if (operation)
+            operation->cancel();
+    isCancel = true;
+    isRendering = false;
+    isPrinting = false;
+    // The job awaiting one of the operations never reaches its end, so the machine may sleep again now.
+    m_wakeHold.reset();
+}
+
+void PrinterManager::version()
+{
+    const QString language = CacheUtil::getCurDevice().attribute.queryCommand;
+    QByteArray bytes;
+    if (language == QLatin1String("CPCL"))
+        bytes = rawCPCL().version().command().bytes();
+    else if (language == QLatin1String("ESC"))
+        bytes = rawESC().printerVersion().command().bytes();
+    else
+        bytes = rawTSPL().version().command().bytes();
+    readMark = ReadMark::OPERATE_PRINTERVER;
+    unSafeWrite(bytes);
+}
+
+void PrinterManager::sn()
+{
+    const QString language = CacheUtil::getCurDevice().attribute.command;
+    QByteArray bytes;
+    if (language == QLatin1String("CPCL"))
+        bytes = rawCPCL().sn().command().bytes();
+    else if (language == QLatin1String("ESC"))
+        bytes = rawESC().sn().command().bytes();
+    else
+        bytes = rawTSPL().sn().command().bytes();
+    readMark = ReadMark::OPERATE_SN;
+    unSafeWrite(bytes);
+}
+
+void PrinterManager::model()
+{
+    const QString language = CacheUtil::getCurDevice().attribute.command;
+    QByteArray bytes;
+    if (language == QLatin1String("CPCL"))
+        bytes = rawCPCL().model().command().bytes();
+    else if (language == QLatin1String("ESC"))
+        bytes = rawESC().model().command().bytes();
+    else
+        bytes = rawTSPL().mddle().command().bytes();
+    readMark = ReadMark::OPERATE_MODEL;
+    unSafeWrite(bytes);
+}
+
+void PrinterManager::handlerPrinterData(const QByteArray &bytes)
+{
+    const QString reply = QString::fromLatin1(bytes);
+    qDebug().noquote() << "printer reply:" << reply;
+    const auto storeCurrent = [](const std::function<void(DeviceBean &)> &change) {
+        DeviceBean device = CacheUtil::getCurDevice();
+        change(device);
+        CacheUtil::setCurDevice(device);
+    };
+    switch (readMark) {
+    case ReadMark::OPERATE_PRINTERVER:
+        readMark = ReadMark::NONE;
+        storeCurrent([&](DeviceBean &device) { device.printerVersion = reply; });
+        sn();
+        break;
+    case ReadMark::OPERATE_SN:
+        readMark = ReadMark::NONE;
+        storeCurrent([&](DeviceBean &device) { device.printerSn = reply; });
+        model();
+        break;
+    case ReadMark::OPERATE_MODEL:
+        readMark = ReadMark::NONE;
+        storeCurrent([&](DeviceBean &device) { device.printerModel = reply; });
+        break;
+    case ReadMark::OPERATE_LEARN_GAP:
+        readMark = ReadMark::NONE;
+        if (reply.toLower() == QLatin1String("ok") && m_escSet) {
+            readMark = ReadMark::OPERATE_POSITION;
+            m_escSet->enable().lineDot(10).position().stopJob();
+            m_escSet->write();
+        }
+        break;
+    case ReadMark::OPERATE_POSITION:
+        readMark = ReadMark::NONE;
+        break;
+    case ReadMark::NONE:
+    case ReadMark::OPERATE_PRINT:
+        eventBus().fire(PrinterNotifyRefreshEvent{bytes});
+        break;
+    }
+}
+
+QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices,
+                                         bool redBlack, bool useIndex, double resolution,
+                                         std::shared_ptr<CancellableOperation> operation)
+{
+    QList<Step> steps;
+    for (int index : indices) {
+        steps.append([=, this](std::function<void()> next) {
+            const WrapperRowBean &row = (*rows)[index];
+            if (!needsRender(row, redBlack)) {
+                next();
+                return;
+            }
+            const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
+            const auto render = [=](DrawImageNodeKeepColor layer) {
+                return MivoraJson::toImageBackgroundColor(row.storage, resolution, layer, serial);
+            };
+            if (!redBlack) {
+                render(DrawImageNodeKeepColor::all).then(this, [=](const InfiniteDrawImageResult &result) {
+                    if (!operation->isCancelled())
+                        (*rows)[index].imageData = result.pngBytes;
+                    next();
+                });
+                return;
+            }
+            render(DrawImageNodeKeepColor::red).then(this, [=, this](const InfiniteDrawImageResult &red) {
+                render(DrawImageNodeKeepColor::black).then(this, [=](const InfiniteDrawImageResult &black) {
+                    if (!operation->isCancelled()) {
+                        (*rows)[index].redData = red.pngBytes;
+                        (*rows)[index].blackData = black.pngBytes;
+                    }
+                    next();
+                });
+            });
+        });
+    }
+    return inTurn(std::move(steps), std::move(operation));
+}
+
+void PrinterManager::excel_loadNextData(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices,
+                                        bool redBlack, bool useIndex, double resolution)
+{
+    if (m_prefetchOperation)
+        m_prefetchOperation->cancel();
+    renderRows(std::move(rows), std::move(indices), redBlack, useIndex, resolution,
+               freshOperation(m_prefetchOperation));
+}
+
+QFuture<void> PrinterManager::processPdfPages(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
+                                              HomePdfSettingBean settings,
+                                              std::shared_ptr<CancellableOperation> operation)
+{
+    QList<Step> steps;
+    for (int index : indices) {
+        steps.append([=, this](std::function<void()> next) {
+            if (!(*pages)[index].needPrint) {
+                next();
+                return;
+            }
+            const HomePdfDetailBean copy = (*pages)[index];
+            QtConcurrent::run([copy, settings] {
+                HomePdfDetailBean bean = copy;
+                const PdfImageUtil::Bytes bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings, false);
+                return std::pair(bean, bitmap);
+            }).then(this, [=](const std::pair<HomePdfDetailBean, PdfImageUtil::Bytes> &done) {
+                if (!operation->isCancelled() && done.second) {
+                    (*pages)[index] = done.first;
+                    (*pages)[index].printData = done.second;
+                    (*pages)[index].needPrint = false;
+                }
+                next();
+            });
+        });
+    }
+    return inTurn(std::move(steps), std::move(operation));
+}
+
+void PrinterManager::pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> pages, int index,
+                                      const HomePdfSettingBean &settings)
+{
+    if (m_prefetchOperation)
+        m_prefetchOperation->cancel();
+    processPdfPages(std::move(pages), {index}, settings, freshOperation(m_prefetchOperation));
+}
+
+void PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action, const QList<PrintBean> &pages,
+                                     double gap, int quarterTurns, bool redBlack)
+{
+    runJob(QString::fromUtf8(kTemplateErrorPrefix), [=, this](Job &job) {
+        job.action = action;
+        const bool twoColour = twoColourOn(CacheUtil::getCurDevice(), redBlack);
+        if (columns <= 1) {
+            const int count = int(pages.size());
+            for (int i = 0; i < count && !isCancel; ++i) {
+                const auto bytes = buildItem(job, pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns, twoColour);
+                printPage(job, bytes, i, count, true);
+            }
+            return;
+        }
+        if (pages.isEmpty())
+            return;
+        const QList<int> rows = rowCounts(copies, columns);
+        for (int k = 0; k < rows.size() && !isCancel; ++k) {
+            const auto bytes = buildColumn(job, columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour);
+            printPage(job, bytes, k, int(rows.size()), true);
+        }
+    });
+}
+
+void PrinterManager::doPrintPDF(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror,
+                                Action action, int quarterTurns, const HomePdfSettingBean &settings)
+{
+    runJob(QString::fromUtf8(kTemplateErrorPrefix), [=, this](Job &job) {
+        job.action = action;
+        auto list = std::make_shared<QList<HomePdfDetailBean>>(pages);
+        const int count = int(list->size());
+        const int threshold = settings.printIndex == 2 ? ditheredPdfThreshold : defaultThreshold;
+        const int passes = passCount(copies, collate);
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int i = 0; i < count; ++i) {
+                if (isCancel)
+                    return;
+                if (i > 0) {
+                    (*list)[i - 1].printData.reset();
+                    (*list)[i - 1].needPrint = true;
+                }
+                if ((*list)[i].needPrint) {
+                    const auto operation = freshOperation(m_renderOperation);
+                    if (!operation->await(processPdfPages(list, {i}, settings, operation)))
+                        throw Abandoned{};
+                    if (!(*list)[i].printData) {
+                        // The page cannot be printed: say so rather than end silently.
+                        setStatus(text("failure_print"));
+                        toast("failure_print");
+                        return;
+                    }
+                }
+                if (i + 1 < count)
+                    pdf_loadNextData(list, i + 1, settings);
+                PrintBean page;
+                page.width = settings.paperWidth;
+                page.height = settings.paperHeight;
+                page.pageImage = *(*list)[i].printData;
+                const auto bytes = buildItem(job, page, copiesPerPage(copies, collate), i, mirror, quarterTurns,
+                                             false, threshold);
+                printPage(job, bytes, i, count, pass == 0);
+            }
+        }
+    });
+}
+
+void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const QList<WrapperRowBean> &rows, int mirror,
+                                  double gap, double labelHeight, double resolution, double labelWidth, Action action,
+                                  int quarterTurns, bool redBlack, bool useIndex)
+{
+    runJob(QString::fromUtf8(kExcelErrorPrefix), [=, this](Job &job) {
+        job.action = action;
+        const bool twoColour = twoColourOn(CacheUtil::getCurDevice(), redBlack);
+        const auto renderNow = [&](const std::shared_ptr<QList<WrapperRowBean>> &list, const QList<int> &indices) {
+            QList<int> needing;
+            for (int index : indices)
+                if (needsRender((*list)[index], twoColour))
+                    needing.append(index);
+            if (needing.isEmpty())
+                return;
+            if (m_renderOperation)
+                m_renderOperation->cancel();
+            const auto operation = freshOperation(m_renderOperation);
+            if (!operation->await(renderRows(list, needing, twoColour, useIndex, resolution, operation)))
+                throw Abandoned{};
+        };
+
+        if (columns <= 1) {
+            auto list = std::make_shared<QList<WrapperRowBean>>(rows);
+            const int count = int(list->size());
+            const int passes = passCount(copies, collate);
+            for (int pass = 0; pass < passes; ++pass) {
+                for (int i = 0; i < count; ++i) {
+                    if (isCancel)
+                        return;
+                    if (i > 1)
+                        dropImages((*list)[i - 1]);
+                    if (i + 1 < count)
+                        excel_loadNextData(list, {i + 1}, twoColour, useIndex, resolution);
+                    renderNow(list, {i});
+                    const auto bytes = buildItem(job, rowPage((*list)[i], labelWidth, labelHeight),
+                                                 copiesPerPage(copies, collate), i, mirror, quarterTurns, twoColour);
+                    printPage(job, bytes, i, count, pass == 0);
+                }
+            }
+            return;
+        }
+
+        auto list = std::make_shared<QList<WrapperRowBean>>(expandForColumns(rows, copies, collate));
+        const QList<int> counts = rowCounts(int(list->size()), columns);
+        const auto indicesOf = [&](int k) {
+            QList<int> indices;
+            for (int at = columns * k; at < columns * k + counts[k]; ++at)
+                indices.append(at);
+            return indices;
+        };
+        for (int k = 0; k < counts.size(); ++k) {
+            if (isCancel)
+                return;
+            if (k > 0)
+                for (int at = std::max(1, columns * (k - 1)); at < columns * k; ++at)
+                    dropImages((*list)[at]);
+            if (k + 1 < counts.size())
+                excel_loadNextData(list, indicesOf(k + 1), twoColour, useIndex, resolution);
+            const QList<int> indices = indicesOf(k);
+            renderNow(list, indices);
+            QList<PrintBean> pages;
+            for (int at : indices)
+                pages.append(rowPage((*list)[at], labelWidth, labelHeight));
+            const auto bytes = buildColumn(job, columns, pages, counts[k], mirror, quarterTurns, gap, twoColour);
+            printPage(job, bytes, k, int(counts.size()), true);
+        }
+    });
+}

@@ -1,0 +1,274 @@
+// Print jobs on the scripted printer: progress texts, a failing write, the first-success action, data
+// rows, replies and queries, the wake lock on every end, transparent images and long ESC feeds.
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "fake_peripheral/fake_ble_central.h"
+#include "fake_peripheral/quick_ble_clock.h"
+#include "nubo/windows_bluetooth.h"
+#include "plugins/printer/printer_manager.h"
+#include "print_test_support.h"
+
+#include "../app/app_test_env.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace printtest;
+
+class CountingWakeLock : public WakeLock {
+public:
+    int held = 0;
+    int taken = 0;
+    class CountedHold : public Hold {
+    public:
+        explicit CountedHold(CountingWakeLock &lock) : m_lock(lock) { ++m_lock.held; }
+        ~CountedHold() override { --m_lock.held; }
+
+    private:
+        CountingWakeLock &m_lock;
+    };
+    std::unique_ptr<Hold> hold() override
+    {
+        ++taken;
+        return std::make_unique<CountedHold>(*this);
+    }
+};
+
+namespace {
+
+PrintBean label(const QByteArray &image, double width = 40, double height = 30)
+{
+    PrintBean page;
+    page.width = width;
+    page.height = height;
+    page.pageImage = image;
+    return page;
+}
+
+} // namespace
+
+class PrintJob : public ::testing::Test {
+protected:
+    std::shared_ptr<fakeble::QuickBleClock> clock = std::make_shared<fakeble::QuickBleClock>();
+    std::shared_ptr<fakeble::FakeBleCentral> fake = std::make_shared<fakeble::FakeBleCentral>(clock);
+    std::shared_ptr<CountingWakeLock> wakeLock = std::make_shared<CountingWakeLock>();
+    PrinterManager &manager = PrinterManager::instance();
+    QStringList statuses;
+    QStringList toasts;
+    EventSubscription progress;
+
+    void SetUp() override
+    {
+        app_test::dataRoot();
+        fake->addPeripheral(fakeble::labelPrinter("AA", "P1"));
+        nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
+        auto connecting = nubo::WindowsBluetooth::instance().connect(nubo::WindowsBluetoothDevice({"AA", "P1", -40}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+        manager.setClock(clock);
+        manager.setWakeLock(wakeLock);
+        manager.setMessageSink([this](const QString &text) { toasts << text; });
+        manager.init(connecting.result());
+        progress = eventBus().on<PrinterLoadingRefreshEvent>(
+            [this](const PrinterLoadingRefreshEvent &event) { statuses << event.data; });
+        configure([](DeviceConfigBean &config) { config.enable_compress = false; });
+    }
+
+    void configure(const std::function<void(DeviceConfigBean &)> &change)
+    {
+        DeviceBean device = CacheUtil::getCurDevice();
+        change(device.attribute);
+        CacheUtil::setCurDevice(device);
+    }
+
+    void waitForTheJob()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isRendering; }, 20000));
+        QTest::qWait(20); // the bus delivers the last progress text on the next turn of the loop
+    }
+
+    QByteArray received() const { return fake->received("AA"); }
+};
+
+TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
+{
+    manager.doPrintTemplate(1, 2, 0, {}, {label(filledPng(320, 240))}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_EQ(statuses, QStringList({"printing", "Printed successfully"}));
+    EXPECT_TRUE(received().startsWith("SIZE 40 mm,30 mm\r\n"));
+    EXPECT_TRUE(received().endsWith("PRINT 1,2\r\n")); // the one page carries the copies
+
+    statuses.clear();
+    fake->chunks.clear();
+    const PrintBean page = label(filledPng(320, 240));
+    manager.doPrintTemplate(1, 2, 0, {}, {page, page, page}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_EQ(statuses, QStringList({"A total of 3 copies, printing 1 copy", "A total of 3 copies, printing 2 copy",
+                                     "A total of 3 copies, printing 3 copy", "Printed successfully"}));
+    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 3);
+    EXPECT_EQ(wakeLock->taken, 2);
+    EXPECT_EQ(wakeLock->held, 0);
+}
+
+TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
+{
+    int actions = 0;
+    const PrintBean page = label(filledPng(320, 240));
+    // The first-success action runs after page 1; from then on the printer refuses every chunk.
+    manager.doPrintTemplate(
+        1, 1, 0,
+        [&] {
+            ++actions;
+            fake->failWriteAt = int(fake->chunks.size());
+        },
+        {page, page, page, page}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(statuses, QStringList({"A total of 4 copies, printing 1 copy", "A total of 4 copies, printing 2 copy",
+                                     "Print failed"}));
+    EXPECT_EQ(toasts, QStringList({"Failed to send command"}));
+    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
+    EXPECT_TRUE(manager.isCancel);
+    EXPECT_EQ(wakeLock->held, 0);
+    const auto log = CacheUtil::readErrorLogs();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().error.startsWith("数据发送异常:")) << log.last().error.toStdString();
+}
+
+TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
+{
+    fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock
+    const PrintBean page = label(filledPng(320, 240));
+    int heldAtCancel = -1;
+    // Cancelled while the first page is being written, as a dropped connection would.
+    EventSubscription canceller = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
+        if (!event.data.endsWith("printing 1 copy"))
+            return;
+        manager.onCancelPrint();
+        heldAtCancel = wakeLock->held;
+    });
+    manager.doPrintTemplate(1, 1, 0, {}, {page, page, page}, 0, 0, false);
+    EXPECT_TRUE(manager.isRendering);
+    EXPECT_EQ(wakeLock->held, 1);
+    manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
+    EXPECT_EQ(toasts, QStringList({"Please wait..."}));
+
+    waitForTheJob();
+    EXPECT_EQ(heldAtCancel, 0);
+    QTest::qWait(200);
+    // The page being written finishes; nothing after it is sent.
+    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
+    EXPECT_EQ(wakeLock->held, 0);
+    EXPECT_EQ(wakeLock->taken, 1);
+    EXPECT_FALSE(manager.isRendering);
+}
+
+TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
+{
+    // No resolution for the printer's dpi: shown, logged, and the machine may sleep again.
+    configure([](DeviceConfigBean &config) { config.dpi = "600"; });
+    manager.doPrintTemplate(1, 1, 0, {}, {label(filledPng(320, 240))}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_EQ(statuses, QStringList({"Print failed"}));
+    EXPECT_EQ(toasts, QStringList({"Print failed"}));
+    EXPECT_TRUE(received().isEmpty());
+    EXPECT_EQ(wakeLock->held, 0);
+    EXPECT_TRUE(CacheUtil::readErrorLogs().last().error.startsWith("打印pdf异常:"));
+
+    // A page without its image fails alone; the job does not end on success.
+    configure([](DeviceConfigBean &config) { config.dpi = "203"; });
+    statuses.clear();
+    manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledPng(320, 240))}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_EQ(statuses, QStringList({"Failed to get image", "Rendering failed", "A total of 2 copies, printing 2 copy",
+                                     "Print failed"}));
+}
+
+TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
+{
+    QImage clear(16, 2, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    configure([](DeviceConfigBean &config) { config.print_content_margin = 0; });
+    manager.doPrintTemplate(1, 1, 0, {}, {label(pngOf(clear), 2, 0.25)}, 0, 0, false);
+    waitForTheJob();
+    // 16 x 2 dots on a 2 x 0.25 mm label at 8 dots/mm: every bit white (1 in uncompressed TSPL).
+    const QByteArray header = "BITMAP 0,0,2,2,0,";
+    const qsizetype bitmap = received().indexOf(header);
+    ASSERT_GE(bitmap, 0) << received().toStdString();
+    EXPECT_EQ(received().mid(bitmap + header.size(), 4), hexBytes("FF FF FF FF"));
+
+    fake->chunks.clear();
+    configure([](DeviceConfigBean &config) {
+        config.command = "ESC";
+        config.paperType = 1;
+        config.print_after_dot = 300;
+    });
+    manager.doPrintTemplate(1, 1, 0, {}, {label(filledPng(320, 240))}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_TRUE(received().contains(hexBytes("1B 4A FF 1B 4A 2D 10 FF FE 45")));
+}
+
+TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/vevuzevido/two_colour_label.json");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const LabelDocumentRead document = LabelTemplateStorage::read(fixture.readAll());
+    ASSERT_TRUE(document);
+    QList<WrapperRowBean> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append(WrapperRowBean(document.storage, i));
+    int actions = 0;
+    manager.doPrintExcel(true, 1, 2, rows, 0, 0, 30, 8, 40, [&] { ++actions; }, 0);
+    waitForTheJob();
+    EXPECT_EQ(actions, 1); // once, although page 1 prints in both passes
+    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
+    EXPECT_EQ(statuses.last(), "Printed successfully");
+
+    // Two columns, 3 rows x 2 copies not collated: 3 printer pages of 2 labels.
+    fake->chunks.clear();
+    statuses.clear();
+    manager.doPrintExcel(false, 2, 2, rows, 0, 2, 30, 8, 40, {}, 0);
+    waitForTheJob();
+    EXPECT_EQ(QByteArray(received()).count("SIZE 82 mm,30 mm\r\n"), 3);
+    EXPECT_EQ(QByteArray(received()).count("BITMAP 336,0,"), 3);
+}
+
+TEST_F(PrintJob, RepliesAndQueries)
+{
+    QList<QByteArray> notified;
+    EventSubscription replies =
+        eventBus().on<PrinterNotifyRefreshEvent>([&](const PrinterNotifyRefreshEvent &event) { notified << event.data; });
+    const nubo::BleCharacteristicRef notify = nubo::WindowsBluetooth::instance().connectedDevice()->pair()->notify;
+
+    // Chunks joined into one reply, published while nothing is awaited.
+    fake->inject("AA", notify, "HEL");
+    fake->inject("AA", notify, "LO");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notified.isEmpty(); }, 2000));
+    EXPECT_EQ(notified, QList<QByteArray>({"HELLO"}));
+
+    // The query chain: version, serial number, model, each stored on the current printer.
+    manager.version();
+    EXPECT_TRUE(received().endsWith("READC VERSION\r\n"));
+    fake->inject("AA", notify, "V1.2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC PRDOCUTID\r\n"); }, 2000));
+    fake->inject("AA", notify, "SN-9");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC MDDLE\r\n"); }, 2000));
+    fake->inject("AA", notify, "M1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 2000));
+    const DeviceBean current = CacheUtil::getCurDevice();
+    EXPECT_EQ(current.printerVersion, "V1.2");
+    EXPECT_EQ(current.printerSn, "SN-9");
+    EXPECT_EQ(current.printerModel, "M1");
+
+    // Learning the gap: "OK" counts as "ok" and moves the paper to the print position.
+    PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
+    fake->inject("AA", notify, "OK");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::OPERATE_POSITION; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith(hexBytes("10 FF FE 01 1B 4A 0A 1D 0C 10 FF FE 45")); },
+                                2000));
+    fake->inject("AA", notify, "done");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 2000));
+    EXPECT_EQ(notified.size(), 1);
+}

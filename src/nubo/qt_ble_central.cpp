@@ -31,6 +31,23 @@ std::shared_ptr<OneShot> guard(QObject *parent)
 }
 
 
+// A service answers a write with its written signal or an error, whichever comes first; failure holds %1
+// for the error code.
+template <class Written>
+void whenWritten(QLowEnergyService *service, Written written, const std::shared_ptr<OneShot> &once,
+                 const QString &failure, BleCentral::Done done)
+{
+    QObject::connect(service, written, once->context, [once, done]() {
+        if (once->take())
+            done(QString());
+    });
+    QObject::connect(service, &QLowEnergyService::errorOccurred, once->context,
+                     [once, done, failure](QLowEnergyService::ServiceError error) {
+                         if (once->take())
+                             done(failure.arg(int(error)));
+                     });
+}
+
 QString uuidText(const QBluetoothUuid &uuid)
 {
     return uuid.toString(QUuid::WithoutBraces).toLower();
@@ -219,17 +236,8 @@ void QtBleCentral::enableNotifications(const QString &peripheralId, const BleCha
     const QLowEnergyDescriptor config = c.clientCharacteristicConfiguration();
     if (!config.isValid())
         return done(QStringLiteral("[bluetooth-windows] characteristic %1 cannot notify").arg(characteristic.uuid));
-    auto once = guard(this);
-    connect(service, &QLowEnergyService::descriptorWritten, once->context, [once, done]() {
-        if (!once->take())
-            return;
-        done(QString());
-    });
-    connect(service, &QLowEnergyService::errorOccurred, once->context, [once, done](QLowEnergyService::ServiceError error) {
-        if (!once->take())
-            return;
-        done(QStringLiteral("[bluetooth-windows] notifications refused (%1)").arg(int(error)));
-    });
+    whenWritten(service, &QLowEnergyService::descriptorWritten, guard(this),
+                QStringLiteral("[bluetooth-windows] notifications refused (%1)"), std::move(done));
     service->writeDescriptor(config, QLowEnergyCharacteristic::CCCDEnableNotification);
 }
 
@@ -246,17 +254,8 @@ void QtBleCentral::writeWithResponse(const QString &peripheralId, const BleChara
     QLowEnergyService *service = link ? link->services.value(characteristic.serviceUuid) : nullptr;
     if (!service || link->controller->state() == QLowEnergyController::UnconnectedState)
         return done(QStringLiteral("[bluetooth-windows] printer %1 is not connected").arg(peripheralId));
-    auto once = guard(this);
-    connect(service, &QLowEnergyService::characteristicWritten, once->context, [once, done]() {
-        if (!once->take())
-            return;
-        done(QString());
-    });
-    connect(service, &QLowEnergyService::errorOccurred, once->context, [once, done](QLowEnergyService::ServiceError error) {
-        if (!once->take())
-            return;
-        done(QStringLiteral("[bluetooth-windows] write failed (%1)").arg(int(error)));
-    });
+    whenWritten(service, &QLowEnergyService::characteristicWritten, guard(this),
+                QStringLiteral("[bluetooth-windows] write failed (%1)"), std::move(done));
     service->writeCharacteristic(service->characteristic(QBluetoothUuid(characteristic.uuid)), value,
                                  QLowEnergyService::WriteWithResponse);
 }

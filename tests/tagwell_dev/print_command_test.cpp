@@ -1,0 +1,164 @@
+// tagwell-dev print run as a shell runs it; the job files are read back by a TSPL reader of its own and
+// the labels' barcodes decoded from the bitmaps the printer would print.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
+
+#include <zlib.h>
+
+namespace print_command_test {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TAGWELL_DEV_PROGRAM), args);
+    EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString fixture(const char *name)
+{
+    return qEnvironmentVariable("TAGWELL_FIXTURES") + "/print/" + name;
+}
+
+QByteArray inflated(const QByteArray &data)
+{
+    QByteArray out(1 << 22, '\0');
+    uLongf length = uLongf(out.size());
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &length, reinterpret_cast<const Bytef *>(data.constData()),
+                   uLong(data.size())) != Z_OK)
+        return {};
+    out.truncate(qsizetype(length));
+    return out;
+}
+
+// Every BITMAP of a TSPL stream as a picture: "BITMAP x,y,width bytes,height,mode," and the rows, 0 = black,
+// or with mode 3 "...,3,length," and one zlib stream of rows with 1 = black.
+QList<QImage> bitmaps(const QByteArray &stream)
+{
+    QList<QImage> pictures;
+    for (qsizetype at = stream.indexOf("BITMAP "); at >= 0; at = stream.indexOf("BITMAP ", at + 1)) {
+        qsizetype cursor = at + 7;
+        const auto number = [&] {
+            const qsizetype comma = stream.indexOf(',', cursor);
+            const int value = stream.mid(cursor, comma - cursor).toInt();
+            cursor = comma + 1;
+            return value;
+        };
+        number(); // x
+        number(); // y
+        const int widthBytes = number();
+        const int height = number();
+        const bool compressed = number() == 3;
+        const QByteArray rows = compressed ? inflated(stream.mid(cursor, number()))
+                                           : stream.mid(cursor, qsizetype(widthBytes) * height);
+        if (rows.size() < qsizetype(widthBytes) * height)
+            return {};
+        QImage picture(widthBytes * 8, height, QImage::Format_Grayscale8);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < widthBytes * 8; ++x) {
+                const bool bit = uchar(rows.at(y * widthBytes + x / 8)) & (0x80 >> (x % 8));
+                picture.setPixel(x, y, (compressed ? bit : !bit) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            }
+        pictures << picture;
+    }
+    return pictures;
+}
+
+std::string barcodeOf(const QImage &picture)
+{
+    // A quiet zone around the label, as on paper.
+    QImage framed(picture.width() + 40, picture.height() + 40, QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    for (int y = 0; y < picture.height(); ++y)
+        memcpy(framed.scanLine(y + 20) + 20, picture.constScanLine(y), size_t(picture.width()));
+    const auto result = ZXing::ReadBarcode(
+        {framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum, int(framed.bytesPerLine())});
+    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+}
+
+QByteArray jobFile(const QString &dir)
+{
+    const QStringList files = QDir(dir).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList({"job-1.bin"}));
+    QFile file(QDir(dir).filePath("job-1.bin"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace print_command_test
+
+using namespace print_command_test;
+
+TEST(TagwellDevPrint, OneLabelTwoCopiesReadsBackAsTheLabel)
+{
+    QTemporaryDir out;
+    const ToolRun run = runTool({"print", fixture("tea_label.json"), "--copies", "2", "--config",
+                                fixture("printer_203.json"), "--out", out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray stream = jobFile(out.path());
+    EXPECT_TRUE(stream.startsWith("SIZE 40 mm,30 mm\r\n"));
+    EXPECT_EQ(stream.count("PRINT 1,2\r\n"), 1);
+    const QList<QImage> pictures = bitmaps(stream);
+    ASSERT_EQ(pictures.size(), 1);
+    // 40 x 30 mm at 8 dots/mm inside a 1 mm margin.
+    EXPECT_EQ(pictures.first().size(), QSize(304, 224));
+    EXPECT_EQ(barcodeOf(pictures.first()), "40063813");
+}
+
+TEST(TagwellDevPrint, TwentyCsvRowsGiveTwentyPages)
+{
+    QTemporaryDir out;
+    const ToolRun run = runTool({"print", fixture("tea_label.json"), "--rows", fixture("tea_rows.csv"), "--config",
+                                fixture("printer_203.json"), "--out", out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray stream = jobFile(out.path());
+    EXPECT_EQ(stream.count("PRINT 1,1\r\n"), 20);
+    const QList<QImage> pictures = bitmaps(stream);
+    ASSERT_EQ(pictures.size(), 20);
+    for (int row = 0; row < 20; ++row)
+        EXPECT_EQ(barcodeOf(pictures[row]), std::to_string(40063813 + row)) << "row " << row;
+}
+
+TEST(TagwellDevPrint, BadInputWritesNothing)
+{
+    QTemporaryDir scratch;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(scratch.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString label = fixture("tea_label.json");
+    const QString config = fixture("printer_203.json");
+    const struct {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{label, "--config", write("dpi600.json", R"({"dpi":"600"})")}, "dpi \"600\""},
+        {{scratch.filePath("missing.json"), "--config", config}, "cannot read"},
+        {{write("broken.json", "{\"schema\":"), "--config", config}, "broken.json"},
+        {{label, "--config", write("list.json", "[1]")}, "not a JSON object"},
+        {{label, "--rows", write("open.csv", "Name,Code\r\n\"Tea,1\r\n"), "--config", config}, "quoted field"},
+        {{label, "--rows", write("other.csv", "Colour,Size\r\nred,3\r\n"), "--config", config}, "named like a variable"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir out;
+        const ToolRun run = runTool(QStringList{"print"} + c.args + QStringList{"--out", out.path()});
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count("tagwell-dev print:"), 1) << run.err.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << c.message;
+    }
+}

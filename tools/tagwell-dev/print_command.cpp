@@ -1,0 +1,282 @@
+// tagwell-dev print: a label, or one label per CSV row, printed on the scripted Bluetooth printer as the
+// application prints; the bytes the printer received are written to a folder, one file per job.
+#include "dev_command.h"
+
+#include "app/bean/device_bean.h"
+#include "app/net/net_json_extension.h"
+#include "app/utils/app_limit.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "fake_peripheral/fake_ble_central.h"
+#include "fake_peripheral/quick_ble_clock.h"
+#include "nubo/windows_bluetooth.h"
+#include "plugins/printer/printer_manager.h"
+#include "vevuzevido/entity/lv_excel_entity.h"
+#include "vevuzevido/entity/lv_variable_link.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/utils/mivora_json.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+namespace print_dev {
+
+constexpr const char *kUsage =
+    "usage: tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] --config DEVICE.json --out DIR\n"
+    "Connects the scripted Bluetooth printer, makes DEVICE.json (a printer configuration, or a printer\n"
+    "record holding one under \"attribute\") its configuration and prints the label document as the\n"
+    "application does: once with --copies copies, or with --rows one label per CSV row (the first row\n"
+    "names the columns, matched to the label's variables). The bytes the printer received are written\n"
+    "to DIR as job-1.bin. Bad input writes nothing.\n";
+
+struct Failure {
+    QString text;
+};
+
+// RFC 4180 text: quoted fields with doubled quotes, line breaks inside quotes, CRLF or LF rows.
+QList<QStringList> readCsv(QString text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    bool fieldStarted = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (at + 1 < text.size() && text[at + 1] == QLatin1Char('"')) {
+                    field += c;
+                    ++at;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty()) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+            fieldStarted = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n'))
+                ++at;
+            if (fieldStarted || !field.isEmpty() || !row.isEmpty())
+                rows << (row << field);
+            row.clear();
+            field.clear();
+            fieldStarted = false;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted)
+        throw Failure{QStringLiteral("a quoted field is not closed")};
+    if (fieldStarted || !field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+    return file.readAll();
+}
+
+DeviceConfigBean readConfig(const QString &path)
+{
+    const auto json = nlohmann::ordered_json::parse(readFile(path).toStdString(), nullptr, false);
+    if (!json.is_object())
+        throw Failure{QStringLiteral("%1 is not a JSON object").arg(path)};
+    try {
+        return json.contains("attribute") ? DeviceBean::fromJson(json).attribute : DeviceConfigBean::fromJson(json);
+    } catch (const NetJsonError &e) {
+        throw Failure{QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()))};
+    }
+}
+
+// One document per CSV row, filled by the editor's data-row code: columns bound by header name.
+QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QString &csvPath)
+{
+    const QString text = QString::fromUtf8(readFile(csvPath));
+    const QList<QStringList> table = readCsv(text);
+    if (table.size() < 2)
+        throw Failure{QStringLiteral("%1 holds no data rows under its header row").arg(csvPath)};
+
+    MivoraControllerArgs args;
+    args.size = QSizeF(document->schema().size.width() / document->schema().scale,
+                       document->schema().size.height() / document->schema().scale);
+    MivoraController editor(args);
+    editor.importStorage(document->copy(false));
+    QStringList variables;
+    for (const LabelNodePtr &node : document->labelNodes())
+        if (node->isLinkVariable() && node->variable() && !variables.contains(*node->variable()))
+            variables << *node->variable();
+    LvVariableLinks links;
+    for (const QString &variable : variables)
+        links.append(std::make_shared<LvVariableLink>(variable));
+    editor.variableLinks = links;
+    editor.checkNodeVariableIds();
+
+    auto excel = std::make_shared<LvExcelEntity>();
+    excel->fileName = QFileInfo(csvPath).fileName();
+    const QStringList &headers = table.first();
+    for (qsizetype column = 0; column < headers.size(); ++column) {
+        const QString header = headers[column].trimmed();
+        LvExcelHeader entry{column, header, std::nullopt};
+        if (variables.contains(header))
+            entry.variable = header;
+        excel->headers << entry;
+    }
+    if (std::none_of(excel->headers.cbegin(), excel->headers.cend(), [](const auto &h) { return h.variable; }))
+        throw Failure{QStringLiteral("no column of %1 is named like a variable of the label (%2)")
+                          .arg(csvPath, variables.join(QStringLiteral(", ")))};
+    editor.excel = excel;
+    const auto documents = editor.importExcel(excel, table.mid(1));
+    QList<WrapperRowBean> rows;
+    for (const LabelTemplateStoragePtr &row : documents.value_or(QList<LabelTemplateStoragePtr>()))
+        rows.append(WrapperRowBean(row, 0));
+    return rows;
+}
+
+template <class T>
+T waitFor(QFuture<T> future)
+{
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return future.result();
+}
+
+int print(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString documentPath, rowsPath, configPath, outDir;
+    int copies = 1;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            if (!documentPath.isEmpty())
+                return devUsageError(err, kUsage, QStringLiteral("print: one document only"));
+            documentPath = arg;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return devUsageError(err, kUsage, QStringLiteral("print: %1 needs a value").arg(arg));
+        const QString value = args[++i];
+        if (arg == QLatin1String("--rows")) {
+            rowsPath = value;
+        } else if (arg == QLatin1String("--config")) {
+            configPath = value;
+        } else if (arg == QLatin1String("--out")) {
+            outDir = value;
+        } else if (arg == QLatin1String("--copies")) {
+            bool ok = false;
+            copies = value.toInt(&ok);
+            if (!ok || copies < 1)
+                return devUsageError(err, kUsage, QStringLiteral("print: --copies takes a positive number"));
+        } else {
+            return devUsageError(err, kUsage, QStringLiteral("print: unknown option %1").arg(arg));
+        }
+    }
+    if (documentPath.isEmpty() || configPath.isEmpty() || outDir.isEmpty())
+        return devUsageError(err, kUsage);
+
+    QTemporaryDir support;
+    if (!CacheHelper::isInitialized())
+        CacheHelper::initUnder(support.path());
+
+    try {
+        const LabelDocumentRead read = LabelTemplateStorage::read(readFile(documentPath));
+        if (!read)
+            throw Failure{QStringLiteral("%1: %2").arg(documentPath, read.error)};
+        const LabelTemplateStoragePtr document = read.storage;
+        const DeviceConfigBean config = readConfig(configPath);
+        try {
+            PrinterManager::resolution(config);
+        } catch (const PrintJobError &e) {
+            throw Failure{QStringLiteral("%1: %2").arg(configPath, QString::fromUtf8(e.what()))};
+        }
+        const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
+        if (!rowsPath.isEmpty() && rows.isEmpty())
+            throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
+        if (!QDir().mkpath(outDir))
+            throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
+
+        // The connection procedure: the central connects the printer, the print manager takes it over.
+        const QString printerId = QStringLiteral("FA:KE:00:00:00:01");
+        auto clock = std::make_shared<fakeble::QuickBleClock>();
+        auto fake = std::make_shared<fakeble::FakeBleCentral>(clock);
+        fake->addPeripheral(fakeble::labelPrinter(printerId, QStringLiteral("Tagwell Fake")));
+        nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
+        std::shared_ptr<nubo::WindowsConnectedDevice> connected;
+        try {
+            connected = waitFor(nubo::WindowsBluetooth::instance().connect(
+                nubo::WindowsBluetoothDevice({printerId, QStringLiteral("Tagwell Fake"), -40})));
+        } catch (const std::exception &e) {
+            throw Failure{QString::fromUtf8(e.what())};
+        }
+        PrinterManager &manager = PrinterManager::instance();
+        manager.setClock(clock);
+        QStringList toasts;
+        manager.setMessageSink([&](const QString &text) { toasts << text; });
+        manager.init(connected);
+        DeviceBean current = CacheUtil::getCurDevice();
+        current.attribute = config;
+        CacheUtil::setCurDevice(current);
+
+        const LabelTemplateSchema &schema = document->schema();
+        const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
+        const int ratio = AppLimit::templateImageRatio(sizeMm);
+        const int columns = schema.columnCount.value_or(1);
+        const double gap = schema.columnSpacing.value_or(0);
+        if (rows.isEmpty()) {
+            const InfiniteDrawImageResult image = waitFor(MivoraJson::toImageBackgroundColor(document, ratio));
+            if (!image.pngBytes)
+                throw Failure{QStringLiteral("%1 did not render: %2").arg(documentPath, image.failures.join("; "))};
+            PrintBean page;
+            page.width = sizeMm.width();
+            page.height = sizeMm.height();
+            page.pageImage = *image.pngBytes;
+            manager.doPrintTemplate(columns, copies, 0, {}, {page}, gap, 0, false);
+        } else {
+            manager.doPrintExcel(true, columns, copies, rows, 0, gap, sizeMm.height(), ratio, sizeMm.width(), {}, 0);
+        }
+        while (manager.isRendering)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (manager.statusText != LocaleTextUtil::text(QStringLiteral("success_print")))
+            throw Failure{QStringLiteral("the job ended with \"%1\"%2")
+                              .arg(manager.statusText,
+                                   toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
+
+        const QString path = QDir(outDir).filePath(QStringLiteral("job-1.bin"));
+        QSaveFile file(path);
+        const QByteArray bytes = fake->received(printerId);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw Failure{QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+        out << bytes.size() << " bytes written to " << path << '\n';
+        return 0;
+    } catch (const Failure &failure) {
+        err << "tagwell-dev print: " << failure.text << '\n';
+        return 1;
+    }
+}
+
+} // namespace print_dev
+
+TAGWELL_DEV_COMMAND("print", "print a label or CSV rows on the scripted Bluetooth printer, bytes to a folder",
+                    print_dev::kUsage, print_dev::print);

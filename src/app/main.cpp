@@ -5,6 +5,7 @@
 #include "app/utils/locale_util.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
+#include "views/dialog/dialog_registry.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     window.setMinimumSize(kInitialSize);
     window.resize(kInitialSize);
     OverlayManager::instance().setHost(&window);
+    installDialogRegistryHooks();
     netClient().setMessageSink([](const QString &text) { OverlayManager::instance().showToast(text); });
     window.show();
     return QApplication::exec();

@@ -56,6 +56,13 @@ private:
     int m_count = 0;
 };
 
+// The backdrop seen through the dimming mask that modal dialogs stand on.
+QRgb maskedBackdrop();
+// The view on the kit's white dialog card.
+QWidget *inCard(QWidget *view);
+// The kit's sample texts the pictures are drawn with.
+void installSampleTexts();
+
 // Picture sets of other areas, run after the kit's own in registration order.
 using GalleryPictures = void (*)(Gallery &);
 inline std::vector<GalleryPictures> &galleryPictureSets()

@@ -170,14 +170,19 @@ QFuture<std::optional<QByteArray>> NetClient::getSimple(const QString &url, bool
     return deliver<QByteArray>(plainCall(url, showErrorToast));
 }
 
-QFuture<std::optional<QByteArray>> NetClient::downloadSimple(const QString &url, const QString &filePath)
+QFuture<std::optional<QByteArray>> NetClient::downloadSimple(const QString &url, const QString &filePath,
+                                                             const std::shared_ptr<NetCancelToken> &cancelToken)
 {
+    if (cancelToken && cancelToken->isCancelled())
+        return QtFuture::makeReadyFuture(std::optional<QByteArray>());
     auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
     promise->start();
     auto file = std::make_shared<QSaveFile>(filePath);
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = plain_->get(request);
+    if (cancelToken)
+        connect(cancelToken.get(), &NetCancelToken::cancelled, reply, &QNetworkReply::abort);
     const bool opened = file->open(QIODevice::WriteOnly);
     connect(reply, &QNetworkReply::finished, this, [reply, file, promise, opened] {
         logAnswer("GET", reply);

@@ -3,6 +3,7 @@
 // No operation throws to its caller: a failure gives none.
 #pragma once
 
+#include "app/net/net_cancel_token.h"
 #include "app/net/net_exception.h"
 #include "app/net/net_response.h"
 
@@ -80,8 +81,10 @@ public:
         return deliver<T>(std::move(call));
     }
     // Downloads into a temporary file beside `filePath` and renames it once complete, so a failure never
-    // leaves a partial file at the path. The body, or none; failures are never shown.
-    QFuture<std::optional<QByteArray>> downloadSimple(const QString &url, const QString &filePath);
+    // leaves a partial file at the path. The body, or none; failures are never shown. A cancelled token
+    // ends the request at once and gives none.
+    QFuture<std::optional<QByteArray>> downloadSimple(const QString &url, const QString &filePath,
+                                                      const std::shared_ptr<NetCancelToken> &cancelToken = {});
     // A multipart form through the plain client (no API headers, no token): the answer's status, or
     // none when no answer came, with the failure shown.
     struct PlainAnswer {

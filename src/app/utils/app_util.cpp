@@ -1,9 +1,12 @@
 #include "app/utils/app_util.h"
 
 #include "app/net/net_client.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/unit_util.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +19,20 @@ SizeBean AppUtil::defaultTemplateSize(QSizeF size)
     bean.width_inch = UnitUtil::inch(bean.width);
     bean.height_inch = UnitUtil::inch(bean.height);
     return bean;
+}
+
+QList<LvFontFamily> AppUtil::loadLocalFonts()
+{
+    const QString folder = CacheHelper::fontsPath();
+    QList<LvFontFamily> fonts;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        LvFontFamily font(file.completeBaseName(), file.completeBaseName(), file.fileName());
+        font.fontDir = folder;
+        if (font.loadFontPath(folder))
+            fonts.append(font);
+    }
+    downloadedFonts = fonts;
+    return fonts;
 }
 
 QString AppUtil::phoneInfo(const QString &name, const QString &os, const QString &platform)

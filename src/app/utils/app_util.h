@@ -6,6 +6,7 @@
 #include "app/bean/device_config_bean.h"
 #include "app/bean/print_option_bean.h"
 #include "app/bean/size_bean.h"
+#include "ostrel/lv_font_family.h"
 
 #include <QList>
 #include <QSizeF>
@@ -36,6 +37,12 @@ public:
     // The computer's description the server expects: compact JSON with "name", "os" and "platform", each
     // left out when empty.
     static QString phoneInfo(const QString &name, const QString &os, const QString &platform);
+    // The fonts downloaded into the fonts folder, registered with the application; rebuilt by loadLocalFonts.
+    static inline QList<LvFontFamily> downloadedFonts;
+    // Registers every font file of the fonts folder (each once per run) and lists them as downloadedFonts;
+    // empty when the folder does not exist.
+    static QList<LvFontFamily> loadLocalFonts();
+
     // Describes this computer, stores the text and reconfigures the API client.
     static void loadDeviceInfo();
 };

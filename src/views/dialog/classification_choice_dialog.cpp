@@ -1,0 +1,61 @@
+#include "views/dialog/classification_choice_dialog.h"
+
+#include "design/bn_click.h"
+#include "design/bn_icons.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+constexpr int kCheckSide = 14;
+
+} // namespace
+
+ClassificationChoiceDialog::ClassificationChoiceDialog(const ClassificationBean &current,
+                                                       const QList<ClassificationBean> &list, QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this))
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const ClassificationBean &bean : list) {
+        const bool chosen = bean.id == current.id;
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 0, 12, 0);
+        auto *name = new QLabel(bean.name);
+        name->setObjectName(QStringLiteral("name"));
+        layout->addWidget(name, 1);
+        if (chosen) {
+            auto *check = new QLabel;
+            check->setObjectName(QStringLiteral("check"));
+            check->setPixmap(BNIcons::checkMark(kCheckSide));
+            layout->addWidget(check);
+        }
+        // The current category stays chosen: a click on it leaves the list open.
+        auto *click = new BNClick(row, chosen ? std::function<void()>() : [bean] {
+            dismissClassificationChoiceDialog(bean);
+        });
+        click->setFixedHeight(kRowHeight);
+        column->addWidget(click);
+        m_rows.append(click);
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    setFixedSize(sizeHint());
+}
+
+QSize ClassificationChoiceDialog::sizeHint() const
+{
+    return {kMaxWidth, std::clamp(int(m_rows.size()) * kRowHeight, kRowHeight, kMaxHeight)};
+}

@@ -1,0 +1,106 @@
+#include "views/dialog/cloud_over_num_dialog.h"
+
+#include "app/utils/cache/cache_util.h"
+#include "design/bn_button.h"
+#include "design/bn_dialog_title_bar.h"
+#include "design/design_translation.h"
+#include "views/dialog/dialog_pictures.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kPadding = 20;
+constexpr int kTipIcon = 20;
+constexpr int kCheckSide = 14;
+
+// The check with its caption; a click inverts it, the pointer over an unchecked box tints its frame.
+class NoRemindCheck : public QWidget {
+public:
+    NoRemindCheck(const QString &caption, std::function<void(bool)> onChanged)
+        : m_caption(caption), m_onChanged(std::move(onChanged))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    QSize sizeHint() const override
+    {
+        return {kCheckSide + 6 + fontMetrics().horizontalAdvance(m_caption) + 2, 24};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int top = (height() - kCheckSide) / 2;
+        painter.drawPixmap(0, top, DialogPictures::checkSquare(kCheckSide, m_checked, underMouse()));
+        painter.setPen(QColor(0x33, 0x33, 0x33));
+        painter.drawText(rect().adjusted(kCheckSide + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        m_checked = !m_checked;
+        update();
+        m_onChanged(m_checked);
+    }
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+
+private:
+    QString m_caption;
+    std::function<void(bool)> m_onChanged;
+    bool m_checked = false;
+};
+
+} // namespace
+
+CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(kWidth, kHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_titleBar = new BNDialogTitleBar(DesignTranslation::tr(DesignTranslation::kTip));
+    column->addWidget(m_titleBar);
+
+    auto *message = new QHBoxLayout;
+    message->setContentsMargins(kPadding, kPadding, kPadding, 0);
+    message->setSpacing(8);
+    auto *icon = new QLabel;
+    icon->setPixmap(DialogPictures::cloudOverTip(kTipIcon));
+    icon->setFixedSize(kTipIcon, kTipIcon);
+    message->addWidget(icon, 0, Qt::AlignTop);
+    auto *text = new QLabel(DesignTranslation::tr(QStringLiteral("hint_cloud_oversize_template")));
+    text->setWordWrap(true);
+    message->addWidget(text, 1);
+    column->addLayout(message);
+    column->addStretch(1);
+
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(kPadding, 0, kPadding, kPadding);
+    m_check = new NoRemindCheck(DesignTranslation::tr(QStringLiteral("dialog_no_remind")),
+                                [this](bool checked) { m_noRemind = checked; });
+    actions->addWidget(m_check);
+    actions->addStretch(1);
+    BNButtonOptions known;
+    known.text = DesignTranslation::tr(QStringLiteral("generic_i_known"));
+    known.fillColor = QColor::fromRgba(0xFF3370FF);
+    known.textStyle = BNTextStyle{Qt::white, 14, 400, {}};
+    known.cornerRadius = 4;
+    known.height = 32;
+    known.padding = QMargins(20, 0, 20, 0);
+    known.onTap = [this] {
+        if (m_noRemind)
+            CacheUtil::setCloudSaveNeverTip();
+        dismissCloudOverNumDialog();
+    };
+    m_known = new BNButton(known);
+    actions->addWidget(m_known);
+    column->addLayout(actions);
+}

@@ -1,0 +1,82 @@
+#include "views/dialog/customer_service_dialog.h"
+
+#include "app/utils/clipboard_util.h"
+#include "design/bn_click.h"
+#include "design/bn_dialog_title_bar.h"
+#include "design/design_translation.h"
+#include "design/overlay_manager.h"
+#include "views/dialog/dialog_pictures.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int kLogoSide = 28;
+constexpr int kIconSide = 18;
+constexpr int kPadding = 20;
+
+BNClick *contactRow(const QPixmap &icon, const QString &label, const QString &value)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(8);
+    auto *picture = new QLabel;
+    picture->setPixmap(icon);
+    picture->setFixedSize(kIconSide, kIconSide);
+    layout->addWidget(picture);
+    layout->addWidget(new QLabel(label + QStringLiteral("\uFF1A") + value), 1);
+    auto *click = new BNClick(row, [value] {
+        copyClipboard(value);
+        OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("success_copy")));
+    }, BNClickOptions{4, {}, {}});
+    click->setToolTip(DesignTranslation::tr(QStringLiteral("generic_copy")));
+    return click;
+}
+
+} // namespace
+
+QString CustomerServiceDialog::phone()
+{
+    return QStringLiteral(TAGWELL_SERVICE_PHONE);
+}
+
+QString CustomerServiceDialog::email()
+{
+    return QStringLiteral(TAGWELL_SERVICE_EMAIL);
+}
+
+CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(kWidth, kHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_titleBar = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("mine_contact_us")));
+    column->addWidget(m_titleBar);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    body->setSpacing(10);
+    auto *brand = new QHBoxLayout;
+    brand->addStretch(1);
+    auto *logo = new QLabel;
+    logo->setPixmap(DialogPictures::appLogo(kLogoSide));
+    brand->addWidget(logo);
+    auto *name = new QLabel(DesignTranslation::tr(QStringLiteral("app_name")));
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    brand->addWidget(name);
+    brand->addStretch(1);
+    body->addLayout(brand);
+    m_phoneRow = contactRow(DialogPictures::contactService(kIconSide),
+                            DesignTranslation::tr(QStringLiteral("mine_customer_service")), phone());
+    m_emailRow = contactRow(DialogPictures::contactEmail(kIconSide), DesignTranslation::tr(QStringLiteral("mine_mail")),
+                            email());
+    body->addWidget(m_phoneRow);
+    body->addWidget(m_emailRow);
+    body->addStretch(1);
+    column->addLayout(body);
+}

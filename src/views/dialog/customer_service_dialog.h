@@ -1,0 +1,28 @@
+// The operator's customer-service telephone number and support e-mail address, each copied by a click.
+#pragma once
+
+#include <QWidget>
+
+class BNClick;
+class BNDialogTitleBar;
+
+class CustomerServiceDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 440;
+    static constexpr int kHeight = 242;
+
+    explicit CustomerServiceDialog(QWidget *parent = nullptr);
+
+    static QString phone();
+    static QString email();
+
+    BNDialogTitleBar *titleBar() const { return m_titleBar; }
+    BNClick *phoneRow() const { return m_phoneRow; }
+    BNClick *emailRow() const { return m_emailRow; }
+
+private:
+    BNDialogTitleBar *m_titleBar;
+    BNClick *m_phoneRow;
+    BNClick *m_emailRow;
+};

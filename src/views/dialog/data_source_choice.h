@@ -1,0 +1,19 @@
+// The editor's data-source flyout: what the user chose in it and how a data source relates to the label.
+#pragma once
+
+#include "app/bean/doc_bean.h"
+
+#include <QMetaType>
+
+#include <optional>
+
+enum class ImportDataRelationMode { transform, variable, breakLink };
+enum class DataSourceDropdownType { add, manager, history };
+
+struct AddDataSourceDropdownBean {
+    DataSourceDropdownType type = DataSourceDropdownType::add;
+    std::optional<DocBean> docBean; // the recent entry's document
+};
+
+Q_DECLARE_METATYPE(ImportDataRelationMode)
+Q_DECLARE_METATYPE(AddDataSourceDropdownBean)

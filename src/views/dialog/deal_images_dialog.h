@@ -1,0 +1,29 @@
+// The progress of the PDF page's work on many page images, counted from the event bus while it shows.
+#pragma once
+
+#include "app/utils/event_bus.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class BNAlertDialog;
+class ProgressCounterView;
+
+class DealImagesDialog : public QWidget {
+    Q_OBJECT
+public:
+    // Counts on from `count`; `onCancel` runs on the dialog's Cancel button.
+    DealImagesDialog(int count, int total, std::function<void()> onCancel, QWidget *parent = nullptr);
+
+    int count() const { return m_count; }
+    BNAlertDialog *alert() const { return m_alert; }
+    ProgressCounterView *progress() const { return m_progress; }
+
+private:
+    int m_count;
+    int m_total;
+    BNAlertDialog *m_alert;
+    ProgressCounterView *m_progress;
+    EventSubscription m_changes;
+};

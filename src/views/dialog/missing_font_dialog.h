@@ -1,0 +1,34 @@
+// Asks whether to download the fonts a label uses but this computer lacks, then shows their download.
+#pragma once
+
+#include "design/bn_alert_dialog.h"
+#include "ostrel/lv_font_family.h"
+#include "views/dialog/progress_counter_view.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class MissingFontLogic;
+struct MissingFontState;
+
+class MissingFontDialog : public QWidget {
+    Q_OBJECT
+public:
+    // Registers its controller in the service locator while the dialog lives.
+    explicit MissingFontDialog(const QList<LvFontFamily> &fonts, QWidget *parent = nullptr);
+    ~MissingFontDialog() override;
+
+    MissingFontLogic *logic() const { return m_logic; }
+    BNAlertDialog *alert() const { return m_alert; }
+    // The progress view; null while the question shows.
+    ProgressCounterView *progress() const { return m_progress; }
+
+private:
+    void rebuild();
+
+    MissingFontLogic *m_logic;
+    MissingFontState &m_state;
+    QPointer<BNAlertDialog> m_alert;
+    QPointer<ProgressCounterView> m_progress;
+};

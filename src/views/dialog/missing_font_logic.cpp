@@ -1,0 +1,96 @@
+#include "views/dialog/missing_font_logic.h"
+
+#include "app/net/net_client.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_helper.h"
+#include "design/design_translation.h"
+#include "design/overlay_manager.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <QUrl>
+
+MissingFontLogic::MissingFontLogic(QList<LvFontFamily> fonts, QObject *parent) : QObject(parent)
+{
+    m_state.fonts = std::move(fonts);
+}
+
+MissingFontLogic::~MissingFontLogic()
+{
+    if (m_state.cancelToken)
+        m_state.cancelToken->cancel();
+}
+
+std::optional<QString> MissingFontLogic::fontFilePath(const QString &address)
+{
+    const QString path = QUrl(address).path(QUrl::FullyEncoded);
+    const QString name = QUrl::fromPercentEncoding(path.section(QLatin1Char('/'), -1).toUtf8());
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return std::nullopt;
+    return CacheHelper::fontsPath() + QLatin1Char('/') + name;
+}
+
+void MissingFontLogic::onDownload()
+{
+    if (m_state.downloading)
+        return;
+    m_state.downloading = true;
+    emit updateUI();
+    downloadFrom(0);
+}
+
+void MissingFontLogic::onCancel()
+{
+    dismissMissingFontDialog(MissingFontDialogResult::cancel);
+}
+
+void MissingFontLogic::onDownloadCancel()
+{
+    if (m_state.cancelToken)
+        m_state.cancelToken->cancel(DesignTranslation::tr(DesignTranslation::kCancel));
+    dismissMissingFontDialog(MissingFontDialogResult::download_cancel);
+}
+
+void MissingFontLogic::downloadFrom(qsizetype index)
+{
+    if (index >= m_state.fonts.size())
+        return;
+    const LvFontFamily font = m_state.fonts.at(index);
+    auto token = std::make_shared<NetCancelToken>();
+    m_state.cancelToken = token;
+    m_state.current = font;
+    const QString address = font.downloadUrl.value_or(QString());
+    const auto target = fontFilePath(address);
+    if (!target) {
+        qWarning().noquote() << "font download refused, its address names no plain file:" << address;
+        finishOne(font, false);
+        downloadFrom(index + 1);
+        return;
+    }
+    netClient().downloadSimple(address, *target, token).then(this, [this, font, token, index](std::optional<QByteArray> body) {
+        if (token->isCancelled())
+            return;
+        finishOne(font, body.has_value());
+        downloadFrom(index + 1);
+    });
+}
+
+void MissingFontLogic::finishOne(const LvFontFamily &font, bool success)
+{
+    auto &overlays = OverlayManager::instance();
+    if (success) {
+        ++m_state.successCount;
+        AppUtil::loadLocalFonts();
+    } else {
+        ++m_state.failCount;
+        overlays.showToast(font.name + QLatin1Char(' ') + DesignTranslation::tr(QStringLiteral("failure_download")));
+    }
+    emit updateUI();
+    if (m_state.doneCount() < m_state.fonts.size())
+        return;
+    const int failures = m_state.failCount;
+    dismissMissingFontDialog(MissingFontDialogResult::download_done);
+    if (failures > 0)
+        overlays.showToast(DesignTranslation::tr(QStringLiteral("failure_font_download"))
+                               .replace(QLatin1String("%s"), QString::number(failures)));
+}

@@ -1,0 +1,36 @@
+#include "views/dialog/pdf_water_text_dialog.h"
+
+#include "design/bn_alert_dialog.h"
+#include "design/bn_dialog_helper.h"
+#include "design/bn_dialog_text_field.h"
+#include "design/bn_text_controller.h"
+#include "design/design_translation.h"
+#include "design/overlay_manager.h"
+
+#include <QVBoxLayout>
+
+PdfWaterTextDialog::PdfWaterTextDialog(QWidget *parent) : QWidget(parent), m_text(new BNTextController(this))
+{
+    const QString hint = DesignTranslation::tr(QStringLiteral("hint_rename"));
+    m_field = new BNDialogTextField({hint, m_text, kMaxLength, [this](const QString &) { update(); },
+                                     [this](const QString &) { submit(); }});
+    BNAlertOptions options;
+    options.dismissAfterClick = false;
+    options.onPositive = [this](QWidget *) { submit(); };
+    m_alert = new BNAlertDialog(
+        m_field, DesignTranslation::tr(DesignTranslation::kCancel), [](QWidget *) { BNDialogHelper::dismiss(); },
+        DesignTranslation::tr(QStringLiteral("dialog_pdf_watermark_name")), options);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_alert);
+}
+
+void PdfWaterTextDialog::submit()
+{
+    const QString text = m_text->text();
+    if (text.isEmpty()) {
+        OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("hint_rename")));
+        return;
+    }
+    BNDialogHelper::dismiss(text);
+}

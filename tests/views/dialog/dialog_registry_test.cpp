@@ -1,0 +1,370 @@
+#include "dialog_fixture.h"
+
+#include "app/utils/app_util.h"
+#include "app/utils/share_util.h"
+#include "design/bn_alert_message_widget.h"
+#include "design/bn_button.h"
+#include "design/bn_dialog_action_bar.h"
+#include "design/bn_dialog_text_field.h"
+#include "design/bn_dialog_title_bar.h"
+#include "design/bn_text_field.h"
+#include "views/dialog/cloud_over_num_dialog.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPromise>
+
+#include <stdexcept>
+
+namespace {
+
+template <class T>
+QFuture<QVariant> asVariant(QFuture<std::optional<T>> future)
+{
+    return future.then([](std::optional<T> value) { return value ? QVariant::fromValue(*value) : QVariant(); });
+}
+
+QFuture<QVariant> titleOf(QFuture<std::optional<TemplateBean>> future)
+{
+    return future.then([](std::optional<TemplateBean> value) { return value ? QVariant(value->title) : QVariant(); });
+}
+
+QLabel *stubPage()
+{
+    return new QLabel(QStringLiteral("page"));
+}
+
+} // namespace
+
+class DialogRegistryTest : public DialogFixture {
+protected:
+    void TearDown() override
+    {
+        dialogPages() = {};
+        DialogFixture::TearDown();
+    }
+    // A click on the dimmed mask, far from the centred card.
+    void clickMask() { clickAt({5, 5}); }
+    BNAlertDialog *topAlert() { return top<BNAlertDialog>(); }
+};
+
+TEST_F(DialogRegistryTest, TaggedDialogsOpenCloseAndGuardByTheirTag)
+{
+    auto &pages = dialogPages();
+    pages.login = stubPage;
+    pages.templateOpen = stubPage;
+    pages.templateCustom = [](const std::optional<TemplateBean> &) { return stubPage(); };
+    pages.templateScene = [](bool, bool, const QString &, AppFun) { return stubPage(); };
+    pages.scanSetting = [](const QVariant &) { return stubPage(); };
+    pages.cloudDocOpen = [](const QVariant &) { return stubPage(); };
+    pages.printer = stubPage;
+    pages.language = stubPage;
+    pages.setBind = [](bool, bool, bool) { return stubPage(); };
+    pages.areaCheck = stubPage;
+    pages.previewTemplate = [](const TemplateBean &) { return stubPage(); };
+
+    TemplateBean chosen;
+    chosen.title = QStringLiteral("chosen");
+    struct Case {
+        const char *name;
+        std::function<QFuture<QVariant>()> show;
+        std::function<bool()> dismiss;
+        std::function<bool()> check;
+        bool mask;
+        bool guarded;
+        QVariant result; // what the show yields after the dismiss
+    };
+    const Case cases[] = {
+        {"Login", showLoginDialog, dismissLoginDialog, checkLoginDialog, false, true, true},
+        {"TemplateOpen", showTemplateOpenDialog, dismissTemplateOpenDialog, checkTemplateOpenDialog, false, true, {}},
+        {"TemplateCustom", [] { return titleOf(showTemplateAddDialog()); },
+         [chosen] { return dismissTemplateAddDialog(chosen); }, checkTemplateAddDialog, false, true, "chosen"},
+        {"TemplateScene", [] { return titleOf(showTemplateSceneDialog()); },
+         [chosen] { return dismissTemplateSceneDialog(chosen); }, checkTemplateSceneDialog, false, true, "chosen"},
+        {"ScanSetting", [] { return showScanSettingDialog(QStringList{"a"}); },
+         [] { return dismissScanSettingDialog(7); }, checkScanSettingDialog, false, true, 7},
+        {"CloudDocOpen", [] { return showCloudDocOpenDialog({}); }, [] { return dismissCloudDocOpenDialog("doc"); },
+         checkCloudDocOpenDialog, false, true, "doc"},
+        {"Printer", [] { return asVariant(showPrinterDialog()); }, dismissPrinterDialog, checkPrinterDialog, true,
+         false, true},
+        {"Language", showLanguageDialog, dismissLanguageDialog, checkLanguageDialog, true, false, {}},
+        {"SetBind", [] { return asVariant(showSetBindDialog(true, false)); }, dismissSetBindDialog,
+         checkSetBindDialog, true, false, true},
+        {"AreaCheck", showAreaCheckDialog, [] { return dismissAreaCheckDialog(3); }, checkAreaCheckDialog, false,
+         false, 3},
+        {"PreviewTemplate", [chosen] { return showPreviewTemplateDialog(chosen); }, dismissPreviewTemplateDialog,
+         checkPreviewTemplateDialog, false, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.dismiss()) << "nothing of that tag is open";
+
+        auto first = c.show();
+        settle();
+        ASSERT_TRUE(c.check());
+        clickMask();
+        EXPECT_EQ(first.isFinished(), c.mask);
+        if (c.mask) {
+            EXPECT_FALSE(first.result().isValid()) << "a click on the mask gives none";
+            EXPECT_FALSE(c.check());
+            first = c.show();
+            settle();
+        }
+
+        auto second = c.show();
+        settle();
+        if (c.guarded) {
+            ASSERT_TRUE(second.isFinished());
+            EXPECT_FALSE(second.result().isValid());
+            EXPECT_EQ(overlays().openCount(), 1);
+        } else {
+            EXPECT_EQ(overlays().openCount(), 2);
+            EXPECT_TRUE(c.dismiss());
+            ASSERT_TRUE(second.isFinished());
+        }
+
+        EXPECT_TRUE(c.dismiss());
+        ASSERT_TRUE(first.isFinished()) << "the first caller still gets its answer";
+        EXPECT_EQ(first.result(), c.result);
+        EXPECT_FALSE(c.check());
+        EXPECT_EQ(overlays().openCount(), 0);
+    }
+}
+
+TEST_F(DialogRegistryTest, PrinterDialogClosedByTheMaskAnswersNoneNotFalse)
+{
+    dialogPages().printer = stubPage;
+    auto answer = showPrinterDialog();
+    settle();
+    clickMask();
+    ASSERT_TRUE(answer.isFinished());
+    EXPECT_EQ(answer.result(), std::nullopt);
+}
+
+TEST_F(DialogRegistryTest, PageWithoutBuilderOpensNothingAndAnswersNone)
+{
+    auto answer = showTemplateOpenDialog();
+    ASSERT_TRUE(answer.isFinished());
+    EXPECT_FALSE(answer.result().isValid());
+    EXPECT_EQ(overlays().openCount(), 0);
+    EXPECT_FALSE(checkTemplateOpenDialog());
+}
+
+TEST_F(DialogRegistryTest, DismissOfAClosedTagLeavesOtherDialogsOpen)
+{
+    auto sheet = showShortcutKeyDialog();
+    settle();
+    EXPECT_FALSE(dismissLoginDialog());
+    EXPECT_FALSE(dismissCloudOverNumDialog());
+    EXPECT_EQ(overlays().openCount(), 1);
+    EXPECT_FALSE(sheet.isFinished());
+}
+
+TEST_F(DialogRegistryTest, TitleBarCloseButtonAnswersNone)
+{
+    auto answer = showCloudOverNumDialog();
+    settle();
+    auto *dialog = top<CloudOverNumDialog>();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog->titleBar()->closeButton());
+    ASSERT_TRUE(answer.isFinished());
+    EXPECT_FALSE(answer.result().isValid());
+}
+
+TEST_F(DialogRegistryTest, PreviewCheckCoversBothTemplatePreviews)
+{
+    dialogPages().previewTemplate = [](const TemplateBean &) { return stubPage(); };
+    dialogPages().previewTemplateSerial = [](const TemplateBean &) { return stubPage(); };
+    EXPECT_FALSE(checkPreviewDialog());
+    showPreviewTemplateSerialDialog({});
+    EXPECT_TRUE(checkPreviewDialog());
+    EXPECT_FALSE(checkPreviewTemplateDialog());
+    dismissPreviewTemplateSerialDialog();
+    EXPECT_FALSE(checkPreviewDialog());
+    showPreviewTemplateDialog({});
+    EXPECT_TRUE(checkPreviewDialog());
+}
+
+TEST_F(DialogRegistryTest, ColourPopUpIsNotTheTemplateMenu)
+{
+    auto *anchor = new QLabel(QStringLiteral("anchor"), host.get());
+    anchor->setGeometry(400, 300, 80, 30);
+    anchor->show();
+    dialogPages().templateMore = [](const TemplateBean &, bool, bool, bool, bool, bool) { return stubPage(); };
+    showTemplateMoreDialog(anchor, {}, TemplateBean());
+    showColorDialog(anchor, Qt::red, {});
+    settle();
+    EXPECT_TRUE(checkTemplateMoreDialog());
+    EXPECT_TRUE(checkColorDialog());
+
+    EXPECT_TRUE(dismissTemplateMoreDialog());
+    EXPECT_FALSE(checkTemplateMoreDialog());
+    EXPECT_TRUE(checkColorDialog()) << "closing the template menu leaves the colour pop-up open";
+    EXPECT_FALSE(dismissTemplateMoreDialog());
+    EXPECT_TRUE(dismissColorDialog());
+    EXPECT_EQ(overlays().openCount(), 0);
+}
+
+TEST_F(DialogRegistryTest, LoadingWithoutOperationStaysUntilDismissed)
+{
+    const auto result = showLoading();
+    EXPECT_FALSE(result.hasValue());
+    settle();
+    EXPECT_TRUE(overlays().isLoading());
+    EXPECT_TRUE(dismissLoading());
+    EXPECT_FALSE(overlays().isLoading());
+}
+
+TEST_F(DialogRegistryTest, LoadingRunsAnOperationAndReturnsItsValue)
+{
+    for (const bool awaitDismiss : {false, true}) {
+        SCOPED_TRACE(awaitDismiss);
+        QPromise<int> operation;
+        operation.start();
+        auto result = showLoading(operation.future(), QStringLiteral("Saving"), awaitDismiss);
+        settle();
+        EXPECT_TRUE(overlays().isLoading());
+        QPointer<QWidget> view = overlays().loadingView();
+        ASSERT_FALSE(view.isNull());
+
+        bool viewGoneAtAnswer = false;
+        auto seen = result.then([&](const BNLoadingResult<int> &) { viewGoneAtAnswer = view.isNull(); });
+        operation.addResult(5);
+        operation.finish();
+        EXPECT_FALSE(overlays().isLoading());
+        waitFor(result);
+        ASSERT_TRUE(result.isFinished());
+        EXPECT_EQ(result.result().value(), std::optional<int>(5));
+        EXPECT_EQ(viewGoneAtAnswer, awaitDismiss) << "awaiting the close answers only once the overlay is gone";
+    }
+}
+
+TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
+{
+    QPromise<int> operation;
+    operation.start();
+    auto result = showLoading(operation.future());
+    operation.setException(std::make_exception_ptr(std::runtime_error("disk full")));
+    operation.finish();
+    waitFor(result);
+    ASSERT_TRUE(result.isFinished());
+    EXPECT_FALSE(result.result().hasValue());
+    EXPECT_FALSE(overlays().isLoading());
+}
+
+TEST_F(DialogRegistryTest, DismissLoadingWithoutOverlayClosesTheTopmostDialog)
+{
+    auto lower = showShortcutKeyDialog();
+    auto upper = showCustomerServiceDialog();
+    settle();
+    EXPECT_TRUE(dismissLoading());
+    EXPECT_TRUE(upper.isFinished());
+    EXPECT_FALSE(lower.isFinished());
+}
+
+class TemplateTitleTest : public DialogRegistryTest {
+protected:
+    void SetUp() override
+    {
+        DialogRegistryTest::SetUp();
+        QFile existing(folder.filePath(ShareUtil::db_template_fileName(QStringLiteral("Shelf"))));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    QLineEdit *edit() { return topAlert()->content()->findChild<QLineEdit *>(); }
+    void pressSure() { click(topAlert()->actionBar()->positiveButton()); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(TemplateTitleTest, UnchangedNameClosesAtOnceWithThatName)
+{
+    auto answer = showTemplateTitleDialog(folder.path(), QStringLiteral("Shelf"));
+    settle();
+    EXPECT_EQ(edit()->maxLength(), 20);
+    pressSure();
+    ASSERT_TRUE(answer.isFinished());
+    EXPECT_EQ(answer.result(), std::optional<QString>("Shelf"));
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(TemplateTitleTest, ExistingFileNameAndEmptyNameAreRefused)
+{
+    auto answer = showTemplateTitleDialog(folder.path(), QStringLiteral("Shelf"), true, QStringLiteral("Save as"));
+    settle();
+    EXPECT_EQ(topAlert()->titleBar()->title(), "Save as");
+    pressSure();
+    EXPECT_FALSE(answer.isFinished()) << "with checkSameTitle the existing file refuses its own name";
+    EXPECT_EQ(toasts.value(0), en("hint_template_title_repeat"));
+
+    edit()->clear();
+    pressSure();
+    EXPECT_FALSE(answer.isFinished());
+    EXPECT_EQ(toasts.value(1), en("hint_rename"));
+
+    QTest::keyClicks(edit(), "Drawer");
+    pressSure();
+    ASSERT_TRUE(answer.isFinished());
+    EXPECT_EQ(answer.result(), std::optional<QString>("Drawer"));
+}
+
+TEST_F(TemplateTitleTest, RenamingOntoAnotherExistingNameIsRefused)
+{
+    auto answer = showTemplateTitleDialog(folder.path(), QStringLiteral("Box"));
+    settle();
+    edit()->setText(QStringLiteral("Shelf"));
+    pressSure();
+    EXPECT_FALSE(answer.isFinished());
+    EXPECT_TRUE(checkTemplateTitleDialog());
+    EXPECT_EQ(toasts, QStringList{en("hint_template_title_repeat")});
+}
+
+TEST_F(DialogRegistryTest, UpdateIsOfferedOnlyForANewerVersion)
+{
+    int pagesBuilt = 0;
+    dialogPages().update = [&](const QString &, const QString &, const QString &, bool) {
+        ++pagesBuilt;
+        return stubPage();
+    };
+    const QString running = QString::fromLatin1(AppUtil::version);
+    struct Case {
+        QString version;
+        bool manual;
+        bool message;
+        bool page;
+    };
+    const Case cases[] = {
+        {running, true, true, false},   {running, false, false, false},   {"1.4.9", true, true, false},
+        {"1.4.99", false, false, false}, {"1.10.0", false, false, true}, {running + ".1", true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version.toStdString() + (c.manual ? " asked" : " automatic"));
+        pagesBuilt = 0;
+        showUpdateDialog(QStringLiteral("notes"), false, c.manual, QStringLiteral("https://x/setup"), c.version);
+        settle();
+        EXPECT_EQ(pagesBuilt, c.page ? 1 : 0);
+        EXPECT_EQ(checkUpdateDialog(), c.page);
+        auto *alert = c.page ? nullptr : topAlert();
+        EXPECT_EQ(alert != nullptr, c.message);
+        if (alert) {
+            auto *message = qobject_cast<BNAlertMessageWidget *>(alert->content());
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->text(), en("app_name") + " " + en("dialog_last_version"));
+            BNButton *negative = alert->actionBar()->negativeButton();
+            EXPECT_TRUE(negative == nullptr || negative->isHidden());
+        }
+        EXPECT_EQ(overlays().openCount(), c.page || c.message ? 1 : 0);
+        overlays().dismiss();
+    }
+}
+
+TEST_F(DialogRegistryTest, ForcedUpdateIsNotClosedByTheMask)
+{
+    dialogPages().update = [](const QString &, const QString &, const QString &, bool) { return stubPage(); };
+    showUpdateDialog({}, true, false, {}, QStringLiteral("99.0"));
+    settle();
+    clickMask();
+    EXPECT_TRUE(checkUpdateDialog());
+}

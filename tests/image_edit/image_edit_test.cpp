@@ -2,6 +2,7 @@
 // tests/fixtures/make_pdf_and_image_fixtures.py), the dialog's one answer, the cropper and its layers.
 #include "design/bn_button.h"
 #include "design/overlay_manager.h"
+#include "views/image/edit/animated_image_codec.h"
 #include "views/image/edit/crop_editor_helper.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
 #include "views/image/edit/image_cropper.h"
@@ -100,6 +101,34 @@ TEST(CropEditor, AnimatedGifComesBackCutAndTurnedWithItsDelays)
         EXPECT_TRUE(near(frames[i].image.pixel(5, 5), qRgb(0, 0, 0)));
         EXPECT_TRUE(near(frames[i].image.pixel(5, 15), colours[i]));
     }
+}
+
+TEST(CropEditor, GifFramesKeepTheirTransparencyAndApproximateRichColours)
+{
+    // A frame of a few colours with a transparent hole, and one of 64 x 64 distinct colours.
+    QImage few(16, 16, QImage::Format_ARGB32);
+    few.fill(qRgb(200, 30, 30));
+    few.setPixel(3, 3, qRgba(0, 0, 0, 0));
+    QImage rich(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            rich.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+    const auto bytes = AnimatedImageCodec::encode({{{few, 50}, {rich.copy(0, 0, 16, 16), 70}}, 0});
+    ASSERT_TRUE(bytes);
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    EXPECT_EQ(reader.loopCount(), 0);
+    QImage first, second;
+    ASSERT_TRUE(reader.read(&first));
+    ASSERT_TRUE(reader.read(&second));
+    EXPECT_EQ(qAlpha(first.pixel(3, 3)), 0);
+    EXPECT_EQ(first.pixel(5, 5), qRgb(200, 30, 30));
+    for (const QPoint p : {QPoint(0, 0), QPoint(15, 15), QPoint(7, 12)})
+        EXPECT_TRUE(near(second.pixel(p), rich.pixel(p))) << p.x() << ',' << p.y();
+    EXPECT_FALSE(AnimatedImageCodec::encode({{{few, 50}, {QImage(), 50}}, -1}));
+    EXPECT_FALSE(AnimatedImageCodec::decode(QByteArray("GIF89a")));
 }
 
 TEST(CropEditor, SingleFramesComeBackUprightAsPng)

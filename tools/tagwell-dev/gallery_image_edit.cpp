@@ -1,6 +1,8 @@
 // Gallery pictures of the image crop dialog: rectangular and circular crops, and the grid-line layer.
 #include "gallery.h"
 
+#include "app/generated/app_translation.h"
+#include "design/design_translation.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
 #include "views/image/edit/image_cropper.h"
 #include "views/image/edit/image_edit_page.h"
@@ -38,6 +40,10 @@ QByteArray sampleImage()
 
 void imageEditPictures(gallery_dev::Gallery &g)
 {
+    // The dialog as an English-speaking user sees it.
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+    });
     const QByteArray image = sampleImage();
     const QRgb mask = 0xFF8A8B8D;
     g.save("image_edit_rectangular", new ImageEditPage({ImageEditBean::kRectangle, std::nullopt, image}),
@@ -50,6 +56,7 @@ void imageEditPictures(gallery_dev::Gallery &g)
         page->cropper()->setConfig(config);
         g.save("image_edit_grid_lines", page, ImageEditPage::kSize, mask);
     }
+    DesignTranslation::install(nullptr);
 }
 
 } // namespace gallery_image_edit_detail

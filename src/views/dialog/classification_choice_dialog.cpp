@@ -45,6 +45,12 @@ ClassificationChoiceDialog::ClassificationChoiceDialog(const ClassificationBean 
         m_rows.append(click);
     }
     column->addStretch(1);
+    // The list sits on the pop-up's white card.
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
+    content->setAutoFillBackground(true);
+    m_scroll->viewport()->setPalette(white);
     m_scroll->setWidget(content);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -2,10 +2,10 @@
 
 #include "app/utils/cache/cache_util.h"
 #include "design/bn_button.h"
-#include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
 #include "views/dialog/dialog_pictures.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/dialog/titled_dialog_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,15 +62,11 @@ private:
 
 CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
 {
-    setFixedSize(kWidth, kHeight);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_titleBar = new BNDialogTitleBar(DesignTranslation::tr(DesignTranslation::kTip));
-    column->addWidget(m_titleBar);
-
+    const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(DesignTranslation::kTip),
+                                             QMargins(kPadding, kPadding, kPadding, kPadding));
+    m_titleBar = frame.titleBar;
+    QVBoxLayout *column = frame.body;
     auto *message = new QHBoxLayout;
-    message->setContentsMargins(kPadding, kPadding, kPadding, 0);
     message->setSpacing(8);
     auto *icon = new QLabel;
     icon->setPixmap(DialogPictures::cloudOverTip(kTipIcon));
@@ -83,7 +79,6 @@ CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
     column->addStretch(1);
 
     auto *actions = new QHBoxLayout;
-    actions->setContentsMargins(kPadding, 0, kPadding, kPadding);
     m_check = new NoRemindCheck(DesignTranslation::tr(QStringLiteral("dialog_no_remind")),
                                 [this](bool checked) { m_noRemind = checked; });
     actions->addWidget(m_check);

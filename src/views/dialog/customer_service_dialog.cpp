@@ -2,10 +2,10 @@
 
 #include "app/utils/clipboard_util.h"
 #include "design/bn_click.h"
-#include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_pictures.h"
+#include "views/dialog/titled_dialog_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,26 +49,17 @@ QString CustomerServiceDialog::email()
 
 CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
 {
-    setFixedSize(kWidth, kHeight);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_titleBar = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("mine_contact_us")));
-    column->addWidget(m_titleBar);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(QStringLiteral("mine_contact_us")),
+                                             QMargins(kPadding, kPadding, kPadding, kPadding));
+    m_titleBar = frame.titleBar;
+    QVBoxLayout *body = frame.body;
     body->setSpacing(10);
     auto *brand = new QHBoxLayout;
     brand->addStretch(1);
     auto *logo = new QLabel;
     logo->setPixmap(DialogPictures::appLogo(kLogoSide));
     brand->addWidget(logo);
-    auto *name = new QLabel(DesignTranslation::tr(QStringLiteral("app_name")));
-    QFont bold = name->font();
-    bold.setBold(true);
-    name->setFont(bold);
-    brand->addWidget(name);
+    brand->addWidget(boldLabel(DesignTranslation::tr(QStringLiteral("app_name"))));
     brand->addStretch(1);
     body->addLayout(brand);
     m_phoneRow = contactRow(DialogPictures::contactService(kIconSide),
@@ -78,5 +69,4 @@ CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
     body->addWidget(m_phoneRow);
     body->addWidget(m_emailRow);
     body->addStretch(1);
-    column->addLayout(body);
 }

@@ -1,7 +1,7 @@
 #include "views/dialog/shortcut_key_dialog.h"
 
-#include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
+#include "views/dialog/titled_dialog_frame.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -95,15 +95,10 @@ const QList<ShortcutKeyGroup> &ShortcutKeyDialog::groups()
 
 ShortcutKeyDialog::ShortcutKeyDialog(QWidget *parent) : QWidget(parent)
 {
-    setFixedSize(kWidth, kHeight);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_titleBar = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("shortcut_key")));
-    column->addWidget(m_titleBar);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(kPadding, 20, kPadding, 20);
+    const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(QStringLiteral("shortcut_key")),
+                                             QMargins(kPadding, 20, kPadding, 20));
+    m_titleBar = frame.titleBar;
+    QVBoxLayout *body = frame.body;
     body->setSpacing(16);
     for (qsizetype g = 0; g < groups().size(); ++g) {
         const ShortcutKeyGroup &group = groups().at(g);
@@ -113,11 +108,7 @@ ShortcutKeyDialog::ShortcutKeyDialog(QWidget *parent) : QWidget(parent)
             line->setStyleSheet(QStringLiteral("color: #E5E6EB;"));
             body->addWidget(line);
         }
-        auto *title = new QLabel(DesignTranslation::tr(QString::fromLatin1(group.titleKey)));
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        body->addWidget(title);
+        body->addWidget(boldLabel(DesignTranslation::tr(QString::fromLatin1(group.titleKey))));
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(kEntrySpacing);
         grid->setVerticalSpacing(kRowSpacing);
@@ -132,5 +123,4 @@ ShortcutKeyDialog::ShortcutKeyDialog(QWidget *parent) : QWidget(parent)
         m_entries.append(views);
     }
     body->addStretch(1);
-    column->addLayout(body);
 }

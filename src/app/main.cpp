@@ -6,6 +6,7 @@
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/image/edit/image_edit_page.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     window.resize(kInitialSize);
     OverlayManager::instance().setHost(&window);
     installDialogRegistryHooks();
+    ImageEditPage::installPage();
     netClient().setMessageSink([](const QString &text) { OverlayManager::instance().showToast(text); });
     window.show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 // tests/fixtures/make_pdf_and_image_fixtures.py), the dialog's one answer, the cropper and its layers.
 #include "design/bn_button.h"
 #include "design/overlay_manager.h"
+#include "views/dialog/dialog_registry.h"
 #include "views/image/edit/animated_image_codec.h"
 #include "views/image/edit/crop_editor_helper.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
@@ -278,14 +279,17 @@ TEST(CropEditor, DialogAnswersFinishAndNothingWhenClosed)
     host.resize(900, 800);
     host.show();
     OverlayManager::instance().setHost(&host);
+    ImageEditPage::installPage();
     QImage image(80, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
 
     auto finished = ImageEditPage::show({ImageEditBean::kRectangle, std::nullopt, png(image)});
-    auto *page = qobject_cast<ImageEditPage *>(OverlayManager::instance().topView());
+    // The registry stands the page on the kit's dialog card.
+    ASSERT_TRUE(OverlayManager::instance().topView());
+    auto *page = OverlayManager::instance().topView()->findChild<ImageEditPage *>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), ImageEditPage::kSize);
-    EXPECT_TRUE(OverlayManager::instance().isOpen(ImageEditUtil::kTag));
+    EXPECT_TRUE(checkImageEditDialog());
     QTest::mouseClick(page->menuBar()->rotateRightButton(), Qt::LeftButton);
     QTest::mouseClick(page->menuBar()->finishButton(), Qt::LeftButton);
     waitFor([&] { return finished.isFinished(); });
@@ -295,7 +299,8 @@ TEST(CropEditor, DialogAnswersFinishAndNothingWhenClosed)
     EXPECT_EQ(QImage::fromData(answer->data).size(), QSize(40, 80));
 
     auto closed = ImageEditPage::show({ImageEditBean::kCircle, 1.0, png(image)});
-    ASSERT_TRUE(OverlayManager::instance().dismiss({}, ImageEditUtil::kTag));
+    ASSERT_TRUE(checkImageEditDialog());
+    ASSERT_TRUE(dismissImageEditDialog());
     waitFor([&] { return closed.isFinished(); });
     EXPECT_FALSE(closed.result());
     OverlayManager::instance().setHost(nullptr);

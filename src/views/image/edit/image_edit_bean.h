@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 
 #include <optional>
 
@@ -16,3 +17,5 @@ public:
     std::optional<double> aspectRatio;
     QByteArray data;
 };
+
+Q_DECLARE_METATYPE(ImageEditBean)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QRectF>
 
 class ImageEditInfo {
@@ -19,3 +20,5 @@ public:
     int verticalLines = 0;
     bool applyToAll = false;
 };
+
+Q_DECLARE_METATYPE(ImageEditInfo)

@@ -3,14 +3,13 @@
 #include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
+#include "views/dialog/dialog_registry.h"
 #include "views/image/edit/image_cropper.h"
 #include "views/image/edit/image_edit_circle_crop_layer_painter.h"
 #include "views/image/edit/image_edit_menu_bar.h"
 #include "views/image/edit/image_edit_util.h"
 
 #include <QVBoxLayout>
-
-Q_DECLARE_METATYPE(ImageEditInfo)
 
 ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
     : QWidget(parent)
@@ -31,13 +30,13 @@ ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
 
     m_util->cropperState = [this] { return m_cropper->state(); };
     m_util->onFinish = [this](const ImageEditInfo &info) {
-        OverlayManager::instance().dismissContaining(this, QVariant::fromValue(info));
+        dismissImageEditDialog(QVariant::fromValue(info));
     };
     connect(m_util, &ImageEditUtil::cropFailed, this,
             [] { OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
 
     auto *title = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("mine_image_edit")),
-                                       [this] { OverlayManager::instance().dismissContaining(this); });
+                                       [] { dismissImageEditDialog(); });
     m_menuBar = new ImageEditMenuBar({[this] { m_cropper->reset(); }, [this] { m_cropper->rotateRight(); },
                                       [this] { m_cropper->rotateLeft(); }, [this] { m_util->cropImage(); }});
     auto *column = new QVBoxLayout(this);
@@ -51,10 +50,16 @@ ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
     column->addLayout(body, 1);
 }
 
+void ImageEditPage::installPage()
+{
+    dialogPages().imageEdit = [](const QVariant &record) -> QWidget * {
+        return new ImageEditPage(record.value<ImageEditBean>());
+    };
+}
+
 QFuture<std::optional<ImageEditInfo>> ImageEditPage::show(const ImageEditBean &bean)
 {
-    auto &overlays = OverlayManager::instance();
-    return overlays.showDialog(new ImageEditPage(bean), true, QString::fromLatin1(ImageEditUtil::kTag))
+    return showImageEditDialog(QVariant::fromValue(bean))
         .then([](const QVariant &answer) -> std::optional<ImageEditInfo> {
             if (!answer.canConvert<ImageEditInfo>())
                 return std::nullopt;

@@ -20,8 +20,10 @@ public:
 
     explicit ImageEditPage(const ImageEditBean &bean, QWidget *parent = nullptr);
 
-    // Opens the dialog over the overlay manager's host under the tag "ImageEdit"; completes with the answer,
-    // or none when the user closes it or clicks beside it.
+    // Makes the page the dialog registry's "ImageEdit" dialog.
+    static void installPage();
+    // Opens it through the registry; completes with the answer, or none when the user closes it or clicks
+    // beside it.
     static QFuture<std::optional<ImageEditInfo>> show(const ImageEditBean &bean);
 
     ImageCropper *cropper() const { return m_cropper; }

@@ -13,9 +13,6 @@
 class ImageEditUtil : public QObject {
     Q_OBJECT
 public:
-    // The dialog's tag in the overlay manager.
-    static constexpr const char *kTag = "ImageEdit";
-
     explicit ImageEditUtil(QObject *parent = nullptr);
 
     void loadConfig(const ImageEditBean &bean);

@@ -22,12 +22,13 @@ void savePanel(gallery_dev::Gallery &g, const QString &name, MivoraController &c
 
 // The panel over a controller whose only selected node is `node`; the label is empty again afterwards.
 template <class Panel>
-void savePanel(gallery_dev::Gallery &g, const QString &name, MivoraController &controller, const LabelNodePtr &node)
+void savePanel(gallery_dev::Gallery &g, const QString &name, MivoraController &controller, const LabelNodePtr &node,
+               int height = kHeight)
 {
     controller.add(node, false);
     controller.deselectAll();
     controller.select(node->key);
-    savePanel<Panel>(g, name, controller);
+    savePanel<Panel>(g, name, controller, height);
     controller.deselectAll();
     controller.clear();
 }

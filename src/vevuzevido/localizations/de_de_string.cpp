@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> DeDeString::entries() const
         {"image_zoom", "Zoom"},
         {"image_zoom_scale", "Proportional zoomen"},
         {"image_zoom_free", "Frei zoomen"},
+        {"image_one_click_cutout", "Freistellen mit einem Klick"},
+        {"image_add_to_material", "Zu meinen Materialien hinzufügen"},
         {"image_threshold", "Schwellenwert"},
         {"tip_new", "Neues Etikett erstellen"},
         {"tip_open", "Vorhandenes Etikett öffnen"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> EnUsString::entries() const
         {"image_zoom", "Zoom"},
         {"image_zoom_scale", "Scale zoom"},
         {"image_zoom_free", "Free zoom"},
+        {"image_one_click_cutout", "One-click cutout"},
+        {"image_add_to_material", "Add to my materials"},
         {"image_threshold", "Threshold"},
         {"tip_new", "Create a new label"},
         {"tip_open", "Open an existing label"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"image_zoom", "Zoom"},
         {"image_zoom_scale", "Zoom proporcional"},
         {"image_zoom_free", "Zoom libre"},
+        {"image_one_click_cutout", "Recorte en un clic"},
+        {"image_add_to_material", "Añadir a mis materiales"},
         {"image_threshold", "Umbral"},
         {"tip_new", "Crear una etiqueta nueva"},
         {"tip_open", "Abrir una etiqueta existente"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> IdIDString::entries() const
         {"image_zoom", "Skala"},
         {"image_zoom_scale", "Skala proporsional"},
         {"image_zoom_free", "Skala bebas"},
+        {"image_one_click_cutout", "Potong latar sekali klik"},
+        {"image_add_to_material", "Tambahkan ke materi saya"},
         {"image_threshold", "Ambang"},
         {"tip_new", "Buat label baru"},
         {"tip_open", "Buka label yang ada"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> JaJpString::entries() const
         {"image_zoom", "拡大縮小"},
         {"image_zoom_scale", "縦横比を維持"},
         {"image_zoom_free", "自由に拡大縮小"},
+        {"image_one_click_cutout", "ワンクリック切り抜き"},
+        {"image_add_to_material", "マイ素材に追加"},
         {"image_threshold", "しきい値"},
         {"tip_new", "新しいラベルを作成"},
         {"tip_open", "既存のラベルを開く"},

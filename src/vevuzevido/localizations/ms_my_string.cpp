@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> MsMYString::entries() const
         {"image_zoom", "Zum"},
         {"image_zoom_scale", "Zum berkadar"},
         {"image_zoom_free", "Zum bebas"},
+        {"image_one_click_cutout", "Potong latar sekali klik"},
+        {"image_add_to_material", "Tambah ke bahan saya"},
         {"image_threshold", "Ambang"},
         {"tip_new", "Cipta label baharu"},
         {"tip_open", "Buka label sedia ada"},

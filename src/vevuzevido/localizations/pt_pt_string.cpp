@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> PtPtString::entries() const
         {"image_zoom", "Zoom"},
         {"image_zoom_scale", "Zoom proporcional"},
         {"image_zoom_free", "Zoom livre"},
+        {"image_one_click_cutout", "Recorte num clique"},
+        {"image_add_to_material", "Adicionar aos meus materiais"},
         {"image_threshold", "Limiar"},
         {"tip_new", "Criar uma nova etiqueta"},
         {"tip_open", "Abrir uma etiqueta existente"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> RuRuString::entries() const
         {"image_zoom", "Масштаб"},
         {"image_zoom_scale", "Пропорционально"},
         {"image_zoom_free", "Свободно"},
+        {"image_one_click_cutout", "Вырезать фон в один клик"},
+        {"image_add_to_material", "Добавить в мои материалы"},
         {"image_threshold", "Порог"},
         {"tip_new", "Создать новую этикетку"},
         {"tip_open", "Открыть существующую этикетку"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> ThTHString::entries() const
         {"image_zoom", "ซูม"},
         {"image_zoom_scale", "ซูมตามสัดส่วน"},
         {"image_zoom_free", "ซูมอิสระ"},
+        {"image_one_click_cutout", "ตัดพื้นหลังในคลิกเดียว"},
+        {"image_add_to_material", "เพิ่มในวัสดุของฉัน"},
         {"image_threshold", "ค่าขีดแบ่ง"},
         {"tip_new", "สร้างฉลากใหม่"},
         {"tip_open", "เปิดฉลากที่มีอยู่"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> ZhCnString::entries() const
         {"image_zoom", "缩放"},
         {"image_zoom_scale", "等比缩放"},
         {"image_zoom_free", "自由缩放"},
+        {"image_one_click_cutout", "一键抠图"},
+        {"image_add_to_material", "添加为我的素材"},
         {"image_threshold", "阈值"},
         {"tip_new", "新建一个标签"},
         {"tip_open", "打开已有标签"},

@@ -144,6 +144,8 @@ std::span<const EditorStringEntry> ZhTwString::entries() const
         {"image_zoom", "縮放"},
         {"image_zoom_scale", "等比縮放"},
         {"image_zoom_free", "自由縮放"},
+        {"image_one_click_cutout", "一键抠图"},
+        {"image_add_to_material", "添加为我的素材"},
         {"image_threshold", "臨界值"},
         {"tip_new", "建立新標籤"},
         {"tip_open", "開啟現有標籤"},

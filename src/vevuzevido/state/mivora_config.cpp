@@ -11,6 +11,7 @@
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/views/edit_views/code_view.h"
 #include "vevuzevido/views/edit_views/date_time_view.h"
+#include "vevuzevido/views/edit_views/image_view.h"
 #include "vevuzevido/views/edit_views/line_view.h"
 #include "vevuzevido/views/edit_views/serial_number_view.h"
 #include "vevuzevido/views/edit_views/shape_view.h"
@@ -35,6 +36,7 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
     // Each kind's panel, made once by the frame that hosts it.
     const auto panel = [](auto make) { return MvBaseAdapter::EditViewFactory(make); };
     const auto codeView = panel([](QWidget *parent) -> QWidget * { return new CodeView(parent); });
+    const auto materialView = panel([](QWidget *parent) -> QWidget * { return new MaterialView(parent); });
     return {
         {NodeCode::text, std::make_shared<MvTextAdapter>(
                              builder, panel([](QWidget *parent) -> QWidget * { return new TextView(parent); }))},
@@ -43,7 +45,8 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
         {NodeCode::serialNumber,
          std::make_shared<MvSerialdapter>(
              builder, panel([](QWidget *parent) -> QWidget * { return new SerialNumberView(parent); }))},
-        {NodeCode::image, std::make_shared<MvImageAdapter>(builder)},
+        {NodeCode::image, std::make_shared<MvImageAdapter>(
+                              builder, panel([](QWidget *parent) -> QWidget * { return new ImageView(parent); }))},
         {NodeCode::datetime,
          std::make_shared<MvDateTimeAdapter>(
              builder, panel([](QWidget *parent) -> QWidget * { return new DateTimeView(parent); }))},
@@ -59,7 +62,7 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
              },
              [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
                         int childIndex) { delegate->didSelectedMaterial(group, child, groupIndex, childIndex); },
-             builder)},
+             builder, materialView)},
         {NodeCode::symbol,
          std::make_shared<MvMaterialAdapter>(
              NodeCode::symbol, [delegate](MivoraController &c) { return delegate->builderSymbolGroup(c); },
@@ -68,7 +71,7 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
              },
              [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
                         int childIndex) { delegate->didSelectedSymbol(group, child, groupIndex, childIndex); },
-             builder)},
+             builder, materialView)},
         {NodeCode::table, std::make_shared<MvTableAdapter>(
                               builder, panel([](QWidget *parent) -> QWidget * { return new TableView(parent); }))},
     };

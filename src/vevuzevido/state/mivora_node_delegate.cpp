@@ -48,7 +48,10 @@ void MivoraNodeDelegate::imageCrop(MivoraController &, MvImageNode &) {}
 void MivoraNodeDelegate::imageOneClickCutout(MivoraController &, MvImageNode &) {}
 void MivoraNodeDelegate::imageReplaceDataSource(MivoraController &, MvImageNode &) {}
 void MivoraNodeDelegate::imageAddToMaterial(MvImageNode &) {}
-void MivoraNodeDelegate::imageEffectTypeChange(MivoraController &, MvImageNode &) {}
+QFuture<bool> MivoraNodeDelegate::imageEffectTypeChange(MivoraController &, MvImageNode &)
+{
+    return QtFuture::makeReadyFuture(true);
+}
 void MivoraNodeDelegate::imageEffectValueChange(MivoraController &, MvImageNode &, bool, double) {}
 
 const std::shared_ptr<MivoraNodeDelegate> &MivoraNodeDelegate::defaultDelegate()

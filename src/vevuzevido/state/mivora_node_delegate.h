@@ -47,7 +47,9 @@ public:
     virtual void imageOneClickCutout(MivoraController &controller, MvImageNode &node);
     virtual void imageReplaceDataSource(MivoraController &controller, MvImageNode &node);
     virtual void imageAddToMaterial(MvImageNode &node);
-    virtual void imageEffectTypeChange(MivoraController &controller, MvImageNode &node);
+    // Processes the picture for the node's new effect type; answers whether that succeeded, so the panel
+    // can put the previous type back instead of showing an effect the picture was not made for.
+    virtual QFuture<bool> imageEffectTypeChange(MivoraController &controller, MvImageNode &node);
     // isFinal: false while the slider is dragged or scrolled, true at the end.
     virtual void imageEffectValueChange(MivoraController &controller, MvImageNode &node, bool isFinal,
                                         double value);

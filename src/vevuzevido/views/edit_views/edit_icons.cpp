@@ -164,6 +164,28 @@ void draw(QPainter &p, const QString &name, const QRectF &box)
         }
     } else if (name.startsWith(QLatin1String("table_")) || name.startsWith(QLatin1String("icon_border_"))) {
         tableIcon(p, name, box);
+    } else if (name == QLatin1String("ic_edit_cutout")) {
+        // A figure lifted off a dashed background.
+        QPen dashed = p.pen();
+        dashed.setDashPattern({2, 2});
+        p.save();
+        p.setPen(dashed);
+        p.drawRect(box.adjusted(w * 0.1, h * 0.1, -w * 0.1, -h * 0.1));
+        p.restore();
+        p.drawEllipse(QPointF(box.center().x(), box.top() + h * 0.38), w * 0.14, h * 0.14);
+        p.drawArc(QRectF(box.left() + w * 0.28, box.top() + h * 0.58, w * 0.44, h * 0.4), 0, 180 * 16);
+    } else if (name == QLatin1String("ic_edit_add_material")) {
+        p.drawRoundedRect(box.adjusted(w * 0.1, h * 0.1, -w * 0.1, -h * 0.1), 2, 2);
+        p.drawLine(QPointF(box.center().x(), box.top() + h * 0.3), QPointF(box.center().x(), box.bottom() - h * 0.3));
+        p.drawLine(QPointF(box.left() + w * 0.3, box.center().y()), QPointF(box.right() - w * 0.3, box.center().y()));
+    } else if (name == QLatin1String("ic_edit_tailor")) {
+        // Crop marks.
+        p.drawPolyline(QList<QPointF>{{box.left() + w * 0.3, box.top() + h * 0.05},
+                                      {box.left() + w * 0.3, box.bottom() - h * 0.3},
+                                      {box.right() - w * 0.05, box.bottom() - h * 0.3}});
+        p.drawPolyline(QList<QPointF>{{box.left() + w * 0.05, box.top() + h * 0.3},
+                                      {box.right() - w * 0.3, box.top() + h * 0.3},
+                                      {box.right() - w * 0.3, box.bottom() - h * 0.05}});
     } else if (name.startsWith(QLatin1String("line_type_"))) {
         const int index = name.mid(10).toInt();
         QPen pen = p.pen();

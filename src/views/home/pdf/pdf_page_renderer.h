@@ -33,10 +33,10 @@ public:
     // large, or does not render.
     std::optional<QByteArray> getPdfPageImage(int page);
     std::optional<QImage> renderPage(int page);
-    QString error() const { return m_error; }
+    QString error() const { return error_; }
 
 private:
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QPdfDocument> m_document;
-    QString m_error;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<QPdfDocument> document_;
+    QString error_;
 };

@@ -35,48 +35,48 @@ ImageCropper::ImageCropper(QWidget *parent)
 
 void ImageCropper::setConfig(ImageCropperConfig config)
 {
-    m_config = std::move(config);
+    config_ = std::move(config);
     restart();
 }
 
 bool ImageCropper::setImage(const QByteArray &bytes)
 {
     const auto decoded = AnimatedImageCodec::decode(bytes);
-    m_bytes = decoded ? bytes : QByteArray();
-    m_image = decoded ? decoded->frames.first().image : QImage();
+    bytes_ = decoded ? bytes : QByteArray();
+    image_ = decoded ? decoded->frames.first().image : QImage();
     reset();
     return decoded.has_value();
 }
 
 void ImageCropper::reset()
 {
-    m_turns = 0;
+    turns_ = 0;
     restart();
 }
 
 void ImageCropper::rotateRight()
 {
-    m_turns = (m_turns + 1) % 4;
+    turns_ = (turns_ + 1) % 4;
     restart();
 }
 
 void ImageCropper::rotateLeft()
 {
-    m_turns = (m_turns + 3) % 4;
+    turns_ = (turns_ + 3) % 4;
     restart();
 }
 
 void ImageCropper::restart()
 {
-    m_zoom = 1;
-    m_offset = {};
-    m_crop = hasImage() ? fitRatio(imageRectOnScreen() & paddedView()) : QRectF();
+    zoom_ = 1;
+    offset_ = {};
+    crop_ = hasImage() ? fitRatio(imageRectOnScreen() & paddedView()) : QRectF();
     update();
 }
 
 QRectF ImageCropper::paddedView() const
 {
-    const double pad = m_config.cropRectPadding;
+    const double pad = config_.cropRectPadding;
     return QRectF(rect()).adjusted(pad, pad, -pad, -pad);
 }
 
@@ -85,26 +85,26 @@ QTransform ImageCropper::imageToView() const
     if (!hasImage())
         return {};
     const QRectF view = paddedView();
-    const bool across = m_turns % 2 == 1;
-    const double w = across ? m_image.height() : m_image.width();
-    const double h = across ? m_image.width() : m_image.height();
+    const bool across = turns_ % 2 == 1;
+    const double w = across ? image_.height() : image_.width();
+    const double h = across ? image_.width() : image_.height();
     const double fit = std::max(0.0, std::min(view.width() / w, view.height() / h));
     QTransform t;
-    t.translate(view.center().x() + m_offset.x(), view.center().y() + m_offset.y());
-    t.rotate(90 * m_turns);
-    t.scale(fit * m_zoom, fit * m_zoom);
-    t.translate(-m_image.width() / 2.0, -m_image.height() / 2.0);
+    t.translate(view.center().x() + offset_.x(), view.center().y() + offset_.y());
+    t.rotate(90 * turns_);
+    t.scale(fit * zoom_, fit * zoom_);
+    t.translate(-image_.width() / 2.0, -image_.height() / 2.0);
     return t;
 }
 
 QRectF ImageCropper::imageRectOnScreen() const
 {
-    return hasImage() ? imageToView().mapRect(QRectF(QPointF(0, 0), QSizeF(m_image.size()))) : QRectF();
+    return hasImage() ? imageToView().mapRect(QRectF(QPointF(0, 0), QSizeF(image_.size()))) : QRectF();
 }
 
 QRectF ImageCropper::fitRatio(const QRectF &bounds) const
 {
-    const auto ratio = m_config.cropAspectRatio;
+    const auto ratio = config_.cropAspectRatio;
     if (!ratio || !(*ratio > 0) || bounds.isEmpty())
         return bounds;
     QSizeF size(bounds.width(), bounds.width() / *ratio);
@@ -118,24 +118,24 @@ QRectF ImageCropper::fitRatio(const QRectF &bounds) const
 void ImageCropper::keepCropCovered()
 {
     const QRectF image = imageRectOnScreen();
-    if (image.width() >= m_crop.width())
-        m_offset.rx() += std::clamp(0.0, m_crop.right() - image.right(), m_crop.left() - image.left());
-    if (image.height() >= m_crop.height())
-        m_offset.ry() += std::clamp(0.0, m_crop.bottom() - image.bottom(), m_crop.top() - image.top());
-    const QRectF covered = imageRectOnScreen() & paddedView() & m_crop;
-    if (covered != m_crop)
-        m_crop = fitRatio(covered);
+    if (image.width() >= crop_.width())
+        offset_.rx() += std::clamp(0.0, crop_.right() - image.right(), crop_.left() - image.left());
+    if (image.height() >= crop_.height())
+        offset_.ry() += std::clamp(0.0, crop_.bottom() - image.bottom(), crop_.top() - image.top());
+    const QRectF covered = imageRectOnScreen() & paddedView() & crop_;
+    if (covered != crop_)
+        crop_ = fitRatio(covered);
 }
 
 void ImageCropper::zoomBy(double factor)
 {
     if (!hasImage())
         return;
-    const double zoom = std::clamp(m_zoom * factor, 1.0, m_config.maxScale);
+    const double zoom = std::clamp(zoom_ * factor, 1.0, config_.maxScale);
     // Zoom about the crop area's centre, so what the user framed stays in frame.
-    const QPointF centre = m_crop.center() - paddedView().center();
-    m_offset = centre + (m_offset - centre) * (zoom / m_zoom);
-    m_zoom = zoom;
+    const QPointF centre = crop_.center() - paddedView().center();
+    offset_ = centre + (offset_ - centre) * (zoom / zoom_);
+    zoom_ = zoom;
     keepCropCovered();
     update();
 }
@@ -144,15 +144,15 @@ std::optional<ImageCropperState> ImageCropper::state() const
 {
     if (!hasImage())
         return std::nullopt;
-    const QRectF whole(QPointF(0, 0), QSizeF(m_image.size()));
-    const QRectF rect = imageToView().inverted().mapRect(m_crop) & whole;
+    const QRectF whole(QPointF(0, 0), QSizeF(image_.size()));
+    const QRectF rect = imageToView().inverted().mapRect(crop_) & whole;
     ImageCropperState state;
-    state.data = m_bytes;
+    state.data = bytes_;
     state.cropRect = rect;
     state.cropChanged = std::abs(rect.left()) > kWholeTolerance || std::abs(rect.top()) > kWholeTolerance
                         || std::abs(rect.right() - whole.right()) > kWholeTolerance
                         || std::abs(rect.bottom() - whole.bottom()) > kWholeTolerance;
-    state.rotation = m_turns * std::numbers::pi / 2;
+    state.rotation = turns_ * std::numbers::pi / 2;
     return state;
 }
 
@@ -161,7 +161,7 @@ void ImageCropper::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(rect()), m_config.cornerRadius, m_config.cornerRadius);
+    rounded.addRoundedRect(QRectF(rect()), config_.cornerRadius, config_.cornerRadius);
     painter.setClipPath(rounded);
     painter.fillRect(rect(), QColor(0xF5, 0xF5, 0xF6));
     if (!hasImage())
@@ -169,10 +169,10 @@ void ImageCropper::paintEvent(QPaintEvent *)
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(imageToView(), true);
-    painter.drawImage(QPointF(0, 0), m_image);
+    painter.drawImage(QPointF(0, 0), image_);
     painter.restore();
-    const auto &layer = m_config.cropLayerPainter ? *m_config.cropLayerPainter : standardLayer();
-    layer.paint(painter, m_config.layerStyle, {QRectF(rect()), m_crop, m_drag != Drag::None});
+    const auto &layer = config_.cropLayerPainter ? *config_.cropLayerPainter : standardLayer();
+    layer.paint(painter, config_.layerStyle, {QRectF(rect()), crop_, drag_ != Drag::None});
 }
 
 void ImageCropper::resizeEvent(QResizeEvent *)
@@ -185,20 +185,20 @@ void ImageCropper::mousePressEvent(QMouseEvent *event)
     if (!hasImage() || event->button() != Qt::LeftButton)
         return;
     const QPointF at = event->position();
-    const QPointF corners[] = {m_crop.topLeft(), m_crop.topRight(), m_crop.bottomLeft(), m_crop.bottomRight()};
-    const QPointF opposite[] = {m_crop.bottomRight(), m_crop.bottomLeft(), m_crop.topRight(), m_crop.topLeft()};
+    const QPointF corners[] = {crop_.topLeft(), crop_.topRight(), crop_.bottomLeft(), crop_.bottomRight()};
+    const QPointF opposite[] = {crop_.bottomRight(), crop_.bottomLeft(), crop_.topRight(), crop_.topLeft()};
     for (int i = 0; i < 4; ++i) {
-        if (std::abs(at.x() - corners[i].x()) <= m_config.hitTestSize
-            && std::abs(at.y() - corners[i].y()) <= m_config.hitTestSize) {
-            m_drag = Drag::Corner;
-            m_anchor = opposite[i];
+        if (std::abs(at.x() - corners[i].x()) <= config_.hitTestSize
+            && std::abs(at.y() - corners[i].y()) <= config_.hitTestSize) {
+            drag_ = Drag::Corner;
+            anchor_ = opposite[i];
             update();
             return;
         }
     }
-    if (m_crop.contains(at)) {
-        m_drag = Drag::Pan;
-        m_last = at;
+    if (crop_.contains(at)) {
+        drag_ = Drag::Pan;
+        last_ = at;
         update();
     }
 }
@@ -206,12 +206,12 @@ void ImageCropper::mousePressEvent(QMouseEvent *event)
 void ImageCropper::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    if (m_drag == Drag::Pan) {
-        m_offset += (at - m_last) * m_config.speed;
-        m_last = at;
+    if (drag_ == Drag::Pan) {
+        offset_ += (at - last_) * config_.speed;
+        last_ = at;
         keepCropCovered();
         update();
-    } else if (m_drag == Drag::Corner) {
+    } else if (drag_ == Drag::Corner) {
         dragCorner(at);
         update();
     }
@@ -222,27 +222,27 @@ void ImageCropper::dragCorner(QPointF to)
     const QRectF bounds = imageRectOnScreen() & paddedView();
     to.setX(std::clamp(to.x(), bounds.left(), bounds.right()));
     to.setY(std::clamp(to.y(), bounds.top(), bounds.bottom()));
-    double w = std::max(std::abs(to.x() - m_anchor.x()), kMinCropSide);
-    double h = std::max(std::abs(to.y() - m_anchor.y()), kMinCropSide);
-    if (const auto ratio = m_config.cropAspectRatio; ratio && *ratio > 0) {
+    double w = std::max(std::abs(to.x() - anchor_.x()), kMinCropSide);
+    double h = std::max(std::abs(to.y() - anchor_.y()), kMinCropSide);
+    if (const auto ratio = config_.cropAspectRatio; ratio && *ratio > 0) {
         // The larger of the two moves decides; the other side follows the ratio.
         if (w / h > *ratio)
             h = w / *ratio;
         else
             w = h * *ratio;
     }
-    const double sx = to.x() < m_anchor.x() ? -1 : 1, sy = to.y() < m_anchor.y() ? -1 : 1;
-    const QRectF wanted = QRectF(m_anchor, QPointF(m_anchor.x() + sx * w, m_anchor.y() + sy * h)).normalized();
+    const double sx = to.x() < anchor_.x() ? -1 : 1, sy = to.y() < anchor_.y() ? -1 : 1;
+    const QRectF wanted = QRectF(anchor_, QPointF(anchor_.x() + sx * w, anchor_.y() + sy * h)).normalized();
     // A corner pulled past the image keeps the last area that still fitted.
     if ((wanted & bounds) == wanted)
-        m_crop = wanted;
+        crop_ = wanted;
 }
 
 void ImageCropper::mouseReleaseEvent(QMouseEvent *)
 {
-    if (m_drag == Drag::None)
+    if (drag_ == Drag::None)
         return;
-    m_drag = Drag::None;
+    drag_ = Drag::None;
     update();
 }
 
@@ -251,7 +251,7 @@ void ImageCropper::wheelEvent(QWheelEvent *event)
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    const double notches = delta / 120.0 * (m_config.reverseMousePointerScrollDirection ? -1 : 1);
+    const double notches = delta / 120.0 * (config_.reverseMousePointerScrollDirection ? -1 : 1);
     zoomBy(std::pow(kWheelStep, notches));
     event->accept();
 }

@@ -38,10 +38,10 @@ public:
     explicit ImageCropper(QWidget *parent = nullptr);
 
     void setConfig(ImageCropperConfig config);
-    const ImageCropperConfig &config() const { return m_config; }
+    const ImageCropperConfig &config() const { return config_; }
     // Shows the first frame, upright; false when the bytes do not decode.
     bool setImage(const QByteArray &bytes);
-    bool hasImage() const { return !m_image.isNull(); }
+    bool hasImage() const { return !image_.isNull(); }
 
     // Crop area back to the whole image, zoom and rotation back to the start.
     void reset();
@@ -51,11 +51,11 @@ public:
 
     // None while no image is shown.
     std::optional<ImageCropperState> state() const;
-    QRectF cropRectOnScreen() const { return m_crop; }
+    QRectF cropRectOnScreen() const { return crop_; }
     // Where the turned, zoomed image lies in the view.
     QRectF imageRectOnScreen() const;
-    double scale() const { return m_zoom; }
-    int quarterTurns() const { return m_turns; }
+    double scale() const { return zoom_; }
+    int quarterTurns() const { return turns_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,15 +77,15 @@ private:
     void keepCropCovered();
     void dragCorner(QPointF to);
 
-    ImageCropperConfig m_config;
-    QByteArray m_bytes;
-    QImage m_image;
-    int m_turns = 0;
-    double m_zoom = 1;
-    QPointF m_offset;
-    QRectF m_crop;
-    Drag m_drag = Drag::None;
+    ImageCropperConfig config_;
+    QByteArray bytes_;
+    QImage image_;
+    int turns_ = 0;
+    double zoom_ = 1;
+    QPointF offset_;
+    QRectF crop_;
+    Drag drag_ = Drag::None;
     // The corner held fixed while the opposite one is dragged.
-    QPointF m_anchor;
-    QPointF m_last;
+    QPointF anchor_;
+    QPointF last_;
 };

@@ -26,9 +26,9 @@ ImageEditMenuBar::ImageEditMenuBar(Actions actions, QWidget *parent)
     : QWidget(parent)
 {
     setFixedHeight(kHeight);
-    m_reset = iconButton("rotate_reset.png", std::move(actions.onReset));
-    m_right = iconButton("rotate_90_n.png", std::move(actions.onRotateRight));
-    m_left = iconButton("rotate_-90_n.png", std::move(actions.onRotateLeft));
+    reset_ = iconButton("rotate_reset.png", std::move(actions.onReset));
+    right_ = iconButton("rotate_90_n.png", std::move(actions.onRotateRight));
+    left_ = iconButton("rotate_-90_n.png", std::move(actions.onRotateLeft));
     BNButtonOptions finish;
     finish.onTap = std::move(actions.onFinish);
     finish.text = DesignTranslation::tr(QStringLiteral("generic_finish"));
@@ -38,14 +38,14 @@ ImageEditMenuBar::ImageEditMenuBar(Actions actions, QWidget *parent)
     finish.height = 32;
     finish.minSize = QSize(80, 32);
     finish.padding = QMargins(16, 0, 16, 0);
-    m_finish = new BNButton(finish);
+    finish_ = new BNButton(finish);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
-    row->addWidget(m_reset);
-    row->addWidget(m_right);
-    row->addWidget(m_left);
+    row->addWidget(reset_);
+    row->addWidget(right_);
+    row->addWidget(left_);
     row->addStretch(1);
-    row->addWidget(m_finish);
+    row->addWidget(finish_);
 }

@@ -21,14 +21,14 @@ public:
 
     explicit ImageEditMenuBar(Actions actions, QWidget *parent = nullptr);
 
-    BNButton *resetButton() const { return m_reset; }
-    BNButton *rotateRightButton() const { return m_right; }
-    BNButton *rotateLeftButton() const { return m_left; }
-    BNButton *finishButton() const { return m_finish; }
+    BNButton *resetButton() const { return reset_; }
+    BNButton *rotateRightButton() const { return right_; }
+    BNButton *rotateLeftButton() const { return left_; }
+    BNButton *finishButton() const { return finish_; }
 
 private:
-    BNButton *m_reset;
-    BNButton *m_right;
-    BNButton *m_left;
-    BNButton *m_finish;
+    BNButton *reset_;
+    BNButton *right_;
+    BNButton *left_;
+    BNButton *finish_;
 };

@@ -13,40 +13,40 @@
 
 ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
     : QWidget(parent)
-    , m_util(new ImageEditUtil(this))
-    , m_cropper(new ImageCropper)
+    , util_(new ImageEditUtil(this))
+    , cropper_(new ImageCropper)
 {
     setFixedSize(kSize);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
-    m_util->loadConfig(bean);
+    util_->loadConfig(bean);
 
     ImageCropperConfig config;
-    config.cropAspectRatio = m_util->aspectRatio;
-    if (m_util->type == ImageEditBean::kCircle)
+    config.cropAspectRatio = util_->aspectRatio;
+    if (util_->type == ImageEditBean::kCircle)
         config.cropLayerPainter = std::make_shared<ImageEditCircleCropLayerPainter>();
-    m_cropper->setConfig(config);
-    m_cropper->setImage(m_util->data);
+    cropper_->setConfig(config);
+    cropper_->setImage(util_->data);
 
-    m_util->cropperState = [this] { return m_cropper->state(); };
-    m_util->onFinish = [this](const ImageEditInfo &info) {
+    util_->cropperState = [this] { return cropper_->state(); };
+    util_->onFinish = [this](const ImageEditInfo &info) {
         dismissImageEditDialog(QVariant::fromValue(info));
     };
-    connect(m_util, &ImageEditUtil::cropFailed, this,
+    connect(util_, &ImageEditUtil::cropFailed, this,
             [] { OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
 
     auto *title = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("mine_image_edit")),
                                        [] { dismissImageEditDialog(); });
-    m_menuBar = new ImageEditMenuBar({[this] { m_cropper->reset(); }, [this] { m_cropper->rotateRight(); },
-                                      [this] { m_cropper->rotateLeft(); }, [this] { m_util->cropImage(); }});
+    menuBar_ = new ImageEditMenuBar({[this] { cropper_->reset(); }, [this] { cropper_->rotateRight(); },
+                                      [this] { cropper_->rotateLeft(); }, [this] { util_->cropImage(); }});
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(title);
-    column->addWidget(m_menuBar);
+    column->addWidget(menuBar_);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(16, 0, 16, 16);
-    body->addWidget(m_cropper, 1);
+    body->addWidget(cropper_, 1);
     column->addLayout(body, 1);
 }
 

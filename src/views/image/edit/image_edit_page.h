@@ -26,12 +26,12 @@ public:
     // beside it.
     static QFuture<std::optional<ImageEditInfo>> show(const ImageEditBean &bean);
 
-    ImageCropper *cropper() const { return m_cropper; }
-    ImageEditMenuBar *menuBar() const { return m_menuBar; }
-    ImageEditUtil *util() const { return m_util; }
+    ImageCropper *cropper() const { return cropper_; }
+    ImageEditMenuBar *menuBar() const { return menuBar_; }
+    ImageEditUtil *util() const { return util_; }
 
 private:
-    ImageEditUtil *m_util;
-    ImageCropper *m_cropper;
-    ImageEditMenuBar *m_menuBar;
+    ImageEditUtil *util_;
+    ImageCropper *cropper_;
+    ImageEditMenuBar *menuBar_;
 };

@@ -16,17 +16,17 @@ void ImageEditUtil::loadConfig(const ImageEditBean &bean)
 
 void ImageEditUtil::cropImage()
 {
-    if (m_busy)
+    if (busy_)
         return;
     const auto state = cropperState ? cropperState() : std::nullopt;
     if (!state) {
         emit cropFailed();
         return;
     }
-    m_busy = true;
+    busy_ = true;
     QtConcurrent::run([state = *state] { return CropEditorHelper::cropImageFromEditor(state); })
         .then(this, [this](std::optional<ImageEditInfo> info) {
-            m_busy = false;
+            busy_ = false;
             if (!info) {
                 emit cropFailed();
                 return;

@@ -18,7 +18,7 @@ public:
     void loadConfig(const ImageEditBean &bean);
     // Builds the answer from the cropper off the UI thread and hands it to onFinish; ignored while a build runs.
     void cropImage();
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return busy_; }
 
     // How the controller reaches the cropper's state; none while the cropper shows no image.
     std::function<std::optional<ImageCropperState>()> cropperState;
@@ -34,5 +34,5 @@ signals:
     void cropFailed();
 
 private:
-    bool m_busy = false;
+    bool busy_ = false;
 };

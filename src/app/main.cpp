@@ -1,6 +1,6 @@
 // Application entry: opens the local stores, folders and secrets, starts the UI and shows the main window.
 #include "app/generated/app_translation.h"
-#include "app/net/net_client.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
 #include "design/design_translation.h"
@@ -42,7 +42,9 @@ int main(int argc, char *argv[])
     OverlayManager::instance().setHost(&window);
     installDialogRegistryHooks();
     ImageEditPage::installPage();
-    netClient().setMessageSink([](const QString &text) { OverlayManager::instance().showToast(text); });
+    AppOverlay::setToastSink([](const QString &text) { OverlayManager::instance().showToast(text); });
+    AppOverlay::setLoadingHooks([] { OverlayManager::instance().showLoading(QString()); },
+                                [] { OverlayManager::instance().closeLoading(); });
     window.show();
     return QApplication::exec();
 }

@@ -5,4 +5,6 @@ void registerApiEndpoints(ApiServer &server)
     registerLocaleEndpoints(server);
     registerI18nEndpoints(server);
     registerStorageEndpoints(server);
+    registerCatalogueEndpoints(server);
+    registerVersionEndpoints(server);
 }

@@ -12,3 +12,9 @@ void registerLocaleEndpoints(ApiServer &server);
 void registerI18nEndpoints(ApiServer &server);
 // POST "/api/v1/oss/presigned", the storage form upload and GET of stored objects.
 void registerStorageEndpoints(ApiServer &server);
+// The catalogues the application caches: icons, symbols, shapes, font groups, links, the tutorial,
+// classifications, areas, phone countries, device configurations and name prefixes (each the document of
+// its name when set).
+void registerCatalogueEndpoints(ApiServer &server);
+// GET "/api/v1/version/latest" (the document "version_latest" when set).
+void registerVersionEndpoints(ApiServer &server);

@@ -2,7 +2,9 @@
 
 #include "api_server/api_endpoints.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -285,6 +287,21 @@ std::optional<ApiServer::Json> ApiServer::document(const QString &name) const
     if (!exec(query) || !query.next())
         return std::nullopt;
     return Json::parse(query.value(0).toString().toStdString(), nullptr, false);
+}
+
+ApiServer::Json ApiServer::sample(const QString &name, const Json &builtIn) const
+{
+    if (auto stored = document(name))
+        return *stored;
+    QFile file(dataDir_ + QLatin1Char('/') + name + QStringLiteral(".json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        Json json = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        if (!json.is_discarded())
+            return json;
+        qWarning().noquote() << "api-server:" << file.fileName() << "is not JSON; the built-in sample answers";
+    }
+    return builtIn;
 }
 
 void ApiServer::record(const ApiRequest &request)

@@ -105,6 +105,9 @@ public:
     // Named JSON documents endpoints answer from (for example a catalogue), kept in api.db.
     void setDocument(const QString &name, const Json &value);
     std::optional<Json> document(const QString &name) const;
+    // What an endpoint answers with: the document of that name, else the JSON file DIR/<name>.json (sample
+    // data a developer puts in the folder), else the endpoint's own sample.
+    Json sample(const QString &name, const Json &builtIn) const;
 
     // Recorded requests in arrival order, all or those of one path.
     QList<RecordedRequest> requests(const QString &path = QString()) const;

@@ -1,9 +1,9 @@
 #include "app/net/net_client.h"
 
-#include "app/generated/app_translation.h"
 #include "app/net/net_host.h"
 #include "app/net/net_interceptor.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
@@ -235,13 +235,7 @@ void NetClient::showNetError(const NetException &exception, bool show)
 
 void NetClient::showException(const NetException &exception)
 {
-    const auto toast = [this](const QString &key) {
-        const QString text = AppTranslation::text(key, LocaleUtil::currentLocale());
-        if (sink_)
-            sink_(text);
-        else
-            qInfo().noquote() << text;
-    };
+    const auto toast = [](const QString &key) { AppOverlay::toastKey(key); };
     if (exception.code == 1) {
         if (UserUtil::isLogin()
             && (exception.errCode == QLatin1String("KICK_OUT") || exception.errCode == QLatin1String("NO_LOGIN"))) {
@@ -261,7 +255,7 @@ void NetClient::showException(const NetException &exception)
 
 void NetClient::setMessageSink(std::function<void(const QString &)> sink)
 {
-    sink_ = std::move(sink);
+    AppOverlay::setToastSink(std::move(sink));
 }
 
 void NetClient::setClock(std::function<qint64()> clock)

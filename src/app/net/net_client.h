@@ -100,7 +100,8 @@ public:
     void showNetError(const NetException &exception, bool show);
     void showException(const NetException &exception);
 
-    // Where toasts go; the application points it at the overlay manager.
+    // Where toasts go (every toast of the application's model code); the application points it at the
+    // overlay manager.
     void setMessageSink(std::function<void(const QString &text)> sink);
     // Milliseconds on the clock the error pause and the host race measure with.
     void setClock(std::function<qint64()> clock);
@@ -154,7 +155,6 @@ private:
     QNetworkAccessManager *api_;
     QNetworkAccessManager *plain_;
     QString baseUrl_;
-    std::function<void(const QString &)> sink_;
     std::function<qint64()> clock_;
     std::optional<qint64> errorShownAt_;
 };

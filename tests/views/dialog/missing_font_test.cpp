@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // A small font file from Debian's Noto package, which the project installs.
@@ -99,6 +101,11 @@ TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)
     const QList<LvFontFamily> fonts = {font("Alpha", serve("fonts/alpha.ttf", bytes)),
                                        font("Beta", serve("fonts/beta.ttf", bytes)),
                                        font("Gamma", serve("fonts/gamma.ttf", bytes))};
+    // A downloaded file counts as a font of the group that names it.
+    nlohmann::ordered_json group{{"locale", "en_US"}, {"fonts", nlohmann::ordered_json::array()}};
+    for (const LvFontFamily &entry : fonts)
+        group["fonts"].push_back({{"id", entry.fontFamily.toStdString()}, {"link", entry.downloadUrl->toStdString()}});
+    AppUtil::font_groups = {FontGroupBean::fromJson(group)};
     auto answer = openAndDownload(fonts);
     ASSERT_NE(dialog->progress(), nullptr);
     EXPECT_EQ(dialog->progress()->counterText(), "0/3");
@@ -114,6 +121,7 @@ TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)
         EXPECT_TRUE(fontFile(name)) << name;
     EXPECT_EQ(AppUtil::downloadedFonts.size(), 3) << "each success registers the fonts folder again";
     EXPECT_EQ(server.requests().size(), 3);
+    AppUtil::font_groups.clear();
 }
 
 TEST_F(MissingFontTest, AFailedFontIsToastedAndCountedInTheSummary)

@@ -2,6 +2,7 @@
 
 #include "app/net/net_json_extension.h"
 #include "app/utils/app_util.h"
+#include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/locale_util.h"
@@ -479,6 +480,8 @@ DeviceBean CacheUtil::getCurDevice()
 
 bool CacheUtil::setCurDevice(const DeviceBean &device)
 {
+    AppUtil::cur_device = device;
+    AppUtil::setCurDeviceName();
     return CacheHelper::putObject(key(KEY_CUR_DEVICE), device.toJson());
 }
 
@@ -556,6 +559,46 @@ void CacheUtil::clearVariableTemplate()
         removeVariableTemplate(fun);
 }
 
+namespace {
+
+QList<IconBean> usedIcons(const char *name)
+{
+    return decodeTextList<IconBean>(key(name));
+}
+
+bool addUsedIcon(const char *name, const IconBean &icon)
+{
+    QList<IconBean> list = usedIcons(name);
+    if (std::any_of(list.begin(), list.end(), [&](const IconBean &entry) { return entry.id == icon.id; }))
+        return true;
+    if (list.size() >= CacheUtil::recentLimit)
+        list.resize(CacheUtil::recentLimit - 1);
+    list.prepend(icon);
+    return CacheHelper::putObjectList(key(name), list);
+}
+
+} // namespace
+
+QList<IconBean> CacheUtil::getUsedTemplateSymbols()
+{
+    return usedIcons(KEY_SYMBOLS_ICONS_MY);
+}
+
+bool CacheUtil::setUsedTemplateSymbol(const IconBean &icon)
+{
+    return addUsedIcon(KEY_SYMBOLS_ICONS_MY, icon);
+}
+
+QList<IconBean> CacheUtil::getUsedMaterialIcons()
+{
+    return usedIcons(KEY_TEMPLATE_ICONS_MY);
+}
+
+bool CacheUtil::setUsedMaterialIcon(const IconBean &icon)
+{
+    return addUsedIcon(KEY_TEMPLATE_ICONS_MY, icon);
+}
+
 bool CacheUtil::removeUsedTemplateSymbols()
 {
     return CacheHelper::remove(key(KEY_SYMBOLS_ICONS_MY));
@@ -585,6 +628,127 @@ QList<DeviceConfigBean> CacheUtil::readDeviceConfig()
 bool CacheUtil::writeDeviceConfig(const QList<DeviceConfigBean> &list)
 {
     return CacheHelper::write(key(KEY_DEVICE_CONFIG), mapsOf(list));
+}
+
+namespace {
+
+template <typename Bean>
+QList<Bean> readDocumentList(const char *name)
+{
+    return decodeList<Bean>(CacheHelper::read(key(name)), key(name));
+}
+
+template <typename Bean>
+bool writeDocumentList(const char *name, const QList<Bean> &list)
+{
+    return CacheHelper::write(key(name), mapsOf(list));
+}
+
+QString deviceMapKey(const QString &deviceKey)
+{
+    return key(CacheUtil::KEY_DEVICE_MAP) + QLatin1Char(':') + deviceKey;
+}
+
+} // namespace
+
+QList<IconBean> CacheUtil::readTemplateSymbols()
+{
+    return readDocumentList<IconBean>(KEY_SYMBOLS_ICONS);
+}
+
+bool CacheUtil::writeTemplateSymbols(const QList<IconBean> &list)
+{
+    return writeDocumentList(KEY_SYMBOLS_ICONS, list);
+}
+
+QList<IconBean> CacheUtil::readTemplateIcons()
+{
+    return readDocumentList<IconBean>(KEY_TEMPLATE_ICONS);
+}
+
+bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list)
+{
+    return writeDocumentList(KEY_TEMPLATE_ICONS, list);
+}
+
+QList<ShapeBean> CacheUtil::readTemplateShapes()
+{
+    return readDocumentList<ShapeBean>(KEY_SYMBOLS_SHAPES);
+}
+
+bool CacheUtil::writeTemplateShapes(const QList<ShapeBean> &list)
+{
+    return writeDocumentList(KEY_SYMBOLS_SHAPES, list);
+}
+
+QList<FontGroupBean> CacheUtil::readFontGroups()
+{
+    return readDocumentList<FontGroupBean>(KEY_FONT_GROUPS);
+}
+
+bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list)
+{
+    return writeDocumentList(KEY_FONT_GROUPS, list);
+}
+
+std::optional<CourseBean> CacheUtil::readCourse()
+{
+    const auto stored = CacheHelper::read(key(KEY_COURSE_MINE));
+    if (!stored || !stored->is_object())
+        return std::nullopt;
+    return CourseBean::fromJson(*stored);
+}
+
+bool CacheUtil::writeCourse(const CourseBean &course)
+{
+    return CacheHelper::write(key(KEY_COURSE_MINE), course.toJson());
+}
+
+QStringList CacheUtil::readAllStoredDeviceKeys()
+{
+    QStringList keys;
+    const auto stored = CacheHelper::read(key(KEY_DEVICE_LIST));
+    if (!stored || !stored->is_string())
+        return keys;
+    const auto list = parseJson(QString::fromStdString(stored->get<std::string>()));
+    if (!list || !list->is_array())
+        return keys;
+    for (const Json &entry : *list) {
+        if (entry.is_string())
+            keys.append(QString::fromStdString(entry.get<std::string>()));
+    }
+    return keys;
+}
+
+std::optional<DeviceBean> CacheUtil::readDeviceByKey(const QString &deviceKey)
+{
+    const auto stored = CacheHelper::read(deviceMapKey(deviceKey));
+    if (!stored || !stored->is_string())
+        return std::nullopt;
+    const auto json = parseJson(QString::fromStdString(stored->get<std::string>()));
+    if (!json || !json->is_object())
+        return std::nullopt;
+    return DeviceBean::fromJson(*json);
+}
+
+bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
+{
+    if (device.mac.isEmpty() || device.name.isEmpty())
+        return false;
+    const QString deviceKey = AttributeTool::generateKey(device.mac);
+    QStringList keys = readAllStoredDeviceKeys();
+    if (isConnect) {
+        setCurDevice(device);
+        keys.removeAll(deviceKey);
+        keys.prepend(deviceKey);
+    } else if (AppUtil::cur_device.mac == device.mac) {
+        setCurDevice(device);
+    }
+    Json list = Json::array();
+    for (const QString &entry : keys)
+        list.push_back(entry.toStdString());
+    return CacheHelper::write(key(KEY_DEVICE_LIST), list.dump())
+           && CacheHelper::write(deviceMapKey(deviceKey), device.toJson().dump());
 }
 
 QList<TemplateBean> CacheUtil::readCustomTemplate()

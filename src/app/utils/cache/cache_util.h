@@ -6,12 +6,16 @@
 #include "app/bean/area_bean.h"
 #include "app/bean/banner_bean.h"
 #include "app/bean/classification_bean.h"
+#include "app/bean/course_bean.h"
 #include "app/bean/device_bean.h"
 #include "app/bean/device_config_bean.h"
 #include "app/bean/doc_bean.h"
 #include "app/bean/error_log_bean.h"
+#include "app/bean/font_group_bean.h"
 #include "app/bean/home_pdf_setting_bean.h"
+#include "app/bean/icon_bean.h"
 #include "app/bean/phone_country_bean.h"
+#include "app/bean/shape_bean.h"
 #include "app/bean/template_bean.h"
 #include "app/bean/user_bean.h"
 #include "app/utils/cache/credential_store.h"
@@ -158,6 +162,7 @@ public:
     static TemplateBean getTemplate();
     static bool setTemplate(TemplateBean bean);
     static DeviceBean getCurDevice();
+    // Makes the device the current printer (in memory, with its shown name) and stores it.
     static bool setCurDevice(const DeviceBean &device);
     static QList<TemplateBean> getSceneFirstTemplates();
     static bool setSceneFirstTemplates(const QList<TemplateBean> &templates);
@@ -176,7 +181,31 @@ public:
     static bool removeUsedTemplateSymbols();
     static bool removeUsedMaterialIcon();
 
+    // Recently used symbols and material icons, newest first, at most recentLimit; a known id changes nothing.
+    static QList<IconBean> getUsedTemplateSymbols();
+    static bool setUsedTemplateSymbol(const IconBean &icon);
+    static QList<IconBean> getUsedMaterialIcons();
+    static bool setUsedMaterialIcon(const IconBean &icon);
+    static constexpr int recentLimit = 20;
+
     // Records in the document store.
+    // Catalogues as the server last gave them; empty when absent or not a list.
+    static QList<IconBean> readTemplateSymbols();
+    static bool writeTemplateSymbols(const QList<IconBean> &list);
+    static QList<IconBean> readTemplateIcons();
+    static bool writeTemplateIcons(const QList<IconBean> &list);
+    static QList<ShapeBean> readTemplateShapes();
+    static bool writeTemplateShapes(const QList<ShapeBean> &list);
+    static QList<FontGroupBean> readFontGroups();
+    static bool writeFontGroups(const QList<FontGroupBean> &list);
+    static std::optional<CourseBean> readCourse();
+    static bool writeCourse(const CourseBean &course);
+    // Printers connected before, under the MD5 of their address; the most recently connected first.
+    // With `isConnect` the device becomes the current printer and moves to the front of the list; without,
+    // it replaces the current printer of the same address and is stored without being listed.
+    static bool writeDevice(const DeviceBean &device, bool isConnect = false);
+    static std::optional<DeviceBean> readDeviceByKey(const QString &key);
+    static QStringList readAllStoredDeviceKeys();
     static QList<ClassificationBean> readClassifications();
     static bool writeClassifications(const QList<ClassificationBean> &list);
     static QList<DeviceConfigBean> readDeviceConfig();

@@ -1,0 +1,241 @@
+#include "net_test_support.h"
+
+#include "app/utils/attribute_tool.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace net_test;
+
+class ServerCatalogues : public NetClientTest {
+protected:
+    void SetUp() override
+    {
+        NetClientTest::SetUp();
+        CacheHelper::eraseDocuments();
+        for (const char *key : {CacheUtil::KEY_SYMBOLS_ICONS_MY, CacheUtil::KEY_DEVICE_PREFIX, CacheUtil::KEY_SCENE_FIRST})
+            CacheHelper::remove(QLatin1String(key));
+        QFile::remove(CacheUtil::allArea());
+        QFile::remove(CacheUtil::allPhoneCountry());
+        QDir(CacheHelper::fontsPath()).removeRecursively();
+        AppUtil::template_symbols.clear();
+        AppUtil::all_area.clear();
+        AppUtil::printer_config.clear();
+        AppUtil::printer_config_names.clear();
+        AppUtil::classification_structures.clear();
+        AppUtil::sources.clear();
+        AppUtil::loaded = {};
+        builtInPrefixes = AttributeTool::ALLOW_NAME;
+    }
+    void TearDown() override
+    {
+        AppUtil::assetFolder = QStringLiteral(":/assets/beans/");
+        AttributeTool::ALLOW_NAME = builtInPrefixes;
+        AppUtil::printer_config.clear();
+        NetClientTest::TearDown();
+    }
+
+    // No server answers: the connection is refused.
+    void offline()
+    {
+        qputenv(NetHost::developmentVariable, "http://127.0.0.1:1");
+        netClient().configNet();
+    }
+    static IconBean icon(const QString &id)
+    {
+        IconBean bean;
+        bean.id = id;
+        bean.name = id;
+        return bean;
+    }
+    static QStringList ids(const QList<IconBean> &icons)
+    {
+        QStringList list;
+        for (const IconBean &entry : icons)
+            list << entry.id;
+        return list;
+    }
+
+    QStringList builtInPrefixes;
+    QTemporaryDir noAssets;
+};
+
+TEST_F(ServerCatalogues, TheLocalCopyStandsUntilTheServerAnswersWithEntries)
+{
+    // Nothing anywhere: an empty catalogue, not loaded.
+    offline();
+    AppUtil::assetFolder = noAssets.path() + QLatin1Char('/');
+    waitFor(AppUtil::loadSymbols());
+    EXPECT_TRUE(AppUtil::template_symbols.isEmpty());
+    EXPECT_FALSE(AppUtil::loaded.symbols);
+
+    // The shipped default, and nothing written back.
+    AppUtil::assetFolder = QStringLiteral(":/assets/beans/");
+    waitFor(AppUtil::loadSymbols());
+    EXPECT_EQ(ids(AppUtil::template_symbols), (QStringList{"symbols-arrows", "symbols-safety"}));
+    EXPECT_EQ(AppUtil::sources.value("symbols"), AppUtil::Source::asset);
+    EXPECT_TRUE(CacheUtil::readTemplateSymbols().isEmpty());
+
+    // A cache wins over the default; an empty answer leaves both.
+    qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+    netClient().configNet();
+    CacheUtil::writeTemplateSymbols({icon("cached")});
+    server.setDocument("symbols", Json::array());
+    waitFor(AppUtil::loadSymbols());
+    EXPECT_EQ(ids(AppUtil::template_symbols), QStringList{"cached"});
+    EXPECT_EQ(ids(CacheUtil::readTemplateSymbols()), QStringList{"cached"});
+    EXPECT_FALSE(AppUtil::loaded.symbols);
+
+    // A list from the server replaces, flags and is written back.
+    server.setDocument("symbols", Json::array({icon("fresh").toJson()}));
+    waitFor(AppUtil::loadSymbols());
+    EXPECT_EQ(ids(AppUtil::template_symbols), QStringList{"fresh"});
+    EXPECT_TRUE(AppUtil::loaded.symbols);
+    EXPECT_EQ(ids(CacheUtil::readTemplateSymbols()), QStringList{"fresh"});
+    EXPECT_EQ(server.requests("/api/v1/icon/gather").constLast().query, "type=SYMBOL");
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(ServerCatalogues, FirstStartOfflineTakesTheDefaultsAndWritesNothing)
+{
+    offline();
+    waitFor(AppUtil::loadAllArea());
+    waitFor(AppUtil::loadAllPhoneCountry());
+    waitFor(AppUtil::loadDeviceConfig());
+    waitFor(AppUtil::loadDevicePrefix());
+    waitFor(AppUtil::loadClassifications());
+    EXPECT_EQ(AppUtil::all_area.size(), 3);
+    EXPECT_EQ(AppUtil::all_phone_country.size(), 4);
+    EXPECT_EQ(AppUtil::printer_config_names, (QStringList{"Tagwell T2", "Tagwell T4", "Tagwell E1"}));
+    EXPECT_EQ(AttributeTool::ALLOW_NAME, builtInPrefixes);
+    EXPECT_EQ(AppUtil::classification_structures.size(), 3);
+    EXPECT_FALSE(AppUtil::loaded.areas || AppUtil::loaded.classifications);
+    EXPECT_FALSE(QFile::exists(CacheUtil::allArea()) || QFile::exists(CacheUtil::allPhoneCountry()));
+    EXPECT_TRUE(CacheUtil::readDeviceConfig().isEmpty() && CacheUtil::readClassifications().isEmpty());
+    EXPECT_TRUE(CacheUtil::getDevicePrefix().isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // Online the server's lists replace them and are kept for the next start.
+    qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+    netClient().configNet();
+    waitFor(AppUtil::loadDeviceConfig());
+    waitFor(AppUtil::loadDevicePrefix());
+    waitFor(AppUtil::loadAllArea());
+    EXPECT_EQ(AppUtil::printer_config_names, (QStringList{"Tagwell S2", "Tagwell S3"}));
+    EXPECT_EQ(CacheUtil::readDeviceConfig().size(), 2);
+    EXPECT_EQ(AttributeTool::ALLOW_NAME, (QStringList{"Tagwell", "TW"}));
+    EXPECT_EQ(CacheUtil::getDevicePrefix(), (QStringList{"Tagwell", "TW"}));
+    EXPECT_TRUE(AppUtil::loaded.areas);
+    EXPECT_EQ(CacheUtil::readAllArea().size(), 1);
+}
+
+TEST_F(ServerCatalogues, ClassificationsFlattenTwoLevelsAndNameTheFirstScene)
+{
+    const auto node = [](const char *id, int industry, Json children = Json::array()) {
+        return Json{{"id", id}, {"is_industry", industry}, {"children", std::move(children)}};
+    };
+    server.setDocument("classifications",
+                       Json::array({node("a", 0, Json::array({node("a1", 1, Json::array({node("a1x", 1)})), node("a2", 0)})),
+                                    node("b", 1)}));
+    waitFor(AppUtil::loadClassifications());
+    QStringList flat, industries;
+    for (const auto &entry : AppUtil::all_classification)
+        flat << entry.id;
+    for (const auto &entry : AppUtil::all_industry)
+        industries << entry.id;
+    EXPECT_EQ(flat, (QStringList{"a", "a1", "a2", "b"}));
+    EXPECT_EQ(industries, (QStringList{"a1", "b"}));
+    EXPECT_EQ(CacheUtil::getSceneFirst(), "a1");
+    EXPECT_TRUE(AppUtil::loaded.classifications);
+
+    server.setDocument("classifications", Json::array({node("solo", 0), node("b", 0, Json::array({node("b1", 0)}))}));
+    waitFor(AppUtil::loadClassifications());
+    EXPECT_EQ(CacheUtil::getSceneFirst(), "solo");
+
+    // An empty answer falls back to what was cached.
+    server.setDocument("classifications", Json::array());
+    waitFor(AppUtil::loadClassifications());
+    EXPECT_EQ(AppUtil::classification_structures.constFirst().id, "solo");
+    EXPECT_FALSE(AppUtil::loaded.classifications);
+}
+
+TEST_F(ServerCatalogues, ADownloadedFontCountsForTheFirstGroupHavingIt)
+{
+    const auto group = [](const char *locale, const char *id, const char *file) {
+        return FontGroupBean::fromJson(
+            {{"locale", locale},
+             {"fonts", Json::array({{{"id", id}, {"link", std::string("https://fonts.example.com/") + file}}})}});
+    };
+    const QList<FontGroupBean> groups{group("en_US", "First", "Shared.ttf"), group("de_DE", "Second", "Shared.ttf"),
+                                      group("de_DE", "Own", "Own.ttf")};
+    EXPECT_TRUE(AppUtil::loadLocalFonts(groups).isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(CacheHelper::fontsPath()));
+    for (const char *file : {"Own.ttf", "Shared.ttf", "Stray.ttf"}) {
+        QFile font(CacheHelper::fontsPath() + "/" + file);
+        ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+    }
+    QStringList found;
+    for (const FontBean &font : AppUtil::loadLocalFonts(groups))
+        found << font.id();
+    EXPECT_EQ(found, (QStringList{"Own", "First"}));
+    EXPECT_EQ(AppUtil::downloadedFonts.size(), 2);
+}
+
+TEST_F(ServerCatalogues, RecentPicksKeepTwentyAndIgnoreAKnownOne)
+{
+    for (int n = 1; n <= CacheUtil::recentLimit; ++n)
+        ASSERT_TRUE(CacheUtil::setUsedTemplateSymbol(icon(QString::number(n))));
+    const QStringList twenty = ids(CacheUtil::getUsedTemplateSymbols());
+    EXPECT_EQ(twenty.size(), 20);
+    EXPECT_EQ(twenty.constFirst(), "20");
+
+    CacheUtil::setUsedTemplateSymbol(icon("5"));
+    EXPECT_EQ(ids(CacheUtil::getUsedTemplateSymbols()), twenty);
+    CacheUtil::setUsedTemplateSymbol(icon("new"));
+    const QStringList after = ids(CacheUtil::getUsedTemplateSymbols());
+    EXPECT_EQ(after.size(), 20);
+    EXPECT_EQ(after.constFirst(), "new");
+    EXPECT_FALSE(after.contains("1"));
+    EXPECT_TRUE(CacheUtil::getUsedMaterialIcons().isEmpty());
+}
+
+TEST_F(ServerCatalogues, PickListsCarryTheirValuesInTheLanguageOfTheirBuild)
+{
+    CacheUtil::setLanguage("de_DE");
+    LocaleUtil::updateLocal();
+    AppUtil::loadPrinterSetting();
+    CacheUtil::setLanguage("");
+    LocaleUtil::updateLocal();
+
+    EXPECT_EQ(AppUtil::ALLOW_DPI_LIST, (QList<PrintDPIBean>{{203, 8}, {300, 12}}));
+    ASSERT_EQ(AppUtil::ALLOW_SPEED_LIST.size(), 12);
+    EXPECT_EQ(AppUtil::ALLOW_SPEED_LIST[2].mmValue, "76 mm/s");
+    EXPECT_EQ(AppUtil::ALLOW_SPEED_LIST[11].inchValue, "12 inch/s");
+    EXPECT_EQ(AppUtil::ALLOW_DENSITY_LIST.size(), 15);
+    EXPECT_EQ(AppUtil::ALLOW_LINEDOT_LIST.constFirst(), 0);
+    EXPECT_EQ(AppUtil::ALLOW_LINEDOT_LIST.size(), 11);
+    ASSERT_EQ(AppUtil::ALLOW_PRINT_AFTER_LIST.size(), 5);
+    EXPECT_EQ(AppUtil::ALLOW_PRINT_AFTER_LIST[2].printAfterString, "CUT");
+    EXPECT_EQ(AppUtil::ALLOW_PRINT_AFTER_LIST[2].printAfterDes, "Schneiden");
+    EXPECT_EQ(AppUtil::ALLOW_PAPER_LIST[0].paperTypeString, "GAP");
+    EXPECT_EQ(AppUtil::ALLOW_ESC_DENSITY_LIST[0].densityDes, "Niedrig");
+    EXPECT_TRUE(AppUtil::ALLOW_PRINT_VIRTUALIZE_LIST[1].printVirtualize);
+    EXPECT_EQ(AppUtil::ALLOW_ESC_LOCATION_LIST.size(), 3);
+    EXPECT_EQ(AppUtil::ALLOW_PRINT_METHOD_LIST[1].printMethod, 1);
+}
+
+TEST_F(ServerCatalogues, TheTutorialLinkFallsBackThroughCacheAndDefault)
+{
+    EXPECT_EQ(await(AppUtil::loadCourse()).link, "https://www.example.com/tagwell/tutorial");
+    offline();
+    EXPECT_EQ(await(AppUtil::loadCourse()).link, "https://www.example.com/tagwell/tutorial");
+    EXPECT_EQ(toasts.size(), 1); // its failure is shown
+    CacheHelper::eraseDocuments();
+    EXPECT_EQ(await(AppUtil::loadCourse()).link, "https://www.example.com/tagwell/course");
+    AppUtil::assetFolder = noAssets.path() + QLatin1Char('/');
+    EXPECT_EQ(await(AppUtil::loadCourse()).link, "");
+}
+
+} // namespace

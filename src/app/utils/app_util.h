@@ -75,7 +75,8 @@ public:
     static inline QMap<QString, Source> sources;
 
     // Pick lists of the printer settings, rebuilt in the current language by loadPrinterSetting.
-    static inline QList<PrintDPIBean> ALLOW_DPI_LIST;
+    // The printer resolutions printing knows: dots per inch with their dots per millimetre.
+    static inline QList<PrintDPIBean> ALLOW_DPI_LIST = {{203, 8}, {300, 12}};
     // Paper types in the order that decides a model's default paper.
     static inline QList<PrintPaperBean> ALLOW_PAPER_LIST = {
         {0, QStringLiteral("GAP"), QString()},
@@ -90,9 +91,6 @@ public:
     static inline QList<PrintVirtualizeBean> ALLOW_PRINT_VIRTUALIZE_LIST;
     static inline QList<PrintDensityBean> ALLOW_ESC_DENSITY_LIST;
     static inline QList<PrintLocationBean> ALLOW_ESC_LOCATION_LIST;
-
-    // The printer resolutions printing knows: dots per inch with their dots per millimetre.
-    static inline QList<PrintDPIBean> ALLOW_DPI_LIST = {{203, 8}, {300, 12}};
 
     // A label size in millimetres with its inch values (two decimals) and no id.
     static SizeBean defaultTemplateSize(QSizeF size = QSizeF(0, 0));

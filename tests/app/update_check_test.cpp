@@ -51,12 +51,11 @@ TEST_F(UpdateCheck, OnlyANewerVersionIsOfferedAndAManualCheckSaysLatestOtherwise
         EXPECT_TRUE(dialogs.isEmpty());
         EXPECT_EQ(check(false), R::shown);
         ASSERT_EQ(dialogs.size(), 1);
-        EXPECT_TRUE(dialogs[0].latest);
+        EXPECT_FALSE(AppUtil::isNewerVersion(dialogs[0].version, AppUtil::version));
         EXPECT_TRUE(dialogs[0].manual);
     }
     release("1.10.0", "FORCE");
     EXPECT_EQ(check(true), R::shown);
-    EXPECT_FALSE(dialogs.constLast().latest);
     EXPECT_TRUE(dialogs.constLast().force);
     EXPECT_EQ(dialogs.constLast().version, "1.10.0");
     EXPECT_EQ(dialogs.constLast().link, "https://www.example.com/get");

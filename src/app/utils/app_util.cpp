@@ -152,7 +152,7 @@ QFuture<AppUtil::UpdateCheck> AppUtil::updateApp(bool checkTip, bool silence)
             CacheUtil::setUpdateVersionDay(day);
         }
         updateDialogHook()({updateVersion.content, updateVersion.mode == QLatin1String("FORCE"), !silence,
-                            updateVersion.link, updateVersion.version, !newer});
+                            updateVersion.link, updateVersion.version});
         return UpdateCheck::shown;
     });
 }

@@ -154,9 +154,8 @@ public:
         bool force = false;
         bool manual = false;
         QString link;
+        // The dialog shows only the "latest version" message when this is not newer than the application.
         QString version;
-        // Nothing newer exists: the dialog shows only the "latest version" message.
-        bool latest = false;
     };
     static void setUpdateDialogHook(std::function<void(const UpdateDialogRequest &)> hook);
 

@@ -147,19 +147,6 @@ QFuture<QVariant> attach(Qt::Alignment alignment, QWidget *anchor, const char *t
 }
 
 // Compares dotted version texts number by number; a missing or unreadable part counts as 0.
-bool isNewerVersion(const QString &candidate, const QString &running)
-{
-    const QStringList a = candidate.trimmed().split(QLatin1Char('.'));
-    const QStringList b = running.trimmed().split(QLatin1Char('.'));
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const qlonglong x = i < a.size() ? a.at(i).toLongLong() : 0;
-        const qlonglong y = i < b.size() ? b.at(i).toLongLong() : 0;
-        if (x != y)
-            return x > y;
-    }
-    return false;
-}
-
 QFuture<std::optional<ImportDataRelationMode>> askRelationMode(std::optional<ImportDataRelationMode> mode)
 {
     if (mode)
@@ -484,7 +471,7 @@ bool checkCloudOverNumDialog()
 QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manual, const QString &link,
                                    const QString &version)
 {
-    if (!isNewerVersion(version, QString::fromLatin1(AppUtil::version))) {
+    if (!AppUtil::isNewerVersion(version, QString::fromLatin1(AppUtil::version))) {
         if (manual) {
             BNMessageAlertOptions options;
             options.hideNegative = true;
@@ -939,6 +926,9 @@ QFuture<std::optional<BNDialogButtonType>> showNoneVariableMessageDialog()
 void installDialogRegistryHooks()
 {
     UserUtil::setLoginHook([] { return showLoginDialog(); });
+    AppUtil::setUpdateDialogHook([](const AppUtil::UpdateDialogRequest &request) {
+        showUpdateDialog(request.content, request.force, request.manual, request.link, request.version);
+    });
 }
 
 DialogPages &dialogPages()

@@ -16,7 +16,7 @@ constexpr int kCheckSide = 14;
 
 ClassificationChoiceDialog::ClassificationChoiceDialog(const ClassificationBean &current,
                                                        const QList<ClassificationBean> &list, QWidget *parent)
-    : QWidget(parent), m_scroll(new QScrollArea(this))
+    : QWidget(parent), scroll_(new QScrollArea(this))
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -42,7 +42,7 @@ ClassificationChoiceDialog::ClassificationChoiceDialog(const ClassificationBean 
         });
         click->setFixedHeight(kRowHeight);
         column->addWidget(click);
-        m_rows.append(click);
+        rows_.append(click);
     }
     column->addStretch(1);
     // The list sits on the pop-up's white card.
@@ -50,18 +50,18 @@ ClassificationChoiceDialog::ClassificationChoiceDialog(const ClassificationBean 
     white.setColor(QPalette::Window, Qt::white);
     content->setPalette(white);
     content->setAutoFillBackground(true);
-    m_scroll->viewport()->setPalette(white);
-    m_scroll->setWidget(content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setPalette(white);
+    scroll_->setWidget(content);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    layout->addWidget(scroll_);
     setFixedSize(sizeHint());
 }
 
 QSize ClassificationChoiceDialog::sizeHint() const
 {
-    return {kMaxWidth, std::clamp(int(m_rows.size()) * kRowHeight, kRowHeight, kMaxHeight)};
+    return {kMaxWidth, std::clamp(int(rows_.size()) * kRowHeight, kRowHeight, kMaxHeight)};
 }

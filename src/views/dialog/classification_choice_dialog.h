@@ -18,11 +18,11 @@ public:
     ClassificationChoiceDialog(const ClassificationBean &current, const QList<ClassificationBean> &list,
                                QWidget *parent = nullptr);
 
-    QList<QWidget *> rows() const { return m_rows; }
-    QScrollArea *scrollArea() const { return m_scroll; }
+    QList<QWidget *> rows() const { return rows_; }
+    QScrollArea *scrollArea() const { return scroll_; }
     QSize sizeHint() const override;
 
 private:
-    QList<QWidget *> m_rows;
-    QScrollArea *m_scroll;
+    QList<QWidget *> rows_;
+    QScrollArea *scroll_;
 };

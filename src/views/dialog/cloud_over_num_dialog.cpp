@@ -22,14 +22,14 @@ constexpr int kCheckSide = 14;
 class NoRemindCheck : public QWidget {
 public:
     NoRemindCheck(const QString &caption, std::function<void(bool)> onChanged)
-        : m_caption(caption), m_onChanged(std::move(onChanged))
+        : caption_(caption), onChanged_(std::move(onChanged))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
     QSize sizeHint() const override
     {
-        return {kCheckSide + 6 + fontMetrics().horizontalAdvance(m_caption) + 2, 24};
+        return {kCheckSide + 6 + fontMetrics().horizontalAdvance(caption_) + 2, 24};
     }
 
 protected:
@@ -37,25 +37,25 @@ protected:
     {
         QPainter painter(this);
         const int top = (height() - kCheckSide) / 2;
-        painter.drawPixmap(0, top, DialogPictures::checkSquare(kCheckSide, m_checked, underMouse()));
+        painter.drawPixmap(0, top, DialogPictures::checkSquare(kCheckSide, checked_, underMouse()));
         painter.setPen(QColor(0x33, 0x33, 0x33));
-        painter.drawText(rect().adjusted(kCheckSide + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+        painter.drawText(rect().adjusted(kCheckSide + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
             return;
-        m_checked = !m_checked;
+        checked_ = !checked_;
         update();
-        m_onChanged(m_checked);
+        onChanged_(checked_);
     }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
 
 private:
-    QString m_caption;
-    std::function<void(bool)> m_onChanged;
-    bool m_checked = false;
+    QString caption_;
+    std::function<void(bool)> onChanged_;
+    bool checked_ = false;
 };
 
 } // namespace
@@ -64,7 +64,7 @@ CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
 {
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(DesignTranslation::kTip),
                                              QMargins(kPadding, kPadding, kPadding, kPadding));
-    m_titleBar = frame.titleBar;
+    titleBar_ = frame.titleBar;
     QVBoxLayout *column = frame.body;
     auto *message = new QHBoxLayout;
     message->setSpacing(8);
@@ -79,9 +79,9 @@ CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
     column->addStretch(1);
 
     auto *actions = new QHBoxLayout;
-    m_check = new NoRemindCheck(DesignTranslation::tr(QStringLiteral("dialog_no_remind")),
-                                [this](bool checked) { m_noRemind = checked; });
-    actions->addWidget(m_check);
+    check_ = new NoRemindCheck(DesignTranslation::tr(QStringLiteral("dialog_no_remind")),
+                                [this](bool checked) { noRemind_ = checked; });
+    actions->addWidget(check_);
     actions->addStretch(1);
     BNButtonOptions known;
     known.text = DesignTranslation::tr(QStringLiteral("generic_i_known"));
@@ -91,11 +91,11 @@ CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
     known.height = 32;
     known.padding = QMargins(20, 0, 20, 0);
     known.onTap = [this] {
-        if (m_noRemind)
+        if (noRemind_)
             CacheUtil::setCloudSaveNeverTip();
         dismissCloudOverNumDialog();
     };
-    m_known = new BNButton(known);
-    actions->addWidget(m_known);
+    known_ = new BNButton(known);
+    actions->addWidget(known_);
     column->addLayout(actions);
 }

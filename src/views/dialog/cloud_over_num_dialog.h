@@ -15,14 +15,14 @@ public:
 
     explicit CloudOverNumDialog(QWidget *parent = nullptr);
 
-    bool noRemind() const { return m_noRemind; }
-    BNDialogTitleBar *titleBar() const { return m_titleBar; }
-    QWidget *noRemindCheck() const { return m_check; }
-    BNButton *knownButton() const { return m_known; }
+    bool noRemind() const { return noRemind_; }
+    BNDialogTitleBar *titleBar() const { return titleBar_; }
+    QWidget *noRemindCheck() const { return check_; }
+    BNButton *knownButton() const { return known_; }
 
 private:
-    bool m_noRemind = false;
-    BNDialogTitleBar *m_titleBar;
-    QWidget *m_check;
-    BNButton *m_known;
+    bool noRemind_ = false;
+    BNDialogTitleBar *titleBar_;
+    QWidget *check_;
+    BNButton *known_;
 };

@@ -51,7 +51,7 @@ CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
 {
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(QStringLiteral("mine_contact_us")),
                                              QMargins(kPadding, kPadding, kPadding, kPadding));
-    m_titleBar = frame.titleBar;
+    titleBar_ = frame.titleBar;
     QVBoxLayout *body = frame.body;
     body->setSpacing(10);
     auto *brand = new QHBoxLayout;
@@ -62,11 +62,11 @@ CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
     brand->addWidget(boldLabel(DesignTranslation::tr(QStringLiteral("app_name"))));
     brand->addStretch(1);
     body->addLayout(brand);
-    m_phoneRow = contactRow(DialogPictures::contactService(kIconSide),
+    phoneRow_ = contactRow(DialogPictures::contactService(kIconSide),
                             DesignTranslation::tr(QStringLiteral("mine_customer_service")), phone());
-    m_emailRow = contactRow(DialogPictures::contactEmail(kIconSide), DesignTranslation::tr(QStringLiteral("mine_mail")),
+    emailRow_ = contactRow(DialogPictures::contactEmail(kIconSide), DesignTranslation::tr(QStringLiteral("mine_mail")),
                             email());
-    body->addWidget(m_phoneRow);
-    body->addWidget(m_emailRow);
+    body->addWidget(phoneRow_);
+    body->addWidget(emailRow_);
     body->addStretch(1);
 }

@@ -17,12 +17,12 @@ public:
     static QString phone();
     static QString email();
 
-    BNDialogTitleBar *titleBar() const { return m_titleBar; }
-    BNClick *phoneRow() const { return m_phoneRow; }
-    BNClick *emailRow() const { return m_emailRow; }
+    BNDialogTitleBar *titleBar() const { return titleBar_; }
+    BNClick *phoneRow() const { return phoneRow_; }
+    BNClick *emailRow() const { return emailRow_; }
 
 private:
-    BNDialogTitleBar *m_titleBar;
-    BNClick *m_phoneRow;
-    BNClick *m_emailRow;
+    BNDialogTitleBar *titleBar_;
+    BNClick *phoneRow_;
+    BNClick *emailRow_;
 };

@@ -24,27 +24,27 @@ std::optional<QDate> DateDialog::parseDate(const QString &text)
 
 DateDialog::DateDialog(bool single, const QString &startTime, const QString &endTime, const QString &selectedTime,
                        QWidget *parent)
-    : QWidget(parent), m_single(single),
-      m_picker(new DateRangePicker({!single, single ? 1 : 2, single}))
+    : QWidget(parent), single_(single),
+      picker_(new DateRangePicker({!single, single ? 1 : 2, single}))
 {
     setFixedSize(single ? kSingleSize : kRangeSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->addWidget(m_picker);
+    layout->addWidget(picker_);
     if (single)
-        m_picker->setSelection(parseDate(selectedTime));
+        picker_->setSelection(parseDate(selectedTime));
     else
-        m_picker->setSelection(parseDate(startTime), parseDate(endTime));
-    connect(m_picker, &DateRangePicker::selectionChanged, this, &DateDialog::selectionChanged);
+        picker_->setSelection(parseDate(startTime), parseDate(endTime));
+    connect(picker_, &DateRangePicker::selectionChanged, this, &DateDialog::selectionChanged);
 }
 
 void DateDialog::selectionChanged()
 {
-    const auto start = m_picker->start();
+    const auto start = picker_->start();
     if (!start)
         return;
-    if (m_single)
+    if (single_)
         dismissDateDialog(DateSelection(*start));
-    else if (const auto end = m_picker->end())
+    else if (const auto end = picker_->end())
         dismissDateDialog(DateSelection(DateRange{*start, *end}));
 }

@@ -22,12 +22,12 @@ public:
     // The date of an ISO 8601 date or date-time text; none when it reads as neither.
     static std::optional<QDate> parseDate(const QString &text);
 
-    bool isSingle() const { return m_single; }
-    DateRangePicker *picker() const { return m_picker; }
+    bool isSingle() const { return single_; }
+    DateRangePicker *picker() const { return picker_; }
 
 private:
     void selectionChanged();
 
-    bool m_single;
-    DateRangePicker *m_picker;
+    bool single_;
+    DateRangePicker *picker_;
 };

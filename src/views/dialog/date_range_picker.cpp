@@ -15,18 +15,18 @@ constexpr int kRows = 6;
 } // namespace
 
 DateRangePicker::DateRangePicker(Options options, QWidget *parent)
-    : QWidget(parent), m_options(options), m_month(QDate::currentDate())
+    : QWidget(parent), options_(options), month_(QDate::currentDate())
 {
-    m_options.months = std::max(1, m_options.months);
-    m_month = QDate(m_month.year(), m_month.month(), 1);
+    options_.months = std::max(1, options_.months);
+    month_ = QDate(month_.year(), month_.month(), 1);
 }
 
 void DateRangePicker::setSelection(std::optional<QDate> start, std::optional<QDate> end)
 {
-    m_start = start && start->isValid() ? start : std::nullopt;
-    m_end = m_options.range && m_start && end && end->isValid() ? end : std::nullopt;
-    if (m_start)
-        showMonth(*m_start);
+    start_ = start && start->isValid() ? start : std::nullopt;
+    end_ = options_.range && start_ && end && end->isValid() ? end : std::nullopt;
+    if (start_)
+        showMonth(*start_);
     update();
 }
 
@@ -34,7 +34,7 @@ void DateRangePicker::showMonth(QDate month)
 {
     if (!month.isValid())
         return;
-    m_month = QDate(month.year(), month.month(), 1);
+    month_ = QDate(month.year(), month.month(), 1);
     update();
 }
 
@@ -42,14 +42,14 @@ void DateRangePicker::pick(QDate day)
 {
     if (!day.isValid())
         return;
-    if (!m_options.range || !m_start || m_end) {
-        m_start = day;
-        m_end.reset();
-    } else if (day < *m_start) {
-        m_end = *m_start;
-        m_start = day;
+    if (!options_.range || !start_ || end_) {
+        start_ = day;
+        end_.reset();
+    } else if (day < *start_) {
+        end_ = *start_;
+        start_ = day;
     } else {
-        m_end = day;
+        end_ = day;
     }
     update();
     emit selectionChanged();
@@ -57,8 +57,8 @@ void DateRangePicker::pick(QDate day)
 
 QRect DateRangePicker::monthRect(int index) const
 {
-    const int gaps = (m_options.months - 1) * kMonthGap;
-    const int width = (this->width() - gaps) / m_options.months;
+    const int gaps = (options_.months - 1) * kMonthGap;
+    const int width = (this->width() - gaps) / options_.months;
     return {index * (width + kMonthGap), 0, width, height()};
 }
 
@@ -86,8 +86,8 @@ QDate DateRangePicker::gridStart(QDate month) const
 
 QRect DateRangePicker::dayRect(QDate day) const
 {
-    for (int i = 0; i < m_options.months; ++i) {
-        const QDate month = m_month.addMonths(i);
+    for (int i = 0; i < options_.months; ++i) {
+        const QDate month = month_.addMonths(i);
         if (day.year() == month.year() && day.month() == month.month())
             return cellRect(i, int(gridStart(month).daysTo(day)));
     }
@@ -96,8 +96,8 @@ QRect DateRangePicker::dayRect(QDate day) const
 
 std::optional<QDate> DateRangePicker::dayAt(QPoint point) const
 {
-    for (int i = 0; i < m_options.months; ++i) {
-        const QDate month = m_month.addMonths(i);
+    for (int i = 0; i < options_.months; ++i) {
+        const QDate month = month_.addMonths(i);
         const QDate first = gridStart(month);
         for (int cell = 0; cell < kColumns * kRows; ++cell) {
             const QDate day = first.addDays(cell);
@@ -131,15 +131,15 @@ void DateRangePicker::paintEvent(QPaintEvent *)
     QFont bold = font();
     bold.setBold(true);
     const QLocale locale(LocaleUtil::getLocaleCode());
-    for (int i = 0; i < m_options.months; ++i) {
-        const QDate month = m_month.addMonths(i);
+    for (int i = 0; i < options_.months; ++i) {
+        const QDate month = month_.addMonths(i);
         const QRect area = monthRect(i);
         painter.setFont(bold);
         painter.setPen(QColor(0x22, 0x22, 0x22));
-        const QRect header(area.x() + 8, 0, area.width() - 16 - (i == m_options.months - 1 ? 2 * kArrowSide : 0),
+        const QRect header(area.x() + 8, 0, area.width() - 16 - (i == options_.months - 1 ? 2 * kArrowSide : 0),
                            kHeaderHeight);
-        painter.drawText(m_options.headerLeft ? header : QRect(area.x(), 0, area.width(), kHeaderHeight),
-                         (m_options.headerLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+        painter.drawText(options_.headerLeft ? header : QRect(area.x(), 0, area.width(), kHeaderHeight),
+                         (options_.headerLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
                          month.toString(QStringLiteral("yyyy-MM")));
         painter.setFont(font());
         painter.setPen(QColor(0x91, 0x91, 0x91));
@@ -154,8 +154,8 @@ void DateRangePicker::paintEvent(QPaintEvent *)
             if (day.month() != month.month())
                 continue;
             const QRect box = cellRect(i, cell);
-            const bool edge = (m_start && day == *m_start) || (m_end && day == *m_end);
-            if (m_start && m_end && day > *m_start && day < *m_end)
+            const bool edge = (start_ && day == *start_) || (end_ && day == *end_);
+            if (start_ && end_ && day > *start_ && day < *end_)
                 painter.fillRect(box, QColor::fromRgba(kRangeFill));
             const int side = std::min(box.width(), box.height()) - 4;
             const QRect circle(box.center().x() - side / 2, box.center().y() - side / 2, side, side);

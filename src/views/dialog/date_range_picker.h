@@ -28,13 +28,13 @@ public:
 
     // The selection shown; for a single date only `start`.
     void setSelection(std::optional<QDate> start, std::optional<QDate> end = {});
-    std::optional<QDate> start() const { return m_start; }
-    std::optional<QDate> end() const { return m_end; }
+    std::optional<QDate> start() const { return start_; }
+    std::optional<QDate> end() const { return end_; }
     // The first month shown (its first day).
-    QDate firstMonth() const { return m_month; }
+    QDate firstMonth() const { return month_; }
     void showMonth(QDate month);
-    void previousMonth() { showMonth(m_month.addMonths(-1)); }
-    void nextMonth() { showMonth(m_month.addMonths(1)); }
+    void previousMonth() { showMonth(month_.addMonths(-1)); }
+    void nextMonth() { showMonth(month_.addMonths(1)); }
 
     // What a click on the day does: one date replaces the selection; in a range the first click starts a
     // new range and the second ends it (swapping when it lies before the start).
@@ -56,8 +56,8 @@ private:
     std::optional<QDate> dayAt(QPoint point) const;
     QDate gridStart(QDate month) const;
 
-    Options m_options;
-    QDate m_month;
-    std::optional<QDate> m_start;
-    std::optional<QDate> m_end;
+    Options options_;
+    QDate month_;
+    std::optional<QDate> start_;
+    std::optional<QDate> end_;
 };

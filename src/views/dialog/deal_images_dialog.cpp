@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 DealImagesDialog::DealImagesDialog(int count, int total, std::function<void()> onCancel, QWidget *parent)
-    : QWidget(parent), m_count(count), m_total(total), m_progress(new ProgressCounterView)
+    : QWidget(parent), count_(count), total_(total), progress_(new ProgressCounterView)
 {
     BNAlertOptions options;
     options.dismissAfterClick = false;
     options.hidePositive = true;
-    m_alert = new BNAlertDialog(
-        m_progress, DesignTranslation::tr(DesignTranslation::kCancel),
+    alert_ = new BNAlertDialog(
+        progress_, DesignTranslation::tr(DesignTranslation::kCancel),
         [onCancel = std::move(onCancel)](QWidget *) {
             if (onCancel)
                 onCancel();
@@ -22,12 +22,12 @@ DealImagesDialog::DealImagesDialog(int count, int total, std::function<void()> o
         DesignTranslation::tr(QStringLiteral("hint_file_dealing")), options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_alert);
+    layout->addWidget(alert_);
     const QString caption = DesignTranslation::tr(QStringLiteral("generic_dealing"));
-    m_progress->set(caption, m_count, m_total);
+    progress_->set(caption, count_, total_);
     // The subscription ends with the dialog.
-    m_changes = eventBus().on<DealImagesChangeEvent>([this, caption](const DealImagesChangeEvent &) {
-        ++m_count;
-        m_progress->set(caption, m_count, m_total);
+    changes_ = eventBus().on<DealImagesChangeEvent>([this, caption](const DealImagesChangeEvent &) {
+        ++count_;
+        progress_->set(caption, count_, total_);
     });
 }

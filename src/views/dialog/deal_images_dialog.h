@@ -16,14 +16,14 @@ public:
     // Counts on from `count`; `onCancel` runs on the dialog's Cancel button.
     DealImagesDialog(int count, int total, std::function<void()> onCancel, QWidget *parent = nullptr);
 
-    int count() const { return m_count; }
-    BNAlertDialog *alert() const { return m_alert; }
-    ProgressCounterView *progress() const { return m_progress; }
+    int count() const { return count_; }
+    BNAlertDialog *alert() const { return alert_; }
+    ProgressCounterView *progress() const { return progress_; }
 
 private:
-    int m_count;
-    int m_total;
-    BNAlertDialog *m_alert;
-    ProgressCounterView *m_progress;
-    EventSubscription m_changes;
+    int count_;
+    int total_;
+    BNAlertDialog *alert_;
+    ProgressCounterView *progress_;
+    EventSubscription changes_;
 };

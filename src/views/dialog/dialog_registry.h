@@ -55,6 +55,7 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
     future.then([promise, isAwaitDismiss](QFuture<T> done) {
         BNLoadingResult<T> result;
         try {
+            done.waitForFinished(); // rethrows the operation's failure
             if (done.resultCount() > 0)
                 result = BNLoadingResult<T>(done.result());
             else

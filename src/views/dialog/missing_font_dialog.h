@@ -19,16 +19,16 @@ public:
     explicit MissingFontDialog(const QList<LvFontFamily> &fonts, QWidget *parent = nullptr);
     ~MissingFontDialog() override;
 
-    MissingFontLogic *logic() const { return m_logic; }
-    BNAlertDialog *alert() const { return m_alert; }
+    MissingFontLogic *logic() const { return logic_; }
+    BNAlertDialog *alert() const { return alert_; }
     // The progress view; null while the question shows.
-    ProgressCounterView *progress() const { return m_progress; }
+    ProgressCounterView *progress() const { return progress_; }
 
 private:
     void rebuild();
 
-    MissingFontLogic *m_logic;
-    MissingFontState &m_state;
-    QPointer<BNAlertDialog> m_alert;
-    QPointer<ProgressCounterView> m_progress;
+    MissingFontLogic *logic_;
+    MissingFontState &state_;
+    QPointer<BNAlertDialog> alert_;
+    QPointer<ProgressCounterView> progress_;
 };

@@ -11,13 +11,13 @@
 
 MissingFontLogic::MissingFontLogic(QList<LvFontFamily> fonts, QObject *parent) : QObject(parent)
 {
-    m_state.fonts = std::move(fonts);
+    state_.fonts = std::move(fonts);
 }
 
 MissingFontLogic::~MissingFontLogic()
 {
-    if (m_state.cancelToken)
-        m_state.cancelToken->cancel();
+    if (state_.cancelToken)
+        state_.cancelToken->cancel();
 }
 
 std::optional<QString> MissingFontLogic::fontFilePath(const QString &address)
@@ -32,9 +32,9 @@ std::optional<QString> MissingFontLogic::fontFilePath(const QString &address)
 
 void MissingFontLogic::onDownload()
 {
-    if (m_state.downloading)
+    if (state_.downloading)
         return;
-    m_state.downloading = true;
+    state_.downloading = true;
     emit updateUI();
     downloadFrom(0);
 }
@@ -46,19 +46,19 @@ void MissingFontLogic::onCancel()
 
 void MissingFontLogic::onDownloadCancel()
 {
-    if (m_state.cancelToken)
-        m_state.cancelToken->cancel(DesignTranslation::tr(DesignTranslation::kCancel));
+    if (state_.cancelToken)
+        state_.cancelToken->cancel(DesignTranslation::tr(DesignTranslation::kCancel));
     dismissMissingFontDialog(MissingFontDialogResult::download_cancel);
 }
 
 void MissingFontLogic::downloadFrom(qsizetype index)
 {
-    if (index >= m_state.fonts.size())
+    if (index >= state_.fonts.size())
         return;
-    const LvFontFamily font = m_state.fonts.at(index);
+    const LvFontFamily font = state_.fonts.at(index);
     auto token = std::make_shared<NetCancelToken>();
-    m_state.cancelToken = token;
-    m_state.current = font;
+    state_.cancelToken = token;
+    state_.current = font;
     const QString address = font.downloadUrl.value_or(QString());
     const auto target = fontFilePath(address);
     if (!target) {
@@ -79,16 +79,16 @@ void MissingFontLogic::finishOne(const LvFontFamily &font, bool success)
 {
     auto &overlays = OverlayManager::instance();
     if (success) {
-        ++m_state.successCount;
+        ++state_.successCount;
         AppUtil::loadLocalFonts();
     } else {
-        ++m_state.failCount;
+        ++state_.failCount;
         overlays.showToast(font.name + QLatin1Char(' ') + DesignTranslation::tr(QStringLiteral("failure_download")));
     }
     emit updateUI();
-    if (m_state.doneCount() < m_state.fonts.size())
+    if (state_.doneCount() < state_.fonts.size())
         return;
-    const int failures = m_state.failCount;
+    const int failures = state_.failCount;
     dismissMissingFontDialog(MissingFontDialogResult::download_done);
     if (failures > 0)
         overlays.showToast(DesignTranslation::tr(QStringLiteral("failure_font_download"))

@@ -29,7 +29,7 @@ public:
     // A running download stops with its controller.
     ~MissingFontLogic() override;
 
-    MissingFontState &state() { return m_state; }
+    MissingFontState &state() { return state_; }
 
     void onDownload();
     void onCancel();
@@ -46,5 +46,5 @@ private:
     void downloadFrom(qsizetype index);
     void finishOne(const LvFontFamily &font, bool success);
 
-    MissingFontState m_state;
+    MissingFontState state_;
 };

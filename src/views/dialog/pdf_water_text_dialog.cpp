@@ -9,25 +9,25 @@
 
 #include <QVBoxLayout>
 
-PdfWaterTextDialog::PdfWaterTextDialog(QWidget *parent) : QWidget(parent), m_text(new BNTextController(this))
+PdfWaterTextDialog::PdfWaterTextDialog(QWidget *parent) : QWidget(parent), text_(new BNTextController(this))
 {
     const QString hint = DesignTranslation::tr(QStringLiteral("hint_rename"));
-    m_field = new BNDialogTextField({hint, m_text, kMaxLength, [this](const QString &) { update(); },
+    field_ = new BNDialogTextField({hint, text_, kMaxLength, [this](const QString &) { update(); },
                                      [this](const QString &) { submit(); }});
     BNAlertOptions options;
     options.dismissAfterClick = false;
     options.onPositive = [this](QWidget *) { submit(); };
-    m_alert = new BNAlertDialog(
-        m_field, DesignTranslation::tr(DesignTranslation::kCancel), [](QWidget *) { BNDialogHelper::dismiss(); },
+    alert_ = new BNAlertDialog(
+        field_, DesignTranslation::tr(DesignTranslation::kCancel), [](QWidget *) { BNDialogHelper::dismiss(); },
         DesignTranslation::tr(QStringLiteral("dialog_pdf_watermark_name")), options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_alert);
+    layout->addWidget(alert_);
 }
 
 void PdfWaterTextDialog::submit()
 {
-    const QString text = m_text->text();
+    const QString text = text_->text();
     if (text.isEmpty()) {
         OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("hint_rename")));
         return;

@@ -14,14 +14,14 @@ public:
 
     explicit PdfWaterTextDialog(QWidget *parent = nullptr);
 
-    BNAlertDialog *alert() const { return m_alert; }
-    BNDialogTextField *field() const { return m_field; }
-    BNTextController *text() const { return m_text; }
+    BNAlertDialog *alert() const { return alert_; }
+    BNDialogTextField *field() const { return field_; }
+    BNTextController *text() const { return text_; }
 
 private:
     void submit();
 
-    BNTextController *m_text;
-    BNDialogTextField *m_field;
-    BNAlertDialog *m_alert;
+    BNTextController *text_;
+    BNDialogTextField *field_;
+    BNAlertDialog *alert_;
 };

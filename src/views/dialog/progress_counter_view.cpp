@@ -10,20 +10,20 @@ ProgressCounterView::ProgressCounterView(QWidget *parent) : QWidget(parent)
 
 void ProgressCounterView::set(const QString &caption, int done, int total)
 {
-    m_caption = caption;
-    m_done = done;
-    m_total = total;
+    caption_ = caption;
+    done_ = done;
+    total_ = total;
     update();
 }
 
 double ProgressCounterView::fraction() const
 {
-    return m_total <= 0 ? 0.0 : std::clamp(double(m_done) / m_total, 0.0, 1.0);
+    return total_ <= 0 ? 0.0 : std::clamp(double(done_) / total_, 0.0, 1.0);
 }
 
 QString ProgressCounterView::counterText() const
 {
-    return QStringLiteral("%1/%2").arg(m_done).arg(m_total);
+    return QStringLiteral("%1/%2").arg(done_).arg(total_);
 }
 
 QSize ProgressCounterView::sizeHint() const
@@ -46,12 +46,12 @@ void ProgressCounterView::paintEvent(QPaintEvent *)
 
     const QRect row(0, kBarHeight + kGap, width(), kRowHeight);
     const QFontMetrics metrics(font());
-    const QString total = QStringLiteral("/%1").arg(m_total);
-    const QString done = QString::number(m_done);
+    const QString total = QStringLiteral("/%1").arg(total_);
+    const QString done = QString::number(done_);
     const int counterWidth = metrics.horizontalAdvance(done + total);
     painter.setPen(QColor(0x33, 0x33, 0x33));
     painter.drawText(row.adjusted(0, 0, -counterWidth - kGap, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(m_caption, Qt::ElideRight, row.width() - counterWidth - kGap));
+                     metrics.elidedText(caption_, Qt::ElideRight, row.width() - counterWidth - kGap));
     painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, total);
     painter.setPen(QColor::fromRgba(kAccent));
     painter.drawText(row.adjusted(0, 0, -metrics.horizontalAdvance(total), 0), Qt::AlignRight | Qt::AlignVCenter, done);

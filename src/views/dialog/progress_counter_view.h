@@ -16,9 +16,9 @@ public:
     explicit ProgressCounterView(QWidget *parent = nullptr);
 
     void set(const QString &caption, int done, int total);
-    QString caption() const { return m_caption; }
-    int done() const { return m_done; }
-    int total() const { return m_total; }
+    QString caption() const { return caption_; }
+    int done() const { return done_; }
+    int total() const { return total_; }
     // done / total, 0 for no total, never above 1.
     double fraction() const;
     QString counterText() const;
@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_caption;
-    int m_done = 0;
-    int m_total = 0;
+    QString caption_;
+    int done_ = 0;
+    int total_ = 0;
 };

@@ -16,9 +16,9 @@ constexpr int kCapHeight = 24;
 // One key in a small rounded cap.
 class KeyCap : public QWidget {
 public:
-    explicit KeyCap(const QString &key) : m_key(key) { setFixedHeight(kCapHeight); }
-    QString key() const { return m_key; }
-    QSize sizeHint() const override { return {std::max(kCapHeight, fontMetrics().horizontalAdvance(m_key) + 14), kCapHeight}; }
+    explicit KeyCap(const QString &key) : key_(key) { setFixedHeight(kCapHeight); }
+    QString key() const { return key_; }
+    QSize sizeHint() const override { return {std::max(kCapHeight, fontMetrics().horizontalAdvance(key_) + 14), kCapHeight}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -29,11 +29,11 @@ protected:
         painter.setBrush(QColor(0xF5, 0xF6, 0xF7));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         painter.setPen(QColor(0x33, 0x33, 0x33));
-        painter.drawText(rect(), Qt::AlignCenter, m_key);
+        painter.drawText(rect(), Qt::AlignCenter, key_);
     }
 
 private:
-    QString m_key;
+    QString key_;
 };
 
 QWidget *entryView(const ShortcutKeyEntry &entry)
@@ -97,7 +97,7 @@ ShortcutKeyDialog::ShortcutKeyDialog(QWidget *parent) : QWidget(parent)
 {
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(QStringLiteral("shortcut_key")),
                                              QMargins(kPadding, 20, kPadding, 20));
-    m_titleBar = frame.titleBar;
+    titleBar_ = frame.titleBar;
     QVBoxLayout *body = frame.body;
     body->setSpacing(16);
     for (qsizetype g = 0; g < groups().size(); ++g) {
@@ -120,7 +120,7 @@ ShortcutKeyDialog::ShortcutKeyDialog(QWidget *parent) : QWidget(parent)
         }
         grid->setColumnStretch(kPerRow, 1);
         body->addLayout(grid);
-        m_entries.append(views);
+        entries_.append(views);
     }
     body->addStretch(1);
 }

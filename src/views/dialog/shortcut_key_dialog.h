@@ -31,11 +31,11 @@ public:
 
     explicit ShortcutKeyDialog(QWidget *parent = nullptr);
 
-    BNDialogTitleBar *titleBar() const { return m_titleBar; }
+    BNDialogTitleBar *titleBar() const { return titleBar_; }
     // The entry views of one group, in order.
-    QList<QWidget *> entryViews(int group) const { return m_entries.value(group); }
+    QList<QWidget *> entryViews(int group) const { return entries_.value(group); }
 
 private:
-    BNDialogTitleBar *m_titleBar;
-    QList<QList<QWidget *>> m_entries;
+    BNDialogTitleBar *titleBar_;
+    QList<QList<QWidget *>> entries_;
 };

@@ -7,10 +7,13 @@
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_text_field.h"
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_loading_widget.h"
 #include "design/bn_text_field.h"
 #include "views/dialog/cloud_over_num_dialog.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
+#include "vevuzevido/views/widgets/hsv_color_area.h"
+#include "vevuzevido/views/widgets/label_color_picker.h"
 
 #include <QFile>
 #include <QLabel>
@@ -195,10 +198,21 @@ TEST_F(DialogRegistryTest, ColourPopUpIsNotTheTemplateMenu)
     anchor->show();
     dialogPages().templateMore = [](const TemplateBean &, bool, bool, bool, bool, bool) { return stubPage(); };
     showTemplateMoreDialog(anchor, {}, TemplateBean());
-    showColorDialog(anchor, Qt::red, {});
+    QStringList picked;
+    showColorDialog(anchor, Qt::red, [&](QColor color, const QString &text) {
+        picked << text;
+        EXPECT_EQ(LabelColorPicker::hexOf(color), text);
+    });
     settle();
     EXPECT_TRUE(checkTemplateMoreDialog());
     EXPECT_TRUE(checkColorDialog());
+    auto *picker = top<LabelColorPicker>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentColor(), QColor(Qt::red));
+    QTest::mouseClick(picker->area(), Qt::LeftButton, {}, picker->area()->rect().center());
+    settle();
+    EXPECT_EQ(picked.size(), 1) << "each colour goes to the callback at once";
+    EXPECT_TRUE(checkColorDialog()) << "and the pop-up stays open";
 
     EXPECT_TRUE(dismissTemplateMoreDialog());
     EXPECT_FALSE(checkTemplateMoreDialog());
@@ -214,6 +228,9 @@ TEST_F(DialogRegistryTest, LoadingWithoutOperationStaysUntilDismissed)
     EXPECT_FALSE(result.hasValue());
     settle();
     EXPECT_TRUE(overlays().isLoading());
+    auto *view = qobject_cast<BNLoadingWidget *>(overlays().loadingView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->messageLabel()->text(), en("dialog_waiting"));
     EXPECT_TRUE(dismissLoading());
     EXPECT_FALSE(overlays().isLoading());
 }
@@ -253,6 +270,9 @@ TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
     ASSERT_TRUE(result.isFinished());
     EXPECT_FALSE(result.result().hasValue());
     EXPECT_FALSE(overlays().isLoading());
+    QFile log(CacheHelper::getErrorLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("disk full")) << "the failure is written to the error log";
 }
 
 TEST_F(DialogRegistryTest, DismissLoadingWithoutOverlayClosesTheTopmostDialog)

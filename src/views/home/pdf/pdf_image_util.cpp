@@ -26,6 +26,12 @@ bool nonWhite(QRgb p)
     return qRed(p) < 251 || qGreen(p) < 251 || qBlue(p) < 251;
 }
 
+// The automatic split reads grey pages as they were decoded, a quarter of the memory of 32-bit colour.
+bool nonWhiteAt(const uchar *line, int x, bool grey)
+{
+    return grey ? line[x] < 251 : nonWhite(reinterpret_cast<const QRgb *>(line)[x]);
+}
+
 // Column or row ranges between the gutters: start, end, start, end, ...; narrow ranges at the ends dropped.
 QList<int> aiSplitRanges(const QList<int> &values, int widest, int half)
 {
@@ -66,10 +72,11 @@ bool aiSplitNoWhiteRect(const QImage &image, const QRect &rect)
     const int x1 = std::clamp(rect.x() + rect.width(), 0, image.width() - 1);
     const int y0 = std::clamp(rect.y(), 0, image.height() - 1);
     const int y1 = std::clamp(rect.y() + rect.height(), 0, image.height() - 1);
+    const bool grey = image.format() == QImage::Format_Grayscale8;
     for (int y = y0; y <= y1; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const uchar *line = image.constScanLine(y);
         for (int x = x0; x <= x1; ++x)
-            if (nonWhite(line[x]))
+            if (nonWhiteAt(line, x, grey))
                 return true;
     }
     return false;
@@ -406,14 +413,15 @@ std::optional<PdfImageUtilSquareArg> PdfImageUtil::aiSplitOffsets(const PdfImage
     const auto decoded = uiImageFromData(*arg.data);
     if (!decoded)
         return std::nullopt;
-    const QImage image = argb(*decoded);
+    const bool grey = decoded->format() == QImage::Format_Grayscale8;
+    const QImage image = grey ? *decoded : argb(*decoded);
     const int w = image.width(), h = image.height();
     // Which columns and rows hold content: the sorted distinct values without a list entry per pixel.
     std::vector<char> columns(w, 0), rows(h, 0);
     for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const uchar *line = image.constScanLine(y);
         for (int x = 0; x < w; ++x)
-            if (nonWhite(line[x])) {
+            if (nonWhiteAt(line, x, grey)) {
                 columns[x] = 1;
                 rows[y] = 1;
             }

@@ -1,5 +1,7 @@
 #include "app/bean/print_option_bean.h"
 
+#include "app/utils/locale_text_util.h"
+
 #include "app/bean/bean_json.h"
 
 using bean_json::Json;
@@ -45,4 +47,11 @@ Json PrintPaperBean::toJson() const
 Json PrintSpeedBean::toJson() const
 {
     return {{"value", value}, {"inchValue", text(inchValue)}, {"mmValue", text(mmValue)}};
+}
+
+QString PrintSpeedBean::shownText(bool inch) const
+{
+    if (value == 0)
+        return LocaleTextUtil::text(QStringLiteral("generic_default"));
+    return inch ? inchValue : mmValue;
 }

@@ -77,6 +77,8 @@ public:
 class PrintSpeedBean {
 public:
     nlohmann::ordered_json toJson() const;
+    // The text a picker shows: the printer's own default speed is "Default", whatever its texts say.
+    QString shownText(bool inch) const;
 
     // Inches per second; 0 stands for the printer's own default.
     int value = 0;

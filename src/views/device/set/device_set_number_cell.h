@@ -1,0 +1,44 @@
+// The frame both number cells of the printer settings share: title, text field, unit name and two arrows,
+// with the typing, arrow and leaving rules of the cell's kind of number.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BNTextController;
+class BNTextField;
+
+class DeviceSetNumberCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 47;
+    static constexpr int kBoxHeight = 32;
+
+    struct Rules {
+        std::function<QString(const QString &oldText, const QString &newText)> type;
+        std::function<std::optional<QString>(const QString &)> up;
+        std::function<std::optional<QString>(const QString &)> down;
+        std::function<QString(const QString &)> leave;
+    };
+
+    DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules, QWidget *parent = nullptr);
+
+    BNTextField *field() const { return m_field; }
+    void tapUp();
+    void tapDown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<BNTextController> m_controller;
+    QString m_title;
+    Rules m_rules;
+    QWidget *m_box;
+    BNTextField *m_field;
+};

@@ -1,0 +1,92 @@
+#include "views/device/set/device_set_ppd_pick_cell.h"
+
+#include "design/bn_style.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kInset = 10;
+constexpr QSize kArrowSize(14, 11);
+
+class PickBox : public QWidget {
+public:
+    PickBox(QString value, bool white, std::function<void(QWidget *)> onTap, QWidget *parent)
+        : QWidget(parent), m_value(std::move(value)), m_white(white), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap(this);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        DeviceSetPpdPickCell::paintBox(painter, rect(),
+                                       m_white ? QColor(Qt::white) : QColor::fromRgba(DeviceSetPpdPickCell::kOffColor));
+        const QRect arrow(QPoint(width() - kInset - kArrowSize.width(), (height() - kArrowSize.height()) / 2),
+                          kArrowSize);
+        painter.drawPixmap(arrow, QPixmap(QStringLiteral(":/assets/images/arrow_data_down.png")));
+        BNTextStyle style;
+        style.size = 12;
+        style.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
+        const QRectF text(kInset, 0, arrow.left() - 2 * kInset, height());
+        BNTextPainter::draw(painter, text, m_value, style, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_value;
+    bool m_white;
+    std::function<void(QWidget *)> m_onTap;
+};
+
+} // namespace
+
+DeviceSetPpdPickCell::DeviceSetPpdPickCell(QString title, QString value, bool white,
+                                           std::function<void(QWidget *box)> onTap, QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_box(new PickBox(std::move(value), white, std::move(onTap), this))
+{
+    setFixedHeight(kHeight);
+    setMinimumWidth(240);
+}
+
+QRect DeviceSetPpdPickCell::boxGeometry(QSize row, int boxHeight)
+{
+    const int share = (row.width() - kGap) / 3;
+    return QRect(share + kGap, (row.height() - boxHeight) / 2, row.width() - share - kGap, boxHeight);
+}
+
+void DeviceSetPpdPickCell::paintTitle(QPainter &painter, QSize row, const QString &title, int maxLines)
+{
+    BNTextStyle style;
+    style.color = QColor::fromRgba(kTextColor);
+    BNTextPainter::draw(painter, QRectF(0, 0, (row.width() - kGap) / 3, row.height()), title, style, maxLines,
+                        Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void DeviceSetPpdPickCell::paintBox(QPainter &painter, const QRect &box, QColor fill)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    painter.fillPath(frame, fill);
+    painter.setPen(QColor::fromRgba(kBorderColor));
+    painter.drawPath(frame);
+}
+
+void DeviceSetPpdPickCell::resizeEvent(QResizeEvent *)
+{
+    m_box->setGeometry(boxGeometry(size(), kBoxHeight));
+}
+
+void DeviceSetPpdPickCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintTitle(painter, size(), m_title, 2);
+}

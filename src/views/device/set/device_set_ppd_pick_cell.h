@@ -1,0 +1,38 @@
+// A pick row of the printer settings: its title, and a box showing the current choice that opens a picker.
+#pragma once
+
+#include <QWidget>
+
+class QPainter;
+
+#include <functional>
+
+class DeviceSetPpdPickCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 47;
+    static constexpr int kBoxHeight = 32;
+    static constexpr QRgb kTextColor = 0xFF484A4D;
+    static constexpr QRgb kBorderColor = 0xFFE1E1E1;
+    static constexpr QRgb kOffColor = 0xFFF5F5F6;
+    static constexpr int kGap = 10;
+
+    // Every settings row gives its title one share of the width and its box the other two.
+    static QRect boxGeometry(QSize row, int boxHeight);
+    static void paintTitle(QPainter &painter, QSize row, const QString &title, int maxLines);
+    static void paintBox(QPainter &painter, const QRect &box, QColor fill);
+
+    // onTap gets the box, for the picker to anchor at.
+    DeviceSetPpdPickCell(QString title, QString value, bool white, std::function<void(QWidget *box)> onTap,
+                         QWidget *parent = nullptr);
+
+    QWidget *box() const { return m_box; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_title;
+    QWidget *m_box;
+};

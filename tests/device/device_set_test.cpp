@@ -1,0 +1,139 @@
+// Print option records and the printer settings rows: number typing, arrows and leaving rules, the
+// decimal formatter, the cell chosen by the unit, and the records' equality and sharing.
+#include "app/bean/bind_print_options.h"
+#include "app/bean/print_option_bean.h"
+#include "app/bean/wrapper_row_bean.h"
+#include "app/utils/cache/cache_util.h"
+#include "design/bn_num_input_formatter.h"
+#include "design/bn_text_controller.h"
+#include "views/device/set/device_set_input.h"
+#include "views/device/set/device_set_input_double.h"
+#include "views/device/set/device_set_input_int.h"
+#include "views/device/set/device_set_input_rules.h"
+
+#include "../app/app_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+using Rules = DeviceSetInputRules;
+using Opt = std::optional<QString>;
+
+TEST(DeviceSetInputRules, WholeNumbers)
+{
+    // Feed offset in millimetres, bounds -15 and 15.
+    const struct {
+        const char *old, *typed, *shown;
+    } typing[] = {
+        {"1", "15", "15"}, {"", "123", "123"}, {"123", "1234", "123"}, {"1", "-1", "1"}, {"1", "1.", "1"}, {"1", "", ""},
+    };
+    for (const auto &c : typing)
+        EXPECT_EQ(Rules::typeInt(c.old, c.typed), c.shown) << c.typed;
+
+    EXPECT_EQ(Rules::leaveInt("16", -15, 15), "15");
+    EXPECT_EQ(Rules::leaveInt("15", -15, 15), "15");
+    EXPECT_EQ(Rules::leaveInt("", -15, 15), "-15");
+    EXPECT_EQ(Rules::leaveInt("-20", -15, 15), "-15");
+    EXPECT_EQ(Rules::leaveInt("7.9", 0, 5), "5"); // the digits before the point count
+    EXPECT_EQ(Rules::leaveInt("abc", 3, 5), "3");
+
+    // -3 is reached with the down arrow only.
+    QString text = "0";
+    for (int i = 0; i < 3; ++i)
+        text = *Rules::downInt(text, -15);
+    EXPECT_EQ(text, "-3");
+    EXPECT_EQ(Rules::downInt("-15", -15), Opt());
+    EXPECT_EQ(Rules::downInt("", -15), Opt());
+    EXPECT_EQ(Rules::upInt("15", 15), Opt());
+    EXPECT_EQ(Rules::upInt("", 15), Opt("1"));
+    EXPECT_EQ(Rules::upInt("x", 15), Opt("1")); // not a whole number counts as 0
+}
+
+TEST(DeviceSetInputRules, Decimals)
+{
+    // Inches, bounds 0 and 5.
+    EXPECT_EQ(Rules::leaveDouble("5.5", 0, 5), "5.00");
+    EXPECT_EQ(Rules::leaveDouble("", 0.5, 5), "0.50");
+    EXPECT_EQ(Rules::leaveDouble("2.5", 0, 5), "2.5");
+    EXPECT_EQ(Rules::upDouble("4.99", 5), Opt("5.00"));
+    EXPECT_EQ(Rules::upDouble("5.00", 5), Opt());
+    EXPECT_EQ(Rules::downDouble("0.01", 0), Opt("0.00"));
+    EXPECT_EQ(Rules::downDouble("0", 0), Opt());
+    const struct {
+        const char *old, *typed, *shown;
+    } typing[] = {
+        {"", ".5", "0.5"}, {"1", "1.25", "1.25"}, {"1.25", "1.255", "1.25"}, {"1", "1a", "1"}, {"", "-1", "1"},
+    };
+    for (const auto &c : typing)
+        EXPECT_EQ(Rules::typeDouble(c.old, c.typed), c.shown) << c.typed;
+}
+
+TEST(BNNumInputFormatter, LeadingPointAndZeros)
+{
+    using V = BNNumInputFormatter::Value;
+    EXPECT_EQ(BNNumInputFormatter::formatEditUpdate({"", 0}, {".5", 2}), (V{"0.5", 3}));
+    EXPECT_EQ(BNNumInputFormatter::formatEditUpdate({"0", 1}, {"00", 1}), (V{"00", 2}));
+    EXPECT_EQ(BNNumInputFormatter::formatEditUpdate({"1", 1}, {"12", 1}), (V{"12", 1}));
+}
+
+TEST(DeviceSetInput, CellFollowsTheUnitAndKeepsItsRange)
+{
+    app_test::dataRoot();
+    BNTextController controller(QStringLiteral("16"));
+    CacheUtil::setUnit(UnitType::mm);
+    DeviceSetInput millimetres(-15.7, 15.7, &controller, QStringLiteral("Offset"));
+    auto *whole = qobject_cast<DeviceSetInputInt *>(millimetres.cell());
+    ASSERT_TRUE(whole);
+    whole->tapUp(); // at or above max: nothing
+    EXPECT_EQ(controller.text(), "16");
+    whole->tapDown();
+    EXPECT_EQ(controller.text(), "15");
+
+    CacheUtil::setUnit(UnitType::inch);
+    controller.setText(QStringLiteral("4.99"));
+    DeviceSetInput inches(0, 5, &controller, QStringLiteral("Offset"));
+    auto *decimal = qobject_cast<DeviceSetInputDouble *>(inches.cell());
+    ASSERT_TRUE(decimal);
+    decimal->tapUp();
+    decimal->tapUp();
+    EXPECT_EQ(controller.text(), "5.00");
+    CacheUtil::setUnit(UnitType::mm);
+}
+
+TEST(PrintOptionRecords, EqualityAndSharing)
+{
+    const auto options = [] {
+        BindPrintOptions o;
+        o.copies = 1;
+        o.pageWidth = 500;
+        o.pageHeight = 300;
+        o.pageOptions = {{"enable_custom_page_size", "true"}, {"enable_auto_rotate", "false"}};
+        o.columnCount = 1;
+        o.columnGap = 24;
+        o.dotsPerMm = 12;
+        o.extraOptions = {{"debug", "false"}};
+        return o;
+    };
+    // Separately built option lists with the same entries are equal, and hash alike.
+    EXPECT_EQ(options(), options());
+    EXPECT_EQ(qHash(options()), qHash(options()));
+    BindPrintOptions other = options();
+    other.extraOptions = {{"debug", "true"}};
+    EXPECT_NE(options(), other);
+    other = options();
+    other.columnGap = 25;
+    EXPECT_NE(options(), other);
+
+    WrapperRowBean row(std::make_shared<LabelTemplateStorage>(), 3);
+    row.imageData = QByteArray(1000, 'x');
+    const WrapperRowBean copy = row.copyNew();
+    EXPECT_EQ(copy.storage, row.storage);
+    EXPECT_EQ(copy.serialIndex, 3);
+    EXPECT_TRUE(copy.imageData->isSharedWith(*row.imageData));
+
+    PrintSpeedBean speed{0, "1 inch/s", "25.4 mm/s"};
+    EXPECT_EQ(speed.shownText(true), "Default");
+    speed.value = 4;
+    EXPECT_EQ(speed.shownText(false), "25.4 mm/s");
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/bean/device_bean.h"
+#include "nubo/nubo_test_support.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,23 +11,13 @@
 
 namespace printtest {
 
-inline QByteArray pngOf(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
+using nubotest::hexBytes;
+using nubotest::pngOf;
 
 // Rows of '#' (black) and '.' (white).
 inline QByteArray labelPng(const QStringList &rows)
 {
-    QImage image(int(rows.first().size()), int(rows.size()), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, rows[y][x] == QLatin1Char('#') ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    return pngOf(image);
+    return pngOf(nubotest::bitmapOf(rows));
 }
 
 inline QByteArray filledPng(int width, int height, QColor colour = Qt::white)
@@ -39,12 +30,6 @@ inline QByteArray filledPng(int width, int height, QColor colour = Qt::white)
 inline QImage decoded(const QByteArray &png)
 {
     return QImage::fromData(png);
-}
-
-// "0D 0A 7F" -> bytes.
-inline QByteArray hexBytes(const char *spaced)
-{
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
 }
 
 inline DeviceBean printerWith(const QString &command, bool compress = false)

@@ -1,10 +1,11 @@
 // tagwell-dev print run as a shell runs it; the job files are read back by a TSPL reader of its own and
 // the labels' barcodes decoded from the bitmaps the printer would print.
+#include "tagwell_dev_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <ZXing/ReadBarcode.h>
@@ -13,20 +14,6 @@
 #include <zlib.h>
 
 namespace print_command_test {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString err;
-};
-
-ToolRun runTool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAGWELL_DEV_PROGRAM), args);
-    EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString fixture(const char *name)
 {
@@ -104,7 +91,7 @@ using namespace print_command_test;
 TEST(TagwellDevPrint, OneLabelTwoCopiesReadsBackAsTheLabel)
 {
     QTemporaryDir out;
-    const ToolRun run = runTool({"print", fixture("tea_label.json"), "--copies", "2", "--config",
+    const DevRun run = tagwellDev({"print", fixture("tea_label.json"), "--copies", "2", "--config",
                                 fixture("printer_203.json"), "--out", out.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray stream = jobFile(out.path());
@@ -120,7 +107,7 @@ TEST(TagwellDevPrint, OneLabelTwoCopiesReadsBackAsTheLabel)
 TEST(TagwellDevPrint, TwentyCsvRowsGiveTwentyPages)
 {
     QTemporaryDir out;
-    const ToolRun run = runTool({"print", fixture("tea_label.json"), "--rows", fixture("tea_rows.csv"), "--config",
+    const DevRun run = tagwellDev({"print", fixture("tea_label.json"), "--rows", fixture("tea_rows.csv"), "--config",
                                 fixture("printer_203.json"), "--out", out.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray stream = jobFile(out.path());
@@ -155,7 +142,7 @@ TEST(TagwellDevPrint, BadInputWritesNothing)
     };
     for (const auto &c : cases) {
         QTemporaryDir out;
-        const ToolRun run = runTool(QStringList{"print"} + c.args + QStringList{"--out", out.path()});
+        const DevRun run = tagwellDev(QStringList{"print"} + c.args + QStringList{"--out", out.path()});
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_EQ(run.err.count("tagwell-dev print:"), 1) << run.err.toStdString();

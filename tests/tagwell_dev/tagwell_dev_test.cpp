@@ -1,3 +1,5 @@
+#include "tagwell_dev_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,25 +9,6 @@
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
-
-namespace {
-
-struct DevRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-DevRun tagwellDev(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(TAGWELL_DEV_PROGRAM), args);
-    EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 TEST(TagwellDev, EveryCommandAnswersHelpAndRefusesWrongArguments)
 {

@@ -408,44 +408,46 @@ void PrinterManager::onCancelPrint()
     m_wakeHold.reset();
 }
 
+namespace {
+
+// One status query in the printer's language for it: CPCL, ESC, or TSPL for anything else.
+QByteArray queryBytes(const QString &language, nubo::BasicCPCL &(nubo::BasicCPCL::*cpcl)(),
+                      nubo::BasicESC &(nubo::BasicESC::*esc)(), nubo::BasicTSPL &(nubo::BasicTSPL::*tspl)())
+{
+    if (language == QLatin1String("CPCL")) {
+        auto set = PrinterManager::rawCPCL();
+        return (set.*cpcl)().command().bytes();
+    }
+    if (language == QLatin1String("ESC")) {
+        auto set = PrinterManager::rawESC();
+        return (set.*esc)().command().bytes();
+    }
+    auto set = PrinterManager::rawTSPL();
+    return (set.*tspl)().command().bytes();
+}
+
+} // namespace
+
 void PrinterManager::version()
 {
-    const QString language = CacheUtil::getCurDevice().attribute.queryCommand;
-    QByteArray bytes;
-    if (language == QLatin1String("CPCL"))
-        bytes = rawCPCL().version().command().bytes();
-    else if (language == QLatin1String("ESC"))
-        bytes = rawESC().printerVersion().command().bytes();
-    else
-        bytes = rawTSPL().version().command().bytes();
+    const QByteArray bytes = queryBytes(CacheUtil::getCurDevice().attribute.queryCommand, &nubo::BasicCPCL::version,
+                                        &nubo::BasicESC::printerVersion, &nubo::BasicTSPL::version);
     readMark = ReadMark::OPERATE_PRINTERVER;
     unSafeWrite(bytes);
 }
 
 void PrinterManager::sn()
 {
-    const QString language = CacheUtil::getCurDevice().attribute.command;
-    QByteArray bytes;
-    if (language == QLatin1String("CPCL"))
-        bytes = rawCPCL().sn().command().bytes();
-    else if (language == QLatin1String("ESC"))
-        bytes = rawESC().sn().command().bytes();
-    else
-        bytes = rawTSPL().sn().command().bytes();
+    const QByteArray bytes = queryBytes(CacheUtil::getCurDevice().attribute.command, &nubo::BasicCPCL::sn,
+                                        &nubo::BasicESC::sn, &nubo::BasicTSPL::sn);
     readMark = ReadMark::OPERATE_SN;
     unSafeWrite(bytes);
 }
 
 void PrinterManager::model()
 {
-    const QString language = CacheUtil::getCurDevice().attribute.command;
-    QByteArray bytes;
-    if (language == QLatin1String("CPCL"))
-        bytes = rawCPCL().model().command().bytes();
-    else if (language == QLatin1String("ESC"))
-        bytes = rawESC().model().command().bytes();
-    else
-        bytes = rawTSPL().mddle().command().bytes();
+    const QByteArray bytes = queryBytes(CacheUtil::getCurDevice().attribute.command, &nubo::BasicCPCL::model,
+                                        &nubo::BasicESC::model, &nubo::BasicTSPL::mddle);
     readMark = ReadMark::OPERATE_MODEL;
     unSafeWrite(bytes);
 }

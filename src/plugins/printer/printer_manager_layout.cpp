@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -14,6 +15,19 @@ namespace {
 bool turnedSideways(int quarterTurns)
 {
     return quarterTurns % 2 != 0;
+}
+
+// The prepared image only crosses to the page worker, which decodes it at once: PNG without deflate
+// saves most of a page's time and is no larger than the decoded image.
+QByteArray quickPng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(100);
+    writer.write(image);
+    return bytes;
 }
 
 QSize decodedSize(const QByteArray &bytes)
@@ -92,7 +106,7 @@ std::optional<QByteArray> PrinterManager::handleResizeAndRotate(const QByteArray
     if (decoded.isNull())
         return std::nullopt;
     std::optional<QByteArray> bytes =
-        PdfImageUtil::covertImage(decoded.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        quickPng(decoded.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (quarterTurns % 4 != 0)
         bytes = PdfImageUtil::rotate(*bytes, (quarterTurns % 4) * 90);
     if (bytes && (mirror == 1 || mirror == 2))

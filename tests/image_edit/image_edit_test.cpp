@@ -219,6 +219,18 @@ TEST(CropEditor, CropperTurnsZoomsAndAnswersTheAreaInImagePixels)
     EXPECT_TRUE(zoomed->cropChanged);
     EXPECT_NEAR(zoomed->cropRect.width(), 50, 1);
     EXPECT_NEAR(zoomed->cropRect.center().x(), 200, 1);
+    // Dragging inside the area pans the image under it: 40 pixels right at 8 times shows 5 image pixels
+    // further left; dragging far stops with the image's edge at the area's edge.
+    const QPoint centre = cropper.cropRectOnScreen().center().toPoint();
+    QTest::mousePress(&cropper, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(&cropper, centre + QPoint(40, 0));
+    QTest::mouseRelease(&cropper, Qt::LeftButton, {}, centre + QPoint(40, 0));
+    EXPECT_NEAR(cropper.state()->cropRect.center().x(), 195, 1);
+    QTest::mousePress(&cropper, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(&cropper, centre + QPoint(3000, 0));
+    QTest::mouseRelease(&cropper, Qt::LeftButton, {}, centre + QPoint(3000, 0));
+    EXPECT_NEAR(cropper.state()->cropRect.left(), 0, 0.01);
+    EXPECT_NEAR(cropper.state()->cropRect.width(), 50, 1);
 
     // A corner dragged inwards cuts the image; a fixed ratio keeps its shape.
     cropper.reset();

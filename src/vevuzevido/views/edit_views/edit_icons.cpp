@@ -174,7 +174,14 @@ void draw(QPainter &p, const QString &name, const QRectF &box)
         p.restore();
         p.drawEllipse(QPointF(box.center().x(), box.top() + h * 0.38), w * 0.14, h * 0.14);
         p.drawArc(QRectF(box.left() + w * 0.28, box.top() + h * 0.58, w * 0.44, h * 0.4), 0, 180 * 16);
-    } else if (name == QLatin1String("ic_edit_add_material")) {
+    } else if (name == QLatin1String("ic_drop_down")) {
+        p.drawPolyline(QList<QPointF>{{box.left() + w * 0.2, box.top() + h * 0.35},
+                                      {box.center().x(), box.top() + h * 0.65},
+                                      {box.right() - w * 0.2, box.top() + h * 0.35}});
+    } else if (name == QLatin1String("ic_img_delete")) {
+        p.drawLine(QPointF(box.left() + w * 0.2, box.top() + h * 0.2), QPointF(box.right() - w * 0.2, box.bottom() - h * 0.2));
+        p.drawLine(QPointF(box.left() + w * 0.2, box.bottom() - h * 0.2), QPointF(box.right() - w * 0.2, box.top() + h * 0.2));
+    } else if (name == QLatin1String("ic_edit_add_material") || name == QLatin1String("ic_img_add")) {
         p.drawRoundedRect(box.adjusted(w * 0.1, h * 0.1, -w * 0.1, -h * 0.1), 2, 2);
         p.drawLine(QPointF(box.center().x(), box.top() + h * 0.3), QPointF(box.center().x(), box.bottom() - h * 0.3));
         p.drawLine(QPointF(box.left() + w * 0.3, box.center().y()), QPointF(box.right() - w * 0.3, box.center().y()));

@@ -1,6 +1,6 @@
 // The pictures the panel rows name (text style, alignment, text position, help, check boxes, line
-// styles, table structure and borders, picture actions): the editor's own asset when it has one, else
-// drawn here in the row's colour.
+// styles, table structure and borders, picture and background actions): the editor's own asset when it
+// has one, else drawn here in the row's colour.
 #pragma once
 
 #include <QPixmap>

@@ -1,0 +1,142 @@
+#include "edit_views_fixture.h"
+
+#include "ostrel/lv_image.h"
+#include "vevuzevido/state/mivora_button_delegate.h"
+#include "vevuzevido/views/edit_views/edit_number_box.h"
+#include "vevuzevido/views/edit_views/label_settings_view.h"
+
+// Presets of the host's shape catalogue and a count of the host notifications.
+class RecordingButtons : public MivoraButtonDelegate {
+public:
+    QList<LabelTemplateShapeEntity> rectangles;
+    QList<LabelTemplateShapeEntity> circles;
+    int notified = 0;
+
+    QList<LabelTemplateShapeEntity> builderTemplateSizeList(bool circular) override
+    {
+        return circular ? circles : rectangles;
+    }
+    void templateSettingsChange(MivoraController &) override { ++notified; }
+};
+
+class LabelSettingsPanelTest : public EditViewsFixture {
+protected:
+    // A label of the given millimetres with the recording host installed.
+    void label(QSizeF mm, MvUnitType unit = MvUnitType::mm)
+    {
+        makeLabel({});
+        controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.buttonDelegate = buttons});
+        MivoraTemplateUpdate update;
+        update.size = mm;
+        update.unitType = unit;
+        controller->updateTemplate(update);
+    }
+    QSizeF sizeMm() const { return controller->canvasSize / controller->unitScale; }
+
+    std::shared_ptr<RecordingButtons> buttons = std::make_shared<RecordingButtons>();
+};
+
+using Edits = LabelSettingsEdits;
+using Side = LabelSettingsEdits::Side;
+
+TEST_F(LabelSettingsPanelTest, SizeBoxesLeftAsShownChangeNothing)
+{
+    label({40.25, 30.25});
+    controller->templateShapeId = QStringLiteral("preset");
+    EXPECT_EQ(Edits::shownSide(*controller, Side::width), 40);
+    EXPECT_EQ(Edits::shownSide(*controller, Side::height), 30);
+    EXPECT_EQ(Edits::commitSize(*controller, Side::width, 40), std::nullopt);
+    EXPECT_EQ(Edits::commitSize(*controller, Side::height, 30), std::nullopt);
+    EXPECT_NEAR(sizeMm().width(), 40.25, 1e-9);
+    EXPECT_NEAR(sizeMm().height(), 30.25, 1e-9);
+    EXPECT_EQ(controller->templateShapeId, QStringLiteral("preset"));
+    EXPECT_EQ(buttons->notified, 2); // told even when nothing changed
+
+    Edits::changeSize(*controller, Side::height, 35);
+    EXPECT_NEAR(sizeMm().width(), 40.25, 1e-9);
+    EXPECT_NEAR(sizeMm().height(), 35, 1e-9);
+    EXPECT_FALSE(controller->templateShapeId);
+    EXPECT_EQ(Edits::commitSize(*controller, Side::width, std::nullopt), 40); // an emptied box is refilled
+    EXPECT_FALSE(controller->nodesStack.canUndo());
+}
+
+TEST_F(LabelSettingsPanelTest, ARectangleMadeCircularIsASquareOfItsLongerSide)
+{
+    label({60, 40});
+    auto *panel = showPanel<LabelSettingsView>();
+    EXPECT_TRUE(panel->findChild<EditNumberBox *>(QStringLiteral("label_width")));
+    EXPECT_FALSE(panel->findChild<EditNumberBox *>(QStringLiteral("label_column_space")));
+    Edits::chooseCircular(*controller, true);
+    Edits::chooseCircular(*controller, true); // already on: nothing
+    EXPECT_TRUE(controller->circular);
+    EXPECT_NEAR(sizeMm().width(), 60, 1e-9);
+    EXPECT_NEAR(sizeMm().height(), 60, 1e-9);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->findChild<EditNumberBox *>(QStringLiteral("label_diameter")));
+    Edits::changeSize(*controller, Side::diameter, 60); // square and shown: nothing
+    Edits::chooseCircular(*controller, false);
+    EXPECT_EQ(sizeMm(), QSizeF(60, 60));
+    EXPECT_EQ(buttons->notified, 2);
+}
+
+TEST_F(LabelSettingsPanelTest, InchLimitsDecimalsAndColumns)
+{
+    label({50, 30}, MvUnitType::inch);
+    EXPECT_EQ(Edits::maxLabelSize(controller->unit), 39.33);
+    EXPECT_EQ(Edits::minLabelSize(controller->unit), 0.39);
+    EXPECT_EQ(Edits::precision(controller->unit), 2);
+    EXPECT_EQ(Edits::shownSide(*controller, Side::width), 1.97);
+    Edits::changeSize(*controller, Side::width, 2.5);
+    EXPECT_NEAR(sizeMm().width(), 63.5, 1e-9);
+
+    Edits::changeColumnCount(*controller, 3.7);
+    EXPECT_EQ(controller->columnCount, 3);
+    Edits::changeColumnSpacing(*controller, 0.2);
+    EXPECT_NEAR(controller->columnSpacing, 5.08, 1e-9);
+    EXPECT_EQ(Edits::commitColumnSpacing(*controller, std::nullopt), 0.2);
+    auto *panel = showPanel<LabelSettingsView>();
+    auto *spacing = panel->findChild<EditNumberBox *>(QStringLiteral("label_column_space"));
+    ASSERT_TRUE(spacing);
+    EXPECT_EQ(sizeMm(), QSizeF(63.5, 30)); // columns never change the size
+    EXPECT_EQ(buttons->notified, 0);
+}
+
+TEST_F(LabelSettingsPanelTest, PresetsCustomAndAnEmptyList)
+{
+    label({60, 40});
+    Edits::chooseShape(*controller, Edits::rectangle); // no presets: nothing, host not told
+    EXPECT_FALSE(controller->templateShapeId);
+    EXPECT_EQ(buttons->notified, 0);
+
+    buttons->rectangles = {{50, 30, QStringLiteral("r50"), QStringLiteral("HTTPS://cdn.example/bg/r50.png"),
+                            QColor::fromRgba(0xFFFFEEDD)},
+                           {40, 20, QStringLiteral("r40"), QStringLiteral("bg/r40.png"), Qt::white}};
+    Edits::chooseShape(*controller, Edits::rectangle);
+    EXPECT_EQ(controller->templateShapeId, QStringLiteral("r50"));
+    EXPECT_EQ(sizeMm(), QSizeF(50, 30));
+    ASSERT_TRUE(controller->backgroundImage);
+    EXPECT_EQ(controller->backgroundImage->name, QStringLiteral("r50.png"));
+    EXPECT_EQ(Edits::selectedShapeIndex(*controller), Edits::rectangle);
+
+    Edits::chooseSpecification(*controller, buttons->rectangles[1]);
+    EXPECT_EQ(sizeMm(), QSizeF(40, 20));
+    EXPECT_FALSE(controller->backgroundImage); // not an http address
+
+    Edits::chooseShape(*controller, Edits::custom);
+    EXPECT_FALSE(controller->templateShapeId);
+    EXPECT_EQ(controller->backgroundColor, QColor(Qt::white));
+    EXPECT_EQ(sizeMm(), QSizeF(40, 20));
+    EXPECT_EQ(Edits::selectedShapeIndex(*controller), Edits::custom);
+    EXPECT_EQ(buttons->notified, 3);
+}
+
+TEST_F(LabelSettingsPanelTest, TheEditorsOwnDelegateHasNoPresetsAndTellsNoHost)
+{
+    makeLabel({});
+    EXPECT_TRUE(Edits::currentList(*controller).isEmpty());
+    Edits::setBackgroundColor(*controller, Qt::red);
+    EXPECT_EQ(controller->backgroundColor, QColor(Qt::red));
+    Edits::changeBackgroundImage(*controller);
+    EXPECT_FALSE(controller->backgroundImage);
+    showPanel<LabelSettingsView>();
+}

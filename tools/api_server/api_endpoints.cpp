@@ -7,4 +7,5 @@ void registerApiEndpoints(ApiServer &server)
     registerStorageEndpoints(server);
     registerCatalogueEndpoints(server);
     registerVersionEndpoints(server);
+    registerUserEndpoints(server);
 }

@@ -18,3 +18,6 @@ void registerStorageEndpoints(ApiServer &server);
 void registerCatalogueEndpoints(ApiServer &server);
 // GET "/api/v1/version/latest" (the document "version_latest" when set).
 void registerVersionEndpoints(ApiServer &server);
+// Sign-in by code (the code "123456"), password, binding and reset, each issuing a token; verification
+// codes; the signed-in user's profile, unread feedback count and deactivation.
+void registerUserEndpoints(ApiServer &server);

@@ -1,8 +1,16 @@
 #include "app/utils/user_util.h"
 
+#include "app/net/net_client.h"
+#include "app/net/net_json_extension.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 
 #include <QPromise>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
 
 UserUtil &UserUtil::instance()
 {
@@ -56,4 +64,265 @@ QFuture<bool> UserUtil::toLogin()
 void UserUtil::setLoginHook(std::function<QFuture<QVariant>()> hook)
 {
     instance().loginHook_ = std::move(hook);
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+QString category(bool isEmail)
+{
+    return isEmail ? QStringLiteral("EMAIL") : QStringLiteral("PHONE");
+}
+
+// The guest identity goes along only when one is stored.
+void addGuest(Json &body)
+{
+    if (UserUtil::isGuestLogin())
+        body["xid"] = text(CacheUtil::getGuestId());
+}
+
+bool succeeded(const std::optional<NetResponse> &envelope)
+{
+    return envelope && envelope->err == 0;
+}
+
+// Sends a sign-in request and completes the session when its answer may: the common steps of the code,
+// password, binding and reset sign-ins.
+QFuture<bool> signIn(const QString &path, const Json &body, const QString &region, bool keepRegion)
+{
+    return netClient()
+        .post<LoginBean>(path, body, &LoginBean::fromJson)
+        .then(&netClient(), [region, keepRegion](std::optional<LoginBean> login) {
+            if (!login || login->token.isEmpty() || !UserUtil::checkGuest(*login))
+                return QtFuture::makeReadyFuture(false);
+            if (keepRegion)
+                CacheUtil::setPhoneCountryCode(region);
+            return UserUtil::dealLoginData(*login);
+        })
+        .unwrap();
+}
+
+} // namespace
+
+QString loginCodeTypeName(LoginCodeType type)
+{
+    switch (type) {
+    case LoginCodeType::LOGIN_VERIFY_CODE: return QStringLiteral("LOGIN_VERIFY_CODE");
+    case LoginCodeType::BIND_ACCOUNT_VERIFY_CODE: return QStringLiteral("BIND_ACCOUNT_VERIFY_CODE");
+    case LoginCodeType::CHANGE_VERIFY_CODE: return QStringLiteral("CHANGE_VERIFY_CODE");
+    case LoginCodeType::RESET_PASSWD_VERIFY_CODE: return QStringLiteral("RESET_PASSWD_VERIFY_CODE");
+    }
+    return {};
+}
+
+bool UserUtil::isGuestLogin()
+{
+    return !CacheUtil::getGuestId().isEmpty();
+}
+
+bool UserUtil::checkGuest(const LoginBean &login)
+{
+    return login.user.profile.new_user_flag || !isGuestLogin();
+}
+
+QFuture<bool> UserUtil::login(const QString &code, bool isCode, bool isEmail, const QString &password,
+                              const QString &region, const QString &accountName)
+{
+    Json body;
+    QString path;
+    if (isCode) {
+        path = QStringLiteral("/api/v1/auth/code-login");
+        body = {{"category", text(category(isEmail))}, {"username", text(accountName)}, {"type", "LOGIN_VERIFY_CODE"},
+                {"code", text(code)}, {"region", text(region)}};
+    } else {
+        path = QStringLiteral("/api/v1/auth/login");
+        body = {{"username", text(accountName)}, {"password", text(password)}};
+    }
+    addGuest(body);
+    return signIn(path, body, region, !(isCode && isEmail));
+}
+
+QFuture<bool> UserUtil::loginThirdBind(const QString &code, bool isEmail, const QString &region,
+                                       const QString &accountName)
+{
+    Json body = {{"uuid", ""},         {"category", text(category(isEmail))}, {"username", text(accountName)},
+                 {"region", text(region)}, {"type", ""},     {"code", text(code)},
+                 {"nickname", ""},     {"name", ""},         {"avatar", ""}};
+    addGuest(body);
+    return signIn(QStringLiteral("/api/v1/auth/third-login"), body, region, !isEmail);
+}
+
+QFuture<bool> UserUtil::loginResetPwd(const QString &code, bool isEmail, const QString &password, const QString &region,
+                                      const QString &accountName)
+{
+    const Json body = {{"password", text(password)}, {"username", text(accountName)}, {"code", text(code)},
+                       {"region", text(region)}, {"category", text(category(isEmail))}};
+    return signIn(QStringLiteral("/api/v1/auth/reset-password"), body, region, !isEmail);
+}
+
+QFuture<bool> UserUtil::dealLoginData(const LoginBean &login)
+{
+    CacheUtil::setGuestId();
+    netClient().storeToken(login.token);
+    UserBean user = login.user;
+    user.access = login.access;
+    user.checkUserAccess();
+    CacheUtil::setUserData(user);
+    currentUser() = user;
+    return QtFuture::makeReadyFuture(true);
+}
+
+bool UserUtil::isEmail(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(?:[^\s<>()\[\]\\.,;:@"]+(?:\.[^\s<>()\[\]\\.,;:@"]+)*|"[^"]+")@)"
+                       R"((?:\[\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3}\]|(?:[A-Za-z0-9-]+\.)+[A-Za-z]{2,})$)"));
+    return pattern.match(text).hasMatch();
+}
+
+QFuture<bool> UserUtil::sendCode(LoginCodeType codeType, const QString &region, LoginType loginType,
+                                 const QString &accountName)
+{
+    constexpr qsizetype mainlandPhoneLength = 11;
+    if (loginType == LoginType::email && !isEmail(accountName)) {
+        AppOverlay::toastKey(QStringLiteral("dialog_login_email"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    if (region == QLatin1String("+86") && accountName.size() != mainlandPhoneLength) {
+        AppOverlay::toastKey(QStringLiteral("dialog_login_phone"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    const bool phone = loginType == LoginType::phone;
+    const Json body = {{"category", phone ? "PHONE" : "EMAIL"}, {"username", text(accountName)},
+                       {"region", text(region)}, {"type", text(loginCodeTypeName(codeType))}};
+    return AppOverlay::behindLoading(netClient().post<NetResponse>(QStringLiteral("/api/v1/verify-code/send-verify-code"), body))
+        .then(&netClient(), [phone, region](std::optional<NetResponse> envelope) {
+            if (!succeeded(envelope))
+                return false;
+            AppOverlay::toastKey(QStringLiteral("success_send"));
+            if (phone)
+                CacheUtil::setPhoneCountryCode(region);
+            return true;
+        });
+}
+
+QFuture<bool> UserUtil::modifyUserProfile(const ProfileChange &change)
+{
+    UserProfileBean profile = currentUser().profile;
+    const auto set = [](QString &field, const std::optional<QString> &value) {
+        if (value)
+            field = *value;
+    };
+    set(profile.avatar, change.avatar);
+    set(profile.nickname, change.nickname);
+    set(profile.industry_id, change.industry_id);
+    set(profile.industry_name, change.industry_name);
+    set(profile.gender, change.gender);
+    set(profile.birthday, change.birthday);
+    set(profile.country_code, change.country_code);
+    set(profile.province_code, change.province_code);
+    set(profile.city_code, change.city_code);
+    set(profile.full_area_name, change.full_area_name);
+    const Json body = {{"avatar", text(profile.avatar)},
+                       {"locale", text(profile.locale)},
+                       {"nickname", text(profile.nickname)},
+                       {"industry_id", text(profile.industry_id)},
+                       {"industry_name", text(profile.industry_name)},
+                       {"gender", text(profile.gender)},
+                       {"signature", text(profile.signature)},
+                       {"birthday", text(profile.birthday)},
+                       {"country_code", text(profile.country_code)},
+                       {"province_code", text(profile.province_code)},
+                       {"city_code", text(profile.city_code)},
+                       {"full_area_name", text(profile.full_area_name)}};
+    return netClient()
+        .post<NetResponse>(QStringLiteral("/api/v1/profile/modify"), body)
+        .then(&netClient(), [profile](std::optional<NetResponse> envelope) {
+            if (!succeeded(envelope))
+                return false;
+            currentUser().profile = profile;
+            CacheUtil::setUserData(currentUser());
+            return true;
+        });
+}
+
+QFuture<bool> UserUtil::loadUser()
+{
+    if (!isLogin())
+        return QtFuture::makeReadyFuture(false);
+    NetClient::Options options;
+    options.queryParameters.addQueryItem(QStringLiteral("access"), QStringLiteral("1"));
+    return netClient()
+        .get<UserBean>(QStringLiteral("/api/v1/user/inspect"), &UserBean::fromJson, options)
+        .then(&netClient(), [](std::optional<UserBean> user) {
+            if (user) {
+                user->checkUserAccess();
+                CacheUtil::setUserData(*user);
+                currentUser() = *user;
+                return true;
+            }
+            // The server cannot be reached: the stored record stands in, as it was stored.
+            if (auto stored = CacheUtil::getUserData()) {
+                currentUser() = *stored;
+                return true;
+            }
+            return false;
+        });
+}
+
+QFuture<int> UserUtil::loadUnreadNum()
+{
+    if (!isLogin())
+        return QtFuture::makeReadyFuture(int(unreadNum));
+    NetClient::Options options;
+    options.showErrorToast = false;
+    options.queryParameters.addQueryItem(QStringLiteral("belong"), QStringLiteral("FEEDBACK"));
+    return netClient()
+        .get<Json>(QStringLiteral("/api/v1/chat/count"), {}, options)
+        .then(&netClient(), [](std::optional<Json> data) {
+            if (data) {
+                unreadNum = int(NetJsonExtension::getInt(data->is_object() ? *data : Json::object(), "unread"));
+                eventBus().fire(MainTabMineRedChangeEvent{});
+            }
+            return int(unreadNum);
+        });
+}
+
+QFuture<void> UserUtil::readAllMarkFeedback()
+{
+    if (unreadNum == 0)
+        return QtFuture::makeReadyFuture();
+    NetClient::Options options;
+    options.showErrorToast = false;
+    const Json body = {{"belong", "FEEDBACK"}, {"ids", Json::array({"ALL"})}};
+    return netClient()
+        .post<NetResponse>(QStringLiteral("/api/v1/chat/mark-read"), body, {}, options)
+        .then(&netClient(), [](std::optional<NetResponse> envelope) {
+            if (!succeeded(envelope))
+                return;
+            unreadNum = 0;
+            eventBus().fire(MainTabMineRedChangeEvent{});
+        });
+}
+
+QFuture<bool> UserUtil::signOut()
+{
+    netClient().storeToken(QString());
+    resetUser();
+    unreadNum = 0;
+    eventBus().fire(MainTabMineRedChangeEvent{});
+    return QtFuture::makeReadyFuture(true);
+}
+
+QFuture<bool> UserUtil::logout()
+{
+    return netClient()
+        .request<NetResponse>(QStringLiteral("POST"), QStringLiteral("/api/v1/user/deactivate"), nullptr, {}, {})
+        .then(&netClient(), [](std::optional<NetResponse> envelope) { return succeeded(envelope); });
 }

@@ -279,26 +279,35 @@ void PrinterManager::endJob(quint64 generation)
     isRendering = false;
 }
 
+std::optional<QByteArray> PrinterManager::buildOnWorker(Job &job, const QString &failure,
+                                                        std::function<std::optional<QByteArray>()> render)
+{
+    if (!render) {
+        setStatus(shownFailure(failure));
+        return std::nullopt;
+    }
+    const auto operation = freshOperation(m_buildOperation);
+    try {
+        const auto bytes = operation->await(QtConcurrent::run(std::move(render)));
+        if (!bytes)
+            throw Abandoned{};
+        return *bytes;
+    } catch (const nubo::NuboException &e) {
+        CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
 std::optional<QByteArray> PrinterManager::buildItem(Job &job, const PrintBean &page, int copies, int index,
                                                     int mirror, int quarterTurns, bool redBlack, int threshold)
 {
     statusText = text("hint_rendering");
     const auto prepared = generatePrintCommandItem(CacheUtil::getCurDevice(), page, copies, index, mirror,
                                                    quarterTurns, redBlack, threshold);
-    if (!prepared.arg) {
-        setStatus(shownFailure(prepared.failure));
-        return std::nullopt;
-    }
-    const auto operation = freshOperation(m_buildOperation);
-    try {
-        auto bytes = operation->await(QtConcurrent::run(&PrinterManager::renderWithItem, *prepared.arg));
-        if (!bytes)
-            throw Abandoned{};
-        return bytes;
-    } catch (const nubo::NuboException &e) {
-        CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
+    std::function<std::optional<QByteArray>()> render;
+    if (prepared.arg)
+        render = [arg = *prepared.arg] { return std::optional(renderWithItem(arg)); };
+    return buildOnWorker(job, prepared.failure, std::move(render));
 }
 
 std::optional<QByteArray> PrinterManager::buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count,
@@ -307,20 +316,10 @@ std::optional<QByteArray> PrinterManager::buildColumn(Job &job, int columns, con
     statusText = text("hint_rendering");
     const auto prepared = generatePrintCommandColumn(CacheUtil::getCurDevice(), columns, row, count, mirror,
                                                      quarterTurns, gap, redBlack);
-    if (!prepared.arg) {
-        setStatus(shownFailure(prepared.failure));
-        return std::nullopt;
-    }
-    const auto operation = freshOperation(m_buildOperation);
-    try {
-        auto bytes = operation->await(QtConcurrent::run(&PrinterManager::renderWithColumn, *prepared.arg));
-        if (!bytes)
-            throw Abandoned{};
-        return *bytes;
-    } catch (const nubo::NuboException &e) {
-        CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
+    std::function<std::optional<QByteArray>()> render;
+    if (prepared.arg)
+        render = [arg = *prepared.arg] { return renderWithColumn(arg); };
+    return buildOnWorker(job, prepared.failure, std::move(render));
 }
 
 bool PrinterManager::printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass)

@@ -158,6 +158,9 @@ private:
     bool awaitWrite(QFuture<nubo::WroteReporter> write, const QString &errorPrefix, bool showFailure);
 
     std::shared_ptr<CancellableOperation> freshOperation(std::shared_ptr<CancellableOperation> &slot);
+    // Runs the page's command building on a worker; none when the page failed (its failure is shown).
+    std::optional<QByteArray> buildOnWorker(Job &job, const QString &failure,
+                                            std::function<std::optional<QByteArray>()> render);
     // Builds one page on a worker; none when the page failed.
     std::optional<QByteArray> buildItem(Job &job, const PrintBean &page, int copies, int index, int mirror,
                                         int quarterTurns, bool redBlack, int threshold = defaultThreshold);

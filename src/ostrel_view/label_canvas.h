@@ -1,5 +1,6 @@
 // The node library's canvas view: the canvas view over a label controller, which the nodes painted on
-// it find through their build context. The view ends the controller's life when it goes.
+// it find through their build context. The view disposes the controller when it goes; whoever made the
+// controller still frees it.
 #pragma once
 
 #include "canvas_view/infinite_canvas.h"

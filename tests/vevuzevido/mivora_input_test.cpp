@@ -36,7 +36,7 @@ protected:
     {
         MivoraControllerArgs args;
         args.size = {60, 40};
-        controller = new MivoraController(args);
+        controller = std::make_unique<MivoraController>(args);
         controller->setDeferrer([](int, std::function<void()>) {});
         a = std::make_shared<CellEditingNode>(QStringLiteral("a"), QStringLiteral("A"), QPointF(20, 20),
                                               QStringLiteral("Hello"), 12, 0);
@@ -46,7 +46,7 @@ protected:
         controller->add(b, false);
         controller->initNodesStack();
         window.resize(700, 520);
-        canvas = new LabelCanvas(controller, nullptr, nullptr, nullptr);
+        canvas = new LabelCanvas(controller.get(), nullptr, nullptr, nullptr);
         target = LabelCanvasMousRightItems::createFlyoutTarget(*controller, canvas, &window);
         target->setGeometry(0, 0, 700, 520);
         window.show();
@@ -102,8 +102,9 @@ protected:
     }
     void rightClick(QPoint at) { click(Qt::RightButton, at); }
 
+    // The canvas only disposes the controller, so the test owns it; declared first, it outlives the view.
+    std::unique_ptr<MivoraController> controller;
     QWidget window;
-    MivoraController *controller = nullptr; // the canvas ends its life
     LabelCanvas *canvas = nullptr;
     CustomFlyoutTargetBuilder *target = nullptr;
     std::shared_ptr<CellEditingNode> a;

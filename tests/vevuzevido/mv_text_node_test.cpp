@@ -104,13 +104,13 @@ protected:
     {
         MivoraControllerArgs args;
         args.size = {60, 40};
-        controller = new MivoraController(args);
+        controller = std::make_unique<MivoraController>(args);
         controller->setDeferrer([](int, std::function<void()>) {});
         node = std::make_shared<MvTextNode>(QStringLiteral("t"), QStringLiteral("Text"), QPointF(30, 30),
                                             QStringLiteral("Hello"), 12, 0);
         controller->add(node, false);
         controller->initNodesStack();
-        canvas = std::make_unique<LabelCanvas>(controller, nullptr, nullptr, nullptr);
+        canvas = std::make_unique<LabelCanvas>(controller.get(), nullptr, nullptr, nullptr);
         canvas->resize(600, 450);
         canvas->show();
         QApplication::setActiveWindow(canvas.get());
@@ -130,7 +130,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    MivoraController *controller = nullptr; // the canvas ends its life
+    // The canvas only disposes the controller, so the test owns it; declared first, it outlives the view.
+    std::unique_ptr<MivoraController> controller;
     std::shared_ptr<MvTextNode> node;
     std::unique_ptr<LabelCanvas> canvas;
 };

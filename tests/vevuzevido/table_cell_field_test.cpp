@@ -16,7 +16,7 @@ protected:
     {
         MivoraControllerArgs args;
         args.size = {60, 40};
-        controller = new MivoraController(args);
+        controller = std::make_unique<MivoraController>(args);
         controller->setDeferrer([](int, std::function<void()>) {});
         LvTableNodeArgs table;
         table.columnCount = 4;
@@ -24,7 +24,7 @@ protected:
         node->rowDataSource[1].children[2].text = QStringLiteral("old");
         controller->add(node, false);
         controller->initNodesStack();
-        canvas = std::make_unique<LabelCanvas>(controller, nullptr, nullptr, nullptr);
+        canvas = std::make_unique<LabelCanvas>(controller.get(), nullptr, nullptr, nullptr);
         canvas->resize(600, 450);
         canvas->show();
         QApplication::setActiveWindow(canvas.get());
@@ -70,7 +70,8 @@ protected:
     bool typing(int row, int column) const { return node->cellState(row, column)->inputActive; }
     QString text(int row, int column) const { return node->rowDataSource[row].children[column].text; }
 
-    MivoraController *controller = nullptr; // the canvas ends its life
+    // The canvas only disposes the controller, so the test owns it; declared first, it outlives the view.
+    std::unique_ptr<MivoraController> controller;
     std::shared_ptr<MvTableNode> node;
     std::unique_ptr<LabelCanvas> canvas;
 };

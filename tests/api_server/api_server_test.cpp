@@ -25,7 +25,7 @@ struct Answer {
     Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
 };
 
-// Sends one request and waits for its answer, at most 10 s.
+// Sends one request and waits for its answer, at most 10 s; a form goes with the reply.
 Answer fetch(const QString &method, const QString &url, const QByteArray &body = {},
              const QList<QPair<QByteArray, QByteArray>> &headers = {}, QHttpMultiPart *form = nullptr)
 {
@@ -37,6 +37,8 @@ Answer fetch(const QString &method, const QString &url, const QByteArray &body =
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     QNetworkReply *reply = form ? manager.post(request, form)
                                 : manager.sendCustomRequest(request, method.toLatin1(), body);
+    if (form)
+        form->setParent(reply); // the form must live until the reply is done with it
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);

@@ -146,7 +146,6 @@ QFuture<QVariant> attach(Qt::Alignment alignment, QWidget *anchor, const char *t
                                       QString::fromLatin1(tag));
 }
 
-// Compares dotted version texts number by number; a missing or unreadable part counts as 0.
 QFuture<std::optional<ImportDataRelationMode>> askRelationMode(std::optional<ImportDataRelationMode> mode)
 {
     if (mode)

@@ -1,6 +1,9 @@
 // Print jobs on the scripted printer: progress texts, a failing write, the first-success action, data
 // rows, replies and queries, the wake lock on every end, transparent images and long ESC feeds.
 #include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "fake_peripheral/fake_ble_central.h"
@@ -69,7 +72,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
         manager.setClock(clock);
         manager.setWakeLock(wakeLock);
-        manager.setMessageSink([this](const QString &text) { toasts << text; });
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         manager.init(connecting.result());
         progress = eventBus().on<PrinterLoadingRefreshEvent>(
             [this](const PrinterLoadingRefreshEvent &event) { statuses << event.data; });
@@ -271,4 +274,25 @@ TEST_F(PrintJob, RepliesAndQueries)
     fake->inject("AA", notify, "done");
     ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 2000));
     EXPECT_EQ(notified.size(), 1);
+}
+
+TEST_F(PrintJob, TakeoverStoresThePrinterAndKeepsTheUsersChoices)
+{
+    const auto stored = CacheUtil::readDeviceByKey(AttributeTool::generateKey("AA"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, "P1");
+    EXPECT_TRUE(stored->bluetooth);
+
+    // A language the user chose survives the next connection; one left alone follows the catalogue.
+    DeviceBean chosen = *stored;
+    chosen.attribute.command = "ESC";
+    chosen.attribute.cmd_changed = true;
+    chosen.attribute.enable_compress = false;
+    CacheUtil::writeDevice(chosen, true);
+    manager.init(nubo::WindowsBluetooth::instance().connectedDevice());
+    const auto again = CacheUtil::readDeviceByKey(AttributeTool::generateKey("AA"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->attribute.command, "ESC");
+    EXPECT_TRUE(again->attribute.enable_compress);
+    EXPECT_EQ(AppUtil::cur_device.mac, "AA");
 }

@@ -6,6 +6,7 @@
 #include "app/net/net_json_extension.h"
 #include "app/utils/app_limit.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
 #include "fake_peripheral/fake_ble_central.h"
@@ -233,7 +234,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         PrinterManager &manager = PrinterManager::instance();
         manager.setClock(clock);
         QStringList toasts;
-        manager.setMessageSink([&](const QString &text) { toasts << text; });
+        AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
         manager.init(connected);
         DeviceBean current = CacheUtil::getCurDevice();
         current.attribute = config;

@@ -1,6 +1,8 @@
 #include "plugins/printer/printer_manager.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
@@ -168,26 +170,27 @@ void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
     const DeviceConfigBean config = AttributeTool::getAttribute(name);
     const bool supported = AttributeTool::include(name);
 
-    // The current printer is the stored record this address is known by.
-    DeviceBean current = CacheUtil::getCurDevice();
-    if (current.mac.isEmpty() || current.mac != address) {
+    const QString key = AttributeTool::generateKey(address);
+    DeviceBean current;
+    if (const std::optional<DeviceBean> stored = CacheUtil::readDeviceByKey(key)) {
+        current = *stored;
+        DeviceConfigBean &attribute = current.attribute;
+        if (!attribute.cmd_changed)
+            attribute.command = config.command;
+        if (!attribute.compress_changed)
+            attribute.enable_compress = config.enable_compress;
+        attribute.is_640b_model = config.is_640b_model;
+        attribute.enable_red_black_print = config.enable_red_black_print;
+        current.bluetooth = true;
+        CacheUtil::writeDevice(current, true);
+    } else {
         current = DeviceBean(name, address);
         current.localName = name;
         current.attribute = config;
         current.bluetooth = true;
-        CacheUtil::setCurDevice(current);
+        CacheUtil::writeDevice(current, true);
         if (!supported)
             eventBus().fire(PrinterConnectedEvent{std::make_shared<const DeviceBean>(current)});
-    } else {
-        DeviceConfigBean &stored = current.attribute;
-        if (!stored.cmd_changed)
-            stored.command = config.command;
-        if (!stored.compress_changed)
-            stored.enable_compress = config.enable_compress;
-        stored.is_640b_model = config.is_640b_model;
-        stored.enable_red_black_print = config.enable_red_black_print;
-        current.bluetooth = true;
-        CacheUtil::setCurDevice(current);
     }
     if (current.attribute.isQueryVision && supported)
         QTimer::singleShot(0, this, [this] { version(); });
@@ -218,11 +221,7 @@ bool PrinterManager::cannotPrint()
 
 void PrinterManager::toast(const QString &key)
 {
-    const QString shown = LocaleTextUtil::text(key);
-    if (m_messageSink)
-        m_messageSink(shown);
-    else
-        qWarning().noquote() << shown;
+    AppOverlay::toastKey(key);
 }
 
 void PrinterManager::setStatus(const QString &text)
@@ -302,7 +301,7 @@ std::optional<QByteArray> PrinterManager::buildItem(Job &job, const PrintBean &p
                                                     int mirror, int quarterTurns, bool redBlack, int threshold)
 {
     statusText = text("hint_rendering");
-    const auto prepared = generatePrintCommandItem(CacheUtil::getCurDevice(), page, copies, index, mirror,
+    const auto prepared = generatePrintCommandItem(AppUtil::cur_device, page, copies, index, mirror,
                                                    quarterTurns, redBlack, threshold);
     std::function<std::optional<QByteArray>()> render;
     if (prepared.arg)
@@ -314,7 +313,7 @@ std::optional<QByteArray> PrinterManager::buildColumn(Job &job, int columns, con
                                                       int mirror, int quarterTurns, double gap, bool redBlack)
 {
     statusText = text("hint_rendering");
-    const auto prepared = generatePrintCommandColumn(CacheUtil::getCurDevice(), columns, row, count, mirror,
+    const auto prepared = generatePrintCommandColumn(AppUtil::cur_device, columns, row, count, mirror,
                                                      quarterTurns, gap, redBlack);
     std::function<std::optional<QByteArray>()> render;
     if (prepared.arg)
@@ -429,7 +428,7 @@ QByteArray queryBytes(const QString &language, nubo::BasicCPCL &(nubo::BasicCPCL
 
 void PrinterManager::version()
 {
-    const QByteArray bytes = queryBytes(CacheUtil::getCurDevice().attribute.queryCommand, &nubo::BasicCPCL::version,
+    const QByteArray bytes = queryBytes(AppUtil::cur_device.attribute.queryCommand, &nubo::BasicCPCL::version,
                                         &nubo::BasicESC::printerVersion, &nubo::BasicTSPL::version);
     readMark = ReadMark::OPERATE_PRINTERVER;
     unSafeWrite(bytes);
@@ -437,7 +436,7 @@ void PrinterManager::version()
 
 void PrinterManager::sn()
 {
-    const QByteArray bytes = queryBytes(CacheUtil::getCurDevice().attribute.command, &nubo::BasicCPCL::sn,
+    const QByteArray bytes = queryBytes(AppUtil::cur_device.attribute.command, &nubo::BasicCPCL::sn,
                                         &nubo::BasicESC::sn, &nubo::BasicTSPL::sn);
     readMark = ReadMark::OPERATE_SN;
     unSafeWrite(bytes);
@@ -445,7 +444,7 @@ void PrinterManager::sn()
 
 void PrinterManager::model()
 {
-    const QByteArray bytes = queryBytes(CacheUtil::getCurDevice().attribute.command, &nubo::BasicCPCL::model,
+    const QByteArray bytes = queryBytes(AppUtil::cur_device.attribute.command, &nubo::BasicCPCL::model,
                                         &nubo::BasicESC::model, &nubo::BasicTSPL::mddle);
     readMark = ReadMark::OPERATE_MODEL;
     unSafeWrite(bytes);
@@ -456,9 +455,9 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
     const QString reply = QString::fromLatin1(bytes);
     qDebug().noquote() << "printer reply:" << reply;
     const auto storeCurrent = [](const std::function<void(DeviceBean &)> &change) {
-        DeviceBean device = CacheUtil::getCurDevice();
+        DeviceBean device = AppUtil::cur_device;
         change(device);
-        CacheUtil::setCurDevice(device);
+        CacheUtil::writeDevice(device);
     };
     switch (readMark) {
     case ReadMark::OPERATE_PRINTERVER:
@@ -582,7 +581,7 @@ void PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action
 {
     runJob(QString::fromUtf8(kTemplateErrorPrefix), [=, this](Job &job) {
         job.action = action;
-        const bool twoColour = twoColourOn(CacheUtil::getCurDevice(), redBlack);
+        const bool twoColour = twoColourOn(AppUtil::cur_device, redBlack);
         if (columns <= 1) {
             const int count = int(pages.size());
             for (int i = 0; i < count && !isCancel; ++i) {
@@ -649,7 +648,7 @@ void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const Q
 {
     runJob(QString::fromUtf8(kExcelErrorPrefix), [=, this](Job &job) {
         job.action = action;
-        const bool twoColour = twoColourOn(CacheUtil::getCurDevice(), redBlack);
+        const bool twoColour = twoColourOn(AppUtil::cur_device, redBlack);
         const auto renderNow = [&](const std::shared_ptr<QList<WrapperRowBean>> &list, const QList<int> &indices) {
             QList<int> needing;
             for (int index : indices)

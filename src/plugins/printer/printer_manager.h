@@ -92,8 +92,6 @@ public:
     // The latest progress text, translated.
     QString statusText;
 
-    // Where toasts go; the application points it at the overlay manager.
-    void setMessageSink(std::function<void(const QString &)> sink) { m_messageSink = std::move(sink); }
     // Whether a printer is connected at write time; the Bluetooth central by default.
     void setConnectionTest(std::function<bool()> test) { m_connectionTest = std::move(test); }
     void setWakeLock(std::shared_ptr<WakeLock> lock) { m_wakeLock = std::move(lock); }
@@ -189,7 +187,6 @@ private:
     std::shared_ptr<CancellableOperation> m_prefetchOperation;
     std::shared_ptr<CancellableOperation> m_buildOperation;
 
-    std::function<void(const QString &)> m_messageSink;
     std::function<bool()> m_connectionTest;
     std::shared_ptr<WakeLock> m_wakeLock = WakeLock::desktop();
     std::unique_ptr<WakeLock::Hold> m_wakeHold;

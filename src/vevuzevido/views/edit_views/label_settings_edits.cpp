@@ -70,6 +70,14 @@ void takePreset(MivoraController &controller, const LabelTemplateShapeEntity &en
     controller.updateTemplate(update);
 }
 
+// A manual change of the background: the label is no preset any more.
+void updateCustom(MivoraController &controller, const MivoraTemplateUpdate &update)
+{
+    controller.templateShapeId = std::nullopt;
+    controller.updateTemplate(update);
+    LabelSettingsEdits::notifyHost(controller);
+}
+
 } // namespace label_settings_edits_detail
 
 double LabelSettingsEdits::minLabelSize(const LabelUnit &unit)
@@ -213,20 +221,12 @@ void LabelSettingsEdits::chooseSpecification(MivoraController &controller, const
 
 void LabelSettingsEdits::setBackgroundColor(MivoraController &controller, const QColor &color)
 {
-    controller.templateShapeId = std::nullopt;
-    MivoraTemplateUpdate update;
-    update.backgroundColor = color;
-    controller.updateTemplate(update);
-    notifyHost(controller);
+    label_settings_edits_detail::updateCustom(controller, {.backgroundColor = color});
 }
 
 void LabelSettingsEdits::removeBackgroundImage(MivoraController &controller)
 {
-    controller.templateShapeId = std::nullopt;
-    MivoraTemplateUpdate update;
-    update.removeBackgroundImage = true;
-    controller.updateTemplate(update);
-    notifyHost(controller);
+    label_settings_edits_detail::updateCustom(controller, {.removeBackgroundImage = true});
 }
 
 void LabelSettingsEdits::changeBackgroundImage(MivoraController &controller)

@@ -2,10 +2,9 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_unit_util.h"
-#include "vevuzevido/views/edit_views/edit_color.h"
-#include "vevuzevido/views/edit_views/edit_line_type.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/path_edits.h"
+#include "vevuzevido/views/edit_views/path_stroke_rows.h"
 
 #include <limits>
 
@@ -81,26 +80,6 @@ void LineView::buildChildren(EditRows &rows)
     lengthBox->configure(length);
     parts.end();
 
-    auto *second = rows.row<EditRowGroup>(QStringLiteral("style_thickness"), kRowGap);
-    EditRows &style = second->rows();
-    style.begin();
-    style.row<EditLineType>(QStringLiteral("style"), 0, 1)
-        ->configure({info ? int(info->type) : 0, [lines](int index) { PathEdits::setLineType(lines, index); }, false});
-    EditNumberBoxArgs thickness;
-    thickness.title = osTr(QStringLiteral("shape_thickness"));
-    thickness.minimum = PathEdits::kMinThickness;
-    thickness.maximum = PathEdits::kMaxThickness;
-    thickness.unit = QStringLiteral("pt");
-    thickness.value = info ? info->thickness : PathEdits::kMinThickness;
-    thickness.onChange = [lines](FluentNumberBox::Value v) { PathEdits::setLineThickness(lines, v); };
-    thickness.onCommit = [lines](FluentNumberBox::Value v) {
-        const auto node = lines.alive().infoNode();
-        return lines.commitNumber(v, node ? std::optional<double>(node->thickness) : std::nullopt);
-    };
-    style.row<EditNumberBox>(QStringLiteral("thickness"), kColumnGap, 1)->configure(thickness);
-    style.end();
-
-    rows.row<EditColor>(QStringLiteral("color"))
-        ->configure({info ? info->color() : QColor::fromRgba(EditColor::kBlack), kRowGap,
-                     [lines](const QColor &color) { PathEdits::setLineColor(lines, color); }, false});
+    PathStrokeRows::build<MvLineNode>(rows, lines, info ? int(info->type) : 0,
+                                      {PathEdits::setLineType, PathEdits::setLineThickness, PathEdits::setLineColor});
 }

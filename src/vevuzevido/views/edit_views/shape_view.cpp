@@ -1,11 +1,10 @@
 #include "vevuzevido/views/edit_views/shape_view.h"
 
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/views/edit_views/edit_color.h"
 #include "vevuzevido/views/edit_views/edit_dropdown_button.h"
-#include "vevuzevido/views/edit_views/edit_line_type.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/path_edits.h"
+#include "vevuzevido/views/edit_views/path_stroke_rows.h"
 
 std::optional<QString> ShapeView::title() const
 {
@@ -48,27 +47,7 @@ void ShapeView::buildChildren(EditRows &rows)
         ->configure(fill);
     parts.end();
 
-    auto *second = rows.row<EditRowGroup>(QStringLiteral("style_thickness"), kRowGap);
-    EditRows &style = second->rows();
-    style.begin();
-    style.row<EditLineType>(QStringLiteral("style"), 0, 1)
-        ->configure(
-            {info ? int(info->lineType) : 0, [shapes](int index) { PathEdits::setShapeLineType(shapes, index); }, false});
-    EditNumberBoxArgs thickness;
-    thickness.title = osTr(QStringLiteral("shape_thickness"));
-    thickness.minimum = PathEdits::kMinThickness;
-    thickness.maximum = PathEdits::kMaxThickness;
-    thickness.unit = QStringLiteral("pt");
-    thickness.value = info ? info->thickness : PathEdits::kMinThickness;
-    thickness.onChange = [shapes](FluentNumberBox::Value v) { PathEdits::setShapeThickness(shapes, v); };
-    thickness.onCommit = [shapes](FluentNumberBox::Value v) {
-        const auto node = shapes.alive().infoNode();
-        return shapes.commitNumber(v, node ? std::optional<double>(node->thickness) : std::nullopt);
-    };
-    style.row<EditNumberBox>(QStringLiteral("thickness"), kColumnGap, 1)->configure(thickness);
-    style.end();
-
-    rows.row<EditColor>(QStringLiteral("color"))
-        ->configure({info ? info->color() : QColor::fromRgba(EditColor::kBlack), kRowGap,
-                     [shapes](const QColor &color) { PathEdits::setShapeColor(shapes, color); }, false});
+    PathStrokeRows::build<MvShapeNode>(rows, shapes, info ? int(info->lineType) : 0,
+                                       {PathEdits::setShapeLineType, PathEdits::setShapeThickness,
+                                        PathEdits::setShapeColor});
 }

@@ -37,6 +37,20 @@ EditNumberBoxArgs box(const QString &title, double value, const Tables &tables, 
     return args;
 }
 
+// A square icon button of the section; the image name with "_disable" is its disabled look.
+LabelButton *iconButton(const QString &image, LabelButtonOptions options, bool disabled, std::function<void()> onTap)
+{
+    options.disabledIcon = EditIcons::pixmap(image + QStringLiteral("_disable"), TableSection::kIconSize);
+    options.disabled = disabled;
+    options.onPressed = std::move(onTap);
+    options.width = TableSection::kIconSize + 8;
+    options.height = TableSection::kIconSize + 8;
+    options.radius = 4;
+    auto *button = new LabelButton(options);
+    button->setObjectName(image);
+    return button;
+}
+
 void unitSettings(EditNumberBoxArgs &args, const LabelUnit &unit)
 {
     args.unit = unit.name();
@@ -148,16 +162,8 @@ LabelButton *TableTableSettings::_buildEditButton(bool disabled, const QString &
 {
     LabelButtonOptions options;
     options.icon = EditIcons::pixmap(image, kIconSize);
-    options.disabledIcon = EditIcons::pixmap(image + QStringLiteral("_disable"), kIconSize);
-    options.disabled = disabled;
-    options.onPressed = std::move(onTap);
-    options.width = kIconSize + 8;
-    options.height = kIconSize + 8;
-    options.radius = 4;
     options.tooltip = osTr(image);
-    auto *button = new LabelButton(options);
-    button->setObjectName(image);
-    return button;
+    return table_view_detail::iconButton(image, options, disabled, std::move(onTap));
 }
 
 void TableTableSettings::buildChildren(EditRows &rows)
@@ -265,17 +271,9 @@ LabelButton *TableBorderSettings::_buildBorderButton(const std::vector<LvTableBo
     const bool selected = !disabled && group.front()->draw;
     LabelButtonOptions options;
     options.icon = EditIcons::pixmap(selected ? image + QStringLiteral("_selected") : image, kIconSize);
-    options.disabledIcon = EditIcons::pixmap(image + QStringLiteral("_disable"), kIconSize);
-    options.disabled = disabled;
     options.selected = selected;
     options.border = BNBorderSide{1, QColor::fromRgba(selected ? kSelectedOutline : kOutline)};
-    options.radius = 4;
-    options.width = kIconSize + 8;
-    options.height = kIconSize + 8;
-    options.onPressed = std::move(onTap);
-    auto *button = new LabelButton(options);
-    button->setObjectName(image);
-    return button;
+    return table_view_detail::iconButton(image, options, disabled, std::move(onTap));
 }
 
 void TableBorderSettings::buildChildren(EditRows &rows)

@@ -63,17 +63,19 @@ void EditNumberBox::rebuildBox()
     options.direction = Qt::Vertical;
     // The callbacks of the latest build answer, whichever build made the box.
     QPointer<EditNumberBox> self(this);
+    // A callback may rebuild the panel, which configures the box again and replaces the very callback
+    // that is running; each runs from a copy so its captures outlive the call.
     options.onChanged = [self](FluentNumberBox::Value value) {
         if (self && self->args_.onChange)
-            self->args_.onChange(value);
+            std::function(self->args_.onChange)(value);
     };
     options.onSubmitted = [self](FluentNumberBox::Value value) {
         if (self && self->args_.onSubmitted)
-            self->args_.onSubmitted(value);
+            std::function(self->args_.onSubmitted)(value);
     };
     options.onFocusLost = [self](FluentNumberBox::Value value) -> FluentNumberBox::Value {
         if (self && self->args_.onCommit)
-            return self->args_.onCommit(value);
+            return std::function(self->args_.onCommit)(value);
         return std::nullopt;
     };
     numberBox_ = new LabelNumberBox(std::move(options), this);

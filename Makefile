@@ -3,8 +3,10 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 SANITIZE_DIR ?= build-sanitize
-# Any sanitizer report fails the test that caused it; reports from system headers are listed in the file.
-SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp
+# Any sanitizer report fails the test that caused it; reports from system headers and Qt's own libraries
+# are listed in the files.
+SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp
 
 .PHONY: deps configure build run test bench sanitize clean
 

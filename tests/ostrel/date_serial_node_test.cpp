@@ -1,9 +1,11 @@
 #include "canvas/infinite_draw_image.h"
-#include "ostrel/label_utils.h"
 #include "ostrel/lv_date_time_node.h"
 #include "ostrel/lv_serial_node.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +57,13 @@ TEST(DateTimeNode, DefaultBoxIsTheSampleText)
     LvTextStyle sample;
     sample.fontSize = 12;
     sample.family = QString::fromLatin1(LvFontFamily::defaultFamilyAsset);
-    EXPECT_EQ(*node->size, LabelUtils::getTextSize(sample, QStringLiteral("yyyy年MM月dd日\nHH:mm:ss")));
+    // Measured apart from the node's own layout: two lines of 12 units, as wide as the longer line.
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(sample.font(), &device);
+    const double longer = std::max(metrics.horizontalAdvance(QStringLiteral("yyyy年MM月dd日")),
+                                   metrics.horizontalAdvance(QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(node->size->height(), 24.0);
+    EXPECT_NEAR(node->size->width(), longer, 0.5);
 }
 
 TEST(DateTimeNode, LiveClockAddsOffsetsWithCalendarCarry)

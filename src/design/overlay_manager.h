@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,20 +66,25 @@ public:
     QWidget *loadingView() const { return m_loadingView; }
 
     // Shows operation's progress behind the loading overlay and closes it when the operation ends; the
-    // result is empty when the operation failed.
+    // result is empty when the operation failed, and then carries the failure's text, which is also logged.
     template <class T>
     QFuture<BNLoadingResult<T>> runWithLoading(const QString &message, QFuture<T> operation)
     {
         showLoading(message);
         return operation.then(this, [this](QFuture<T> done) {
             closeLoading();
+            QString error;
             try {
                 if (done.resultCount() > 0)
                     return BNLoadingResult<T>(done.result());
+                return BNLoadingResult<T>();
+            } catch (const std::exception &failure) {
+                error = QString::fromUtf8(failure.what());
             } catch (...) {
-                // A failed operation yields an empty result; the caller shows its own message.
+                error = QStringLiteral("unknown failure");
             }
-            return BNLoadingResult<T>();
+            qWarning("operation behind the loading overlay failed: %s", qUtf8Printable(error));
+            return BNLoadingResult<T>::failed(error);
         });
     }
 

@@ -134,17 +134,24 @@ TEST_F(OverlayManagerTest, LoadingAroundAnOperationYieldsItsValue)
     EXPECT_EQ(*result.result().value(), 42);
 }
 
-TEST_F(OverlayManagerTest, FailedOperationClosesLoadingWithAnEmptyResult)
+TEST_F(OverlayManagerTest, FailedOperationClosesLoadingWithAnEmptyResultThatKeepsTheReason)
 {
     QPromise<QString> work;
     work.start();
     auto result = overlays().runWithLoading(QString(), work.future());
     work.setException(std::make_exception_ptr(std::runtime_error("offline")));
     work.finish();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
     settle();
+    qInstallMessageHandler(previous);
     EXPECT_FALSE(overlays().isLoading());
     ASSERT_TRUE(result.isFinished());
     EXPECT_FALSE(result.result().hasValue());
+    EXPECT_EQ(result.result().error(), "offline");
+    EXPECT_TRUE(logged.filter("offline").size() == 1) << logged.join('\n').toStdString();
 }
 
 TEST_F(OverlayManagerTest, LoadingIndicatorSizeFollowsTheMessage)

@@ -1,5 +1,7 @@
 #include "kesql_dsn.h"
 
+#include "framing/password_redaction.h"
+
 #include <QSqlDatabase>
 #include <QUrl>
 
@@ -118,11 +120,5 @@ void KesqlDsn::configure(QSqlDatabase &db) const
 
 QString KesqlDsn::redact(QString text) const
 {
-    if (!password.isEmpty()) {
-        text.replace(password, QStringLiteral("***"));
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(password));
-        if (encoded != password)
-            text.replace(encoded, QStringLiteral("***"));
-    }
-    return text;
+    return redactPassword(std::move(text), password);
 }

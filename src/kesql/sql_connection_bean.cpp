@@ -1,5 +1,7 @@
 #include "kesql/sql_connection_bean.h"
 
+#include "framing/password_redaction.h"
+
 #include <QUrl>
 
 QString databaseVendorScheme(DatabaseVendor vendor)
@@ -53,13 +55,7 @@ KesqltConnection SQLConnectionBean::connection() const
 
 QString SQLConnectionBean::redact(QString text) const
 {
-    if (!password.isEmpty()) {
-        text.replace(password, QStringLiteral("***"));
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(password));
-        if (encoded != password)
-            text.replace(encoded, QStringLiteral("***"));
-    }
-    return text;
+    return redactPassword(std::move(text), password);
 }
 
 nlohmann::ordered_json SQLConnectionBean::toJson() const

@@ -50,6 +50,16 @@ TEST(LabelTemplateStorageTest, GoldenDocumentRoundTripsByteForByte)
     EXPECT_EQ(read.storage->labelNodes()[1]->color().rgba(), 0xFFFF0000u);
 }
 
+TEST(LabelTemplateStorageTest, EditorReadersWriteTextsLinesAndShapesBackByteForByte)
+{
+    // The editor's own node readers, not the test node: every kind's keys in their written order.
+    const QByteArray text = readDocumentFixture("two_colour_label.json");
+    const auto read = LabelTemplateStorage::read(text);
+    ASSERT_TRUE(read) << read.error.toStdString();
+    ASSERT_EQ(read.storage->templates.size(), 4);
+    EXPECT_EQ(read.storage->toJsonText(), text);
+}
+
 TEST(LabelTemplateStorageTest, ReaderDefaultsAndLeniency)
 {
     const auto schema = LabelTemplateSchema::fromJson(Json::parse(

@@ -86,6 +86,12 @@ TEST(LabelVariableCanvas, RoundLabelIsClippedToACircle)
     LabelVariableCanvas view(controller.get(), 0);
     view.resize(120, 120);
     const QImage image = shown(view);
-    EXPECT_EQ(image.pixel(60, 60), qRgb(255, 255, 255));
-    EXPECT_NE(image.pixel(2, 2), qRgb(255, 255, 255));
+    // The 120 x 120 paper is a circle of radius 60 about (60, 60): white inside, the bare view outside,
+    // along the diagonal where a rounded rectangle would still be paper.
+    const QRgb bare = view.palette().color(view.backgroundRole()).rgb();
+    ASSERT_NE(bare, qRgb(255, 255, 255));
+    for (const QPoint inside : {QPoint(60, 60), QPoint(99, 99), QPoint(21, 21), QPoint(60, 2), QPoint(2, 60)})
+        EXPECT_EQ(image.pixel(inside), qRgb(255, 255, 255)) << inside.x() << "," << inside.y();
+    for (const QPoint outside : {QPoint(2, 2), QPoint(105, 105), QPoint(15, 15), QPoint(117, 3)})
+        EXPECT_EQ(image.pixel(outside), bare) << outside.x() << "," << outside.y();
 }

@@ -8,7 +8,7 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp
 
-.PHONY: deps configure build run test bench sanitize clean
+.PHONY: deps configure build run test bench sanitize check-headers clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +35,10 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGWELL_SANITIZE=ON -DTAGWELL_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Each header and source compiled alone (no precompiled header); not part of .ci/run.
+check-headers: $(BUILD_DIR)/build.ninja
+	bash scripts/check-headers.sh $(BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

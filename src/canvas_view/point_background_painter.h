@@ -3,6 +3,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QRgb>
 
 #include <optional>
 #include <vector>

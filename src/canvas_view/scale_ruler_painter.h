@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QRgb>
 #include <QString>
 
 #include <functional>

@@ -12,6 +12,8 @@
 
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 struct BarcodeNodeArgs {
     std::optional<LvFontFamily> fontFamily = std::nullopt;
     QString dateFormat = QStringLiteral("yyyy-MM-dd");

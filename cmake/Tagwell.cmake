@@ -1,11 +1,17 @@
-# Project-wide helpers: every target gets the same warnings, precompiled headers and unity batching.
+# Project-wide helpers: every target gets the same warnings, the shared precompiled header and unity batching.
 
 set(TAGWELL_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tagwell_pch.h)
+
+# The precompiled header is built once, here, and every target reuses it instead of building its own copy.
+add_library(tagwell_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/tagwell_pch.cpp)
+target_compile_options(tagwell_pch PRIVATE -Wall -Wextra)
+target_link_libraries(tagwell_pch PRIVATE Qt6::Gui nlohmann_json::nlohmann_json)
+target_precompile_headers(tagwell_pch PRIVATE ${TAGWELL_PCH_HEADER})
 
 function(tagwell_common target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_libraries(${target} PRIVATE Qt6::Gui nlohmann_json::nlohmann_json)
-  target_precompile_headers(${target} PRIVATE ${TAGWELL_PCH_HEADER})
+  target_precompile_headers(${target} REUSE_FROM tagwell_pch)
   if(TAGWELL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()

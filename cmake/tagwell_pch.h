@@ -1,4 +1,4 @@
-// Headers nearly every translation unit uses; compiled once per target.
+// Headers nearly every translation unit uses; compiled once and shared by every target.
 #pragma once
 #ifdef __cplusplus
 #include <algorithm>

@@ -75,6 +75,7 @@ public:
             closeLoading();
             QString error;
             try {
+                done.waitForFinished(); // rethrows the operation's failure
                 if (done.resultCount() > 0)
                     return BNLoadingResult<T>(done.result());
                 return BNLoadingResult<T>();

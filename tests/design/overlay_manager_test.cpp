@@ -139,12 +139,12 @@ TEST_F(OverlayManagerTest, FailedOperationClosesLoadingWithAnEmptyResultThatKeep
     QPromise<QString> work;
     work.start();
     auto result = overlays().runWithLoading(QString(), work.future());
-    work.setException(std::make_exception_ptr(std::runtime_error("offline")));
-    work.finish();
     static QStringList logged;
     logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
+    work.setException(std::make_exception_ptr(std::runtime_error("offline")));
+    work.finish();
     settle();
     qInstallMessageHandler(previous);
     EXPECT_FALSE(overlays().isLoading());

@@ -4,6 +4,7 @@
 #include "canvas/infinite_canvas_node.h"
 #include "canvas/resize_geometry.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
 std::vector<HandleView> NodeButtonDecoration::build(InfiniteCanvasController &controller,

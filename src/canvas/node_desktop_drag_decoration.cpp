@@ -4,6 +4,8 @@
 #include "canvas/infinite_canvas_node.h"
 #include "canvas/resize_geometry.h"
 
+#include <QPainter>
+
 namespace desktop_decoration_detail {
 
 // The order in which handles are built: later ones lie on top.

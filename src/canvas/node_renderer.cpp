@@ -3,6 +3,8 @@
 #include "canvas/infinite_canvas_controller.h"
 #include "canvas/infinite_canvas_node.h"
 
+#include <QPainter>
+
 NodeRenderer::NodeRenderer(InfiniteCanvasNode &node, InfiniteCanvasController &controller,
                            std::shared_ptr<NodeDesktopDragDecoration> defaultDecoration)
     : node_(node), controller_(controller), decoration_(std::move(defaultDecoration))

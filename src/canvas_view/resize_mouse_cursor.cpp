@@ -1,6 +1,7 @@
 #include "canvas_view/resize_mouse_cursor.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>

@@ -2,6 +2,7 @@
 
 #include "nubo/nubo_exception.h"
 
+#include <QDebug>
 #include <QPromise>
 
 namespace nubo {

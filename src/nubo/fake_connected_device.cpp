@@ -1,5 +1,6 @@
 #include "nubo/fake_connected_device.h"
 
+#include <QDebug>
 #include <QTimer>
 #include <QFuture>
 

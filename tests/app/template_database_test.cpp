@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // 2024-03-05 00:00 UTC, the start of a day.

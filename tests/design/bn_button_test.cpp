@@ -13,6 +13,7 @@
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVariantAnimation>
 

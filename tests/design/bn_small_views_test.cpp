@@ -5,6 +5,7 @@
 #include "design/bn_link_text.h"
 #include "design/bn_number_pagination.h"
 #include "design/bn_segmented_control.h"
+#include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "fake_design_clock.h"
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 namespace framing_test {
 
 // Bit-at-a-time reflected CRC-32 (IEEE 802.3), independent of zlib.

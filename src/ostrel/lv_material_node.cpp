@@ -2,6 +2,8 @@
 
 #include "ostrel/label_json_util.h"
 
+#include <nlohmann/json.hpp>
+
 LvMaterialNode::LvMaterialNode(const ImageNodeArgs &image, const MaterialNodeArgs &material,
                                std::optional<QSizeF> size, const LabelNodeArgs &args)
     : ImageNode(material.code, image, size, args), groupName(material.groupName), groupIndex(material.groupIndex),

@@ -4,6 +4,7 @@
 #include "nubo/nubo_exception.h"
 #include "nubo_test_support.h"
 
+#include <QPainter>
 #include <QtEndian>
 
 #include <gtest/gtest.h>

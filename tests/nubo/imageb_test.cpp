@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QPainter>
+
 using namespace nubo;
 using namespace nubotest;
 

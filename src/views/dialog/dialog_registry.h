@@ -43,7 +43,7 @@ void logFailure(const QString &what);
 BNLoadingResult<QVariant> showLoading(const std::optional<QString> &content = {});
 
 // Shows the overlay while `future` runs, then closes it; the result's value is what the operation gave, or
-// empty when it failed (the failure is logged).
+// empty when it failed (the failure is logged and its text kept in the result).
 template <class T>
 QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<QString> &content = {},
                                         bool isAwaitDismiss = false)
@@ -61,9 +61,11 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
             else
                 logFailure(QStringLiteral("operation ended without a value"));
         } catch (const std::exception &error) {
-            logFailure(QString::fromUtf8(error.what()));
+            result = BNLoadingResult<T>::failed(QString::fromUtf8(error.what()));
+            logFailure(result.error());
         } catch (...) {
-            logFailure(QStringLiteral("operation failed"));
+            result = BNLoadingResult<T>::failed(QStringLiteral("operation failed"));
+            logFailure(result.error());
         }
         closeLoading(isAwaitDismiss, [promise, result] {
             promise->addResult(result);

@@ -269,6 +269,7 @@ TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
     waitFor(result);
     ASSERT_TRUE(result.isFinished());
     EXPECT_FALSE(result.result().hasValue());
+    EXPECT_EQ(result.result().error(), "disk full");
     EXPECT_FALSE(overlays().isLoading());
     QFile log(CacheHelper::getErrorLogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

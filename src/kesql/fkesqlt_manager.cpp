@@ -5,8 +5,7 @@
 #include "kesql/kesql_client.h"
 #include "kesql/kesql_nanny.h"
 #include "kesql/schema/bn_my_sql_catalog_structure.h"
-#include "kesql/schema/bn_postgres_catalog_structure.h"
-#include "kesql/schema/bn_sql_server_catalog_structure.h"
+#include "kesql/schema/bn_schema_catalog_structure.h"
 
 #include <QLoggingCategory>
 
@@ -139,18 +138,14 @@ QFuture<bool> FkesqltManager::testConnection(SQLConnectionBean bean, bool errToa
         co_return false;
     bool ok = false;
     switch (bean.vendor) {
-    case DatabaseVendor::Postgres: {
-        BNPostgresCatalogStructure catalogue(advanceClient(bean));
+    case DatabaseVendor::Postgres:
+    case DatabaseVendor::SqlServer: {
+        BNSchemaCatalogStructure catalogue(*SchemaCatalogSql::of(bean.vendor), advanceClient(bean));
         ok = co_await catalogue.testConnection(errToast);
         break;
     }
     case DatabaseVendor::Mysql: {
         BNMySqlCatalogStructure catalogue(advanceClient(bean), bean.database);
-        ok = co_await catalogue.testConnection(errToast);
-        break;
-    }
-    case DatabaseVendor::SqlServer: {
-        BNSqlServerCatalogStructure catalogue(advanceClient(bean));
         ok = co_await catalogue.testConnection(errToast);
         break;
     }
@@ -168,18 +163,14 @@ QFuture<std::optional<QStringList>> FkesqltManager::queryAllSheets(SQLConnection
         co_return std::nullopt;
     std::optional<QList<CatalogNode>> catalogue;
     switch (bean.vendor) {
-    case DatabaseVendor::Postgres: {
-        BNPostgresCatalogStructure structure(advanceClient(bean));
+    case DatabaseVendor::Postgres:
+    case DatabaseVendor::SqlServer: {
+        BNSchemaCatalogStructure structure(*SchemaCatalogSql::of(bean.vendor), advanceClient(bean));
         catalogue = co_await structure.databaseCatalogStructure();
         break;
     }
     case DatabaseVendor::Mysql: {
         BNMySqlCatalogStructure structure(advanceClient(bean), bean.database);
-        catalogue = co_await structure.databaseCatalogStructure();
-        break;
-    }
-    case DatabaseVendor::SqlServer: {
-        BNSqlServerCatalogStructure structure(advanceClient(bean));
         catalogue = co_await structure.databaseCatalogStructure();
         break;
     }
@@ -215,18 +206,14 @@ QFuture<std::optional<DataSourceBean>> FkesqltManager::querySheetData(SQLConnect
     }
     std::optional<BNAdvanceQueryResult> result;
     switch (bean.vendor) {
-    case DatabaseVendor::Postgres: {
-        BNPostgresCatalogStructure structure(advanceClient(bean));
+    case DatabaseVendor::Postgres:
+    case DatabaseVendor::SqlServer: {
+        BNSchemaCatalogStructure structure(*SchemaCatalogSql::of(bean.vendor), advanceClient(bean));
         result = co_await structure.queryTableData(name);
         break;
     }
     case DatabaseVendor::Mysql: {
         BNMySqlCatalogStructure structure(advanceClient(bean), bean.database);
-        result = co_await structure.queryTableData(name);
-        break;
-    }
-    case DatabaseVendor::SqlServer: {
-        BNSqlServerCatalogStructure structure(advanceClient(bean));
         result = co_await structure.queryTableData(name);
         break;
     }

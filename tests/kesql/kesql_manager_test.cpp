@@ -5,8 +5,7 @@
 #include "kesql/fkesqlt_manager.h"
 #include "kesql/kesql_nanny.h"
 #include "kesql/schema/bn_my_sql_catalog_structure.h"
-#include "kesql/schema/bn_postgres_catalog_structure.h"
-#include "kesql/schema/bn_sql_server_catalog_structure.h"
+#include "kesql/schema/bn_schema_catalog_structure.h"
 
 #include <QTemporaryDir>
 
@@ -72,15 +71,25 @@ TEST(BNAdvanceClient, HexAndErrorChains)
 
 TEST(CatalogSql, QuotesIdentifiersAndLiteralsByVendor)
 {
-    EXPECT_EQ(BNPostgresCatalogStructure::tableDataSql("public.we\"ird"), R"(SELECT * FROM "public"."we""ird")");
-    EXPECT_EQ(BNPostgresCatalogStructure::tableDataSql("public.dot.ted"), R"(SELECT * FROM "public"."dot.ted")");
-    EXPECT_EQ(BNPostgresCatalogStructure::tableDataSql("plain"), R"(SELECT * FROM "plain")");
-    EXPECT_TRUE(BNPostgresCatalogStructure::schemaChildrenSql("o'neil").endsWith("table_schema = 'o''neil'"));
-    EXPECT_EQ(BNSqlServerCatalogStructure::tableDataSql("dbo.br]acket"), "SELECT * FROM [dbo].[br]]acket]");
-    EXPECT_TRUE(BNSqlServerCatalogStructure::schemaChildrenSql("sa'les").contains("s.name = N'sa''les'"));
-    EXPECT_FALSE(BNSqlServerCatalogStructure::schemaChildrenSql("sales").contains("dbo"));
+    EXPECT_EQ(SchemaCatalogSql::postgres.tableDataSql("public.we\"ird"), R"(SELECT * FROM "public"."we""ird")");
+    EXPECT_EQ(SchemaCatalogSql::postgres.tableDataSql("public.dot.ted"), R"(SELECT * FROM "public"."dot.ted")");
+    EXPECT_EQ(SchemaCatalogSql::postgres.tableDataSql("plain"), R"(SELECT * FROM "plain")");
+    EXPECT_TRUE(SchemaCatalogSql::postgres.schemaChildrenSql("o'neil").endsWith("table_schema = 'o''neil'"));
+    EXPECT_EQ(SchemaCatalogSql::sqlServer.tableDataSql("dbo.br]acket"), "SELECT * FROM [dbo].[br]]acket]");
+    EXPECT_TRUE(SchemaCatalogSql::sqlServer.schemaChildrenSql("sa'les").contains("s.name = N'sa''les'"));
+    EXPECT_FALSE(SchemaCatalogSql::sqlServer.schemaChildrenSql("sales").contains("dbo"));
     EXPECT_EQ(BNMySqlCatalogStructure::tableDataSql("d`b", "back`tick"), "SELECT * FROM `d``b`.`back``tick`");
     EXPECT_EQ(BNMySqlCatalogStructure::tableDataSql("d", "t"), "SELECT * FROM `d`.`t`");
+}
+
+TEST(CatalogSql, OnlyVendorsWithSchemasHaveSchemaCatalogueSql)
+{
+    EXPECT_EQ(SchemaCatalogSql::of(DatabaseVendor::Postgres), &SchemaCatalogSql::postgres);
+    EXPECT_EQ(SchemaCatalogSql::of(DatabaseVendor::SqlServer), &SchemaCatalogSql::sqlServer);
+    for (const DatabaseVendor vendor : {DatabaseVendor::Mysql, DatabaseVendor::Sqlite, DatabaseVendor::Oracle})
+        EXPECT_EQ(SchemaCatalogSql::of(vendor), nullptr) << int(vendor);
+    EXPECT_TRUE(QString::fromLatin1(SchemaCatalogSql::postgres.schemasSql).contains("pg_catalog.pg_namespace"));
+    EXPECT_TRUE(QString::fromLatin1(SchemaCatalogSql::sqlServer.schemasSql).contains("sys.schemas"));
 }
 
 TEST(SQLConnectionBean, DsnPartsArePercentEncoded)

@@ -1,7 +1,6 @@
-// The three vendors' catalogue queries.
+// The vendors' catalogue queries.
 #include "kesql/schema/bn_my_sql_catalog_structure.h"
-#include "kesql/schema/bn_postgres_catalog_structure.h"
-#include "kesql/schema/bn_sql_server_catalog_structure.h"
+#include "kesql/schema/bn_schema_catalog_structure.h"
 
 #include "kesql/future_task.h"
 #include "kesql/schema/catalog_sql.h"
@@ -28,99 +27,80 @@ QFuture<bool> hasRow(QFuture<BNAdvanceQueryResult> query)
 
 using namespace catalog_detail;
 
-// PostgreSQL
+// Vendors with schemas
 
-QString BNPostgresCatalogStructure::schemasSql()
-{
-    return QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname !~ '^pg_' "
-                          "AND nspname <> 'information_schema' ORDER BY nspname");
-}
+const SchemaCatalogSql SchemaCatalogSql::postgres = {
+    "SELECT  CURRENT_TIMESTAMP",
+    "SELECT nspname FROM pg_catalog.pg_namespace WHERE nspname !~ '^pg_' AND nspname <> 'information_schema' "
+    "ORDER BY nspname",
+    "SELECT table_name FROM information_schema.tables WHERE table_schema = ",
+    "",
+    u'"',
+    u'"',
+};
 
-QString BNPostgresCatalogStructure::schemaChildrenSql(const QString &schema)
-{
-    return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ")
-           + catalog_sql::stringLiteral(schema);
-}
-
-QString BNPostgresCatalogStructure::tableDataSql(const QString &table)
-{
-    return QStringLiteral("SELECT * FROM ") + catalog_sql::qualifiedName(table, u'"', u'"');
-}
-
-QFuture<bool> BNPostgresCatalogStructure::testConnection(bool toast)
-{
-    return hasRow(m_ac.querySql(QString::fromLatin1(kTestSql), toast));
-}
-
-QFuture<QList<CatalogNode>> BNPostgresCatalogStructure::databaseCatalogStructure()
-{
-    const BNAdvanceQueryResult schemas = co_await m_ac.querySql(schemasSql(), true);
-    QList<CatalogNode> nodes = cellsAsNodes(schemas, PostgresStructureType::Schema);
-    for (CatalogNode &node : nodes)
-        node.children = co_await schemaChildren(node.name);
-    co_return nodes;
-}
-
-QFuture<QList<CatalogNode>> BNPostgresCatalogStructure::schemaChildren(QString schema)
-{
-    const BNAdvanceQueryResult tables = co_await m_ac.querySql(schemaChildrenSql(schema), true);
-    co_return cellsAsNodes(tables, PostgresStructureType::SchemaTable);
-}
-
-QFuture<BNAdvanceQueryResult> BNPostgresCatalogStructure::queryTableData(QString table)
-{
-    return m_ac.querySql(tableDataSql(table), true);
-}
-
-// SQL Server
-
-QString BNSqlServerCatalogStructure::schemasSql()
-{
-    return QStringLiteral(
-        "SELECT s.name FROM sys.schemas s WHERE HAS_PERMS_BY_NAME(s.name, 'SCHEMA', 'VIEW DEFINITION') = 1 "
-        "AND s.name NOT IN ('sys', 'guest', 'INFORMATION_SCHEMA', 'db_owner', 'db_datareader', 'db_datawriter', "
-        "'db_securityadmin', 'db_accessadmin', 'db_ddladmin', 'db_backupoperator', 'db_denydatareader', "
-        "'db_denydatawriter') ORDER BY s.name");
-}
-
-QString BNSqlServerCatalogStructure::schemaChildrenSql(const QString &schema)
-{
+const SchemaCatalogSql SchemaCatalogSql::sqlServer = {
+    "SELECT  CURRENT_TIMESTAMP",
+    "SELECT s.name FROM sys.schemas s WHERE HAS_PERMS_BY_NAME(s.name, 'SCHEMA', 'VIEW DEFINITION') = 1 "
+    "AND s.name NOT IN ('sys', 'guest', 'INFORMATION_SCHEMA', 'db_owner', 'db_datareader', 'db_datawriter', "
+    "'db_securityadmin', 'db_accessadmin', 'db_ddladmin', 'db_backupoperator', 'db_denydatareader', "
+    "'db_denydatawriter') ORDER BY s.name",
     // Each schema node lists its own tables, so every listed schema.table can be fetched.
-    return QStringLiteral("SELECT t.name FROM sys.tables t JOIN sys.schemas s ON t.schema_id = s.schema_id "
-                          "WHERE t.is_ms_shipped = 0 AND s.name = N")
-           + catalog_sql::stringLiteral(schema)
-           + QStringLiteral(" AND HAS_PERMS_BY_NAME(QUOTENAME(s.name) + '.' + QUOTENAME(t.name), 'OBJECT', 'SELECT') = 1 "
-                            "ORDER BY t.name");
+    "SELECT t.name FROM sys.tables t JOIN sys.schemas s ON t.schema_id = s.schema_id "
+    "WHERE t.is_ms_shipped = 0 AND s.name = N",
+    " AND HAS_PERMS_BY_NAME(QUOTENAME(s.name) + '.' + QUOTENAME(t.name), 'OBJECT', 'SELECT') = 1 ORDER BY t.name",
+    u'[',
+    u']',
+};
+
+const SchemaCatalogSql *SchemaCatalogSql::of(DatabaseVendor vendor)
+{
+    switch (vendor) {
+    case DatabaseVendor::Postgres:
+        return &postgres;
+    case DatabaseVendor::SqlServer:
+        return &sqlServer;
+    case DatabaseVendor::Mysql:
+    case DatabaseVendor::Sqlite:
+    case DatabaseVendor::Oracle:
+        break;
+    }
+    return nullptr;
 }
 
-QString BNSqlServerCatalogStructure::tableDataSql(const QString &table)
+QString SchemaCatalogSql::schemaChildrenSql(const QString &schema) const
 {
-    return QStringLiteral("SELECT * FROM ") + catalog_sql::qualifiedName(table, u'[', u']');
+    return QString::fromLatin1(tablesBefore) + catalog_sql::stringLiteral(schema) + QString::fromLatin1(tablesAfter);
 }
 
-QFuture<bool> BNSqlServerCatalogStructure::testConnection(bool toast)
+QString SchemaCatalogSql::tableDataSql(const QString &table) const
 {
-    return hasRow(m_ac.querySql(QString::fromLatin1(kTestSql), toast));
+    return QStringLiteral("SELECT * FROM ") + catalog_sql::qualifiedName(table, identifierOpen, identifierClose);
 }
 
-QFuture<QList<CatalogNode>> BNSqlServerCatalogStructure::databaseCatalogStructure()
+QFuture<bool> BNSchemaCatalogStructure::testConnection(bool toast)
 {
-    const BNAdvanceQueryResult schemas = co_await m_ac.querySql(schemasSql(), true);
+    return hasRow(ac_.querySql(QString::fromLatin1(sql_.testSql), toast));
+}
+
+QFuture<QList<CatalogNode>> BNSchemaCatalogStructure::databaseCatalogStructure()
+{
+    const BNAdvanceQueryResult schemas = co_await ac_.querySql(QString::fromLatin1(sql_.schemasSql), true);
     QList<CatalogNode> nodes = cellsAsNodes(schemas, PostgresStructureType::Schema);
     for (CatalogNode &node : nodes)
         node.children = co_await schemaChildren(node.name);
     co_return nodes;
 }
 
-QFuture<QList<CatalogNode>> BNSqlServerCatalogStructure::schemaChildren(QString schema)
+QFuture<QList<CatalogNode>> BNSchemaCatalogStructure::schemaChildren(QString schema)
 {
-    const BNAdvanceQueryResult tables = co_await m_ac.querySql(schemaChildrenSql(schema), true);
+    const BNAdvanceQueryResult tables = co_await ac_.querySql(sql_.schemaChildrenSql(schema), true);
     co_return cellsAsNodes(tables, PostgresStructureType::SchemaTable);
 }
 
-QFuture<BNAdvanceQueryResult> BNSqlServerCatalogStructure::queryTableData(QString table)
+QFuture<BNAdvanceQueryResult> BNSchemaCatalogStructure::queryTableData(QString table)
 {
-    return m_ac.querySql(tableDataSql(table), true);
+    return ac_.querySql(sql_.tableDataSql(table), true);
 }
 
 // MySQL

@@ -28,7 +28,6 @@ TEST(MvImageAssetTest, NameWithAndWithoutEndingIsTheSameAsset)
     EXPECT_EQ(MvImageAsset::path("btn_edit_locked"), "packages/vevuzevido/lib/assets/images/btn_edit_locked.png");
     EXPECT_EQ(MvImageAsset::path("btn_edit_locked.png"), MvImageAsset::path("btn_edit_locked"));
     EXPECT_EQ(MvImageAsset::path("ic_menu.svg"), "packages/vevuzevido/lib/assets/images/ic_menu.svg");
-    EXPECT_TRUE(MvImageAsset::load("no_such_picture").isNull());
 }
 
 TEST(MivoraThemeTest, TextStyles)

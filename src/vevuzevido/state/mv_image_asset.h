@@ -12,7 +12,9 @@ public:
 
     // "packages/vevuzevido/lib/assets/images/" + name, with ".png" added when the name has no dot.
     static QString path(const QString &name);
-    // The picture from the compiled-in resources (":/" + path), scaled to the given size when one is
-    // given and recoloured (alpha kept) when a colour is given; a null image when there is none.
+    // The picture compiled in at ":/" + path (our pictures are drawn as SVG: a ".png" name finds the ".svg"
+    // of the same name), fitted into the given size when one is given and recoloured (alpha kept) when a
+    // colour is given. A name without a picture gives a placeholder of that size and is logged once, so
+    // callers never draw pictures of their own.
     static QImage load(const QString &name, int width = 0, int height = 0, const QColor &color = QColor());
 };

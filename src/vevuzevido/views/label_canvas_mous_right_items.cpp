@@ -9,7 +9,6 @@
 #include "vevuzevido/state/mv_image_asset.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace right_items_detail {
@@ -20,98 +19,6 @@ QString text(const char *key)
 {
     const QString k = QString::fromLatin1(key);
     return LabelLocalizationsDelegate::currentString().value(k, k);
-}
-
-// The pictogram of a menu icon, for names whose asset is not compiled in.
-QPainterPath pictogram(const QString &name)
-{
-    QPainterPath p;
-    const auto lines = [&p](std::initializer_list<QLineF> list) {
-        for (const QLineF &l : list) {
-            p.moveTo(l.p1());
-            p.lineTo(l.p2());
-        }
-    };
-    if (name.contains(QLatin1String("align_distribute_hor"))) {
-        lines({{2, 2, 2, 14}, {14, 2, 14, 14}});
-        p.addRect(6, 5, 4, 6);
-    } else if (name.contains(QLatin1String("align_distribute_ver"))) {
-        lines({{2, 2, 14, 2}, {2, 14, 14, 14}});
-        p.addRect(5, 6, 6, 4);
-    } else if (name.contains(QLatin1String("align_left"))) {
-        lines({{2, 2, 2, 14}});
-        p.addRect(4, 4, 10, 3);
-        p.addRect(4, 9, 6, 3);
-    } else if (name.contains(QLatin1String("align_right"))) {
-        lines({{14, 2, 14, 14}});
-        p.addRect(2, 4, 10, 3);
-        p.addRect(6, 9, 6, 3);
-    } else if (name.contains(QLatin1String("align_top"))) {
-        lines({{2, 2, 14, 2}});
-        p.addRect(4, 4, 3, 10);
-        p.addRect(9, 4, 3, 6);
-    } else if (name.contains(QLatin1String("align_bottom"))) {
-        lines({{2, 14, 14, 14}});
-        p.addRect(4, 2, 3, 10);
-        p.addRect(9, 6, 3, 6);
-    } else if (name.contains(QLatin1String("align_h_center"))) {
-        lines({{8, 1, 8, 15}});
-        p.addRect(3, 4, 10, 3);
-        p.addRect(5, 9, 6, 3);
-    } else if (name.contains(QLatin1String("align_w_center"))) {
-        lines({{1, 8, 15, 8}});
-        p.addRect(4, 3, 3, 10);
-        p.addRect(9, 5, 3, 6);
-    } else if (name.contains(QLatin1String("align"))) {
-        lines({{2, 2, 2, 14}, {5, 4, 14, 4}, {5, 8, 11, 8}, {5, 12, 14, 12}});
-    } else if (name.contains(QLatin1String("layer_front")) || name.contains(QLatin1String("layer_forward"))) {
-        p.addRect(2, 6, 8, 8);
-        p.addRect(6, 2, 8, 8);
-        lines({{11, 13, 11, 15}});
-    } else if (name.contains(QLatin1String("layer_back"))) {
-        p.addRect(6, 2, 8, 8);
-        p.addRect(2, 6, 8, 8);
-        lines({{3, 1, 5, 1}});
-    } else if (name.contains(QLatin1String("layers"))) {
-        p.moveTo(8, 2);
-        p.lineTo(14, 5);
-        p.lineTo(8, 8);
-        p.lineTo(2, 5);
-        p.closeSubpath();
-        lines({{2, 8, 8, 11}, {8, 11, 14, 8}, {2, 11, 8, 14}, {8, 14, 14, 11}});
-    } else if (name.contains(QLatin1String("unlock"))) {
-        p.addRoundedRect(3, 7, 10, 7, 1.5, 1.5);
-        p.moveTo(5, 7);
-        p.arcTo(5, 2, 6, 6, 180, -180);
-        p.lineTo(11, 5);
-    } else if (name.contains(QLatin1String("lock"))) {
-        p.addRoundedRect(3, 7, 10, 7, 1.5, 1.5);
-        p.moveTo(5, 7);
-        p.arcTo(5, 2, 6, 7, 180, -180);
-        p.lineTo(11, 7);
-    } else if (name.contains(QLatin1String("copy"))) {
-        p.addRect(2, 5, 8, 9);
-        lines({{5, 2, 13, 2}, {13, 2, 13, 11}});
-    } else if (name.contains(QLatin1String("cut"))) {
-        p.addEllipse(2, 10, 4, 4);
-        p.addEllipse(10, 10, 4, 4);
-        lines({{5, 10, 12, 2}, {11, 10, 4, 2}});
-    } else if (name.contains(QLatin1String("paste"))) {
-        p.addRect(3, 3, 10, 11);
-        p.addRect(6, 1.5, 4, 3);
-    } else if (name.contains(QLatin1String("select_all"))) {
-        p.addRect(2, 2, 12, 12);
-        lines({{5, 8, 7, 10}, {7, 10, 11, 6}});
-    } else if (name.contains(QLatin1String("adapta"))) {
-        lines({{2, 5, 2, 2}, {2, 2, 5, 2}, {11, 2, 14, 2}, {14, 2, 14, 5}, {14, 11, 14, 14}, {14, 14, 11, 14},
-               {5, 14, 2, 14}, {2, 14, 2, 11}});
-        p.addRect(6, 6, 4, 4);
-    } else {
-        // Label settings: a label with a gear-like dot.
-        p.addRoundedRect(2, 3, 12, 10, 2, 2);
-        p.addEllipse(QPointF(8, 8), 2, 2);
-    }
-    return p;
 }
 
 // An item that may be disabled: disabled it shows the disabled icon and grey text, and a click on it
@@ -182,19 +89,7 @@ FluentMenuRow labelSettings(MivoraController &controller)
 
 QIcon LabelCanvasMousRightItems::icon(const QString &name)
 {
-    const QImage asset = MvImageAsset::load(name, kIconSize, kIconSize);
-    if (!asset.isNull())
-        return QIcon(QPixmap::fromImage(asset));
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool disabled = name.contains(QLatin1String("_dis."));
-    p.setPen(QPen(QColor::fromRgba(disabled ? kDisabledTextColor : kTextColor), 1.2, Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(right_items_detail::pictogram(name));
-    return QIcon(pixmap);
+    return QIcon(QPixmap::fromImage(MvImageAsset::load(name, kIconSize, kIconSize)));
 }
 
 FluentMenuRows LabelCanvasMousRightItems::generalMenuItems(MivoraController &controller)

@@ -1,6 +1,5 @@
 // The pictures the panel rows name (text style, alignment, text position, help, check boxes, line
-// styles, table structure and borders, picture and background actions): the editor's own asset when it
-// has one, else drawn here in the row's colour.
+// styles), from the editor's compiled-in pictures.
 #pragma once
 
 #include <QPixmap>
@@ -11,7 +10,7 @@ public:
     static constexpr QRgb kIconColor = 0xFF484A4D;
     static constexpr QRgb kDisabledColor = 0xFFBBBBBB;
 
-    // A name ending in "_selected" is drawn in the accent colour; `color` overrides both.
+    // The named picture at the given size; `color`, when given, recolours it (the disabled state).
     static QPixmap pixmap(const QString &name, int width, int height, QColor color = QColor());
     static QPixmap pixmap(const QString &name, int side) { return pixmap(name, side, side); }
 };

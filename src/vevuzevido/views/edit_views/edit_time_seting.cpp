@@ -40,8 +40,7 @@ public:
         const int side = EditTimeSeting::kCheckSize;
         check.icon = EditIcons::pixmap(QStringLiteral("ic_checkbox_default"), side);
         check.hoverIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_hover"), side);
-        check.selectIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_selected"), side, side,
-                                             MivoraTheme::instance().primaryColor);
+        check.selectIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_selected"), side);
         check.selected = live;
         check.text = osTr(QStringLiteral("time_change"));
         check.textStyle = EditBaseFrame::contentStyle();

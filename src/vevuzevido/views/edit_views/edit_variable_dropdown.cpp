@@ -125,8 +125,7 @@ void EditVariableDropdown::configure(MivoraController *controller, EditVariableD
     if (args_.showTitleCheckBox && !args_.isFixed) {
         LabelButtonOptions check;
         check.icon = EditIcons::pixmap(QStringLiteral("ic_checkbox_default"), kCheckSize);
-        check.selectIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_selected"), kCheckSize, kCheckSize,
-                                             MivoraTheme::instance().primaryColor);
+        check.selectIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_selected"), kCheckSize);
         check.selected = args_.variableVisible;
         check.text = osTr(QStringLiteral("var_show_title"));
         check.textStyle = EditBaseFrame::contentStyle();

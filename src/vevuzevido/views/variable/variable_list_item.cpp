@@ -17,54 +17,6 @@ namespace variable_list_item_detail {
 constexpr int kFieldHeight = 28;
 constexpr int kPositionWidth = 52;
 
-// Outline of a named picture on a 16 x 16 grid, for builds without the bundled pictures.
-QPainterPath pictogram(const QString &name)
-{
-    QPainterPath path;
-    if (name.startsWith(QLatin1String("ic_var_drag"))) {
-        for (const qreal y : {4.5, 8.0, 11.5}) {
-            path.moveTo(3, y);
-            path.lineTo(13, y);
-        }
-    } else if (name.startsWith(QLatin1String("ic_var_edit"))) {
-        path.moveTo(3, 13);
-        path.lineTo(3.6, 10.4);
-        path.lineTo(10.8, 3.2);
-        path.lineTo(12.8, 5.2);
-        path.lineTo(5.6, 12.4);
-        path.closeSubpath();
-        path.moveTo(9.4, 4.6);
-        path.lineTo(11.4, 6.6);
-    } else if (name.startsWith(QLatin1String("ic_var_up"))) {
-        path.moveTo(3.5, 10.5);
-        path.lineTo(8, 6);
-        path.lineTo(12.5, 10.5);
-    } else if (name.startsWith(QLatin1String("ic_var_down"))) {
-        path.moveTo(3.5, 6);
-        path.lineTo(8, 10.5);
-        path.lineTo(12.5, 6);
-    } else if (name.startsWith(QLatin1String("ic_var_remove"))) {
-        path.moveTo(2.5, 4.5);
-        path.lineTo(13.5, 4.5);
-        path.moveTo(6, 4.5);
-        path.lineTo(6.5, 2.5);
-        path.lineTo(9.5, 2.5);
-        path.lineTo(10, 4.5);
-        path.addRect(QRectF(4, 4.5, 8, 9));
-        path.moveTo(6.7, 7);
-        path.lineTo(6.7, 11);
-        path.moveTo(9.3, 7);
-        path.lineTo(9.3, 11);
-    } else if (name.startsWith(QLatin1String("ic_var_add"))) {
-        path.addEllipse(QPointF(8, 8), 6, 6);
-        path.moveTo(8, 5);
-        path.lineTo(8, 11);
-        path.moveTo(5, 8);
-        path.lineTo(11, 8);
-    }
-    return path;
-}
-
 // The field paints nothing of its own: the row draws its fill.
 QLineEdit *nameField(const QString &text, QWidget *parent)
 {
@@ -105,22 +57,7 @@ void keepPlaceWhenHidden(QWidget *widget)
 
 QPixmap VariableListItem::picture(const QString &name)
 {
-    const QImage asset = MvImageAsset::load(name, kIconSize, kIconSize);
-    if (!asset.isNull())
-        return QPixmap::fromImage(asset);
-    const MivoraTheme &theme = MivoraTheme::instance();
-    QColor color = theme.iconColor;
-    if (name.contains(QLatin1String("_dis")))
-        color = theme.disabledColor;
-    else if (name.startsWith(QLatin1String("ic_var_add")))
-        color = theme.primaryColor;
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(variable_list_item_detail::pictogram(name));
-    return pixmap;
+    return QPixmap::fromImage(MvImageAsset::load(name, kIconSize, kIconSize));
 }
 
 VariableListItem::VariableListItem(int index, int count, LvVariableLinkPtr entry, VariableListItemActions actions,

@@ -10,8 +10,6 @@
 #include <QEasingCurve>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -23,40 +21,21 @@ namespace variable_storages_bar_detail {
 constexpr double kPageAnimationFactor = 0.7;
 // Letting go between two pages settles on the nearer one this fast.
 constexpr int kSnapMs = 250;
-constexpr QRgb kArrowColor = 0xFF999999;
-constexpr QRgb kArrowHoverColor = 0xFF3370FF;
 constexpr QRgb kPageTextColor = 0xFF333333;
 constexpr int kPageTextPixels = 14;
 
-// The named picture, or a plain chevron when the picture is not among the editor's assets.
-QPixmap arrowIcon(const QString &name, bool next, QRgb color)
+QPixmap arrowIcon(const QString &name)
 {
     const int side = VariableStoragesBar::kButtonIconSize;
-    const QImage asset = MvImageAsset::load(name, side, side);
-    if (!asset.isNull())
-        return QPixmap::fromImage(asset);
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(color), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath chevron;
-    const double tip = next ? 15.5 : 8.5;
-    const double back = next ? 9.5 : 14.5;
-    chevron.moveTo(back, 6);
-    chevron.lineTo(tip, 12);
-    chevron.lineTo(back, 18);
-    painter.drawPath(chevron);
-    return pixmap;
+    return QPixmap::fromImage(MvImageAsset::load(name, side, side));
 }
 
 LabelButton *pageButton(bool next, std::function<void()> onPressed, QWidget *parent)
 {
     LabelButtonOptions options;
     options.onPressed = std::move(onPressed);
-    options.icon = arrowIcon(next ? QStringLiteral("ic_next_n.png") : QStringLiteral("ic_pre_n.png"), next, kArrowColor);
-    options.hoverIcon =
-        arrowIcon(next ? QStringLiteral("ic_next_s.png") : QStringLiteral("ic_pre_s.png"), next, kArrowHoverColor);
+    options.icon = arrowIcon(next ? QStringLiteral("ic_next_n.png") : QStringLiteral("ic_pre_n.png"));
+    options.hoverIcon = arrowIcon(next ? QStringLiteral("ic_next_s.png") : QStringLiteral("ic_pre_s.png"));
     options.width = VariableStoragesBar::kButtonWidth;
     return new LabelButton(std::move(options), parent);
 }

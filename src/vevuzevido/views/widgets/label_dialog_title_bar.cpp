@@ -1,6 +1,5 @@
 #include "vevuzevido/views/widgets/label_dialog_title_bar.h"
 
-#include "design/bn_icons.h"
 #include "vevuzevido/state/mv_image_asset.h"
 #include "vevuzevido/views/widgets/label_button.h"
 
@@ -24,9 +23,8 @@ LabelDialogTitleBar::LabelDialogTitleBar(const QString &title, std::function<voi
     title_->setPalette(palette);
     row->addWidget(title_, 1);
 
-    QImage picture = MvImageAsset::load(QStringLiteral("icon_popup_close.png"), 16, 16);
     LabelButtonOptions close;
-    close.icon = picture.isNull() ? BNIcons::close(16) : QPixmap::fromImage(picture);
+    close.icon = QPixmap::fromImage(MvImageAsset::load(QStringLiteral("icon_popup_close.png"), 16, 16));
     close.padding = QMargins(10, 10, 10, 10);
     close.onPressed = std::move(onClose);
     close_ = new LabelButton(close, this);

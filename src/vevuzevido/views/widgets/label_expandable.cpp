@@ -1,7 +1,6 @@
 #include "vevuzevido/views/widgets/label_expandable.h"
 
 #include "design/bn_divider_border.h"
-#include "design/bn_icons.h"
 #include "design/design_clock.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/state/mv_image_asset.h"
@@ -34,8 +33,7 @@ public:
         label->setPalette(palette);
         row->addWidget(label, 1);
         row->addSpacing(16); // the arrow is painted here
-        const QImage picture = MvImageAsset::load(QStringLiteral("icon_expand_down.png"), 16, 16);
-        arrow_ = picture.isNull() ? BNIcons::arrowDown(16) : QPixmap::fromImage(picture);
+        arrow_ = QPixmap::fromImage(MvImageAsset::load(QStringLiteral("icon_expand_down.png"), 16, 16));
     }
 
 protected:

@@ -1,6 +1,5 @@
 #include "vevuzevido/views/widgets/label_font_family_dropdown.h"
 
-#include "design/bn_icons.h"
 #include "design/design_translation.h"
 #include "fluent_controls/custom_dropdown_button.h"
 #include "fluent_controls/elided_label.h"
@@ -28,10 +27,9 @@ FontEntryPart::FontEntryPart(Kind kind, LabelFontFamilyDropdown *owner, LabelTex
         row->setContentsMargins(0, 0, 0, 0);
         setFixedHeight(LabelFontFamilyDropdown::kEntryHeight);
     } else {
-        const QImage picture = MvImageAsset::load(QStringLiteral("ic_list_selected.png"), LabelFontFamilyDropdown::kMarkSize,
-                                                  LabelFontFamilyDropdown::kMarkSize);
-        check_ = picture.isNull() ? BNIcons::checkMark(LabelFontFamilyDropdown::kMarkSize)
-                                  : QPixmap::fromImage(picture);
+        check_ = QPixmap::fromImage(MvImageAsset::load(QStringLiteral("ic_list_selected.png"),
+                                                       LabelFontFamilyDropdown::kMarkSize,
+                                                       LabelFontFamilyDropdown::kMarkSize));
     }
     if (owner_) {
         connect(owner_, &LabelFontFamilyDropdown::fontStateChanged, this, [this](const LabelTextFontListItem *font) {

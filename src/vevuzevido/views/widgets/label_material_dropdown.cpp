@@ -1,7 +1,6 @@
 #include "vevuzevido/views/widgets/label_material_dropdown.h"
 
 #include "design/bn_divider_border.h"
-#include "design/bn_icons.h"
 #include "fluent_controls/flyout_overlay.h"
 #include "vevuzevido/state/mv_image_asset.h"
 #include "vevuzevido/views/widgets/label_button.h"
@@ -153,11 +152,9 @@ protected:
 QPixmap toggleIcon(bool left, std::optional<QColor> color)
 {
     const int side = LabelMaterialDropdown::kArrowIcon;
-    const QImage picture = MvImageAsset::load(left ? QStringLiteral("ic_toggle_left.png") : QStringLiteral("ic_toggle_right.png"),
-                                              side, side, color.value_or(QColor()));
-    if (!picture.isNull())
-        return QPixmap::fromImage(picture);
-    return color ? BNIcons::chevron(side, left, *color) : BNIcons::chevron(side, left);
+    return QPixmap::fromImage(MvImageAsset::load(
+        left ? QStringLiteral("ic_toggle_left.png") : QStringLiteral("ic_toggle_right.png"), side, side,
+        color.value_or(QColor())));
 }
 
 LabelButton *toggleButton(bool left, std::function<void()> onPressed, QWidget *parent)

@@ -149,8 +149,10 @@ TEST_F(MissingFontTest, CancelDuringTheSecondStopsEverything)
                                    font("Slow", serve("fonts/slow.ttf", bytes)),
                                    font("Third", serve("fonts/third.ttf", bytes))});
     MissingFontLogic *logic = dialog->logic();
-    for (int i = 0; i < 200 && !(logic->state().current && logic->state().current->name == "Slow"); ++i)
+    // The first download can take seconds on a busy machine; the slow one then stays current for five.
+    for (int i = 0; i < 1500 && !(logic->state().current && logic->state().current->name == "Slow"); ++i)
         waitFor(QtFuture::makeReadyFuture(), 10);
+    ASSERT_TRUE(logic->state().current);
     ASSERT_EQ(logic->state().current->name, "Slow");
     std::shared_ptr<NetCancelToken> token = logic->state().cancelToken;
 

@@ -1,0 +1,185 @@
+#include "bospry_output.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace bospry {
+
+namespace {
+
+QString folderTarget()
+{
+    return qEnvironmentVariable(kFolderEnv);
+}
+
+QString option(const BindPrintOptions::Options &entries, const QString &key)
+{
+    for (const auto &[name, value] : entries)
+        if (name == key)
+            return value;
+    return {};
+}
+
+// Jobs of one process never share a file name, even when several print at once.
+QString nextJobName()
+{
+    static QAtomicInteger<quint32> counter;
+    return QStringLiteral("job-%1-%2-%3")
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1) + 1, 4, 10, QLatin1Char('0'));
+}
+
+QString writeDebug(const QString &job, const QString &printer, int pages, const BindPrintOptions &options)
+{
+    QString folder = qEnvironmentVariable(kDebugEnv);
+    if (folder.isEmpty())
+        folder = QDir(QDir::tempPath()).filePath(QStringLiteral("ospry/debug"));
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create the debug folder ") + folder;
+    auto mapOf = [](const BindPrintOptions::Options &entries) {
+        QJsonArray list;
+        for (const auto &[key, value] : entries)
+            list.append(QJsonArray{key, value});
+        return list;
+    };
+    const QJsonObject record{{QStringLiteral("printer"), printer},
+                             {QStringLiteral("pages"), pages},
+                             {QStringLiteral("copies"), options.copies},
+                             {QStringLiteral("pageWidth"), options.pageWidth},
+                             {QStringLiteral("pageHeight"), options.pageHeight},
+                             {QStringLiteral("pageOptions"), mapOf(options.pageOptions)},
+                             {QStringLiteral("columnCount"), qint64(options.columnCount)},
+                             {QStringLiteral("columnGap"), qint64(options.columnGap)},
+                             {QStringLiteral("dotsPerMm"), options.dotsPerMm},
+                             {QStringLiteral("extraOptions"), mapOf(options.extraOptions)}};
+    QSaveFile file(QDir(folder).filePath(job + QStringLiteral(".json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson()) < 0 || !file.commit())
+        return QStringLiteral("cannot write the debug record: ") + file.errorString();
+    return {};
+}
+
+QString writeToFolder(const QString &folder, const QString &job, const QList<QByteArray> &pages)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create the folder ") + folder;
+    for (qsizetype at = 0; at < pages.size(); ++at) {
+        QSaveFile file(QDir(folder).filePath(QStringLiteral("%1-page-%2.png").arg(job).arg(at + 1, 4, 10, QLatin1Char('0'))));
+        if (!file.open(QIODevice::WriteOnly) || file.write(pages[at]) != pages[at].size() || !file.commit())
+            return QStringLiteral("cannot write a page: ") + file.errorString();
+    }
+    return {};
+}
+
+QString printOnPrinter(const QString &name, const QList<QByteArray> &pages, const BindPrintOptions &options)
+{
+    if (!QPrinterInfo::availablePrinterNames().contains(name))
+        return QStringLiteral("no printer named ") + name;
+    const int dotsPerMm = std::max<int>(1, options.dotsPerMm);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setFullPage(true);
+    printer.setResolution(qRound(dotsPerMm * 25.4));
+    if (options.pageWidth > 0 && options.pageHeight > 0)
+        printer.setPageSize(QPageSize(QSizeF(options.pageWidth / 10.0, options.pageHeight / 10.0), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+
+    QList<QImage> images;
+    for (const QByteArray &page : pages)
+        images << QImage::fromData(page, "PNG");
+    const QList<int> sequence = pageSequence(int(pages.size()), std::max<int>(1, options.copies),
+                                             option(options.extraOptions, QStringLiteral("column_duplicate_mode")));
+    const int columns = std::max<int>(1, int(options.columnCount));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return QStringLiteral("the printer %1 does not start a job").arg(name);
+    // One sheet per row of labels, each label at its own size in dots, the gap between columns.
+    const double scale = printer.resolution() / (dotsPerMm * 25.4);
+    for (qsizetype at = 0; at < sequence.size(); ++at) {
+        const int column = int(at % columns);
+        if (column == 0 && at > 0 && !printer.newPage())
+            return QStringLiteral("the printer %1 refused a new sheet").arg(name);
+        const QImage &image = images[sequence[at]];
+        const double x = column * (image.width() + double(options.columnGap)) * scale;
+        painter.drawImage(QRectF(x, 0, image.width() * scale, image.height() * scale), image);
+    }
+    return painter.end() ? QString() : QStringLiteral("the printer %1 did not finish the job").arg(name);
+}
+
+} // namespace
+
+QStringList printerNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    if (!folderTarget().isEmpty())
+        names.append(QString::fromLatin1(kFolderPrinterName));
+    return names;
+}
+
+std::optional<QString> defaultPrinterName()
+{
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty())
+        return name;
+    if (!folderTarget().isEmpty())
+        return QString::fromLatin1(kFolderPrinterName);
+    return std::nullopt;
+}
+
+QString openPreferences(const QString &printer)
+{
+    if (printer == QLatin1String(kFolderPrinterName))
+        return {};
+    if (!QPrinterInfo::availablePrinterNames().contains(printer))
+        return QStringLiteral("no printer named ") + printer;
+    // The system's own printer settings live in its print dialog, which the application opens itself.
+    return {};
+}
+
+QList<int> pageSequence(int pages, int copies, const QString &duplicateMode)
+{
+    QList<int> sequence;
+    const bool collated = duplicateMode != QLatin1String("aabbcc");
+    if (collated) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int page = 0; page < pages; ++page)
+                sequence << page;
+    } else {
+        for (int page = 0; page < pages; ++page)
+            for (int copy = 0; copy < copies; ++copy)
+                sequence << page;
+    }
+    return sequence;
+}
+
+QString printPages(const QString &printer, const QList<QByteArray> &pages, const std::optional<BindPrintOptions> &options)
+{
+    for (const QByteArray &page : pages)
+        if (QImage::fromData(page, "PNG").isNull())
+            return QStringLiteral("a page is not a PNG image");
+    const BindPrintOptions settings = options.value_or(BindPrintOptions{});
+    const QString job = nextJobName();
+    if (option(settings.extraOptions, QStringLiteral("debug")) == QLatin1String("true")) {
+        const QString failure = writeDebug(job, printer, int(pages.size()), settings);
+        if (!failure.isEmpty())
+            return failure;
+    }
+    const QString folder = folderTarget();
+    if (!folder.isEmpty() && printer == QLatin1String(kFolderPrinterName))
+        return writeToFolder(folder, job, pages);
+    return printOnPrinter(printer, pages, settings);
+}
+
+} // namespace bospry

@@ -1,0 +1,35 @@
+// Where received pages go: a system printer through Qt's print support, or the folder target that
+// keeps each page as a PNG file.
+#pragma once
+
+#include "app/bean/bind_print_options.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace bospry {
+
+// The environment variable naming the folder target's folder; without it there is no folder target.
+constexpr const char *kFolderEnv = "TAGWELL_PRINT_FOLDER";
+// The name the folder target is listed under.
+constexpr const char *kFolderPrinterName = "Tagwell Folder";
+// Where debug output goes when a job asks for it; the temporary folder's "ospry/debug" otherwise.
+constexpr const char *kDebugEnv = "BOSPRY_DEBUG_DIR";
+
+QStringList printerNames();
+std::optional<QString> defaultPrinterName();
+// Opens the printer's own settings where the platform has any; empty text on success, else why not.
+QString openPreferences(const QString &printer);
+
+// Prints decoded-checked PNG pages in order with the options; empty text on success, else the failure.
+// The folder target writes the pages as received; a system printer lays copies and columns out.
+QString printPages(const QString &printer, const QList<QByteArray> &pages, const std::optional<BindPrintOptions> &options);
+
+// The order in which pages reach paper: collated "abcabc" or "aabbcc", copies times.
+QList<int> pageSequence(int pages, int copies, const QString &duplicateMode);
+
+} // namespace bospry

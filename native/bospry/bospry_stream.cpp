@@ -1,0 +1,151 @@
+#include "bospry_stream.h"
+
+#include "framing/kesql_package_assembler.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace bospry {
+
+namespace {
+
+// A job's client connects within moments of the call; one that never comes ends the job.
+constexpr int kAcceptWindowMs = 15000;
+// The client renders the next page between packages; a silence this long means it is gone.
+constexpr int kIdleMs = 60000;
+// A stranger gets this long to send the opening package.
+constexpr int kHandshakeMs = 5000;
+// No label page comes near this; a larger one is refused rather than buffered.
+constexpr qsizetype kMaxPageBytes = qsizetype(512) * 1024 * 1024;
+
+// Reads until one whole package is buffered; false when the connection ended or stayed silent.
+bool readPackage(QTcpSocket &socket, QByteArray &buffer, int waitMs, ParseResult::Parsed &out, QString &failure)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        ParseResult parsed = KesqlPackageAssembler::parsePackages(buffer);
+        if (!parsed.fatal.isEmpty()) {
+            failure = parsed.fatal;
+            return false;
+        }
+        if (!parsed.packages.empty()) {
+            out = std::move(parsed.packages.front());
+            buffer.remove(0, KesqlSocketPackage::kHeaderSize + out.package.payload.size());
+            return true;
+        }
+        const int left = waitMs - int(clock.elapsed());
+        if (left <= 0) {
+            failure = QStringLiteral("the client sent nothing for %1 ms").arg(waitMs);
+            return false;
+        }
+        if (!socket.waitForReadyRead(left)) {
+            if (socket.state() != QAbstractSocket::ConnectedState) {
+                buffer += socket.readAll();
+                if (KesqlPackageAssembler::parsePackages(buffer).packages.empty()) {
+                    failure = QStringLiteral("the stream closed before its last page");
+                    return false;
+                }
+            }
+            continue;
+        }
+        buffer += socket.readAll();
+    }
+}
+
+bool answer(QTcpSocket &socket, const QByteArray &bytes)
+{
+    return socket.write(bytes) == bytes.size() && socket.waitForBytesWritten(kIdleMs);
+}
+
+// The job's own client, or none when none proved itself in time.
+std::unique_ptr<QTcpSocket> acceptClient(QTcpServer &server, const StreamSecrets &secrets, QByteArray &buffer,
+                                         QString &failure)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kAcceptWindowMs) {
+        if (!server.hasPendingConnections()
+            && !server.waitForNewConnection(int(kAcceptWindowMs - clock.elapsed())))
+            break;
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        if (!socket)
+            continue;
+        buffer.clear();
+        ParseResult::Parsed opening;
+        QString why;
+        if (readPackage(*socket, buffer, kHandshakeMs, opening, why) && opening.intact
+            && opening.package.sequence == 0 && opening.package.payload == secrets.client) {
+            if (answer(*socket, QByteArray(1, kGoOn) + secrets.proof))
+                return socket;
+        }
+        socket->abort();
+    }
+    failure = QStringLiteral("no client of this job connected");
+    return nullptr;
+}
+
+} // namespace
+
+StreamResult receivePages(quint16 port, const StreamSecrets &secrets)
+{
+    StreamResult result;
+    if (secrets.client.isEmpty()) {
+        result.failure = QStringLiteral("a page stream needs its client secret");
+        return result;
+    }
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, port)) {
+        result.failure = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString());
+        return result;
+    }
+    QByteArray buffer;
+    std::unique_ptr<QTcpSocket> socket = acceptClient(server, secrets, buffer, result.failure);
+    server.close();
+    if (!socket)
+        return result;
+
+    QByteArray page;
+    quint32 expected = 1;
+    auto stop = [&](const QString &why) {
+        answer(*socket, QByteArray(1, kStop));
+        socket->disconnectFromHost();
+        result.failure = why;
+        return result;
+    };
+    for (;;) {
+        ParseResult::Parsed parsed;
+        QString why;
+        if (!readPackage(*socket, buffer, kIdleMs, parsed, why)) {
+            result.failure = why;
+            return result;
+        }
+        const KesqlSocketPackage &package = parsed.package;
+        if (!parsed.intact)
+            return stop(QStringLiteral("package %1 does not match its checksum").arg(package.sequence));
+        if (package.sequence != expected)
+            return stop(QStringLiteral("package %1 came where %2 was due").arg(package.sequence).arg(expected));
+        if (package.flag > KesqlSocketPackage::kFlagMoreMessages)
+            return stop(QStringLiteral("package flag %1 is unknown").arg(package.flag));
+        if (page.size() + package.payload.size() > kMaxPageBytes)
+            return stop(QStringLiteral("a page is larger than any label"));
+        page += package.payload;
+        ++expected;
+        if (!answer(*socket, QByteArray(1, kGoOn))) {
+            result.failure = QStringLiteral("the client went away");
+            return result;
+        }
+        if (package.flag == KesqlSocketPackage::kFlagMore)
+            continue;
+        result.pages << page;
+        page.clear();
+        expected = 1;
+        if (package.flag == KesqlSocketPackage::kFlagLast) {
+            socket->waitForDisconnected(kHandshakeMs);
+            return result;
+        }
+    }
+}
+
+} // namespace bospry

@@ -1,0 +1,134 @@
+#include "bospry/b_ospry.h"
+
+#include "bospry/kivlib.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+Q_LOGGING_CATEGORY(lcBOspry, "tagwell.bospry", QtInfoMsg)
+
+namespace {
+
+constexpr const char *kLibraryFile = "libbosprylib.so";
+constexpr qsizetype kClientSecretBytes = 32;
+constexpr qsizetype kProofBytes = 16;
+// Prints run as long as the printer takes; each job holds its own worker, as many as the guard lets in.
+constexpr int kMaxWorkers = 8;
+
+QString &libraryOverride()
+{
+    static QString path;
+    return path;
+}
+
+QByteArray randomBytes(qsizetype count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (qsizetype at = 0; at < count; ++at)
+        bytes[at] = char(QRandomGenerator::system()->bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+BOspry &BOspry::instance()
+{
+    static BOspry bridge;
+    return bridge;
+}
+
+QString BOspry::libraryPath()
+{
+    if (!libraryOverride().isEmpty())
+        return libraryOverride();
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kLibraryFile));
+    return QFileInfo::exists(beside) ? beside : QStringLiteral("bosprylib");
+}
+
+void BOspry::setLibraryPath(const QString &path)
+{
+    libraryOverride() = path;
+}
+
+quint16 BOspry::randomPort()
+{
+    return quint16(portFirst + QRandomGenerator::global()->bounded(portLast - portFirst + 1));
+}
+
+const kivlib::KivlibApiImpl &BOspry::api()
+{
+    kivlib::Kivlib &bridge = kivlib::Kivlib::current();
+    bridge.init(libraryPath());
+    return bridge.api();
+}
+
+QThreadPool &BOspry::workers()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(kMaxWorkers);
+        return threads;
+    }();
+    return *pool;
+}
+
+QStringList BOspry::printers()
+{
+    return api().printers();
+}
+
+std::optional<QString> BOspry::defaultPrinter()
+{
+    return api().defaultPrinter();
+}
+
+void BOspry::preference(const std::optional<QString> &folder, const QString &printer)
+{
+    api().preference(printer, folder);
+}
+
+QFuture<void> BOspry::printWithBytes(const QByteArray &image, const std::optional<QString> &folder,
+                                     const std::optional<BindPrintOptions> &options, const QString &printer)
+{
+    api(); // a missing library fails here, on the caller's thread
+    return QtConcurrent::run(&workers(), [image, folder, options, printer] {
+        api().printWithBytes(printer, folder, image, options);
+        qCInfo(lcBOspry) << "print done";
+    });
+}
+
+BOspry::Stream BOspry::printWithSocket(const std::optional<QString> &folder,
+                                       const std::optional<BindPrintOptions> &options, const QString &printer)
+{
+    api();
+    for (int attempt = 1;; ++attempt) {
+        const quint16 port = m_portSource();
+        const kivlib::StreamSecrets secrets{randomBytes(kClientSecretBytes), randomBytes(kProofBytes)};
+        QFuture<void> outcome = QtConcurrent::run(&workers(), [folder, options, printer, port, secrets] {
+            api().printWithSocket(printer, folder, port, options, secrets);
+            qCInfo(lcBOspry) << "print done";
+        });
+        auto handler = std::make_shared<PrintSocketHandler>(QStringLiteral("127.0.0.1"), port);
+        try {
+            handler->connectToLibrary(secrets, [outcome] { return outcome.isFinished(); });
+            return {handler, outcome};
+        } catch (const PrintStreamError &) {
+            if (!outcome.isFinished())
+                throw;
+            // The library's own reason says more than the refused connection.
+            try {
+                QFuture<void>(outcome).waitForFinished();
+            } catch (const kivlib::KivlibError &failure) {
+                if (failure.text().startsWith(QLatin1String("cannot listen")) && attempt < portAttempts)
+                    continue;
+                throw;
+            }
+            throw;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+// The application's client of the print library: the printer list, the default printer, a printer's
+// own settings, and printing one page image or a stream of them. The print calls run on a worker each.
+#pragma once
+
+#include "bospry/print_socket_handler.h"
+
+#include "app/bean/bind_print_options.h"
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+
+class BOspry {
+public:
+    static constexpr int portFirst = 10000;
+    static constexpr int portLast = 15000;
+    // A port another program holds makes the library fail to listen; a few fresh draws, then give up.
+    static constexpr int portAttempts = 5;
+
+    static BOspry &instance();
+
+    // Where the library is loaded from: beside the application, else by name through the loader's path.
+    static QString libraryPath();
+    static void setLibraryPath(const QString &path);
+
+    // Throw kivlib::KivlibError with the library's text.
+    QStringList printers();
+    std::optional<QString> defaultPrinter();
+    void preference(const std::optional<QString> &folder, const QString &printer);
+
+    // Completes when the library has printed the page; fails with the library's text.
+    QFuture<void> printWithBytes(const QByteArray &image, const std::optional<QString> &folder,
+                                 const std::optional<BindPrintOptions> &options, const QString &printer);
+
+    // A page stream, connected and proven; `outcome` completes when the library has printed the pages (or
+    // fails with its text). Throws PrintStreamError or kivlib::KivlibError when no stream could be opened.
+    struct Stream {
+        std::shared_ptr<PrintSocketHandler> handler;
+        QFuture<void> outcome;
+    };
+    Stream printWithSocket(const std::optional<QString> &folder, const std::optional<BindPrintOptions> &options,
+                           const QString &printer);
+
+    // Draws a port of the stream's range; tests replace it.
+    void setPortSource(std::function<quint16()> source) { m_portSource = std::move(source); }
+    static quint16 randomPort();
+
+private:
+    BOspry() = default;
+    // This thread's bridge, set up on first use.
+    static const kivlib::KivlibApiImpl &api();
+    QThreadPool &workers();
+
+    std::function<quint16()> m_portSource = &BOspry::randomPort;
+};

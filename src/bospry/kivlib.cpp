@@ -1,0 +1,29 @@
+#include "bospry/kivlib.h"
+
+namespace kivlib {
+
+Kivlib &Kivlib::current()
+{
+    thread_local Kivlib bridge;
+    return bridge;
+}
+
+void Kivlib::init(const QString &libraryPath)
+{
+    if (initialized())
+        return;
+    auto wire = std::make_unique<KivlibWire>(libraryPath);
+    auto api = std::make_unique<KivlibApiImpl>(*wire);
+    api->initApp();
+    m_wire = std::move(wire);
+    m_api = std::move(api);
+}
+
+const KivlibApiImpl &Kivlib::api() const
+{
+    if (!m_api)
+        throw KivlibError(QStringLiteral("the print library is not initialised"));
+    return *m_api;
+}
+
+} // namespace kivlib

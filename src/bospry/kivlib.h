@@ -1,0 +1,29 @@
+// The bridge of one thread: the loaded library with its encoder, set up once per thread, since the
+// print workers share nothing with the thread that started them.
+#pragma once
+
+#include "bospry/kivlib_api_impl.h"
+#include "bospry/kivlib_wire.h"
+
+#include <memory>
+
+namespace kivlib {
+
+class Kivlib {
+public:
+    // This thread's bridge.
+    static Kivlib &current();
+
+    // Loads the library, checks its interface and prepares it; runs once per thread. Throws
+    // KivlibError and stays uninitialised when any step fails.
+    void init(const QString &libraryPath);
+    bool initialized() const { return m_api != nullptr; }
+    // Throws KivlibError before init.
+    const KivlibApiImpl &api() const;
+
+private:
+    std::unique_ptr<KivlibWire> m_wire;
+    std::unique_ptr<KivlibApiImpl> m_api;
+};
+
+} // namespace kivlib

@@ -1,0 +1,20 @@
+#include "bospry/ospry_socket_package.h"
+
+std::vector<OsprySocketPackage> OsprySocketPackage::createPackages(const QByteArray &page, bool isLastPage)
+{
+    std::vector<OsprySocketPackage> packages;
+    for (KesqlSocketPackage &package : KesqlSocketPackage::create(page, isLastPage ? kFlagStreamEnd : kFlagPageEnd))
+        packages.emplace_back(std::move(package));
+    return packages;
+}
+
+OsprySocketPackage OsprySocketPackage::opening(const QByteArray &secret)
+{
+    OsprySocketPackage package;
+    package.payload = secret;
+    package.length = quint32(secret.size());
+    package.sequence = 0;
+    package.checksum = crc32(secret);
+    package.flag = kFlagMore;
+    return package;
+}

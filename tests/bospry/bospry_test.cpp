@@ -1,0 +1,345 @@
+// The print library bridge: argument bytes and page-stream packages against hand-worked values, the
+// stream's answers from a scripted listener, and whole jobs through our library's folder target.
+#include "bospry/b_ospry.h"
+#include "bospry/kivlib.h"
+#include "bospry/kivlib_api_impl.h"
+#include "bospry/ospry_socket_package.h"
+#include "bospry/print_socket_handler.h"
+#include "framing/kesql_package_assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <zlib.h>
+
+namespace bospry_test {
+
+QByteArray le16(quint16 v)
+{
+    return QByteArray::fromHex(QByteArray::number(v & 0xFF, 16).rightJustified(2, '0')
+                               + QByteArray::number(v >> 8, 16).rightJustified(2, '0'));
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+
+QByteArray text(const char *value)
+{
+    return le32(quint32(qstrlen(value))) + QByteArray(value);
+}
+
+BindPrintOptions label50x30()
+{
+    BindPrintOptions options;
+    options.copies = 1;
+    options.pageWidth = 500;
+    options.pageHeight = 300;
+    options.pageOptions = {{QStringLiteral("enable_custom_page_size"), QStringLiteral("true")},
+                           {QStringLiteral("enable_auto_rotate"), QStringLiteral("false")}};
+    options.columnCount = 1;
+    options.columnGap = 24;
+    options.dotsPerMm = 12;
+    options.extraOptions = {{QStringLiteral("debug"), QStringLiteral("false")}};
+    return options;
+}
+
+QByteArray png(int width, int height, bool noise = false)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (noise)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, QRandomGenerator::global()->generate());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The library under test, its folder target in a folder of the test's own.
+struct LibraryFixture : ::testing::Test {
+    QTemporaryDir folder;
+    void SetUp() override
+    {
+        qputenv("TAGWELL_PRINT_FOLDER", folder.path().toUtf8());
+        BOspry::setLibraryPath(QStringLiteral(BOSPRY_LIBRARY));
+    }
+    QStringList written() const
+    {
+        return QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    }
+    QByteArray page(const QString &name) const
+    {
+        QFile file(QDir(folder.path()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// Stands where the library listens: proves itself, then answers each package as a test scripts it.
+struct ScriptedListener {
+    QTcpServer server;
+    QTcpSocket *client = nullptr;
+    QByteArray received;
+    kivlib::StreamSecrets secrets{QByteArray(32, 'c'), QByteArray(16, 'p')};
+    std::function<QByteArray(const KesqlSocketPackage &)> answer; // empty: stay silent
+    int packages = 0;
+
+    ScriptedListener()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            client = server.nextPendingConnection();
+            QObject::connect(client, &QTcpSocket::readyRead, [this] { onData(); });
+        });
+    }
+    void onData()
+    {
+        received += client->readAll();
+        ParseResult parsed = KesqlPackageAssembler::parsePackages(received);
+        received.remove(0, parsed.consumed);
+        for (const auto &one : parsed.packages) {
+            if (one.package.sequence == 0) {
+                client->write(QByteArray(1, 1) + secrets.proof);
+                continue;
+            }
+            ++packages;
+            const QByteArray reply = answer ? answer(one.package) : QByteArray();
+            if (!reply.isEmpty())
+                client->write(reply);
+        }
+    }
+    std::unique_ptr<PrintSocketHandler> connect()
+    {
+        auto handler = std::make_unique<PrintSocketHandler>(QStringLiteral("127.0.0.1"), server.serverPort());
+        handler->connectToLibrary(secrets, {});
+        return handler;
+    }
+};
+
+} // namespace bospry_test
+
+using namespace bospry_test;
+
+TEST(BindPrintOptionsWire, FiftyByThirtyLabelMatchesTheHandWorkedBytes)
+{
+    const QByteArray expected = QByteArray::fromHex("01" "00" "01") + le16(1) + QByteArray::fromHex("01") + le16(500)
+                                + QByteArray::fromHex("01") + le16(300) + QByteArray::fromHex("00" "01") + le32(2)
+                                + text("enable_custom_page_size") + text("true") + text("enable_auto_rotate")
+                                + text("false") + QByteArray::fromHex("01") + le32(1) + QByteArray::fromHex("01")
+                                + le32(24) + QByteArray::fromHex("01") + le16(12)
+                                + QByteArray::fromHex("00" "00" "01") + le32(1) + text("debug") + text("false");
+    kivlib::WireWriter writer;
+    writer.options(label50x30());
+    EXPECT_EQ(writer.data().toHex(), expected.toHex());
+    // 500 = 0x01F4 and 300 = 0x012C, low byte first.
+    EXPECT_EQ(expected.mid(5, 6).toHex(), QByteArray("01f401012c01"));
+
+    kivlib::WireReader reader(expected);
+    EXPECT_EQ(reader.options(), label50x30());
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(BindPrintOptionsWire, CallArgumentsAndRepliesKeepTheirOrder)
+{
+    const kivlib::StreamSecrets secrets{QByteArray("ab"), QByteArray("c")};
+    const QByteArray args = kivlib::KivlibApiImpl::printWithSocketArgs(QStringLiteral("P"), std::nullopt, 12345,
+                                                                       std::nullopt, secrets);
+    EXPECT_EQ(args.toHex(), (text("P") + QByteArray::fromHex("00") + le32(12345) + QByteArray::fromHex("00")
+                             + text("ab") + text("c")).toHex());
+    EXPECT_EQ(kivlib::KivlibApiImpl::printWithBytesArgs(QStringLiteral("é"), QStringLiteral("d"), "xy", std::nullopt)
+                  .toHex(),
+              (le32(2) + QByteArray("\xc3\xa9") + QByteArray::fromHex("01") + text("d") + text("xy")
+               + QByteArray::fromHex("00")).toHex());
+
+    EXPECT_EQ(kivlib::KivlibApiImpl::result(QByteArray::fromHex("00") + le32(2) + text("a") + text("b")).texts(),
+              QStringList({"a", "b"}));
+    for (const char status : {'\x01', '\x03'}) {
+        try {
+            kivlib::KivlibApiImpl::result(QByteArray(1, status) + text("no paper"));
+            ADD_FAILURE() << "a failure reply passed";
+        } catch (const kivlib::KivlibError &error) {
+            EXPECT_EQ(error.text(), QStringLiteral("no paper"));
+        }
+    }
+    kivlib::WireReader shortBuffer(le32(10) + "abc");
+    EXPECT_THROW(shortBuffer.text(), kivlib::WireError);
+}
+
+TEST(OsprySocketPackage, PagesAreCutAsTheStreamExpects)
+{
+    struct Case {
+        qsizetype size;
+        bool last;
+        std::vector<std::tuple<qsizetype, quint32, quint32>> packages; // length, sequence, flag
+    };
+    const std::vector<Case> cases = {
+        {2'500'000, false, {{1'048'560, 1, 1}, {1'048'560, 2, 1}, {402'880, 3, 2}}},
+        {2'500'000, true, {{1'048'560, 1, 1}, {1'048'560, 2, 1}, {402'880, 3, 0}}},
+        {1'048'560, false, {{1'048'560, 1, 2}}},
+        {1'048'561, false, {{1'048'560, 1, 1}, {1, 2, 2}}},
+        {0, true, {}},
+    };
+    for (const Case &c : cases) {
+        QByteArray page(c.size, Qt::Uninitialized);
+        for (qsizetype at = 0; at < page.size(); ++at)
+            page[at] = char(at * 7);
+        const auto packages = OsprySocketPackage::createPackages(page, c.last);
+        ASSERT_EQ(packages.size(), c.packages.size()) << c.size;
+        qsizetype offset = 0;
+        for (size_t i = 0; i < packages.size(); ++i) {
+            const auto &[length, sequence, flag] = c.packages[i];
+            const OsprySocketPackage &package = packages[i];
+            EXPECT_EQ(package.payload.size(), length);
+            EXPECT_EQ(package.sequence, sequence);
+            EXPECT_EQ(package.flag, flag);
+            const quint32 crc = quint32(::crc32(0, reinterpret_cast<const Bytef *>(page.constData() + offset), uInt(length)));
+            const QByteArray header = package.headerBytes();
+            EXPECT_EQ(header.toHex(), QByteArray::number(quint32(length), 16).rightJustified(8, '0')
+                                          + QByteArray::number(sequence, 16).rightJustified(8, '0')
+                                          + QByteArray::number(crc, 16).rightJustified(8, '0')
+                                          + QByteArray::number(flag, 16).rightJustified(8, '0'));
+            offset += length;
+        }
+    }
+}
+
+TEST(PrintSocketHandler, PagesGoOutOnePackageAtATimeAndTheLastPageCloses)
+{
+    ScriptedListener listener;
+    QList<std::tuple<quint32, quint32, qsizetype>> seen;
+    listener.answer = [&](const KesqlSocketPackage &package) {
+        seen.append({package.sequence, package.flag, package.payload.size()});
+        return QByteArray(1, 1);
+    };
+    auto handler = listener.connect();
+    handler->write(QByteArray(1'048'561, 'a'), false);
+    handler->write(QByteArray(10, 'b'), true);
+    EXPECT_EQ(seen, (QList<std::tuple<quint32, quint32, qsizetype>>{{1, 1, 1'048'560}, {2, 2, 1}, {1, 0, 10}}));
+    EXPECT_TRUE(handler->isClosed());
+    EXPECT_THROW(handler->write("more", true), PrintStreamError);
+}
+
+TEST(PrintSocketHandler, AnEmptyLastPageSendsNothingAndCloses)
+{
+    ScriptedListener listener;
+    listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 1); };
+    auto handler = listener.connect();
+    handler->write(QByteArray(), true);
+    EXPECT_EQ(listener.packages, 0);
+    EXPECT_TRUE(handler->isClosed());
+}
+
+TEST(PrintSocketHandler, AStopOrNoAnswerEndsTheStream)
+{
+    for (const bool silent : {false, true}) {
+        ScriptedListener listener;
+        if (!silent)
+            listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 0); };
+        auto handler = listener.connect();
+        handler->setReplyTimeout(300);
+        EXPECT_THROW(handler->write(QByteArray(1'048'561, 'a'), false), PrintStreamError) << silent;
+        EXPECT_EQ(listener.packages, 1) << "nothing is sent after a stop or a silence";
+        EXPECT_TRUE(handler->isClosed());
+        try {
+            handler->write(QByteArray(5, 'b'), true);
+            ADD_FAILURE() << "a closed stream took a page";
+        } catch (const PrintStreamError &error) {
+            EXPECT_STREQ(error.what(), QStringLiteral("socket disconnected: 127.0.0.1:%1")
+                                           .arg(listener.server.serverPort()).toUtf8().constData());
+        }
+        EXPECT_EQ(listener.packages, 1);
+    }
+}
+
+TEST(PrintSocketHandler, AListenerThatCannotProveItselfIsLeft)
+{
+    ScriptedListener listener;
+    listener.secrets.proof = QByteArray(16, 'x');
+    auto handler = std::make_unique<PrintSocketHandler>(QStringLiteral("127.0.0.1"), listener.server.serverPort());
+    handler->setReplyTimeout(500);
+    EXPECT_THROW(handler->connectToLibrary({QByteArray(32, 'c'), QByteArray(16, 'p')}, {}), PrintStreamError);
+    EXPECT_TRUE(handler->isClosed());
+}
+
+TEST_F(LibraryFixture, StreamedPagesArriveWholeInTheFolderTarget)
+{
+    EXPECT_TRUE(BOspry::instance().printers().contains(QStringLiteral("Tagwell Folder")));
+    const QList<QByteArray> pages = {png(700, 700, true), png(40, 30), png(30, 40)};
+    ASSERT_GT(pages[0].size(), OsprySocketPackage::kMaxPayload) << "the first page needs several packages";
+    BOspry::Stream stream = BOspry::instance().printWithSocket(QDir::tempPath(), std::nullopt,
+                                                               QStringLiteral("Tagwell Folder"));
+    EXPECT_GE(stream.handler->port(), BOspry::portFirst);
+    EXPECT_LE(stream.handler->port(), BOspry::portLast);
+    for (qsizetype at = 0; at < pages.size(); ++at)
+        stream.handler->write(pages[at], at + 1 == pages.size());
+    stream.outcome.waitForFinished();
+    const QStringList files = written();
+    ASSERT_EQ(files.size(), 3);
+    for (qsizetype at = 0; at < pages.size(); ++at)
+        EXPECT_EQ(page(files[at]), pages[at]) << files[at].toStdString();
+}
+
+TEST_F(LibraryFixture, OneImagePrintsAndAFailureReachesTheCaller)
+{
+    const QByteArray image = png(50, 30);
+    BOspry::instance().printWithBytes(image, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")).waitForFinished();
+    ASSERT_EQ(written().size(), 1);
+    EXPECT_EQ(page(written().first()), image);
+
+    QFuture<void> broken = BOspry::instance().printWithBytes("not an image", std::nullopt, label50x30(),
+                                                             QStringLiteral("Tagwell Folder"));
+    EXPECT_THROW(broken.waitForFinished(), kivlib::KivlibError);
+    EXPECT_EQ(written().size(), 1);
+}
+
+TEST_F(LibraryFixture, AStrangerIsRefusedAndTheJobsClientStillPrints)
+{
+    const quint16 port = BOspry::randomPort();
+    const kivlib::StreamSecrets secrets{QByteArray(32, 's'), QByteArray(16, 'q')};
+    QFuture<void> job = QtConcurrent::run([port, secrets] {
+        kivlib::Kivlib::current().init(BOspry::libraryPath());
+        kivlib::Kivlib::current().api().printWithSocket(QStringLiteral("Tagwell Folder"), std::nullopt, port,
+                                                        std::nullopt, secrets);
+    });
+    QTcpSocket stranger;
+    for (int attempt = 0; attempt < 100 && stranger.state() != QAbstractSocket::ConnectedState; ++attempt) {
+        stranger.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!stranger.waitForConnected(100))
+            stranger.abort();
+    }
+    ASSERT_EQ(stranger.state(), QAbstractSocket::ConnectedState);
+    stranger.write(OsprySocketPackage::opening(QByteArray(32, 'w')).toBytes());
+    stranger.write(OsprySocketPackage::createPackages(png(10, 10), true).front().toBytes());
+    stranger.flush();
+    EXPECT_TRUE(stranger.waitForDisconnected(5000));
+    EXPECT_FALSE(stranger.readAll().contains(secrets.proof));
+
+    PrintSocketHandler handler(QStringLiteral("127.0.0.1"), port);
+    handler.connectToLibrary(secrets, [job] { return job.isFinished(); });
+    const QByteArray mine = png(20, 20);
+    handler.write(mine, true);
+    job.waitForFinished();
+    ASSERT_EQ(written().size(), 1);
+    EXPECT_EQ(page(written().first()), mine);
+}
+
+TEST(Kivlib, AMissingLibraryLeavesTheBridgeUninitialised)
+{
+    kivlib::Kivlib bridge;
+    EXPECT_THROW(bridge.init(QStringLiteral("/nonexistent/libbosprylib.so")), kivlib::KivlibError);
+    EXPECT_FALSE(bridge.initialized());
+    EXPECT_THROW(bridge.api(), kivlib::KivlibError);
+}

@@ -26,3 +26,7 @@ public:
     // The payload as it came; none when the answer had no "data" or it was null.
     std::shared_ptr<const Json> data;
 };
+
+// How an operation ended for the screen that started it: `other` when a message was already shown or the
+// user cancelled, so the screen shows nothing more.
+enum class NetResponseAction { success, failure, other };

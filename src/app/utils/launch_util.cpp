@@ -1,0 +1,88 @@
+#include "app/utils/launch_util.h"
+
+#include "design/url_check.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int phoneMinLength = 9;
+constexpr int phoneMaxLength = 16;
+
+// Schemes every desktop opens; any other needs a registered handler.
+bool desktopCanOpen(const QUrl &address)
+{
+    static const QStringList common = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                       QStringLiteral("ftps"), QStringLiteral("file"), QStringLiteral("mailto")};
+    const QString scheme = address.scheme().toLower();
+    if (scheme.isEmpty())
+        return false;
+    if (common.contains(scheme))
+        return true;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+LaunchUtil::Opener desktopOpener()
+{
+    return {desktopCanOpen, [](const QUrl &address) { return QDesktopServices::openUrl(address); }};
+}
+
+LaunchUtil::Opener &opener()
+{
+    static LaunchUtil::Opener instance = desktopOpener();
+    return instance;
+}
+
+} // namespace
+
+void LaunchUtil::setOpener(Opener given)
+{
+    opener() = std::move(given);
+}
+
+void LaunchUtil::resetOpener()
+{
+    opener() = desktopOpener();
+}
+
+bool LaunchUtil::isPhoneNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\+?(\\(\\d{1,4}\\))?[0-9 ./-]*[0-9][0-9 ./-]*$"));
+    return text.size() >= phoneMinLength && text.size() <= phoneMaxLength && pattern.match(text).hasMatch();
+}
+
+bool LaunchUtil::openUrl(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    if (UrlCheck::isWebAddress(text))
+        return opener().open && opener().open(QUrl::fromUserInput(text));
+    if (text.contains(QLatin1String("tel:")) || isPhoneNumber(text))
+        return call(text);
+    return false;
+}
+
+bool LaunchUtil::call(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QString number = text.trimmed();
+    return openApp(number.contains(QLatin1String("tel:")) ? number : QStringLiteral("tel:") + number);
+}
+
+bool LaunchUtil::openApp(const QString &address)
+{
+    return canOpenApp(address) && opener().open && opener().open(QUrl(address));
+}
+
+bool LaunchUtil::canOpenApp(const QString &address)
+{
+    return !address.isEmpty() && opener().canOpen && opener().canOpen(QUrl(address));
+}

@@ -1,0 +1,30 @@
+// Opens web addresses in the browser and telephone links in the system's dialler.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class LaunchUtil {
+public:
+    // How addresses reach the system: the desktop's default handlers unless a test installs its own.
+    struct Opener {
+        std::function<bool(const QUrl &address)> canOpen;
+        std::function<bool(const QUrl &address)> open;
+    };
+    static void setOpener(Opener opener);
+    // Back to the desktop's handlers.
+    static void resetOpener();
+
+    // A web address opens in the browser; "tel:" or a telephone number is dialled; anything else does
+    // nothing. True when something was opened.
+    static bool openUrl(const QString &text);
+    static bool call(const QString &text);
+    static bool openApp(const QString &address);
+    static bool canOpenApp(const QString &address);
+
+    // 9 to 16 characters: an optional "+", an optional bracketed code of 1 to 4 digits, then digits and
+    // the separators space, "-", ".", "/".
+    static bool isPhoneNumber(const QString &text);
+};

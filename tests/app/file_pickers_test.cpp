@@ -1,0 +1,100 @@
+// Open-file dialogs by document kind: the filter each asks for, the file read back, and the kind checks
+// that refuse a typed name of another kind with a toast.
+#include "app_test_env.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/pick_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+class FilePickers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_test::dataRoot();
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        PickUtil::setChooser([this](const PickUtil::PickRequest &request) -> std::optional<QString> {
+            asked = request;
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return dir.filePath(chosen);
+        });
+    }
+    void TearDown() override
+    {
+        AppOverlay::setToastSink({});
+        PickUtil::setChooser({});
+    }
+    void make(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    QString chosen;
+    PickUtil::PickRequest asked;
+    QStringList toasts;
+};
+
+TEST_F(FilePickers, EachKindFiltersItsExtensionsAndRefusesOtherNames)
+{
+    make(QStringLiteral("rows.CSV"), "a,b\n");
+    make(QStringLiteral("book.XLSX"), "PK");
+    make(QStringLiteral("scan.Pdf"), "%PDF");
+    make(QStringLiteral("notes.txt"), "hello");
+    struct Case {
+        const char *name;
+        std::function<std::optional<PickedFile>()> pick;
+        const char *file;
+        const char *filter; // the first extension the dialog offers
+        bool picked;
+        const char *toast;
+    };
+    const std::vector<Case> cases = {
+        {"csv", [] { return PickUtil::pickCsv(); }, "rows.CSV", "csv", true, ""},
+        {"csv refuses text", [] { return PickUtil::pickCsv(); }, "notes.txt", "csv", false,
+         "Please select .csv format text file"},
+        {"excel by kind", [] { return PickUtil::pickDoc(FileDocType::excel); }, "book.XLSX", "xls", true, ""},
+        {"excel refuses pdf", [] { return PickUtil::pickExcel(); }, "scan.Pdf", "xls", false,
+         "Please select .xls or .xlsx format file"},
+        {"pdf any case", [] { return PickUtil::pickDoc(FileDocType::pdf); }, "scan.Pdf", "pdf", true, ""},
+        {"pdf refuses csv", [] { return PickUtil::pickPdf(); }, "rows.CSV", "pdf", false,
+         "Please select a PDF file (suffix .pdf or .PDF)"},
+        {"word kind offers every document", [] { return PickUtil::pickDoc(FileDocType::word); }, "notes.txt", "doc",
+         true, ""},
+        {"cancelled", [] { return PickUtil::pickDoc(FileDocType::txt); }, "", "doc", false, ""},
+    };
+    for (const Case &c : cases) {
+        chosen = QString::fromLatin1(c.file);
+        toasts.clear();
+        const std::optional<PickedFile> file = c.pick();
+        EXPECT_EQ(file.has_value(), c.picked) << c.name;
+        EXPECT_EQ(asked.extensions.value(0), QLatin1String(c.filter)) << c.name;
+        EXPECT_EQ(toasts.join(u'|'), QString::fromUtf8(c.toast)) << c.name;
+        if (file) {
+            EXPECT_EQ(file->name, chosen) << c.name;
+            EXPECT_EQ(file->size, QFileInfo(file->path).size()) << c.name;
+            EXPECT_EQ(file->bytes.size(), file->size) << c.name;
+        }
+    }
+}
+
+TEST_F(FilePickers, ImagePickerAsksForImagesAndAnUnreadableFileIsNone)
+{
+    make(QStringLiteral("logo.png"), "not really");
+    chosen = QStringLiteral("logo.png");
+    ASSERT_TRUE(PickUtil::pickImage());
+    EXPECT_TRUE(asked.image);
+    EXPECT_TRUE(asked.extensions.contains(QStringLiteral("png")));
+    chosen = QStringLiteral("gone.png");
+    EXPECT_FALSE(PickUtil::pickImage());
+}

@@ -17,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <zlib.h>
@@ -317,8 +318,10 @@ TEST_F(LibraryFixture, AStrangerIsRefusedAndTheJobsClientStillPrints)
     QTcpSocket stranger;
     for (int attempt = 0; attempt < 100 && stranger.state() != QAbstractSocket::ConnectedState; ++attempt) {
         stranger.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!stranger.waitForConnected(100))
+        if (!stranger.waitForConnected(100)) {
             stranger.abort();
+            QThread::msleep(20);
+        }
     }
     ASSERT_EQ(stranger.state(), QAbstractSocket::ConnectedState);
     stranger.write(OsprySocketPackage::opening(QByteArray(32, 'w')).toBytes());

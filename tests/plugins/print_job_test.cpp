@@ -9,6 +9,7 @@
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
+#include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "print_test_support.h"
 
@@ -68,12 +69,12 @@ protected:
         app_test::dataRoot();
         fake->addPeripheral(fakeble::labelPrinter("AA", "P1"));
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
-        auto connecting = nubo::WindowsBluetooth::instance().connect(nubo::WindowsBluetoothDevice({"AA", "P1", -40}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
         manager.setClock(clock);
         manager.setWakeLock(wakeLock);
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
-        manager.init(connecting.result());
+        auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "P1", -40}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+        ASSERT_TRUE(connecting.result());
         progress = eventBus().on<PrinterLoadingRefreshEvent>(
             [this](const PrinterLoadingRefreshEvent &event) { statuses << event.data; });
         configure([](DeviceConfigBean &config) { config.enable_compress = false; });

@@ -12,6 +12,7 @@
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
+#include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
@@ -224,18 +225,15 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         auto fake = std::make_shared<fakeble::FakeBleCentral>(clock);
         fake->addPeripheral(fakeble::labelPrinter(printerId, QStringLiteral("Tagwell Fake")));
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
-        std::shared_ptr<nubo::WindowsConnectedDevice> connected;
-        try {
-            connected = waitFor(nubo::WindowsBluetooth::instance().connect(
-                nubo::WindowsBluetoothDevice({printerId, QStringLiteral("Tagwell Fake"), -40})));
-        } catch (const std::exception &e) {
-            throw Failure{QString::fromUtf8(e.what())};
-        }
         PrinterManager &manager = PrinterManager::instance();
         manager.setClock(clock);
         QStringList toasts;
         AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
-        manager.init(connected);
+        if (!waitFor(Bluetooth::instance().connectDevice(
+                nubo::WindowsBluetoothDevice({printerId, QStringLiteral("Tagwell Fake"), -40}))))
+            throw Failure{QStringLiteral("the scripted printer did not connect: %1")
+                              .arg(CacheUtil::readErrorLogs().isEmpty() ? QString()
+                                                                        : CacheUtil::readErrorLogs().last().error)};
         DeviceBean current = CacheUtil::getCurDevice();
         current.attribute = config;
         CacheUtil::setCurDevice(current);

@@ -11,6 +11,7 @@
 #include "nubo/nubo_exception.h"
 #include "nubo/windows_bluetooth.h"
 #include "nubo/windows_connected_device.h"
+#include "plugins/bluetooth/bluetooth.h"
 #include "vevuzevido/utils/mivora_json.h"
 #include "views/home/pdf/pdf_image_util.h"
 
@@ -232,7 +233,7 @@ void PrinterManager::setStatus(const QString &text)
 
 bool PrinterManager::connected() const
 {
-    return m_connectionTest ? m_connectionTest() : nubo::WindowsBluetooth::instance().isConnected();
+    return m_connectionTest ? m_connectionTest() : Bluetooth::connected;
 }
 
 std::shared_ptr<CancellableOperation> PrinterManager::freshOperation(std::shared_ptr<CancellableOperation> &slot)

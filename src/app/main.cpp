@@ -5,6 +5,7 @@
 #include "app/utils/locale_util.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
+#include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/image/edit/image_edit_page.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
 
     CacheUtil::init(dataOption(QApplication::arguments()));
+    PrinterUtil::init();
     // The kits' own labels ("Cancel", "Tip" …) come from the application's tables, in the locale in force.
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);

@@ -1,0 +1,80 @@
+// The one door through which the application prints: each entry point routes a job to the connected
+// Bluetooth printer's print manager or to a system printer through the print library, and keeps what
+// was printed as a print record.
+#pragma once
+
+#include "app/bean/bind_print_options.h"
+#include "app/bean/device_bean.h"
+#include "app/bean/home_pdf_setting_bean.h"
+#include "app/bean/template_bean.h"
+#include "vevuzevido/entity/label_template_storage.h"
+#include "views/home/pdf/home_pdf_bean.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class BOspry;
+
+class PrinterUtil {
+public:
+    // The system printers last listed by loadData, catalogue models first.
+    static inline QList<DeviceBean> printers;
+    static inline qint64 macFrequency = 20;
+    static inline QString dataPath;
+    static inline bool saveLog = false;
+    static inline QString debugPath;
+    // System-printer jobs between their first prepared page and their outcome.
+    static inline int printingCount = 0;
+
+    static BOspry &ospry();
+
+    // Restores the current printer and the print settings at start-up.
+    static void init();
+    // True, with a toast, while six or more system-printer jobs are in flight.
+    static bool overPrintingMax();
+    // The printer's settings: ours for a connected Bluetooth printer, else the system's own.
+    static void preferences();
+    // Lists the system printers and settles the current printer among them.
+    static void loadData();
+
+    // Entry points. A Bluetooth job is handed to the print manager and true comes back at once; a
+    // system-printer job comes back when it was printed (true, with its print record) or failed (false,
+    // "failure_print" shown, no record).
+    static bool printTemplate(int copies, int mirror, int quarterTurns, bool redBlack, TemplateBean templateBean);
+    static bool printPdf(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror,
+                         int quarterTurns, const HomePdfSettingBean &settings, const QString &title);
+    static bool printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, TemplateBean templateBean,
+                                   const QList<LabelTemplateStoragePtr> &rows);
+    // Serial indices from startIndex to endIndex, 1-based and inclusive.
+    static bool printTemplateSerial(bool collate, int copies, int endIndex, int mirror, int quarterTurns,
+                                    bool redBlack, int startIndex, TemplateBean templateBean);
+
+    // Turned clockwise by quarter turns, then flipped (1 left-right, 2 top-bottom); none when a step fails.
+    static std::optional<QByteArray> dealImage(const QByteArray &image, int mirror, int quarterTurns);
+
+    static bool printRecordTemplate(TemplateBean templateBean);
+    static bool printRecordPdf(const QList<QByteArray> &images, const HomePdfSettingBean &settings,
+                               const QString &title);
+
+    // The options of a label job on a system printer: the sheet of columns labels of width x height mm,
+    // turned by quarter turns, at dotsPerMm.
+    static BindPrintOptions sheetOptions(int copies, double width, double height, int quarterTurns, int columns,
+                                         double gap, int dotsPerMm);
+    // "debug", and for a stream the group count and the order of copies.
+    static BindPrintOptions::Options extraOptions(bool stream, bool collate = true);
+
+    static constexpr int maxSystemJobs = 6;
+    static constexpr const char *imageFailureLine = "获取图片失败";
+    static constexpr const char *systemErrorPrefix = "[system-printer] ";
+
+private:
+    static bool isBluetooth();
+    // Sends the pages one by one; a page that cannot be prepared stops the job without a record.
+    static bool streamPages(const BindPrintOptions &options, int count,
+                            const std::function<std::optional<QByteArray>(int)> &page,
+                            const std::function<void()> &record);
+    static bool printOne(const QByteArray &image, const BindPrintOptions &options, const std::function<void()> &record);
+};

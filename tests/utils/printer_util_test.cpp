@@ -1,0 +1,280 @@
+// The print entry points on a system printer: the sheet options, the guards, the printer list, and whole
+// jobs through our print library's folder target, whose pages must be the labels as rendered.
+#include "utils/printer_util.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/app_limit.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/event_bus.h"
+#include "bospry/b_ospry.h"
+#include "vevuzevido/utils/mivora_json.h"
+
+#include "../app/app_test_env.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace printer_util_test {
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray labelPng(int width, int height, QColor mark = Qt::black)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width / 3; ++x)
+            image.setPixel(x, y, mark.rgb());
+    return png(image);
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QDir(qEnvironmentVariable("TAGWELL_FIXTURES")).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SystemPrinter : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QTemporaryDir debug;
+    QStringList toasts;
+    int records = 0;
+    EventSubscription recordEvents;
+
+    void SetUp() override
+    {
+        app_test::dataRoot();
+        CacheDBUtil::init();
+        qputenv("TAGWELL_PRINT_FOLDER", folder.path().toUtf8());
+        BOspry::setLibraryPath(QStringLiteral(BOSPRY_LIBRARY));
+        PrinterUtil::init();
+        qputenv("BOSPRY_DEBUG_DIR", debug.path().toUtf8());
+        PrinterUtil::saveLog = true;
+        PrinterUtil::printingCount = 0;
+        AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        recordEvents = eventBus().on<PrintRecordRefreshEvent>([this](const PrintRecordRefreshEvent &) { ++records; });
+    }
+    void TearDown() override { AppOverlay::setToastSink({}); }
+
+    QStringList pages() const
+    {
+        return QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    }
+    QImage page(int at) const { return QImage(QDir(folder.path()).filePath(pages().value(at))).convertToFormat(QImage::Format_RGB32); }
+    // The extra options each job handed to the library, in the order the jobs ran.
+    QList<QJsonObject> jobs() const
+    {
+        QList<QJsonObject> list;
+        for (const QString &name : QDir(debug.path()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(QDir(debug.path()).filePath(name));
+            file.open(QIODevice::ReadOnly);
+            list << QJsonDocument::fromJson(file.readAll()).object();
+        }
+        return list;
+    }
+    static QString extra(const QJsonObject &job, const QString &key)
+    {
+        for (const QJsonValue &entry : job.value(QStringLiteral("extraOptions")).toArray())
+            if (entry.toArray().at(0).toString() == key)
+                return entry.toArray().at(1).toString();
+        return {};
+    }
+    int recordFiles() const
+    {
+        return int(QDir(CacheDBUtil::templateFileDir(true)).entryList(QDir::Files).size());
+    }
+    void settle() { QTest::qWait(10); } // the bus delivers on the next turn of the loop
+
+    TemplateBean label() const
+    {
+        TemplateBean bean;
+        bean.title = QStringLiteral("Tea");
+        bean.width = 40;
+        bean.height = 30;
+        bean.column_count = 1;
+        bean.column_gap = 2;
+        bean.printData = labelPng(480, 360);
+        bean.editJsonString = QString::fromUtf8(fixture(QStringLiteral("print/tea_label.json")));
+        return bean;
+    }
+};
+
+} // namespace printer_util_test
+
+using namespace printer_util_test;
+
+TEST(PrinterUtilOptions, SheetOfTwoColumnsTurnedOrNot)
+{
+    struct Case {
+        int quarterTurns;
+        std::uint16_t width, height;
+        std::uint32_t gap;
+        std::uint16_t dots;
+    };
+    for (const Case &c : {Case{0, 820, 600, 24, 12}, Case{1, 1220, 400, 24, 12}, Case{3, 1220, 400, 24, 12}}) {
+        const QSizeF sheet = c.quarterTurns % 2 ? QSizeF(60, 40) : QSizeF(40, 60);
+        const BindPrintOptions options =
+            PrinterUtil::sheetOptions(3, 40, 60, c.quarterTurns, 2, 2, AppLimit::templateImageRatio(sheet));
+        EXPECT_EQ(options.copies, 3);
+        EXPECT_EQ(options.pageWidth, c.width) << c.quarterTurns;
+        EXPECT_EQ(options.pageHeight, c.height) << c.quarterTurns;
+        EXPECT_EQ(options.columnCount, 2u);
+        EXPECT_EQ(options.columnGap, c.gap);
+        EXPECT_EQ(options.dotsPerMm, c.dots);
+    }
+    const BindPrintOptions single = PrinterUtil::sheetOptions(1, 50, 30, 0, 1, 2, 12);
+    EXPECT_EQ(std::tuple(single.pageWidth, single.pageHeight, single.columnCount, single.columnGap, single.dotsPerMm),
+              std::tuple(std::uint16_t(500), std::uint16_t(300), 1u, 24u, std::uint16_t(12)));
+}
+
+TEST_F(SystemPrinter, TheGuardRefusesAtSixJobsAndNotAtFive)
+{
+    PrinterUtil::printingCount = 5;
+    EXPECT_FALSE(PrinterUtil::overPrintingMax());
+    EXPECT_TRUE(toasts.isEmpty());
+    PrinterUtil::printingCount = 6;
+    EXPECT_TRUE(PrinterUtil::overPrintingMax());
+    EXPECT_EQ(toasts, QStringList{"Frequent operations, please wait..."});
+    EXPECT_TRUE(AppUtil::printerCannotPrint()) << "the application's guard counts the same jobs";
+}
+
+TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
+{
+    TemplateBean bean = label();
+    bean.printData.reset();
+    EXPECT_FALSE(PrinterUtil::printTemplate(1, 0, 0, false, bean));
+    EXPECT_TRUE(pages().isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    ASSERT_TRUE(PrinterUtil::printTemplate(2, 0, 0, false, label()));
+    settle();
+    ASSERT_EQ(pages().size(), 1);
+    EXPECT_EQ(page(0), QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32));
+    const QList<QJsonObject> sent = jobs();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].value("copies").toInt(), 2);
+    EXPECT_EQ(sent[0].value("pageWidth").toInt(), 400);
+    EXPECT_EQ(extra(sent[0], "debug"), "true");
+    EXPECT_EQ(extra(sent[0], "column_duplicate_mode"), "");
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(recordFiles(), 1);
+    EXPECT_EQ(PrinterUtil::printingCount, 0);
+
+    // A quarter turn and a left-right flip reach the printer already applied.
+    ASSERT_TRUE(PrinterUtil::printTemplate(1, 1, 1, false, label()));
+    const QImage source = QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(page(1), source.transformed(QTransform().rotate(90)).mirrored(true, false));
+}
+
+TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
+{
+    BOspry::setLibraryPath(QStringLiteral("/nonexistent/libbosprylib.so"));
+    EXPECT_FALSE(PrinterUtil::printTemplate(1, 0, 0, false, label()));
+    EXPECT_FALSE(PrinterUtil::printTemplateSerial(true, 1, 2, 0, 0, false, 1, label()));
+    settle();
+    EXPECT_EQ(PrinterUtil::printingCount, 0);
+    EXPECT_EQ(toasts, QStringList({"Print failed", "Print failed"}));
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(recordFiles(), 0);
+}
+
+TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
+{
+    const auto read = LabelTemplateStorage::read(fixture(QStringLiteral("print/tea_label.json")));
+    ASSERT_TRUE(read) << read.error.toStdString();
+    QList<LabelTemplateStoragePtr> rows;
+    QList<QImage> expected;
+    const int ratio = AppLimit::templateImageRatio(QSizeF(label().width, label().height));
+    for (const char *name : {"Tea 1", "Tea 2", "Tea 3"}) {
+        auto json = nlohmann::ordered_json::parse(fixture(QStringLiteral("print/tea_label.json")).toStdString());
+        for (auto &node : json["templates"])
+            if (node["code"] == "text") {
+                node["text"] = name;
+                node["var_value"] = name;
+            }
+        const auto row = LabelTemplateStorage::read(json);
+        ASSERT_TRUE(row);
+        rows << row.storage;
+        const auto rendered = MivoraJson::toImageBackgroundColor(row.storage, ratio);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.isFinished(); }, 10000));
+        expected << QImage::fromData(*rendered.result().pngBytes).convertToFormat(QImage::Format_RGB32);
+    }
+    EXPECT_NE(expected[0], expected[1]);
+    ASSERT_TRUE(PrinterUtil::printTemplateExcel(false, 2, 0, 0, label(), rows));
+    ASSERT_EQ(pages().size(), 3);
+    for (int at = 0; at < 3; ++at)
+        EXPECT_EQ(page(at), expected[at]) << at;
+    EXPECT_EQ(extra(jobs().value(0), "column_duplicate_mode"), "aabbcc");
+    EXPECT_EQ(extra(jobs().value(0), "max_group_count"), "20");
+
+    ASSERT_TRUE(PrinterUtil::printTemplateSerial(true, 1, 5, 0, 0, false, 3, label()));
+    EXPECT_EQ(pages().size(), 6);
+    EXPECT_EQ(extra(jobs().value(1), "column_duplicate_mode"), "abcabc");
+    EXPECT_EQ(jobs().value(1).value("pages").toInt(), 3);
+    settle();
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(PrinterUtil::printingCount, 0);
+}
+
+TEST_F(SystemPrinter, OnePdfPageGoesAsAnImageAndSeveralAsAStream)
+{
+    HomePdfSettingBean settings;
+    settings.paperWidth = 40;
+    settings.paperHeight = 30;
+    const HomePdfDetailBean page(labelPng(480, 360));
+    ASSERT_TRUE(PrinterUtil::printPdf(true, 1, {page}, 0, 0, settings, QStringLiteral("doc")));
+    ASSERT_EQ(jobs().size(), 1);
+    EXPECT_EQ(jobs()[0].value("pages").toInt(), 1);
+    EXPECT_EQ(extra(jobs()[0], "column_duplicate_mode"), "");
+
+    for (const bool collate : {true, false}) {
+        ASSERT_TRUE(PrinterUtil::printPdf(collate, 2, {page, page, page}, 0, 0, settings, QStringLiteral("doc")));
+        EXPECT_EQ(jobs().last().value("pages").toInt(), 3);
+        EXPECT_EQ(extra(jobs().last(), "column_duplicate_mode"), collate ? "abcabc" : "aabbcc");
+    }
+    EXPECT_EQ(pages().size(), 7);
+    EXPECT_EQ(PrinterUtil::printingCount, 0);
+}
+
+TEST_F(SystemPrinter, LoadDataListsCatalogueModelsFirstAndSettlesTheCurrentPrinter)
+{
+    AppUtil::printer_config_names = {QStringLiteral("Tagwell Folder")};
+    AppUtil::cur_device = DeviceBean(QStringLiteral("Gone"), QStringLiteral("Gone"));
+    PrinterUtil::loadData();
+    ASSERT_FALSE(PrinterUtil::printers.isEmpty());
+    EXPECT_EQ(PrinterUtil::printers.first().name, "Tagwell Folder");
+    // The vanished printer gives way to the library's default printer.
+    EXPECT_EQ(AppUtil::cur_device.name, BOspry::instance().defaultPrinter().value_or(QString()));
+    EXPECT_EQ(std::count_if(PrinterUtil::printers.cbegin(), PrinterUtil::printers.cend(),
+                            [](const DeviceBean &p) { return p.isCurrent; }),
+              1);
+
+    // A Bluetooth current printer is left alone.
+    DeviceBean bluetooth(QStringLiteral("P1"), QStringLiteral("AA"));
+    bluetooth.bluetooth = true;
+    AppUtil::cur_device = bluetooth;
+    PrinterUtil::loadData();
+    EXPECT_EQ(AppUtil::cur_device.name, "P1");
+}

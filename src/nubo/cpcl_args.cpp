@@ -31,7 +31,7 @@ CommandClause CPrint::clause() const
 CommandClause CImage::clause() const
 {
     const ProcessedResult bitmap =
-        Pbita(QStringLiteral("cpcl"), m_threshold, m_compress).processWithBytes(m_image);
+        Pbita(QStringLiteral("cpcl"), m_threshold, m_compress).processWithImage(m_image);
     if (!bitmap)
         throw NuboException("Wrong image data");
     const int widthBytes = (bitmap->width + 7) / 8;

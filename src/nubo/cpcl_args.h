@@ -3,6 +3,8 @@
 
 #include "nubo/easy_arg.h"
 
+#include <QImage>
+
 namespace nubo {
 
 // Every CPCL text line ends with carriage return and line feed.
@@ -49,7 +51,11 @@ private:
 class CImage : public BasicCPCLArg {
 public:
     CImage(bool compress, const QByteArray &image, int startX, int startY, int threshold)
-        : m_startX(startX), m_startY(startY), m_image(image), m_threshold(threshold), m_compress(compress)
+        : CImage(compress, QImage::fromData(image), startX, startY, threshold)
+    {
+    }
+    CImage(bool compress, QImage image, int startX, int startY, int threshold)
+        : m_startX(startX), m_startY(startY), m_image(std::move(image)), m_threshold(threshold), m_compress(compress)
     {
     }
     // Converts the image; throws "Wrong image data" when it cannot be decoded.
@@ -58,7 +64,7 @@ public:
 private:
     int m_startX;
     int m_startY;
-    QByteArray m_image;
+    QImage m_image;
     int m_threshold;
     bool m_compress;
 };

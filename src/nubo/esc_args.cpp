@@ -37,7 +37,7 @@ void appendBigEndian32(QByteArray &bytes, qint64 value)
 
 CommandClause EImage::clause() const
 {
-    const ProcessedResult bitmap = Pbita(QStringLiteral("esc"), m_threshold, m_compress).processWithBytes(m_image);
+    const ProcessedResult bitmap = Pbita(QStringLiteral("esc"), m_threshold, m_compress).processWithImage(m_image);
     if (!bitmap)
         throw NuboException("Wrong image data");
     const int widthBytes = (bitmap->width + 7) / 8;

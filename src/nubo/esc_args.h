@@ -3,6 +3,8 @@
 
 #include "nubo/easy_arg.h"
 
+#include <QImage>
+
 namespace nubo {
 
 // ESC commands follow each other with nothing in between.
@@ -127,7 +129,11 @@ public:
 class EImage : public BasicESCArg {
 public:
     EImage(bool compress, const QByteArray &image, int threshold)
-        : m_image(image), m_threshold(threshold), m_compress(compress)
+        : EImage(compress, QImage::fromData(image), threshold)
+    {
+    }
+    EImage(bool compress, QImage image, int threshold)
+        : m_image(std::move(image)), m_threshold(threshold), m_compress(compress)
     {
     }
     // Converts the image; throws "Wrong image data" when it cannot be decoded.
@@ -139,7 +145,7 @@ protected:
     virtual bool keepsZlibHeader() const { return false; }
 
 private:
-    QByteArray m_image;
+    QImage m_image;
     Mode m_mode = Mode::normal;
     int m_threshold;
     bool m_compress;

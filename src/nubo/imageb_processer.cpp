@@ -12,6 +12,13 @@ ProcessedResult ImagebProcesser::processWithBytes(const QByteArray &bytes) const
     return process(ProcessInput{bytes, image});
 }
 
+ProcessedResult ImagebProcesser::processWithImage(const QImage &image) const
+{
+    if (image.isNull())
+        return std::nullopt;
+    return process(ProcessInput{{}, image});
+}
+
 QByteArray ImagebProcesser::encodePng(const QImage &image)
 {
     QByteArray png;

@@ -28,6 +28,8 @@ public:
 
     // Decodes by content (PNG, JPEG, ...); undecodable bytes give no image.
     ProcessedResult processWithBytes(const QByteArray &bytes) const;
+    // A null image gives none.
+    ProcessedResult processWithImage(const QImage &image) const;
     virtual ProcessedResult process(const ProcessInput &input) const = 0;
 
     static QByteArray encodePng(const QImage &image);

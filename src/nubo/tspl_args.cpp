@@ -104,7 +104,7 @@ CommandClause TPrint::clause() const
 CommandClause TImage::clause() const
 {
     const ProcessedResult bitmap =
-        Pbita(QStringLiteral("tspl"), m_threshold, m_compress).processWithBytes(m_image);
+        Pbita(QStringLiteral("tspl"), m_threshold, m_compress).processWithImage(m_image);
     if (!bitmap)
         throw NuboException("Wrong image data");
     TSPLCommand command(QStringLiteral("BITMAP"));

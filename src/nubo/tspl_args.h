@@ -3,6 +3,8 @@
 
 #include "nubo/easy_arg.h"
 
+#include <QImage>
+
 namespace nubo {
 
 class TClear : public OnlyTextHeaderArg {
@@ -184,7 +186,12 @@ enum class TImageMode { overwrite };
 class TImage : public BasicTSPLArg {
 public:
     TImage(bool compress, const QByteArray &image, int threshold, int x, int y)
-        : m_x(x), m_y(y), m_image(image), m_compress(compress), m_threshold(threshold)
+        : TImage(compress, QImage::fromData(image), threshold, x, y)
+    {
+    }
+    // An image already decoded crosses to the command without an encoding round trip.
+    TImage(bool compress, QImage image, int threshold, int x, int y)
+        : m_x(x), m_y(y), m_image(std::move(image)), m_compress(compress), m_threshold(threshold)
     {
     }
     // Converts the image; throws "Wrong image data" when it cannot be decoded.
@@ -193,7 +200,7 @@ public:
 private:
     int m_x;
     int m_y;
-    QByteArray m_image;
+    QImage m_image;
     bool m_compress;
     int m_threshold;
     TImageMode m_mode = TImageMode::overwrite;

@@ -10,7 +10,7 @@ using namespace printtest;
 namespace {
 
 // 8 x 2 pixels, the first one black: ESC and CPCL pack it to 80 00, uncompressed TSPL to 7F FF.
-const QByteArray dotImage = labelPng({"#.......", "........"});
+const QImage dotImage = labelImage({"#.......", "........"});
 
 RenderArg labelOn(const QString &command, double width = 50, double height = 30)
 {
@@ -91,7 +91,7 @@ TEST(PageCommands, TsplTwoColourLabel)
     RenderArg arg = labelOn("TSPL");
     arg.image.reset();
     arg.redImage = dotImage;
-    arg.blackImage = labelPng({"........", ".......#"});
+    arg.blackImage = labelImage({"........", ".......#"});
     arg.redBlack = true;
     const QByteArray bytes = PrinterManager::renderWithItem(arg);
     EXPECT_TRUE(bytes.contains("CLS\r\nSETCOLOR RED 8\r\nBITMAP 0,0,1,2,0,\x7F\xFF\r\n\r\n"

@@ -43,7 +43,7 @@ public:
 
 namespace {
 
-PrintBean label(const QByteArray &image, double width = 40, double height = 30)
+PrintBean label(const QImage &image, double width = 40, double height = 30)
 {
     PrintBean page;
     page.width = width;
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
 {
-    manager.doPrintTemplate(1, 2, 0, {}, {label(filledPng(320, 240))}, 0, 0, false);
+    manager.doPrintTemplate(1, 2, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({"printing", "Printed successfully"}));
     EXPECT_TRUE(received().startsWith("SIZE 40 mm,30 mm\r\n"));
@@ -106,7 +106,7 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
 
     statuses.clear();
     fake->chunks.clear();
-    const PrintBean page = label(filledPng(320, 240));
+    const PrintBean page = label(filledImage(320, 240));
     manager.doPrintTemplate(1, 2, 0, {}, {page, page, page}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({"A total of 3 copies, printing 1 copy", "A total of 3 copies, printing 2 copy",
@@ -119,7 +119,7 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
 TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
 {
     int actions = 0;
-    const PrintBean page = label(filledPng(320, 240));
+    const PrintBean page = label(filledImage(320, 240));
     // The first-success action runs after page 1; from then on the printer refuses every chunk.
     manager.doPrintTemplate(
         1, 1, 0,
@@ -144,7 +144,7 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
 TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
 {
     fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock
-    const PrintBean page = label(filledPng(320, 240));
+    const PrintBean page = label(filledImage(320, 240));
     int heldAtCancel = -1;
     // Cancelled while the first page is being written, as a dropped connection would.
     EventSubscription canceller = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
@@ -173,7 +173,7 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
 {
     // No resolution for the printer's dpi: shown, logged, and the machine may sleep again.
     configure([](DeviceConfigBean &config) { config.dpi = "600"; });
-    manager.doPrintTemplate(1, 1, 0, {}, {label(filledPng(320, 240))}, 0, 0, false);
+    manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({"Print failed"}));
     EXPECT_EQ(toasts, QStringList({"Print failed"}));
@@ -184,7 +184,7 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     // A page without its image fails alone; the job does not end on success.
     configure([](DeviceConfigBean &config) { config.dpi = "203"; });
     statuses.clear();
-    manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledPng(320, 240))}, 0, 0, false);
+    manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({"Failed to get image", "Rendering failed", "A total of 2 copies, printing 2 copy",
                                      "Print failed"}));
@@ -195,7 +195,7 @@ TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
     QImage clear(16, 2, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     configure([](DeviceConfigBean &config) { config.print_content_margin = 0; });
-    manager.doPrintTemplate(1, 1, 0, {}, {label(pngOf(clear), 2, 0.25)}, 0, 0, false);
+    manager.doPrintTemplate(1, 1, 0, {}, {label(clear, 2, 0.25)}, 0, 0, false);
     waitForTheJob();
     // 16 x 2 dots on a 2 x 0.25 mm label at 8 dots/mm: every bit white (1 in uncompressed TSPL).
     const QByteArray header = "BITMAP 0,0,2,2,0,";
@@ -209,7 +209,7 @@ TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
         config.paperType = 1;
         config.print_after_dot = 300;
     });
-    manager.doPrintTemplate(1, 1, 0, {}, {label(filledPng(320, 240))}, 0, 0, false);
+    manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
     EXPECT_TRUE(received().contains(hexBytes("1B 4A FF 1B 4A 2D 10 FF FE 45")));
 }

@@ -9,7 +9,7 @@ using namespace printtest;
 
 namespace {
 
-PrintBean page(double width, double height, const QByteArray &image)
+PrintBean page(double width, double height, const QImage &image)
 {
     PrintBean bean;
     bean.width = width;
@@ -78,23 +78,23 @@ TEST(PrintLayout, FitAndPrintHeadCap)
     for (const auto &c : cases) {
         DeviceConfigBean config;
         config.width_print_head_max = c.headMax;
-        const PrintBean label = page(c.width, c.height, filledPng(c.imageWidth, c.imageHeight));
+        const PrintBean label = page(c.width, c.height, filledImage(c.imageWidth, c.imageHeight));
         EXPECT_EQ(PrinterManager::getFinalWH(label, config, dots8, c.quarterTurns, false), c.fitted)
             << c.width << "x" << c.height << " turns " << c.quarterTurns;
     }
 
-    // The red layer is what two-colour mode fits; without it, or with an image that does not decode, no fit.
-    PrintBean twoColour = page(50, 30, filledPng(10, 10));
+    // The red layer is what two-colour mode fits; without it, or with a null image, no fit.
+    PrintBean twoColour = page(50, 30, filledImage(10, 10));
     EXPECT_FALSE(PrinterManager::getFinalWH(twoColour, {}, dots8, 0, true));
-    twoColour.redImage = filledPng(1200, 600);
+    twoColour.redImage = filledImage(1200, 600);
     EXPECT_EQ(PrinterManager::getFinalWH(twoColour, {}, dots8, 0, true), QSize(400, 200));
-    EXPECT_FALSE(PrinterManager::getFinalWH(page(50, 30, "not a png"), {}, dots8, 0, false));
+    EXPECT_FALSE(PrinterManager::getFinalWH(page(50, 30, QImage()), {}, dots8, 0, false));
 }
 
 TEST(PrintLayout, ResizeTurnAndMirror)
 {
     // One black pixel in the top-left corner of a 4 x 2 image, scaled to 8 x 4.
-    const QByteArray corner = labelPng({"#...", "...."});
+    const QImage corner = labelImage({"#...", "...."});
     const struct {
         int mirror, quarterTurns;
         QSize size;
@@ -109,20 +109,20 @@ TEST(PrintLayout, ResizeTurnAndMirror)
         {1, 1, {4, 8}, {0, 0}}, // turned first, then flipped
     };
     for (const auto &c : cases) {
-        const auto png = PrinterManager::handleResizeAndRotate(corner, 8, 4, c.mirror, c.quarterTurns);
-        ASSERT_TRUE(png);
-        const QImage image = decoded(*png);
+        const auto prepared = PrinterManager::handleResizeAndRotate(corner, 8, 4, c.mirror, c.quarterTurns);
+        ASSERT_TRUE(prepared);
+        const QImage &image = *prepared;
         EXPECT_EQ(image.size(), c.size) << c.mirror << "/" << c.quarterTurns;
         EXPECT_LT(qGray(image.pixel(c.black)), 128) << c.mirror << "/" << c.quarterTurns;
     }
-    EXPECT_FALSE(PrinterManager::handleResizeAndRotate("garbage", 8, 4, 0, 0));
+    EXPECT_FALSE(PrinterManager::handleResizeAndRotate(QImage(), 8, 4, 0, 0));
     EXPECT_FALSE(PrinterManager::handleResizeAndRotate(corner, 0, 4, 0, 0));
 }
 
 TEST(PrintLayout, SingleLabelIsCentredInsideTheMargin)
 {
     // 50 x 30 mm at 8 dots/mm with a 1 mm margin: fitted 400 x 240, inner 384 x 224, 8 dots free each side.
-    const PrintBean label = page(50, 30, filledPng(1200, 720));
+    const PrintBean label = page(50, 30, filledImage(1200, 720));
     const struct {
         int quarterTurns;
         int escLocation;
@@ -145,7 +145,7 @@ TEST(PrintLayout, SingleLabelIsCentredInsideTheMargin)
         EXPECT_EQ(arg.width, c.pageWidth);
         EXPECT_EQ(arg.height, c.pageHeight);
         EXPECT_EQ(QPoint(arg.x, arg.y), QPoint(c.x, c.y)) << "turns " << c.quarterTurns;
-        EXPECT_EQ(decoded(*arg.image).size(), c.image);
+        EXPECT_EQ(arg.image->size(), c.image);
         EXPECT_EQ(arg.copies, 3);
         EXPECT_EQ(arg.dpi.dotn, 8);
         EXPECT_FALSE(arg.redImage);
@@ -156,7 +156,7 @@ TEST(PrintLayout, SingleLabelIsCentredInsideTheMargin)
     device.attribute.print_content_margin = -1;
     const auto overhanging = PrinterManager::generatePrintCommandItem(device, label, 1, 0, 0, 0, false);
     ASSERT_TRUE(overhanging.arg);
-    EXPECT_EQ(decoded(*overhanging.arg->image).size(), QSize(416, 256));
+    EXPECT_EQ(overhanging.arg->image->size(), QSize(416, 256));
     EXPECT_EQ(QPoint(overhanging.arg->x, overhanging.arg->y), QPoint(0, 0));
 }
 
@@ -165,7 +165,7 @@ TEST(PrintLayout, SingleLabelFailures)
     const DeviceBean device = printerWith("TSPL");
     // Missing pieces name the page; a failed fit does not.
     PrintBean missingBlack = page(50, 30, {});
-    missingBlack.redImage = filledPng(400, 240);
+    missingBlack.redImage = filledImage(400, 240);
     const struct {
         PrintBean label;
         int index;
@@ -173,7 +173,6 @@ TEST(PrintLayout, SingleLabelFailures)
         const char *failure;
     } cases[] = {
         {page(50, 30, {}), 1, false, "failure_image"},
-        {page(50, 30, "garbage"), 0, false, "failure_image"},
         {missingBlack, 1, true, "failure_image:2"},
     };
     for (const auto &c : cases) {
@@ -184,21 +183,21 @@ TEST(PrintLayout, SingleLabelFailures)
 
     DeviceBean unknownDpi = device;
     unknownDpi.attribute.dpi = "600";
-    EXPECT_THROW(PrinterManager::generatePrintCommandItem(unknownDpi, page(50, 30, filledPng(8, 8)), 1, 0, 0, 0, false),
+    EXPECT_THROW(PrinterManager::generatePrintCommandItem(unknownDpi, page(50, 30, filledImage(8, 8)), 1, 0, 0, 0, false),
                  PrintJobError);
 }
 
 TEST(PrintLayout, TwoColourLabelPreparesBothLayers)
 {
     PrintBean label = page(50, 30, {});
-    label.redImage = filledPng(1200, 720, Qt::red);
-    label.blackImage = filledPng(1200, 720, Qt::black);
+    label.redImage = filledImage(1200, 720, Qt::red);
+    label.blackImage = filledImage(1200, 720, Qt::black);
     const auto prepared = PrinterManager::generatePrintCommandItem(printerWith("TSPL"), label, 1, 0, 0, 1, true);
     ASSERT_TRUE(prepared.arg);
     EXPECT_FALSE(prepared.arg->image);
-    EXPECT_EQ(decoded(*prepared.arg->redImage).size(), QSize(224, 384));
-    EXPECT_EQ(QColor(decoded(*prepared.arg->redImage).pixel(5, 5)), QColor(Qt::red));
-    EXPECT_EQ(decoded(*prepared.arg->blackImage).size(), QSize(224, 384));
+    EXPECT_EQ(prepared.arg->redImage->size(), QSize(224, 384));
+    EXPECT_EQ(QColor(prepared.arg->redImage->pixel(5, 5)), QColor(Qt::red));
+    EXPECT_EQ(prepared.arg->blackImage->size(), QSize(224, 384));
     EXPECT_TRUE(prepared.arg->redBlack);
 }
 
@@ -206,31 +205,31 @@ TEST(PrintLayout, RowOfLabels)
 {
     const DeviceBean device = printerWith("TSPL");
     // One record in a 3-column job of 1 copy: one label on a page as wide as 3 labels and 2 gaps.
-    const auto single = PrinterManager::generatePrintCommandColumn(device, 3, {page(40, 30, filledPng(320, 240))}, 1,
+    const auto single = PrinterManager::generatePrintCommandColumn(device, 3, {page(40, 30, filledImage(320, 240))}, 1,
                                                                    0, 0, 2, false);
     ASSERT_TRUE(single.arg);
     EXPECT_EQ(single.arg->images.size(), 1);
     EXPECT_EQ(single.arg->width, 124);
     EXPECT_EQ(single.arg->itemWidth, 40);
     EXPECT_EQ(single.arg->height, 30);
-    EXPECT_EQ(decoded(single.arg->images.first()).size(), QSize(320, 240)); // no margin in rows
+    EXPECT_EQ(single.arg->images.first().size(), QSize(320, 240)); // no margin in rows
 
     // The one record of a one-label job fills every place of the row.
-    const auto repeated = PrinterManager::generatePrintCommandColumn(device, 2, {page(40, 30, filledPng(320, 240))}, 2,
+    const auto repeated = PrinterManager::generatePrintCommandColumn(device, 2, {page(40, 30, filledImage(320, 240))}, 2,
                                                                      0, 1, 2, false);
     ASSERT_TRUE(repeated.arg);
     EXPECT_EQ(repeated.arg->images.size(), 2);
     EXPECT_EQ(repeated.arg->itemWidth, 30); // turned
     EXPECT_EQ(repeated.arg->height, 40);
     EXPECT_EQ(repeated.arg->width, 62);
-    EXPECT_EQ(decoded(repeated.arg->images[1]).size(), QSize(240, 320));
+    EXPECT_EQ(repeated.arg->images[1].size(), QSize(240, 320));
 
     // Several records: each its own image, in order; two-colour rows carry only their layers.
     PrintBean first = page(40, 30, {});
-    first.redImage = filledPng(320, 240, Qt::red);
-    first.blackImage = filledPng(320, 240, Qt::black);
+    first.redImage = filledImage(320, 240, Qt::red);
+    first.blackImage = filledImage(320, 240, Qt::black);
     PrintBean second = first;
-    second.blackImage = filledPng(160, 120, Qt::black);
+    second.blackImage = filledImage(160, 120, Qt::black);
     const auto layers = PrinterManager::generatePrintCommandColumn(device, 2, {first, second}, 2, 0, 0, 2, true);
     ASSERT_TRUE(layers.arg);
     EXPECT_TRUE(layers.arg->images.isEmpty());
@@ -239,7 +238,7 @@ TEST(PrintLayout, RowOfLabels)
 
     // Any record without its image fails the whole row.
     const auto broken = PrinterManager::generatePrintCommandColumn(
-        device, 2, {page(40, 30, filledPng(320, 240)), page(40, 30, {})}, 2, 0, 0, 2, false);
+        device, 2, {page(40, 30, filledImage(320, 240)), page(40, 30, {})}, 2, 0, 0, 2, false);
     EXPECT_FALSE(broken.arg);
     EXPECT_EQ(broken.failure, "failure_image");
     EXPECT_FALSE(PrinterManager::generatePrintCommandColumn(device, 2, {}, 1, 0, 0, 2, false).arg);

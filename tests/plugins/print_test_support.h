@@ -1,35 +1,27 @@
-// Small labels for the print road tests: PNG images from rows of '#' and '.', decoded sizes and pixels.
+// Small labels for the print road tests: images from rows of '#' and '.', and filled ones.
 #pragma once
 
 #include "app/bean/device_bean.h"
 #include "nubo/nubo_test_support.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QStringList>
 
 namespace printtest {
 
 using nubotest::hexBytes;
-using nubotest::pngOf;
 
 // Rows of '#' (black) and '.' (white).
-inline QByteArray labelPng(const QStringList &rows)
+inline QImage labelImage(const QStringList &rows)
 {
-    return pngOf(nubotest::bitmapOf(rows));
+    return nubotest::bitmapOf(rows);
 }
 
-inline QByteArray filledPng(int width, int height, QColor colour = Qt::white)
+inline QImage filledImage(int width, int height, QColor colour = Qt::white)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(colour);
-    return pngOf(image);
-}
-
-inline QImage decoded(const QByteArray &png)
-{
-    return QImage::fromData(png);
+    return image;
 }
 
 inline DeviceBean printerWith(const QString &command, bool compress = false)

@@ -244,13 +244,13 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         const int columns = schema.columnCount.value_or(1);
         const double gap = schema.columnSpacing.value_or(0);
         if (rows.isEmpty()) {
-            const InfiniteDrawImageResult image = waitFor(MivoraJson::toImageBackgroundColor(document, ratio));
-            if (!image.pngBytes)
+            const InfiniteDrawImage::Bitmap image = waitFor(MivoraJson::toBitmapBackgroundColor(document, ratio));
+            if (image.image.isNull())
                 throw Failure{QStringLiteral("%1 did not render: %2").arg(documentPath, image.failures.join("; "))};
             PrintBean page;
             page.width = sizeMm.width();
             page.height = sizeMm.height();
-            page.pageImage = *image.pngBytes;
+            page.pageImage = image.image;
             manager.doPrintTemplate(columns, copies, 0, {}, {page}, gap, 0, false);
         } else {
             manager.doPrintExcel(true, columns, copies, rows, 0, gap, sizeMm.height(), ratio, sizeMm.width(), {}, 0);

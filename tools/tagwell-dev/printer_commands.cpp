@@ -103,7 +103,7 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
         err << "tagwell-dev commands: cannot read " << imagePath << ": " << image.errorString() << '\n';
         return 1;
     }
-    job.image = image.readAll();
+    job.image = QImage::fromData(image.readAll());
     if (!lang.isEmpty())
         labelConfig.command = lang.toUpper();
     job.device.attribute = labelConfig;
@@ -117,7 +117,7 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
             return 1;
         }
     }
-    const QSize size = QImage::fromData(*job.image).size();
+    const QSize size = job.image->size();
     job.width = width.value_or(double(size.width()) / job.dpi.dotn);
     job.height = height.value_or(double(size.height()) / job.dpi.dotn);
 

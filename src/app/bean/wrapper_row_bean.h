@@ -3,7 +3,7 @@
 
 #include "vevuzevido/entity/label_template_storage.h"
 
-#include <QByteArray>
+#include <QImage>
 
 #include <optional>
 
@@ -15,15 +15,15 @@ public:
     {
     }
 
-    // The same document and image bytes, shared.
+    // The same document and images, shared.
     WrapperRowBean copyNew() const { return *this; }
 
     // The filled document.
     LabelTemplateStoragePtr storage;
     // The serial number's index; 0 for data rows.
     int serialIndex = 0;
-    // PNG bytes, absent until rendered.
-    std::optional<QByteArray> imageData;
-    std::optional<QByteArray> redData;
-    std::optional<QByteArray> blackData;
+    // The rendered label, absent until rendered.
+    std::optional<QImage> imageData;
+    std::optional<QImage> redData;
+    std::optional<QImage> blackData;
 };

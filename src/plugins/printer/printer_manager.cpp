@@ -16,9 +16,12 @@
 #include "views/home/pdf/pdf_image_util.h"
 
 #include <QDebug>
+#include <QImage>
 #include <QPromise>
 #include <QTimer>
 #include <QtConcurrent>
+
+#include <exception>
 
 namespace {
 
@@ -85,7 +88,7 @@ PrintBean rowPage(const WrapperRowBean &row, double width, double height)
     PrintBean page;
     page.width = width;
     page.height = height;
-    page.pageImage = row.imageData.value_or(QByteArray());
+    page.pageImage = row.imageData.value_or(QImage());
     page.redImage = row.redData;
     page.blackImage = row.blackData;
     return page;
@@ -99,6 +102,14 @@ bool twoColourOn(const DeviceBean &device, bool redBlack)
 }
 
 } // namespace
+
+// What a page worker gives back: the command bytes, or why there are none (a progress text, or the
+// failure itself, which crosses back to the event loop to be handled there).
+struct PrinterManager::PageBuild {
+    std::optional<QByteArray> bytes;
+    QString failure;
+    std::exception_ptr error;
+};
 
 struct PrinterManager::Job {
     quint64 generation = 0;
@@ -279,47 +290,58 @@ void PrinterManager::endJob(quint64 generation)
     isRendering = false;
 }
 
-std::optional<QByteArray> PrinterManager::buildOnWorker(Job &job, const QString &failure,
-                                                        std::function<std::optional<QByteArray>()> render)
+std::optional<QByteArray> PrinterManager::buildOnWorker(Job &job, std::function<PageBuild()> build)
 {
-    if (!render) {
-        setStatus(shownFailure(failure));
-        return std::nullopt;
-    }
+    statusText = text("hint_rendering");
     const auto operation = freshOperation(m_buildOperation);
-    try {
-        const auto bytes = operation->await(QtConcurrent::run(std::move(render)));
-        if (!bytes)
-            throw Abandoned{};
-        return *bytes;
-    } catch (const nubo::NuboException &e) {
-        CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
-        return std::nullopt;
+    // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
+    // next label and writes to the printer.
+    const std::optional<PageBuild> built = operation->await(QtConcurrent::run([build = std::move(build)] {
+        try {
+            return build();
+        } catch (...) {
+            return PageBuild{std::nullopt, {}, std::current_exception()};
+        }
+    }));
+    if (!built)
+        throw Abandoned{};
+    if (built->error) {
+        try {
+            std::rethrow_exception(built->error);
+        } catch (const nubo::NuboException &e) {
+            CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
     }
+    if (!built->failure.isEmpty())
+        setStatus(shownFailure(built->failure));
+    return built->bytes;
 }
 
 std::optional<QByteArray> PrinterManager::buildItem(Job &job, const PrintBean &page, int copies, int index,
                                                     int mirror, int quarterTurns, bool redBlack, int threshold)
 {
-    statusText = text("hint_rendering");
-    const auto prepared = generatePrintCommandItem(AppUtil::cur_device, page, copies, index, mirror,
-                                                   quarterTurns, redBlack, threshold);
-    std::function<std::optional<QByteArray>()> render;
-    if (prepared.arg)
-        render = [arg = *prepared.arg] { return std::optional(renderWithItem(arg)); };
-    return buildOnWorker(job, prepared.failure, std::move(render));
+    return buildOnWorker(job, [device = AppUtil::cur_device, page, copies, index, mirror, quarterTurns, redBlack,
+                               threshold] {
+        const auto prepared =
+            generatePrintCommandItem(device, page, copies, index, mirror, quarterTurns, redBlack, threshold);
+        if (!prepared.arg)
+            return PageBuild{std::nullopt, prepared.failure, nullptr};
+        return PageBuild{renderWithItem(*prepared.arg), {}, nullptr};
+    });
 }
 
 std::optional<QByteArray> PrinterManager::buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count,
                                                       int mirror, int quarterTurns, double gap, bool redBlack)
 {
-    statusText = text("hint_rendering");
-    const auto prepared = generatePrintCommandColumn(AppUtil::cur_device, columns, row, count, mirror,
-                                                     quarterTurns, gap, redBlack);
-    std::function<std::optional<QByteArray>()> render;
-    if (prepared.arg)
-        render = [arg = *prepared.arg] { return renderWithColumn(arg); };
-    return buildOnWorker(job, prepared.failure, std::move(render));
+    return buildOnWorker(job, [device = AppUtil::cur_device, columns, row, count, mirror, quarterTurns, gap,
+                               redBlack] {
+        const auto prepared =
+            generatePrintCommandColumn(device, columns, row, count, mirror, quarterTurns, gap, redBlack);
+        if (!prepared.arg)
+            return PageBuild{std::nullopt, prepared.failure, nullptr};
+        return PageBuild{renderWithColumn(*prepared.arg), {}, nullptr};
+    });
 }
 
 bool PrinterManager::printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass)
@@ -506,22 +528,27 @@ QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> 
                 return;
             }
             const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
+            // A layer that failed to render stays absent, so its page fails instead of the chain stalling.
             const auto render = [=](DrawImageNodeKeepColor layer) {
-                return MivoraJson::toImageBackgroundColor(row.storage, resolution, layer, serial);
+                return MivoraJson::toBitmapBackgroundColor(row.storage, resolution, layer, serial)
+                    .then([](const InfiniteDrawImage::Bitmap &bitmap) {
+                        return bitmap.image.isNull() ? std::nullopt : std::optional(bitmap.image);
+                    })
+                    .onFailed([] { return std::optional<QImage>(); });
             };
             if (!redBlack) {
-                render(DrawImageNodeKeepColor::all).then(this, [=](const InfiniteDrawImageResult &result) {
+                render(DrawImageNodeKeepColor::all).then(this, [=](const std::optional<QImage> &image) {
                     if (!operation->isCancelled())
-                        (*rows)[index].imageData = result.pngBytes;
+                        (*rows)[index].imageData = image;
                     next();
                 });
                 return;
             }
-            render(DrawImageNodeKeepColor::red).then(this, [=, this](const InfiniteDrawImageResult &red) {
-                render(DrawImageNodeKeepColor::black).then(this, [=](const InfiniteDrawImageResult &black) {
+            render(DrawImageNodeKeepColor::red).then(this, [=, this](const std::optional<QImage> &red) {
+                render(DrawImageNodeKeepColor::black).then(this, [=](const std::optional<QImage> &black) {
                     if (!operation->isCancelled()) {
-                        (*rows)[index].redData = red.pngBytes;
-                        (*rows)[index].blackData = black.pngBytes;
+                        (*rows)[index].redData = red;
+                        (*rows)[index].blackData = black;
                     }
                     next();
                 });
@@ -634,7 +661,7 @@ void PrinterManager::doPrintPDF(bool collate, int copies, const QList<HomePdfDet
                 PrintBean page;
                 page.width = settings.paperWidth;
                 page.height = settings.paperHeight;
-                page.pageImage = *(*list)[i].printData;
+                page.pageImage = QImage::fromData(*(*list)[i].printData);
                 const auto bytes = buildItem(job, page, copiesPerPage(copies, collate), i, mirror, quarterTurns,
                                              false, threshold);
                 printPage(job, bytes, i, count, pass == 0);

@@ -118,13 +118,13 @@ public:
     // The table entry for the printer's "dpi"; throws PrintJobError for a text without one.
     static PrintDPIBean resolution(const DeviceConfigBean &config);
     // The label's image scaled to fill the label's width or height, in dots before turning; none when
-    // the examined image (the red layer in two-colour mode) is missing or does not decode.
+    // the examined image (the red layer in two-colour mode) is missing.
     static std::optional<QSize> getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
                                            const PrintDPIBean &dpi, int quarterTurns, bool redBlack);
     // Scaled to exactly width x height, turned clockwise by quarter turns, then mirrored (1 left-right,
-    // 2 top-bottom); PNG, or none when a step fails.
-    static std::optional<QByteArray> handleResizeAndRotate(const QByteArray &image, int width, int height,
-                                                           int mirror, int quarterTurns);
+    // 2 top-bottom); none for a null image or an empty size.
+    static std::optional<QImage> handleResizeAndRotate(const QImage &image, int width, int height, int mirror,
+                                                       int quarterTurns);
     // One label on a page: the fitted image inside the content margin, centred on the turned page.
     // Throws PrintJobError for an unknown resolution.
     static PagePreparation<RenderArg> generatePrintCommandItem(const DeviceBean &device, const PrintBean &page,
@@ -156,10 +156,10 @@ private:
     bool awaitWrite(QFuture<nubo::WroteReporter> write, const QString &errorPrefix, bool showFailure);
 
     std::shared_ptr<CancellableOperation> freshOperation(std::shared_ptr<CancellableOperation> &slot);
-    // Runs the page's command building on a worker; none when the page failed (its failure is shown).
-    std::optional<QByteArray> buildOnWorker(Job &job, const QString &failure,
-                                            std::function<std::optional<QByteArray>()> render);
-    // Builds one page on a worker; none when the page failed.
+    struct PageBuild;
+    // Runs the page's preparation and command building on a worker; none when the page failed (its
+    // failure is shown).
+    std::optional<QByteArray> buildOnWorker(Job &job, std::function<PageBuild()> build);
     std::optional<QByteArray> buildItem(Job &job, const PrintBean &page, int copies, int index, int mirror,
                                         int quarterTurns, bool redBlack, int threshold = defaultThreshold);
     std::optional<QByteArray> buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count, int mirror,

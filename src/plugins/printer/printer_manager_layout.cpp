@@ -3,10 +3,7 @@
 #include "app/utils/app_util.h"
 #include "views/home/pdf/pdf_image_util.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 
 #include <cmath>
 
@@ -15,29 +12,6 @@ namespace {
 bool turnedSideways(int quarterTurns)
 {
     return quarterTurns % 2 != 0;
-}
-
-// The prepared image only crosses to the page worker, which decodes it at once: PNG without deflate
-// saves most of a page's time and is no larger than the decoded image.
-QByteArray quickPng(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(100);
-    writer.write(image);
-    return bytes;
-}
-
-QSize decodedSize(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    return size.isValid() ? size : QSize();
 }
 
 } // namespace
@@ -67,9 +41,8 @@ PrintDPIBean PrinterManager::resolution(const DeviceConfigBean &config)
 std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
                                                 const PrintDPIBean &dpi, int quarterTurns, bool redBlack)
 {
-    const std::optional<QByteArray> examined =
-        redBlack ? page.redImage : (page.pageImage.isEmpty() ? std::nullopt : std::optional(page.pageImage));
-    if (!examined)
+    const QImage examined = redBlack ? page.redImage.value_or(QImage()) : page.pageImage;
+    if (examined.isNull())
         return std::nullopt;
     double width = page.width;
     double height = page.height;
@@ -83,9 +56,7 @@ std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const Dev
             height = headMax;
         }
     }
-    const QSize image = decodedSize(*examined);
-    if (image.isEmpty())
-        return std::nullopt;
+    const QSize image = examined.size();
     const double d = dpi.dotn;
     const double iw = image.width();
     const double ih = image.height();
@@ -97,21 +68,19 @@ std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const Dev
     return QSize(int(std::trunc(iw / (ih / fh))), fh);
 }
 
-std::optional<QByteArray> PrinterManager::handleResizeAndRotate(const QByteArray &image, int width, int height,
-                                                                int mirror, int quarterTurns)
+std::optional<QImage> PrinterManager::handleResizeAndRotate(const QImage &image, int width, int height, int mirror,
+                                                            int quarterTurns)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || image.isNull())
         return std::nullopt;
-    const QImage decoded = QImage::fromData(image);
-    if (decoded.isNull())
-        return std::nullopt;
-    std::optional<QByteArray> bytes =
-        quickPng(decoded.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage prepared = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (quarterTurns % 4 != 0)
-        bytes = PdfImageUtil::rotate(*bytes, (quarterTurns % 4) * 90);
-    if (bytes && (mirror == 1 || mirror == 2))
-        bytes = PdfImageUtil::mirror(*bytes, mirror == 2);
-    return bytes;
+        prepared = PdfImageUtil::rotate(prepared, (quarterTurns % 4) * 90);
+    if (mirror == 1 || mirror == 2)
+        prepared = PdfImageUtil::mirror(prepared, mirror == 2);
+    if (prepared.isNull())
+        return std::nullopt;
+    return prepared;
 }
 
 PagePreparation<RenderArg> PrinterManager::generatePrintCommandItem(const DeviceBean &device, const PrintBean &page,
@@ -142,7 +111,7 @@ PagePreparation<RenderArg> PrinterManager::generatePrintCommandItem(const Device
         if (!arg.blackImage)
             return {std::nullopt, failure};
     } else {
-        if (page.pageImage.isEmpty())
+        if (page.pageImage.isNull())
             return {std::nullopt, failureOfPage};
         arg.image = handleResizeAndRotate(page.pageImage, innerWidth, innerHeight, mirror, quarterTurns);
         if (!arg.image)
@@ -208,7 +177,7 @@ PagePreparation<ColumnRenderArg> PrinterManager::generatePrintCommandColumn(cons
                 arg.blackImages.append(*black);
             }
         } else {
-            if (page.pageImage.isEmpty())
+            if (page.pageImage.isNull())
                 return failed;
             const auto image = handleResizeAndRotate(page.pageImage, fitted->width(), fitted->height(), mirror,
                                                      quarterTurns);

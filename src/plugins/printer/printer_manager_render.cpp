@@ -26,7 +26,7 @@ std::shared_ptr<nubo::ConnectedDevice> nowhere()
     return std::make_shared<nubo::FakeConnectedDevice>();
 }
 
-const QByteArray &requiredImage(const std::optional<QByteArray> &image)
+const QImage &requiredImage(const std::optional<QImage> &image)
 {
     if (!image)
         throw nubo::NuboException("the page has no image for this printer");
@@ -166,7 +166,7 @@ std::optional<QByteArray> PrinterManager::renderWithColumn(const ColumnRenderArg
     const int top = d * whole(config.print_offset_y);
     const int step = roundedUp(arg.gap * d) + roundedUp(arg.itemWidth * d);
     const bool compress = config.enable_compress;
-    const auto at = [&](const QList<QByteArray> &images, int i) -> const QByteArray & {
+    const auto at = [&](const QList<QImage> &images, int i) -> const QImage & {
         if (i >= images.size())
             throw nubo::NuboException("the row has fewer images than labels");
         return images[i];

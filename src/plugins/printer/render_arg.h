@@ -1,19 +1,19 @@
-// What the page worker needs to build one printer page: prepared PNG images, their place and the page size.
+// What the page worker needs to build one printer page: prepared images, their place and the page size.
 #pragma once
 
 #include "app/bean/device_bean.h"
 #include "app/bean/print_option_bean.h"
 
-#include <QByteArray>
+#include <QImage>
 #include <QList>
 
 #include <optional>
 
 // One label on one printer page.
 struct RenderArg {
-    std::optional<QByteArray> image;  // none in two-colour mode
-    std::optional<QByteArray> redImage;
-    std::optional<QByteArray> blackImage;
+    std::optional<QImage> image;  // none in two-colour mode
+    std::optional<QImage> redImage;
+    std::optional<QImage> blackImage;
     // Dots from the page's top-left corner.
     int x = 0;
     int y = 0;
@@ -29,9 +29,9 @@ struct RenderArg {
 
 // A row of labels side by side on one printer page, left to right.
 struct ColumnRenderArg {
-    QList<QByteArray> images;  // empty in two-colour mode
-    QList<QByteArray> redImages;
-    QList<QByteArray> blackImages;
+    QList<QImage> images;  // empty in two-colour mode
+    QList<QImage> redImages;
+    QList<QImage> blackImages;
     int count = 0;
     // Millimetres.
     double gap = 0;

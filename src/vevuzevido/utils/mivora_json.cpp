@@ -30,20 +30,30 @@ void keepTableColor(LvTableNode &table, bool red)
                     side.color = Qt::transparent;
 }
 
+QFuture<InfiniteDrawImage::Bitmap> failedBitmap(const QString &error)
+{
+    return QtFuture::makeReadyFuture(InfiniteDrawImage::Bitmap{QImage(), {error}});
+}
+
+InfiniteDrawImageResult encoded(const InfiniteDrawImage::Bitmap &bitmap)
+{
+    return InfiniteDrawImageResult{InfiniteDrawImage::encodePng(bitmap.image), bitmap.failures};
+}
+
 QFuture<InfiniteDrawImageResult> failed(const QString &error)
 {
     return QtFuture::makeReadyFuture(InfiniteDrawImageResult{std::nullopt, {error}});
 }
 
-QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
-                                        bool backgroundRectangle, std::optional<QImage> picture, double pixelsPerMm,
-                                        double cornerRadius, DrawImageNodeKeepColor drawColor)
+QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
+                                                bool backgroundRectangle, std::optional<QImage> picture,
+                                                double pixelsPerMm, double cornerRadius, DrawImageNodeKeepColor drawColor)
 {
     const LabelTemplateSchema &schema = storage->schema();
     const QSize pixels = InfiniteDrawImage::imageSize(schema.size, pixelsPerMm / schema.scale);
     if (!(schema.scale > 0) || !(pixelsPerMm > 0) || pixels.isEmpty() || pixels.width() > MivoraJson::kMaxImageSide
         || pixels.height() > MivoraJson::kMaxImageSide || qint64(pixels.width()) * pixels.height() > MivoraJson::kMaxImagePixels)
-        return failed(QStringLiteral("the label cannot be rendered at %1 px/mm: it would be %2 x %3 pixels")
+        return failedBitmap(QStringLiteral("the label cannot be rendered at %1 px/mm: it would be %2 x %3 pixels")
                           .arg(pixelsPerMm)
                           .arg(pixels.width())
                           .arg(pixels.height()));
@@ -52,13 +62,22 @@ QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, 
     if (background && background->alpha() == 0)
         background.reset();
     const QList<NodePtr> nodes(kept.begin(), kept.end());
-    return InfiniteDrawImage::toImage(background, backgroundRectangle, std::move(picture), schema.circular, nodes,
-                                      schema.quarterTurns, pixelsPerMm / schema.scale, cornerRadius, schema.size)
-        .then([read](const InfiniteDrawImageResult &result) {
+    return InfiniteDrawImage::toBitmap(background, backgroundRectangle, std::move(picture), schema.circular, nodes,
+                                       schema.quarterTurns, pixelsPerMm / schema.scale, cornerRadius, schema.size)
+        .then([read](const InfiniteDrawImage::Bitmap &bitmap) {
             for (const LabelNodePtr &node : read)
                 node->dispose();
-            return result;
+            return bitmap;
         });
+}
+
+QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
+                                        bool backgroundRectangle, std::optional<QImage> picture, double pixelsPerMm,
+                                        double cornerRadius, DrawImageNodeKeepColor drawColor)
+{
+    return renderBitmap(storage, background, backgroundRectangle, std::move(picture), pixelsPerMm, cornerRadius,
+                        drawColor)
+        .then(encoded);
 }
 
 } // namespace mivora_json_detail
@@ -102,10 +121,18 @@ QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundColor(const LabelD
                                                                     DrawImageNodeKeepColor drawColor,
                                                                     std::optional<int> serialIndex)
 {
+    return toBitmapBackgroundColor(document, pixelsPerMm, drawColor, serialIndex).then(mivora_json_detail::encoded);
+}
+
+QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapBackgroundColor(const LabelDocumentInput &document,
+                                                                      double pixelsPerMm, DrawImageNodeKeepColor drawColor,
+                                                                      std::optional<int> serialIndex)
+{
     const LabelDocumentRead read = jsonToStorage(document, serialIndex);
     if (!read)
-        return mivora_json_detail::failed(read.error);
-    return mivora_json_detail::render(read.storage, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor);
+        return mivora_json_detail::failedBitmap(read.error);
+    return mivora_json_detail::renderBitmap(read.storage, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0,
+                                            drawColor);
 }
 
 QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,

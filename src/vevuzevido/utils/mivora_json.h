@@ -26,6 +26,11 @@ public:
     static QFuture<InfiniteDrawImageResult> toImageBackgroundColor(const LabelDocumentInput &document, double pixelsPerMm,
                                                                    DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all,
                                                                    std::optional<int> serialIndex = std::nullopt);
+    // The same print image before encoding, for the printer, which needs pixels rather than a file.
+    static QFuture<InfiniteDrawImage::Bitmap> toBitmapBackgroundColor(const LabelDocumentInput &document,
+                                                                      double pixelsPerMm,
+                                                                      DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all,
+                                                                      std::optional<int> serialIndex = std::nullopt);
     // The label as the editor shows it: its own background colour and picture, clipped to its shape and
     // the given corner radius.
     static QFuture<InfiniteDrawImageResult> toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,

@@ -140,7 +140,12 @@ PdfImageUtil::Bytes PdfImageUtil::mirror(const QByteArray &data, bool vertical)
     const auto image = uiImageFromData(data);
     if (!image)
         return std::nullopt;
-    return covertImage(image->mirrored(!vertical, vertical));
+    return covertImage(mirror(*image, vertical));
+}
+
+QImage PdfImageUtil::mirror(const QImage &image, bool vertical)
+{
+    return image.mirrored(!vertical, vertical);
 }
 
 PdfImageUtil::Bytes PdfImageUtil::rotate(const QByteArray &data, int degrees)
@@ -148,7 +153,12 @@ PdfImageUtil::Bytes PdfImageUtil::rotate(const QByteArray &data, int degrees)
     const auto image = uiImageFromData(data);
     if (!image)
         return std::nullopt;
-    return covertImage(image->transformed(QTransform().rotate(degrees), Qt::SmoothTransformation));
+    return covertImage(rotate(*image, degrees));
+}
+
+QImage PdfImageUtil::rotate(const QImage &image, int degrees)
+{
+    return image.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
 }
 
 PdfImageUtil::Bytes PdfImageUtil::threshold(const QByteArray &data, double value)

@@ -19,8 +19,10 @@ public:
     static QByteArray covertImage(const QImage &image);
     // Left-right, or top-bottom when vertical.
     static Bytes mirror(const QByteArray &data, bool vertical);
+    static QImage mirror(const QImage &image, bool vertical);
     // Clockwise; the canvas grows to hold the turned image.
     static Bytes rotate(const QByteArray &data, int degrees);
+    static QImage rotate(const QImage &image, int degrees);
     // Black below value / 255 of Rec. 709 luminance (0.2126 R + 0.7152 G + 0.0722 B), white otherwise;
     // alpha is kept.
     static Bytes threshold(const QByteArray &data, double value);

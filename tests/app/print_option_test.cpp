@@ -2,6 +2,8 @@
 #include "app/bean/print_bean.h"
 #include "app/bean/print_option_bean.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,7 +39,7 @@ TEST(PrintOption, SingleColourPageHasNoLayers)
     PrintBean page;
     page.width = 40;
     page.height = 30;
-    page.pageImage = QByteArray("\x89PNG", 4);
+    page.pageImage = QImage(4, 4, QImage::Format_ARGB32);
     EXPECT_FALSE(page.redImage.has_value());
     EXPECT_FALSE(page.blackImage.has_value());
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QImage>
 
 using Rules = DeviceSetInputRules;
 using Opt = std::optional<QString>;
@@ -126,11 +127,11 @@ TEST(PrintOptionRecords, EqualityAndSharing)
     EXPECT_NE(options(), other);
 
     WrapperRowBean row(std::make_shared<LabelTemplateStorage>(), 3);
-    row.imageData = QByteArray(1000, 'x');
+    row.imageData = QImage(40, 25, QImage::Format_ARGB32);
     const WrapperRowBean copy = row.copyNew();
     EXPECT_EQ(copy.storage, row.storage);
     EXPECT_EQ(copy.serialIndex, 3);
-    EXPECT_TRUE(copy.imageData->isSharedWith(*row.imageData));
+    EXPECT_EQ(copy.imageData->constBits(), row.imageData->constBits());
 
     PrintSpeedBean speed{0, "1 inch/s", "25.4 mm/s"};
     EXPECT_EQ(speed.shownText(true), "Default");

@@ -1,16 +1,17 @@
-// Application entry: opens the local stores, folders and secrets, starts the UI and shows the main window.
-#include "app/generated/app_translation.h"
-#include "app/utils/app_overlay.h"
+// Application entry: one instance per user, its window, stores and current printer, then the root view.
+#include "app/main_window_listener.h"
+#include "app/start_up.h"
 #include "app/utils/cache/cache_util.h"
-#include "app/utils/locale_util.h"
-#include "design/design_translation.h"
-#include "design/overlay_manager.h"
+#include "app/utils/share_util.h"
+#include "app/utils/single_instance_guard.h"
+#include "app/window_app.h"
 #include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/image/edit/image_edit_page.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -28,25 +29,35 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagwell"));
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
+    const QStringList arguments = StartUp::userArguments(QApplication::arguments());
 
+    // A later start hands its arguments to the running instance and ends without a window.
+    SingleInstanceGuard guard;
+    if (!guard.acquire(arguments))
+        return 0;
+
+    QWidget window;
+    StartUp::configureWindow(window);
+    new MainWindowListener(&window);
+    QObject::connect(&guard, &SingleInstanceGuard::secondStart, &window,
+                     [&window](const QStringList &forwarded) { StartUp::onSecondStart(forwarded, &window); });
+
+    // Any suffix: the home page's push drops what is not a template document.
+    if (!arguments.isEmpty())
+        ShareUtil::pendingPath = arguments.first();
     CacheUtil::init(dataOption(QApplication::arguments()));
-    PrinterUtil::init();
-    // The kits' own labels ("Cancel", "Tip" …) come from the application's tables, in the locale in force.
-    DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);
-    });
+    // Restores the current printer from the settings; nothing after waits for it.
+    QTimer::singleShot(0, &PrinterUtil::init);
 
-    constexpr QSize kInitialSize{1250, 700};
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tagwell"));
-    window.setMinimumSize(kInitialSize);
-    window.resize(kInitialSize);
-    OverlayManager::instance().setHost(&window);
+    // Pages and dialogs of the screens register here, before the root view builds its home.
     installDialogRegistryHooks();
     ImageEditPage::installPage();
-    AppOverlay::setToastSink([](const QString &text) { OverlayManager::instance().showToast(text); });
-    AppOverlay::setLoadingHooks([] { OverlayManager::instance().showLoading(QString()); },
-                                [] { OverlayManager::instance().closeLoading(); });
+
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new WindowApp(&window));
+    StartUp::centre(window);
     window.show();
+    window.activateWindow();
     return QApplication::exec();
 }

@@ -1,5 +1,19 @@
 #include "app/utils/share_util.h"
 
+#include "app/bean/template_file.h"
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/macos_file_util.h"
+#include "app/utils/service_locator.h"
+#include "app/utils/template_opener.h"
+
+#include <QDateTime>
+
+#include <memory>
+
 namespace {
 
 // UTF-8 bytes of the base name: room for the suffix and for a number a caller may add to make the name
@@ -54,4 +68,77 @@ QString ShareUtil::db_template_fileName(const QString &title)
     if (base.isEmpty())
         base = QStringLiteral("template");
     return base + QLatin1String(templateSuffix);
+}
+
+void ShareUtil::push()
+{
+    _pushTemplate();
+    pendingPath.clear();
+}
+
+bool ShareUtil::_pushTemplate()
+{
+    const QString path = pendingPath;
+    // The command line takes the suffix exactly; the open dialog is the lenient way in.
+    if (path.isEmpty() || !path.endsWith(QLatin1String(templateSuffix), Qt::CaseSensitive))
+        return false;
+    const auto content = CacheHelper::readFile(path);
+    const QString *text = content ? std::get_if<QString>(&*content) : nullptr;
+    if (!text)
+        return false;
+    std::optional<TemplateBean> bean = createTemplate(path, *text);
+    if (!bean)
+        return false;
+    TemplateOpener *opener = ServiceLocator::instance().find<TemplateOpener>();
+    if (!opener)
+        return false;
+    opener->openTemplate(std::make_shared<TemplateBean>(std::move(*bean)));
+    return true;
+}
+
+std::optional<TemplateBean> ShareUtil::createTemplate(const QString &path, const QString &text)
+{
+    TemplateFile::ReadResult read = TemplateFile::decode(text.toUtf8());
+    if (!read.bean) {
+        qWarning("template document %s is not a template: %s", qUtf8Printable(path), qUtf8Printable(read.error));
+        return std::nullopt;
+    }
+    TemplateBean bean = std::move(*read.bean);
+    bean.db_filePath = path;
+    bean.db_local = 1;
+    bean.title = CacheHelper::fileBaseNameWithoutExtension(path);
+
+    const QString bookmark = MacosFileUtil::bookmark(path);
+    const FileRow row = findOrInsertFile(bean, path, bookmark);
+    if (row.existing) {
+        bean.db_id = row.existing->db_id;
+        bean.db_ctimestamp = row.existing->db_ctimestamp;
+        bean.id = row.existing->id;
+        bean.db_fileBookmark = row.existing->db_fileBookmark;
+        return bean;
+    }
+    if (row.insertedId < 0)
+        return std::nullopt;
+    bean.db_id = QString::number(row.insertedId);
+    bean.id.clear();
+    bean.db_fileBookmark = bookmark;
+    bean.db_ctimestamp = row.timestamp;
+    eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<const TemplateBean>(bean)});
+    return bean;
+}
+
+ShareUtil::FileRow ShareUtil::findOrInsertFile(const TemplateBean &bean, const QString &path, const QString &bookmark)
+{
+    FileRow row;
+    row.existing = CacheDBUtil::queryOneTemplateFile(CacheHelper::fileDirname(path), CacheHelper::internalFilePath(path),
+                                                     CacheHelper::fileBaseName(path));
+    if (row.existing)
+        return row;
+    row.timestamp = QDateTime::currentMSecsSinceEpoch();
+    TemplateInsert values;
+    values.customized = bean.customized;
+    values.fileBookmark = bookmark;
+    values.timestamp = row.timestamp;
+    row.insertedId = CacheUtil::dbInsertTemplate(path, bean.title, bean.width, bean.height, values);
+    return row;
 }

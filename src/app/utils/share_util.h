@@ -1,11 +1,38 @@
-// Template files shared with the file system: their names.
+// Template files shared with the file system: their names, and template documents handed to the
+// application (command line, a later start, the open dialog) registered as local templates and opened.
 #pragma once
 
+#include "app/bean/template_bean.h"
+
 #include <QString>
+
+#include <optional>
 
 class ShareUtil {
 public:
     static constexpr const char *templateSuffix = ".tqz";
+
+    // The document path a start handed over, until push takes it.
+    static inline QString pendingPath;
+
+    // Opens the pending document, if any, and clears it.
+    static void push();
+    // push's work: true when the pending path names a readable template document (lower-case ".tqz"
+    // only), it was registered and a label tab opened it.
+    static bool _pushTemplate();
+    // The registered record of the template document at `path` holding `text`; none when the text is
+    // not a template record or the row cannot be added. Its title is the file's name.
+    static std::optional<TemplateBean> createTemplate(const QString &path, const QString &text);
+
+    // The row of the template file at `path`: the stored record when there is one; otherwise a new row for
+    // `bean` (its title, size, `customized`, cloud id and creation time), whose id is given, negative when
+    // the insert failed.
+    struct FileRow {
+        std::optional<TemplateBean> existing;
+        qint64 insertedId = -1;
+        qint64 timestamp = 0; // of the new row
+    };
+    static FileRow findOrInsertFile(const TemplateBean &bean, const QString &path, const QString &bookmark);
 
     // The template file name for a title: the title made safe as one file name in its folder (no path
     // separators, control characters or characters file systems refuse, no leading or trailing dots or

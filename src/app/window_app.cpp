@@ -1,0 +1,118 @@
+#include "app/window_app.h"
+
+#include "app/app_theme.h"
+#include "app/generated/app_translation.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_events.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/service_locator.h"
+#include "app/window_app_logic.h"
+#include "design/bn_loading_widget.h"
+#include "design/bn_toast_widget.h"
+#include "design/design_translation.h"
+#include "design/overlay_manager.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct HomeRegistration {
+    WindowApp::HomeBuilder builder;
+    quint64 generation = 1;
+};
+
+HomeRegistration &homeRegistration()
+{
+    static HomeRegistration registration;
+    return registration;
+}
+
+} // namespace
+
+void WindowApp::setHomeBuilder(HomeBuilder builder)
+{
+    HomeRegistration &registration = homeRegistration();
+    registration.builder = std::move(builder);
+    ++registration.generation;
+}
+
+WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setAutoFillBackground(true);
+
+    ServiceLocator::instance().put(std::make_unique<WindowAppLogic>());
+
+    OverlayManager &overlays = OverlayManager::instance();
+    overlays.setHost(this);
+    overlays.setLoadingBuilder([](const QString &text) { return new BNLoadingWidget(text); });
+    overlays.setToastBuilder([](const QString &text) { return new BNToastWidget(text); });
+    AppOverlay::setToastSink([](const QString &text) { OverlayManager::instance().showToast(text); });
+    AppOverlay::setLoadingHooks([] { OverlayManager::instance().showLoading(QString()); },
+                                [] { OverlayManager::instance().closeLoading(); });
+
+    m_languageChange = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
+    build();
+}
+
+WindowApp::~WindowApp()
+{
+    m_languageChange.cancel();
+    AppOverlay::setToastSink(nullptr);
+    AppOverlay::setLoadingHooks(nullptr, nullptr);
+    if (OverlayManager::instance().host() == this)
+        OverlayManager::instance().setHost(nullptr);
+    ServiceLocator::instance().remove<WindowAppLogic>();
+}
+
+void WindowApp::build()
+{
+    const QString locale = LocaleUtil::updateLocal();
+    QLocale::setDefault(QLocale(locale));
+    // The kits' own labels ("Cancel", "Tip" …) come from the application's tables, in the locale in force.
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);
+    });
+    LocaleTextUtil::loadData();
+
+    const QString title = AppTheme::title();
+    setWindowTitle(title);
+    if (window() != this)
+        window()->setWindowTitle(title);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::setPalette(AppTheme::palette());
+    setPalette(AppTheme::palette());
+
+    const HomeRegistration &registration = homeRegistration();
+    if (m_home && m_homeGeneration == registration.generation) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_home, &change);
+    } else {
+        delete m_home;
+        m_home = registration.builder ? registration.builder(this) : new QWidget(this);
+        m_homeGeneration = registration.generation;
+        layout()->addWidget(m_home);
+    }
+    emit built();
+}
+
+void WindowApp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the first frame, so that nothing it does holds the window back.
+    QTimer::singleShot(0, this, [] {
+        if (auto *logic = ServiceLocator::instance().find<WindowAppLogic>())
+            logic->onReady();
+    });
+}

@@ -1,0 +1,43 @@
+// The root view: the shell every screen lives in. It applies the title, theme, locale and translations,
+// hosts the overlays (dialogs, toasts, loading) and shows the home page, and builds again when the
+// language changes.
+#pragma once
+
+#include "app/utils/event_bus.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class WindowApp : public QWidget {
+    Q_OBJECT
+public:
+    using HomeBuilder = std::function<QWidget *(QWidget *parent)>;
+
+    // The page shown as home; the main window registers its page here. Without one the home is an empty
+    // page. A new builder takes effect at the next build.
+    static void setHomeBuilder(HomeBuilder builder);
+
+    explicit WindowApp(QWidget *parent = nullptr);
+    ~WindowApp() override;
+
+    // Applies the locale of the settings or the system, the title, the theme and the cached texts. The home
+    // page is built once per builder and kept across builds, so open labels survive a language change; it
+    // receives QEvent::LanguageChange instead, as do all its children.
+    void build();
+
+    QWidget *home() const { return m_home; }
+
+signals:
+    void built();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPointer<QWidget> m_home;
+    quint64 m_homeGeneration = 0;
+    bool m_shown = false;
+    EventSubscription m_languageChange;
+};

@@ -1,0 +1,107 @@
+#include "app/main_window_listener.h"
+#include "app/start_up.h"
+#include "app/utils/app_exit_procedure.h"
+#include "app/utils/app_frame.h"
+#include "app/utils/service_locator.h"
+
+#include <QApplication>
+#include <QPromise>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsDataOption)
+{
+    const struct {
+        QStringList given;
+        QStringList expected;
+    } cases[] = {
+        {{"tagwell"}, {}},
+        {{"tagwell", "/tmp/a.tqz"}, {"/tmp/a.tqz"}},
+        {{"tagwell", "--data", "/tmp/d", "/tmp/a.tqz", "b"}, {"/tmp/a.tqz", "b"}},
+        {{"tagwell", "/tmp/a.TQZ", "--data", "/tmp/d"}, {"/tmp/a.TQZ"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StartUp::userArguments(c.given), c.expected) << c.given.join(' ').toStdString();
+}
+
+TEST(StartUp, TheWindowIsFramelessCentredAndNoSmallerThanItsFirstSize)
+{
+    QWidget window;
+    StartUp::configureWindow(window);
+    window.show();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window.size(), AppFrame::mainMinSize);
+    EXPECT_EQ(window.minimumSize(), AppFrame::mainMinSize);
+    window.resize(800, 400);
+    EXPECT_EQ(window.size(), AppFrame::mainMinSize);
+    StartUp::centre(window);
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_LE(std::abs(window.geometry().center().x() - available.center().x()), 1);
+    EXPECT_LE(std::abs(window.geometry().center().y() - available.center().y()), 1);
+}
+
+namespace {
+
+class FakeExitProcedure : public AppExitProcedure {
+public:
+    explicit FakeExitProcedure(bool answer) : answer(answer) {}
+    QFuture<bool> confirmExit() override
+    {
+        ++asked;
+        return QtFuture::makeReadyFuture(answer);
+    }
+    bool answer;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST(StartUp, TheSystemCloseRequestGoesThroughTheExitProcedureThenStopsSqlAndCloses)
+{
+    const struct {
+        const char *name;
+        std::optional<bool> procedure; // none: no main window registered
+        bool sqlFails;
+        bool closes;
+    } cases[] = {
+        {"no main window", std::nullopt, false, true},
+        {"exit refused", false, false, false},
+        {"exit allowed", true, false, true},
+        {"stopping SQL fails", std::nullopt, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FakeExitProcedure> procedure;
+        if (c.procedure)
+            ServiceLocator::instance().put<AppExitProcedure>(&procedure.emplace(*c.procedure));
+        QWidget window;
+        int stops = 0;
+        bool visibleWhileStopping = false;
+        new MainWindowListener(&window, [&] {
+            ++stops;
+            visibleWhileStopping = window.isVisible();
+            if (c.sqlFails)
+                return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("no server")));
+            return QtFuture::makeReadyFuture();
+        });
+        window.show();
+        window.close();
+        // The answer and the stop arrive through the event loop; a refusal is given as much time.
+        (void)QTest::qWaitFor([&] { return !window.isVisible(); }, c.closes ? 5000 : 200);
+
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(stops, c.closes ? 1 : 0);
+        if (c.closes) {
+            EXPECT_TRUE(visibleWhileStopping);
+        }
+        if (procedure) {
+            EXPECT_EQ(procedure->asked, 1);
+        }
+        ServiceLocator::instance().remove<AppExitProcedure>();
+    }
+}

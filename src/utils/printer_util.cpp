@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QImage>
 #include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
@@ -279,25 +280,25 @@ bool PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool r
         PrintBean page;
         page.width = templateBean.width;
         page.height = templateBean.height;
-        page.pageImage = *templateBean.printData;
+        page.pageImage = QImage::fromData(*templateBean.printData);
         if (redBlack) {
             const LabelDocumentInput document = documentOf(templateBean);
-            QList<QFuture<InfiniteDrawImageResult>> renders = {
-                MivoraJson::toImageBackgroundColor(document, ratio, DrawImageNodeKeepColor::red),
-                MivoraJson::toImageBackgroundColor(document, ratio, DrawImageNodeKeepColor::black)};
-            using Layers = std::pair<std::optional<QByteArray>, std::optional<QByteArray>>;
+            QList<QFuture<InfiniteDrawImage::Bitmap>> renders = {
+                MivoraJson::toBitmapBackgroundColor(document, ratio, DrawImageNodeKeepColor::red),
+                MivoraJson::toBitmapBackgroundColor(document, ratio, DrawImageNodeKeepColor::black)};
+            using Layers = std::pair<QImage, QImage>;
             std::optional<Layers> layers;
             try {
                 CancellableOperation waiting;
                 layers = waiting.await(AppOverlay::behindLoading(
                     QtFuture::whenAll(renders.begin(), renders.end())
-                        .then([](const QList<QFuture<InfiniteDrawImageResult>> &done) {
-                            return Layers(done[0].result().pngBytes, done[1].result().pngBytes);
+                        .then([](const QList<QFuture<InfiniteDrawImage::Bitmap>> &done) {
+                            return Layers(done[0].result().image, done[1].result().image);
                         })));
             } catch (const std::exception &error) {
                 CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
             }
-            if (!layers || !layers->first || !layers->second)
+            if (!layers || layers->first.isNull() || layers->second.isNull())
                 return false;
             page.redImage = layers->first;
             page.blackImage = layers->second;

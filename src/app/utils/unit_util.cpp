@@ -13,14 +13,7 @@ double UnitUtil::mm(double inches)
 
 QString UnitUtil::decimal0(double value)
 {
-    QString text = MvUnitUtil::numberText(value);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return MvUnitUtil::decimal0(value);
 }
 
 double UnitUtil::inch(double mm)

@@ -22,6 +22,18 @@ QString MvUnitUtil::numberText(double value)
     return text;
 }
 
+QString MvUnitUtil::decimal0(double value)
+{
+    QString text = numberText(value);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
 double MvUnitUtil::mmToPt(double scale, double mm)
 {
     return roundTo(mm * scale, defaultPrecision);

@@ -18,6 +18,8 @@ public:
     static double roundTo(double value, int digits);
     // Shortest decimal text that reads back as the same real, always with a digit after the point.
     static QString numberText(double value);
+    // The exact decimal text without trailing zeros ("10" for 10.0, "2.5" for 2.50).
+    static QString decimal0(double value);
 
     // The scale (points per millimetre) and the display unit come from the controller; the overloads
     // taking them directly serve code that has no controller at hand.

@@ -1,0 +1,159 @@
+#include "vevuzevido/views/tabs/bottom_info_bar.h"
+
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mivora_theme.h"
+#include "vevuzevido/views/tabs/tab_bar_kit.h"
+#include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/label_divider.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace bottom_info_bar_detail {
+
+constexpr int kLeftInset = 16;
+constexpr int kPositionGap = 8;
+constexpr int kPrinterGap = 10;
+constexpr QRgb kPrinterGround = 0xFFF5F5F5;
+
+BNTextStyle greyStyle()
+{
+    return BNTextStyle{QColor::fromRgba(tab_bar_kit::kGreyText), 12, 400, std::nullopt};
+}
+
+BNTextStyle themeStyle()
+{
+    const MvTextStyle text = MivoraTheme::textStyle(MivoraTheme::instance().textColor);
+    return BNTextStyle{text.color, text.fontSize, text.weight, std::nullopt};
+}
+
+LabelDivider *divider(QWidget *parent)
+{
+    LabelDividerOptions options;
+    options.margin = QMargins(20, 9, 20, 9);
+    options.color = MivoraTheme::instance().dividerColor;
+    return new LabelDivider(options, parent);
+}
+
+} // namespace bottom_info_bar_detail
+
+using namespace bottom_info_bar_detail;
+
+PositionText::PositionText(MivoraController *controller, QWidget *parent)
+    : QWidget(parent), controller_(controller)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(tab_bar_kit::label(osTr(QStringLiteral("bbar_location")) + QStringLiteral("："), themeStyle(), this));
+    x_ = tab_bar_kit::label(QString(), greyStyle(), this);
+    y_ = tab_bar_kit::label(QString(), greyStyle(), this);
+    row->addWidget(x_);
+    row->addSpacing(kPositionGap);
+    row->addWidget(y_);
+    // The connection ends with this view, so a disposed frame leaves nothing on the controller.
+    connect(controller, &InfiniteCanvasController::hoverEvent, this, &PositionText::rebuild);
+    rebuild();
+}
+
+QString PositionText::xText() const
+{
+    return x_->text();
+}
+
+QString PositionText::yText() const
+{
+    return y_->text();
+}
+
+void PositionText::rebuild()
+{
+    if (!controller_)
+        return;
+    const QPointF local = controller_->toLocal(controller_->mousePosition);
+    x_->setText(MvUnitUtil::ptToTypeUnit(*controller_, local.x()));
+    y_->setText(MvUnitUtil::ptToTypeUnit(*controller_, local.y()));
+}
+
+BottomInfoBar::BottomInfoBar(QWidget *parent) : LabelComponent(parent) {}
+
+QString BottomInfoBar::labelText(const MivoraController &controller)
+{
+    constexpr int kPrecision = 2;
+    const QSizeF size = controller.canvasSize;
+    const QString width = MvUnitUtil::decimal0(MvUnitUtil::ptToType(controller, size.width(), kPrecision));
+    const QString height = MvUnitUtil::decimal0(MvUnitUtil::ptToType(controller, size.height(), kPrecision));
+    return osTr(QStringLiteral("bbar_label")) + QStringLiteral("：") + width + QLatin1Char('*') + height +
+           controller.unit.name() + QStringLiteral(", ") + QString::number(controller.columnCount) +
+           osTr(QStringLiteral("bbar_column"));
+}
+
+QString BottomInfoBar::labelTextShown() const
+{
+    return label_ ? label_->text() : QString();
+}
+
+void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
+{
+    if (!row_) {
+        row_ = new QHBoxLayout(this);
+        row_->setContentsMargins(kLeftInset, 0, 0, 0);
+        row_->setSpacing(0);
+        label_ = tab_bar_kit::label(QString(), themeStyle(), this);
+        row_->addWidget(label_);
+        row_->addWidget(divider(this));
+        row_->addWidget(tab_bar_kit::label(osTr(QStringLiteral("printer")), greyStyle(), this));
+        row_->addSpacing(kPrinterGap);
+        printerSlot_ = new QWidget(this);
+        auto *slot = new QHBoxLayout(printerSlot_);
+        slot->setContentsMargins(0, 0, 0, 0);
+        row_->addWidget(printerSlot_);
+        row_->addWidget(divider(this));
+        position_ = new PositionText(&controller, this);
+        row_->addWidget(position_);
+        row_->addStretch(1);
+    }
+    label_->setText(labelText(controller));
+    position_->rebuild();
+
+    // The host's printer view may show another printer now: the button is made again around it.
+    LabelButtonOptions options;
+    options.width = kPrinterButtonWidth;
+    options.height = kPrinterButtonHeight;
+    options.color = QColor::fromRgba(kPrinterGround);
+    options.border = BNBorderSide{1, QColor::fromRgba(tab_bar_kit::kLightGreyBorder)};
+    options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (const MvViewBuilder view = controller.config->buttonDelegate()->builderBottomBarPrinterChild())
+        options.child = view(nullptr);
+    if (!options.child)
+        options.child = new QWidget;
+    QPointer<MivoraController> target(&controller);
+    options.onPressed = [target] {
+        if (!target)
+            return;
+        auto *watcher = new QFutureWatcher<std::optional<bool>>(target);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, target, [watcher, target] {
+            watcher->deleteLater();
+            const std::optional<bool> chosen = watcher->future().resultCount() ? watcher->result() : std::nullopt;
+            if (target && chosen.value_or(false))
+                target->notifyListeners();
+        });
+        watcher->setFuture(target->config->buttonDelegate()->onBottomBarPrinter());
+    };
+    if (printer_) {
+        printer_->hide();
+        printer_->deleteLater(); // it may be the button whose press led here
+    }
+    printer_ = new LabelButton(options, printerSlot_);
+    printerSlot_->layout()->addWidget(printer_);
+}
+
+void BottomInfoBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    tab_bar_kit::paintGround(painter, rect(), Qt::TopEdge);
+}

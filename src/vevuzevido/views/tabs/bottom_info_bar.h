@@ -1,0 +1,58 @@
+// The bar along the frame's bottom: label size and columns, the current printer with a button to change
+// it, and the pointer's position on the label.
+#pragma once
+
+#include "vevuzevido/views/widgets/label_component.h"
+
+#include <QPointer>
+
+class LabelButton;
+class MivoraController;
+class QHBoxLayout;
+class QLabel;
+
+// The pointer's last position over the canvas, in label units; follows every hover.
+class PositionText : public QWidget {
+    Q_OBJECT
+public:
+    explicit PositionText(MivoraController *controller, QWidget *parent = nullptr);
+
+    QString xText() const;
+    QString yText() const;
+    void rebuild();
+
+private:
+    QPointer<MivoraController> controller_;
+    QLabel *x_;
+    QLabel *y_;
+};
+
+class BottomInfoBar : public LabelComponent<> {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 36;
+    static constexpr int kPrinterButtonWidth = 180;
+    static constexpr int kPrinterButtonHeight = 24;
+
+    explicit BottomInfoBar(QWidget *parent = nullptr);
+
+    // "Label specifications：50*30mm, 1column" for the controller's label.
+    static QString labelText(const MivoraController &controller);
+
+    QString labelTextShown() const;
+    LabelButton *printerButton() const { return printer_; }
+    PositionText *positionText() const { return position_; }
+    QSize sizeHint() const override { return {0, kHeight}; }
+
+protected:
+    bool rebuild() const override { return true; }
+    void bBuild(const MivoraTheme &theme, MivoraController &controller) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QHBoxLayout *row_ = nullptr;
+    QLabel *label_ = nullptr;
+    QWidget *printerSlot_ = nullptr;
+    QPointer<LabelButton> printer_;
+    PositionText *position_ = nullptr;
+};

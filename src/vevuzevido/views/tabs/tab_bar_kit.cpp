@@ -1,0 +1,53 @@
+#include "vevuzevido/views/tabs/tab_bar_kit.h"
+
+#include "vevuzevido/state/mivora_theme.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace tab_bar_kit {
+
+void setStyle(QLabel *label, const BNTextStyle &style)
+{
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    label->setPalette(palette);
+}
+
+QLabel *label(const QString &text, const BNTextStyle &style, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    setStyle(result, style);
+    return result;
+}
+
+QString tooltip(const QString &text, const QString &shortcut, const QString &description)
+{
+    QString first = text;
+    if (!shortcut.isEmpty())
+        first += QStringLiteral("（") + shortcut + QStringLiteral("）");
+    return description.isEmpty() ? first : first + QLatin1Char('\n') + description;
+}
+
+void paintGround(QPainter &painter, const QRect &rect, Qt::Edge divider)
+{
+    painter.fillRect(rect, Qt::white);
+    const QColor line = MivoraTheme::instance().dividerColor;
+    switch (divider) {
+    case Qt::TopEdge:
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), line);
+        break;
+    case Qt::BottomEdge:
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+        break;
+    case Qt::LeftEdge:
+        painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), line);
+        break;
+    case Qt::RightEdge:
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+        break;
+    }
+}
+
+} // namespace tab_bar_kit

@@ -1,0 +1,29 @@
+// Pieces the frame's bars share: texts in a given style, the bars' white ground with one divider edge,
+// and two-line tooltips with a shortcut in full-width brackets.
+#pragma once
+
+#include "design/bn_style.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPainter;
+
+namespace tab_bar_kit {
+
+constexpr QRgb kGreyText = 0xFF999999;
+constexpr QRgb kDarkGreyText = 0xFF333333;
+constexpr QRgb kLightGreyText = 0xFFBBBBBB;
+constexpr QRgb kLightGreyBorder = 0xFFE5E5E5;
+
+QLabel *label(const QString &text, const BNTextStyle &style, QWidget *parent = nullptr);
+void setStyle(QLabel *label, const BNTextStyle &style);
+
+// "Text（Ctrl+K）", the description on the second line; an empty shortcut leaves the brackets out.
+QString tooltip(const QString &text, const QString &shortcut, const QString &description);
+
+// A bar's white ground with a one-pixel line in the editor's divider colour along one edge.
+void paintGround(QPainter &painter, const QRect &rect, Qt::Edge divider);
+
+} // namespace tab_bar_kit

@@ -1,0 +1,91 @@
+// Gallery pictures of the editor frame (a fixture label with a text selected, and with data rows) and of
+// its bars one by one.
+#include "gallery.h"
+
+#include "vevuzevido/entity/lv_excel_entity.h"
+#include "vevuzevido/entity/lv_variable_link.h"
+#include "vevuzevido/entity/mv_barcode_adapter.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/mivora_inherited_widget.h"
+#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "vevuzevido/views/tabs/bottom_info_bar.h"
+#include "vevuzevido/views/tabs/canvas_zoom_bar.h"
+#include "vevuzevido/views/tabs/vevuzevido.h"
+
+namespace gallery_editor_frame {
+
+constexpr QSize kFrameSize(1250, 700);
+
+// A 50 x 30 mm label: a product name bound to a column, a barcode and a rounded frame; the name selected.
+std::unique_ptr<MivoraController> fixtureLabel()
+{
+    MivoraControllerArgs args;
+    args.size = QSizeF(50, 30);
+    args.title = QStringLiteral("Shelf label");
+    auto editor = std::make_unique<MivoraController>(args);
+    MvTextNodeArgs name;
+    name.bold = true;
+    name.variable = QStringLiteral("Product");
+    name.varValue = QStringLiteral("Green tea 250 g");
+    editor->add(std::make_shared<MvTextNode>(QStringLiteral("name"), QStringLiteral("Text 1"), QPointF(12, 10),
+                                             QStringLiteral("Green tea 250 g"), 12, 0, name),
+                false);
+    MvBarcodeAdapter barcodes({}, NodeCode::barcode);
+    LabelNodePtr code = barcodes.createNode(*editor, {.code = NodeCode::barcode}, {12, 34}, std::nullopt).result();
+    code->setVariable(QStringLiteral("Code"));
+    editor->add(code, false);
+    LabelNodeArgs frame;
+    frame.key = QStringLiteral("frame");
+    frame.offset = QPointF(3, 3);
+    editor->add(std::make_shared<MvShapeNode>(ShapeNodeArgs{.rounded = 6, .thickness = 2}, QSizeF(144, 84), frame),
+                false);
+    editor->variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("Product"), QStringList{"name"}),
+                             std::make_shared<LvVariableLink>(QStringLiteral("Code"), QStringList{code->key})};
+    editor->initNodesStack();
+    editor->select(QStringLiteral("name"));
+    return editor;
+}
+
+void loadDataRows(MivoraController &editor)
+{
+    auto excel = std::make_shared<LvExcelEntity>();
+    excel->fileName = QStringLiteral("products.csv");
+    excel->headers = {LvExcelHeader{.columnIdx = 0, .header = QStringLiteral("Name"), .variable = QStringLiteral("Product")},
+                      LvExcelHeader{.columnIdx = 1, .header = QStringLiteral("Code"), .variable = QStringLiteral("Code")}};
+    const QList<QStringList> rows{{"Green tea 250 g", "4006381333931"}, {"Oat biscuits", "4006381333948"},
+                                  {"Lemon soap", "4006381333955"},     {"Rye bread", "4006381333962"},
+                                  {"Honey 500 g", "4006381333979"},    {"Sea salt", "4006381333986"}};
+    editor.importVariableStorages(editor.importExcel(excel, rows).value_or(QList<LabelTemplateStoragePtr>()));
+}
+
+// One bar of the frame in an editor scope over the controller.
+template <class Bar>
+void saveBar(gallery_dev::Gallery &g, const QString &name, MivoraController &editor, QSize size)
+{
+    g.save(name,
+           new MivoraInheritedWidget([](QWidget *scope) { return new Bar(scope); }, editor.config, &editor), size);
+}
+
+void editorFramePictures(gallery_dev::Gallery &g)
+{
+    {
+        auto editor = fixtureLabel();
+        g.save(QStringLiteral("editor_frame"), new VevuzeVido(nullptr, editor.get(), false, nullptr, true), kFrameSize);
+    }
+    {
+        auto editor = fixtureLabel();
+        editor->deselectAll();
+        loadDataRows(*editor);
+        g.save(QStringLiteral("editor_frame_data_rows"), new VevuzeVido(nullptr, editor.get(), true, nullptr, true),
+               kFrameSize);
+    }
+    auto editor = fixtureLabel();
+    saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *editor, QSize(kFrameSize.width(), BottomInfoBar::kHeight));
+    auto *zoom = new CanvasZoomBar(editor.get(), true, true, nullptr);
+    g.save(QStringLiteral("editor_zoom_bar"), zoom);
+}
+
+} // namespace gallery_editor_frame
+
+TAGWELL_GALLERY_PICTURES(gallery_editor_frame::editorFramePictures);

@@ -8,6 +8,7 @@
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
+#include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
@@ -77,12 +78,15 @@ void PrintRoadInProcess(benchmark::State &state)
     auto fake = std::make_shared<fakeble::FakeBleCentral>(clock);
     fake->addPeripheral(fakeble::labelPrinter("AA", "Bench"));
     nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
-    auto connecting = nubo::WindowsBluetooth::instance().connect(nubo::WindowsBluetoothDevice({"AA", "Bench", -40}));
-    while (!connecting.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     PrinterManager &manager = PrinterManager::instance();
     manager.setClock(clock);
-    manager.init(connecting.result());
+    auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "Bench", -40}));
+    while (!connecting.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!connecting.result()) {
+        state.SkipWithError("the scripted printer did not connect");
+        return;
+    }
     const LabelTemplateStoragePtr label = roadLabel();
 
     for (auto _ : state) {

@@ -11,6 +11,8 @@
 #include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/views/tabs/bottom_info_bar.h"
 #include "vevuzevido/views/tabs/canvas_zoom_bar.h"
+#include "vevuzevido/views/tabs/new_node_bar.h"
+#include "fluent_controls/fluent_menu_flyout.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 
 namespace gallery_editor_frame {
@@ -67,6 +69,19 @@ void saveBar(gallery_dev::Gallery &g, const QString &name, MivoraController &edi
            new MivoraInheritedWidget([](QWidget *scope) { return new Bar(scope); }, editor.config, &editor), size);
 }
 
+// A menu as its flyout shows it, at least minWidth wide.
+void saveMenu(gallery_dev::Gallery &g, const QString &name, const FluentMenuRows &rows, int minWidth)
+{
+    FluentMenuFlyoutOptions options;
+    options.constraints = BoxConstraints{qreal(minWidth), BoxConstraints::unbounded, 0, BoxConstraints::unbounded};
+    options.padding = QMargins(8, 8, 8, 8);
+    auto *sheet = new QWidget;
+    auto *menu = new FluentMenuFlyout(rows, options, sheet);
+    const QSize size = menu->sizeHint().expandedTo(QSize(minWidth, 0));
+    menu->setGeometry(QRect(QPoint(0, 0), size));
+    g.save(name, sheet, size);
+}
+
 void editorFramePictures(gallery_dev::Gallery &g)
 {
     {
@@ -84,6 +99,8 @@ void editorFramePictures(gallery_dev::Gallery &g)
     saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *editor, QSize(kFrameSize.width(), BottomInfoBar::kHeight));
     auto *zoom = new CanvasZoomBar(editor.get(), true, true, nullptr);
     g.save(QStringLiteral("editor_zoom_bar"), zoom);
+    saveBar<NewNodeBar>(g, QStringLiteral("editor_new_node_bar"), *editor, QSize(NewNodeBar::kWidth, 640));
+    saveMenu(g, QStringLiteral("editor_shape_menu"), NewNodeBar::shapeItems(*editor), NewNodeBar::kShapeMenuMinWidth);
 }
 
 } // namespace gallery_editor_frame

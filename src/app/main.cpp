@@ -6,6 +6,7 @@
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
 #include "utils/printer_util.h"
+#include "views/device/device_page.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/image/edit/image_edit_page.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     // Pages and dialogs of the screens register here, before the root view builds its home.
     installDialogRegistryHooks();
     ImageEditPage::installPage();
+    DevicePage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,11 +15,11 @@ Bluetooth &Bluetooth::instance()
 
 void Bluetooth::init()
 {
-    if (m_initialized)
+    nubo::WindowsBluetooth &central = nubo::WindowsBluetooth::instance();
+    if (m_central == &central && m_stateSubscription)
         return;
-    m_initialized = true;
-    connect(&nubo::WindowsBluetooth::instance(), &nubo::BluetoothCentral::connectedChanged, this,
-            &Bluetooth::onConnectedState);
+    m_central = &central;
+    m_stateSubscription = connect(&central, &nubo::BluetoothCentral::connectedChanged, this, &Bluetooth::onConnectedState);
 }
 
 bool Bluetooth::isEnable() const

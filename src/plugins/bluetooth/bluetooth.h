@@ -19,7 +19,7 @@ public:
     static inline bool connected = false;
     static inline bool connecting = false;
 
-    // Subscribes to the central's connected state, once.
+    // Subscribes to the central's connected state, once per central.
     void init();
     bool isEnable() const;
 
@@ -37,5 +37,7 @@ public:
 
 private:
     Bluetooth() = default;
-    bool m_initialized = false;
+    // The central listened to; a central installed in its place is listened to afresh.
+    QObject *m_central = nullptr;
+    QMetaObject::Connection m_stateSubscription;
 };

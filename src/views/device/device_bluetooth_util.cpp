@@ -1,0 +1,131 @@
+#include "views/device/device_bluetooth_util.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/attribute_tool.h"
+#include "app/utils/locale_text_util.h"
+#include "nubo/windows_bluetooth.h"
+#include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/printer_manager.h"
+#include "views/dialog/dialog_registry.h"
+
+DeviceBluetoothUtil::DeviceBluetoothUtil(std::shared_ptr<nubo::BleClock> clock) : m_clock(std::move(clock)) {}
+
+DeviceBluetoothUtil::~DeviceBluetoothUtil()
+{
+    Close();
+}
+
+void DeviceBluetoothUtil::loadData()
+{
+    Bluetooth::instance().init();
+    QObject::disconnect(m_discovering);
+    m_discovering = connect(&nubo::WindowsBluetooth::instance(), &nubo::BluetoothCentral::discoveringChanged, this,
+                            [this](bool discovering) {
+                                searching = discovering;
+                                updateUI();
+                            });
+    addFirstTimer();
+}
+
+void DeviceBluetoothUtil::addFirstTimer()
+{
+    if (Bluetooth::instance().isEnable()) {
+        restartDiscovery();
+        return;
+    }
+    m_adapterWait = std::make_unique<QObject>();
+    m_clock->after(adapterWaitMs, m_adapterWait.get(), [this] { firstCheck(); });
+}
+
+void DeviceBluetoothUtil::firstCheck()
+{
+    if (m_closed)
+        return;
+    if (Bluetooth::instance().isEnable()) {
+        m_adapterWait.reset();
+        restartDiscovery();
+        return;
+    }
+    m_clock->after(adapterWaitMs, m_adapterWait.get(), [this] { firstCheck(); });
+}
+
+void DeviceBluetoothUtil::restartDiscovery()
+{
+    if (m_closed || !Bluetooth::instance().isEnable())
+        return;
+    devices.clear();
+    updateUI();
+    nubo::WindowsBluetooth &central = nubo::WindowsBluetooth::instance();
+    QObject::disconnect(Bluetooth::instance().scanSubscription);
+    Bluetooth::instance().scanSubscription =
+        connect(&central, &nubo::WindowsBluetooth::scanResult, this, [this](const Device &device) { onScanResult(device); });
+    if (central.isDiscovery())
+        central.stopDiscovery();
+    central.startDiscovery();
+}
+
+bool DeviceBluetoothUtil::before(const Device &a, const Device &b)
+{
+    const bool knownA = AttributeTool::include(a->name().value_or(QString()));
+    const bool knownB = AttributeTool::include(b->name().value_or(QString()));
+    if (knownA != knownB)
+        return knownA;
+    return a->rssi() > b->rssi();
+}
+
+void DeviceBluetoothUtil::onScanResult(const Device &device)
+{
+    const QString name = device->name().value_or(QString());
+    if (name.isEmpty())
+        return;
+    for (const Device &listed : std::as_const(devices))
+        if (listed->mac() == device->mac() || listed->name().value_or(QString()) == name)
+            return;
+    devices.append(device);
+    std::stable_sort(devices.begin(), devices.end(), &DeviceBluetoothUtil::before);
+    updateUI();
+}
+
+void DeviceBluetoothUtil::stopDiscovery()
+{
+    nubo::WindowsBluetooth::instance().stopDiscovery();
+}
+
+QFuture<bool> DeviceBluetoothUtil::connectDevice(const Device &device)
+{
+    if (Bluetooth::connecting || !device)
+        return QtFuture::makeReadyFuture(false);
+    const QString text = LocaleTextUtil::text(QStringLiteral("print_connecting")) + QStringLiteral("...");
+    return showLoading(Bluetooth::instance().connectDevice(*device), text)
+        .then(this, [](const BNLoadingResult<std::shared_ptr<nubo::WindowsConnectedDevice>> &result) {
+            const bool ok = result.hasValue() && *result.value() != nullptr;
+            AppOverlay::toastKey(ok ? QStringLiteral("print_connection_success")
+                                    : QStringLiteral("print_connection_failed"));
+            if (ok)
+                dismissPrinterDialog();
+            return ok;
+        });
+}
+
+void DeviceBluetoothUtil::disconnect()
+{
+    PrinterManager::instance().disconnect();
+    restartDiscovery();
+}
+
+void DeviceBluetoothUtil::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    stopDiscovery();
+    QObject::disconnect(Bluetooth::instance().scanSubscription);
+    QObject::disconnect(m_discovering);
+    m_adapterWait.reset();
+}
+
+void DeviceBluetoothUtil::updateUI()
+{
+    if (!m_closed && refreshCallback)
+        refreshCallback();
+}

@@ -1,0 +1,55 @@
+// The Bluetooth tab of the printer dialog: discovery while the dialog is open, the list of printers
+// found (each once, catalogue models first, stronger signal first) and connecting one of them.
+#pragma once
+
+#include "nubo/ble_clock.h"
+#include "nubo/scanned_device.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class DeviceBluetoothUtil : public QObject {
+    Q_OBJECT
+public:
+    using Device = std::shared_ptr<nubo::WindowsBluetoothDevice>;
+
+    explicit DeviceBluetoothUtil(std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system());
+    ~DeviceBluetoothUtil() override;
+
+    static constexpr int adapterWaitMs = 2000;
+
+    bool searching = true;
+    QList<Device> devices;
+    std::function<void()> refreshCallback;
+
+    void loadData();
+    // Discovery now when the adapter is on, else a check every 2 seconds until it is.
+    void addFirstTimer();
+    void firstCheck();
+    void restartDiscovery();
+    void stopDiscovery();
+    // Ignored while a connection is being made; true once connected (the dialog then closes).
+    QFuture<bool> connectDevice(const Device &device);
+    void disconnect();
+    // Stops discovery, the subscriptions and the adapter wait; nothing of the dialog polls afterwards.
+    void Close();
+    void updateUI();
+
+    bool adapterWaiting() const { return m_adapterWait != nullptr; }
+
+    // Adds a scan result unless it has no name or its printer is listed already; keeps the order.
+    void onScanResult(const Device &device);
+    // Catalogue models first, then the stronger signal.
+    static bool before(const Device &a, const Device &b);
+
+private:
+    std::shared_ptr<nubo::BleClock> m_clock;
+    QMetaObject::Connection m_discovering;
+    // The context of the pending adapter check; dropping it cancels the check.
+    std::unique_ptr<QObject> m_adapterWait;
+    bool m_closed = false;
+};

@@ -1,0 +1,40 @@
+// The printer dialog: the current printer, and the system printers and Bluetooth printers in two tabs.
+// Picking a system printer makes it current; picking a Bluetooth printer connects it.
+#pragma once
+
+#include "views/device/device_bluetooth_util.h"
+#include "views/device/device_util.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+class DevicePage : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { driverTab = 0, bluetoothTab = 1 };
+
+    explicit DevicePage(std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QWidget *parent = nullptr);
+    ~DevicePage() override;
+
+    // Lets the dialog registry open this page under "Printer".
+    static void installPage();
+
+    DeviceUtil &deviceUtil() { return m_driver; }
+    DeviceBluetoothUtil &bluetoothUtil() { return m_bluetooth; }
+    int currentTab() const { return m_tab; }
+    void setTab(int tab);
+    // A tap on a driver-tab row: a connected Bluetooth printer is let go first.
+    void onDriver(const DeviceBean &device);
+
+private:
+    void rebuild();
+
+    QStringList m_titles;
+    int m_tab;
+    DeviceUtil m_driver;
+    DeviceBluetoothUtil m_bluetooth;
+    QVBoxLayout *m_layout;
+    QWidget *m_body = nullptr;
+};

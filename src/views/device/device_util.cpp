@@ -1,0 +1,29 @@
+#include "views/device/device_util.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "utils/printer_util.h"
+#include "views/dialog/dialog_registry.h"
+
+void DeviceUtil::loadData()
+{
+    PrinterUtil::loadData();
+    printers = PrinterUtil::printers;
+    updateUI();
+}
+
+void DeviceUtil::onDriver(const DeviceBean &device)
+{
+    DeviceBean chosen = device;
+    chosen.isCurrent = false;
+    CacheUtil::setCurDevice(chosen);
+    eventBus().fire(PrinterStateRefreshEvent{});
+    dismissPrinterDialog();
+}
+
+void DeviceUtil::updateUI()
+{
+    if (refreshCallback)
+        refreshCallback();
+}

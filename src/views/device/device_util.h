@@ -1,0 +1,20 @@
+// The driver tab of the printer dialog: the system printers and the choice of one of them.
+#pragma once
+
+#include "app/bean/device_bean.h"
+
+#include <QList>
+
+#include <functional>
+
+class DeviceUtil {
+public:
+    QList<DeviceBean> printers;
+    std::function<void()> refreshCallback;
+
+    // Lists the system printers again, the current one marked.
+    void loadData();
+    // Makes the printer current, tells the application and closes the dialog.
+    void onDriver(const DeviceBean &device);
+    void updateUI();
+};

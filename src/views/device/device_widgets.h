@@ -1,0 +1,60 @@
+// The printer dialog's views, each built from the values it is given and keeping no state: the current
+// printer bar, the tab bar, the driver list, the Bluetooth list with its search line, and one printer row.
+#pragma once
+
+#include "app/bean/device_bean.h"
+#include "views/device/device_bluetooth_util.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class BNClick;
+
+class DeviceCell : public QWidget {
+    Q_OBJECT
+public:
+    DeviceCell(const QString &name, bool current, bool available, std::function<void()> onTap, QWidget *parent = nullptr);
+    BNClick *click() const { return m_click; }
+
+private:
+    BNClick *m_click;
+};
+
+class DeviceTopBar : public QWidget {
+    Q_OBJECT
+public:
+    DeviceTopBar(std::function<void()> onDisconnect, std::function<void()> onRefresh, QWidget *parent = nullptr);
+    // The disconnect button; null unless a Bluetooth printer is connected.
+    QWidget *disconnectButton() const { return m_disconnect; }
+
+private:
+    QWidget *m_disconnect = nullptr;
+};
+
+class DeviceTabBar : public QWidget {
+    Q_OBJECT
+public:
+    DeviceTabBar(const QStringList &titles, int current, std::function<void(int)> onTab, QWidget *parent = nullptr);
+};
+
+class DeviceListWidget : public QWidget {
+    Q_OBJECT
+public:
+    DeviceListWidget(const QList<DeviceBean> &printers, std::function<void(const DeviceBean &)> onSelect,
+                     QWidget *parent = nullptr);
+};
+
+class DeviceBluetoothSearchBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceBluetoothSearchBar(std::function<void()> onStop, QWidget *parent = nullptr);
+};
+
+class DeviceBluetoothWidget : public QWidget {
+    Q_OBJECT
+public:
+    DeviceBluetoothWidget(bool searching, const QList<DeviceBluetoothUtil::Device> &devices, std::function<void()> onStop,
+                          std::function<void(const DeviceBluetoothUtil::Device &)> onConnect, QWidget *parent = nullptr);
+};

@@ -1,0 +1,57 @@
+// Gallery pictures of the printer dialog: the driver tab, and the Bluetooth tab searching and listed,
+// on scripted printers.
+#include "gallery.h"
+
+#include "app/utils/app_util.h"
+#include "fake_peripheral/fake_ble_central.h"
+#include "fake_peripheral/manual_ble_clock.h"
+#include "nubo/windows_bluetooth.h"
+#include "views/device/device_page.h"
+
+namespace gallery_device {
+
+DeviceBluetoothUtil::Device scanned(const QString &id, const QString &name, int rssi)
+{
+    return std::make_shared<nubo::WindowsBluetoothDevice>(nubo::BleAdvertisement{id, name, rssi});
+}
+
+void devicePictures(gallery_dev::Gallery &g)
+{
+    // A quiet central: no radio, no scan results of its own, time only when told.
+    auto clock = std::make_shared<fakeble::ManualBleClock>();
+    nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(
+        std::make_shared<fakeble::FakeBleCentral>(clock), clock));
+    const DeviceBean saved = AppUtil::cur_device;
+
+    {
+        auto *page = new DevicePage(clock);
+        DeviceBean office(QStringLiteral("Office Laser"), QStringLiteral("Office Laser"));
+        AppUtil::cur_device = office;
+        AppUtil::setCurDeviceName();
+        office.isCurrent = true;
+        DeviceBean label(QStringLiteral("Warehouse Label Printer 4x6"), QStringLiteral("Warehouse Label Printer 4x6"));
+        page->deviceUtil().printers = {office, label};
+        page->setTab(DevicePage::driverTab);
+        g.save(QStringLiteral("device_page_driver"), page, {}, gallery_dev::maskedBackdrop());
+    }
+
+    DeviceBean bluetooth(QStringLiteral("P1 Label"), QStringLiteral("AA:01"));
+    bluetooth.bluetooth = true;
+    AppUtil::cur_device = bluetooth;
+    AppUtil::setCurDeviceName();
+    for (const bool searching : {true, false}) {
+        auto *page = new DevicePage(clock);
+        page->bluetoothUtil().searching = searching;
+        page->bluetoothUtil().devices = {scanned("AA:01", "P1 Label", -48), scanned("AA:02", "Shelf printer", -60),
+                                         scanned("AA:03", "Kitchen tags", -71)};
+        page->setTab(DevicePage::bluetoothTab);
+        g.save(searching ? QStringLiteral("device_page_bluetooth_searching") : QStringLiteral("device_page_bluetooth_list"),
+               page, {}, gallery_dev::maskedBackdrop());
+    }
+    AppUtil::cur_device = saved;
+    AppUtil::setCurDeviceName();
+}
+
+} // namespace gallery_device
+
+TAGWELL_GALLERY_PICTURES(gallery_device::devicePictures);

@@ -1,5 +1,6 @@
 // Print jobs on the scripted printer: progress texts, a failing write, the first-success action, data
-// rows, replies and queries, the wake lock on every end, transparent images and long ESC feeds.
+// rows and their prefetch, PDF pages in one or more columns, replies and queries, the wake lock on every
+// end, transparent images and long ESC feeds.
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
@@ -50,6 +51,31 @@ PrintBean label(const QImage &image, double width = 40, double height = 30)
     page.height = height;
     page.pageImage = image;
     return page;
+}
+
+HomePdfSettingBean pdfSettings(qint64 columns)
+{
+    HomePdfSettingBean settings;
+    settings.paper_ai = false;
+    settings.paperWidth = 40;
+    settings.paperHeight = 30;
+    settings.columnCount = columns;
+    settings.column_gap = 2;
+    return settings;
+}
+
+// The colour of each bitmap sent, in order: B for an all-black label, W for an all-white one (uncompressed
+// TSPL rows are inverted, 0 = black).
+QString bitmapColours(const QByteArray &bytes)
+{
+    QString colours;
+    for (qsizetype at = bytes.indexOf("BITMAP "); at >= 0; at = bytes.indexOf("BITMAP ", at + 1)) {
+        qsizetype comma = at;
+        for (int field = 0; field < 5; ++field) // x, y, width, height, mode
+            comma = bytes.indexOf(',', comma + 1);
+        colours += bytes.at(comma + 1) == '\0' ? 'B' : 'W';
+    }
+    return colours;
 }
 
 } // namespace
@@ -237,6 +263,81 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
     waitForTheJob();
     EXPECT_EQ(QByteArray(received()).count("SIZE 82 mm,30 mm\r\n"), 3);
     EXPECT_EQ(QByteArray(received()).count("BITMAP 336,0,"), 3);
+}
+
+TEST_F(PrintJob, DataRowsArePrefetchedOneAheadAndOnlyTheFirstKeepsItsImage)
+{
+    QList<int> rendered;
+    manager.setRowRenderer([&](const LabelTemplateStoragePtr &, double, DrawImageNodeKeepColor,
+                               std::optional<int> serialIndex) {
+        rendered << serialIndex.value_or(-1);
+        return QtFuture::makeReadyFuture(std::optional(filledImage(320, 240)));
+    });
+    QList<WrapperRowBean> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append(WrapperRowBean(std::make_shared<LabelTemplateStorage>(), i));
+    // Two collated passes over three rows: row 1 is asked for ahead of row 0; the second pass renders
+    // again only row 1, dropped while row 2 printed; rows 0 and 2 still hold their images.
+    manager.doPrintExcel(true, 1, 2, rows, 0, 0, 30, 8, 40, {}, 0, false, true);
+    waitForTheJob();
+    manager.setRowRenderer({});
+    EXPECT_EQ(rendered, QList<int>({1, 0, 2, 1}));
+    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
+    EXPECT_EQ(statuses.last(), "Printed successfully");
+}
+
+TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
+{
+    QImage black(480, 360, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage white = black;
+    white.fill(Qt::white);
+    const QList<HomePdfDetailBean> pages{HomePdfDetailBean(pngOf(black)), HomePdfDetailBean(pngOf(white))};
+    const struct {
+        int columns;
+        bool collate;
+        int quarterTurns;
+        const char *pageSize;
+        const char *printLine;
+        int printed;
+        const char *colours;
+    } cases[] = {
+        {1, true, 0, "SIZE 40 mm,30 mm\r\n", "PRINT 1,1\r\n", 4, "BWBW"},
+        {1, false, 0, "SIZE 40 mm,30 mm\r\n", "PRINT 1,2\r\n", 2, "BW"},
+        {2, true, 0, "SIZE 82 mm,30 mm\r\n", "PRINT 1,1\r\n", 2, "BWBW"},
+        {2, false, 0, "SIZE 82 mm,30 mm\r\n", "PRINT 1,1\r\n", 2, "BBWW"},
+        // A turned label is as wide as the sheet is high, once: 30 + 2 + 30 mm.
+        {2, true, 1, "SIZE 62 mm,40 mm\r\n", "PRINT 1,1\r\n", 2, "BWBW"},
+    };
+    for (const auto &c : cases) {
+        fake->chunks.clear();
+        statuses.clear();
+        int actions = 0;
+        manager.doPrintPDF(c.collate, 2, pages, 0, [&] { ++actions; }, c.quarterTurns, pdfSettings(c.columns));
+        waitForTheJob();
+        const QByteArray bytes = received();
+        const QString name = QStringLiteral("%1 columns, collate %2, turns %3").arg(c.columns).arg(c.collate).arg(c.quarterTurns);
+        EXPECT_EQ(bytes.count(c.pageSize), c.printed) << name.toStdString();
+        EXPECT_EQ(bytes.count(c.printLine), c.printed) << name.toStdString();
+        EXPECT_EQ(bitmapColours(bytes), c.colours) << name.toStdString();
+        EXPECT_EQ(actions, 1) << name.toStdString();
+        EXPECT_EQ(statuses.last(), "Printed successfully") << name.toStdString();
+    }
+
+    // A page whose bitmap cannot be made ends the job and says so, in one column as in two.
+    for (qint64 columns : {1, 2}) {
+        fake->chunks.clear();
+        statuses.clear();
+        toasts.clear();
+        HomePdfSettingBean settings = pdfSettings(columns);
+        settings.paper_ai = true; // cutting the white border needs a page that decodes
+        manager.doPrintPDF(true, 1, {HomePdfDetailBean("not an image"), pages[0]}, 0, {}, 0, settings);
+        waitForTheJob();
+        EXPECT_EQ(statuses, QStringList({"Print failed"})) << columns;
+        EXPECT_EQ(toasts, QStringList({"Print failed"})) << columns;
+        EXPECT_TRUE(received().isEmpty()) << columns;
+        EXPECT_EQ(wakeLock->held, 0);
+    }
 }
 
 TEST_F(PrintJob, RepliesAndQueries)

@@ -10,6 +10,7 @@
 namespace printtest {
 
 using nubotest::hexBytes;
+using nubotest::pngOf;
 
 // Rows of '#' (black) and '.' (white).
 inline QImage labelImage(const QStringList &rows)

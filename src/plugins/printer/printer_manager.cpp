@@ -83,6 +83,24 @@ void dropImages(WrapperRowBean &row)
     row.blackData.reset();
 }
 
+// The places of row k of a job laid out in rows of `columns`, the row holding `count` labels.
+QList<int> rowIndices(int columns, int row, int count)
+{
+    QList<int> indices;
+    for (int at = columns * row; at < columns * row + count; ++at)
+        indices.append(at);
+    return indices;
+}
+
+QFuture<std::optional<QImage>> printImageOfRow(const LabelTemplateStoragePtr &storage, double resolution,
+                                               DrawImageNodeKeepColor layer, std::optional<int> serialIndex)
+{
+    return MivoraJson::toBitmapBackgroundColor(storage, resolution, layer, serialIndex)
+        .then([](const InfiniteDrawImage::Bitmap &bitmap) {
+            return bitmap.image.isNull() ? std::nullopt : std::optional(bitmap.image);
+        });
+}
+
 PrintBean rowPage(const WrapperRowBean &row, double width, double height)
 {
     PrintBean page;
@@ -127,6 +145,12 @@ PrinterManager &PrinterManager::instance()
 PrinterManager::PrinterManager()
 {
     setClock(nubo::BleClock::system());
+    setRowRenderer({});
+}
+
+void PrinterManager::setRowRenderer(RowRenderer renderer)
+{
+    m_rowRenderer = renderer ? std::move(renderer) : RowRenderer(printImageOfRow);
 }
 
 void PrinterManager::setClock(std::shared_ptr<nubo::BleClock> clock)
@@ -529,12 +553,10 @@ QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> 
             }
             const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
             // A layer that failed to render stays absent, so its page fails instead of the chain stalling.
-            const auto render = [=](DrawImageNodeKeepColor layer) {
-                return MivoraJson::toBitmapBackgroundColor(row.storage, resolution, layer, serial)
-                    .then([](const InfiniteDrawImage::Bitmap &bitmap) {
-                        return bitmap.image.isNull() ? std::nullopt : std::optional(bitmap.image);
-                    })
-                    .onFailed([] { return std::optional<QImage>(); });
+            const auto render = [=, this](DrawImageNodeKeepColor layer) {
+                return m_rowRenderer(row.storage, resolution, layer, serial).onFailed([] {
+                    return std::optional<QImage>();
+                });
             };
             if (!redBlack) {
                 render(DrawImageNodeKeepColor::all).then(this, [=](const std::optional<QImage> &image) {
@@ -571,10 +593,12 @@ QFuture<void> PrinterManager::processPdfPages(std::shared_ptr<QList<HomePdfDetai
                                               HomePdfSettingBean settings,
                                               std::shared_ptr<CancellableOperation> operation)
 {
+    // The first page whose bitmap cannot be made stops the pages after it.
+    auto stopped = std::make_shared<bool>(false);
     QList<Step> steps;
     for (int index : indices) {
         steps.append([=, this](std::function<void()> next) {
-            if (!(*pages)[index].needPrint) {
+            if (*stopped || !(*pages)[index].needPrint) {
                 next();
                 return;
             }
@@ -584,6 +608,7 @@ QFuture<void> PrinterManager::processPdfPages(std::shared_ptr<QList<HomePdfDetai
                 const PdfImageUtil::Bytes bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings, false);
                 return std::pair(bean, bitmap);
             }).then(this, [=](const std::pair<HomePdfDetailBean, PdfImageUtil::Bytes> &done) {
+                *stopped = !done.second;
                 if (!operation->isCancelled() && done.second) {
                     (*pages)[index] = done.first;
                     (*pages)[index].printData = done.second;
@@ -602,6 +627,45 @@ void PrinterManager::pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> 
     if (m_prefetchOperation)
         m_prefetchOperation->cancel();
     processPdfPages(std::move(pages), {index}, settings, freshOperation(m_prefetchOperation));
+}
+
+void PrinterManager::pdf_loadNextList(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
+                                      const HomePdfSettingBean &settings)
+{
+    QList<int> missing;
+    for (int index : indices)
+        if (!(*pages)[index].printData)
+            missing.append(index);
+    if (missing.isEmpty())
+        return;
+    if (m_prefetchOperation)
+        m_prefetchOperation->cancel();
+    processPdfPages(std::move(pages), std::move(missing), settings, freshOperation(m_prefetchOperation));
+}
+
+bool PrinterManager::processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pages, const QList<int> &indices,
+                                   const HomePdfSettingBean &settings)
+{
+    QList<int> needing;
+    for (int index : indices)
+        if ((*pages)[index].needPrint)
+            needing.append(index);
+    if (needing.isEmpty())
+        return true;
+    if (m_renderOperation)
+        m_renderOperation->cancel();
+    const auto operation = freshOperation(m_renderOperation);
+    if (!operation->await(processPdfPages(pages, needing, settings, operation)))
+        throw Abandoned{};
+    for (int index : needing) {
+        if (!(*pages)[index].printData) {
+            // The page cannot be printed: say so rather than end silently.
+            setStatus(text("failure_print"));
+            toast("failure_print");
+            return false;
+        }
+    }
+    return true;
 }
 
 void PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action, const QList<PrintBean> &pages,
@@ -633,39 +697,62 @@ void PrinterManager::doPrintPDF(bool collate, int copies, const QList<HomePdfDet
 {
     runJob(QString::fromUtf8(kTemplateErrorPrefix), [=, this](Job &job) {
         job.action = action;
-        auto list = std::make_shared<QList<HomePdfDetailBean>>(pages);
-        const int count = int(list->size());
-        const int threshold = settings.printIndex == 2 ? ditheredPdfThreshold : defaultThreshold;
-        const int passes = passCount(copies, collate);
-        for (int pass = 0; pass < passes; ++pass) {
-            for (int i = 0; i < count; ++i) {
-                if (isCancel)
-                    return;
-                if (i > 0) {
-                    (*list)[i - 1].printData.reset();
-                    (*list)[i - 1].needPrint = true;
-                }
-                if ((*list)[i].needPrint) {
-                    const auto operation = freshOperation(m_renderOperation);
-                    if (!operation->await(processPdfPages(list, {i}, settings, operation)))
-                        throw Abandoned{};
-                    if (!(*list)[i].printData) {
-                        // The page cannot be printed: say so rather than end silently.
-                        setStatus(text("failure_print"));
-                        toast("failure_print");
+        const auto dropBitmap = [](HomePdfDetailBean &page) {
+            page.printData.reset();
+            page.needPrint = true;
+        };
+        // The sheet's own size: a row turns it by the quarter turns itself, as a single label does.
+        const auto labelOf = [&](const HomePdfDetailBean &page) {
+            PrintBean label;
+            label.width = settings.paperWidth;
+            label.height = settings.paperHeight;
+            label.pageImage = QImage::fromData(*page.printData);
+            return label;
+        };
+        const int columns = int(settings.columnCount);
+
+        if (columns <= 1) {
+            auto list = std::make_shared<QList<HomePdfDetailBean>>(pages);
+            const int count = int(list->size());
+            const int threshold = settings.printIndex == 2 ? ditheredPdfThreshold : defaultThreshold;
+            const int passes = passCount(copies, collate);
+            for (int pass = 0; pass < passes; ++pass) {
+                for (int i = 0; i < count; ++i) {
+                    if (isCancel)
                         return;
-                    }
+                    if (i > 0)
+                        dropBitmap((*list)[i - 1]);
+                    if (!processPdfNow(list, {i}, settings))
+                        return;
+                    if (i + 1 < count)
+                        pdf_loadNextData(list, i + 1, settings);
+                    const auto bytes = buildItem(job, labelOf((*list)[i]), copiesPerPage(copies, collate), i, mirror,
+                                                 quarterTurns, false, threshold);
+                    printPage(job, bytes, i, count, pass == 0);
                 }
-                if (i + 1 < count)
-                    pdf_loadNextData(list, i + 1, settings);
-                PrintBean page;
-                page.width = settings.paperWidth;
-                page.height = settings.paperHeight;
-                page.pageImage = QImage::fromData(*(*list)[i].printData);
-                const auto bytes = buildItem(job, page, copiesPerPage(copies, collate), i, mirror, quarterTurns,
-                                             false, threshold);
-                printPage(job, bytes, i, count, pass == 0);
             }
+            return;
+        }
+
+        auto list = std::make_shared<QList<HomePdfDetailBean>>(expandForColumns(pages, copies, collate));
+        const QList<int> counts = rowCounts(int(list->size()), columns);
+        for (int k = 0; k < counts.size(); ++k) {
+            if (isCancel)
+                return;
+            if (k > 0)
+                for (int at = std::max(1, columns * (k - 1)); at < columns * k; ++at)
+                    dropBitmap((*list)[at]);
+            const QList<int> indices = rowIndices(columns, k, counts[k]);
+            if (!processPdfNow(list, indices, settings))
+                return;
+            if (k + 1 < counts.size())
+                pdf_loadNextList(list, rowIndices(columns, k + 1, counts[k + 1]), settings);
+            QList<PrintBean> row;
+            for (int at : indices)
+                row.append(labelOf((*list)[at]));
+            const auto bytes =
+                buildColumn(job, columns, row, counts[k], mirror, quarterTurns, settings.column_gap, false);
+            printPage(job, bytes, k, int(counts.size()), true);
         }
     });
 }
@@ -714,12 +801,7 @@ void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const Q
 
         auto list = std::make_shared<QList<WrapperRowBean>>(expandForColumns(rows, copies, collate));
         const QList<int> counts = rowCounts(int(list->size()), columns);
-        const auto indicesOf = [&](int k) {
-            QList<int> indices;
-            for (int at = columns * k; at < columns * k + counts[k]; ++at)
-                indices.append(at);
-            return indices;
-        };
+        const auto indicesOf = [&](int k) { return rowIndices(columns, k, counts[k]); };
         for (int k = 0; k < counts.size(); ++k) {
             if (isCancel)
                 return;

@@ -12,9 +12,12 @@
 #include "nubo/generic_cpcl.h"
 #include "nubo/generic_esc.h"
 #include "nubo/generic_tspl.h"
+#include "ostrel/lv_enums.h"
 #include "plugins/bluetooth_packet_util/bluetooth_packet_handler.h"
 #include "views/home/pdf/home_pdf_bean.h"
 
+#include <QFuture>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -91,6 +94,13 @@ public:
     bool isPrinting = false;
     // The latest progress text, translated.
     QString statusText;
+
+    // Renders one layer of a data row at the job's pixels per millimetre, numbered with the serial index
+    // when given; none when the row cannot be rendered. The editor's print image by default.
+    using RowRenderer = std::function<QFuture<std::optional<QImage>>(
+        const LabelTemplateStoragePtr &storage, double resolution, DrawImageNodeKeepColor layer,
+        std::optional<int> serialIndex)>;
+    void setRowRenderer(RowRenderer renderer);
 
     // Whether a printer is connected at write time; the Bluetooth central by default.
     void setConnectionTest(std::function<bool()> test) { m_connectionTest = std::move(test); }
@@ -174,6 +184,11 @@ private:
     void excel_loadNextData(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices, bool redBlack,
                             bool useIndex, double resolution);
     void pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> pages, int index, const HomePdfSettingBean &settings);
+    void pdf_loadNextList(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
+                          const HomePdfSettingBean &settings);
+    // Makes the listed pages' bitmaps now; false, with the failure shown, when one cannot be made.
+    bool processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pages, const QList<int> &indices,
+                       const HomePdfSettingBean &settings);
 
     std::shared_ptr<nubo::ConnectedDevice> m_device;
     std::optional<nubo::GenericTSPL> m_tsplSet;
@@ -187,6 +202,7 @@ private:
     std::shared_ptr<CancellableOperation> m_prefetchOperation;
     std::shared_ptr<CancellableOperation> m_buildOperation;
 
+    RowRenderer m_rowRenderer;
     std::function<bool()> m_connectionTest;
     std::shared_ptr<WakeLock> m_wakeLock = WakeLock::desktop();
     std::unique_ptr<WakeLock::Hold> m_wakeHold;

@@ -13,6 +13,7 @@
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "print_test_support.h"
+#include "utils/printer_util.h"
 
 #include "../app/app_test_env.h"
 
@@ -338,6 +339,25 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
         EXPECT_TRUE(received().isEmpty()) << columns;
         EXPECT_EQ(wakeLock->held, 0);
     }
+}
+
+TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)
+{
+    PrinterUtil::init();
+    ASSERT_TRUE(AppUtil::cur_device.bluetooth);
+    EXPECT_TRUE(AppUtil::printerCheck());
+    EXPECT_FALSE(AppUtil::printerCannotPrint());
+
+    // Busy from the moment the job is handed over until it ends.
+    manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
+    EXPECT_TRUE(AppUtil::printerCannotPrint());
+    EXPECT_EQ(toasts, QStringList({"Please wait..."}));
+    waitForTheJob();
+    EXPECT_FALSE(AppUtil::printerCannotPrint());
+
+    manager.disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 5000));
+    EXPECT_FALSE(AppUtil::printerCheck());
 }
 
 TEST_F(PrintJob, RepliesAndQueries)

@@ -6,8 +6,10 @@
 #include "app/utils/app_events.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/pick_util.h"
 #include "app/utils/service_locator.h"
 #include "app/window_app_logic.h"
+#include "design/bn_dialog_helper.h"
 #include "design/bn_loading_widget.h"
 #include "design/bn_toast_widget.h"
 #include "design/design_translation.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLocale>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,8 +59,30 @@ WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
     overlays.setLoadingBuilder([](const QString &text) { return new BNLoadingWidget(text); });
     overlays.setToastBuilder([](const QString &text) { return new BNToastWidget(text); });
     AppOverlay::setToastSink([](const QString &text) { OverlayManager::instance().showToast(text); });
-    AppOverlay::setLoadingHooks([] { OverlayManager::instance().showLoading(QString()); },
-                                [] { OverlayManager::instance().closeLoading(); });
+    AppOverlay::setLoadingTextHooks([](const QString &message) { OverlayManager::instance().showLoading(message); },
+                                    [] { OverlayManager::instance().closeLoading(); });
+    AppOverlay::setDialogs(
+        {[](const QString &title, const QString &message, const QString &negative, const QString &positive) {
+             BNMessageAlertOptions options;
+             options.title = title;
+             options.negativeText = negative;
+             return BNDialogHelper::showMessageAlertDialog(message, positive, options);
+         },
+         [](const QString &message, const QString &negative, const QString &positive, const QString &positive2) {
+             return BNDialogHelper::showMessageAlertThreeDialog(message, negative, positive, positive2);
+         },
+         [](const QString &title, const QString &hint, const QString &text, const QString &negative,
+            const QString &positive) {
+             return BNDialogHelper::showInputAlertDialog(hint, negative, positive, text, title);
+         }});
+    PickUtil::setChooser([this](const PickUtil::PickRequest &request) -> std::optional<QString> {
+        QStringList patterns;
+        for (const QString &extension : request.extensions)
+            patterns << QStringLiteral("*.") + extension;
+        const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                          QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    });
 
     m_languageChange = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
     build();
@@ -68,6 +93,8 @@ WindowApp::~WindowApp()
     m_languageChange.cancel();
     AppOverlay::setToastSink(nullptr);
     AppOverlay::setLoadingHooks(nullptr, nullptr);
+    AppOverlay::setDialogs({});
+    PickUtil::setChooser({});
     if (OverlayManager::instance().host() == this)
         OverlayManager::instance().setHost(nullptr);
     ServiceLocator::instance().remove<WindowAppLogic>();

@@ -8,4 +8,5 @@ void registerApiEndpoints(ApiServer &server)
     registerCatalogueEndpoints(server);
     registerVersionEndpoints(server);
     registerUserEndpoints(server);
+    registerDocumentEndpoints(server);
 }

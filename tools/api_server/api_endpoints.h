@@ -21,3 +21,9 @@ void registerVersionEndpoints(ApiServer &server);
 // Sign-in by code (the code "123456"), password, binding and reset, each issuing a token; verification
 // codes; the signed-in user's profile, unread feedback count and deactivation.
 void registerUserEndpoints(ApiServer &server);
+// The signed-in user's cloud documents: upload (a clash of kind and name answers "NAME_REPEAT" with a
+// proposed copy name), replace, remove, count, copy and rename; and their templates: create or update,
+// and copies of the public gallery (the document "gallery_templates"). A full account answers
+// "DOCUMENT_COUNT_LIMIT"; the limits are the documents "document_limit" and "template_limit", or
+// "document_limit:<user>" and "template_limit:<user>" for one user (100 when unset).
+void registerDocumentEndpoints(ApiServer &server);

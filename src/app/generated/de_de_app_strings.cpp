@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"dialog_scan_tip", "Markieren Sie die Variablen, die der Scanner füllt; die übrigen behalten die hier eingegebenen festen Werte."},
         {"dialog_scan_fill", "Wird vom Scanner gefüllt"},
         {"dialog_file_num_over", "Die Anzahl der Cloud-Dateien hat das Limit überschritten~"},
+        {"hint_doc_upload_type", "Nur Word-, PDF-, PowerPoint-, Excel-, Text- und CSV-Dateien können hochgeladen werden"},
+        {"hint_doc_upload_size", "Die Datei ist zu groß: Textdateien bis 8 MB, andere Dokumente bis 15 MB"},
         {"dialog_file_name_repeat", "Der Dateiname existiert bereits. Umbenennen?"},
         {"dialog_file_delete", "Datei löschen"},
         {"dialog_file_delete_tip", "Möchten Sie diese Datei wirklich löschen?"},

@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"dialog_scan_tip", "Tick the variables filled by the scanner; the others keep the fixed values entered here."},
         {"dialog_scan_fill", "Filled by scanner"},
         {"dialog_file_num_over", "The number of cloud files exceeds the limit~"},
+        {"hint_doc_upload_type", "Only Word, PDF, PowerPoint, Excel, text and CSV files can be uploaded"},
+        {"hint_doc_upload_size", "The file is too large: text files up to 8 MB, other documents up to 15 MB"},
         {"dialog_file_name_repeat", "File name already exists. Rename it?"},
         {"dialog_file_delete", "Delete File"},
         {"dialog_file_delete_tip", "Are you sure you want to delete this file?"},

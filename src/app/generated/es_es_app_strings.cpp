@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"dialog_scan_tip", "Marque las variables que rellena el escáner; las demás conservan los valores fijos introducidos aquí."},
         {"dialog_scan_fill", "Lo rellena el escáner"},
         {"dialog_file_num_over", "El número de archivos en la nube supera el límite~"},
+        {"hint_doc_upload_type", "Solo se pueden subir archivos Word, PDF, PowerPoint, Excel, de texto y CSV"},
+        {"hint_doc_upload_size", "El archivo es demasiado grande: archivos de texto hasta 8 MB, otros documentos hasta 15 MB"},
         {"dialog_file_name_repeat", "El nombre de archivo ya existe. ¿Cambiarle el nombre?"},
         {"dialog_file_delete", "Eliminar archivo"},
         {"dialog_file_delete_tip", "¿Seguro que desea eliminar este archivo?"},

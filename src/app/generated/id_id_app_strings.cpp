@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"dialog_scan_tip", "Centang variabel yang diisi oleh pemindai; variabel lain memakai nilai tetap yang dimasukkan di sini."},
         {"dialog_scan_fill", "Diisi oleh pemindai"},
         {"dialog_file_num_over", "Jumlah file cloud melebihi batas~"},
+        {"hint_doc_upload_type", "Hanya file Word, PDF, PowerPoint, Excel, teks, dan CSV yang dapat diunggah"},
+        {"hint_doc_upload_size", "File terlalu besar: file teks maksimal 8 MB, dokumen lain maksimal 15 MB"},
         {"dialog_file_name_repeat", "Nama file sudah ada. Ganti nama?"},
         {"dialog_file_delete", "Hapus file"},
         {"dialog_file_delete_tip", "Yakin ingin menghapus file ini?"},

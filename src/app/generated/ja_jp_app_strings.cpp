@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"dialog_scan_tip", "スキャナーで入力する変数にチェックを入れてください。それ以外の変数はここで入力した固定値になります。"},
         {"dialog_scan_fill", "スキャナーで入力"},
         {"dialog_file_num_over", "クラウドファイルの数が上限を超えています~"},
+        {"hint_doc_upload_type", "アップロードできるのは Word、PDF、PowerPoint、Excel、テキスト、CSV ファイルのみです"},
+        {"hint_doc_upload_size", "ファイルが大きすぎます：テキストファイルは 8 MB まで、その他の文書は 15 MB までです"},
         {"dialog_file_name_repeat", "ファイル名が既に存在します。名前を変更しますか？"},
         {"dialog_file_delete", "ファイルを削除"},
         {"dialog_file_delete_tip", "このファイルを削除しますか？"},

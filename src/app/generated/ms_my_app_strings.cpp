@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"dialog_scan_tip", "Tandakan pemboleh ubah yang diisi oleh pengimbas; yang lain kekal dengan nilai tetap yang dimasukkan di sini."},
         {"dialog_scan_fill", "Diisi oleh pengimbas"},
         {"dialog_file_num_over", "Bilangan fail awan melebihi had~"},
+        {"hint_doc_upload_type", "Hanya fail Word, PDF, PowerPoint, Excel, teks dan CSV boleh dimuat naik"},
+        {"hint_doc_upload_size", "Fail terlalu besar: fail teks sehingga 8 MB, dokumen lain sehingga 15 MB"},
         {"dialog_file_name_repeat", "Nama fail sudah wujud. Namakan semula?"},
         {"dialog_file_delete", "Padam fail"},
         {"dialog_file_delete_tip", "Adakah anda pasti mahu memadam fail ini?"},

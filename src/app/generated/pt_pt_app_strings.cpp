@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"dialog_scan_tip", "Marque as variáveis preenchidas pelo leitor; as restantes mantêm os valores fixos introduzidos aqui."},
         {"dialog_scan_fill", "Preenchido pelo leitor"},
         {"dialog_file_num_over", "O número de ficheiros na nuvem excede o limite~"},
+        {"hint_doc_upload_type", "Só é possível carregar ficheiros Word, PDF, PowerPoint, Excel, de texto e CSV"},
+        {"hint_doc_upload_size", "O ficheiro é demasiado grande: ficheiros de texto até 8 MB, outros documentos até 15 MB"},
         {"dialog_file_name_repeat", "O nome do ficheiro já existe. Mudar o nome?"},
         {"dialog_file_delete", "Eliminar ficheiro"},
         {"dialog_file_delete_tip", "Tem a certeza de que pretende eliminar este ficheiro?"},

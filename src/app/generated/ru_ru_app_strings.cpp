@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"dialog_scan_tip", "Отметьте переменные, которые заполняет сканер; остальные сохраняют введённые здесь постоянные значения."},
         {"dialog_scan_fill", "Заполняется сканером"},
         {"dialog_file_num_over", "Количество облачных файлов превышает лимит~"},
+        {"hint_doc_upload_type", "Загружать можно только файлы Word, PDF, PowerPoint, Excel, текстовые и CSV"},
+        {"hint_doc_upload_size", "Файл слишком большой: текстовые файлы до 8 МБ, остальные документы до 15 МБ"},
         {"dialog_file_name_repeat", "Файл с таким именем уже есть. Переименовать?"},
         {"dialog_file_delete", "Удалить файл"},
         {"dialog_file_delete_tip", "Удалить этот файл?"},

@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"dialog_scan_tip", "เลือกตัวแปรที่เครื่องสแกนจะกรอก ตัวแปรอื่นจะใช้ค่าคงที่ที่ป้อนไว้ที่นี่"},
         {"dialog_scan_fill", "กรอกโดยเครื่องสแกน"},
         {"dialog_file_num_over", "จำนวนไฟล์บนคลาวด์เกินขีดจำกัด~"},
+        {"hint_doc_upload_type", "อัปโหลดได้เฉพาะไฟล์ Word, PDF, PowerPoint, Excel, ข้อความ และ CSV เท่านั้น"},
+        {"hint_doc_upload_size", "ไฟล์มีขนาดใหญ่เกินไป: ไฟล์ข้อความไม่เกิน 8 MB เอกสารอื่นไม่เกิน 15 MB"},
         {"dialog_file_name_repeat", "มีชื่อไฟล์นี้อยู่แล้ว เปลี่ยนชื่อหรือไม่?"},
         {"dialog_file_delete", "ลบไฟล์"},
         {"dialog_file_delete_tip", "ต้องการลบไฟล์นี้หรือไม่?"},

@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"dialog_scan_tip", "勾选由扫码枪填充的变量，其余变量使用此处输入的固定值。"},
         {"dialog_scan_fill", "由扫码枪填充"},
         {"dialog_file_num_over", "云端文件数量已超出上限~"},
+        {"hint_doc_upload_type", "仅支持上传 Word、PDF、PPT、Excel、文本和 CSV 文件"},
+        {"hint_doc_upload_size", "文件过大：文本文件不超过 8 MB，其他文档不超过 15 MB"},
         {"dialog_file_name_repeat", "文件名已存在，是否重命名？"},
         {"dialog_file_delete", "删除文件"},
         {"dialog_file_delete_tip", "确定要删除该文件吗？"},

@@ -494,6 +494,8 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"dialog_scan_tip", "勾選由掃描器填入的變數，其餘變數使用此處輸入的固定值。"},
         {"dialog_scan_fill", "由掃描器填入"},
         {"dialog_file_num_over", "雲端檔案數量已超過上限~"},
+        {"hint_doc_upload_type", "僅支援上傳 Word、PDF、PPT、Excel、文字和 CSV 檔案"},
+        {"hint_doc_upload_size", "檔案過大：文字檔案不超過 8 MB，其他文件不超過 15 MB"},
         {"dialog_file_name_repeat", "檔案名稱已存在，是否重新命名？"},
         {"dialog_file_delete", "刪除檔案"},
         {"dialog_file_delete_tip", "確定要刪除此檔案嗎？"},

@@ -1,11 +1,15 @@
-// Toasts and the loading overlay as model code reaches them: the application points these at the kit's
-// overlay manager, tests at their own recorders; with nothing set a toast goes to the debug output.
+// Toasts, the loading overlay and the kit's alert dialogs as model code reaches them: the application points
+// these at the kit's overlay manager and dialog helper, tests at their own recorders; with nothing set a
+// toast goes to the debug output and a dialog closes at once without an answer.
 #pragma once
+
+#include "design/bn_dialog_button_type.h"
 
 #include <QFuture>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppOverlay {
 public:
@@ -25,9 +29,42 @@ public:
             return done.result();
         });
     }
+    // The same with a text in the overlay.
+    template <class T>
+    static QFuture<T> behindLoading(QFuture<T> operation, const QString &message)
+    {
+        showLoading(message);
+        return operation.then([](QFuture<T> done) {
+            hideLoading();
+            return done.result();
+        });
+    }
     static void setLoadingHooks(std::function<void()> show, std::function<void()> hide);
+    static void setLoadingTextHooks(std::function<void(const QString &message)> show, std::function<void()> hide);
+
+    // The kit's alert dialogs; each completes with the answer, or none when the dialog was closed.
+    using ButtonAnswer = std::optional<BNDialogButtonType>;
+    struct Dialogs {
+        std::function<QFuture<ButtonAnswer>(const QString &title, const QString &message, const QString &negative,
+                                            const QString &positive)>
+            message;
+        // Three buttons: negative, positive and positive2, in this order.
+        std::function<QFuture<ButtonAnswer>(const QString &message, const QString &negative, const QString &positive,
+                                            const QString &positive2)>
+            three;
+        std::function<QFuture<std::optional<QString>>(const QString &title, const QString &hint, const QString &text,
+                                                      const QString &negative, const QString &positive)>
+            input;
+    };
+    static void setDialogs(Dialogs dialogs);
+    static QFuture<ButtonAnswer> showMessage(const QString &title, const QString &message, const QString &negative,
+                                             const QString &positive);
+    static QFuture<ButtonAnswer> showThree(const QString &message, const QString &negative, const QString &positive,
+                                           const QString &positive2);
+    static QFuture<std::optional<QString>> showInput(const QString &title, const QString &hint, const QString &text,
+                                                     const QString &negative, const QString &positive);
 
 private:
-    static void showLoading();
+    static void showLoading(const QString &message = QString());
     static void hideLoading();
 };

@@ -1,6 +1,44 @@
 #include "app/utils/file_util.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
 namespace {
+
+struct Charset {
+    const char *iconvName;
+    const char *name; // as the server knows it
+    bool utf;
+    bool wide;
+};
+
+// Candidates in the order they are tried.
+constexpr Charset charsets[] = {
+    {"UTF-8", "utf-8", true, false},      {"GBK", "gbk", false, false},         {"EUC-JP", "euc-jp", false, false},
+    {"SHIFT_JIS", "shift-jis", false, false}, {"UTF-16", "utf-16", true, true}, {"UTF-32", "utf-32", true, true},
+    {"EUC-KR", "euc-kr", false, false},   {"ASCII", "us-ascii", false, false},  {"ISO-8859-1", "iso-8859-1", false, false},
+};
+
+// The bytes decoded from the character set, or none when they are not valid in it.
+std::optional<QString> decode(const QByteArray &bytes, const char *charset)
+{
+    iconv_t converter = iconv_open("UTF-8", charset);
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    std::vector<char> out(size_t(bytes.size()) * 4 + 16);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *target = out.data();
+    size_t outLeft = out.size();
+    const bool failed = iconv(converter, &in, &inLeft, &target, &outLeft) == size_t(-1)
+                        || iconv(converter, nullptr, nullptr, &target, &outLeft) == size_t(-1);
+    iconv_close(converter);
+    if (failed || inLeft != 0)
+        return std::nullopt;
+    return QString::fromUtf8(out.data(), qsizetype(out.size() - outLeft));
+}
 
 // Letter case is ignored: a user's "report.Xlsx" is the same spreadsheet as "report.xlsx".
 bool extensionIn(const QStringList &list, const QString &extension)
@@ -116,4 +154,26 @@ bool FileUtil::isDoc(const QString &path)
 bool FileUtil::isNotDoc(const QString &path)
 {
     return !isDoc(path);
+}
+
+QString FileUtil::fileEncodingName(const QByteArray &bytes)
+{
+    // Four-byte marks first: the UTF-32 little-endian mark begins like the UTF-16 one.
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return QStringLiteral("utf-32");
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("utf-8");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("utf-16");
+    // Without a mark, UTF-16 and UTF-32 text always holds zero bytes (every ASCII character has them),
+    // while nearly any even-length text of another set decodes as UTF-16 without error.
+    const bool zeroBytes = bytes.contains('\0');
+    for (const Charset &charset : charsets) {
+        if (charset.wide && !zeroBytes)
+            continue;
+        const std::optional<QString> text = decode(bytes, charset.iconvName);
+        if (text && (charset.utf || !text->contains(QChar::ReplacementCharacter)))
+            return QLatin1String(charset.name);
+    }
+    return {};
 }

@@ -1,10 +1,43 @@
-// File helpers of the data documents: the kind of a file by its extension.
+// File helpers of the data documents: the kind of a file by its extension, size limits, character sets,
+// and the user's documents in the cloud (upload, replace, copy, rename, delete, download, quota).
 #pragma once
 
+#include "app/bean/doc_bean.h"
+#include "app/bean/doc_count_bean.h"
 #include "app/bean/file_doc_type.h"
+#include "app/net/net_response.h"
 
+#include <QByteArray>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+
+// What the server answers to a name clash: the free name it proposes for a copy and the document that
+// holds the name.
+class FileDocResultBean {
+public:
+    using Json = nlohmann::ordered_json;
+
+    QString name;
+    DocBean document;
+
+    static FileDocResultBean fromJson(const Json &json);
+    Json toJson() const;
+};
+
+enum class FileDocResultCode { success, name_repeat, num_over, failure };
+
+// One upload attempt's outcome; a name clash keeps the request body so that "Replace" sends it again.
+struct FileDocResult {
+    FileDocResultCode code = FileDocResultCode::failure;
+    std::optional<FileDocResultBean> bean;
+    std::shared_ptr<const nlohmann::ordered_json> body;
+};
 
 class FileUtil {
 public:
@@ -33,4 +66,53 @@ public:
     static FileDocType docType(const QString &extension);
     static bool isDoc(const QString &path);
     static bool isNotDoc(const QString &path);
+
+    // Upload limits in bytes; a file exactly at its limit is accepted.
+    static constexpr qint64 txtSizeLimit = 8388608;
+    static constexpr qint64 docSizeLimit = 15728640;
+    static bool overFileSizeLimit(const QString &path, qint64 size);
+
+    // The character set of a CSV or spreadsheet as the server names it ("utf-8", "gbk" …): a byte-order
+    // mark first, then the first candidate that decodes the bytes, outside UTF without replacement
+    // characters; empty when none fits.
+    static QString fileEncodingName(const QByteArray &bytes);
+
+    // Uploads a document of the given kind into the user's cloud; a name clash asks whether to replace the
+    // cloud document or keep both. The bytes, when given, spare reading the file for its character set.
+    // None when refused, signed out, over quota, cancelled or failed (a message has been shown).
+    static QFuture<std::optional<DocBean>> uploadDoc(const std::optional<QByteArray> &bytes, const QString &name,
+                                                    const QString &path, qint64 size, FileDocType kind);
+    // Replaces a cloud document's file with the body of an upload, or with an empty body when none is given.
+    static QFuture<std::optional<DocBean>> docCloudModify(const QString &id,
+                                                         std::shared_ptr<const nlohmann::ordered_json> body = {});
+    // The user's quota, kept in lastDocCount (none after a failure).
+    static constexpr int docCountTimeoutMs = 5000;
+    static QFuture<std::optional<DocCountBean>> docCount(bool showErrorToast = false);
+    static inline std::optional<DocCountBean> lastDocCount;
+    // True when the server removed them. A SQL kind is named in the request, any other kind sends null.
+    static QFuture<bool> docCloudDelete(const QStringList &ids, std::optional<FileDocType> kind);
+    // Downloads a cloud document into the path and gives the bytes written there; a failure shows a toast.
+    static QFuture<std::optional<QByteArray>> docCloudDownload(const QString &path, const QString &url);
+
+    // A copy of a cloud document under a new name; a name clash asks for another name until the server
+    // accepts one or the user cancels (`other`).
+    static QFuture<NetResponseAction> docCloudCopy(const QString &id, const QString &name);
+    // True when renamed, false on failure, none when the user cancelled after a name clash.
+    static QFuture<std::optional<bool>> docCloudRename(const QString &id, const QString &name);
+    // With `repeat`, first asks whether to choose another name; then the name the user typed, or none.
+    static QFuture<std::optional<QString>> showDocTitleDialog(const QString &name, bool repeat = false);
+    // "data.xlsx" becomes "data-Copy.xlsx" (the copy word in the current language).
+    static QString docReplicaName(const QString &name);
+    // The cloud has no free slot; an unanswered quota counts as free.
+    static QFuture<bool> docCountOver();
+    // A document may be added: signed out, no answer or a free slot; otherwise a toast and false.
+    static QFuture<bool> checkDocNum();
+
+private:
+    static QFuture<std::optional<DocBean>> uploadDocAs(const std::optional<QByteArray> &bytes, const QString &name,
+                                                      const QString &path, qint64 size, FileDocType kind,
+                                                      const QString &replica);
+    static QFuture<FileDocResult> uploadAttempt(const std::optional<QByteArray> &bytes, const QString &name,
+                                                const QString &path, qint64 size, FileDocType kind,
+                                                const QString &replica);
 };

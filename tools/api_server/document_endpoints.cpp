@@ -1,0 +1,275 @@
+#include "api_server/api_endpoints.h"
+#include "api_server/api_server.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+using Json = ApiServer::Json;
+
+// Slots of a user without a limit of their own.
+constexpr qint64 defaultLimit = 100;
+
+QString docText(const Json &body, const char *key)
+{
+    if (!body.is_object() || !body.contains(key))
+        return {};
+    const Json &value = body.at(key);
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return value.is_number() ? QString::fromStdString(value.dump()) : QString();
+}
+
+QString ownListName(const char *kind, const QString &userId)
+{
+    return QStringLiteral("%1:%2").arg(QLatin1String(kind), userId);
+}
+
+Json storedList(const ApiServer &api, const QString &name)
+{
+    const std::optional<Json> list = api.document(name);
+    return list && list->is_array() ? *list : Json::array();
+}
+
+// The user's own limit ("<kind>_limit:<user>"), else the server's ("<kind>_limit"), else the default.
+qint64 limitOfUser(const ApiServer &api, const char *kind, const QString &userId)
+{
+    for (const QString &name : {QStringLiteral("%1_limit:%2").arg(QLatin1String(kind), userId),
+                                QStringLiteral("%1_limit").arg(QLatin1String(kind))}) {
+        const std::optional<Json> limit = api.document(name);
+        if (limit && limit->is_number_integer())
+            return limit->get<qint64>();
+    }
+    return defaultLimit;
+}
+
+QString newDocumentId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(16);
+}
+
+QString stampNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+ApiReply documentRefusal(const char *code, const Json &data = nullptr)
+{
+    Json envelope = {{"err", 1}, {"msg", code}, {"code", code}};
+    if (!data.is_null())
+        envelope["data"] = data;
+    return ApiReply::bytes(200, QByteArray::fromStdString(envelope.dump()), "application/json");
+}
+
+ApiReply countLimitReply()
+{
+    return documentRefusal("DOCUMENT_COUNT_LIMIT");
+}
+
+// Documents of one kind share one name space; a data file and a connection may share a name.
+Json::iterator findDocNamed(Json &documents, const QString &type, const QString &name, const QString &exceptId = {})
+{
+    for (auto at = documents.begin(); at != documents.end(); ++at) {
+        if (docText(*at, "type") == type && docText(*at, "name") == name && docText(*at, "id") != exceptId)
+            return at;
+    }
+    return documents.end();
+}
+
+Json::iterator findDocId(Json &documents, const QString &id)
+{
+    for (auto at = documents.begin(); at != documents.end(); ++at) {
+        if (!id.isEmpty() && docText(*at, "id") == id)
+            return at;
+    }
+    return documents.end();
+}
+
+// The first free name of a copy: base, the replica suffix, then " (2)", " (3)" … as long as taken.
+QString docCopyName(Json &documents, const QString &type, const QString &name, const QString &replica)
+{
+    const QString extension = QFileInfo(name).suffix();
+    const QString base = extension.isEmpty() ? name : name.left(name.size() - extension.size() - 1);
+    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString candidate = base + replica + dotted;
+    for (int number = 2; findDocNamed(documents, type, candidate) != documents.end(); ++number)
+        candidate = QStringLiteral("%1%2 (%3)%4").arg(base, replica, QString::number(number), dotted);
+    return candidate;
+}
+
+ApiReply docCount(ApiServer &api, const ApiRequest &request)
+{
+    const qint64 total = qint64(storedList(api, ownListName("documents", request.userId)).size());
+    const qint64 limit = limitOfUser(api, "document", request.userId);
+    return ApiReply::ok({{"total", total}, {"leave_total", limit - total}, {"limit_total", limit}});
+}
+
+ApiReply docUpload(ApiServer &api, const ApiRequest &request)
+{
+    const Json body = request.json();
+    const QString type = docText(body, "type");
+    const QString name = docText(body, "name");
+    if (type.isEmpty() || name.isEmpty() || docText(body, "link").isEmpty())
+        return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("type, name and link are needed"));
+    const QString list = ownListName("documents", request.userId);
+    Json documents = storedList(api, list);
+    if (qint64(documents.size()) >= limitOfUser(api, "document", request.userId))
+        return countLimitReply();
+    const auto existing = findDocNamed(documents, type, name);
+    if (existing != documents.end())
+        return documentRefusal("NAME_REPEAT", {{"name", docCopyName(documents, type, name, docText(body, "replica")).toStdString()},
+                                       {"document", *existing}});
+    Json document = {{"id", newDocumentId().toStdString()},        {"name", name.toStdString()},
+                     {"type", type.toStdString()},          {"link", docText(body, "link").toStdString()},
+                     {"extension", docText(body, "extension").toStdString()},
+                     {"sz", body.value("sz", Json(0))},     {"encoding", docText(body, "encoding").toStdString()},
+                     {"ctime", stampNow().toStdString()}};
+    documents.push_back(document);
+    api.setDocument(list, documents);
+    return ApiReply::ok(document);
+}
+
+// Replaces the stored file of a document; empty values keep what the document had.
+ApiReply docModify(ApiServer &api, const ApiRequest &request)
+{
+    const Json body = request.json();
+    const QString list = ownListName("documents", request.userId);
+    Json documents = storedList(api, list);
+    const auto document = findDocId(documents, docText(body, "id"));
+    if (document == documents.end())
+        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such document"));
+    for (const char *key : {"name", "link", "extension", "encoding"}) {
+        if (!docText(body, key).isEmpty())
+            (*document)[key] = docText(body, key).toStdString();
+    }
+    if (body.contains("sz") && body.at("sz").is_number_integer() && body.at("sz").get<qint64>() > 0)
+        (*document)["sz"] = body.at("sz");
+    const Json changed = *document;
+    api.setDocument(list, documents);
+    return ApiReply::ok(changed);
+}
+
+ApiReply docRemove(ApiServer &api, const ApiRequest &request)
+{
+    const Json body = request.json();
+    if (!body.is_object() || !body.contains("ids") || !body.at("ids").is_array())
+        return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("ids are needed"));
+    const QString list = ownListName("documents", request.userId);
+    Json documents = storedList(api, list);
+    Json kept = Json::array();
+    for (const Json &document : documents) {
+        const bool listed = std::any_of(body.at("ids").begin(), body.at("ids").end(), [&](const Json &id) {
+            return id.is_string() && id.get<std::string>() == document.value("id", std::string());
+        });
+        if (!listed)
+            kept.push_back(document);
+    }
+    api.setDocument(list, kept);
+    return ApiReply::ok();
+}
+
+ApiReply docCopy(ApiServer &api, const ApiRequest &request)
+{
+    const Json body = request.json();
+    const QString list = ownListName("documents", request.userId);
+    Json documents = storedList(api, list);
+    const auto source = findDocId(documents, docText(body, "id"));
+    if (source == documents.end())
+        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such document"));
+    if (qint64(documents.size()) >= limitOfUser(api, "document", request.userId))
+        return countLimitReply();
+    const QString name = docText(body, "name");
+    if (name.isEmpty() || findDocNamed(documents, docText(*source, "type"), name) != documents.end())
+        return documentRefusal("NAME_REPEAT");
+    Json document = *source;
+    document["id"] = newDocumentId().toStdString();
+    document["name"] = name.toStdString();
+    document["ctime"] = stampNow().toStdString();
+    documents.push_back(document);
+    api.setDocument(list, documents);
+    return ApiReply::ok(document);
+}
+
+ApiReply docRename(ApiServer &api, const ApiRequest &request)
+{
+    const Json body = request.json();
+    const QString list = ownListName("documents", request.userId);
+    Json documents = storedList(api, list);
+    const QString id = docText(body, "id");
+    const auto document = findDocId(documents, id);
+    if (document == documents.end())
+        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such document"));
+    const QString name = docText(body, "name");
+    if (name.isEmpty() || findDocNamed(documents, docText(*document, "type"), name, id) != documents.end())
+        return documentRefusal("NAME_REPEAT");
+    (*document)["name"] = name.toStdString();
+    const Json changed = *document;
+    api.setDocument(list, documents);
+    return ApiReply::ok(changed);
+}
+
+// Creates the user's template, or updates it when "id" names one of theirs.
+ApiReply modifyTemplate(ApiServer &api, const ApiRequest &request)
+{
+    Json body = request.json();
+    if (!body.is_object() || docText(body, "title").isEmpty())
+        return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("title is needed"));
+    const QString list = ownListName("templates", request.userId);
+    Json templates = storedList(api, list);
+    const QString id = docText(body, "id");
+    if (!id.isEmpty()) {
+        const auto stored = findDocId(templates, id);
+        if (stored == templates.end())
+            return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such template"));
+        *stored = body;
+        api.setDocument(list, templates);
+        return ApiReply::ok(body);
+    }
+    if (qint64(templates.size()) >= limitOfUser(api, "template", request.userId))
+        return countLimitReply();
+    Json created = {{"id", newDocumentId().toStdString()}};
+    created.update(body);
+    templates.push_back(created);
+    api.setDocument(list, templates);
+    return ApiReply::ok(created);
+}
+
+// Copies a template of the public gallery (the document "gallery_templates") into the user's own.
+ApiReply copyTemplate(ApiServer &api, const ApiRequest &request)
+{
+    Json gallery = storedList(api, QStringLiteral("gallery_templates"));
+    const auto source = findDocId(gallery, docText(request.json(), "id"));
+    if (source == gallery.end())
+        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such template"));
+    const QString list = ownListName("templates", request.userId);
+    Json templates = storedList(api, list);
+    if (qint64(templates.size()) >= limitOfUser(api, "template", request.userId))
+        return countLimitReply();
+    Json copied = *source;
+    copied["id"] = newDocumentId().toStdString();
+    copied["visibility"] = "PRIVATE";
+    templates.push_back(copied);
+    api.setDocument(list, templates);
+    return ApiReply::ok(copied);
+}
+
+} // namespace
+
+void registerDocumentEndpoints(ApiServer &server)
+{
+    const auto post = [&server](const char *path, ApiServer::Handler handler) {
+        server.route(QStringLiteral("POST"), QLatin1String(path), std::move(handler), ApiServer::Access::user);
+    };
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/document/count"), docCount, ApiServer::Access::user);
+    post("/api/v1/document/upload", docUpload);
+    post("/api/v1/document/modify", docModify);
+    post("/api/v1/document/remove", docRemove);
+    post("/api/v1/document/copy", docCopy);
+    post("/api/v1/document/rename", docRename);
+    post("/api/v1/template/modify", modifyTemplate);
+    post("/api/v1/template/copy", copyTemplate);
+}

@@ -11,6 +11,7 @@
 #include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/views/tabs/bottom_info_bar.h"
 #include "vevuzevido/views/tabs/canvas_zoom_bar.h"
+#include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
 #include "fluent_controls/fluent_menu_flyout.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
@@ -99,6 +100,8 @@ void editorFramePictures(gallery_dev::Gallery &g)
     saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *editor, QSize(kFrameSize.width(), BottomInfoBar::kHeight));
     auto *zoom = new CanvasZoomBar(editor.get(), true, true, nullptr);
     g.save(QStringLiteral("editor_zoom_bar"), zoom);
+    saveBar<EditToolBar>(g, QStringLiteral("editor_tool_bar"), *editor,
+                         QSize(kFrameSize.width() - NewNodeBar::kWidth, EditToolBar::kHeight));
     saveBar<NewNodeBar>(g, QStringLiteral("editor_new_node_bar"), *editor, QSize(NewNodeBar::kWidth, 640));
     saveMenu(g, QStringLiteral("editor_shape_menu"), NewNodeBar::shapeItems(*editor), NewNodeBar::kShapeMenuMinWidth);
 }

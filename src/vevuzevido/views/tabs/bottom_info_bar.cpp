@@ -92,6 +92,11 @@ QString BottomInfoBar::labelText(const MivoraController &controller)
            osTr(QStringLiteral("bbar_column"));
 }
 
+LabelButton *BottomInfoBar::printerButton() const
+{
+    return printerSlot_ ? printerSlot_->button() : nullptr;
+}
+
 QString BottomInfoBar::labelTextShown() const
 {
     return label_ ? label_->text() : QString();
@@ -108,9 +113,7 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
         row_->addWidget(divider(this));
         row_->addWidget(tab_bar_kit::label(osTr(QStringLiteral("printer")), greyStyle(), this));
         row_->addSpacing(kPrinterGap);
-        printerSlot_ = new QWidget(this);
-        auto *slot = new QHBoxLayout(printerSlot_);
-        slot->setContentsMargins(0, 0, 0, 0);
+        printerSlot_ = new tab_bar_kit::ButtonSlot(this);
         row_->addWidget(printerSlot_);
         row_->addWidget(divider(this));
         position_ = new PositionText(&controller, this);
@@ -144,12 +147,7 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
         });
         watcher->setFuture(target->config->buttonDelegate()->onBottomBarPrinter());
     };
-    if (printer_) {
-        printer_->hide();
-        printer_->deleteLater(); // it may be the button whose press led here
-    }
-    printer_ = new LabelButton(options, printerSlot_);
-    printerSlot_->layout()->addWidget(printer_);
+    printerSlot_->set(options);
 }
 
 void BottomInfoBar::paintEvent(QPaintEvent *)

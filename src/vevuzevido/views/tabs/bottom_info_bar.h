@@ -8,6 +8,9 @@
 
 class LabelButton;
 class MivoraController;
+namespace tab_bar_kit {
+class ButtonSlot;
+}
 class QHBoxLayout;
 class QLabel;
 
@@ -40,7 +43,7 @@ public:
     static QString labelText(const MivoraController &controller);
 
     QString labelTextShown() const;
-    LabelButton *printerButton() const { return printer_; }
+    LabelButton *printerButton() const;
     PositionText *positionText() const { return position_; }
     QSize sizeHint() const override { return {0, kHeight}; }
 
@@ -52,7 +55,6 @@ protected:
 private:
     QHBoxLayout *row_ = nullptr;
     QLabel *label_ = nullptr;
-    QWidget *printerSlot_ = nullptr;
-    QPointer<LabelButton> printer_;
+    tab_bar_kit::ButtonSlot *printerSlot_ = nullptr;
     PositionText *position_ = nullptr;
 };

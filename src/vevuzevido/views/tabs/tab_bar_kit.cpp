@@ -2,6 +2,7 @@
 
 #include "vevuzevido/state/mivora_theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -48,6 +49,23 @@ void paintGround(QPainter &painter, const QRect &rect, Qt::Edge divider)
         painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
         break;
     }
+}
+
+ButtonSlot::ButtonSlot(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+}
+
+void ButtonSlot::set(const LabelButtonOptions &options)
+{
+    if (button_) {
+        button_->hide();
+        button_->deleteLater(); // it may be the button whose press led here
+    }
+    button_ = new LabelButton(options, this);
+    layout()->addWidget(button_);
+    button_->show();
 }
 
 } // namespace tab_bar_kit

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "design/bn_style.h"
+#include "vevuzevido/views/widgets/label_button.h"
+
+#include <QPointer>
 
 #include <QString>
 #include <QWidget>
@@ -25,5 +28,17 @@ QString tooltip(const QString &text, const QString &shortcut, const QString &des
 
 // A bar's white ground with a one-pixel line in the editor's divider colour along one edge.
 void paintGround(QPainter &painter, const QRect &rect, Qt::Edge divider);
+
+// A place in a bar that holds one button, made again whenever its look or enabled state changes; the
+// place itself stays, so the bar around it keeps its layout and scroll position.
+class ButtonSlot : public QWidget {
+public:
+    explicit ButtonSlot(QWidget *parent = nullptr);
+    LabelButton *button() const { return button_; }
+    void set(const LabelButtonOptions &options);
+
+private:
+    QPointer<LabelButton> button_;
+};
 
 } // namespace tab_bar_kit

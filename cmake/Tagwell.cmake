@@ -2,6 +2,16 @@
 
 set(TAGWELL_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tagwell_pch.h)
 
+# An instrumented program starts several times slower (about 2 s for each run of the tool), and a test that
+# runs the tool once per command, or a test program listing its cases, needs the longer limits there.
+if(TAGWELL_SANITIZE)
+  set(TAGWELL_TEST_TIMEOUT 600)
+  set(TAGWELL_DISCOVERY_TIMEOUT 60)
+else()
+  set(TAGWELL_TEST_TIMEOUT 120)
+  set(TAGWELL_DISCOVERY_TIMEOUT 5)
+endif()
+
 # The precompiled header is built once, here, and every target reuses it instead of building its own copy.
 add_library(tagwell_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/tagwell_pch.cpp)
 target_compile_options(tagwell_pch PRIVATE -Wall -Wextra)
@@ -50,8 +60,9 @@ function(tagwell_test name)
   tagwell_common(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${TAGWELL_DISCOVERY_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES TIMEOUT ${TAGWELL_TEST_TIMEOUT} ${ARG_PROPERTIES} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # tagwell_bench(name SOURCES ... LIBS ...)

@@ -239,6 +239,17 @@ TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
     EXPECT_TRUE(received().contains(hexBytes("1B 4A FF 1B 4A 2D 10 FF FE 45")));
+
+    // Any other value that does not fit its byte fails the page, with the reason in the error log.
+    fake->chunks.clear();
+    statuses.clear();
+    configure([](DeviceConfigBean &config) { config.esc_location_value = 300; });
+    manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
+    waitForTheJob();
+    EXPECT_EQ(statuses, QStringList({"Rendering failed"}));
+    EXPECT_TRUE(received().isEmpty());
+    const QString logged = CacheUtil::readErrorLogs().last().error;
+    EXPECT_TRUE(logged.startsWith("打印pdf异常:ESC value 300 is outside 0..255")) << logged.toStdString();
 }
 
 TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)

@@ -1,12 +1,354 @@
 #include "app/utils/template_util.h"
 
+#include "app/net/net_client.h"
+#include "app/net/request_upload_client.h"
+#include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/file_util.h"
+#include "app/utils/save_util.h"
+#include "app/utils/user_util.h"
+#include "design/url_check.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+constexpr qint64 saveNetWaiting = 0;
 constexpr qint64 saveNetRunning = 1;
+constexpr qint64 saveNetDone = 2;
+constexpr const char *countLimitCode = "DOCUMENT_COUNT_LIMIT";
+constexpr const char *publicVisibility = "PUBLIC";
+constexpr const char *privateVisibility = "PRIVATE";
+
+template <class T>
+QFuture<T> ready(T value)
+{
+    return QtFuture::makeReadyFuture(std::move(value));
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+NetClient::Options quiet()
+{
+    NetClient::Options options;
+    options.showErrorToast = false;
+    return options;
+}
+
+SharedTemplate shared(const TemplateBean &bean)
+{
+    return std::make_shared<const TemplateBean>(bean);
+}
+
+// The template's id in the server's answer, empty when it is no success with a template.
+QString answeredId(const std::optional<NetResponse> &envelope)
+{
+    if (!envelope || envelope->err != 0 || !envelope->data || !envelope->data->is_object())
+        return {};
+    const auto id = envelope->data->find("id");
+    if (id == envelope->data->end())
+        return {};
+    return id->is_string() ? QString::fromStdString(id->get<std::string>())
+                           : id->is_number() ? QString::fromStdString(id->dump()) : QString();
+}
+
+Json textList(const QStringList &texts)
+{
+    Json list = Json::array();
+    for (const QString &text : texts)
+        list.push_back(utf8(text));
+    return list;
+}
+
+QStringList splitList(const QString &joined)
+{
+    return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
+}
+
+Json registration(const TemplateBean &bean, const QString &background, const QString &cover, const QString &link)
+{
+    QStringList tags;
+    for (const auto &tag : bean.tags)
+        tags << tag.name;
+    QStringList classifications;
+    for (const auto &classification : bean.classifications)
+        classifications << classification.id;
+    Json metadata = Json::object();
+    if (!bean.specification_id.isEmpty())
+        metadata["specification_id"] = utf8(bean.specification_id);
+    metadata["shape"] = bean.type != 0 ? "CIRCLE" : "RECTANGLE";
+    metadata["width"] = double(bean.width);
+    metadata["height"] = double(bean.height);
+    metadata["background"] = utf8(background);
+    metadata["column_count"] = bean.column_count;
+    metadata["column_gap"] = double(bean.column_gap);
+    metadata["background_color"] = utf8(bean.background_color);
+
+    Json body = Json::object();
+    if (!bean.id.isEmpty())
+        body["id"] = utf8(bean.id);
+    body["title"] = utf8(bean.title);
+    body["edition"] = {{"cover", utf8(cover)}, {"link", utf8(link)}};
+    body["tags"] = textList(bean.tags.isEmpty() ? splitList(bean.tagsString) : tags);
+    body["classifications"] =
+        textList(bean.classifications.isEmpty() ? splitList(bean.classificationsString) : classifications);
+    body["metadata"] = std::move(metadata);
+    body["visibility"] = privateVisibility;
+    body["customized"] = bean.customized;
+    body["variables"] = utf8(bean.variables);
+    return body;
+}
+
+// The background's address: uploaded bytes, an address as it is, or a local picture uploaded. None when
+// the picture had to be uploaded and could not be.
+QFuture<std::optional<QString>> backgroundAddress(const TemplateBean &bean)
+{
+    using Answer = std::optional<QString>;
+    if (bean.backgroundData && !bean.backgroundData->isEmpty())
+        return RequestUploadClient::uploadFileData(*bean.backgroundData, QStringLiteral("background.png"))
+            .then([](const QString &address) { return Answer(address); });
+    if (bean.background.isEmpty() || UrlCheck::isWebAddress(bean.background))
+        return ready(Answer(bean.background));
+    // A template file from anyone can name any local file: only a picture ever leaves this computer.
+    QImageReader reader(bean.background);
+    if (!reader.canRead()) {
+        qWarning("Template %s: background %s is no picture and is not uploaded", qUtf8Printable(bean.title),
+                 qUtf8Printable(bean.background));
+        return ready(Answer(QString()));
+    }
+    return RequestUploadClient::uploadFilePath(bean.background).then([](const QString &address) {
+        return address.isEmpty() ? Answer() : Answer(address);
+    });
+}
 
 } // namespace
+
+void TemplateUtil::setMonitor(std::unique_ptr<ConnectivityMonitor> monitor)
+{
+    QObject::disconnect(monitorConnection_);
+    monitor_ = std::move(monitor);
+}
+
+ConnectivityMonitor &TemplateUtil::monitor()
+{
+    if (!monitor_)
+        monitor_ = ConnectivityMonitor::system();
+    return *monitor_;
+}
+
+void TemplateUtil::init()
+{
+    online_ = monitor().isOnline();
+    loadData();
+    QObject::disconnect(monitorConnection_);
+    monitorConnection_ = QObject::connect(&monitor(), &ConnectivityMonitor::onlineChanged, [](bool online) {
+        online_ = online;
+        if (online && !busy_)
+            saveData();
+    });
+    events_ = eventBus().onAll([](const BusMessage &message) {
+        if (const auto *added = message.as<TemplateUtilAddEvent>()) {
+            if (!added->data || !UserUtil::isLogin())
+                return;
+            addTemplate(*added->data);
+            if (!busy_)
+                saveData();
+        } else if (message.is<TemplateUtilLoginEvent>()) {
+            loadData();
+        }
+    });
+}
+
+void TemplateUtil::dispose()
+{
+    QObject::disconnect(monitorConnection_);
+    events_.cancel();
+}
+
+void TemplateUtil::loadData()
+{
+    if (!UserUtil::isLogin())
+        return;
+    QList<std::shared_ptr<TemplateBean>> queue;
+    for (const TemplateBean &bean : CacheDBUtil::querySaveNetTemplates()) {
+        const auto running = std::find_if(templates.cbegin(), templates.cend(), [&](const auto &entry) {
+            return entry->db_saveNet == saveNetRunning && entry->db_id == bean.db_id;
+        });
+        queue.append(running != templates.cend() ? *running : std::make_shared<TemplateBean>(bean));
+    }
+    templates = queue;
+    qInfo("Templates waiting for upload: %lld", qlonglong(templates.size()));
+    if (!busy_)
+        saveData();
+}
+
+void TemplateUtil::saveData()
+{
+    if (!UserUtil::isLogin() || templates.isEmpty() || !online_) {
+        busy_ = false;
+        return;
+    }
+    busy_ = true;
+    const std::shared_ptr<TemplateBean> entry = templates.constFirst();
+    saveToNetData(entry).then(QCoreApplication::instance(), [entry](bool done) { stepDone(entry, done); });
+}
+
+void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool done)
+{
+    if (done) {
+        templates.removeOne(entry);
+    } else if (entry->saveNetAgain) {
+        entry->db_saveNet = saveNetWaiting;
+        entry->db_saveNetErrorTimes += 1;
+        TemplateUpdate update;
+        update.saveNet = saveNetWaiting;
+        update.saveNetErrorTimes = entry->db_saveNetErrorTimes;
+        CacheUtil::dbUpdateTemplate(entry->db_id.toLongLong(), entry->customized, update);
+        SaveUtil::updateRelativeTemplate(*entry);
+        templates.removeOne(entry);
+    } else {
+        entry->db_saveNet = saveNetWaiting;
+        templates.removeOne(entry);
+        entry->saveNetAgain = true;
+        templates.append(entry);
+    }
+    // The next step starts from the event loop, so a long queue never deepens the stack.
+    QTimer::singleShot(0, QCoreApplication::instance(), &TemplateUtil::saveData);
+}
+
+QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &bean)
+{
+    if (bean->db_saveNet == saveNetDone)
+        return ready(true);
+    QFuture<bool> room = ready(true);
+    if (bean->id.isEmpty())
+        room = FileUtil::docCount(false).then([](const std::optional<DocCountBean> &quota) {
+            return quota && quota->leave_total >= 1;
+        });
+    return room
+        .then([bean](bool hasRoom) {
+            if (!hasRoom)
+                return ready(false);
+            bean->db_saveNet = saveNetRunning;
+            return copyFromGallery(bean)
+                .then([bean](std::optional<bool> ended) { return ended ? ready(*ended) : uploadAndRegister(bean); })
+                .unwrap();
+        })
+        .unwrap();
+}
+
+// Ends the upload (true) when the account is full; none goes on with the upload.
+QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr<TemplateBean> &bean)
+{
+    if (bean->visibility != QLatin1String(publicVisibility) || bean->id.isEmpty())
+        return ready(std::optional<bool>());
+    return netClient()
+        .post<NetResponse>(QStringLiteral("/api/v1/template/copy"), Json{{"id", utf8(bean->id)}}, {}, quiet())
+        .then([bean](const std::optional<NetResponse> &envelope) -> std::optional<bool> {
+            bean->visibility = QLatin1String(privateVisibility);
+            bean->id.clear();
+            if (envelope && envelope->code == QLatin1String(countLimitCode)) {
+                bean->db_saveNet = saveNetWaiting;
+                _updateLocal(*bean);
+                return true;
+            }
+            const QString copied = answeredId(envelope);
+            if (!copied.isEmpty()) {
+                bean->id = copied;
+                TemplateUpdate update;
+                update.netId = copied;
+                update.timestamp = bean->db_ctimestamp;
+                CacheUtil::dbUpdateTemplate(bean->db_id.toLongLong(), bean->customized, update);
+                SaveUtil::updateRelativeTemplate(*bean);
+            }
+            return std::nullopt;
+        });
+}
+
+QFuture<bool> TemplateUtil::uploadAndRegister(const std::shared_ptr<TemplateBean> &bean)
+{
+    return backgroundAddress(*bean)
+        .then([bean](const std::optional<QString> &background) {
+            if (!background)
+                return ready(false);
+            if (!bean->editCoverData || bean->editCoverData->isEmpty())
+                return ready(false);
+            return RequestUploadClient::uploadFileData(*bean->editCoverData, QStringLiteral("cover.png"))
+                .then([bean, background = *background](const QString &cover) {
+                    if (cover.isEmpty() || !bean->editJsonString || bean->editJsonString->isEmpty())
+                        return ready(false);
+                    return RequestUploadClient::uploadFileString(*bean->editJsonString, QStringLiteral("json.json"))
+                        .then([bean, background, cover](const QString &link) {
+                            return link.isEmpty() ? ready(false) : registerTemplate(bean, background, cover, link);
+                        })
+                        .unwrap();
+                })
+                .unwrap();
+        })
+        .unwrap();
+}
+
+QFuture<bool> TemplateUtil::registerTemplate(const std::shared_ptr<TemplateBean> &bean, const QString &background,
+                                             const QString &cover, const QString &link)
+{
+    // A gallery template is never changed in place.
+    if (bean->visibility == QLatin1String(publicVisibility))
+        bean->id.clear();
+    return netClient()
+        .post<NetResponse>(QStringLiteral("/api/v1/template/modify"), registration(*bean, background, cover, link), {},
+                           quiet())
+        .then([bean](const std::optional<NetResponse> &envelope) {
+            if (envelope && envelope->code == QLatin1String(countLimitCode)) {
+                bean->db_saveNet = saveNetWaiting;
+                _updateLocal(*bean);
+                return true;
+            }
+            const QString id = answeredId(envelope);
+            if (id.isEmpty())
+                return false;
+            bean->id = id;
+            const auto newer = std::find_if(templates.cbegin(), templates.cend(), [&](const auto &entry) {
+                return entry != bean && entry->db_id == bean->db_id;
+            });
+            if (newer != templates.cend()) {
+                // Saved again during the upload: that save is uploaded next, as a change of this cloud template.
+                (*newer)->id = id;
+                if ((*newer)->visibility == QLatin1String(publicVisibility))
+                    (*newer)->visibility = QLatin1String(privateVisibility);
+                bean->db_saveNet = saveNetWaiting;
+                _updateLocal(*bean);
+                SaveUtil::updateRelativeTemplate(*bean);
+            } else {
+                bean->db_saveNet = saveNetDone;
+                eventBus().fire(TemplateNetRefreshEvent{shared(*bean)});
+                _updateLocal(*bean);
+            }
+            return true;
+        });
+}
+
+void TemplateUtil::_updateLocal(const TemplateBean &bean)
+{
+    TemplateUpdate update;
+    update.netId = bean.id;
+    update.timestamp = bean.db_ctimestamp;
+    update.saveNet = bean.db_saveNet;
+    update.saveNetErrorTimes = bean.db_saveNetErrorTimes;
+    CacheUtil::dbUpdateTemplate(bean.db_id.toLongLong(), bean.customized, update);
+    SaveUtil::updateRelativeTemplate(bean);
+    eventBus().fire(TemplateUtilLocalRefreshEvent{shared(bean)});
+}
 
 void TemplateUtil::addTemplate(const TemplateBean &bean)
 {
@@ -14,8 +356,8 @@ void TemplateUtil::addTemplate(const TemplateBean &bean)
     for (qsizetype at = 0; at < templates.size(); ++at) {
         if (templates.at(at)->db_id != bean.db_id)
             continue;
-        if (templates.at(at)->db_saveNet != 0)
-            entry->visibility = QStringLiteral("PRIVATE");
+        if (templates.at(at)->db_saveNet != saveNetWaiting)
+            entry->visibility = QLatin1String(privateVisibility);
         else
             templates.removeAt(at);
         break;
@@ -28,11 +370,9 @@ bool TemplateUtil::checkNetSaving(const TemplateBean &bean)
 {
     if (bean.db_id.isEmpty())
         return false;
-    for (const auto &entry : templates) {
-        if (entry->db_id == bean.db_id && entry->db_saveNet == saveNetRunning)
-            return true;
-    }
-    return false;
+    return std::any_of(templates.cbegin(), templates.cend(), [&](const auto &entry) {
+        return entry->db_id == bean.db_id && entry->db_saveNet == saveNetRunning;
+    });
 }
 
 bool TemplateUtil::canUpdate(TemplateBean &bean)

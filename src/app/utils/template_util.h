@@ -3,13 +3,36 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "app/utils/connectivity_monitor.h"
+#include "app/utils/event_bus.h"
 
+#include <QFuture>
 #include <QList>
 
 #include <memory>
 
 class TemplateUtil {
 public:
+    // Starts the queue: loads what is still to upload and follows connectivity, saves and sign-ins.
+    static void init();
+    // Stops following them; the queue itself stays.
+    static void dispose();
+    // Replaces the queue with the local templates still to upload and starts a pass unless one runs; an
+    // entry being uploaded stays the same entry.
+    static void loadData();
+    // One step of a pass; it starts the next by itself until the queue is empty, the user signed out or
+    // the internet unreachable.
+    static void saveData();
+    // Uploads one template: true when done with it (uploaded, or the quota is full), false on failure.
+    static QFuture<bool> saveToNetData(const std::shared_ptr<TemplateBean> &bean);
+    // Writes the template's cloud state into its row and announces it.
+    static void _updateLocal(const TemplateBean &bean);
+
+    // The connectivity monitor the queue follows: the system's unless a test installs its own before init.
+    static void setMonitor(std::unique_ptr<ConnectivityMonitor> monitor);
+    static ConnectivityMonitor &monitor();
+    static bool isBusy() { return busy_; }
+
     // Waiting and running uploads, first entry next. Entries are shared so that an upload in progress
     // can tell its own entry from a newer save of the same template.
     static inline QList<std::shared_ptr<TemplateBean>> templates;
@@ -23,4 +46,17 @@ public:
     // Whether the template may be changed or deleted now: not while it is being uploaded. A template
     // without local id gets the id of its local row, found by cloud id.
     static bool canUpdate(TemplateBean &bean);
+
+private:
+    static QFuture<std::optional<bool>> copyFromGallery(const std::shared_ptr<TemplateBean> &bean);
+    static QFuture<bool> uploadAndRegister(const std::shared_ptr<TemplateBean> &bean);
+    static QFuture<bool> registerTemplate(const std::shared_ptr<TemplateBean> &bean, const QString &background,
+                                          const QString &cover, const QString &link);
+    static void stepDone(const std::shared_ptr<TemplateBean> &entry, bool done);
+
+    static inline bool busy_ = false;
+    static inline bool online_ = true;
+    static inline std::unique_ptr<ConnectivityMonitor> monitor_;
+    static inline QMetaObject::Connection monitorConnection_;
+    static inline EventSubscription events_;
 };

@@ -1,0 +1,307 @@
+// The template upload queue's passes against the local API server, with a connectivity monitor the tests
+// switch: offline saves, a save during an upload, gallery copies, quotas, failures and reconnection.
+#include "app/net/request_upload_client.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/template_util.h"
+#include "net_test_support.h"
+#include "sqlite_reader.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+using namespace net_test;
+
+constexpr const char *modifyPath = "/api/v1/template/modify";
+
+class UploadQueue : public NetClientTest {
+protected:
+    void SetUp() override
+    {
+        NetClientTest::SetUp();
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        CacheDBUtil::init();
+        ASSERT_TRUE(CacheDBUtil::appDatabase().open());
+        SqliteFile(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db")).exec("DELETE FROM \"template\"");
+        server.addUser(QStringLiteral("ann"));
+        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        TemplateUtil::templates.clear();
+        auto owned = std::make_unique<ConnectivityMonitor>();
+        monitor = owned.get();
+        TemplateUtil::setMonitor(std::move(owned));
+        refreshes = eventBus().on<TemplateNetRefreshEvent>([this](const TemplateNetRefreshEvent &e) {
+            netRefreshed << e.data->title;
+        });
+    }
+    void TearDown() override
+    {
+        TemplateUtil::dispose();
+        settle();
+        TemplateUtil::templates.clear();
+        TemplateUtil::setMonitor(nullptr);
+        AppOverlay::setToastSink({});
+        netClient().storeToken(QString());
+        NetClientTest::TearDown();
+    }
+
+    // A saved label with its row.
+    TemplateBean label(const QString &title)
+    {
+        TemplateBean bean;
+        bean.title = title;
+        bean.width = 50;
+        bean.height = 30;
+        bean.visibility = QStringLiteral("PRIVATE");
+        bean.editCoverData = QByteArray("cover of ") + title.toUtf8();
+        bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title);
+        bean.db_ctimestamp = 1700000000000;
+        const qint64 row = CacheUtil::dbInsertTemplate(CacheUtil::dbTemplateFilePath(title), title, 50, 30);
+        EXPECT_GT(row, 0);
+        bean.db_id = QString::number(row);
+        return bean;
+    }
+    void save(const TemplateBean &bean) { eventBus().fire(TemplateUtilAddEvent{std::make_shared<const TemplateBean>(bean)}); }
+    // Runs the event loop until no pass runs and every event is delivered.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        for (int round = 0; round < 1000 && TemplateUtil::isBusy(); ++round) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QCoreApplication::processEvents();
+    }
+    template <class Condition>
+    void runUntil(Condition condition)
+    {
+        for (int round = 0; round < 1000 && !condition(); ++round) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        ASSERT_TRUE(condition());
+    }
+    // saveNet, saveNetErrorTimes and netId of the row, read by SQLite itself.
+    std::string row(const TemplateBean &bean)
+    {
+        const auto rows = SqliteFile(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db"))
+                              .rows("SELECT saveNet, saveNetErrorTimes, netId FROM \"template\" WHERE id = "
+                                    + bean.db_id.toStdString());
+        if (rows.size() != 1)
+            return "no row";
+        return rows[0][0].value_or("null") + " " + rows[0][1].value_or("null") + " " + rows[0][2].value_or("null");
+    }
+    QList<Json> modifies()
+    {
+        QList<Json> bodies;
+        for (const RecordedRequest &request : server.requests(modifyPath))
+            bodies << Json::parse(request.body.toStdString());
+        return bodies;
+    }
+    QStringList queueTitles()
+    {
+        QStringList titles;
+        for (const auto &entry : TemplateUtil::templates)
+            titles << entry->title;
+        return titles;
+    }
+
+    ConnectivityMonitor *monitor = nullptr;
+    QStringList netRefreshed;
+    EventSubscription refreshes;
+};
+
+TEST_F(UploadQueue, OfflineSavesLeaveOneEntryThatUploadsWhenOnline)
+{
+    monitor->setOnline(false);
+    TemplateUtil::init();
+    TemplateBean shelf = label("shelf");
+    save(shelf);
+    shelf.title = QStringLiteral("shelf v2");
+    shelf.editJsonString = QStringLiteral(R"({"title":"shelf v2"})");
+    shelf.tagsString = QStringLiteral("food,dry");
+    shelf.type = 1;
+    save(shelf);
+    settle();
+    EXPECT_EQ(queueTitles(), QStringList{"shelf v2"});
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    monitor->setOnline(true);
+    settle();
+    EXPECT_TRUE(TemplateUtil::templates.isEmpty());
+    const QList<Json> bodies = modifies();
+    ASSERT_EQ(bodies.size(), 1);
+    const Json &body = bodies[0];
+    QStringList keys;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    EXPECT_EQ(keys, (QStringList{"title", "edition", "tags", "classifications", "metadata", "visibility", "customized",
+                                 "variables"}));
+    EXPECT_EQ(body["tags"], Json({"food", "dry"}));
+    EXPECT_EQ(body["metadata"].dump(), R"({"shape":"CIRCLE","width":50.0,"height":30.0,"background":"",)"
+                                       R"("column_count":1,"column_gap":2.0,"background_color":""})");
+    // The uploaded document is the one saved last.
+    EXPECT_EQ(await(netClient().getSimple(QString::fromStdString(body["edition"]["link"].get<std::string>()))).value_or(""),
+              QByteArray(R"({"title":"shelf v2"})"));
+    const std::string id = server.document("templates:ann")->at(0)["id"].get<std::string>();
+    EXPECT_EQ(row(shelf), "2 0 " + id);
+    EXPECT_EQ(netRefreshed, QStringList{"shelf v2"});
+}
+
+TEST_F(UploadQueue, ASaveDuringTheUploadIsUploadedNextAsAChangeOfTheSameCloudTemplate)
+{
+    server.script(modifyPath, {0, {}, {}, {}, 300, false});
+    TemplateUtil::init();
+    TemplateBean box = label("box");
+    save(box);
+    runUntil([&] { return TemplateUtil::checkNetSaving(box); });
+    box.title = QStringLiteral("box v2");
+    box.visibility = QStringLiteral("PUBLIC"); // the running upload makes it the user's own
+    save(box);
+    runUntil([&] { return TemplateUtil::templates.size() == 2; });
+    EXPECT_FALSE(TemplateUtil::canUpdate(box));
+    settle();
+
+    const QList<Json> bodies = modifies();
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_FALSE(bodies[0].contains("id"));
+    const Json created = server.document("templates:ann")->at(0);
+    EXPECT_EQ(bodies[1]["id"], created["id"]);
+    EXPECT_EQ(bodies[1]["title"], "box v2");
+    EXPECT_EQ(server.document("templates:ann")->size(), 1u);
+    EXPECT_TRUE(server.requests("/api/v1/template/copy").isEmpty());
+    EXPECT_EQ(row(box), "2 0 " + created["id"].get<std::string>());
+    EXPECT_TRUE(TemplateUtil::canUpdate(box));
+}
+
+TEST_F(UploadQueue, GalleryTemplatesAreCopiedFirstOrCreatedWhenTheCopyFails)
+{
+    server.setDocument("gallery_templates", Json::array({{{"id", "g1"}, {"title", "Gallery"}}}));
+    TemplateUtil::init();
+    TemplateBean fromGallery = label("from gallery");
+    fromGallery.id = QStringLiteral("g1");
+    fromGallery.visibility = QStringLiteral("PUBLIC");
+    save(fromGallery);
+    TemplateBean unknown = label("unknown");
+    unknown.id = QStringLiteral("gone");
+    unknown.visibility = QStringLiteral("PUBLIC");
+    save(unknown);
+    settle();
+
+    const auto copies = server.requests("/api/v1/template/copy");
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_EQ(copies[0].body, QByteArray(R"({"id":"g1"})"));
+    const QList<Json> bodies = modifies();
+    ASSERT_EQ(bodies.size(), 2);
+    const Json copied = server.document("templates:ann")->at(0);
+    EXPECT_EQ(bodies[0]["id"], copied["id"]);
+    EXPECT_EQ(bodies[0]["visibility"], "PRIVATE");
+    EXPECT_FALSE(bodies[1].contains("id"));
+    EXPECT_EQ(row(fromGallery), "2 0 " + copied["id"].get<std::string>());
+}
+
+TEST_F(UploadQueue, QuotaAndFailuresAreCountedAsThePartSays)
+{
+    TemplateUtil::init();
+    // No document slot left and no cloud id: nothing is sent and the entry fails twice.
+    server.setDocument("document_limit", 0);
+    TemplateBean full = label("full");
+    save(full);
+    settle();
+    EXPECT_TRUE(server.requests(RequestUploadClient::presignedPath).isEmpty());
+    EXPECT_TRUE(modifies().isEmpty());
+    EXPECT_EQ(row(full), "0 1 ");
+
+    // The server's template quota ends the entry without counting a failure.
+    server.setDocument("document_limit", 100);
+    server.setDocument("template_limit", 0);
+    TemplateBean refused = label("refused");
+    save(refused);
+    settle();
+    EXPECT_EQ(modifies().size(), 1);
+    EXPECT_EQ(row(refused), "0 0 ");
+
+    // A failing entry is tried again after the others, once.
+    server.setDocument("template_limit", 100);
+    server.clearRequests();
+    server.route(QStringLiteral("POST"), modifyPath, [](ApiServer &, const ApiRequest &request) {
+        if (request.json()["title"] == "broken")
+            return ApiReply::failure(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("broken"));
+        return ApiReply::ok({{"id", "t-" + request.json()["title"].get<std::string>()}});
+    });
+    monitor->setOnline(false);
+    TemplateBean broken = label("broken");
+    TemplateBean fine = label("fine");
+    save(broken);
+    save(fine);
+    settle();
+    monitor->setOnline(true);
+    settle();
+    QStringList titles;
+    for (const Json &body : modifies())
+        titles << QString::fromStdString(body["title"].get<std::string>());
+    EXPECT_EQ(titles, (QStringList{"broken", "fine", "broken"}));
+    EXPECT_EQ(row(broken), "0 1 ");
+    EXPECT_EQ(row(fine), "2 0 t-fine");
+}
+
+TEST_F(UploadQueue, GoingOfflineMidPassStopsAtTheNextStepAndResumes)
+{
+    server.script(modifyPath, {0, {}, {}, {}, 300, false});
+    TemplateUtil::init();
+    monitor->setOnline(false);
+    TemplateBean first = label("first");
+    TemplateBean second = label("second");
+    save(first);
+    save(second);
+    settle();
+    monitor->setOnline(true);
+    runUntil([&] { return TemplateUtil::checkNetSaving(first); });
+    monitor->setOnline(false);
+    settle();
+    EXPECT_EQ(modifies().size(), 1);
+    EXPECT_EQ(queueTitles(), QStringList{"second"});
+    EXPECT_EQ(row(first).substr(0, 4), "2 0 ");
+
+    monitor->setOnline(true);
+    settle();
+    EXPECT_EQ(modifies().size(), 2);
+    EXPECT_TRUE(TemplateUtil::templates.isEmpty());
+}
+
+TEST_F(UploadQueue, OnlyAPictureNamedAsBackgroundLeavesTheComputer)
+{
+    TemplateUtil::init();
+    QFile secret(dir.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("password=hunter2");
+    secret.close();
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("back.png")));
+
+    TemplateBean leaky = label("leaky");
+    leaky.background = secret.fileName();
+    save(leaky);
+    TemplateBean pictured = label("pictured");
+    pictured.background = dir.filePath("back.png");
+    save(pictured);
+    TemplateBean addressed = label("addressed");
+    addressed.background = QStringLiteral("https://cdn.tagwell.com/back.png");
+    save(addressed);
+    settle();
+
+    for (const RecordedRequest &request : server.requests("/oss/tagwell"))
+        EXPECT_FALSE(request.body.contains("hunter2"));
+    const QList<Json> bodies = modifies();
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_EQ(bodies[0]["metadata"]["background"], "");
+    EXPECT_TRUE(bodies[1]["metadata"]["background"].get<std::string>().ends_with("/back.png"));
+    EXPECT_EQ(bodies[2]["metadata"]["background"], "https://cdn.tagwell.com/back.png");
+    EXPECT_EQ(row(leaky).substr(0, 2), "2 ");
+}
+
+} // namespace

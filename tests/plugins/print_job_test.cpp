@@ -288,12 +288,13 @@ TEST_F(PrintJob, DataRowsArePrefetchedOneAheadAndOnlyTheFirstKeepsItsImage)
     QList<WrapperRowBean> rows;
     for (int i = 0; i < 3; ++i)
         rows.append(WrapperRowBean(std::make_shared<LabelTemplateStorage>(), i));
-    // Two collated passes over three rows: row 1 is asked for ahead of row 0; the second pass renders
-    // again only row 1, dropped while row 2 printed; rows 0 and 2 still hold their images.
+    // Two collated passes over three rows: each row is rendered while the page before it is built, so
+    // none is rendered twice in a pass; the second pass renders again only row 1, dropped while row 2
+    // printed, as rows 0 and 2 still hold their images.
     manager.doPrintExcel(true, 1, 2, rows, 0, 0, 30, 8, 40, {}, 0, false, true);
     waitForTheJob();
     manager.setRowRenderer({});
-    EXPECT_EQ(rendered, QList<int>({1, 0, 2, 1}));
+    EXPECT_EQ(rendered, QList<int>({0, 1, 2, 1}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
     EXPECT_EQ(statuses.last(), "Printed successfully");
 }

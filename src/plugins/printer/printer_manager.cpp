@@ -314,19 +314,23 @@ void PrinterManager::endJob(quint64 generation)
     isRendering = false;
 }
 
-std::optional<QByteArray> PrinterManager::buildOnWorker(Job &job, std::function<PageBuild()> build)
+QFuture<PrinterManager::PageBuild> PrinterManager::startOnWorker(std::function<PageBuild()> build)
 {
-    statusText = text("hint_rendering");
-    const auto operation = freshOperation(m_buildOperation);
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
     // next label and writes to the printer.
-    const std::optional<PageBuild> built = operation->await(QtConcurrent::run([build = std::move(build)] {
+    return QtConcurrent::run([build = std::move(build)] {
         try {
             return build();
         } catch (...) {
             return PageBuild{std::nullopt, {}, std::current_exception()};
         }
-    }));
+    });
+}
+
+std::optional<QByteArray> PrinterManager::awaitBuild(Job &job, QFuture<PageBuild> building)
+{
+    statusText = text("hint_rendering");
+    const std::optional<PageBuild> built = freshOperation(m_buildOperation)->await(std::move(building));
     if (!built)
         throw Abandoned{};
     if (built->error) {
@@ -342,11 +346,11 @@ std::optional<QByteArray> PrinterManager::buildOnWorker(Job &job, std::function<
     return built->bytes;
 }
 
-std::optional<QByteArray> PrinterManager::buildItem(Job &job, const PrintBean &page, int copies, int index,
-                                                    int mirror, int quarterTurns, bool redBlack, int threshold)
+QFuture<PrinterManager::PageBuild> PrinterManager::startItem(const PrintBean &page, int copies, int index, int mirror,
+                                                             int quarterTurns, bool redBlack, int threshold)
 {
-    return buildOnWorker(job, [device = AppUtil::cur_device, page, copies, index, mirror, quarterTurns, redBlack,
-                               threshold] {
+    return startOnWorker([device = AppUtil::cur_device, page, copies, index, mirror, quarterTurns, redBlack,
+                          threshold] {
         const auto prepared =
             generatePrintCommandItem(device, page, copies, index, mirror, quarterTurns, redBlack, threshold);
         if (!prepared.arg)
@@ -355,11 +359,10 @@ std::optional<QByteArray> PrinterManager::buildItem(Job &job, const PrintBean &p
     });
 }
 
-std::optional<QByteArray> PrinterManager::buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count,
-                                                      int mirror, int quarterTurns, double gap, bool redBlack)
+QFuture<PrinterManager::PageBuild> PrinterManager::startColumn(int columns, const QList<PrintBean> &row, int count,
+                                                               int mirror, int quarterTurns, double gap, bool redBlack)
 {
-    return buildOnWorker(job, [device = AppUtil::cur_device, columns, row, count, mirror, quarterTurns, gap,
-                               redBlack] {
+    return startOnWorker([device = AppUtil::cur_device, columns, row, count, mirror, quarterTurns, gap, redBlack] {
         const auto prepared =
             generatePrintCommandColumn(device, columns, row, count, mirror, quarterTurns, gap, redBlack);
         if (!prepared.arg)
@@ -677,7 +680,8 @@ void PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action
         if (columns <= 1) {
             const int count = int(pages.size());
             for (int i = 0; i < count && !isCancel; ++i) {
-                const auto bytes = buildItem(job, pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns, twoColour);
+                const auto bytes =
+                    awaitBuild(job, startItem(pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns, twoColour));
                 printPage(job, bytes, i, count, true);
             }
             return;
@@ -686,7 +690,8 @@ void PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action
             return;
         const QList<int> rows = rowCounts(copies, columns);
         for (int k = 0; k < rows.size() && !isCancel; ++k) {
-            const auto bytes = buildColumn(job, columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour);
+            const auto bytes =
+                awaitBuild(job, startColumn(columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour));
             printPage(job, bytes, k, int(rows.size()), true);
         }
     });
@@ -726,8 +731,8 @@ void PrinterManager::doPrintPDF(bool collate, int copies, const QList<HomePdfDet
                         return;
                     if (i + 1 < count)
                         pdf_loadNextData(list, i + 1, settings);
-                    const auto bytes = buildItem(job, labelOf((*list)[i]), copiesPerPage(copies, collate), i, mirror,
-                                                 quarterTurns, false, threshold);
+                    const auto bytes = awaitBuild(job, startItem(labelOf((*list)[i]), copiesPerPage(copies, collate), i,
+                                                                 mirror, quarterTurns, false, threshold));
                     printPage(job, bytes, i, count, pass == 0);
                 }
             }
@@ -750,8 +755,8 @@ void PrinterManager::doPrintPDF(bool collate, int copies, const QList<HomePdfDet
             QList<PrintBean> row;
             for (int at : indices)
                 row.append(labelOf((*list)[at]));
-            const auto bytes =
-                buildColumn(job, columns, row, counts[k], mirror, quarterTurns, settings.column_gap, false);
+            const auto bytes = awaitBuild(
+                job, startColumn(columns, row, counts[k], mirror, quarterTurns, settings.column_gap, false));
             printPage(job, bytes, k, int(counts.size()), true);
         }
     });
@@ -788,12 +793,13 @@ void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const Q
                         return;
                     if (i > 1)
                         dropImages((*list)[i - 1]);
+                    renderNow(list, {i});
+                    // The page is built while the next row renders: painting holds the event loop.
+                    auto building = startItem(rowPage((*list)[i], labelWidth, labelHeight),
+                                              copiesPerPage(copies, collate), i, mirror, quarterTurns, twoColour);
                     if (i + 1 < count)
                         excel_loadNextData(list, {i + 1}, twoColour, useIndex, resolution);
-                    renderNow(list, {i});
-                    const auto bytes = buildItem(job, rowPage((*list)[i], labelWidth, labelHeight),
-                                                 copiesPerPage(copies, collate), i, mirror, quarterTurns, twoColour);
-                    printPage(job, bytes, i, count, pass == 0);
+                    printPage(job, awaitBuild(job, std::move(building)), i, count, pass == 0);
                 }
             }
             return;
@@ -808,15 +814,15 @@ void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const Q
             if (k > 0)
                 for (int at = std::max(1, columns * (k - 1)); at < columns * k; ++at)
                     dropImages((*list)[at]);
-            if (k + 1 < counts.size())
-                excel_loadNextData(list, indicesOf(k + 1), twoColour, useIndex, resolution);
             const QList<int> indices = indicesOf(k);
             renderNow(list, indices);
             QList<PrintBean> pages;
             for (int at : indices)
                 pages.append(rowPage((*list)[at], labelWidth, labelHeight));
-            const auto bytes = buildColumn(job, columns, pages, counts[k], mirror, quarterTurns, gap, twoColour);
-            printPage(job, bytes, k, int(counts.size()), true);
+            auto building = startColumn(columns, pages, counts[k], mirror, quarterTurns, gap, twoColour);
+            if (k + 1 < counts.size())
+                excel_loadNextData(list, indicesOf(k + 1), twoColour, useIndex, resolution);
+            printPage(job, awaitBuild(job, std::move(building)), k, int(counts.size()), true);
         }
     });
 }

@@ -167,13 +167,14 @@ private:
 
     std::shared_ptr<CancellableOperation> freshOperation(std::shared_ptr<CancellableOperation> &slot);
     struct PageBuild;
-    // Runs the page's preparation and command building on a worker; none when the page failed (its
-    // failure is shown).
-    std::optional<QByteArray> buildOnWorker(Job &job, std::function<PageBuild()> build);
-    std::optional<QByteArray> buildItem(Job &job, const PrintBean &page, int copies, int index, int mirror,
-                                        int quarterTurns, bool redBlack, int threshold = defaultThreshold);
-    std::optional<QByteArray> buildColumn(Job &job, int columns, const QList<PrintBean> &row, int count, int mirror,
+    // A page's preparation and command building, started on a worker.
+    static QFuture<PageBuild> startOnWorker(std::function<PageBuild()> build);
+    static QFuture<PageBuild> startItem(const PrintBean &page, int copies, int index, int mirror, int quarterTurns,
+                                        bool redBlack, int threshold = defaultThreshold);
+    static QFuture<PageBuild> startColumn(int columns, const QList<PrintBean> &row, int count, int mirror,
                                           int quarterTurns, double gap, bool redBlack);
+    // The started page's bytes; none when the page failed (its failure is shown).
+    std::optional<QByteArray> awaitBuild(Job &job, QFuture<PageBuild> building);
     bool printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass);
 
     // Renders the rows that need it, one after the other; the operation stops the chain between rows.

@@ -7,6 +7,7 @@
 #include "app/window_app.h"
 #include "utils/printer_util.h"
 #include "views/device/device_page.h"
+#include "views/device/set/device_set_page.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/image/edit/image_edit_page.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     installDialogRegistryHooks();
     ImageEditPage::installPage();
     DevicePage::installPage();
+    DeviceSetPage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

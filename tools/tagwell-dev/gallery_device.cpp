@@ -7,6 +7,7 @@
 #include "fake_peripheral/manual_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
 #include "views/device/device_page.h"
+#include "views/device/set/device_set_page.h"
 
 namespace gallery_device {
 
@@ -47,6 +48,29 @@ void devicePictures(gallery_dev::Gallery &g)
         page->setTab(DevicePage::bluetoothTab);
         g.save(searching ? QStringLiteral("device_page_bluetooth_searching") : QStringLiteral("device_page_bluetooth_list"),
                page, {}, gallery_dev::maskedBackdrop());
+    }
+
+    // The settings dialog of three printer families.
+    AppUtil::loadPrinterSetting();
+    struct Family {
+        const char *picture;
+        QString command;
+        int group;
+    };
+    for (const Family &family : {Family{"device_set_tspl", QStringLiteral("TSPL"), DeviceSetPage::printGroup},
+                                 Family{"device_set_esc", QStringLiteral("ESC"), DeviceSetPage::printGroup},
+                                 Family{"device_set_cpcl_paper", QStringLiteral("CPCL"), DeviceSetPage::paperGroup}}) {
+        DeviceBean printer(QStringLiteral("P1 Label"), QStringLiteral("AA:01"));
+        printer.bluetooth = true;
+        printer.attribute.command = family.command;
+        printer.attribute.enable_density_set = true;
+        printer.attribute.enable_location_set = true;
+        printer.attribute.enable_calibration = true;
+        printer.attribute.print_after_list = {QStringLiteral("CUT")};
+        AppUtil::cur_device = printer;
+        auto *page = new DeviceSetPage(clock);
+        page->showGroup(family.group);
+        g.save(QString::fromLatin1(family.picture), page, {}, gallery_dev::maskedBackdrop());
     }
     AppUtil::cur_device = saved;
     AppUtil::setCurDeviceName();

@@ -1,6 +1,7 @@
 #include "app/utils/attribute_tool.h"
 
 #include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
 
 #include <QCryptographicHash>
 
@@ -188,4 +189,60 @@ DeviceConfigBean AttributeTool::getAttribute(const QString &name)
 QString AttributeTool::generateKey(const QString &mac)
 {
     return QString::fromLatin1(QCryptographicHash::hash(mac.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+DeviceConfigBean AttributeArg::appliedTo(DeviceConfigBean config) const
+{
+    auto set = [](auto &field, const auto &item) {
+        if (item)
+            field = *item;
+    };
+    set(config.isVirtualize, isVirtualize);
+    set(config.enable_def_speed, enableDefSpeed);
+    set(config.enable_def_density, enableDefDensity);
+    config.paperType = paperType;
+    set(config.print_speed_value, speed);
+    set(config.print_density_value, density);
+    set(config.esc_density_value, escDensity);
+    set(config.esc_location_value, escLocation);
+    set(config.print_after, printAfter);
+    set(config.print_method, printMethod);
+    set(config.print_margin, paperMargin);
+    set(config.print_offset, paperOffset);
+    set(config.print_offset_x, offsetX);
+    set(config.print_offset_y, offsetY);
+    config.print_content_margin = contentMargin;
+    set(config.print_after_dot, lineDot);
+    return config;
+}
+
+std::optional<DeviceConfigBean> AttributeTool::storedAttribute(const QString &mac)
+{
+    const std::optional<DeviceBean> device = CacheUtil::readDeviceByKey(generateKey(mac));
+    if (!device)
+        return std::nullopt;
+    return device->attribute;
+}
+
+bool AttributeTool::saveAttribute(const DeviceConfigBean &config, const QString &mac)
+{
+    std::optional<DeviceBean> device = CacheUtil::readDeviceByKey(generateKey(mac));
+    if (!device)
+        return false;
+    device->attribute = config;
+    return CacheUtil::writeDevice(*device, false);
+}
+
+bool AttributeTool::changeAttribute(const AttributeArg &arg)
+{
+    const QStringList keys = CacheUtil::readAllStoredDeviceKeys();
+    if (keys.isEmpty())
+        return false;
+    const std::optional<DeviceBean> device = CacheUtil::readDeviceByKey(keys.first());
+    if (!device || device->mac.isEmpty())
+        return false;
+    const std::optional<DeviceConfigBean> config = storedAttribute(device->mac);
+    if (!config)
+        return false;
+    return saveAttribute(arg.appliedTo(*config), device->mac);
 }

@@ -2,14 +2,20 @@
 // the adapter, connecting, choosing a system printer and the tab the dialog opens on.
 #include "views/device/device_bluetooth_util.h"
 #include "views/device/device_page.h"
+#include "views/device/set/device_set_util.h"
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
+#include "app/utils/attribute_tool.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/unit_util.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/manual_ble_clock.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/printer_manager.h"
 
 #include "../../app/app_test_env.h"
 
@@ -141,5 +147,249 @@ TEST_F(DeviceViews, TheDialogOpensOnTheTabOfTheCurrentPrinter)
         AppUtil::cur_device = current;
         DevicePage page(clock);
         EXPECT_EQ(page.currentTab(), tab) << current.name.toStdString();
+    }
+}
+
+namespace device_views_test {
+
+// The settings dialog's controller over a printer configuration, the lists in English and in millimetres.
+class DeviceSettings : public DeviceViews {
+protected:
+    void SetUp() override
+    {
+        DeviceViews::SetUp();
+        CacheUtil::setUnit(UnitType::mm);
+        AppUtil::loadPrinterSetting();
+    }
+    static DeviceBean printer(const QString &name, const std::function<void(DeviceConfigBean &)> &change = {})
+    {
+        DeviceBean device(name, QStringLiteral("AA"));
+        device.bluetooth = true;
+        device.attribute.name = name;
+        if (change)
+            change(device.attribute);
+        return device;
+    }
+    // Stores the printer as the one connected last and makes it current.
+    static void store(const DeviceBean &device)
+    {
+        CacheUtil::writeDevice(device, true);
+        AppUtil::cur_device = device;
+    }
+    static DeviceConfigBean stored() { return *AttributeTool::storedAttribute(QStringLiteral("AA")); }
+};
+
+QList<int> speedValues(const DeviceSetUtil &util)
+{
+    QList<int> values;
+    for (const PrintSpeedBean &speed : util.speedOptions)
+        values << speed.value;
+    return values;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> values;
+    for (int v = first; v <= last; ++v)
+        values << v;
+    return values;
+}
+
+} // namespace device_views_test
+
+TEST_F(DeviceSettings, ATsplPrinterWithTheDefaultsOpensOnThem)
+{
+    AppUtil::cur_device = printer(QStringLiteral("XY 100"));
+    DeviceSetUtil util(clock);
+    EXPECT_EQ(util.speedText(util.speed), "Default");
+    EXPECT_EQ(DeviceSetUtil::densityText(util.densityValue), "Default");
+    EXPECT_EQ(util.printAfter.printAfterDes, "No action");
+    EXPECT_EQ(util.printMethod.printMethodDes, "Heat sensitive");
+    EXPECT_EQ(util.printVirtualize.printMethodDes, "Solid line");
+    EXPECT_EQ(util.paper.paperTypeDes, "Gap paper");
+    EXPECT_EQ(QStringList({util.contentMarginText.text(), util.marginText.text(), util.offsetText.text(),
+                           util.offsetXText.text(), util.offsetYText.text()}),
+              QStringList({"1", "3", "0", "0", "0"}));
+
+    AppUtil::cur_device = printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
+        c.command = QStringLiteral("ESC");
+        c.enable_density_set = c.enable_location_set = true;
+    });
+    DeviceSetUtil esc(clock);
+    EXPECT_EQ(esc.escDensity.densityDes, "Middle");
+    EXPECT_EQ(esc.escLocation.locationDes, "Center");
+}
+
+TEST_F(DeviceSettings, OfferedSpeedsAndDensitiesFollowTheCatalogueWithinTheirLimits)
+{
+    struct Case {
+        QString name;
+        int speedMin, speedMax, densityMin, densityMax;
+        QList<int> speeds, densities;
+        int afterActions;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Unknown 9"), 3, 8, 2, 4, QList<int>{0} + range(1, 12), QList<int>{0} + range(1, 15), 5},
+        {QStringLiteral("XY 100"), 3, 8, 2, 4, QList<int>{0} + range(3, 8), QList<int>{0} + range(2, 4), 5},
+        {QStringLiteral("XY 100"), 0, 20, -1, 30, QList<int>{0} + range(1, 12), QList<int>{0} + range(1, 15), 5},
+    };
+    for (const Case &c : cases) {
+        AppUtil::cur_device = printer(c.name, [&](DeviceConfigBean &config) {
+            config.speed_min = c.speedMin;
+            config.speed_max = c.speedMax;
+            config.density_min = c.densityMin;
+            config.density_max = c.densityMax;
+        });
+        DeviceSetUtil util(clock);
+        EXPECT_EQ(speedValues(util), c.speeds) << c.name.toStdString() << c.speedMin;
+        EXPECT_EQ(util.densityOptions, c.densities) << c.name.toStdString() << c.densityMin;
+        EXPECT_EQ(util.printAfterOptions.size(), c.afterActions);
+        EXPECT_EQ(util.speedText(util.speedOptions.first()), "Default");
+    }
+}
+
+TEST_F(DeviceSettings, RowsFollowTheCommandLanguageAndTheModel)
+{
+    struct Case {
+        const char *what;
+        std::function<void(DeviceConfigBean &)> model;
+        // speed, after, escDensity, horizontal, lineDot, paperMargin, calibration
+        std::array<bool, 7> rows;
+        int papers;
+    };
+    const QList<Case> cases = {
+        {"cpcl without actions", [](DeviceConfigBean &c) { c.command = QStringLiteral("CPCL"); },
+         {false, false, false, true, false, false, false}, 3},
+        {"cpcl with actions and calibration",
+         [](DeviceConfigBean &c) {
+             c.command = QStringLiteral("CPCL");
+             c.print_after_list = {QStringLiteral("CUT")};
+             c.enable_calibration = true;
+         },
+         {false, true, false, true, false, false, true}, 3},
+        {"quillet esc",
+         [](DeviceConfigBean &c) {
+             c.command = QStringLiteral("ESC");
+             c.is_quillet_print = true;
+             c.enable_density_set = true;
+         },
+         {false, false, true, false, true, false, false}, 1},
+        {"tspl on continuous paper", [](DeviceConfigBean &c) { c.paperType = 1; },
+         {true, true, false, true, false, false, false}, 3},
+    };
+    for (const Case &c : cases) {
+        AppUtil::cur_device = printer(QStringLiteral("XY 100"), c.model);
+        DeviceSetUtil util(clock);
+        const std::array<bool, 7> shown = {util.isShowSpeed(), util.isShowPrintAfter(), util.isShowESCDensity(),
+                                           util.isShowHorizontal(), util.isShowLineDot(), util.isShowPaperMargin(),
+                                           util.isShowCalibration()};
+        EXPECT_EQ(shown, c.rows) << c.what;
+        EXPECT_EQ(util.paperOptions.size(), c.papers) << c.what;
+    }
+    AppUtil::cur_device = printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
+        c.command = QStringLiteral("ESC");
+        c.is_quillet_print = true;
+    });
+    DeviceSetUtil quillet(clock);
+    EXPECT_EQ(quillet.paperOptions.first().paperTypeDes, "Continuous paper");
+
+    // Continuous paper hides the calibration at once; the spacing row follows the stored paper type.
+    AppUtil::cur_device = printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) { c.enable_calibration = true; });
+    DeviceSetUtil util(clock);
+    EXPECT_TRUE(util.isShowCalibration());
+    util.paper = util.paperOptions[1];
+    EXPECT_FALSE(util.isShowCalibration());
+    EXPECT_TRUE(util.isShowPaperMargin());
+}
+
+TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
+{
+    store(printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
+        c.print_margin = 3.7;
+        c.print_offset_x = 25.4;
+        c.print_speed_value = 4;
+        c.enable_def_speed = false;
+        c.is_quillet_print = false;
+    }));
+    {
+        DeviceSetUtil util(clock);
+        EXPECT_EQ(util.marginText.text(), "3");
+        EXPECT_EQ(util.speed.value, 4);
+        util.speed = util.speedOptions.first();
+        ASSERT_TRUE(util.onSend());
+        EXPECT_DOUBLE_EQ(stored().print_margin, 3.7);
+        EXPECT_TRUE(stored().enable_def_speed);
+        EXPECT_EQ(stored().print_speed_value, 4) << "the default choice leaves the speed as it was";
+    }
+    CacheUtil::setUnit(UnitType::inch);
+    AppUtil::cur_device.attribute = stored();
+    {
+        DeviceSetUtil util(clock);
+        EXPECT_EQ(util.offsetXText.text(), "1.00");
+        util.offsetYText.setText(QStringLiteral("0.50"));
+        ASSERT_TRUE(util.onSend());
+        EXPECT_DOUBLE_EQ(stored().print_offset_x, 25.4);
+        EXPECT_DOUBLE_EQ(stored().print_offset_y, UnitUtil::mm(0.5));
+    }
+}
+
+TEST_F(DeviceSettings, ConfirmFailsVisiblyWithoutAStoredPrinterAndSilentlyWhileDisconnected)
+{
+    AppUtil::cur_device = printer(QStringLiteral("XY 100"));
+    DeviceSetUtil unstored(clock);
+    EXPECT_FALSE(unstored.onSend());
+    EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("failure_save"))});
+
+    toasts.clear();
+    store(printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
+        c.command = QStringLiteral("ESC");
+        c.enable_paper_set = true;
+    }));
+    DeviceSetUtil util(clock);
+    util.paper = util.paperOptions[1];
+    EXPECT_FALSE(util.onSend());
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(stored().paperType, 0) << "nothing is saved";
+}
+
+TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearnsTheGap)
+{
+    auto quick = std::make_shared<fakeble::QuickBleClock>();
+    auto peripheral = std::make_shared<fakeble::FakeBleCentral>(quick);
+    peripheral->addPeripheral(fakeble::labelPrinter("AA", "XY 100"));
+    nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(peripheral, quick));
+
+    AppUtil::cur_device = printer(QStringLiteral("XY 100"));
+    DeviceSetUtil offline(quick);
+    offline.learnLabelGap();
+    EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("print_disconnect"))});
+
+    auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    ASSERT_TRUE(connecting.result());
+    struct Case {
+        bool m8;
+        int paperType;
+        QByteArray command;
+    };
+    for (const Case &c : {Case{true, 2, QByteArray::fromHex("10ff8401")}, Case{false, 2, QByteArray::fromHex("10ff100300")},
+                          Case{false, 0, QByteArray::fromHex("10ff100302")}, Case{true, 7, QByteArray::fromHex("10ff8400")}}) {
+        AppUtil::cur_device.attribute.is_m8_model = c.m8;
+        AppUtil::cur_device.attribute.paperType = c.paperType;
+        peripheral->chunks.clear();
+        DeviceSetUtil util(quick);
+        util.learnLabelGap();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peripheral->received("AA").endsWith(QByteArray::fromHex("10ff03")); }, 5000));
+        // The print manager's own queries after connecting may come in between.
+        const QByteArray sent = peripheral->received("AA");
+        const qsizetype paperType = sent.indexOf(c.command);
+        EXPECT_GE(paperType, 0) << c.m8 << c.paperType << sent.toHex().toStdString();
+        EXPECT_GT(sent.lastIndexOf(QByteArray::fromHex("10ff03")), paperType);
+        for (const QByteArray &other : {QByteArray::fromHex("10ff84"), QByteArray::fromHex("10ff1003")}) {
+            if (!c.command.startsWith(other)) {
+                EXPECT_FALSE(sent.contains(other)) << "only the family's own paper-type command";
+            }
+        }
+        EXPECT_EQ(PrinterManager::readMark, ReadMark::OPERATE_LEARN_GAP);
     }
 }

@@ -1,0 +1,185 @@
+#include "views/device/set/device_set_page.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_dialog_action_bar.h"
+#include "design/bn_dialog_helper.h"
+#include "design/bn_dialog_title_bar.h"
+#include "views/device/set/device_set_button.h"
+#include "views/device/set/device_set_input.h"
+#include "views/device/set/device_set_ppd_pick_cell.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kPageSize{500, 400};
+
+QString translated(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+QVBoxLayout *rowList(QWidget *host)
+{
+    auto *content = new QWidget;
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(16, 10, 16, 10);
+    rows->setSpacing(0);
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return rows;
+}
+
+DeviceSetPpdPickCell *pickRow(const char *title, const QString &value, std::function<void(QWidget *)> onTap)
+{
+    return new DeviceSetPpdPickCell(translated(title), value, true, std::move(onTap));
+}
+
+} // namespace
+
+DeviceSetListWidget::DeviceSetListWidget(DeviceSetUtil &util, QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *rows = rowList(this);
+    DeviceSetUtil *u = &util;
+    if (util.isShowSpeed()) {
+        rows->addWidget(pickRow("print_speed", util.speedText(util.speed), [u](QWidget *box) { u->onSpeed(box); }));
+        rows->addWidget(pickRow("print_density", DeviceSetUtil::densityText(util.densityValue),
+                                [u](QWidget *box) { u->onDensity(box); }));
+    }
+    if (util.isShowPrintAfter())
+        rows->addWidget(pickRow("print_after", util.printAfter.printAfterDes, [u](QWidget *box) { u->onPrintAfter(box); }));
+    if (util.isShowPrintMethod())
+        rows->addWidget(pickRow("print_method", util.printMethod.printMethodDes,
+                                [u](QWidget *box) { u->onPrintMethod(box); }));
+    if (util.isShowSpeed())
+        rows->addWidget(pickRow("print_lines", util.printVirtualize.printMethodDes,
+                                [u](QWidget *box) { u->onPrintVirtualize(box); }));
+    if (util.isShowESCDensity())
+        rows->addWidget(pickRow("print_density", util.escDensity.densityDes, [u](QWidget *box) { u->onESCDensity(box); }));
+    if (util.isShowESCLocation())
+        rows->addWidget(pickRow("print_location", util.escLocation.locationDes,
+                                [u](QWidget *box) { u->onESCLocation(box); }));
+    rows->addWidget(new DeviceSetInput(0, 5, &util.contentMarginText, translated("print_content_margin")));
+    rows->addStretch(1);
+}
+
+DeviceSetPaperListWidget::DeviceSetPaperListWidget(DeviceSetUtil &util, QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *rows = rowList(this);
+    DeviceSetUtil *u = &util;
+    const DeviceConfigBean &model = util.attribute;
+    rows->addWidget(pickRow("paper_type", util.paper.paperTypeDes, [u](QWidget *box) { u->onPaper(box); }));
+    if (util.isShowCalibration())
+        rows->addWidget(new DeviceSetButton(translated("print_calibration_paper_feed"), [u] { u->learnLabelGap(); }));
+    if (util.isShowPaperMargin())
+        rows->addWidget(new DeviceSetInput(model.paper_gap_min, model.paper_gap_max, &util.marginText,
+                                           translated("paper_margin")));
+    if (util.isShowSpeed())
+        rows->addWidget(new DeviceSetInput(model.offset_paper_min, model.offset_paper_max, &util.offsetText,
+                                           translated("paper_offset")));
+    if (util.isShowHorizontal()) {
+        rows->addWidget(new DeviceSetInput(-15, 15, &util.offsetXText, translated("paper_x_offset")));
+        rows->addWidget(new DeviceSetInput(-15, 15, &util.offsetYText, translated("paper_y_offset")));
+    }
+    if (util.isShowLineDot())
+        rows->addWidget(pickRow("print_line_dot", QString::number(util.lineDotValue), [u](QWidget *box) { u->onLineDot(box); }));
+    rows->addStretch(1);
+}
+
+DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
+    : QWidget(parent),
+      m_util(new DeviceSetUtil(std::move(clock), this)),
+      m_groupNames{translated("print_setting"), translated("paper_setting")}
+{
+    setFixedSize(kPageSize);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("DeviceSetPage { background: white; border-radius: 8px; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new BNDialogTitleBar(translated("print_printer_setting"), [] { dismissPrinterSetDialog(); }));
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 0, 16, 0);
+    column->setSpacing(8);
+    m_groupRow = new QWidget;
+    auto *groupLayout = new QVBoxLayout(m_groupRow);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_groupRow);
+    auto *panel = new QWidget;
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setObjectName(QStringLiteral("groupPanel"));
+    panel->setStyleSheet(QStringLiteral("#groupPanel { background: #F5F5F6; border-radius: 8px; }"));
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_groups = new QStackedWidget;
+    panelLayout->addWidget(m_groups);
+    column->addWidget(panel, 1);
+    layout->addWidget(body, 1);
+
+    BNDialogActionBar::Options actions;
+    actions.negativeText = translated("generic_cancel");
+    actions.positiveText = translated("generic_sure");
+    actions.dismissAfterClick = false;
+    actions.onNegative = [](QWidget *) { dismissPrinterSetDialog(); };
+    actions.onPositive = [this](QWidget *) { m_util->onSend(); };
+    auto *bar = new BNDialogActionBar(actions);
+    bar->setContentsMargins(16, 10, 16, 12);
+    layout->addWidget(bar);
+
+    m_util->refreshCallback = [this] { rebuild(); };
+    m_util->loadData();
+}
+
+void DeviceSetPage::installPage()
+{
+    dialogPages().printerSet = [] { return new DeviceSetPage; };
+}
+
+void DeviceSetPage::showGroup(int group)
+{
+    m_group = group;
+    rebuild();
+}
+
+void DeviceSetPage::onGroup(QWidget *box)
+{
+    BNPickerOptions picker;
+    picker.targetContext = box;
+    picker.selectedIndex = m_group;
+    BNDialogHelper::showSinglePickerDialog<QString>([](const QString &name) { return name; }, m_groupNames, picker)
+        .then(this, [this](const std::optional<QString> &picked) {
+            if (picked)
+                showGroup(int(m_groupNames.indexOf(*picked)));
+        });
+}
+
+void DeviceSetPage::rebuild()
+{
+    // The rows may be running the tap that asked for this rebuild; they go once it returns.
+    for (QWidget *old : m_groupRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_groupRow->layout()->addWidget(new DeviceSetPpdPickCell(translated("print_ppd_set"), m_groupNames.value(m_group),
+                                                             false, [this](QWidget *box) { onGroup(box); }));
+    while (m_groups->count() > 0) {
+        QWidget *old = m_groups->widget(0);
+        m_groups->removeWidget(old);
+        old->deleteLater();
+    }
+    m_groups->addWidget(new DeviceSetListWidget(*m_util));
+    m_groups->addWidget(new DeviceSetPaperListWidget(*m_util));
+    m_groups->setCurrentIndex(m_group);
+}

@@ -1,0 +1,50 @@
+// The printer settings dialog: print settings and paper settings of the connected Bluetooth printer, one
+// group shown at a time, saved on confirm.
+#pragma once
+
+#include "views/device/set/device_set_util.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QStackedWidget;
+
+class DeviceSetPage : public QWidget {
+    Q_OBJECT
+public:
+    enum Group { printGroup = 0, paperGroup = 1 };
+
+    explicit DeviceSetPage(std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QWidget *parent = nullptr);
+
+    // Lets the dialog registry open this page under "PrinterSet".
+    static void installPage();
+
+    DeviceSetUtil &util() { return *m_util; }
+    int group() const { return m_group; }
+    void showGroup(int group);
+    // The group picker anchored at the group row.
+    void onGroup(QWidget *box);
+
+private:
+    void rebuild();
+
+    DeviceSetUtil *m_util;
+    int m_group = printGroup;
+    QStringList m_groupNames;
+    QWidget *m_groupRow = nullptr;
+    QStackedWidget *m_groups = nullptr;
+};
+
+// The rows of the print settings group, each shown only when the printer has it.
+class DeviceSetListWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceSetListWidget(DeviceSetUtil &util, QWidget *parent = nullptr);
+};
+
+// The rows of the paper settings group.
+class DeviceSetPaperListWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceSetPaperListWidget(DeviceSetUtil &util, QWidget *parent = nullptr);
+};

@@ -417,7 +417,10 @@ bool PrinterUtil::printTemplateSerial(bool collate, int copies, int endIndex, in
     }, record);
 }
 
-bool PrinterUtil::printRecordTemplate(TemplateBean templateBean)
+namespace {
+
+// Writes the printed template into the record folder and lists it; false when either step fails.
+bool storeRecord(TemplateBean templateBean, std::optional<qint64> customized)
 {
     templateBean.printRecord = true;
     templateBean.visibility = QStringLiteral("PRIVATE");
@@ -428,13 +431,21 @@ bool PrinterUtil::printRecordTemplate(TemplateBean templateBean)
     if (!CacheHelper::writeFile(path, QString::fromStdString(templateBean.toJson().dump())))
         return false;
     TemplateInsert values;
-    values.customized = templateBean.customized;
+    values.customized = customized;
     values.record = true;
     values.timestamp = now;
     if (CacheUtil::dbInsertTemplate(path, templateBean.title, templateBean.width, templateBean.height, values) < 0)
         return false;
     eventBus().fire(PrintRecordRefreshEvent{});
     return true;
+}
+
+} // namespace
+
+bool PrinterUtil::printRecordTemplate(TemplateBean templateBean)
+{
+    const qint64 customized = templateBean.customized;
+    return storeRecord(std::move(templateBean), customized);
 }
 
 bool PrinterUtil::printRecordPdf(const QList<QByteArray> &images, const HomePdfSettingBean &settings,
@@ -449,17 +460,5 @@ bool PrinterUtil::printRecordPdf(const QList<QByteArray> &images, const HomePdfS
     templateBean.images = images;
     if (!images.isEmpty())
         templateBean.printData = images.first();
-    templateBean.printRecord = true;
-    templateBean.visibility = QStringLiteral("PRIVATE");
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QString path = CacheDBUtil::templateFilePath(QString::number(now), true);
-    if (!CacheHelper::writeFile(path, QString::fromStdString(templateBean.toJson().dump())))
-        return false;
-    TemplateInsert values;
-    values.record = true;
-    values.timestamp = now;
-    if (CacheUtil::dbInsertTemplate(path, templateBean.title, templateBean.width, templateBean.height, values) < 0)
-        return false;
-    eventBus().fire(PrintRecordRefreshEvent{});
-    return true;
+    return storeRecord(std::move(templateBean), std::nullopt);
 }

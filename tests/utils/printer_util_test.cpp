@@ -10,10 +10,10 @@
 #include "app/utils/event_bus.h"
 #include "bospry/b_ospry.h"
 #include "vevuzevido/utils/mivora_json.h"
+#include "views/home/pdf/pdf_image_util.h"
 
 #include "../app/app_test_env.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,15 +29,6 @@
 
 namespace printer_util_test {
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QByteArray labelPng(int width, int height, QColor mark = Qt::black)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -45,7 +36,7 @@ QByteArray labelPng(int width, int height, QColor mark = Qt::black)
     for (int y = 0; y < height / 2; ++y)
         for (int x = 0; x < width / 3; ++x)
             image.setPixel(x, y, mark.rgb());
-    return png(image);
+    return PdfImageUtil::covertImage(image);
 }
 
 QByteArray fixture(const QString &name)

@@ -46,16 +46,23 @@ QLabel *text(const QString &value, QRgb colour, int size, int weight = 400)
     return label;
 }
 
-QWidget *line()
+// Rows separated by 1-pixel lines, scrolling when they do not fit.
+QWidget *cellList(const QList<QWidget *> &cells)
 {
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(kLine).name()));
-    return divider;
-}
-
-QWidget *scrolling(QWidget *content)
-{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype at = 0; at < cells.size(); ++at) {
+        if (at > 0) {
+            auto *divider = new QWidget;
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(kLine).name()));
+            column->addWidget(divider);
+        }
+        column->addWidget(cells[at]);
+    }
+    column->addStretch(1);
     auto *area = new QScrollArea;
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -165,18 +172,10 @@ DeviceListWidget::DeviceListWidget(const QList<DeviceBean> &printers,
                                    QSize(80, 80)));
         return;
     }
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype at = 0; at < printers.size(); ++at) {
-        if (at > 0)
-            column->addWidget(line());
-        const DeviceBean printer = printers[at];
-        column->addWidget(new DeviceCell(printer.name, printer.isCurrent, false, [onSelect, printer] { onSelect(printer); }));
-    }
-    column->addStretch(1);
-    fill(this, scrolling(content));
+    QList<QWidget *> cells;
+    for (const DeviceBean &printer : printers)
+        cells << new DeviceCell(printer.name, printer.isCurrent, false, [onSelect, printer] { onSelect(printer); });
+    fill(this, cellList(cells));
 }
 
 DeviceBluetoothSearchBar::DeviceBluetoothSearchBar(std::function<void()> onStop, QWidget *parent) : QWidget(parent)
@@ -213,17 +212,10 @@ DeviceBluetoothWidget::DeviceBluetoothWidget(bool searching, const QList<DeviceB
                           1);
         return;
     }
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype at = 0; at < devices.size(); ++at) {
-        if (at > 0)
-            column->addWidget(line());
-        const DeviceBluetoothUtil::Device device = devices[at];
+    QList<QWidget *> cells;
+    for (const DeviceBluetoothUtil::Device &device : devices) {
         const QString name = device->name().value_or(QString());
-        column->addWidget(new DeviceCell(name, false, AttributeTool::include(name), [onConnect, device] { onConnect(device); }));
+        cells << new DeviceCell(name, false, AttributeTool::include(name), [onConnect, device] { onConnect(device); });
     }
-    column->addStretch(1);
-    layout->addWidget(scrolling(content), 1);
+    layout->addWidget(cellList(cells), 1);
 }

@@ -20,6 +20,7 @@
 #include "../../app/app_test_env.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -392,4 +393,28 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
         }
         EXPECT_EQ(PrinterManager::readMark, ReadMark::OPERATE_LEARN_GAP);
     }
+}
+
+TEST_F(DeviceSettings, ASecondConfirmWhileTheFirstWritesIsIgnored)
+{
+    auto quick = std::make_shared<fakeble::QuickBleClock>();
+    auto peripheral = std::make_shared<fakeble::FakeBleCentral>(quick);
+    peripheral->addPeripheral(fakeble::labelPrinter("AA", "XY 100"));
+    nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(peripheral, quick));
+    auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    ASSERT_TRUE(connecting.result());
+    AppUtil::cur_device.attribute.command = QStringLiteral("ESC");
+    AppUtil::cur_device.attribute.enable_density_set = true;
+    peripheral->latencyMs = 50;
+
+    DeviceSetUtil util(quick);
+    util.escDensity = util.escDensityOptions.last();
+    std::optional<bool> second;
+    QTimer::singleShot(0, &util, [&] { second = util.onSend(); });
+    EXPECT_TRUE(util.onSend());
+    ASSERT_TRUE(second.has_value()) << "the second press came while the first was writing";
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(peripheral->received("AA").count(QByteArray::fromHex("10ff100002")), 1);
+    EXPECT_EQ(AttributeTool::storedAttribute(QStringLiteral("AA"))->esc_density_value, 2);
 }

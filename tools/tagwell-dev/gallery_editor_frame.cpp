@@ -13,6 +13,8 @@
 #include "vevuzevido/views/tabs/canvas_zoom_bar.h"
 #include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
+#include "vevuzevido/views/tabs/top_tab_file_button.h"
+#include "vevuzevido/views/tabs/top_tabs_view.h"
 #include "fluent_controls/fluent_menu_flyout.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 
@@ -100,6 +102,10 @@ void editorFramePictures(gallery_dev::Gallery &g)
     saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *editor, QSize(kFrameSize.width(), BottomInfoBar::kHeight));
     auto *zoom = new CanvasZoomBar(editor.get(), true, true, nullptr);
     g.save(QStringLiteral("editor_zoom_bar"), zoom);
+    saveBar<TopTabsView>(g, QStringLiteral("editor_top_bar"), *editor, TopTabsView::size(kFrameSize.width()));
+    saveMenu(g, QStringLiteral("editor_file_menu"),
+             TopTabFileButton::items(*editor, {QStringLiteral("Shelf label"), QStringLiteral("Parcel 100x150")}, nullptr),
+             TopTabFileButton::kMenuWidth);
     saveBar<EditToolBar>(g, QStringLiteral("editor_tool_bar"), *editor,
                          QSize(kFrameSize.width() - NewNodeBar::kWidth, EditToolBar::kHeight));
     saveBar<NewNodeBar>(g, QStringLiteral("editor_new_node_bar"), *editor, QSize(NewNodeBar::kWidth, 640));

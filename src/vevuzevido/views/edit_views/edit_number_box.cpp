@@ -11,7 +11,9 @@ bool sameLook(const EditNumberBoxArgs &a, const EditNumberBoxArgs &b)
 {
     return a.title == b.title && a.unit == b.unit && a.integer == b.integer && a.smallChange == b.smallChange &&
            a.largeChange == b.largeChange && a.precision == b.precision && a.enabled == b.enabled &&
-           a.minimum.has_value() == b.minimum.has_value() && (!a.minimum || (*a.minimum < 0) == (*b.minimum < 0));
+           a.minimum.has_value() == b.minimum.has_value() && (!a.minimum || (*a.minimum < 0) == (*b.minimum < 0)) &&
+           a.direction == b.direction && a.width == b.width && a.height == b.height && a.titleStyle == b.titleStyle &&
+           a.titleGap == b.titleGap;
 }
 
 } // namespace edit_number_box_detail
@@ -45,7 +47,8 @@ void EditNumberBox::rebuildBox()
         numberBox_->deleteLater();
     }
     LabelNumberBox::Options options;
-    options.height = kBoxHeight;
+    options.width = args_.width;
+    options.height = args_.height;
     options.value = args_.value;
     options.integer = args_.integer;
     options.min = args_.minimum;
@@ -58,9 +61,10 @@ void EditNumberBox::rebuildBox()
     options.unitStyle = EditBaseFrame::unitStyle();
     options.style = EditBaseFrame::contentStyle();
     options.label = args_.title;
-    options.labelStyle = EditBaseFrame::labelStyle();
-    options.labelMargin = QMargins(0, 0, 0, kTitleGap);
-    options.direction = Qt::Vertical;
+    options.labelStyle = args_.titleStyle.value_or(EditBaseFrame::labelStyle());
+    options.labelMargin = args_.direction == Qt::Vertical ? QMargins(0, 0, 0, args_.titleGap)
+                                                          : QMargins(0, 0, args_.titleGap, 0);
+    options.direction = args_.direction;
     // The callbacks of the latest build answer, whichever build made the box.
     QPointer<EditNumberBox> self(this);
     // A callback may rebuild the panel, which configures the box again and replaces the very callback

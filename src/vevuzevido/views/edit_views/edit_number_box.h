@@ -27,6 +27,12 @@ struct EditNumberBoxArgs {
     std::function<void(FluentNumberBox::Value)> onChange;
     // The value on Enter.
     std::function<void(FluentNumberBox::Value)> onSubmitted;
+    // The panels' look by default; the editor's top bar puts a smaller title before a narrower box.
+    Qt::Orientation direction = Qt::Vertical;
+    std::optional<int> width;
+    int height = 32;
+    std::optional<BNTextStyle> titleStyle;
+    int titleGap = 4;
 };
 
 class EditNumberBox : public QWidget {

@@ -57,8 +57,19 @@ ButtonSlot::ButtonSlot(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
 }
 
+// Whether a button made from `b` would look and act as `a` does: the bars' actions follow the state
+// shown, so the same state means the same action.
+bool sameButton(const LabelButtonOptions &a, const LabelButtonOptions &b)
+{
+    return !a.child && !b.child && a.disabled == b.disabled && a.selected == b.selected && a.text == b.text &&
+           a.tooltip == b.tooltip && a.margin == b.margin;
+}
+
 void ButtonSlot::set(const LabelButtonOptions &options)
 {
+    // Most notifications (a zoom, a drag) change nothing a bar button shows.
+    if (button_ && sameButton(button_->options(), options))
+        return;
     if (button_) {
         button_->hide();
         button_->deleteLater(); // it may be the button whose press led here

@@ -63,7 +63,7 @@ VevuzeVido::VevuzeVido(std::shared_ptr<MivoraButtonDelegate> buttonDelegate, Miv
         [this, controller](QWidget *scope) {
             body_ = new Body(this, scope);
             controller->bodyContext = body_;
-            topBar_ = new TopTabsView(body_);
+            topBar_ = new TopTabsView(body_, isLinkDataSource_);
             toolBar_ = new EditToolBar(body_);
             newNodeBar_ = new NewNodeBar(body_);
             rightPanel_ = new RightEditView(body_);

@@ -2,6 +2,7 @@
 // controller that can tell how many listeners it still has.
 #pragma once
 
+#include "vevuzevido/edit_views/edit_views_fixture.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
@@ -44,14 +45,15 @@ private:
     QtMessageHandler previous_;
 };
 
-class EditorFrameFixture : public ::testing::Test {
+// The panel tests' label and selection helpers, with a frame over the label in place of a panel.
+class EditorFrameFixture : public EditViewsFixture {
 protected:
     static constexpr QSize kFrameSize{1250, 700};
 
     void TearDown() override
     {
         frame.reset();
-        controller.reset();
+        EditViewsFixture::TearDown();
     }
 
     void makeLabel(const QList<LabelNodePtr> &nodes, QSizeF size = {50, 30}, MvUnitType unit = MvUnitType::mm)
@@ -64,6 +66,7 @@ protected:
         controller->addAll({nodes.begin(), nodes.end()}, false);
         controller->initNodesStack();
     }
+    CountedController &counted() { return static_cast<CountedController &>(*controller); }
 
     VevuzeVido &showFrame(std::shared_ptr<MivoraButtonDelegate> buttons = nullptr,
                           std::shared_ptr<MivoraNodeDelegate> nodes = nullptr, bool upload = false)
@@ -77,28 +80,8 @@ protected:
 
     void select(const QStringList &keys)
     {
-        controller->deselectAll();
-        for (const QString &key : keys)
-            controller->select(key);
-        controller->notifyListeners();
+        EditViewsFixture::select(keys);
         QApplication::processEvents();
-    }
-
-    // The undo steps recorded since the label was made. Undoing replaces the nodes, so tests count last.
-    int undoSteps()
-    {
-        int steps = 0;
-        while (controller->nodesStack.canUndo()) {
-            controller->undo();
-            ++steps;
-        }
-        return steps;
-    }
-
-    template <class T>
-    std::shared_ptr<T> node(const QString &key) const
-    {
-        return std::dynamic_pointer_cast<T>(controller->getNode(key));
     }
 
     static std::shared_ptr<MvTextNode> text(const QString &key, QPointF at = {10, 10}, MvTextNodeArgs args = {})
@@ -129,6 +112,5 @@ protected:
         return std::make_shared<MvTableNode>(at, QSizeF(60, 30), args, base);
     }
 
-    std::unique_ptr<CountedController> controller;
     std::unique_ptr<VevuzeVido> frame;
 };

@@ -198,11 +198,11 @@ TEST_F(FrameTest, OddLabelsLayOutWithoutWarnings)
 TEST_F(FrameTest, DisposedFrameLeavesNoListener)
 {
     makeLabel({text(QStringLiteral("a"))});
-    const int before = controller->listeners();
+    const int before = counted().listeners();
     showFrame();
-    EXPECT_GT(controller->listeners(), before);
+    EXPECT_GT(counted().listeners(), before);
     frame.reset();
-    EXPECT_EQ(controller->listeners(), 0);
+    EXPECT_EQ(counted().listeners(), 0);
 }
 
 } // namespace

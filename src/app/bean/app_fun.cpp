@@ -18,6 +18,12 @@ QString appFunName(AppFun fun)
     case AppFun::postgres_sql: return QStringLiteral("postgres_sql");
     case AppFun::sqlite3: return QStringLiteral("sqlite3");
     case AppFun::oracle: return QStringLiteral("oracle");
+    case AppFun::template_local: return QStringLiteral("template_local");
+    case AppFun::feedback: return QStringLiteral("feedback");
+    case AppFun::print_record: return QStringLiteral("print_record");
+    case AppFun::tutorial: return QStringLiteral("tutorial");
+    case AppFun::shortcut_key: return QStringLiteral("shortcut_key");
+    case AppFun::help_center: return QStringLiteral("help_center");
     case AppFun::other: return QStringLiteral("other");
     }
     return QStringLiteral("other");

@@ -20,6 +20,12 @@ enum class AppFun {
     postgres_sql,
     sqlite3,
     oracle,
+    template_local,
+    feedback,
+    print_record,
+    tutorial,
+    shortcut_key,
+    help_center,
     other,
 };
 

@@ -11,10 +11,10 @@ namespace mv_image_asset_detail {
 constexpr int kPlaceholderSide = 16;
 constexpr QRgb kPlaceholderColor = 0xFFBBBBBB;
 
-// The compiled-in file of a name, or an empty text when there is none.
-QString resourceFile(const QString &name)
+// The compiled-in file of a path, or an empty text when there is none.
+QString resourceFile(const QString &path)
 {
-    const QString file = QStringLiteral(":/") + MvImageAsset::path(name);
+    const QString file = QStringLiteral(":/") + path;
     if (QFile::exists(file))
         return file;
     if (file.endsWith(QLatin1String(".png"))) {
@@ -59,7 +59,7 @@ QImage placeholder(const QString &name, int width, int height)
         const QMutexLocker lock(&guard);
         if (!reported.contains(name)) {
             reported.insert(name);
-            qWarning("no picture named %s among the editor's resources", qUtf8Printable(name));
+            qWarning("no picture named %s among the resources", qUtf8Printable(name));
         }
     }
     QImage image(fitted(QSize(kPlaceholderSide, kPlaceholderSide), width, height),
@@ -87,9 +87,14 @@ QString MvImageAsset::path(const QString &name)
 
 QImage MvImageAsset::load(const QString &name, int width, int height, const QColor &color)
 {
+    return loadResource(path(name), width, height, color);
+}
+
+QImage MvImageAsset::loadResource(const QString &path, int width, int height, const QColor &color)
+{
     using namespace mv_image_asset_detail;
-    const QString file = resourceFile(name);
-    QImage image = file.isEmpty() ? placeholder(name, width, height) : drawn(file, width, height);
+    const QString file = resourceFile(path);
+    QImage image = file.isEmpty() ? placeholder(path, width, height) : drawn(file, width, height);
     if (color.isValid()) {
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);

@@ -17,4 +17,7 @@ public:
     // colour is given. A name without a picture gives a placeholder of that size and is logged once, so
     // callers never draw pictures of their own.
     static QImage load(const QString &name, int width = 0, int height = 0, const QColor &color = QColor());
+    // The same for a picture anywhere among the compiled-in resources, named by its path under ":/"
+    // (the application's own "assets/images/..." pictures).
+    static QImage loadResource(const QString &path, int width = 0, int height = 0, const QColor &color = QColor());
 };

@@ -1,0 +1,160 @@
+#include "views/home/index/home_page_util.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/user_util.h"
+#include "design/design_clock.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/home/index/home_start_steps.h"
+#include "views/main/main_logic.h"
+
+namespace {
+
+constexpr int kLastIndexZhCn = 8;
+constexpr int kLastIndexOther = 7;
+
+void openLink(const QString &link)
+{
+    HomeStartSteps::current().openUrl(QUrl(link));
+}
+
+} // namespace
+
+void HomePageUtil::updateUI()
+{
+    if (refresh)
+        refresh();
+}
+
+int HomePageUtil::lastIndex()
+{
+    return LocaleUtil::getLocaleCode() == QLatin1String("zh_CN") ? kLastIndexZhCn : kLastIndexOther;
+}
+
+int HomePageUtil::shownIndex() const
+{
+    return std::min(index, lastIndex());
+}
+
+void HomePageUtil::navIndexOnChange(int position)
+{
+    if (position == index)
+        return;
+    index = position;
+    updateUI();
+}
+
+void HomePageUtil::changeTemplate(const TemplateBean &templateBean)
+{
+    if (templateBean.fun == AppFun::pdf) {
+        pdfTemplate = templateBean;
+        index = kPdfIndex;
+    } else if (templateBean.fun == AppFun::fill) {
+        fillTemplate = templateBean;
+        index = kFillIndex;
+    } else {
+        return;
+    }
+    updateUI();
+}
+
+void HomePageUtil::changeCloudIndex()
+{
+    cloudIndex = kCloudExcelPage;
+    index = kCloudIndex;
+    updateUI();
+}
+
+QFuture<void> HomePageUtil::onCreate()
+{
+    return showTemplateAddDialog().then(this, [](const std::optional<TemplateBean> &templateBean) {
+        if (!templateBean)
+            return;
+        if (MainLogic *logic = MainLogic::of())
+            logic->addTemplateTab(*templateBean);
+    });
+}
+
+void HomePageUtil::onBottomTap(AppFun fun)
+{
+    switch (fun) {
+    case AppFun::tutorial:
+        openTutorial();
+        break;
+    case AppFun::shortcut_key:
+        showShortcutKeyDialog();
+        break;
+    case AppFun::help_center:
+        showHelpDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+void HomePageUtil::openTutorial()
+{
+    if (!AppUtil::course_mine.link.isEmpty()) {
+        openLink(AppUtil::course_mine.link);
+        return;
+    }
+    showLoading(AppUtil::loadCourse()).then(this, [](const BNLoadingResult<CourseBean> &course) {
+        if (course.hasValue() && !course.value()->link.isEmpty())
+            openLink(course.value()->link);
+        else
+            AppOverlay::toastKey(QStringLiteral("empty_tutorial"));
+    });
+}
+
+void HomePageUtil::onInit()
+{
+    const HomeStartSteps &steps = HomeStartSteps::current();
+    steps.startUploadQueue();
+    firstConfig();
+    subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    if (CacheUtil::isFirstStart())
+        steps.clearFirstStart();
+    // The delayed steps belong to this page: a page that went away starts nothing more.
+    DesignClock::current().singleShot(kShareDelayMs, this, [] { HomeStartSteps::current().pushSharedDocument(); });
+    if (!UserUtil::isLogin())
+        DesignClock::current().singleShot(kLoginDelayMs, this, [] { HomeStartSteps::current().offerLogin(); });
+    steps.loadDeviceInfo();
+}
+
+void HomePageUtil::firstConfig()
+{
+    const HomeStartSteps &steps = HomeStartSteps::current();
+    steps.loadConfig();
+    steps.loadOnceConfig();
+    steps.updateApp();
+    if (UserUtil::isLogin()) {
+        steps.loadUser();
+        steps.loadUnreadNum();
+    }
+}
+
+void HomePageUtil::onClose()
+{
+    subscription.cancel();
+    HomeStartSteps::current().stopUploadQueue();
+}
+
+void HomePageUtil::onEvent(const BusMessage &message)
+{
+    if (message.is<UserChangeEvent>()) {
+        if (UserUtil::isLogin())
+            HomeStartSteps::current().loadUnreadNum();
+    } else if (message.is<LanguageChangeEvent>()) {
+        updateUI();
+    } else if (const auto *change = message.as<HomeTabChangeEvent>()) {
+        if (const auto *shared = std::get_if<SharedTemplate>(&change->data)) {
+            if (*shared)
+                changeTemplate(**shared);
+        } else {
+            changeCloudIndex();
+        }
+    }
+}

@@ -1,0 +1,32 @@
+// The work the home page starts or ends on behalf of other services, each replaceable so that tests see
+// what runs and when. The defaults call the services that own the work; a service that is not part of
+// the application yet is an empty step.
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+struct HomeStartSteps {
+    std::function<void()> startUploadQueue;
+    std::function<void()> stopUploadQueue;
+    std::function<void()> loadConfig;
+    std::function<void()> loadOnceConfig;
+    std::function<void()> updateApp;
+    std::function<void()> loadUser;
+    std::function<void()> loadUnreadNum;
+    std::function<void()> clearFirstStart;
+    std::function<void()> pushSharedDocument;
+    std::function<void()> offerLogin;
+    std::function<void()> loadDeviceInfo;
+    std::function<void()> checkHosts;
+    std::function<void()> loadPrinters;
+    std::function<void()> closeBluetooth;
+    std::function<void(const QUrl &)> openUrl;
+
+    // The steps in force; tests replace members and restore with reset.
+    static HomeStartSteps &current();
+    static void reset();
+    // Every step does nothing: pictures and tests that only look at the page.
+    static HomeStartSteps quiet();
+};

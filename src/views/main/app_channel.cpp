@@ -1,0 +1,210 @@
+#include "views/main/app_channel.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_dialog_helper.h"
+#include "design/design_clock.h"
+#include "kesql/fkesqlt_manager.h"
+#include "views/main/main_logic.h"
+#include "views/main/template_tab_page.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+struct ExitHooks {
+    AppChannel::StopServer stopServer;
+    std::function<void()> closeWindow;
+    bool closing = false;
+    // The run under way and the callers that joined it; a future takes one continuation only, so each
+    // joining caller waits on its own promise.
+    bool running = false;
+    std::vector<std::shared_ptr<QPromise<bool>>> waiting;
+};
+
+ExitHooks &hooks()
+{
+    static ExitHooks installed;
+    return installed;
+}
+
+QFuture<std::optional<QString>> stopServer()
+{
+    if (hooks().stopServer)
+        return hooks().stopServer();
+    return FkesqltManager::instance().close();
+}
+
+void closeWindow()
+{
+    if (hooks().closeWindow) {
+        hooks().closeWindow();
+        return;
+    }
+    if (MainLogic *logic = MainLogic::of()) {
+        if (QWidget *home = logic->state.pages.empty() ? nullptr : logic->state.pages.front().data())
+            home->window()->close();
+    }
+}
+
+void finish(bool exit)
+{
+    hooks().running = false;
+    for (const auto &waiter : std::exchange(hooks().waiting, {})) {
+        waiter->addResult(exit);
+        waiter->finish();
+    }
+}
+
+// An answer that failed counts as "not unchanged", so the user is asked rather than losing the label.
+template <class T>
+T answerOr(QFuture<T> future, T fallback)
+{
+    try {
+        return future.resultCount() > 0 ? future.result() : fallback;
+    } catch (...) {
+        return fallback;
+    }
+}
+
+void askExit()
+{
+    BNMessageAlertOptions options;
+    options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
+    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+    const QString message = LocaleTextUtil::text(QStringLiteral("hint_exit")) + QLatin1Char(' ') +
+                            LocaleTextUtil::text(QStringLiteral("app_name")) + QStringLiteral(" ?");
+    BNDialogHelper::showMessageAlertDialog(message, LocaleTextUtil::text(QStringLiteral("generic_exit")), options)
+        .then(qApp, [](const std::optional<BNDialogButtonType> &pressed) {
+            finish(pressed == BNDialogButtonType::positive);
+        });
+}
+
+void examine();
+
+void askAbout(TemplateTabPage *page)
+{
+    MainLogic::jumpToTemplateTab(page->templateBean());
+    QPointer<TemplateTabPage> asked(page);
+    DesignClock::current().singleShot(AppChannel::kSaveTipDelayMs, qApp, [asked] {
+        if (!asked) { // closed meanwhile: nothing left to ask about it
+            examine();
+            return;
+        }
+        AppChannel::showSaveTip(asked).then(qApp, [](QFuture<bool> dealt) {
+            if (answerOr(dealt, false))
+                examine();
+            else
+                finish(false);
+        });
+    });
+}
+
+// Asks the editors one after the other, from `from` on, and stops at the first with unsaved changes.
+void findUnsaved(QList<QPointer<TemplateTabPage>> pages, int from)
+{
+    while (from < pages.size() && !pages[from])
+        ++from;
+    if (from >= pages.size()) {
+        askExit();
+        return;
+    }
+    QPointer<TemplateTabPage> page = pages[from];
+    page->isOld().then(qApp, [pages, from, page](QFuture<bool> old) {
+        if (!answerOr(old, false) && page)
+            askAbout(page);
+        else
+            findUnsaved(pages, from + 1);
+    });
+}
+
+void examine()
+{
+    QList<QPointer<TemplateTabPage>> pages;
+    for (TemplateTabPage *page : MainLogic::getAllTemplates())
+        pages << page;
+    findUnsaved(pages, 0);
+}
+
+QFuture<void> closeAfterStop()
+{
+    QFuture<std::optional<QString>> stopped;
+    try {
+        stopped = stopServer();
+    } catch (...) {
+        stopped = QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+    return stopped.then(qApp, [](QFuture<std::optional<QString>> result) {
+        answerOr(result, std::optional<QString>()); // a server that fails to stop never keeps the window open
+        hooks().closing = true;
+        closeWindow();
+        hooks().closing = false;
+    });
+}
+
+} // namespace
+
+QFuture<void> AppChannel::onExitApp()
+{
+    if (hooks().running) // the run under way closes the window when it may
+        return confirmExit().then([](bool) {});
+    return confirmExit()
+        .then(qApp, [](bool exit) { return exit ? closeAfterStop() : QtFuture::makeReadyFuture(); })
+        .unwrap();
+}
+
+QFuture<bool> AppChannel::confirmExit()
+{
+    auto waiter = std::make_shared<QPromise<bool>>();
+    waiter->start();
+    hooks().waiting.push_back(waiter);
+    if (!hooks().running) {
+        hooks().running = true;
+        examine();
+    }
+    return waiter->future();
+}
+
+QFuture<bool> AppChannel::showSaveTip(TemplateTabPage *page)
+{
+    BNMessageAlertOptions options;
+    options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
+    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_close"));
+    QPointer<TemplateTabPage> asked(page);
+    return BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text(QStringLiteral("dialog_template_save")),
+                                                  LocaleTextUtil::text(QStringLiteral("generic_save")), options)
+        .then(qApp, [asked](const std::optional<BNDialogButtonType> &pressed) -> QFuture<bool> {
+            if (!pressed)
+                return QtFuture::makeReadyFuture(false);
+            if (!asked)
+                return QtFuture::makeReadyFuture(true);
+            if (pressed == BNDialogButtonType::negative) {
+                MainLogic::closedTemplate(asked->templateBean());
+                return QtFuture::makeReadyFuture(true);
+            }
+            return asked->onSave().then(qApp, [asked](QFuture<bool> saved) {
+                if (answerOr(saved, false) && asked)
+                    MainLogic::closedTemplate(asked->templateBean());
+                return true;
+            });
+        })
+        .unwrap();
+}
+
+bool AppChannel::isClosing()
+{
+    return hooks().closing;
+}
+
+void AppChannel::setStopServer(StopServer stop)
+{
+    hooks().stopServer = std::move(stop);
+}
+
+void AppChannel::setCloseWindow(std::function<void()> close)
+{
+    hooks().closeWindow = std::move(close);
+}

@@ -1,0 +1,136 @@
+#include "views/main/main_page.h"
+
+#include "app/bean/template_bean.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/service_locator.h"
+#include "vevuzevido/views/widgets/custom_tab_view.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/main/app_channel.h"
+#include "views/main/app_images.h"
+#include "views/main/main_home_page.h"
+#include "views/main/main_logic.h"
+#include "views/main/template_tab_page.h"
+#include "views/main/title_bar_buttons.h"
+#include "views/main/title_bar_maximize_restore_button.h"
+#include "views/main/title_bar_move_button.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+MainPage::MainPage(QWidget *parent) : QWidget(parent), logic_(new MainLogic(this))
+{
+    ServiceLocator::instance().put<MainLogic>(logic_);
+    dialogPages().jumpToHomeTab = [] { MainLogic::jumpToHomeTab(); };
+
+    moveStrip_ = new TitleBarMoveButton(this);
+    windowButtons_ = buildWindowButtons();
+    CustomTabViewOptions options;
+    options.footer = windowButtons_;
+    tabView_ = new CustomTabView(std::move(options), this);
+    tabView_->raise();
+    connect(logic_, &MainLogic::updateUI, this, &MainPage::rebuild);
+    rebuild();
+}
+
+MainPage::~MainPage()
+{
+    if (ServiceLocator::instance().find<MainLogic>() == logic_)
+        ServiceLocator::instance().remove<MainLogic>();
+    if (window_)
+        window_->removeEventFilter(this);
+}
+
+QWidget *MainPage::buildWindowButtons()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TitleBarMenuButton(row));
+    layout->addWidget(new TitleBarMinimizeButton(row));
+    maximizeRestore_ = new TitleBarMaximizeRestoreButton(row);
+    layout->addWidget(maximizeRestore_);
+    layout->addWidget(new TitleBarCloseButton([this] { logic_->onExitApp(); }, row));
+    row->setFixedSize(4 * TitleBarButton::kSide, TitleBarButton::kSide);
+    return row;
+}
+
+void MainPage::rebuild()
+{
+    const MainState &state = logic_->state;
+    CustomTabViewOptions options;
+    options.currentIndex = state.index;
+    options.onChanged = [this](int index) { logic_->onTabIndexChange(index); };
+    options.onNewPressed = [this] { logic_->onTabNewPressed(); };
+    options.footer = windowButtons_;
+    options.hoverColor = QColor::fromRgba(kTitleBarHover);
+    for (int i = 0; i < int(state.pages.size()); ++i) {
+        FluentTab tab;
+        tab.body = state.pages[i];
+        if (i == 0) {
+            tab.text = LocaleTextUtil::text(QStringLiteral("app_name"));
+            tab.icon = AppImages::pixmap(QStringLiteral("app_logo.png"), kIconSide);
+            if (state.index == 0 && state.home())
+                state.home()->refresh();
+        } else if (TemplateTabPage *page = logic_->templatePage(i)) {
+            tab.text = page->templateBean().title;
+            tab.icon = AppImages::pixmap(QStringLiteral("main_tab_template.png"), kIconSide);
+            tab.closeIcon = AppImages::pixmap(QStringLiteral("main_tab_close.png"), kCloseIconSide);
+            tab.selectedColor = Qt::white;
+            tab.onClosed = [this, i] { logic_->onTabClosed(i); };
+        }
+        options.tabs.push_back(std::move(tab));
+    }
+    tabView_->setOptions(std::move(options));
+}
+
+void MainPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    moveStrip_->setGeometry(0, 0, width(), kMoveStripHeight);
+    tabView_->setGeometry(rect());
+}
+
+// The window's own close request runs the exit procedure first, so no unsaved label is lost unasked.
+void MainPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (window_ == window() || window() == this)
+        return;
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = window();
+    window_->installEventFilter(this);
+}
+
+bool MainPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::Close && !AppChannel::isClosing()) {
+        event->ignore();
+        logic_->onExitApp();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Presses that the tab header leaves unhandled on its empty parts reach the move strip behind it.
+void MainPage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->position().y() < kMoveStripHeight) {
+        moveStrip_->startMove();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MainPage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->position().y() < kMoveStripHeight) {
+        moveStrip_->maximize();
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}

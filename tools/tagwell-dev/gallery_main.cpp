@@ -1,0 +1,115 @@
+// Gallery pictures of the main window: the window with its home tab and a label tab, the home navigation
+// in both layouts, the window buttons and the preview's information line.
+#include "gallery.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/user_util.h"
+#include "views/home/index/home_nav_bar.h"
+#include "views/home/index/home_page.h"
+#include "views/home/index/home_start_steps.h"
+#include "views/main/main_logic.h"
+#include "views/main/main_page.h"
+#include "views/main/preview_template_title_bar.h"
+#include "views/main/template_tab_page.h"
+#include "views/main/title_bar_buttons.h"
+#include "views/main/title_bar_maximize_restore_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace gallery_main {
+
+// A label tab's page as the pictures need it: the title on white.
+class SampleLabelPage : public TemplateTabPage {
+public:
+    explicit SampleLabelPage(const TemplateBean &bean) : bean_(bean)
+    {
+        auto *layout = new QHBoxLayout(this);
+        auto *text = new QLabel(bean.title);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
+        setStyleSheet(QStringLiteral("background: white;"));
+    }
+    TemplateBean &templateBean() override { return bean_; }
+    QFuture<bool> isOld() override { return QtFuture::makeReadyFuture(true); }
+    QFuture<bool> onSave() override { return QtFuture::makeReadyFuture(true); }
+    QFuture<bool> templateClosed() override { return QtFuture::makeReadyFuture(true); }
+
+private:
+    TemplateBean bean_;
+};
+
+// Switches the interface language for the pictures drawn inside, and back afterwards.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QString &code) : before_(CacheUtil::getLanguage()) { use(code); }
+    ~ScopedLocale() { use(before_); }
+
+private:
+    static void use(const QString &code)
+    {
+        CacheUtil::setLanguage(code);
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+    }
+    QString before_;
+};
+
+QWidget *navigation()
+{
+    HomeNavBarOptions options;
+    options.index = 0;
+    auto *nav = new HomeNavBar(options);
+    return nav;
+}
+
+void mainPictures(gallery_dev::Gallery &g)
+{
+    static QTemporaryDir scratch;
+    if (!CacheHelper::isInitialized())
+        CacheHelper::initUnder(scratch.path());
+    HomeStartSteps::current() = HomeStartSteps::quiet();
+    HomePage::install();
+    TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new SampleLabelPage(bean); });
+    {
+        ScopedLocale english(QStringLiteral("en_US"));
+        UserUtil::unreadNum = 3;
+        auto *window = new MainPage;
+        TemplateBean shelf;
+        shelf.title = QStringLiteral("Shelf tag 40x30");
+        window->logic()->addTemplateTab(shelf);
+        MainLogic::jumpToHomeTab();
+        g.save(QStringLiteral("main_window"), window, QSize(1250, 700));
+        UserUtil::unreadNum = 0;
+
+        g.save(QStringLiteral("home_nav_en_us"), navigation(), QSize(760, 620));
+        auto *buttons = new QWidget;
+        auto *row = new QHBoxLayout(buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new TitleBarMenuButton);
+        row->addWidget(new TitleBarMinimizeButton);
+        row->addWidget(new TitleBarMaximizeButton);
+        row->addWidget(new TitleBarRestoreButton);
+        row->addWidget(new TitleBarCloseButton([] {}));
+        buttons->setStyleSheet(QStringLiteral("background: #F2F3F5;"));
+        g.save(QStringLiteral("title_bar_buttons"), buttons);
+        g.save(QStringLiteral("preview_template_title_bar"),
+               new PreviewTemplateTitleBar(QStringLiteral("A"), 3, 50, 30), QSize(420, PreviewTemplateTitleBar::kHeight));
+    }
+    {
+        ScopedLocale chinese(QStringLiteral("zh_CN"));
+        g.save(QStringLiteral("home_nav_zh_cn"), navigation(), QSize(760, 620));
+    }
+    TemplateTabPage::setBuilder({});
+    MainHomePage::setBuilder({});
+    HomeStartSteps::reset();
+}
+
+} // namespace gallery_main
+
+TAGWELL_GALLERY_PICTURES(gallery_main::mainPictures);

@@ -9,7 +9,9 @@
 #include "views/device/device_page.h"
 #include "views/device/set/device_set_page.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/home/index/home_page.h"
 #include "views/image/edit/image_edit_page.h"
+#include "views/main/main_page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -56,6 +58,8 @@ int main(int argc, char *argv[])
     ImageEditPage::installPage();
     DevicePage::installPage();
     DeviceSetPage::installPage();
+    HomePage::install();
+    MainPage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

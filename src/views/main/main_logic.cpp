@@ -201,6 +201,17 @@ QFuture<void> MainLogic::onExitApp()
     return QtFuture::makeReadyFuture();
 }
 
+QFuture<bool> MainLogic::confirmExit()
+{
+    return AppChannel::isClosing() ? QtFuture::makeReadyFuture(true) : AppChannel::confirmExit();
+}
+
+void MainLogic::openTemplate(std::shared_ptr<TemplateBean> bean)
+{
+    if (bean)
+        openTemplate(*bean);
+}
+
 void MainLogic::update()
 {
     emit updateUI();

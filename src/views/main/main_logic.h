@@ -3,6 +3,8 @@
 // or an empty list while no main window exists.
 #pragma once
 
+#include "app/utils/app_exit_procedure.h"
+#include "app/utils/template_opener.h"
 #include "views/main/main_state.h"
 
 #include <QFuture>
@@ -13,7 +15,7 @@
 class TemplateBean;
 class TemplateTabPage;
 
-class MainLogic : public QObject {
+class MainLogic : public QObject, public AppExitProcedure, public TemplateOpener {
     Q_OBJECT
 public:
     // Creates the home page and starts with it selected.
@@ -51,6 +53,12 @@ public:
     void update();
 
     TemplateTabPage *templatePage(int index) const;
+
+    // The window's close handling asks the exit questions here; a close that the confirmed exit itself
+    // requests is let through at once.
+    QFuture<bool> confirmExit() override;
+    // Files handed to the application open through the window.
+    void openTemplate(std::shared_ptr<TemplateBean> bean) override;
 
 signals:
     void updateUI();

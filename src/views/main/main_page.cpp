@@ -3,9 +3,9 @@
 #include "app/bean/template_bean.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
+#include "app/window_app.h"
 #include "vevuzevido/views/widgets/custom_tab_view.h"
 #include "views/dialog/dialog_pages.h"
-#include "views/main/app_channel.h"
 #include "views/main/app_images.h"
 #include "views/main/main_home_page.h"
 #include "views/main/main_logic.h"
@@ -14,13 +14,14 @@
 #include "views/main/title_bar_maximize_restore_button.h"
 #include "views/main/title_bar_move_button.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
 MainPage::MainPage(QWidget *parent) : QWidget(parent), logic_(new MainLogic(this))
 {
     ServiceLocator::instance().put<MainLogic>(logic_);
+    ServiceLocator::instance().put<AppExitProcedure>(logic_);
+    ServiceLocator::instance().put<TemplateOpener>(logic_);
     dialogPages().jumpToHomeTab = [] { MainLogic::jumpToHomeTab(); };
 
     moveStrip_ = new TitleBarMoveButton(this);
@@ -35,10 +36,18 @@ MainPage::MainPage(QWidget *parent) : QWidget(parent), logic_(new MainLogic(this
 
 MainPage::~MainPage()
 {
-    if (ServiceLocator::instance().find<MainLogic>() == logic_)
-        ServiceLocator::instance().remove<MainLogic>();
-    if (window_)
-        window_->removeEventFilter(this);
+    ServiceLocator &locator = ServiceLocator::instance();
+    if (locator.find<MainLogic>() == logic_)
+        locator.remove<MainLogic>();
+    if (locator.find<AppExitProcedure>() == logic_)
+        locator.remove<AppExitProcedure>();
+    if (locator.find<TemplateOpener>() == logic_)
+        locator.remove<TemplateOpener>();
+}
+
+void MainPage::installPage()
+{
+    WindowApp::setHomeBuilder([](QWidget *parent) { return new MainPage(parent); });
 }
 
 QWidget *MainPage::buildWindowButtons()
@@ -90,28 +99,6 @@ void MainPage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     moveStrip_->setGeometry(0, 0, width(), kMoveStripHeight);
     tabView_->setGeometry(rect());
-}
-
-// The window's own close request runs the exit procedure first, so no unsaved label is lost unasked.
-void MainPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (window_ == window() || window() == this)
-        return;
-    if (window_)
-        window_->removeEventFilter(this);
-    window_ = window();
-    window_->installEventFilter(this);
-}
-
-bool MainPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == window_ && event->type() == QEvent::Close && !AppChannel::isClosing()) {
-        event->ignore();
-        logic_->onExitApp();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // Presses that the tab header leaves unhandled on its empty parts reach the move strip behind it.

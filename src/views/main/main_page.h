@@ -2,7 +2,6 @@
 // at its end and the strip that moves the window behind its header.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class CustomTabView;
@@ -21,6 +20,9 @@ public:
     explicit MainPage(QWidget *parent = nullptr);
     ~MainPage() override;
 
+    // Makes this page the root view's home.
+    static void installPage();
+
     MainLogic *logic() const { return logic_; }
     CustomTabView *tabView() const { return tabView_; }
     TitleBarMoveButton *moveStrip() const { return moveStrip_; }
@@ -29,10 +31,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -43,5 +43,4 @@ private:
     QWidget *windowButtons_;
     TitleBarMaximizeRestoreButton *maximizeRestore_ = nullptr;
     CustomTabView *tabView_;
-    QPointer<QWidget> window_;
 };

@@ -1,5 +1,6 @@
 #include "main_fixture.h"
 
+#include "app/main_window_listener.h"
 #include "design/bn_alert_message_widget.h"
 
 class AppChannelTest : public MainFixture {
@@ -143,6 +144,11 @@ TEST_F(AppChannelTest, AServerThatWasNeverStartedOrFailsToStopStillLetsTheWindow
 TEST_F(AppChannelTest, TheWindowSystemsCloseAsksToo)
 {
     AppChannel::setCloseWindow({}); // the real close of the window that holds the page
+    int listenerStops = 0;
+    new MainWindowListener(host.get(), [&] {
+        ++listenerStops;
+        return QtFuture::makeReadyFuture();
+    });
     openWindow();
     auto pages = openLabels({"A"});
     pages[0]->old = false;
@@ -150,10 +156,30 @@ TEST_F(AppChannelTest, TheWindowSystemsCloseAsksToo)
     EXPECT_TRUE(host->isVisible());
     wait(AppChannel::kSaveTipDelayMs);
     EXPECT_EQ(alertText(), saveQuestion());
-    EXPECT_FALSE(host->close()) << "a second request while asking joins the first";
+    EXPECT_FALSE(host->close()) << "a second request while asking asks nothing twice";
     press(BNDialogButtonType::negative);
     EXPECT_EQ(alertText(), exitQuestion());
     press(BNDialogButtonType::positive);
     EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(listenerStops, 1);
+    EXPECT_EQ(overlays().openCount(), 0);
+}
+
+TEST_F(AppChannelTest, TheCloseButtonsExitPassesTheWindowsHandlingWithoutAskingAgain)
+{
+    AppChannel::setCloseWindow({});
+    int listenerStops = 0;
+    new MainWindowListener(host.get(), [&] {
+        ++listenerStops;
+        return QtFuture::makeReadyFuture();
+    });
+    openWindow();
+    AppChannel::onExitApp();
+    settle();
+    press(BNDialogButtonType::positive);
+    settle();
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_EQ(overlays().openCount(), 0);
     EXPECT_EQ(serverStops, 1);
+    EXPECT_EQ(listenerStops, 1) << "stopping twice is harmless";
 }

@@ -219,10 +219,10 @@ TEST_F(HomePageTest, NewAddsATabOnlyForAFinishedSetup)
 TEST_F(HomePageTest, TutorialOpensTheKnownLinkOrSaysThereIsNone)
 {
     openWindow();
-    QList<QUrl> opened;
-    HomeStartSteps::current().openUrl = [&](const QUrl &url) { opened << url; };
+    QStringList opened;
+    HomeStartSteps::current().openUrl = [&](const QString &link) { opened << link; };
     AppUtil::course_mine.link = "https://example.org/course";
     home()->util()->onBottomTap(AppFun::tutorial);
-    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.org/course")});
+    EXPECT_EQ(opened, QStringList{"https://example.org/course"});
     AppUtil::course_mine.link.clear();
 }

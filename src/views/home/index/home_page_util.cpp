@@ -18,7 +18,7 @@ constexpr int kLastIndexOther = 7;
 
 void openLink(const QString &link)
 {
-    HomeStartSteps::current().openUrl(QUrl(link));
+    HomeStartSteps::current().openUrl(link);
 }
 
 } // namespace

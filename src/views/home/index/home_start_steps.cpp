@@ -3,10 +3,14 @@
 #include "app/net/net_host.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/launch_util.h"
+#include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
+#include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/printer_manager.h"
+#include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
 
-#include <QDesktopServices>
 
 namespace {
 
@@ -22,7 +26,14 @@ HomeStartSteps standardSteps()
     steps.offerLogin = [] { showLoginDialog(); };
     steps.loadDeviceInfo = [] { AppUtil::loadDeviceInfo(); };
     steps.checkHosts = [] { NetHost::check(); };
-    steps.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    steps.pushSharedDocument = [] { ShareUtil::push(); };
+    steps.loadPrinters = [] { PrinterUtil::loadData(); };
+    steps.closeBluetooth = [] {
+        const auto &device = PrinterManager::instance().device();
+        if (Bluetooth::connected && device)
+            device->disconnect();
+    };
+    steps.openUrl = [](const QString &link) { LaunchUtil::openUrl(link); };
     return steps;
 }
 
@@ -49,6 +60,6 @@ HomeStartSteps HomeStartSteps::quiet()
           &steps.pushSharedDocument, &steps.offerLogin, &steps.loadDeviceInfo, &steps.checkHosts,
           &steps.loadPrinters, &steps.closeBluetooth})
         *step = nothing;
-    steps.openUrl = [](const QUrl &) {};
+    steps.openUrl = [](const QString &) {};
     return steps;
 }

@@ -1,9 +1,9 @@
 // The work the home page starts or ends on behalf of other services, each replaceable so that tests see
-// what runs and when. The defaults call the services that own the work; a service that is not part of
-// the application yet is an empty step.
+// what runs and when. The defaults call the services that own the work; the template upload queue is not
+// part of the application yet, so its two steps are empty.
 #pragma once
 
-#include <QUrl>
+#include <QString>
 
 #include <functional>
 
@@ -22,7 +22,7 @@ struct HomeStartSteps {
     std::function<void()> checkHosts;
     std::function<void()> loadPrinters;
     std::function<void()> closeBluetooth;
-    std::function<void(const QUrl &)> openUrl;
+    std::function<void(const QString &)> openUrl;
 
     // The steps in force; tests replace members and restore with reset.
     static HomeStartSteps &current();

@@ -4,6 +4,7 @@
 #include "canvas/infinite_canvas_controller.h"
 #include "ostrel/label_canvas_controller.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
 InfiniteCanvas::BackgroundBuilder LabelCanvasFrameBuilders::backgroundBuilder(std::function<QImage()> picture)

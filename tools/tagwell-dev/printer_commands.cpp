@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 namespace nubo_dev {
 
 QString hexDump(const QByteArray &bytes)

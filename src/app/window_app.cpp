@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLocale>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,6 +46,32 @@ void WindowApp::setHomeBuilder(HomeBuilder builder)
     ++registration.generation;
 }
 
+void WindowApp::installDialogHooks(QWidget *window)
+{
+    AppOverlay::setDialogs(
+        {[](const QString &title, const QString &message, const QString &negative, const QString &positive) {
+             BNMessageAlertOptions options;
+             options.title = title;
+             options.negativeText = negative;
+             return BNDialogHelper::showMessageAlertDialog(message, positive, options);
+         },
+         [](const QString &message, const QString &negative, const QString &positive, const QString &positive2) {
+             return BNDialogHelper::showMessageAlertThreeDialog(message, negative, positive, positive2);
+         },
+         [](const QString &title, const QString &hint, const QString &text, const QString &negative,
+            const QString &positive) {
+             return BNDialogHelper::showInputAlertDialog(hint, negative, positive, text, title);
+         }});
+    PickUtil::setChooser([window = QPointer<QWidget>(window)](const PickUtil::PickRequest &request) -> std::optional<QString> {
+        QStringList patterns;
+        for (const QString &extension : request.extensions)
+            patterns << QStringLiteral("*.") + extension;
+        const QString path = QFileDialog::getOpenFileName(window.data(), QString(), QString(),
+                                                          QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    });
+}
+
 WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -61,28 +88,7 @@ WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
     AppOverlay::setToastSink([](const QString &text) { OverlayManager::instance().showToast(text); });
     AppOverlay::setLoadingTextHooks([](const QString &message) { OverlayManager::instance().showLoading(message); },
                                     [] { OverlayManager::instance().closeLoading(); });
-    AppOverlay::setDialogs(
-        {[](const QString &title, const QString &message, const QString &negative, const QString &positive) {
-             BNMessageAlertOptions options;
-             options.title = title;
-             options.negativeText = negative;
-             return BNDialogHelper::showMessageAlertDialog(message, positive, options);
-         },
-         [](const QString &message, const QString &negative, const QString &positive, const QString &positive2) {
-             return BNDialogHelper::showMessageAlertThreeDialog(message, negative, positive, positive2);
-         },
-         [](const QString &title, const QString &hint, const QString &text, const QString &negative,
-            const QString &positive) {
-             return BNDialogHelper::showInputAlertDialog(hint, negative, positive, text, title);
-         }});
-    PickUtil::setChooser([this](const PickUtil::PickRequest &request) -> std::optional<QString> {
-        QStringList patterns;
-        for (const QString &extension : request.extensions)
-            patterns << QStringLiteral("*.") + extension;
-        const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
-                                                          QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-    });
+    installDialogHooks(this);
 
     m_languageChange = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
     build();

@@ -18,6 +18,9 @@ public:
     // The page shown as home; the main window registers its page here. Without one the home is an empty
     // page. A new builder takes effect at the next build.
     static void setHomeBuilder(HomeBuilder builder);
+    // Points model code's alert dialogs at the kit's dialogs and its file choosing at the system's
+    // open-file dialog over `window`.
+    static void installDialogHooks(QWidget *window);
 
     explicit WindowApp(QWidget *parent = nullptr);
     ~WindowApp() override;

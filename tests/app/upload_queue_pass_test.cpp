@@ -2,12 +2,14 @@
 // switch: offline saves, a save during an upload, gallery copies, quotas, failures and reconnection.
 #include "app/net/request_upload_client.h"
 #include "app/utils/app_overlay.h"
+#include "app/bean/template_file.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/template_util.h"
 #include "net_test_support.h"
 #include "sqlite_reader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -302,6 +304,38 @@ TEST_F(UploadQueue, OnlyAPictureNamedAsBackgroundLeavesTheComputer)
     EXPECT_TRUE(bodies[1]["metadata"]["background"].get<std::string>().ends_with("/back.png"));
     EXPECT_EQ(bodies[2]["metadata"]["background"], "https://cdn.tagwell.com/back.png");
     EXPECT_EQ(row(leaky).substr(0, 2), "2 ");
+}
+
+TEST_F(UploadQueue, ASignInDuringAPassReplacesTheQueueWithoutQueueingTheRunningUploadTwice)
+{
+    // Templates saved in the application's folder, as the next start or sign-in finds them.
+    QList<TemplateBean> saved;
+    for (const QString &title : {QStringLiteral("alpha"), QStringLiteral("beta")}) {
+        TemplateBean bean;
+        bean.title = title;
+        bean.width = 40;
+        bean.height = 20;
+        bean.editCoverData = QByteArray("cover");
+        bean.editJsonString = QStringLiteral("{}");
+        const QString file = CacheDBUtil::templateFilePath(title);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(TemplateFile::write(file, bean));
+        bean.db_id = QString::number(CacheUtil::dbInsertTemplate(file, title, 40, 20));
+        saved << bean;
+    }
+    server.script(modifyPath, {0, {}, {}, {}, 300, false});
+    TemplateUtil::init();
+    runUntil([&] { return TemplateUtil::checkNetSaving(saved[0]); });
+    const auto running = TemplateUtil::templates.constFirst();
+    const auto waiting = TemplateUtil::templates.constLast();
+    eventBus().fire(TemplateUtilLoginEvent{});
+    runUntil([&] { return TemplateUtil::templates.constLast() != waiting; }); // the queue was read again
+    EXPECT_EQ(TemplateUtil::templates.size(), 2);
+    EXPECT_EQ(TemplateUtil::templates.constFirst(), running);
+    settle();
+    EXPECT_EQ(modifies().size(), 2);
+    EXPECT_EQ(row(saved[0]).substr(0, 2), "2 ");
+    EXPECT_EQ(row(saved[1]).substr(0, 2), "2 ");
 }
 
 } // namespace

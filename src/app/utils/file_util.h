@@ -6,6 +6,7 @@
 #include "app/bean/doc_count_bean.h"
 #include "app/bean/file_doc_type.h"
 #include "app/net/net_response.h"
+#include "design/bn_dialog_button_type.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -99,6 +100,9 @@ public:
     static QFuture<NetResponseAction> docCloudCopy(const QString &id, const QString &name);
     // True when renamed, false on failure, none when the user cancelled after a name clash.
     static QFuture<std::optional<bool>> docCloudRename(const QString &id, const QString &name);
+    // Asks whether to replace the cloud document of that name, keep both, or cancel (negative, positive,
+    // positive2: cancel, save as a copy, replace).
+    static QFuture<std::optional<BNDialogButtonType>> showDocReplaceDialog(const QString &existingName);
     // With `repeat`, first asks whether to choose another name; then the name the user typed, or none.
     static QFuture<std::optional<QString>> showDocTitleDialog(const QString &name, bool repeat = false);
     // "data.xlsx" becomes "data-Copy.xlsx" (the copy word in the current language).

@@ -182,8 +182,7 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const std::optional<QByteA
                 return ready(Answer());
             const FileDocResultBean clash = *result.bean;
             const auto body = result.body;
-            return AppOverlay::showThree(tr("dialog_file_replace") + clash.document.name + QLatin1Char('?'),
-                                         tr("generic_cancel"), tr("generic_save_replica"), tr("generic_replace"))
+            return showDocReplaceDialog(clash.document.name)
                 .then([=](AppOverlay::ButtonAnswer button) -> QFuture<Answer> {
                     if (button == BNDialogButtonType::positive) {
                         const QString copyName = clash.name.isEmpty() ? name + replica : clash.name;
@@ -346,6 +345,12 @@ QFuture<std::optional<bool>> FileUtil::docCloudRename(const QString &id, const Q
                 .unwrap();
         })
         .unwrap();
+}
+
+QFuture<std::optional<BNDialogButtonType>> FileUtil::showDocReplaceDialog(const QString &existingName)
+{
+    return AppOverlay::showThree(tr("dialog_file_replace") + existingName + QLatin1Char('?'), tr("generic_cancel"),
+                                 tr("generic_save_replica"), tr("generic_replace"));
 }
 
 QFuture<std::optional<QString>> FileUtil::showDocTitleDialog(const QString &name, bool repeat)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 

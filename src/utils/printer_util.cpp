@@ -345,7 +345,6 @@ bool PrinterUtil::printPdf(bool collate, int copies, const QList<HomePdfDetailBe
         return dealImage(*bitmap, mirror, quarterTurns);
     };
     if (pages.size() == 1) {
-        PrintingSlot preparing; // the page is being prepared: the job is in flight already
         const std::optional<QByteArray> image = prepared(0);
         if (!image)
             return false;

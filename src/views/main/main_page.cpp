@@ -101,6 +101,14 @@ void MainPage::resizeEvent(QResizeEvent *event)
     tabView_->setGeometry(rect());
 }
 
+// The root view tells its home of a new language; the home tab's name is read again.
+void MainPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
 // Presses that the tab header leaves unhandled on its empty parts reach the move strip behind it.
 void MainPage::mousePressEvent(QMouseEvent *event)
 {

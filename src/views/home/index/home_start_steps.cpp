@@ -5,6 +5,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/launch_util.h"
 #include "app/utils/share_util.h"
+#include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
@@ -17,6 +18,8 @@ namespace {
 HomeStartSteps standardSteps()
 {
     HomeStartSteps steps = HomeStartSteps::quiet();
+    steps.startUploadQueue = [] { TemplateUtil::init(); };
+    steps.stopUploadQueue = [] { TemplateUtil::dispose(); };
     steps.loadConfig = [] { AppUtil::loadConfig(); };
     steps.loadOnceConfig = [] { AppUtil::loadOnceConfig(); };
     steps.updateApp = [] { AppUtil::updateApp(); };

@@ -1,6 +1,5 @@
 // The work the home page starts or ends on behalf of other services, each replaceable so that tests see
-// what runs and when. The defaults call the services that own the work; the template upload queue is not
-// part of the application yet, so its two steps are empty.
+// what runs and when. The defaults call the services that own the work.
 #pragma once
 
 #include <QString>

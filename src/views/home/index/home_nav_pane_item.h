@@ -4,9 +4,11 @@
 
 #include "app/bean/app_fun.h"
 
+#include <QColor>
 #include <QString>
 
-class BNButton;
+#include <functional>
+
 class QWidget;
 
 struct HomeNavPaneItem {

@@ -101,6 +101,40 @@ QString docCopyName(Json &documents, const QString &type, const QString &name, c
     return candidate;
 }
 
+// The signed-in user's stored documents or templates, changed in memory and stored back by answer().
+struct OwnList {
+    // `kind` is "document" or "template"; the list is "<kind>s:<user>".
+    OwnList(ApiServer &server, const char *kind, const ApiRequest &request)
+        : api(server), kindName(kind), userId(request.userId), name(QStringLiteral("%1s:%2").arg(kindName, userId)),
+          items(storedList(api, name))
+    {
+    }
+    bool full() const { return qint64(items.size()) >= limitOfUser(api, kindName.toLatin1().constData(), userId); }
+    // Appends a new item under a fresh id.
+    Json add(Json item)
+    {
+        item["id"] = newDocumentId().toStdString();
+        items.push_back(item);
+        return item;
+    }
+    ApiReply answer(const Json &data = nullptr)
+    {
+        api.setDocument(name, items);
+        return ApiReply::ok(data);
+    }
+
+    ApiServer &api;
+    QString kindName;
+    QString userId;
+    QString name;
+    Json items;
+};
+
+ApiReply notFound()
+{
+    return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such item"));
+}
+
 ApiReply docCount(ApiServer &api, const ApiRequest &request)
 {
     const qint64 total = qint64(storedList(api, ownListName("documents", request.userId)).size());
@@ -115,33 +149,31 @@ ApiReply docUpload(ApiServer &api, const ApiRequest &request)
     const QString name = docText(body, "name");
     if (type.isEmpty() || name.isEmpty() || docText(body, "link").isEmpty())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("type, name and link are needed"));
-    const QString list = ownListName("documents", request.userId);
-    Json documents = storedList(api, list);
-    if (qint64(documents.size()) >= limitOfUser(api, "document", request.userId))
+    OwnList documents(api, "document", request);
+    if (documents.full())
         return countLimitReply();
-    const auto existing = findDocNamed(documents, type, name);
-    if (existing != documents.end())
-        return documentRefusal("NAME_REPEAT", {{"name", docCopyName(documents, type, name, docText(body, "replica")).toStdString()},
-                                       {"document", *existing}});
-    Json document = {{"id", newDocumentId().toStdString()},        {"name", name.toStdString()},
-                     {"type", type.toStdString()},          {"link", docText(body, "link").toStdString()},
-                     {"extension", docText(body, "extension").toStdString()},
-                     {"sz", body.value("sz", Json(0))},     {"encoding", docText(body, "encoding").toStdString()},
-                     {"ctime", stampNow().toStdString()}};
-    documents.push_back(document);
-    api.setDocument(list, documents);
-    return ApiReply::ok(document);
+    const auto existing = findDocNamed(documents.items, type, name);
+    if (existing != documents.items.end())
+        return documentRefusal("NAME_REPEAT",
+                               {{"name", docCopyName(documents.items, type, name, docText(body, "replica")).toStdString()},
+                                {"document", *existing}});
+    return documents.answer(documents.add({{"name", name.toStdString()},
+                                           {"type", type.toStdString()},
+                                           {"link", docText(body, "link").toStdString()},
+                                           {"extension", docText(body, "extension").toStdString()},
+                                           {"sz", body.value("sz", Json(0))},
+                                           {"encoding", docText(body, "encoding").toStdString()},
+                                           {"ctime", stampNow().toStdString()}}));
 }
 
 // Replaces the stored file of a document; empty values keep what the document had.
 ApiReply docModify(ApiServer &api, const ApiRequest &request)
 {
     const Json body = request.json();
-    const QString list = ownListName("documents", request.userId);
-    Json documents = storedList(api, list);
-    const auto document = findDocId(documents, docText(body, "id"));
-    if (document == documents.end())
-        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such document"));
+    OwnList documents(api, "document", request);
+    const auto document = findDocId(documents.items, docText(body, "id"));
+    if (document == documents.items.end())
+        return notFound();
     for (const char *key : {"name", "link", "extension", "encoding"}) {
         if (!docText(body, key).isEmpty())
             (*document)[key] = docText(body, key).toStdString();
@@ -149,8 +181,7 @@ ApiReply docModify(ApiServer &api, const ApiRequest &request)
     if (body.contains("sz") && body.at("sz").is_number_integer() && body.at("sz").get<qint64>() > 0)
         (*document)["sz"] = body.at("sz");
     const Json changed = *document;
-    api.setDocument(list, documents);
-    return ApiReply::ok(changed);
+    return documents.answer(changed);
 }
 
 ApiReply docRemove(ApiServer &api, const ApiRequest &request)
@@ -158,84 +189,71 @@ ApiReply docRemove(ApiServer &api, const ApiRequest &request)
     const Json body = request.json();
     if (!body.is_object() || !body.contains("ids") || !body.at("ids").is_array())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("ids are needed"));
-    const QString list = ownListName("documents", request.userId);
-    Json documents = storedList(api, list);
+    OwnList documents(api, "document", request);
     Json kept = Json::array();
-    for (const Json &document : documents) {
+    for (const Json &document : documents.items) {
         const bool listed = std::any_of(body.at("ids").begin(), body.at("ids").end(), [&](const Json &id) {
             return id.is_string() && id.get<std::string>() == document.value("id", std::string());
         });
         if (!listed)
             kept.push_back(document);
     }
-    api.setDocument(list, kept);
-    return ApiReply::ok();
+    documents.items = kept;
+    return documents.answer();
 }
 
 ApiReply docCopy(ApiServer &api, const ApiRequest &request)
 {
     const Json body = request.json();
-    const QString list = ownListName("documents", request.userId);
-    Json documents = storedList(api, list);
-    const auto source = findDocId(documents, docText(body, "id"));
-    if (source == documents.end())
-        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such document"));
-    if (qint64(documents.size()) >= limitOfUser(api, "document", request.userId))
+    OwnList documents(api, "document", request);
+    const auto source = findDocId(documents.items, docText(body, "id"));
+    if (source == documents.items.end())
+        return notFound();
+    if (documents.full())
         return countLimitReply();
     const QString name = docText(body, "name");
-    if (name.isEmpty() || findDocNamed(documents, docText(*source, "type"), name) != documents.end())
+    if (name.isEmpty() || findDocNamed(documents.items, docText(*source, "type"), name) != documents.items.end())
         return documentRefusal("NAME_REPEAT");
     Json document = *source;
-    document["id"] = newDocumentId().toStdString();
     document["name"] = name.toStdString();
     document["ctime"] = stampNow().toStdString();
-    documents.push_back(document);
-    api.setDocument(list, documents);
-    return ApiReply::ok(document);
+    return documents.answer(documents.add(document));
 }
 
 ApiReply docRename(ApiServer &api, const ApiRequest &request)
 {
     const Json body = request.json();
-    const QString list = ownListName("documents", request.userId);
-    Json documents = storedList(api, list);
+    OwnList documents(api, "document", request);
     const QString id = docText(body, "id");
-    const auto document = findDocId(documents, id);
-    if (document == documents.end())
-        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such document"));
+    const auto document = findDocId(documents.items, id);
+    if (document == documents.items.end())
+        return notFound();
     const QString name = docText(body, "name");
-    if (name.isEmpty() || findDocNamed(documents, docText(*document, "type"), name, id) != documents.end())
+    if (name.isEmpty() || findDocNamed(documents.items, docText(*document, "type"), name, id) != documents.items.end())
         return documentRefusal("NAME_REPEAT");
     (*document)["name"] = name.toStdString();
     const Json changed = *document;
-    api.setDocument(list, documents);
-    return ApiReply::ok(changed);
+    return documents.answer(changed);
 }
 
 // Creates the user's template, or updates it when "id" names one of theirs.
 ApiReply modifyTemplate(ApiServer &api, const ApiRequest &request)
 {
-    Json body = request.json();
+    const Json body = request.json();
     if (!body.is_object() || docText(body, "title").isEmpty())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("title is needed"));
-    const QString list = ownListName("templates", request.userId);
-    Json templates = storedList(api, list);
+    OwnList templates(api, "template", request);
     const QString id = docText(body, "id");
     if (!id.isEmpty()) {
-        const auto stored = findDocId(templates, id);
-        if (stored == templates.end())
-            return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such template"));
+        const auto stored = findDocId(templates.items, id);
+        if (stored == templates.items.end())
+            return notFound();
         *stored = body;
-        api.setDocument(list, templates);
-        return ApiReply::ok(body);
+        return templates.answer(body);
     }
-    if (qint64(templates.size()) >= limitOfUser(api, "template", request.userId))
+    if (templates.full())
         return countLimitReply();
-    Json created = {{"id", newDocumentId().toStdString()}};
-    created.update(body);
-    templates.push_back(created);
-    api.setDocument(list, templates);
-    return ApiReply::ok(created);
+    return templates.answer(templates.add(body));
 }
 
 // Copies a template of the public gallery (the document "gallery_templates") into the user's own.
@@ -244,17 +262,13 @@ ApiReply copyTemplate(ApiServer &api, const ApiRequest &request)
     Json gallery = storedList(api, QStringLiteral("gallery_templates"));
     const auto source = findDocId(gallery, docText(request.json(), "id"));
     if (source == gallery.end())
-        return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such template"));
-    const QString list = ownListName("templates", request.userId);
-    Json templates = storedList(api, list);
-    if (qint64(templates.size()) >= limitOfUser(api, "template", request.userId))
+        return notFound();
+    OwnList templates(api, "template", request);
+    if (templates.full())
         return countLimitReply();
     Json copied = *source;
-    copied["id"] = newDocumentId().toStdString();
     copied["visibility"] = "PRIVATE";
-    templates.push_back(copied);
-    api.setDocument(list, templates);
-    return ApiReply::ok(copied);
+    return templates.answer(templates.add(copied));
 }
 
 } // namespace

@@ -70,6 +70,11 @@ void WindowApp::installDialogHooks(QWidget *window)
                                                           QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     });
+    PickUtil::setSaveChooser([window = QPointer<QWidget>(window)](const PickUtil::SaveRequest &request) -> std::optional<QString> {
+        const QString filter = request.extension.isEmpty() ? QString() : QStringLiteral("(*.%1)").arg(request.extension);
+        const QString path = QFileDialog::getSaveFileName(window.data(), request.title, request.fileName, filter);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    });
 }
 
 WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
@@ -101,6 +106,7 @@ WindowApp::~WindowApp()
     AppOverlay::setLoadingHooks(nullptr, nullptr);
     AppOverlay::setDialogs({});
     PickUtil::setChooser({});
+    PickUtil::setSaveChooser({});
     if (OverlayManager::instance().host() == this)
         OverlayManager::instance().setHost(nullptr);
     ServiceLocator::instance().remove<WindowAppLogic>();

@@ -177,3 +177,8 @@ QString FileUtil::fileEncodingName(const QByteArray &bytes)
     }
     return {};
 }
+
+bool FileUtil::checkFileExtension(const QString &name, const QString &suffix)
+{
+    return name.endsWith(suffix, Qt::CaseInsensitive);
+}

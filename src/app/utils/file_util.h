@@ -67,6 +67,8 @@ public:
     static FileDocType docType(const QString &extension);
     static bool isDoc(const QString &path);
     static bool isNotDoc(const QString &path);
+    // The name ends with the suffix (".tqz"), whatever the letter case.
+    static bool checkFileExtension(const QString &name, const QString &suffix);
 
     // Upload limits in bytes; a file exactly at its limit is accepted.
     static constexpr qint64 txtSizeLimit = 8388608;

@@ -1,8 +1,14 @@
 #include "app/utils/launch_util.h"
 
+#include "app/net/net_client.h"
+#include "app/utils/locale_util.h"
 #include "design/url_check.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -29,9 +35,34 @@ bool desktopCanOpen(const QUrl &address)
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// The freedesktop file-manager interface most desktops' file managers answer on the session bus.
+bool showInFileManager(const QString &path)
+{
+    QDBusInterface manager(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                           QStringLiteral("org.freedesktop.FileManager1"), QDBusConnection::sessionBus());
+    if (!manager.isValid())
+        return false;
+    const QDBusMessage reply =
+        manager.call(QStringLiteral("ShowItems"), QStringList{QUrl::fromLocalFile(path).toString()}, QString());
+    return reply.type() != QDBusMessage::ErrorMessage;
+}
+
 LaunchUtil::Opener desktopOpener()
 {
     return {desktopCanOpen, [](const QUrl &address) { return QDesktopServices::openUrl(address); }};
+}
+
+LaunchUtil::FileShower &fileShower()
+{
+    static LaunchUtil::FileShower instance = showInFileManager;
+    return instance;
+}
+
+QString agreementUrl(const char *type)
+{
+    return netClient().baseUrl() + QStringLiteral("/api/v1/agreement/preview?locale=") +
+           netLocaleName(LocaleUtil::getNetLocale()) + QStringLiteral("&x-app=tagwell&x-platform=DESKTOP&type=") +
+           QLatin1String(type);
 }
 
 LaunchUtil::Opener &opener()
@@ -85,4 +116,45 @@ bool LaunchUtil::openApp(const QString &address)
 bool LaunchUtil::canOpenApp(const QString &address)
 {
     return !address.isEmpty() && opener().canOpen && opener().canOpen(QUrl(address));
+}
+
+QString LaunchUtil::url_user_agreement()
+{
+    return agreementUrl("TERMS_OF_SERVICE");
+}
+
+QString LaunchUtil::url_privacy_policy()
+{
+    return agreementUrl("PRIVACY_POLICE");
+}
+
+// The address is the API host's own, so it goes to the browser as it is: openUrl's test of typed
+// addresses would turn away a loopback host.
+bool LaunchUtil::openUserAgreement()
+{
+    return opener().open && opener().open(QUrl(url_user_agreement()));
+}
+
+bool LaunchUtil::openPrivacyPolicy()
+{
+    return opener().open && opener().open(QUrl(url_privacy_policy()));
+}
+
+bool LaunchUtil::openFilePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (fileShower() && fileShower()(path))
+        return true;
+    return opener().open && opener().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void LaunchUtil::setFileShower(FileShower shower)
+{
+    fileShower() = std::move(shower);
+}
+
+void LaunchUtil::resetFileShower()
+{
+    fileShower() = showInFileManager;
 }

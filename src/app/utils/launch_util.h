@@ -24,6 +24,20 @@ public:
     static bool openApp(const QString &address);
     static bool canOpenApp(const QString &address);
 
+    // The terms of service and the privacy policy, as the API's host shows them in the user's language.
+    static QString url_user_agreement();
+    static QString url_privacy_policy();
+    static bool openUserAgreement();
+    static bool openPrivacyPolicy();
+    // Shows the file selected in the desktop's file manager; when none answers, the file's folder opens
+    // through the opener. An empty path does nothing.
+    static bool openFilePath(const QString &path);
+    // How a file is shown selected; the session bus's file manager unless a test installs its own, none
+    // to always open the folder.
+    using FileShower = std::function<bool(const QString &path)>;
+    static void setFileShower(FileShower shower);
+    static void resetFileShower();
+
     // 9 to 16 characters: an optional "+", an optional bracketed code of 1 to 4 digits, then digits and
     // the separators space, "-", ".", "/".
     static bool isPhoneNumber(const QString &text);

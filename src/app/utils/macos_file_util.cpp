@@ -11,3 +11,9 @@ QString MacosFileUtil::readTemplate(const QString &)
 }
 
 void MacosFileUtil::deleteTemplate(const QString &) {}
+
+QString MacosFileUtil::writeTemplate(const QString &bookmark, const QString &text)
+{
+    Q_UNUSED(text);
+    return bookmark;
+}

@@ -11,4 +11,7 @@ public:
     // The text of the file behind a bookmark; empty when it does not resolve (always, here).
     static QString readTemplate(const QString &bookmark);
     static void deleteTemplate(const QString &bookmark);
+    // Writes the text to the file behind the bookmark and gives the bookmark back; no bookmark resolves
+    // here, so nothing is written.
+    static QString writeTemplate(const QString &bookmark, const QString &text);
 };

@@ -1,7 +1,12 @@
 #include "app/utils/pick_util.h"
 
+#include "app/generated/app_translation.h"
 #include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/file_util.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/share_util.h"
+#include "kesql/future_task.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +18,17 @@ PickUtil::Chooser &chooser()
 {
     static PickUtil::Chooser instance;
     return instance;
+}
+
+PickUtil::SaveChooser &saveChooser()
+{
+    static PickUtil::SaveChooser instance;
+    return instance;
+}
+
+QString translated(const char *key)
+{
+    return AppTranslation::text(QLatin1String(key), LocaleUtil::getLocaleCode());
 }
 
 bool nameEndsWith(const PickedFile &file, const QStringList &suffixes)
@@ -112,4 +128,52 @@ QStringList PickUtil::imageExtensions()
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         extensions << QString::fromLatin1(format);
     return extensions;
+}
+
+std::optional<PickedFile> PickUtil::pickTqz()
+{
+    const QString suffix = QString::fromLatin1(ShareUtil::templateSuffix);
+    std::optional<PickedFile> file = pickFile({suffix.mid(1)});
+    if (file && !nameEndsWith(*file, {suffix}))
+        return refuse("hint_tqz_pick_type");
+    return file;
+}
+
+void PickUtil::setSaveChooser(SaveChooser given)
+{
+    saveChooser() = std::move(given);
+}
+
+QFuture<std::optional<QString>> PickUtil::saveFilePath(QString title, QString suffix, QString fileName)
+{
+    QString extension = suffix;
+    while (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    if (!extension.isEmpty() && !FileUtil::checkFileExtension(fileName, suffix))
+        fileName += QLatin1Char('.') + extension;
+    while (true) {
+        const std::optional<QString> path = saveChooser() ? saveChooser()({title, extension, fileName}) : std::nullopt;
+        if (!path || path->isEmpty())
+            co_return std::nullopt;
+        if (!CacheHelper::internalFilePath(*path)) {
+            const bool matches = extension.isEmpty() ||
+                                 FileUtil::fileExtensionName(*path).compare(extension, Qt::CaseInsensitive) == 0;
+            co_return matches ? *path : *path + QLatin1Char('.') + extension;
+        }
+        using Refusal = InternalPathRefusal;
+        const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
+            translated(Refusal::title), translated(Refusal::message), translated(Refusal::cancel),
+            translated(Refusal::reselect));
+        if (answer != BNDialogButtonType::positive)
+            co_return std::nullopt;
+    }
+}
+
+void PickUtil::saveFile(QByteArray bytes, QString title, QString suffix, QString fileName)
+{
+    saveFilePath(std::move(title), std::move(suffix), std::move(fileName))
+        .then([bytes](const std::optional<QString> &path) {
+            if (path && !CacheHelper::writeFile(*path, bytes))
+                qWarning("file %s could not be written", qUtf8Printable(*path));
+        });
 }

@@ -4,6 +4,7 @@
 #include "app/bean/file_doc_type.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,36 @@ public:
     static std::optional<PickedFile> pickExcel();
     static std::optional<PickedFile> pickPdf();
     static std::optional<PickedFile> pickImage();
+    // A template document: the dialog offers ".tqz"; a typed name with ".tqz" in any letter case is
+    // taken, any other is refused with a toast.
+    static std::optional<PickedFile> pickTqz();
+
+    // What the save-file dialog is asked for: its title, the extension it offers (without dot; empty for
+    // any file) and the proposed file name.
+    struct SaveRequest {
+        QString title;
+        QString extension;
+        QString fileName;
+    };
+    // Shows the save-file dialog and gives the chosen path, or none when cancelled. Installed like the
+    // open-file dialog.
+    using SaveChooser = std::function<std::optional<QString>(const SaveRequest &request)>;
+    static void setSaveChooser(SaveChooser chooser);
+
+    // The translation keys of the question when the save dialog's answer lies inside the application's own
+    // folder.
+    struct InternalPathRefusal {
+        static constexpr const char *title = "generic_tip";
+        static constexpr const char *message = "dialog_file_choose_internal";
+        static constexpr const char *reselect = "dialog_reselect";
+        static constexpr const char *cancel = "generic_cancel";
+    };
+    // Asks where to save; a path inside the application's own folder is refused with the choice to pick
+    // again, as often as the user does. With a suffix (".tqz") the proposed name and the chosen path get
+    // it when they lack it. None when the user cancelled.
+    static QFuture<std::optional<QString>> saveFilePath(QString title, QString suffix, QString fileName);
+    // saveFilePath, then the bytes written there.
+    static void saveFile(QByteArray bytes, QString title, QString suffix, QString fileName);
 
     // The extensions the image dialog offers: every format the image decoder reads.
     static QStringList imageExtensions();

@@ -1,13 +1,21 @@
 #include "app/utils/template_util.h"
 
+#include "app/bean/template_file.h"
+#include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/net/request_upload_client.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
+#include "app/utils/locale_util.h"
 #include "app/utils/save_util.h"
+#include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
 #include "design/url_check.h"
+#include "kesql/future_task.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -381,5 +389,95 @@ bool TemplateUtil::canUpdate(TemplateBean &bean)
         if (const std::optional<TemplateBean> row = CacheUtil::dbQueryOneTemplate(bean.id))
             bean.db_id = row->db_id;
     }
+    return !checkNetSaving(bean);
+}
+
+QFuture<bool> TemplateUtil::download(TemplateBean bean, QString path)
+{
+    const std::optional<QByteArray> document = co_await netClient().getSimple(bean.link);
+    if (!document)
+        co_return false;
+    bean.editJsonString = QString::fromUtf8(*document);
+    const QString coverPath = CacheUtil::dbTemplateCoverImagePath(bean.db_id);
+    if (!co_await netClient().downloadSimple(bean.cover, coverPath))
+        co_return false;
+    const std::optional<CacheHelper::FileContent> cover = CacheHelper::readFile(coverPath);
+    const QByteArray *coverBytes = cover ? std::get_if<QByteArray>(&*cover) : nullptr;
+    if (!coverBytes)
+        co_return false;
+    bean.editCoverData = *coverBytes;
+    if (!TemplateFile::write(path, bean))
+        co_return false;
+    co_return saveAsLocal(std::move(bean), QString(), path).has_value();
+}
+
+std::optional<TemplateBean> TemplateUtil::saveAsLocal(TemplateBean bean, const QString &bookmark, const QString &path)
+{
+    bean.title = CacheHelper::fileBaseNameWithoutExtension(path);
+    bean.db_id.clear();
+    bean.id.clear();
+    bean.db_local = 1;
+    const ShareUtil::FileRow row = ShareUtil::findOrInsertFile(bean, path, bookmark);
+    if (!row.existing) {
+        if (row.insertedId < 0)
+            return std::nullopt;
+        bean.db_id = QString::number(row.insertedId);
+        bean.db_saveNet = 0;
+        bean.db_filePath = path;
+        bean.db_fileBookmark = bookmark;
+        eventBus().fire(TemplateLocalRefreshEvent{shared(bean)});
+        return bean;
+    }
+    TemplateBean stored = *row.existing;
+    TemplateUpdate update;
+    update.filePath = path;
+    update.fileBookmark = bookmark;
+    update.width = stored.width;
+    update.height = stored.height;
+    update.netId = stored.id;
+    update.saveNet = 0;
+    update.saveNetErrorTimes = 0;
+    if (CacheUtil::dbUpdateTemplate(stored.db_id.toLongLong(), stored.customized, update) < 0)
+        return std::nullopt;
+    stored.db_saveNet = 0;
+    stored.db_saveNetErrorTimes = 0;
+    stored.db_filePath = path;
+    stored.db_fileBookmark = bookmark;
+    eventBus().fire(TemplateLocalRefreshEvent{shared(stored)});
+    return stored;
+}
+
+bool TemplateUtil::copyAsLocal(TemplateBean bean, const QString &path)
+{
+    if (!TemplateFile::write(path, bean))
+        return false;
+    return saveAsLocal(std::move(bean), QString(), path).has_value();
+}
+
+QFuture<NetResponseAction> TemplateUtil::copyAsNet(TemplateBean bean)
+{
+    if (bean.id.isEmpty())
+        co_return NetResponseAction::failure;
+    const QString title =
+        bean.title + QLatin1Char('-') + AppTranslation::text(QStringLiteral("generic_replica"), LocaleUtil::getLocaleCode());
+    const Json body = {{"id", utf8(bean.id)}, {"title", utf8(title)}};
+    const std::optional<NetResponse> answer =
+        co_await netClient().post<NetResponse>(QStringLiteral("/api/v1/template/copy"), body);
+    if (!answer)
+        co_return NetResponseAction::failure;
+    if (answer->code == QLatin1String(countLimitCode)) {
+        AppOverlay::toastKey(QStringLiteral("dialog_file_num_over"));
+        co_return NetResponseAction::other;
+    }
+    if (answeredId(answer).isEmpty())
+        co_return NetResponseAction::failure;
+    eventBus().fire(TemplateNetRefreshEvent{});
+    co_return NetResponseAction::success;
+}
+
+bool TemplateUtil::canSave(const TemplateBean &bean)
+{
+    if (bean.db_id.isEmpty() || !bean.isPublic())
+        return true;
     return !checkNetSaving(bean);
 }

@@ -5,11 +5,14 @@
 #include "app/bean/template_bean.h"
 #include "app/utils/connectivity_monitor.h"
 #include "app/utils/event_bus.h"
+#include "app/net/net_response.h"
 
 #include <QFuture>
 #include <QList>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 class TemplateUtil {
 public:
@@ -46,6 +49,23 @@ public:
     // Whether the template may be changed or deleted now: not while it is being uploaded. A template
     // without local id gets the id of its local row, found by cloud id.
     static bool canUpdate(TemplateBean &bean);
+
+    // Copies between the cloud and template document files the user chose. Every file written is
+    // registered as a local template titled by its file name; a file whose registration fails stays.
+
+    // A cloud template (a copy the caller owns) fetched with its cover and written to `path`.
+    static QFuture<bool> download(TemplateBean bean, QString path);
+    // Registers the file at `path`, which holds the template: a file already registered gets its row
+    // back with its upload state and failure count reset. The registered template, or none.
+    static std::optional<TemplateBean> saveAsLocal(TemplateBean bean, const QString &bookmark, const QString &path);
+    // Writes the template to `path` and registers it.
+    static bool copyAsLocal(TemplateBean bean, const QString &path);
+    // A copy of a cloud template in the user's cloud, titled with "Copy". `other` when the quota is used up
+    // (the user was told so).
+    static QFuture<NetResponseAction> copyAsNet(TemplateBean bean);
+    // Whether the template may be saved now: not a public template while its first upload runs, since
+    // that would make a second copy in the user's cloud.
+    static bool canSave(const TemplateBean &bean);
 
 private:
     static QFuture<std::optional<bool>> copyFromGallery(const std::shared_ptr<TemplateBean> &bean);

@@ -1,12 +1,19 @@
+#include "app/app_test_env.h"
+#include "app/bean/template_file.h"
 #include "app/main_window_listener.h"
 #include "app/start_up.h"
 #include "app/utils/app_exit_procedure.h"
 #include "app/utils/app_frame.h"
+#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/service_locator.h"
+#include "app/utils/share_util.h"
+#include "app/utils/template_opener.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPromise>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,4 +111,43 @@ TEST(StartUp, TheSystemCloseRequestGoesThroughTheExitProcedureThenStopsSqlAndClo
         }
         ServiceLocator::instance().remove<AppExitProcedure>();
     }
+}
+
+namespace start_up_test {
+
+class RecordingOpener : public TemplateOpener {
+public:
+    void openTemplate(std::shared_ptr<TemplateBean> bean) override { opened << bean->title; }
+    QStringList opened;
+};
+
+} // namespace start_up_test
+
+TEST(StartUp, ASecondStartOpensItsFirstArgumentAndAnEmptyListOnlyRaisesTheWindow)
+{
+    app_test::dataRoot();
+    CacheDBUtil::init();
+    QTemporaryDir files;
+    TemplateBean bean;
+    bean.width = 40;
+    bean.height = 30;
+    const QString first = QDir(files.path()).filePath(QStringLiteral("First.tqz"));
+    const QString second = QDir(files.path()).filePath(QStringLiteral("Second.tqz"));
+    ASSERT_TRUE(TemplateFile::write(first, bean));
+    ASSERT_TRUE(TemplateFile::write(second, bean));
+    start_up_test::RecordingOpener opener;
+    ServiceLocator::instance().put<TemplateOpener>(&opener);
+
+    QWidget window;
+    StartUp::configureWindow(window);
+    window.show();
+    window.showMinimized();
+    StartUp::onSecondStart({}, &window);
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_FALSE(window.isMinimized());
+
+    StartUp::onSecondStart({first, second}, &window);
+    EXPECT_EQ(opener.opened, QStringList{QStringLiteral("First")});
+    EXPECT_TRUE(ShareUtil::pendingPath.isEmpty());
+    ServiceLocator::instance().remove<TemplateOpener>();
 }

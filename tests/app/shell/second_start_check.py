@@ -1,0 +1,66 @@
+# The application as a user starts it twice: the second start, given a template document, hands it to the
+# running instance and ends with 0 without a window; the first registers the file in "UserDB.db" (read here
+# with Python's own sqlite3) and keeps running.
+import glob
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import time
+
+app, work = sys.argv[1], sys.argv[2]
+shutil.rmtree(work, ignore_errors=True)
+data, temp, files = (os.path.join(work, name) for name in ("data", "tmp", "files"))
+for folder in (data, temp, files):
+    os.makedirs(folder)
+env = dict(os.environ, TMPDIR=temp, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=temp,
+           TAGWELL_API="http://127.0.0.1:9")  # nothing answers there: no request leaves the machine
+document = os.path.join(files, "Shelf label.tqz")
+with open(document, "w", encoding="utf-8") as out:
+    json.dump({"title": "inside", "width": 50.0, "height": 30.0}, out)
+database = os.path.join(data, "com.brennet.tagwell", "db", "UserDB.db")
+
+
+def wait(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def rows():
+    if not os.path.exists(database):
+        return []
+    db = sqlite3.connect(database)
+    try:
+        return db.execute('SELECT title, fileDir, fileName, fileInternal FROM "template"').fetchall()
+    except sqlite3.OperationalError:
+        return []
+    finally:
+        db.close()
+
+
+first = subprocess.Popen([app, "--data", data], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    # The running instance listens on a socket in the temporary folder.
+    if not wait(lambda: glob.glob(os.path.join(temp, "A0488AD7-D9E4-4632-90CF-ACA24C18B7DB-*")), 30):
+        sys.exit("the first instance never listened")
+    second = subprocess.run([app, "--data", data, document], env=env, timeout=30,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if second.returncode != 0:
+        sys.exit(f"the second start ended with {second.returncode}")
+    if not wait(lambda: rows() == [("Shelf label", files, "Shelf label.tqz", 0)], 15):
+        sys.exit(f"the document was not registered: {rows()}")
+    if first.poll() is not None:
+        sys.exit(f"the first instance ended with {first.returncode}")
+finally:
+    first.terminate()
+    try:
+        first.wait(10)
+    except subprocess.TimeoutExpired:
+        first.kill()
+print("second start handed over its document")

@@ -11,6 +11,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_page.h"
 #include "views/image/edit/image_edit_page.h"
+#include "views/login/login_page.h"
 #include "views/main/main_page.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     DeviceSetPage::installPage();
     HomePage::install();
     MainPage::installPage();
+    LoginPage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

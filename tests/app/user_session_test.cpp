@@ -150,6 +150,8 @@ TEST_F(UserSession, SendCodeChecksTheAccountNameBeforeAsking)
         {"+86", LoginType::phone, "13800000000", true, "Send successfully"},
         {"+86", LoginType::email, "someone@localhost", false, "Please enter your valid email"},
         {"+1", LoginType::email, "some.one@mail.example.com", true, "Send successfully"},
+        // The mainland phone length does not apply to an e-mail address.
+        {"+86", LoginType::email, "someone@mail.example.com", true, "Send successfully"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.account);
@@ -166,7 +168,7 @@ TEST_F(UserSession, SendCodeChecksTheAccountNameBeforeAsking)
     EXPECT_EQ(keys(lastBody(path)), (QStringList{"category", "username", "region", "type"}));
     EXPECT_EQ(lastBody(path)["type"], "RESET_PASSWD_VERIFY_CODE");
     EXPECT_EQ(lastBody(path)["category"], "EMAIL");
-    EXPECT_EQ(loadings, 3);
+    EXPECT_EQ(loadings, 4);
 
     for (const auto &[text, valid] : {std::pair{"a@b.co", true}, {"\"a b\"@b.co", true}, {"a@[10.0.0.1]", true},
                                       {"a..b@b.co", false}, {"a@b.c", false}, {"a@b.c0m", false}, {"a b@b.co", false}})

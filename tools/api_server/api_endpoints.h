@@ -1,6 +1,10 @@
 // The server's endpoints, one registration function per area of the API.
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class ApiServer;
 
 // Registers every area below.
@@ -18,9 +22,17 @@ void registerStorageEndpoints(ApiServer &server);
 void registerCatalogueEndpoints(ApiServer &server);
 // GET "/api/v1/version/latest" (the document "version_latest" when set).
 void registerVersionEndpoints(ApiServer &server);
-// Sign-in by code (the code "123456"), password, binding and reset, each issuing a token; verification
-// codes; the signed-in user's profile, unread feedback count and deactivation.
+// Sign-in by code, password, binding and reset, each issuing a token (an unknown account is created and
+// marked new); verification codes, a fresh one per account and purpose, written to the log ("123456" until
+// one was sent); the first password; QR-code tickets (generate, check, and the phone app's confirm and an
+// expiry); the signed-in user's profile, unread feedback count and deactivation.
 void registerUserEndpoints(ApiServer &server);
+// The state behind those endpoints, for tests: the last code sent for a purpose ("LOGIN_VERIFY_CODE" ...)
+// and account; a QR ticket confirmed for a user (false when the ticket or user is unknown) or expired.
+QString sentCodeKey(const QString &purpose, const QString &userId);
+std::optional<QString> sentCode(const ApiServer &api, const QString &purpose, const QString &userId);
+bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId);
+bool expireQrTicket(ApiServer &api, const QString &ticket);
 // The signed-in user's cloud documents: upload (a clash of kind and name answers "NAME_REPEAT" with a
 // proposed copy name), replace, remove, count, copy and rename; and their templates: create or update,
 // and copies of the public gallery (the document "gallery_templates"). A full account answers

@@ -2,12 +2,17 @@
 #include "api_server/api_server.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDebug>
+#include <QRandomGenerator>
+#include <QUuid>
 
 namespace {
 
 using Json = ApiServer::Json;
 
-// The one verification code this server accepts, so a developer can sign in without mail or phone.
+// The code an account and purpose accept until a code was sent for them, so a developer can sign in
+// without mail or phone.
 constexpr const char *verificationCode = "123456";
 
 QString field(const Json &body, const char *key)
@@ -15,6 +20,20 @@ QString field(const Json &body, const char *key)
     return body.is_object() && body.contains(key) && body[key].is_string()
                ? QString::fromStdString(body[key].get<std::string>())
                : QString();
+}
+
+QString ticketKey(const QString &ticket)
+{
+    return QStringLiteral("qrcode:") + ticket;
+}
+
+void setTicketState(ApiServer &api, const QString &ticket, const char *state, const Json &loginInfo = nullptr)
+{
+    Json record = api.document(ticketKey(ticket)).value_or(Json::object());
+    record["state"] = state;
+    if (!loginInfo.is_null())
+        record["login_info"] = loginInfo;
+    api.setDocument(ticketKey(ticket), record);
 }
 
 // Passwords are kept only as digests.
@@ -31,19 +50,29 @@ Json digest(const QString &password)
 
 // A sign-in answer: a new token for the user (created on first sign-in, marked new then), the user
 // record and its rights.
-ApiReply signIn(ApiServer &api, const QString &userId)
+Json signInData(ApiServer &api, const QString &userId)
 {
     const bool known = api.user(userId).has_value();
-    if (!known) {
-        Json record = {{"name", userId.toStdString()},
-                       {"profile", {{"nickname", userId.toStdString()}, {"new_user_flag", true}}}};
-        api.addUser(userId, record);
-    }
+    if (!known)
+        api.addUser(userId, {{"name", userId.toStdString()}, {"profile", {{"nickname", userId.toStdString()}}}});
     Json user = api.user(userId).value_or(Json::object());
     Json access = user.contains("access") ? user["access"] : Json{{"backend", Json::array()}, {"frontend", Json::array()}};
-    if (known && user.contains("profile") && user["profile"].is_object() && !user["profile"].contains("new_user_flag"))
-        user["profile"]["new_user_flag"] = false;
-    return ApiReply::ok({{"token", api.issueToken(userId).toStdString()}, {"user", user}, {"access", access}});
+    // Only the sign-in that created the account marks it new, unless the stored record says otherwise.
+    if (user.contains("profile") && user["profile"].is_object() && (!known || !user["profile"].contains("new_user_flag")))
+        user["profile"]["new_user_flag"] = !known;
+    return {{"token", api.issueToken(userId).toStdString()}, {"user", user}, {"access", access}};
+}
+
+ApiReply signIn(ApiServer &api, const QString &userId)
+{
+    return ApiReply::ok(signInData(api, userId));
+}
+
+// A sent code takes the place of the developer's code for its account and purpose.
+bool codeAccepted(const ApiServer &api, const QString &purpose, const QString &userId, const QString &code)
+{
+    const auto sent = sentCode(api, purpose, userId);
+    return code == sent.value_or(QString::fromLatin1(verificationCode));
 }
 
 ApiReply wrongCode()
@@ -62,16 +91,24 @@ void registerUserEndpoints(ApiServer &server)
 {
     const QString post = QStringLiteral("POST");
     const QString get = QStringLiteral("GET");
-    server.route(post, QStringLiteral("/api/v1/verify-code/send-verify-code"), [](ApiServer &, const ApiRequest &request) {
-        if (field(request.json(), "username").isEmpty())
+    server.route(post, QStringLiteral("/api/v1/verify-code/send-verify-code"), [](ApiServer &api, const ApiRequest &request) {
+        const Json body = request.json();
+        const QString userId = field(body, "username");
+        if (userId.isEmpty())
             return ApiReply::failure(1, QStringLiteral("USERNAME_EMPTY"), QStringLiteral("USERNAME_EMPTY"));
+        const QString purpose = field(body, "type");
+        const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
+        api.setDocument(sentCodeKey(purpose, userId), code.toStdString());
+        // The log stands in for the mail or text message.
+        qInfo().noquote() << "verification code" << purpose << userId << code;
         return ApiReply::ok();
     });
     const auto codeSignIn = [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
-        if (field(body, "code") != QLatin1String(verificationCode))
+        const QString userId = field(body, "username");
+        if (!codeAccepted(api, field(body, "type"), userId, field(body, "code")))
             return wrongCode();
-        return signIn(api, field(body, "username"));
+        return signIn(api, userId);
     };
     server.route(post, QStringLiteral("/api/v1/auth/code-login"), codeSignIn);
     server.route(post, QStringLiteral("/api/v1/auth/third-login"), codeSignIn);
@@ -85,11 +122,46 @@ void registerUserEndpoints(ApiServer &server)
     });
     server.route(post, QStringLiteral("/api/v1/auth/reset-password"), [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
-        if (field(body, "code") != QLatin1String(verificationCode))
-            return wrongCode();
         const QString userId = field(body, "username");
+        if (!codeAccepted(api, QStringLiteral("RESET_PASSWD_VERIFY_CODE"), userId, field(body, "code")))
+            return wrongCode();
         api.setDocument(passwordKey(userId), digest(field(body, "password")));
         return signIn(api, userId);
+    });
+    server.route(post, QStringLiteral("/api/v1/user/set-password"), [](ApiServer &api, const ApiRequest &request) {
+        const QString password = field(request.json(), "password");
+        if (password.isEmpty())
+            return ApiReply::failure(1, QStringLiteral("PASSWORD_EMPTY"), QStringLiteral("PASSWORD_EMPTY"));
+        api.setDocument(passwordKey(request.userId), digest(password));
+        return ApiReply::ok();
+    }, ApiServer::Access::user);
+    server.route(get, QStringLiteral("/api/v1/auth/qrcode/generate"), [](ApiServer &api, const ApiRequest &) {
+        const QString ticket = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        api.setDocument(ticketKey(ticket),
+                        {{"state", "WAITING"},
+                         {"create_time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}});
+        return ApiReply::ok(ticket.toStdString());
+    });
+    server.route(get, QStringLiteral("/api/v1/auth/qrcode/check"), [](ApiServer &api, const ApiRequest &request) {
+        const QString ticket = request.query.queryItemValue(QStringLiteral("qrcode"));
+        const auto record = api.document(ticketKey(ticket));
+        if (!record)
+            return ApiReply::failure(1, QStringLiteral("QRCODE_NOT_FOUND"), QStringLiteral("QRCODE_NOT_FOUND"));
+        Json answer = *record;
+        answer["qrcode"] = ticket.toStdString();
+        return ApiReply::ok(answer);
+    });
+    // The phone app's side of a QR sign-in, for tests and a developer's shell.
+    server.route(post, QStringLiteral("/api/v1/auth/qrcode/confirm"), [](ApiServer &api, const ApiRequest &request) {
+        const QString ticket = field(request.json(), "qrcode");
+        if (!confirmQrTicket(api, ticket, request.userId))
+            return ApiReply::failure(1, QStringLiteral("QRCODE_NOT_FOUND"), QStringLiteral("QRCODE_NOT_FOUND"));
+        return ApiReply::ok();
+    }, ApiServer::Access::user);
+    server.route(post, QStringLiteral("/api/v1/auth/qrcode/expire"), [](ApiServer &api, const ApiRequest &request) {
+        if (!expireQrTicket(api, field(request.json(), "qrcode")))
+            return ApiReply::failure(1, QStringLiteral("QRCODE_NOT_FOUND"), QStringLiteral("QRCODE_NOT_FOUND"));
+        return ApiReply::ok();
     });
     server.route(post, QStringLiteral("/api/v1/profile/modify"), [](ApiServer &api, const ApiRequest &request) {
         Json user = api.user(request.userId).value_or(Json::object());
@@ -117,4 +189,33 @@ void registerUserEndpoints(ApiServer &server)
         api.revokeToken(QString::fromUtf8(request.header("Authorization")));
         return ApiReply::ok();
     }, ApiServer::Access::user);
+}
+
+QString sentCodeKey(const QString &purpose, const QString &userId)
+{
+    return QStringLiteral("verify_code:%1:%2").arg(purpose, userId);
+}
+
+std::optional<QString> sentCode(const ApiServer &api, const QString &purpose, const QString &userId)
+{
+    const auto sent = api.document(sentCodeKey(purpose, userId));
+    if (!sent || !sent->is_string())
+        return std::nullopt;
+    return QString::fromStdString(sent->get<std::string>());
+}
+
+bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId)
+{
+    if (ticket.isEmpty() || userId.isEmpty() || !api.document(ticketKey(ticket)))
+        return false;
+    setTicketState(api, ticket, "CONFIRMED", signInData(api, userId));
+    return true;
+}
+
+bool expireQrTicket(ApiServer &api, const QString &ticket)
+{
+    if (ticket.isEmpty() || !api.document(ticketKey(ticket)))
+        return false;
+    setTicketState(api, ticket, "EXPIRED");
+    return true;
 }

@@ -82,16 +82,17 @@ def printer(colour):
             ((255, 255, 255), rect(0.33, 0.62, 0.67, 0.84)), ((255, 255, 255), rect(0.74, 0.44, 0.8, 0.5))]
 
 
-draw("ic_printer_n.png", 48, printer(GREY))
-draw("ic_printer_s.png", 48, printer(BLUE))
-draw("ic_printer_blue.png", 48, printer(BLUE))
-draw("nav/nav_refresh.png", 48, [(GREY, ring(0.5, 0.5, 0.26, 0.36, (300, 350))),
-                                 (GREY, triangle((0.72, 0.1), (0.92, 0.42), (0.6, 0.4)))])
-draw("check_gou.png", 48, [(BLUE, segment(0.18, 0.52, 0.42, 0.76, 0.12)), (BLUE, segment(0.42, 0.76, 0.84, 0.28, 0.12))])
-draw("empty/empty_data.png", 160, [(LIGHT, rect(0.2, 0.3, 0.8, 0.8)), ((255, 255, 255), rect(0.26, 0.36, 0.74, 0.74)),
-                                   (LIGHT, rect(0.32, 0.46, 0.68, 0.5)), (LIGHT, rect(0.32, 0.58, 0.6, 0.62))])
-draw("empty/empty_bluetooth.png", 160, [(LIGHT, segment(0.5, 0.2, 0.5, 0.8, 0.06)),
-                                        (LIGHT, segment(0.5, 0.2, 0.66, 0.35, 0.06)),
-                                        (LIGHT, segment(0.66, 0.35, 0.34, 0.64, 0.06)),
-                                        (LIGHT, segment(0.34, 0.36, 0.66, 0.65, 0.06)),
-                                        (LIGHT, segment(0.66, 0.65, 0.5, 0.8, 0.06))])
+if __name__ == "__main__":
+    draw("ic_printer_n.png", 48, printer(GREY))
+    draw("ic_printer_s.png", 48, printer(BLUE))
+    draw("ic_printer_blue.png", 48, printer(BLUE))
+    draw("nav/nav_refresh.png", 48, [(GREY, ring(0.5, 0.5, 0.26, 0.36, (300, 350))),
+                                     (GREY, triangle((0.72, 0.1), (0.92, 0.42), (0.6, 0.4)))])
+    draw("check_gou.png", 48, [(BLUE, segment(0.18, 0.52, 0.42, 0.76, 0.12)), (BLUE, segment(0.42, 0.76, 0.84, 0.28, 0.12))])
+    draw("empty/empty_data.png", 160, [(LIGHT, rect(0.2, 0.3, 0.8, 0.8)), ((255, 255, 255), rect(0.26, 0.36, 0.74, 0.74)),
+                                       (LIGHT, rect(0.32, 0.46, 0.68, 0.5)), (LIGHT, rect(0.32, 0.58, 0.6, 0.62))])
+    draw("empty/empty_bluetooth.png", 160, [(LIGHT, segment(0.5, 0.2, 0.5, 0.8, 0.06)),
+                                            (LIGHT, segment(0.5, 0.2, 0.66, 0.35, 0.06)),
+                                            (LIGHT, segment(0.66, 0.35, 0.34, 0.64, 0.06)),
+                                            (LIGHT, segment(0.34, 0.36, 0.66, 0.65, 0.06)),
+                                            (LIGHT, segment(0.66, 0.65, 0.5, 0.8, 0.06))])

@@ -194,7 +194,8 @@ QFuture<bool> UserUtil::sendCode(LoginCodeType codeType, const QString &region, 
         AppOverlay::toastKey(QStringLiteral("dialog_login_email"));
         return QtFuture::makeReadyFuture(false);
     }
-    if (region == QLatin1String("+86") && accountName.size() != mainlandPhoneLength) {
+    // The mainland length applies to phone numbers only, so an e-mail address is never held to it.
+    if (loginType != LoginType::email && region == QLatin1String("+86") && accountName.size() != mainlandPhoneLength) {
         AppOverlay::toastKey(QStringLiteral("dialog_login_phone"));
         return QtFuture::makeReadyFuture(false);
     }

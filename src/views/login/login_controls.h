@@ -1,0 +1,132 @@
+// The input controls of the login dialog, reused by the account dialogs: they take values and callbacks
+// and hold no account state.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class BNTextController;
+class LoginCountdown;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace LoginStyle {
+inline constexpr const char *kAccent = "#3370FF";
+inline constexpr int kBoxHeight = 40;
+}
+
+// The text of a translation key in the current language.
+QString loginText(const char *key);
+
+// The common box of the forms: light grey fill, a 1-pixel light grey border, corner radius 5.
+class LoginFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit LoginFrame(QWidget *parent = nullptr);
+    // The box's look as a style sheet for a widget of that object name.
+    static QString decoration(const QString &objectName);
+};
+
+// A one-line text field on a shared text; obscured text shows "•" and an eye button toggles it.
+class LoginTextField : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString hint;
+        std::optional<bool> obscure;
+        bool numeric = false;
+        // Applied to every edit and paste; characters it drops never reach the text.
+        std::function<QString(const QString &text)> filter;
+        std::function<void()> onChanged;
+        std::optional<int> maxLength;
+        bool readOnly = false;
+    };
+    LoginTextField(BNTextController *text, Options options, QWidget *parent = nullptr);
+
+    QLineEdit *edit() const { return m_edit; }
+    QToolButton *eyeButton() const { return m_eye; }
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+
+private:
+    void onEdited(const QString &typed);
+
+    BNTextController *m_text;
+    Options m_options;
+    QLineEdit *m_edit;
+    QToolButton *m_eye = nullptr;
+    bool m_hidden = false;
+};
+
+// A 40-high box holding a text field.
+class LoginInput : public LoginFrame {
+    Q_OBJECT
+public:
+    LoginInput(BNTextController *text, const QString &hint, std::optional<bool> obscure = {},
+               std::function<void()> onChanged = {}, bool readOnly = false, QWidget *parent = nullptr);
+    LoginTextField *field() const { return m_field; }
+
+private:
+    LoginTextField *m_field;
+};
+
+// The phone number with its country calling code: digits only, at most 11 for "+86".
+class LoginPhoneInput : public LoginFrame {
+    Q_OBJECT
+public:
+    LoginPhoneInput(const QString &region, bool readOnly, BNTextController *phone, std::function<void()> onChanged,
+                    std::function<void(const QString &region)> onRegion, QWidget *parent = nullptr);
+
+    static QString digitsOnly(const QString &text);
+    // The region button: the country picker over the phone-country list, when there is one to pick from.
+    void onPre();
+    QPushButton *regionButton() const { return m_region; }
+    LoginTextField *field() const { return m_field; }
+
+private:
+    QString m_regionCode;
+    bool m_readOnly;
+    std::function<void(const QString &region)> m_onRegion;
+    QPushButton *m_region;
+    LoginTextField *m_field;
+};
+
+// Sends a code, then counts down 60 seconds during which it cannot be tapped.
+class LoginSendCodeBtn : public LoginFrame {
+    Q_OBJECT
+public:
+    LoginSendCodeBtn(LoginCountdown *countdown, bool running, std::function<void()> onSend,
+                     std::function<void()> onFinish, QWidget *parent = nullptr);
+
+    QLabel *sendLabel() const { return m_send; }
+    QLabel *countLabel() const { return m_count; }
+    bool isTappable() const { return !m_running; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_running;
+    std::function<void()> m_onSend;
+    QLabel *m_send;
+    QLabel *m_count;
+};
+
+// The code box beside its send button.
+class LoginCodeInput : public QWidget {
+    Q_OBJECT
+public:
+    LoginCodeInput(BNTextController *code, LoginCountdown *countdown, bool running, std::function<void()> onChanged,
+                   std::function<void()> onSend, std::function<void()> onFinish, QWidget *parent = nullptr);
+    LoginInput *input() const { return m_input; }
+    LoginSendCodeBtn *sendButton() const { return m_button; }
+
+private:
+    LoginInput *m_input;
+    LoginSendCodeBtn *m_button;
+};

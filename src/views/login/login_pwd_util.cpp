@@ -1,0 +1,128 @@
+#include "views/login/login_pwd_util.h"
+
+#include "app/net/net_client.h"
+#include "app/net/net_response.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/string_util.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/login/login_util.h"
+
+LoginPwdUtil::LoginPwdUtil() : region(CacheUtil::getPhoneCountryCode())
+{
+    countdown.onFinish = [this] { countDownFinish(); };
+}
+
+void LoginPwdUtil::rebuild()
+{
+    if (rebuildCallback)
+        rebuildCallback();
+}
+
+void LoginPwdUtil::changeType()
+{
+    type = type == LoginType::phone ? LoginType::email : LoginType::phone;
+    for (BNTextController *input : {&account, &code, &password, &confirmation})
+        input->setText({});
+    countDownStop();
+    rebuild();
+}
+
+void LoginPwdUtil::onRegion(const QString &code)
+{
+    region = code;
+    rebuild();
+}
+
+void LoginPwdUtil::countDownStop()
+{
+    if (!countingDown)
+        return;
+    countingDown = false;
+    countdown.pause();
+}
+
+void LoginPwdUtil::countDownFinish()
+{
+    countingDown = false;
+    rebuild();
+}
+
+QFuture<bool> LoginPwdUtil::onSendCode()
+{
+    if (account.text().isEmpty()) {
+        AppOverlay::toastKey(QStringLiteral("hint_login_user"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    return UserUtil::sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, region, type, account.text())
+        .then(&guard, [this](bool sent) {
+            if (sent) {
+                countingDown = true;
+                rebuild();
+                countdown.restart();
+            }
+            return sent;
+        });
+}
+
+QString LoginPwdUtil::passwordProblem() const
+{
+    if (password.text().isEmpty())
+        return QStringLiteral("hint_login_pwd");
+    if (!StringUtil::isPwd(password.text()))
+        return QStringLiteral("hint_pwd_hit");
+    if (confirmation.text().isEmpty())
+        return QStringLiteral("hint_login_pwd2");
+    if (confirmation.text() != password.text())
+        return QStringLiteral("dialog_login_pwd");
+    return {};
+}
+
+QFuture<bool> LoginPwdUtil::onPwd()
+{
+    QString problem;
+    if (account.text().isEmpty())
+        problem = QStringLiteral("hint_login_user");
+    else if (code.text().isEmpty())
+        problem = QStringLiteral("hint_code");
+    else
+        problem = passwordProblem();
+    if (!problem.isEmpty()) {
+        AppOverlay::toastKey(problem);
+        return QtFuture::makeReadyFuture(false);
+    }
+    const auto reset = UserUtil::loginResetPwd(code.text(), type == LoginType::email, password.text(), region,
+                                               account.text());
+    return AppOverlay::behindLoading(reset).then(&guard, [this](bool signedIn) {
+        if (signedIn) {
+            saveData();
+            AppOverlay::toastKey(QStringLiteral("success_login"));
+            dismissLoginDialog();
+        }
+        return signedIn;
+    });
+}
+
+QFuture<bool> LoginPwdUtil::onPwdSet()
+{
+    const QString problem = passwordProblem();
+    if (!problem.isEmpty()) {
+        AppOverlay::toastKey(problem);
+        return QtFuture::makeReadyFuture(false);
+    }
+    const NetClient::Json body = {{"password", password.text().toStdString()}};
+    const auto sent = netClient().post<NetResponse>(QStringLiteral("/api/v1/user/set-password"), body);
+    return AppOverlay::behindLoading(sent).then(&guard, [](std::optional<NetResponse> envelope) {
+        if (!envelope || envelope->err != 0)
+            return false;
+        AppOverlay::toastKey(QStringLiteral("success_set"));
+        dismissLoginDialog();
+        return true;
+    });
+}
+
+void LoginPwdUtil::saveData()
+{
+    CacheUtil::setLoginUser(account.text());
+    announceLogin();
+}

@@ -1,0 +1,60 @@
+// The login dialog's main controller: the view shown, the sign-in kind, the three inputs of the main view,
+// the agreement, and the code and password sign-ins it runs.
+#pragma once
+
+#include "app/utils/user_util.h"
+#include "design/bn_text_controller.h"
+#include "views/login/login_timer.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+
+enum class LoginUI { login, code, pwd, pwd_set };
+
+class LoginConfig {
+public:
+    // The kind of a stored kind name; anything unknown, "phone" included, is a phone sign-in.
+    static LoginType changeType(const QString &name);
+    static QString typeName(LoginType type);
+};
+
+class LoginUtil {
+public:
+    LoginUtil();
+
+    void changeUI(LoginUI ui);
+    void changeType(LoginType type);
+    void onRegion(const QString &region);
+    void onAgree();
+    void countDownStop();
+    void countDownFinish();
+    // True once a code was sent; the countdown then runs.
+    QFuture<bool> onSendCode();
+    // The sign-in button; the future ends when the sign-in and what follows it are done.
+    QFuture<void> onLogin();
+    QFuture<bool> login();
+    void saveData();
+
+    LoginUI ui = LoginUI::login;
+    LoginType lastCodeType = LoginType::email;
+    LoginType type = LoginType::email;
+    QString region;
+    BNTextController account;
+    BNTextController code;
+    BNTextController password;
+    LoginCountdown countdown;
+    bool countingDown = false;
+    bool agreed = false;
+    std::function<void()> rebuildCallback;
+    // Answers that arrive after the dialog closed find no controller to act on.
+    QObject guard;
+
+private:
+    void rebuild();
+    void clearInputs();
+};
+
+// Fires what a finished sign-in tells the rest of the application, in this order.
+void announceLogin();

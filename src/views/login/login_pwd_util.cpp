@@ -8,16 +8,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_util.h"
 
-LoginPwdUtil::LoginPwdUtil() : region(CacheUtil::getPhoneCountryCode())
-{
-    countdown.onFinish = [this] { countDownFinish(); };
-}
-
-void LoginPwdUtil::rebuild()
-{
-    if (rebuildCallback)
-        rebuildCallback();
-}
+LoginPwdUtil::LoginPwdUtil() = default;
 
 void LoginPwdUtil::changeType()
 {
@@ -28,41 +19,9 @@ void LoginPwdUtil::changeType()
     rebuild();
 }
 
-void LoginPwdUtil::onRegion(const QString &code)
-{
-    region = code;
-    rebuild();
-}
-
-void LoginPwdUtil::countDownStop()
-{
-    if (!countingDown)
-        return;
-    countingDown = false;
-    countdown.pause();
-}
-
-void LoginPwdUtil::countDownFinish()
-{
-    countingDown = false;
-    rebuild();
-}
-
 QFuture<bool> LoginPwdUtil::onSendCode()
 {
-    if (account.text().isEmpty()) {
-        AppOverlay::toastKey(QStringLiteral("hint_login_user"));
-        return QtFuture::makeReadyFuture(false);
-    }
-    return UserUtil::sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, region, type, account.text())
-        .then(&guard, [this](bool sent) {
-            if (sent) {
-                countingDown = true;
-                rebuild();
-                countdown.restart();
-            }
-            return sent;
-        });
+    return sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, type);
 }
 
 QString LoginPwdUtil::passwordProblem() const

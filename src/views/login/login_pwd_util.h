@@ -2,22 +2,17 @@
 // in the reset view is still there on the next visit.
 #pragma once
 
-#include "app/utils/user_util.h"
-#include "design/bn_text_controller.h"
-#include "views/login/login_timer.h"
+#include "views/login/login_code_form.h"
 
 #include <QFuture>
 
 #include <functional>
 
-class LoginPwdUtil {
+class LoginPwdUtil : public LoginCodeForm {
 public:
     LoginPwdUtil();
 
     void changeType();
-    void onRegion(const QString &region);
-    void countDownStop();
-    void countDownFinish();
     QFuture<bool> onSendCode();
     // Reset and sign in; true when signed in (the dialog then closes).
     QFuture<bool> onPwd();
@@ -26,18 +21,10 @@ public:
     void saveData();
 
     LoginType type = LoginType::phone;
-    QString region;
-    BNTextController account;
-    BNTextController code;
     BNTextController password;
     BNTextController confirmation;
-    LoginCountdown countdown;
-    bool countingDown = false;
-    std::function<void()> rebuildCallback;
-    QObject guard;
 
 private:
-    void rebuild();
     // The toast of the first new-password rule broken, or empty.
     QString passwordProblem() const;
 };

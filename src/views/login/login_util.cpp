@@ -39,16 +39,7 @@ void announceLogin()
     eventBus().fire(TemplateUtilLoginEvent{});
 }
 
-LoginUtil::LoginUtil() : region(CacheUtil::getPhoneCountryCode())
-{
-    countdown.onFinish = [this] { countDownFinish(); };
-}
-
-void LoginUtil::rebuild()
-{
-    if (rebuildCallback)
-        rebuildCallback();
-}
+LoginUtil::LoginUtil() = default;
 
 // A code typed for one account must never be sent for another.
 void LoginUtil::clearInputs()
@@ -75,47 +66,15 @@ void LoginUtil::changeType(LoginType next)
     rebuild();
 }
 
-void LoginUtil::onRegion(const QString &code)
-{
-    region = code;
-    rebuild();
-}
-
 void LoginUtil::onAgree()
 {
     agreed = !agreed;
     rebuild();
 }
 
-void LoginUtil::countDownStop()
-{
-    if (!countingDown)
-        return;
-    countingDown = false;
-    countdown.pause();
-}
-
-void LoginUtil::countDownFinish()
-{
-    countingDown = false;
-    rebuild();
-}
-
 QFuture<bool> LoginUtil::onSendCode()
 {
-    if (account.text().isEmpty()) {
-        AppOverlay::toastKey(QStringLiteral("hint_login_user"));
-        return QtFuture::makeReadyFuture(false);
-    }
-    return UserUtil::sendCode(LoginCodeType::LOGIN_VERIFY_CODE, region, type, account.text())
-        .then(&guard, [this](bool sent) {
-            if (sent) {
-                countingDown = true;
-                rebuild();
-                countdown.restart();
-            }
-            return sent;
-        });
+    return sendCode(LoginCodeType::LOGIN_VERIFY_CODE, type);
 }
 
 QFuture<void> LoginUtil::onLogin()

@@ -2,9 +2,7 @@
 // the agreement, and the code and password sign-ins it runs.
 #pragma once
 
-#include "app/utils/user_util.h"
-#include "design/bn_text_controller.h"
-#include "views/login/login_timer.h"
+#include "views/login/login_code_form.h"
 
 #include <QFuture>
 #include <QString>
@@ -20,16 +18,13 @@ public:
     static QString typeName(LoginType type);
 };
 
-class LoginUtil {
+class LoginUtil : public LoginCodeForm {
 public:
     LoginUtil();
 
     void changeUI(LoginUI ui);
     void changeType(LoginType type);
-    void onRegion(const QString &region);
     void onAgree();
-    void countDownStop();
-    void countDownFinish();
     // True once a code was sent; the countdown then runs.
     QFuture<bool> onSendCode();
     // The sign-in button; the future ends when the sign-in and what follows it are done.
@@ -40,19 +35,10 @@ public:
     LoginUI ui = LoginUI::login;
     LoginType lastCodeType = LoginType::email;
     LoginType type = LoginType::email;
-    QString region;
-    BNTextController account;
-    BNTextController code;
     BNTextController password;
-    LoginCountdown countdown;
-    bool countingDown = false;
     bool agreed = false;
-    std::function<void()> rebuildCallback;
-    // Answers that arrive after the dialog closed find no controller to act on.
-    QObject guard;
 
 private:
-    void rebuild();
     void clearInputs();
 };
 

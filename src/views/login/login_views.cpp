@@ -48,6 +48,19 @@ void openAgreement(const char *type)
                         QStringLiteral("&x-app=tagwell&x-platform=DESKTOP&type=") + QLatin1String(type));
 }
 
+// The phone number or e-mail address above the code and its send button.
+void addAccountAndCode(QVBoxLayout *layout, LoginCodeForm &form, bool phone, std::function<void()> onSend,
+                       QWidget *parent)
+{
+    if (phone)
+        layout->addWidget(new LoginPhoneInput(form.region, false, &form.account, {},
+                                              [&form](const QString &region) { form.onRegion(region); }, parent));
+    else
+        layout->addWidget(new LoginInput(&form.account, loginText("hint_email"), {}, {}, false, parent));
+    layout->addWidget(new LoginCodeInput(&form.code, &form.countdown, form.countingDown, {}, std::move(onSend),
+                                         [&form] { form.countDownFinish(); }, parent));
+}
+
 QVBoxLayout *column(QWidget *widget, int side = 40)
 {
     auto *layout = new QVBoxLayout(widget);
@@ -181,13 +194,7 @@ LoginCodeContent::LoginCodeContent(LoginUtil &util, QWidget *parent) : QWidget(p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     const bool phone = util.type == LoginType::phone;
-    if (phone)
-        layout->addWidget(new LoginPhoneInput(util.region, false, &util.account, {},
-                                              [&util](const QString &region) { util.onRegion(region); }, this));
-    else
-        layout->addWidget(new LoginInput(&util.account, loginText("hint_email"), {}, {}, false, this));
-    layout->addWidget(new LoginCodeInput(&util.code, &util.countdown, util.countingDown, {},
-                                         [&util] { util.onSendCode(); }, [&util] { util.countDownFinish(); }, this));
+    addAccountAndCode(layout, util, phone, [&util] { util.onSendCode(); }, this);
     layout->addStretch(1);
     m_switch = loginTextButton(loginText(phone ? "login_email_title" : "login_phone_title"), [&util, phone] {
         util.changeType(phone ? LoginType::email : LoginType::phone);
@@ -316,13 +323,7 @@ LoginPwdPage::LoginPwdPage(LoginPwdUtil &util, std::function<void()> onBack, QWi
     auto *body = new QWidget(this);
     auto *layout = column(body);
     const bool phone = util.type == LoginType::phone;
-    if (phone)
-        layout->addWidget(new LoginPhoneInput(util.region, false, &util.account, {},
-                                              [&util](const QString &region) { util.onRegion(region); }, body));
-    else
-        layout->addWidget(new LoginInput(&util.account, loginText("hint_email"), {}, {}, false, body));
-    layout->addWidget(new LoginCodeInput(&util.code, &util.countdown, util.countingDown, {},
-                                         [&util] { util.onSendCode(); }, [&util] { util.countDownFinish(); }, body));
+    addAccountAndCode(layout, util, phone, [&util] { util.onSendCode(); }, body);
     layout->addWidget(new LoginInput(&util.password, loginText("hint_pwd_hit"), true, {}, false, body));
     layout->addWidget(new LoginInput(&util.confirmation, loginText("hint_pwd_sure"), true, {}, false, body));
     m_confirm = loginFilledButton(loginText("login_sure_login"), [&util] { util.onPwd(); }, body);

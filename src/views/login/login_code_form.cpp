@@ -1,0 +1,51 @@
+#include "views/login/login_code_form.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+
+LoginCodeForm::LoginCodeForm() : region(CacheUtil::getPhoneCountryCode())
+{
+    countdown.onFinish = [this] { countDownFinish(); };
+}
+
+void LoginCodeForm::rebuild()
+{
+    if (rebuildCallback)
+        rebuildCallback();
+}
+
+void LoginCodeForm::onRegion(const QString &picked)
+{
+    region = picked;
+    rebuild();
+}
+
+void LoginCodeForm::countDownStop()
+{
+    if (!countingDown)
+        return;
+    countingDown = false;
+    countdown.pause();
+}
+
+void LoginCodeForm::countDownFinish()
+{
+    countingDown = false;
+    rebuild();
+}
+
+QFuture<bool> LoginCodeForm::sendCode(LoginCodeType purpose, LoginType type)
+{
+    if (account.text().isEmpty()) {
+        AppOverlay::toastKey(QStringLiteral("hint_login_user"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    return UserUtil::sendCode(purpose, region, type, account.text()).then(&guard, [this](bool sent) {
+        if (sent) {
+            countingDown = true;
+            rebuild();
+            countdown.restart();
+        }
+        return sent;
+    });
+}

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 using Json = nlohmann::ordered_json;
 
 static QByteArray textFixture(const char *name)

@@ -6,6 +6,7 @@
 #include "design/bn_alert_message_widget.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
+#include "design/bn_dialog_title_bar.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/missing_font_dialog.h"
 #include "views/dialog/missing_font_logic.h"

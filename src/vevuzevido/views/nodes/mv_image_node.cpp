@@ -5,6 +5,8 @@
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/state/mivora_controller.h"
 
+#include <nlohmann/json.hpp>
+
 using Util = LabelJsonUtil;
 
 MvImageNode::MvImageNode(ImageNodeArgs image, std::optional<QSizeF> size, const LabelNodeArgs &args,

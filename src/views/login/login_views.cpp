@@ -127,7 +127,7 @@ LoginTitleBar::LoginTitleBar(const QStringList &titles, int selected, std::funct
         m_back = back;
         row->addWidget(back);
     }
-    const int size = LocaleUtil::currentLocale() == QLatin1String("es_ES") ? 17 : 18;
+    const int size = LocaleUtil::currentLocale() == QLatin1String("es_ES") ? 15 : 16;
     for (qsizetype at = 0; at < titles.size(); ++at) {
         auto *title = new QPushButton(titles.at(at), this);
         const bool chosen = at == selected;

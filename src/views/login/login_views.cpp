@@ -1,6 +1,5 @@
 #include "views/login/login_views.h"
 
-#include "app/net/net_client.h"
 #include "app/utils/launch_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -38,14 +37,6 @@ QToolButton *iconButton(const QString &icon, QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     return button;
-}
-
-// The agreement pages the API host serves in the user's language.
-void openAgreement(const char *type)
-{
-    LaunchUtil::openUrl(netClient().baseUrl() + QStringLiteral("/api/v1/agreement/preview?locale=") +
-                        netLocaleName(LocaleUtil::getNetLocale()) +
-                        QStringLiteral("&x-app=tagwell&x-platform=DESKTOP&type=") + QLatin1String(type));
 }
 
 // The phone number or e-mail address above the code and its send button.
@@ -169,7 +160,10 @@ LoginAgreement::LoginAgreement(bool agreed, std::function<void()> onAgree, QWidg
     text->setTextFormat(Qt::RichText);
     text->setStyleSheet(QStringLiteral("QLabel { font-size: 12pt; }"));
     connect(text, &QLabel::linkActivated, this, [](const QString &which) {
-        openAgreement(which == QLatin1String("privacy") ? "PRIVACY_POLICE" : "TERMS_OF_SERVICE");
+        if (which == QLatin1String("privacy"))
+            LaunchUtil::openPrivacyPolicy();
+        else
+            LaunchUtil::openUserAgreement();
     });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

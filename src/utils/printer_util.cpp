@@ -60,6 +60,21 @@ QSizeF templateSize(const TemplateBean &templateBean)
     return QSizeF(templateBean.width, templateBean.height);
 }
 
+// A template's sheet on a system printer: its labels turned as printed, at the dots per millimetre of that
+// turned size, which is also the size its pages are rendered at.
+struct TemplateSheet {
+    BindPrintOptions options;
+    int dotsPerMm;
+};
+
+TemplateSheet templateSheet(const TemplateBean &templateBean, int copies, int quarterTurns)
+{
+    const int dotsPerMm = AppLimit::templateImageRatio(turned(templateBean.width, templateBean.height, quarterTurns));
+    return {PrinterUtil::sheetOptions(copies, templateBean.width, templateBean.height, quarterTurns,
+                                      int(templateBean.column_count), templateBean.column_gap, dotsPerMm),
+            dotsPerMm};
+}
+
 LabelDocumentInput documentOf(const TemplateBean &templateBean)
 {
     return templateBean.editJsonString.value_or(QString()).toUtf8();
@@ -311,10 +326,7 @@ bool PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool r
     const std::optional<QByteArray> image = dealImage(*templateBean.printData, mirror, quarterTurns);
     if (!image)
         return false;
-    const QSizeF sheet = turned(templateBean.width, templateBean.height, quarterTurns);
-    BindPrintOptions options = sheetOptions(copies, templateBean.width, templateBean.height, quarterTurns,
-                                            int(templateBean.column_count), templateBean.column_gap,
-                                            AppLimit::templateImageRatio(sheet));
+    BindPrintOptions options = templateSheet(templateBean, copies, quarterTurns).options;
     options.extraOptions = extraOptions(false);
     return printOne(*image, options, [templateBean] { printRecordTemplate(templateBean); });
 }
@@ -371,10 +383,7 @@ bool PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int q
     }
     if (rows.isEmpty())
         return false;
-    const QSizeF sheet = turned(templateBean.width, templateBean.height, quarterTurns);
-    const int sheetRatio = AppLimit::templateImageRatio(sheet);
-    BindPrintOptions options = sheetOptions(copies, templateBean.width, templateBean.height, quarterTurns,
-                                            int(templateBean.column_count), templateBean.column_gap, sheetRatio);
+    auto [options, sheetRatio] = templateSheet(templateBean, copies, quarterTurns);
     options.extraOptions = extraOptions(true, collate);
     return streamPages(options, int(rows.size()), [&](int at) -> std::optional<QByteArray> {
         const std::optional<QByteArray> image = renderLabel(rows[at], sheetRatio);
@@ -405,10 +414,7 @@ bool PrinterUtil::printTemplateSerial(bool collate, int copies, int endIndex, in
                                                 templateBean.width, record, quarterTurns, redBlack, true);
         return true;
     }
-    const QSizeF sheet = turned(templateBean.width, templateBean.height, quarterTurns);
-    const int sheetRatio = AppLimit::templateImageRatio(sheet);
-    BindPrintOptions options = sheetOptions(copies, templateBean.width, templateBean.height, quarterTurns,
-                                            int(templateBean.column_count), templateBean.column_gap, sheetRatio);
+    auto [options, sheetRatio] = templateSheet(templateBean, copies, quarterTurns);
     options.extraOptions = extraOptions(true, collate);
     return streamPages(options, endIndex - startIndex + 1, [&](int at) -> std::optional<QByteArray> {
         const std::optional<QByteArray> image = renderLabel(document, sheetRatio, startIndex - 1 + at);

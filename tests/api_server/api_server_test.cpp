@@ -241,4 +241,51 @@ TEST(ApiServerCommand, ServesTheApiFromADataFolder)
     EXPECT_TRUE(paths[3].startsWith("GET /oss/tagwell/uploads/"));
 }
 
+TEST_F(ApiServerTest, PagesSearchesAndRemovesTheUsersTemplates)
+{
+    server.addUser(QStringLiteral("u1"));
+    server.addUser(QStringLiteral("u2"));
+    const QList<QPair<QByteArray, QByteArray>> ann = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    const QList<QPair<QByteArray, QByteArray>> bob = {{"Authorization", server.issueToken(QStringLiteral("u2")).toUtf8()}};
+    const QString origin = server.origin();
+    std::vector<std::string> ids;
+    for (int number = 1; number <= 5; ++number) {
+        const QByteArray body = QByteArray(R"({"title":"Shelf )") + QByteArray::number(number) + R"("})";
+        ids.push_back(fetch(QStringLiteral("POST"), origin + "/api/v1/template/modify", body, ann).json()["data"]["id"]);
+    }
+    fetch(QStringLiteral("POST"), origin + "/api/v1/template/modify", R"({"title":"Other shelf"})", bob);
+    // A change moves a template to the front of the newest-first order.
+    fetch(QStringLiteral("POST"), origin + "/api/v1/template/modify",
+          QByteArray::fromStdString(Json{{"id", ids[1]}, {"title", "Shelf 2b"}}.dump()), ann);
+
+    const auto titles = [](const Json &data) {
+        std::vector<std::string> found;
+        for (const Json &item : data["list"])
+            found.push_back(item["title"]);
+        return found;
+    };
+    const auto page = [&](const QString &query) {
+        return fetch(QStringLiteral("GET"), origin + "/api/v1/template/myself?" + query, {}, ann).json()["data"];
+    };
+    const Json first = page(QStringLiteral("pn=1&ps=2&orderdirection=DESC"));
+    EXPECT_EQ(first["total_row"], 5);
+    EXPECT_EQ(first["total_page"], 3);
+    EXPECT_EQ(titles(first), (std::vector<std::string>{"Shelf 2b", "Shelf 5"}));
+    EXPECT_EQ(titles(page(QStringLiteral("pn=3&ps=2&orderdirection=DESC"))), std::vector<std::string>{"Shelf 1"});
+    EXPECT_EQ(titles(page(QStringLiteral("pn=4&ps=2&orderdirection=DESC"))), std::vector<std::string>{});
+    const Json searched = page(QStringLiteral("pn=1&ps=20&kw=2B&orderdirection=DESC"));
+    EXPECT_EQ(titles(searched), std::vector<std::string>{"Shelf 2b"});
+    EXPECT_EQ(searched["total_page"], 1);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), origin + "/api/v1/template/myself?pn=1&ps=20").status, 401);
+
+    // Only the caller's own templates go; an unknown id is ignored.
+    const QByteArray remove = QByteArray::fromStdString(Json{{"ids", {ids[0], ids[4], "nope"}}}.dump());
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/remove", remove, bob).json()["err"], 0);
+    EXPECT_EQ(page(QStringLiteral("pn=1&ps=20&orderdirection=DESC"))["total_row"], 5);
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/remove", remove, ann).json()["err"], 0);
+    EXPECT_EQ(titles(page(QStringLiteral("pn=1&ps=20&orderdirection=DESC"))),
+              (std::vector<std::string>{"Shelf 2b", "Shelf 4", "Shelf 3"}));
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/remove", R"({"ids":"x"})", ann).json()["err"], 1);
+}
+
 } // namespace

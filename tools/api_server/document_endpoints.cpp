@@ -184,22 +184,28 @@ ApiReply docModify(ApiServer &api, const ApiRequest &request)
     return documents.answer(changed);
 }
 
-ApiReply docRemove(ApiServer &api, const ApiRequest &request)
+// Drops the user's documents or templates whose ids the body's "ids" lists; unknown ids are ignored.
+ApiReply removeListed(ApiServer &api, const ApiRequest &request, const char *kind)
 {
     const Json body = request.json();
     if (!body.is_object() || !body.contains("ids") || !body.at("ids").is_array())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("ids are needed"));
-    OwnList documents(api, "document", request);
+    OwnList items(api, kind, request);
     Json kept = Json::array();
-    for (const Json &document : documents.items) {
+    for (const Json &item : items.items) {
         const bool listed = std::any_of(body.at("ids").begin(), body.at("ids").end(), [&](const Json &id) {
-            return id.is_string() && id.get<std::string>() == document.value("id", std::string());
+            return id.is_string() && id.get<std::string>() == item.value("id", std::string());
         });
         if (!listed)
-            kept.push_back(document);
+            kept.push_back(item);
     }
-    documents.items = kept;
-    return documents.answer();
+    items.items = kept;
+    return items.answer();
+}
+
+ApiReply docRemove(ApiServer &api, const ApiRequest &request)
+{
+    return removeListed(api, request, "document");
 }
 
 ApiReply docCopy(ApiServer &api, const ApiRequest &request)
@@ -248,12 +254,19 @@ ApiReply modifyTemplate(ApiServer &api, const ApiRequest &request)
         const auto stored = findDocId(templates.items, id);
         if (stored == templates.items.end())
             return notFound();
-        *stored = body;
-        return templates.answer(body);
+        Json changed = body;
+        changed["ctime"] = stored->value("ctime", stampNow().toStdString());
+        changed["utime"] = stampNow().toStdString();
+        // The list is kept in order of change, which is the order "template/myself" pages through.
+        templates.items.erase(stored);
+        templates.items.push_back(changed);
+        return templates.answer(changed);
     }
     if (templates.full())
         return countLimitReply();
-    return templates.answer(templates.add(body));
+    Json created = body;
+    created["ctime"] = created["utime"] = stampNow().toStdString();
+    return templates.answer(templates.add(created));
 }
 
 // Copies a template of the public gallery (the document "gallery_templates") into the user's own.
@@ -268,7 +281,40 @@ ApiReply copyTemplate(ApiServer &api, const ApiRequest &request)
         return countLimitReply();
     Json copied = *source;
     copied["visibility"] = "PRIVATE";
+    copied["ctime"] = copied["utime"] = stampNow().toStdString();
     return templates.answer(templates.add(copied));
+}
+
+// One page of the user's templates, last changed first for "DESC" (else in order of change), filtered by a
+// title holding "kw"; "pn" counts from 1 and "ps" is the page size.
+ApiReply myTemplates(ApiServer &api, const ApiRequest &request)
+{
+    const qint64 page = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("pn")).toLongLong());
+    const qint64 size = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("ps")).toLongLong());
+    const QString keyword = request.query.queryItemValue(QStringLiteral("kw"), QUrl::FullyDecoded);
+    const bool newestFirst =
+        request.query.queryItemValue(QStringLiteral("orderdirection")).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    std::vector<Json> matching;
+    for (const Json &stored : storedList(api, ownListName("templates", request.userId))) {
+        if (keyword.isEmpty() || docText(stored, "title").contains(keyword, Qt::CaseInsensitive))
+            matching.push_back(stored);
+    }
+    if (newestFirst)
+        std::reverse(matching.begin(), matching.end());
+    const qint64 total = qint64(matching.size());
+    Json list = Json::array();
+    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
+        list.push_back(matching[size_t(at)]);
+    return ApiReply::ok({{"page", page},
+                         {"page_size", size},
+                         {"total_row", total},
+                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
+                         {"list", list}});
+}
+
+ApiReply removeTemplates(ApiServer &api, const ApiRequest &request)
+{
+    return removeListed(api, request, "template");
 }
 
 } // namespace
@@ -286,4 +332,6 @@ void registerDocumentEndpoints(ApiServer &server)
     post("/api/v1/document/rename", docRename);
     post("/api/v1/template/modify", modifyTemplate);
     post("/api/v1/template/copy", copyTemplate);
+    post("/api/v1/template/remove", removeTemplates);
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/template/myself"), myTemplates, ApiServer::Access::user);
 }

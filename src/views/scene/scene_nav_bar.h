@@ -1,0 +1,60 @@
+// The bar over a home-pane list: search input, optional clear, refresh, grid or list switch and the
+// customer-service button.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class BNClick;
+class BNTextController;
+class QHBoxLayout;
+class RotationAnimationTap;
+class SceneFocusNode;
+class SceneNavInput;
+class SceneNavSwitch;
+
+struct SceneNavBarArgs {
+    bool isGrid = true;
+    SceneFocusNode *textFocusNode = nullptr;
+    BNTextController *textController = nullptr;
+    bool showClear = false;
+    std::function<void()> onClear;
+    std::function<void()> onRefresh;
+    std::function<void(bool isGrid)> onSwitch;
+    std::function<void(const QString &text)> onSearch;
+};
+
+class SceneNavBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 58;
+    static constexpr int kIcon = 20;
+    static constexpr int kBox = 32;
+
+    explicit SceneNavBar(SceneNavBarArgs args, QWidget *parent = nullptr);
+
+    // One icon button of the bar: the picture "nav/<name>" in a 32 x 32 box with a tooltip.
+    static BNClick *menu(const QString &pictureName, std::function<void()> onTap, const QString &tooltipKey);
+
+    // Shows another grid flag without rebuilding the search input, which would lose the typing focus.
+    void setGrid(bool isGrid);
+
+    SceneNavInput *input() const { return m_input; }
+    BNClick *clearButton() const { return m_clear; }
+    RotationAnimationTap *refreshButton() const { return m_refresh; }
+    SceneNavSwitch *navSwitch() const { return m_switch; }
+    BNClick *customerServiceButton() const { return m_service; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SceneNavBarArgs m_args;
+    QHBoxLayout *m_row;
+    SceneNavInput *m_input;
+    BNClick *m_clear = nullptr;
+    RotationAnimationTap *m_refresh;
+    SceneNavSwitch *m_switch;
+    BNClick *m_service;
+};

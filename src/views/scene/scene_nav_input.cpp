@@ -1,0 +1,141 @@
+#include "views/scene/scene_nav_input.h"
+
+#include "views/scene/scene_style.h"
+
+#include "design/bn_click.h"
+#include "design/bn_icons.h"
+#include "design/bn_text_controller.h"
+#include "design/bn_text_field.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kSearchIcon = 16;
+constexpr int kClearIcon = 16;
+constexpr qreal kRadius = 6;
+constexpr QRgb kIdleBorder = 0xFFDCDFE3;
+constexpr QRgb kClearGrey = 0xFFB0B3B8;
+
+} // namespace
+
+SceneNavInput::SceneNavInput(SceneFocusNode *focusNode, BNTextController *controller,
+                             std::function<void(const QString &)> onSearch, QWidget *parent)
+    : QWidget(parent), m_focusNode(focusNode), m_controller(controller), m_onSearch(std::move(onSearch))
+{
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 0, 0);
+    row->setSpacing(6);
+    auto *search = new QLabel(this);
+    search->setPixmap(scene_style::picture(QStringLiteral("nav/nav_search.png"), kSearchIcon));
+    search->setFixedSize(kSearchIcon, kSearchIcon);
+    row->addWidget(search);
+
+    BNTextField::Options options;
+    options.controller = controller;
+    options.hint = scene_style::text(QStringLiteral("hint_search_scene_empty"));
+    options.textStyle.size = 14;
+    // Enter commits the text as it stands, an empty one too.
+    options.onSubmitted = [this](const QString &text) {
+        if (m_onSearch)
+            m_onSearch(text);
+    };
+    // Only an edit that empties the field commits while typing.
+    options.onChanged = [this](const QString &text) {
+        if (text.isEmpty() && m_onSearch)
+            m_onSearch(text);
+    };
+    m_field = new BNTextField(std::move(options), this);
+    row->addWidget(m_field, 1);
+
+    m_endColumn = new QWidget(this);
+    m_endColumn->setFixedSize(kClearColumn, kHeight);
+    auto *end = new QHBoxLayout(m_endColumn);
+    end->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_endColumn);
+
+    m_hasText = controller && !controller->text().isEmpty();
+    if (controller)
+        connect(controller, &BNTextController::textChanged, this, &SceneNavInput::onTextChanged);
+    if (focusNode)
+        connect(focusNode, &SceneFocusNode::focusChanged, this, [this] { update(); });
+    lineEdit()->installEventFilter(this);
+    buildEnd();
+}
+
+QLineEdit *SceneNavInput::lineEdit() const
+{
+    return m_field->lineEdit();
+}
+
+bool SceneNavInput::showsFocus() const
+{
+    return m_focusNode && m_focusNode->hasFocus();
+}
+
+void SceneNavInput::onTextChanged(const QString &text)
+{
+    const bool hasText = !text.isEmpty();
+    if (hasText == m_hasText)
+        return;
+    m_hasText = hasText;
+    buildEnd();
+}
+
+void SceneNavInput::buildEnd()
+{
+    // The icon may be the one being tapped: it goes once its tap has returned.
+    if (m_clear) {
+        m_clear->hide();
+        m_clear->deleteLater();
+        m_clear = nullptr;
+    }
+    if (!m_hasText)
+        return;
+    auto *icon = new QLabel;
+    icon->setPixmap(BNIcons::cancel(kClearIcon, QColor::fromRgba(kClearGrey)));
+    icon->setAlignment(Qt::AlignCenter);
+    m_clear = new BNClick(icon, [this] {
+        if (m_controller)
+            m_controller->setText(QString());
+        if (m_onSearch)
+            m_onSearch(QString());
+    });
+    m_endColumn->layout()->addWidget(m_clear);
+}
+
+bool SceneNavInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && m_focusNode) {
+        if (event->type() == QEvent::FocusIn)
+            m_focusNode->setHasFocus(true);
+        else if (event->type() == QEvent::FocusOut)
+            m_focusNode->setHasFocus(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SceneNavInput::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    if (showsFocus()) {
+        // A soft glow around the accent border.
+        QColor glow = QColor::fromRgba(scene_style::kBlue);
+        glow.setAlpha(40);
+        painter.setPen(QPen(glow, 3));
+        painter.drawRoundedRect(box, kRadius, kRadius);
+        painter.setPen(QPen(QColor::fromRgba(scene_style::kBlue), 1));
+    } else {
+        painter.setPen(QPen(QColor::fromRgba(kIdleBorder), 1));
+    }
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(box, kRadius, kRadius);
+}

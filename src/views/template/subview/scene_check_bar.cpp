@@ -1,0 +1,94 @@
+#include "views/template/subview/scene_check_bar.h"
+
+#include "views/template/subview/template_cell_parts.h"
+
+#include "app/utils/locale_text_style.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "design/bn_button.h"
+#include "views/main/app_images.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QLabel *label(const QString &text, const BNTextStyle &style)
+{
+    auto *label = new QLabel(text);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QString SceneCheckBar::boxPicture(bool isCheckAll, int checkCount)
+{
+    if (isCheckAll)
+        return QStringLiteral("check_square_s.png");
+    return checkCount <= 0 ? QStringLiteral("check_square_n.png") : QStringLiteral("check_square_some.png");
+}
+
+QString SceneCheckBar::countText(int checkCount)
+{
+    const bool russian = LocaleUtil::isLocale(LocaleFlags{.isRuRu = true});
+    return LocaleTextUtil::text(QStringLiteral("hint_check_0")) + (russian ? QStringLiteral("\n") : QStringLiteral(" "))
+           + QString::number(checkCount) + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_check_1"));
+}
+
+SceneCheckBar::SceneCheckBar(bool isCheckAll, int checkCount, std::function<void()> onCheckAll,
+                             std::function<void()> onDelete, QWidget *parent)
+    : QWidget(parent)
+{
+    using namespace template_cell_parts;
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 0, 15, 1);
+    row->setSpacing(0);
+
+    BNButtonOptions box;
+    box.onTap = onCheckAll ? std::move(onCheckAll) : [] {};
+    box.width = 30;
+    box.height = kHeight - 1;
+    box.icon = AppImages::pixmap(boxPicture(isCheckAll, checkCount), 16);
+    if (checkCount == 0)
+        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
+    box.hoverColor = Qt::transparent;
+    box.pressedColor = Qt::transparent;
+    m_box = new BNButton(std::move(box));
+    row->addWidget(m_box);
+    row->addWidget(label(LocaleTextUtil::text(QStringLiteral("generic_check_all")),
+                         BNTextStyle{QColor::fromRgba(kTitleColor), 14, 400, std::nullopt}));
+    row->addSpacing(10);
+    const BNTextStyle countStyle = LocaleTextStyle::lHeight(BNTextStyle{QColor::fromRgba(kGrey), 12, 400, std::nullopt},
+                                                            LineHeightLocales{.isEsEs = true, .isRuRu = true});
+    m_count = label(countText(checkCount), countStyle);
+    row->addWidget(m_count);
+    row->addStretch(1);
+    if (checkCount > 0) {
+        BNButtonOptions del;
+        del.onTap = onDelete ? std::move(onDelete) : [] {};
+        del.fillColor = QColor(Qt::white);
+        del.height = 28;
+        del.cornerRadius = 4;
+        del.padding = QMargins(10, 0, 10, 0);
+        del.icon = AppImages::pixmap(QStringLiteral("ic_cloud_delete.png"), 17);
+        del.iconSize = QSize(17, 17);
+        del.spacing = 5;
+        del.text = LocaleTextUtil::text(QStringLiteral("generic_delete_file"));
+        del.textStyle = BNTextStyle{QColor::fromRgba(kDeleteRed), 12, 400, std::nullopt};
+        m_delete = new BNButton(std::move(del));
+        row->addWidget(m_delete);
+        row->addSpacing(2);
+    }
+}
+
+void SceneCheckBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(template_cell_parts::kOpenBorder));
+}

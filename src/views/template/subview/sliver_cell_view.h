@@ -1,0 +1,56 @@
+// A scrolling grid of fixed-size tiles, or a list of fixed-height rows, that builds a cell only when it
+// first scrolls into view.
+#pragma once
+
+#include "views/template/subview/sliver_grid_delegate_with_fixed_size.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class SliverCellView : public QScrollArea {
+    Q_OBJECT
+public:
+    // Builds the cell of an index, or brings `existing` (the cell it built before at that index) up to date
+    // and returns it; a different widget replaces the old one.
+    using Builder = std::function<QWidget *(int index, QWidget *existing)>;
+    // Cells this far beyond the visible area are built ahead of the scrolling.
+    static constexpr int kBuildAhead = 100;
+
+    explicit SliverCellView(QWidget *parent = nullptr);
+
+    // Tiles placed by the delegate; the cells built so far are dropped.
+    void setGrid(const SliverGridDelegateWithFixedSize &delegate);
+    // One row per item across the whole width; the cells built so far are dropped.
+    void setList(int rowHeight, int gap);
+    void setPadding(QMargins padding);
+    // A new item count and builder; cells already built are handed to the builder again.
+    void setItems(int count, Builder builder);
+
+    int count() const { return int(m_cells.size()); }
+    // The cell of an index, or nullptr while it has not been built.
+    QWidget *cellAt(int index) const;
+    int builtCount() const;
+    SliverGridRegularTileLayout currentLayout() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void clearCells();
+    void relayout();
+    void buildVisible();
+    QRect cellRect(const SliverGridRegularTileLayout &layout, int index, int width) const;
+
+    std::optional<SliverGridDelegateWithFixedSize> m_grid;
+    int m_rowHeight = 70;
+    int m_rowGap = 0;
+    QMargins m_padding;
+    Builder m_builder;
+    std::vector<QPointer<QWidget>> m_cells;
+    QWidget *m_content;
+};

@@ -1,0 +1,37 @@
+// What a template cell shows and what it calls: the parameters both the grid and the list cell take.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <variant>
+
+class QWidget;
+
+// A cover as the lists hold it: none, the image's bytes, or its web address.
+using TemplateCover = std::variant<std::monostate, QByteArray, QString>;
+
+struct TemplateCellArgs {
+    TemplateCover cover;
+    QString title;
+    QString time;
+    double width = 0; // millimetres
+    double height = 0;
+    double coverHeight = 158; // the grid cell's cover box; the tile's width, so the box is square
+    bool isMoreOpen = false;
+    bool showMore = false;
+    bool showTime = false;
+    bool showStatus = false;
+    bool isLocalFile = false;
+    bool isFileError = false;
+    bool isCheck = false;
+    bool checkable = false;
+    bool isDefault = false;
+    bool showDefault = false;
+    std::function<void()> onDefault;
+    std::function<void()> onTap;
+    // Given the more button, so that the caller can hang its menu on it.
+    std::function<void(QWidget *moreButton)> onMore;
+    std::function<void()> onCheck;
+};

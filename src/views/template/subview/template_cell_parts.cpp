@@ -1,0 +1,108 @@
+#include "views/template/subview/template_cell_parts.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_button.h"
+#include "views/main/app_images.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace template_cell_parts {
+
+namespace {
+
+constexpr int kStatusIcon = 16;
+
+} // namespace
+
+BNButton *checkBox(bool isCheck, int side, std::function<void()> onCheck)
+{
+    BNButtonOptions options;
+    options.onTap = onCheck ? std::move(onCheck) : [] {};
+    options.width = side == 16 ? 16 : 30;
+    options.height = options.width;
+    options.iconSize = QSize(16, 16);
+    options.icon = AppImages::pixmap(isCheck ? QStringLiteral("check_square_s.png") : QStringLiteral("check_square_n.png"), 16);
+    if (!isCheck)
+        options.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
+    options.hoverColor = Qt::transparent;
+    options.pressedColor = Qt::transparent;
+    return new BNButton(std::move(options));
+}
+
+BNButton *moreButton(const std::function<void(QWidget *)> &onMore)
+{
+    BNButtonOptions options;
+    options.width = 30;
+    options.height = 30;
+    options.cornerRadius = 4;
+    options.iconSize = QSize(20, 20);
+    options.icon = AppImages::pixmap(QStringLiteral("more_menu.png"), 20);
+    // The button exists only after its options are given, so the tap reaches it through a shared slot.
+    auto self = std::make_shared<QPointer<QWidget>>();
+    options.onTap = [self, onMore] {
+        if (onMore && *self)
+            onMore(*self);
+    };
+    auto *more = new BNButton(std::move(options));
+    *self = more;
+    return more;
+}
+
+BNButton *defaultButton(bool isDefault, std::function<void()> onDefault)
+{
+    BNButtonOptions options;
+    options.onTap = onDefault ? std::move(onDefault) : [] {};
+    options.height = 20;
+    options.padding = QMargins(8, 0, 8, 0);
+    options.cornerRadius = 4;
+    options.text = LocaleTextUtil::text(QStringLiteral("generic_def"));
+    options.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
+    options.fillColor = isDefault ? QColor::fromRgba(kBlue) : QColor(Qt::white);
+    options.textStyle = BNTextStyle{isDefault ? QColor(Qt::white) : QColor::fromRgba(kBlue), 12, 400, std::nullopt};
+    if (isDefault) {
+        options.icon = AppImages::pixmap(QStringLiteral("check_gou.png"), 12, Qt::white);
+        options.iconSize = QSize(12, 12);
+        options.spacing = 3;
+    }
+    return new BNButton(std::move(options));
+}
+
+QString statusPicture(bool isLocalFile)
+{
+    return isLocalFile ? QStringLiteral("ic_local_pc.png") : QStringLiteral("ic_cloud_no.png");
+}
+
+QLabel *statusIcon(bool isLocalFile)
+{
+    auto *icon = new QLabel;
+    icon->setPixmap(AppImages::pixmap(statusPicture(isLocalFile), kStatusIcon));
+    icon->setFixedSize(kStatusIcon, kStatusIcon);
+    icon->setObjectName(statusPicture(isLocalFile));
+    return icon;
+}
+
+ElidedLabel::ElidedLabel(QString text, QColor color, qreal size, QWidget *parent)
+    : QLabel(parent), m_full(std::move(text))
+{
+    setFont(BNTextStyle{color, size, 400, std::nullopt}.font());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color);
+    setPalette(palette);
+    setText(m_full);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    QLabel::resizeEvent(event);
+}
+
+} // namespace template_cell_parts

@@ -1,0 +1,64 @@
+#include "views/template/subview/template_list_cell.h"
+
+#include "views/template/subview/template_cell_parts.h"
+#include "views/template/subview/template_cover_view.h"
+#include "views/template/subview/unit_text.h"
+
+#include "design/bn_button.h"
+
+#include <QHBoxLayout>
+
+using namespace template_cell_parts;
+
+namespace {
+
+constexpr int kTimeMinWidth = 140;
+
+} // namespace
+
+TemplateListCell::TemplateListCell(TemplateCellArgs args, QWidget *parent)
+    : TemplateCell(std::move(args), kCheckBox, parent)
+{
+    setFixedHeight(kHeight);
+    rebuild();
+}
+
+QWidget *TemplateListCell::buildContent()
+{
+    const TemplateCellArgs &a = args();
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(8, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_cover = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
+    m_cover->setFixedSize(kCover, kCover);
+    row->addWidget(m_cover);
+    m_checkHost = new QWidget(m_cover);
+    m_checkHost->setGeometry(0, 0, kCheckBox, kCheckBox);
+    row->addSpacing(18);
+    if (a.showStatus) {
+        row->addWidget(statusIcon(a.isLocalFile));
+        row->addSpacing(2);
+    }
+    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
+    row->addWidget(new UnitText(a.width, a.height));
+    row->addSpacing(10);
+    if (a.showTime) {
+        auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
+        time->setMinimumWidth(kTimeMinWidth);
+        time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        row->addWidget(time);
+    }
+    if (a.showMore) {
+        m_more = template_cell_parts::moreButton(a.onMore);
+        row->addWidget(m_more);
+    }
+    if (a.showDefault) {
+        row->addSpacing(12);
+        m_default = template_cell_parts::defaultButton(a.isDefault, a.onDefault);
+        row->addWidget(m_default);
+        row->addSpacing(12);
+    }
+    return content;
+}

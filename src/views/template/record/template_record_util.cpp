@@ -1,0 +1,286 @@
+#include "views/template/record/template_record_util.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/app_database.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/time_util.h"
+#include "design/bn_dialog_helper.h"
+#include "design/overlay_manager.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/main_logic.h"
+
+#include <QDate>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+void toast(const char *key)
+{
+    OverlayManager::instance().showToast(tr(key));
+}
+
+// The record table keeps an end day as its start plus a fixed day's length; this gives the value that makes
+// it reach the day's true last millisecond, also on days that daylight saving time makes shorter or longer.
+std::optional<qint64> endOfDayFilter(const std::optional<QString> &day)
+{
+    if (!day)
+        return std::nullopt;
+    const QDate date = QDate::fromString(*day, Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    const qint64 nextMidnight = QDateTime(date.addDays(1), QTime(0, 0), TimeUtil::localZone()).toMSecsSinceEpoch();
+    return nextMidnight - 1 - AppDatabase::endOfDayMs;
+}
+
+} // namespace
+
+TemplateRecordUtil::TemplateRecordUtil(QObject *parent) : QObject(parent)
+{
+    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+        if (message.is<PrintRecordRefreshEvent>() || message.is<UserChangeEvent>())
+            onRefresh();
+        else if (message.is<UnitChangeEvent>())
+            updateUI();
+    });
+}
+
+void TemplateRecordUtil::loadData()
+{
+    loadTemplateData();
+}
+
+bool TemplateRecordUtil::loadTemplateData()
+{
+    // The record table is read on this thread, so loads end in the order they start and the latest one is
+    // always what the page shows.
+    isLoading = true;
+    totalPage = std::max<qint64>(1, CacheUtil::dbQueryTemplateTotalPage(filter()));
+    templates = loadLocalTemplateData();
+    isLoading = false;
+    updateCheckCount();
+    updateUI();
+    return true;
+}
+
+QList<TemplateBean> TemplateRecordUtil::loadLocalTemplateData() const
+{
+    return CacheUtil::dbQueryTemplates(page, filter());
+}
+
+TemplateQuery TemplateRecordUtil::filter() const
+{
+    TemplateQuery query;
+    query.record = true;
+    query.title = searchText;
+    if (startTime)
+        query.timestamp_start = TimeUtil::timestamp(*startTime);
+    query.timestamp_end = endOfDayFilter(endTime);
+    return query;
+}
+
+void TemplateRecordUtil::onRefresh()
+{
+    page = 1;
+    loadData();
+}
+
+void TemplateRecordUtil::onSearch(const QString &text)
+{
+    searchText = text;
+    textController.setText(text);
+    onRefresh();
+}
+
+void TemplateRecordUtil::onSearchBarRefresh()
+{
+    loadData();
+}
+
+void TemplateRecordUtil::onSwitch(bool grid)
+{
+    if (grid == isGrid)
+        return;
+    isGrid = grid;
+    updateUI();
+}
+
+QFuture<void> TemplateRecordUtil::onDate(QWidget *context)
+{
+    isDateOpen = true;
+    updateUI();
+    DateDialogOptions options;
+    options.single = false;
+    options.startTime = startTime.value_or(QString());
+    options.endTime = endTime.value_or(QString());
+    options.targetContext = context;
+    options.usePenetrate = true;
+    options.onDismiss = [self = QPointer<TemplateRecordUtil>(this)] {
+        if (!self)
+            return;
+        self->isDateOpen = false;
+        self->updateUI();
+    };
+    return showDateDialog(options).then(this, [this](const std::optional<DateSelection> &selection) {
+        const DateRange *range = selection ? std::get_if<DateRange>(&*selection) : nullptr;
+        if (!range)
+            return;
+        if (range->start.isValid())
+            startTime = TimeUtil::date_time_yyyy_MM_dd(range->start);
+        if (range->end.isValid())
+            endTime = TimeUtil::date_time_yyyy_MM_dd(range->end);
+        updateUI();
+        onRefresh();
+    });
+}
+
+void TemplateRecordUtil::onDateClear()
+{
+    startTime.reset();
+    endTime.reset();
+    updateUI();
+    onRefresh();
+}
+
+void TemplateRecordUtil::onPageChange(int index)
+{
+    page = index + 1;
+    updateUI();
+    loadData();
+}
+
+void TemplateRecordUtil::onCheckOne(int row)
+{
+    if (row < 0 || row >= templates.size())
+        return;
+    templates[row].listSelected = !templates[row].listSelected;
+    updateCheckCount();
+    updateUI();
+}
+
+void TemplateRecordUtil::onCheckAll()
+{
+    if (templates.isEmpty()) {
+        toast("empty_record");
+        return;
+    }
+    isCheckAll = !isCheckAll;
+    for (TemplateBean &row : templates)
+        row.listSelected = isCheckAll;
+    updateCheckCount();
+    updateUI();
+}
+
+void TemplateRecordUtil::updateCheckCount()
+{
+    checkCount = 0;
+    isCheckAll = false;
+    if (templates.isEmpty())
+        return;
+    checkCount = int(std::count_if(templates.cbegin(), templates.cend(), [](const TemplateBean &row) {
+        return row.listSelected;
+    }));
+    isCheckAll = checkCount == templates.size();
+}
+
+QFuture<bool> TemplateRecordUtil::confirmDelete(const QString &title, const QString &message)
+{
+    BNMessageAlertOptions options;
+    options.title = title;
+    options.negativeText = tr("generic_cancel");
+    options.warning = true;
+    return BNDialogHelper::showMessageAlertDialog(message, tr("generic_delete"), options)
+        .then([](const std::optional<BNDialogButtonType> &pressed) { return pressed == BNDialogButtonType::positive; });
+}
+
+QFuture<void> TemplateRecordUtil::onDeleteOne(const TemplateBean &record)
+{
+    return confirmDelete(tr("template_delete"), tr("dialog_delete_record")).then(this, [this, record](bool confirmed) {
+        if (!confirmed || !CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
+            return;
+        toast("success_delete");
+        deleteRefresh();
+    });
+}
+
+QFuture<void> TemplateRecordUtil::onDeleteSome()
+{
+    return confirmDelete(tr("template_delete"), tr("dialog_delete_record")).then(this, [this](bool confirmed) {
+        if (!confirmed)
+            return;
+        int checked = 0;
+        int deleted = 0;
+        for (const TemplateBean &row : std::as_const(templates)) {
+            if (!row.listSelected)
+                continue;
+            ++checked;
+            if (CacheUtil::dbDeleteTemplate(row.db_id, row.db_filePath, {}, {}, true))
+                ++deleted;
+        }
+        // Success is claimed only when every checked record went; the reload shows what is left.
+        toast(deleted == checked ? "success_delete" : "failure_delete");
+        deleteRefresh(deleted == templates.size());
+    });
+}
+
+void TemplateRecordUtil::deleteRefresh(bool minus)
+{
+    if (totalPage == 1 || page == 1) {
+        onRefresh();
+        return;
+    }
+    if (templates.size() == 1 || minus)
+        --page;
+    loadData();
+}
+
+QFuture<bool> TemplateRecordUtil::checkFileError(const TemplateBean &record)
+{
+    if (!record.localFileError)
+        return QtFuture::makeReadyFuture(false);
+    return confirmDelete(tr("dialog_template_unavailable"), tr("dialog_template_unavailable_tip"))
+        .then(this, [this, record](bool confirmed) {
+            if (confirmed) {
+                CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true);
+                onRefresh();
+            }
+            return true;
+        });
+}
+
+QFuture<void> TemplateRecordUtil::onTapScene(const TemplateBean &record)
+{
+    return checkFileError(record).then(this, [record](bool unavailable) {
+        if (unavailable)
+            return;
+        if (record.sourceType == 1) {
+            eventBus().fire(HomeTabChangeEvent{std::make_shared<const TemplateBean>(record)});
+            return;
+        }
+        // Without its row, file and cloud identity the copy is a new label.
+        TemplateBean copy = record.copyNew();
+        copy.db_id.clear();
+        copy.db_filePath.clear();
+        copy.id.clear();
+        MainLogic::openTemplate(copy);
+    });
+}
+
+void TemplateRecordUtil::textFocusNodeChange(bool hasFocus)
+{
+    if (!hasFocus)
+        textController.setText(searchText);
+}
+
+void TemplateRecordUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}

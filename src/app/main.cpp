@@ -13,6 +13,7 @@
 #include "views/image/edit/image_edit_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
+#include "views/template/new_template/new_template_page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     HomePage::install();
     MainPage::installPage();
     LoginPage::installPage();
+    NewTemplatePage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

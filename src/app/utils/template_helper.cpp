@@ -19,6 +19,19 @@ constexpr int colorTextMinLength = 6;
 
 std::shared_ptr<MivoraController> TemplateHelper::initMivoraControllerFromBean(const TemplateBean &bean)
 {
+    auto controller = std::make_shared<MivoraController>(mivoraControllerArgs(bean));
+    controller->config = std::make_shared<MivoraConfig>();
+    return controller;
+}
+
+const NodeClipboard &TemplateHelper::copyNodes()
+{
+    static const NodeClipboard shared = std::make_shared<QList<LabelNodePtr>>();
+    return shared;
+}
+
+MivoraControllerArgs TemplateHelper::mivoraControllerArgs(const TemplateBean &bean)
+{
     MivoraControllerArgs args;
     // A colour text that does not read as a colour leaves the label white, as a missing one does.
     args.backgroundColor = QColor::fromRgba(bean.background_color.size() < colorTextMinLength
@@ -36,9 +49,7 @@ std::shared_ptr<MivoraController> TemplateHelper::initMivoraControllerFromBean(c
     args.title = bean.title;
     args.unitType = UnitUtil::isInch() ? MvUnitType::inch : MvUnitType::mm;
     args.copyNodes = nullptr;
-    auto controller = std::make_shared<MivoraController>(args);
-    controller->config = std::make_shared<MivoraConfig>();
-    return controller;
+    return args;
 }
 
 std::shared_ptr<LvImage> TemplateHelper::getTemplateBackgroundImage(const TemplateBean &bean,

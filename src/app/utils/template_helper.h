@@ -11,7 +11,9 @@
 #include <optional>
 
 class LvImage;
+class LabelCanvasNode;
 class MivoraController;
+struct MivoraControllerArgs;
 
 class TemplateHelper {
 public:
@@ -19,6 +21,12 @@ public:
     static constexpr double svgScale = 3.0;
 
     static std::shared_ptr<MivoraController> initMivoraControllerFromBean(const TemplateBean &bean);
+    // The editor settings of a record: colour, background, columns, fonts, locale, scale, shape, size,
+    // title and unit; no clipboard.
+    static MivoraControllerArgs mivoraControllerArgs(const TemplateBean &bean);
+    // The node clipboard every editor of the application shares, so nodes copied in one label paste
+    // into any other.
+    static const std::shared_ptr<QList<std::shared_ptr<LabelCanvasNode>>> &copyNodes();
     // The label's background: the bytes when given, else the file or web address; none without either.
     static std::shared_ptr<LvImage> getTemplateBackgroundImage(const TemplateBean &bean,
                                                                const std::optional<QByteArray> &bytes,

@@ -4,10 +4,25 @@
 #include "app/bean/doc_bean.h"
 
 #include <QMetaType>
+#include <QString>
 
 #include <optional>
 
 enum class ImportDataRelationMode { transform, variable, breakLink };
+// The mode's name as logs and messages show it ("ImportDataRelationMode.variable"); never stored.
+inline QString importDataRelationModeName(ImportDataRelationMode mode)
+{
+    switch (mode) {
+    case ImportDataRelationMode::transform:
+        return QStringLiteral("ImportDataRelationMode.transform");
+    case ImportDataRelationMode::variable:
+        return QStringLiteral("ImportDataRelationMode.variable");
+    case ImportDataRelationMode::breakLink:
+        return QStringLiteral("ImportDataRelationMode.breakLink");
+    }
+    return {};
+}
+
 enum class DataSourceDropdownType { add, manager, history };
 
 struct AddDataSourceDropdownBean {

@@ -1,0 +1,341 @@
+#include "views/template/new_template/new_template_logic.h"
+
+#include "app/bean/template_bean.h"
+#include "app/net/net_client.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/service_locator.h"
+#include "app/utils/template_helper.h"
+#include "app/utils/unit_util.h"
+#include "design/bn_dialog_helper.h"
+#include "design/design_clock.h"
+#include "kesql/future_task.h"
+#include "ostrel/lv_font_family.h"
+#include "ostrel/lv_image.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/template/new_template/button_delegate.h"
+#include "views/template/new_template/node_delegate.h"
+
+#include <QPointer>
+#include <QCoreApplication>
+#include <QPromise>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString localText(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+// Completes after ms on the kit's clock; cancelled when context goes first.
+QFuture<void> after(int ms, QObject *context)
+{
+    auto waiter = std::make_shared<QPromise<void>>();
+    waiter->start();
+    DesignClock::current().singleShot(ms, context, [waiter] { waiter->finish(); });
+    return waiter->future();
+}
+
+// A downloaded document: a JSON object, or a JSON text holding the document, loads; a list or a number
+// is no document; a body that is no JSON at all goes to the reader, which says why it fails.
+std::optional<LabelDocumentInput> documentOf(const QByteArray &body)
+{
+    const Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (parsed.is_discarded())
+        return LabelDocumentInput(body);
+    if (parsed.is_object())
+        return LabelDocumentInput(parsed);
+    if (parsed.is_string())
+        return LabelDocumentInput(QByteArray::fromStdString(parsed.get<std::string>()));
+    return std::nullopt;
+}
+
+} // namespace
+
+NewTemplateLogic::NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent)
+    : QObject(parent), state_(std::move(state)), tag_(std::move(tag))
+{
+}
+
+NewTemplateLogic::~NewTemplateLogic()
+{
+    onClose();
+}
+
+NewTemplateLogic *NewTemplateLogic::of(const QString &tag)
+{
+    return ServiceLocator::instance().find<NewTemplateLogic>(tag);
+}
+
+MivoraController &NewTemplateLogic::controller() const
+{
+    return state_->controller();
+}
+
+bool NewTemplateLogic::isLinkDataSource() const
+{
+    return state_->hasController() && state_->controller().hasExcel() && state_->dataSourceBean.has_value();
+}
+
+void NewTemplateLogic::onInit()
+{
+    initMivoraController();
+    state_->buttonDelegate->logic = this;
+    checkLocal();
+    state_->subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+}
+
+void NewTemplateLogic::onClose()
+{
+    state_->subscription.cancel();
+    state_->dataSourceBean.reset();
+}
+
+QFuture<void> NewTemplateLogic::initMivoraController()
+{
+    MivoraControllerArgs args = TemplateHelper::mivoraControllerArgs(state_->templateBean);
+    args.backgroundImage = templateBackgroundImage(state_->templateBean.backgroundData, state_->templateBean.background);
+    args.copyNodes = TemplateHelper::copyNodes();
+    state_->setController(std::make_unique<MivoraController>(args));
+
+    QPointer<NewTemplateLogic> self(this);
+    co_await loadJsonData();
+    if (!self)
+        co_return;
+    // The snapshot is the document as loaded: an edit made right after the load is an unsaved change.
+    state_->preEditJson = QString::fromUtf8(controller().exportJson());
+}
+
+std::shared_ptr<LvImage> NewTemplateLogic::templateBackgroundImage(const std::optional<QByteArray> &bytes,
+                                                                   const QString &text) const
+{
+    return TemplateHelper::getTemplateBackgroundImage(state_->templateBean, bytes, text);
+}
+
+QFuture<void> NewTemplateLogic::loadJsonData()
+{
+    QPointer<NewTemplateLogic> self(this);
+    const std::shared_ptr<NewTemplateState> state = state_;
+    MivoraImportOptions options;
+    options.backgroundImageURL = state->templateBean.background;
+    options.fontsMissing = [self](const QList<Json> &fonts) {
+        QList<LvFontFamily> families;
+        for (const Json &font : fonts)
+            families << LvFontFamily::fromJson(font);
+        showMissingFontDialog(families).then(QCoreApplication::instance(), [self](const auto &) {
+            if (self)
+                emit self->updateUI();
+        });
+    };
+    options.appTips = [] {
+        BNMessageAlertOptions alert;
+        alert.title = localText("generic_tip");
+        alert.hideNegative = true;
+        BNDialogHelper::showMessageAlertDialog(localText("dialog_template_open_app"), localText("generic_sure"), alert);
+    };
+
+    const auto load = [&](const LabelDocumentInput &document) {
+        const QString error = state->controller().importJson(document, options);
+        if (!error.isEmpty())
+            qWarning("the label %s opens empty: %s", qUtf8Printable(state->templateBean.title), qUtf8Printable(error));
+    };
+
+    if (state->dataSourceBean && !state->dataSourceBean->storages.isEmpty()) {
+        state->controller().importVariableStorages(state->dataSourceBean->storages, options);
+        co_return;
+    }
+    if (state->templateBean.editJsonString && !state->templateBean.editJsonString->isEmpty()) {
+        load(state->templateBean.editJsonString->toUtf8());
+        co_return;
+    }
+    const QString link = state->templateBean.link;
+    if (link.isEmpty())
+        co_return;
+    // The first attempt is silent; only a second failure is shown.
+    const auto fetch = [](QString url) -> QFuture<std::optional<QByteArray>> {
+        std::optional<QByteArray> body = co_await NetClient::instance().getSimple(url, false);
+        if (!body)
+            body = co_await NetClient::instance().getSimple(url, true);
+        co_return body;
+    };
+    const BNLoadingResult<std::optional<QByteArray>> fetched = co_await showLoading(fetch(link));
+    if (!self || !fetched.value() || !*fetched.value())
+        co_return;
+    if (const std::optional<LabelDocumentInput> document = documentOf(**fetched.value()))
+        load(*document);
+}
+
+QString NewTemplateLogic::renewedSnapshot() const
+{
+    const QByteArray current = controller().exportJson();
+    if (!state_->preEditJson || state_->preEditJson->isEmpty())
+        return QString::fromUtf8(current);
+    const std::string before = state_->preEditJson->toStdString();
+    Json snapshot = Json::parse(before, nullptr, false);
+    Json now = Json::parse(current.constData(), current.constData() + current.size(), nullptr, false);
+    if (!snapshot.is_object() || !now.is_object() || !now.contains("schema") || !now["schema"].is_object())
+        return QString::fromUtf8(current);
+    // The settings are the label's as they are now; nodes and bindings stay as last snapshotted.
+    Json renewed = now;
+    renewed["templates"] = snapshot.value("templates", Json::array());
+    const Json schema = snapshot.value("schema", Json::object());
+    for (const char *key : {"variable_links", "excel"})
+        renewed["schema"][key] = schema.is_object() ? schema.value(key, Json()) : Json();
+    const QByteArray renewedText = QByteArray::fromStdString(renewed.dump());
+    if (controller().isEqualTemplate(renewedText) == MivoraController::templateUnchanged)
+        return QString::fromUtf8(current);
+    return QString::fromUtf8(renewedText);
+}
+
+QFuture<void> NewTemplateLogic::configPreEditJson()
+{
+    QPointer<NewTemplateLogic> self(this);
+    co_await after(preEditDelayMs, this);
+    if (!self || !state_->hasController())
+        co_return;
+    state_->preEditJson = renewedSnapshot();
+}
+
+QFuture<void> NewTemplateLogic::checkLocal()
+{
+    TemplateBean &record = state_->templateBean;
+    if (!record.id.isEmpty() && record.db_id.isEmpty() && !record.isPublic()) {
+        if (const std::optional<TemplateBean> row = CacheUtil::dbQueryOneTemplate(record.id))
+            record.db_id = row->db_id;
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+namespace {
+
+QVariantMap settingsOf(const TemplateBean &record)
+{
+    return {{QStringLiteral("title"), record.title},
+            {QStringLiteral("column"), int(record.column_count)},
+            {QStringLiteral("column_space"), record.column_gap}};
+}
+
+} // namespace
+
+void NewTemplateLogic::writeOldData()
+{
+    state_->oldData = settingsOf(state_->templateBean);
+}
+
+void NewTemplateLogic::writeNewData()
+{
+    state_->newData = settingsOf(state_->templateBean);
+}
+
+bool NewTemplateLogic::isOld() const
+{
+    if (state_->oldData != state_->newData)
+        return false;
+    if (!state_->preEditJson || state_->preEditJson->isEmpty())
+        return true;
+    return controller().isEqualTemplate(state_->preEditJson->toUtf8()) != MivoraController::templateChanged;
+}
+
+QFuture<bool> NewTemplateLogic::checkSaveBack(bool denyUnable)
+{
+    if (isOld() && !state_->dataSourceChanged)
+        co_return true;
+    QPointer<NewTemplateLogic> self(this);
+    co_await checkLocal();
+    const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
+        localText("generic_tip"), localText("dialog_template_save"), localText("generic_cancel"), localText("generic_save"));
+    if (!answer)
+        co_return false;
+    if (*answer == BNDialogButtonType::positive)
+        co_return self ? co_await self->onSave() : false;
+    co_return !denyUnable;
+}
+
+QFuture<bool> NewTemplateLogic::templateClosed()
+{
+    if (state_->hasController())
+        controller().deselectAll();
+    const std::shared_ptr<NewTemplateState> state = state_;
+    const bool mayClose = co_await checkSaveBack();
+    if (mayClose) {
+        auto closed = std::make_shared<TemplateBean>(state->templateBean.copyNew());
+        if (!closed->editOrigin)
+            closed->editOrigin = 1;
+        eventBus().fire(TemplateFillCloseEvent{closed});
+    }
+    co_return mayClose;
+}
+
+QFuture<void> NewTemplateLogic::onEdit(const TemplateBean &templateBean)
+{
+    state_->templateBean = templateBean;
+    writeOldData();
+    writeNewData();
+    MivoraController &editor = controller();
+    MivoraTemplateUpdate update;
+    update.size = QSizeF(templateBean.width, templateBean.height);
+    update.scale = editor.unitScale;
+    update.circular = templateBean.type == 1;
+    editor.updateTemplate(update);
+    QPointer<NewTemplateLogic> self(this);
+    co_await loadJsonData();
+    if (self)
+        emit self->updateUI();
+}
+
+void NewTemplateLogic::loadVariableStorages(const ImportDataSourceBean &dataSourceBean)
+{
+    if (dataSourceBean.storages.isEmpty())
+        return;
+    state_->dataSourceBean = dataSourceBean;
+    controller().importVariableStorages(dataSourceBean.storages);
+    emit updateUI();
+}
+
+void NewTemplateLogic::changeVars(TemplateBean &templateBean) const
+{
+    const MivoraController &editor = controller();
+    if (editor.hasVariableLinks()) {
+        templateBean.customized = 1;
+        templateBean.variables = editor.variableNames().join(QLatin1Char(','));
+    } else {
+        templateBean.customized = 0;
+        templateBean.variables.clear();
+    }
+}
+
+void NewTemplateLogic::applyUnit()
+{
+    MivoraController &editor = controller();
+    editor.unit = LabelUnit::fromType(UnitUtil::isInch() ? MvUnitType::inch : MvUnitType::mm);
+    editor.notifyListeners();
+}
+
+void NewTemplateLogic::onEvent(const BusMessage &message)
+{
+    if (!state_->hasController())
+        return;
+    if (message.is<PrinterStateRefreshEvent>()) {
+        controller().updateTemplate(false);
+    } else if (message.is<LanguageChangeEvent>()) {
+        state_->nodeDelegate->loadData();
+        applyUnit();
+    } else if (message.is<UnitChangeEvent>()) {
+        applyUnit();
+    } else if (const auto *stored = message.as<TemplateUtilLocalRefreshEvent>()) {
+        TemplateBean &record = state_->templateBean;
+        if (stored->data && !record.db_id.isEmpty() && stored->data->db_id == record.db_id) {
+            record.id = stored->data->id;
+            record.visibility = QStringLiteral("PRIVATE");
+        }
+    } else if (message.is<TemplateUtilLoginEvent>()) {
+        state_->nodeDelegate->loadData();
+    }
+}

@@ -1,0 +1,120 @@
+// The controller of one editor tab: builds the tab's editor controller from the record, loads the label
+// document, keeps the unsaved-change snapshot, asks before the tab closes, and takes records and data rows
+// handed over by the fill page and the cloud document page. Registered in the service locator under the
+// tab's tag for as long as the tab's view lives.
+#pragma once
+
+#include "app/bean/template_bean.h"
+#include "views/template/data_source/import/import_data_source_bean.h"
+#include "views/template/new_template/new_template_state.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class LvImage;
+class MivoraController;
+class QWidget;
+
+class NewTemplateLogic : public QObject {
+    Q_OBJECT
+public:
+    // Milliseconds after a load or a label-settings change before the snapshot is renewed.
+    static constexpr int preEditDelayMs = 300;
+
+    NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent = nullptr);
+    ~NewTemplateLogic() override;
+
+    // The logic of the tab with that tag, or none.
+    static NewTemplateLogic *of(const QString &tag);
+
+    NewTemplateState &state() const { return *state_; }
+    const QString &tag() const { return tag_; }
+    // The tab's editor controller (throws std::logic_error before onInit).
+    MivoraController &controller() const;
+    // The label is bound to spreadsheet columns and the tab holds their data source.
+    bool isLinkDataSource() const;
+
+    // --- Life of the tab ---
+    // Builds the controller at once, starts loading the document and the local-row lookup, subscribes
+    // to the event bus.
+    void onInit();
+    // Cancels the subscription and drops the data source.
+    void onClose();
+
+    // --- Editor controller and document ---
+    // Builds the controller (done when this returns), then loads the document and takes the snapshot.
+    QFuture<void> initMivoraController();
+    // The label background: bytes when given, else nothing, a local file, a network SVG or a network image.
+    std::shared_ptr<LvImage> templateBackgroundImage(const std::optional<QByteArray> &bytes, const QString &text) const;
+    // Bound data rows, else the stored document, else the cloud copy, else an empty label.
+    QFuture<void> loadJsonData();
+    // Renews the snapshot after a label-settings change, 300 ms later. Unsaved edits made before the
+    // change stay unsaved.
+    QFuture<void> configPreEditJson();
+    // Ties a private cloud template to its local database row.
+    QFuture<void> checkLocal();
+
+    // --- Unsaved changes and closing ---
+    void writeOldData();
+    void writeNewData();
+    // True when the tab has no unsaved changes.
+    bool isOld() const;
+    // Asks to save when there are unsaved changes; true when the caller may go on. With denyUnable a
+    // "don't save" answer does not let the caller go on.
+    QFuture<bool> checkSaveBack(bool denyUnable = false);
+    // Asks before the tab is removed; on true it announces the closed record to the fill page.
+    QFuture<bool> templateClosed();
+
+    // --- Records and data rows handed over ---
+    // Applies a record edited on the fill page.
+    QFuture<void> onEdit(const TemplateBean &templateBean);
+    // Binds the rows of a data source chosen on the cloud document page; an empty list changes nothing.
+    void loadVariableStorages(const ImportDataSourceBean &dataSourceBean);
+    // Writes customized and variables of a record from the controller's variable links.
+    void changeVars(TemplateBean &templateBean) const;
+
+    // --- Saving ---
+    // The plain save with its checks, the loading overlay and the result message; true when saved.
+    QFuture<bool> onSave();
+    // Writes file and database row and fires the events; no message on a database or file failure.
+    QFuture<bool> saveData(QString path);
+    // True when the save must stop: the title clashes with another local template and the user
+    // declined the proposed title.
+    QFuture<bool> checkLocalTitleRepeat(QString folder);
+    // The first free title "X(2)", "X(2)(2)", ... whose document file is not in the folder.
+    static QString renameTitle(const QString &title, const QString &folder);
+    QFuture<void> checkCloudNumOver();
+    QFuture<void> onSaveAsLocal();
+    QFuture<void> onSaveAsNet();
+    // Kind 1 JPEG, 2 PDF, any other PNG.
+    QFuture<void> onSaveAsFile(int kind);
+    QFuture<std::optional<TemplateBean>> saveDataToNet(TemplateBean copy);
+    QFuture<void> saveAsDataToNetLocal(std::shared_ptr<TemplateBean> copy);
+    QFuture<bool> checkDocNum();
+    QByteArray imageToPdf(const QByteArray &png) const;
+    // Replaces this tab by a tab of the record.
+    void openOne(const TemplateBean &templateBean);
+
+    // --- Tab actions ---
+    void onPrint(QWidget *context);
+    void onUpload();
+
+signals:
+    // The tab's view rebuilds (the data-source flag, the data-row bar, the tab title).
+    void updateUI();
+
+private:
+    // The document of a label-settings renewal: the document as last snapshotted under the label's
+    // current settings, so edits made before the change still differ from it.
+    QString renewedSnapshot() const;
+    void onEvent(const BusMessage &message);
+    void applyUnit();
+
+    std::shared_ptr<NewTemplateState> state_;
+    const QString tag_;
+};

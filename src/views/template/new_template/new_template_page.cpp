@@ -1,0 +1,97 @@
+#include "views/template/new_template/new_template_page.h"
+
+#include "app/utils/service_locator.h"
+#include "app/utils/user_util.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/tabs/vevuzevido.h"
+#include "views/main/main_logic.h"
+#include "views/template/new_template/button_delegate.h"
+#include "views/template/new_template/new_template_logic.h"
+#include "views/template/new_template/new_template_state.h"
+#include "views/template/new_template/node_delegate.h"
+
+#include <QDateTime>
+#include <QVBoxLayout>
+
+NewTemplatePage::NewTemplatePage(const TemplateBean &templateBean, std::optional<ImportDataSourceBean> dataSourceBean,
+                                 QWidget *parent)
+    : TemplateTabPage(parent),
+      tagKey(nextTagKey()),
+      state_(std::make_shared<NewTemplateState>(templateBean, std::move(dataSourceBean)))
+{
+    logic_ = ServiceLocator::instance().put(std::make_unique<NewTemplateLogic>(state_, tagKey), tagKey);
+    logic_->onInit();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    buildEditor();
+    connect(logic_, &NewTemplateLogic::updateUI, this, &NewTemplatePage::rebuild);
+}
+
+NewTemplatePage::~NewTemplatePage()
+{
+    // The frame goes before the controller it shows.
+    delete editor_;
+    ServiceLocator &locator = ServiceLocator::instance();
+    if (logic_ && locator.find<NewTemplateLogic>(tagKey) == logic_)
+        locator.remove<NewTemplateLogic>(tagKey);
+}
+
+void NewTemplatePage::installPage()
+{
+    TemplateTabPage::setBuilder([](const TemplateBean &templateBean, const QVariant &dataSourceBean) {
+        std::optional<ImportDataSourceBean> bound;
+        if (dataSourceBean.metaType() == QMetaType::fromType<ImportDataSourceBean>())
+            bound = dataSourceBean.value<ImportDataSourceBean>();
+        return new NewTemplatePage(templateBean, std::move(bound));
+    });
+}
+
+QString NewTemplatePage::nextTagKey()
+{
+    qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
+    while (NewTemplateLogic::of(QString::number(milliseconds)))
+        ++milliseconds;
+    return QString::number(milliseconds);
+}
+
+void NewTemplatePage::buildEditor()
+{
+    const bool canPublish = UserUtil::isLogin() && UserUtil::currentUser().canPublish;
+    editor_ = new VevuzeVido(state_->buttonDelegate, &state_->controller(), logic_->isLinkDataSource(),
+                             state_->nodeDelegate, canPublish, this);
+    layout()->addWidget(editor_);
+}
+
+void NewTemplatePage::rebuild()
+{
+    // The data-source flag is fixed in the frame's bars, so a change of it needs a new frame.
+    if (!editor_ || editor_->isLinkDataSource() != logic_->isLinkDataSource()) {
+        delete editor_;
+        buildEditor();
+    } else {
+        editor_->relayout();
+        editor_->update();
+    }
+    if (MainLogic *main = MainLogic::of())
+        main->update();
+}
+
+TemplateBean &NewTemplatePage::templateBean()
+{
+    return state_->templateBean;
+}
+
+QFuture<bool> NewTemplatePage::isOld()
+{
+    return QtFuture::makeReadyFuture(logic_->isOld());
+}
+
+QFuture<bool> NewTemplatePage::onSave()
+{
+    return logic_->onSave();
+}
+
+QFuture<bool> NewTemplatePage::templateClosed()
+{
+    return logic_->templateClosed();
+}

@@ -1,0 +1,81 @@
+// An editor tab on a shown host, with the application's stores in a temporary folder, English texts,
+// a fake clock, the close question answered as the test says and every toast caught.
+#pragma once
+
+#include "views/dialog/dialog_fixture.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "app/utils/service_locator.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "views/template/new_template/new_template_logic.h"
+#include "views/template/new_template/new_template_page.h"
+#include "views/template/new_template/new_template_state.h"
+
+#include <QFile>
+
+class NewTemplateFixture : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        static QTemporaryDir root;
+        static const bool opened = [] {
+            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
+            return true;
+        }();
+        (void)opened;
+        DialogFixture::SetUp();
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        AppOverlay::setDialogs({[this](const QString &, const QString &message, const QString &, const QString &) {
+                                    questions << message;
+                                    return QtFuture::makeReadyFuture(answer);
+                                },
+                                {},
+                                {}});
+    }
+    void TearDown() override
+    {
+        pages.clear();
+        AppOverlay::setToastSink({});
+        AppOverlay::setDialogs({});
+        DialogFixture::TearDown();
+    }
+
+    static QString fixture(const QString &name)
+    {
+        QFile file(qEnvironmentVariable("TAGWELL_FIXTURES") + QLatin1Char('/') + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // A label of 50 x 30 mm holding the two-colour document.
+    static TemplateBean storedLabel()
+    {
+        TemplateBean bean;
+        bean.title = QStringLiteral("Shelf A");
+        bean.width = 50;
+        bean.height = 30;
+        bean.editJsonString = fixture(QStringLiteral("vevuzevido/two_colour_label.json"));
+        return bean;
+    }
+
+    // Opens a tab and lets its document load.
+    NewTemplatePage &open(const TemplateBean &bean, std::optional<ImportDataSourceBean> dataSource = std::nullopt)
+    {
+        pages.push_back(std::make_unique<NewTemplatePage>(bean, std::move(dataSource), host.get()));
+        settle();
+        return *pages.back();
+    }
+
+    // One edit of the label as a user makes it: the first node is deleted.
+    static void edit(MivoraController &controller)
+    {
+        controller.select(controller.nodes.front()->key);
+        controller.deleteSelection();
+    }
+
+    ScopedFakeClock clock;
+    std::optional<BNDialogButtonType> answer;
+    QStringList questions;
+    std::vector<std::unique_ptr<NewTemplatePage>> pages;
+};

@@ -1,0 +1,39 @@
+// The editor tab's page: its tag and registration, the main window's builder and the shared clipboard.
+#include "new_template_fixture.h"
+
+#include "app/utils/template_helper.h"
+#include "vevuzevido/views/tabs/vevuzevido.h"
+
+using NewTemplateTabPage = NewTemplateFixture;
+
+TEST_F(NewTemplateTabPage, TabsOpenedInOneMillisecondGetTheirOwnTagsAndLeaveTheLocatorWithTheirView)
+{
+    NewTemplatePage &first = open(storedLabel());
+    NewTemplatePage &second = open(storedLabel());
+    EXPECT_NE(first.tagKey, second.tagKey);
+    EXPECT_EQ(NewTemplateLogic::of(first.tagKey), &first.logic());
+    EXPECT_EQ(NewTemplateLogic::of(second.tagKey), &second.logic());
+    EXPECT_EQ(&second.logic().state(), &second.state());
+    ASSERT_NE(second.editor(), nullptr);
+    EXPECT_EQ(second.editor()->controller(), &second.state().controller());
+
+    const QString tag = first.tagKey;
+    pages.erase(pages.begin());
+    EXPECT_EQ(NewTemplateLogic::of(tag), nullptr);
+    EXPECT_NE(NewTemplateLogic::of(second.tagKey), nullptr);
+}
+
+TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboard)
+{
+    NewTemplatePage::installPage();
+    std::unique_ptr<TemplateTabPage> made(TemplateTabPage::create(storedLabel()));
+    TemplateTabPage::setBuilder({});
+    auto *page = qobject_cast<NewTemplatePage *>(made.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->templateBean().title, QStringLiteral("Shelf A"));
+    EXPECT_FALSE(page->state().controller().nodes.isEmpty());
+
+    NewTemplatePage &other = open(storedLabel());
+    EXPECT_EQ(page->state().controller().copyNodes, TemplateHelper::copyNodes());
+    EXPECT_EQ(other.state().controller().copyNodes, TemplateHelper::copyNodes());
+}

@@ -14,6 +14,7 @@
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
 #include "views/template/new_template/new_template_page.h"
+#include "views/template/custom/template_custom_page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     MainPage::installPage();
     LoginPage::installPage();
     NewTemplatePage::installPage();
+    TemplateCustomPage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,150 @@
+#include "views/template/custom/template_custom_input_state.h"
+
+#include "design/bn_num_input_formatter.h"
+#include "design/bn_text_controller.h"
+#include "views/device/set/device_set_input_rules.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+std::optional<double> parsed(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// Hundredths as whole numbers, so that 0.40 - 0.01 is exactly 0.39.
+qint64 cents(double value)
+{
+    return qRound64(value * 100);
+}
+
+} // namespace
+
+TemplateCustomInputState::TemplateCustomInputState(Kind kind, double min, double max, BNTextController *controller,
+                                                   std::function<void()> onChange)
+    : m_kind(kind), m_min(min), m_max(max), m_controller(controller), m_onChange(std::move(onChange))
+{
+}
+
+double TemplateCustomInputState::decimalReading(const QString &text)
+{
+    return parsed(text).value_or(0);
+}
+
+qint64 TemplateCustomInputState::wholeReading(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+QString TemplateCustomInputState::text() const
+{
+    return m_controller ? m_controller->text() : QString();
+}
+
+bool TemplateCustomInputState::isMin() const
+{
+    return text().isEmpty() || decimalReading(text()) <= m_min;
+}
+
+bool TemplateCustomInputState::isMax() const
+{
+    return !text().isEmpty() && decimalReading(text()) >= m_max;
+}
+
+// Steps never fail: an empty or unreadable text starts at the minimum, a whole-number cell holding a
+// fraction goes to the next whole number, and no step leaves the bounds.
+std::optional<QString> TemplateCustomInputState::step(int direction) const
+{
+    const std::optional<double> value = parsed(text());
+    if (m_kind == Kind::whole) {
+        const qint64 low = qint64(std::ceil(m_min));
+        const qint64 high = qint64(std::floor(m_max));
+        if (!value)
+            return QString::number(low);
+        const qint64 next = direction > 0 ? qint64(std::floor(*value)) + 1 : qint64(std::ceil(*value)) - 1;
+        return QString::number(std::clamp(next, low, std::max(low, high)));
+    }
+    const qint64 low = cents(m_min);
+    const qint64 high = cents(m_max);
+    const qint64 next = value ? cents(*value) + direction : low;
+    return QString::number(double(std::clamp(next, low, std::max(low, high))) / 100, 'f', 2);
+}
+
+bool TemplateCustomInputState::add()
+{
+    if (!m_controller || isMax())
+        return false;
+    const std::optional<QString> next = step(1);
+    const bool changed = next && *next != text();
+    if (next)
+        m_controller->setText(*next);
+    if (rebuild)
+        rebuild();
+    onChange();
+    return changed;
+}
+
+bool TemplateCustomInputState::minus()
+{
+    if (!m_controller || isMin())
+        return false;
+    const std::optional<QString> next = step(-1);
+    const bool changed = next && *next != text();
+    if (next)
+        m_controller->setText(*next);
+    if (rebuild)
+        rebuild();
+    onChange();
+    return changed;
+}
+
+QString TemplateCustomInputState::checkedText(Kind kind, const QString &text, double min, double max)
+{
+    if (kind == Kind::whole)
+        return DeviceSetInputRules::leaveInt(text, int(min), int(max));
+    return DeviceSetInputRules::leaveDouble(text, min, max);
+}
+
+bool TemplateCustomInputState::checkInputRange()
+{
+    if (!m_controller)
+        return false;
+    const QString checked = checkedText(m_kind, text(), m_min, m_max);
+    if (checked == text())
+        return false;
+    m_controller->setText(checked);
+    return true;
+}
+
+void TemplateCustomInputState::focusNodeChange(bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    if (checkInputRange() && rebuild)
+        rebuild();
+    if (m_onChange)
+        m_onChange();
+}
+
+QString TemplateCustomInputState::filter(const QString &typed) const
+{
+    static const QRegularExpression notWhole(QStringLiteral("[^0-9]"));
+    static const QRegularExpression notDecimal(QStringLiteral("[^0-9.]"));
+    if (m_kind == Kind::whole)
+        return QString(typed).remove(notWhole);
+    QString text = BNNumInputFormatter::formatEditUpdate({}, {typed, int(typed.size())}).text;
+    return text.remove(notDecimal);
+}
+
+void TemplateCustomInputState::onChange()
+{
+    if (m_onChange && !text().isEmpty() && decimalReading(text()) != 0)
+        m_onChange();
+}

@@ -1,0 +1,49 @@
+// The frame every number cell of the label setup dialog shares: a title line with its grey hint, and a
+// box with the text field, the unit name and the two arrows, run by the cell's number rules.
+#pragma once
+
+#include "views/template/custom/template_custom_input_state.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class BNTextController;
+class BNTextField;
+class QLabel;
+
+struct TemplateCustomCellArgs {
+    double min = 0;
+    double max = 0;
+    bool showUnit = false;
+    QString title;
+    QString hint;
+    int maxLength = -1;
+    BNTextController *controller = nullptr;
+    std::function<void()> onChange;
+};
+
+class TemplateCustomNumberCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTitleHeight = 20;
+    static constexpr int kBoxHeight = 32;
+
+    TemplateCustomNumberCell(TemplateCustomInputState::Kind kind, const TemplateCustomCellArgs &args,
+                             QWidget *parent = nullptr);
+
+    TemplateCustomInputState &state() { return m_state; }
+    BNTextField *field() const { return m_field; }
+    bool showsUnit() const;
+    // The arrows' taps.
+    void tapUp();
+    void tapDown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TemplateCustomInputState m_state;
+    BNTextField *m_field;
+    QLabel *m_unit = nullptr;
+};

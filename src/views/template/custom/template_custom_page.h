@@ -1,0 +1,35 @@
+// The label setup dialog: the fields on the left, the live preview on the right, on a card of 872 × 560.
+#pragma once
+
+#include "app/bean/template_bean.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class TemplateCustomLeftBar;
+class TemplateCustomRightBar;
+class TemplateCustomUtil;
+
+class TemplateCustomPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 872;
+    static constexpr int kHeight = 560;
+
+    // Makes this the page of the registry's label setup dialog.
+    static void installPage();
+
+    explicit TemplateCustomPage(const std::optional<TemplateBean> &templateBean = {}, QWidget *parent = nullptr);
+
+    TemplateCustomUtil *util() const { return m_util; }
+    TemplateCustomLeftBar *leftBar() const { return m_left; }
+    TemplateCustomRightBar *rightBar() const { return m_right; }
+
+private:
+    void refresh();
+
+    TemplateCustomUtil *m_util;
+    TemplateCustomLeftBar *m_left = nullptr;
+    TemplateCustomRightBar *m_right = nullptr;
+};

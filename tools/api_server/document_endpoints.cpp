@@ -303,8 +303,13 @@ ApiReply myTemplates(ApiServer &api, const ApiRequest &request)
         std::reverse(matching.begin(), matching.end());
     const qint64 total = qint64(matching.size());
     Json list = Json::array();
-    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
-        list.push_back(matching[size_t(at)]);
+    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at) {
+        Json listed = matching[size_t(at)];
+        // A save sends its one edition; lists give a template's editions.
+        if (listed.contains("edition") && !listed.contains("editions"))
+            listed["editions"] = Json::array({listed.at("edition")});
+        list.push_back(listed);
+    }
     return ApiReply::ok({{"page", page},
                          {"page_size", size},
                          {"total_row", total},

@@ -50,6 +50,7 @@ TemplateRecordUtil::TemplateRecordUtil(QObject *parent) : QObject(parent)
         else if (message.is<UnitChangeEvent>())
             updateUI();
     });
+    connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateRecordUtil::textFocusNodeChange);
 }
 
 void TemplateRecordUtil::loadData()
@@ -273,9 +274,9 @@ QFuture<void> TemplateRecordUtil::onTapScene(const TemplateBean &record)
     });
 }
 
-void TemplateRecordUtil::textFocusNodeChange(bool hasFocus)
+void TemplateRecordUtil::textFocusNodeChange()
 {
-    if (!hasFocus)
+    if (!textFocusNode.hasFocus())
         textController.setText(searchText);
 }
 

@@ -6,6 +6,7 @@
 #include "app/utils/cache/db/app_database.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_text_controller.h"
+#include "views/scene/scene_nav_input.h"
 
 #include <QFuture>
 #include <QList>
@@ -25,6 +26,7 @@ public:
     explicit TemplateRecordUtil(QObject *parent = nullptr);
 
     BNTextController textController;
+    SceneFocusNode textFocusNode;
     QString searchText;
     // First and last day of the date filter as "yyyy-MM-dd".
     std::optional<QString> startTime;
@@ -64,7 +66,7 @@ public:
     // True when the record must not be opened: its file is unreadable, and its deletion was offered.
     QFuture<bool> checkFileError(const TemplateBean &record);
     // Typed but uncommitted text is dropped when the field loses focus.
-    void textFocusNodeChange(bool hasFocus);
+    void textFocusNodeChange();
     void updateUI();
 
 private:

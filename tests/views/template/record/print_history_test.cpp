@@ -115,8 +115,9 @@ TEST_F(PrintHistory, PagesByTwentyNewestFirstAndASearchAlsoMatchesSizes)
     util->onSearch(QStringLiteral("40"));
     EXPECT_EQ(titles(), (QStringList{"Wide", "Box 40"}));
     EXPECT_EQ(util->page, 1);
+    util->textFocusNode.setHasFocus(true);
     util->textController.setText(QStringLiteral("uncommitted"));
-    util->textFocusNodeChange(false);
+    util->textFocusNode.setHasFocus(false);
     EXPECT_EQ(util->textController.text(), "40");
 }
 

@@ -1,0 +1,88 @@
+// The controllers of the signed-in user's cloud template list: one page of the server's list, and the
+// search bar above it with its own list of results.
+#pragma once
+
+#include "app/bean/template_bean.h"
+#include "app/utils/event_bus.h"
+#include "design/bn_text_controller.h"
+#include "views/scene/scene_nav_input.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Where a cloud list is shown; its name travels in the search-bar events.
+enum class TemplateNetPageType { open };
+QString templateNetPageTypeName(TemplateNetPageType type);
+
+class TemplateNetPageUtil : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 20;
+    static constexpr const char *path = "/api/v1/template/myself";
+
+    TemplateNetPageUtil(TemplateNetPageType pageType, bool isSearch, QObject *parent = nullptr);
+
+    // Counted from 1.
+    int page = 1;
+    qint64 totalPage = 1;
+    bool isLoading = false;
+    bool isGrid = true;
+    QString keyword;
+    // `moreMenuOpen` marks the template whose more-menu is open.
+    QList<TemplateBean> templates;
+    const TemplateNetPageType pageType;
+    const bool isSearch;
+    std::function<void()> onUpdate;
+
+    // Each ends with true once the page it asked for is shown, or a newer load took over.
+    QFuture<bool> loadTemplateData();
+    QFuture<bool> loadData();
+    QFuture<bool> onRefresh();
+    QFuture<bool> onSearchBarRefresh();
+    QFuture<bool> onPageChange(int index);
+    void updateUI();
+    QFuture<void> onTapScene(const TemplateBean &templateBean);
+    // `row` indexes `templates`; the menu is attached to `moreButton`.
+    void onMore(QWidget *moreButton, int row);
+    // Stops listening to the event bus.
+    void dispose();
+
+private:
+    void onDeleted();
+
+    EventSubscription subscription_;
+    // Only the answer of the latest load is shown, whatever order the answers come in.
+    quint64 latestLoad_ = 0;
+};
+
+class TemplateNetSearchUtil : public QObject {
+    Q_OBJECT
+public:
+    explicit TemplateNetSearchUtil(QObject *parent = nullptr);
+
+    const TemplateNetPageType pageType = TemplateNetPageType::open;
+    bool isGrid = true;
+    BNTextController textController;
+    SceneFocusNode textFocusNode;
+    QString searchText;
+    std::unique_ptr<TemplateNetPageUtil> pageUtil;
+    std::function<void()> onUpdate;
+
+    void onSearch(const QString &text);
+    void onSwitch(bool grid);
+    void onRefresh();
+    // Starts listening to the search field's focus.
+    void loadConfig();
+    // Typed but uncommitted text is dropped when the field loses focus.
+    void textFocusNodeChange();
+    // Stops listening to the field and the event bus.
+    void close();
+    void updateUI();
+};

@@ -13,6 +13,7 @@
 #include "views/image/edit/image_edit_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
+#include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/new_template/new_template_page.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     LoginPage::installPage();
     NewTemplatePage::installPage();
     TemplateCustomPage::installPage();
+    PreviewPages::install();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

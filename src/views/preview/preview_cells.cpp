@@ -1,0 +1,271 @@
+#include "views/preview/preview_cells.h"
+
+#include "app/utils/app_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/printer_status.h"
+#include "design/bn_button.h"
+#include "design/bn_click.h"
+#include "design/bn_dialog_helper.h"
+#include "design/bn_segmented_control.h"
+#include "design/bn_switch.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kHeadingColor = 0xFF484A4D;
+constexpr QRgb kBlue = 0xFF3370FF;
+constexpr QRgb kLightGrey = 0xFFF5F5F6;
+constexpr QRgb kBorderGrey = 0xFFDCDCDC;
+constexpr int kControlHeight = 32;
+constexpr int kLongPressMs = 500;
+const BNClickOptions kRoundedTap{4, std::nullopt, std::nullopt};
+
+QString text(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+// A heading that reports a press held for half a second.
+class LongPressLabel : public QLabel {
+public:
+    LongPressLabel(const QString &text, std::function<void()> onLongPress) : QLabel(text), m_onLongPress(std::move(onLongPress))
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(kLongPressMs);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_onLongPress)
+                m_onLongPress();
+        });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && m_onLongPress)
+            m_timer.start();
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_timer.stop(); }
+
+private:
+    std::function<void()> m_onLongPress;
+    QTimer m_timer;
+};
+
+QLabel *styled(QLabel *label, QRgb color, int size)
+{
+    label->setStyleSheet(QStringLiteral("color: #%1; font-size: %2px;").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(size));
+    return label;
+}
+
+// The grey box of the printer name: mark, elided name and arrow.
+class PrinterNameRow : public QWidget {
+public:
+    PrinterNameRow(const QString &name, bool framed) : m_framed(framed)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(framed ? 10 : 0, 0, framed ? 10 : 0, 0);
+        row->setSpacing(5);
+        if (PreviewPrinterContent::showsBluetooth())
+            row->addWidget(preview_cells::picture(QStringLiteral("ic_printer_blue.png"), {18, 18}));
+        auto *label = styled(new QLabel, kHeadingColor, 12);
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_name = name;
+        m_label = label;
+        row->addWidget(label, 1);
+        row->addWidget(preview_cells::picture(QStringLiteral("arrow_data_down.png"), {14, 11}));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_label->setText(m_label->fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, m_label->width())));
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_framed)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor::fromRgba(kBorderGrey), 1));
+        painter.setBrush(QColor::fromRgba(kLightGrey));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+
+private:
+    bool m_framed;
+    QString m_name;
+    QLabel *m_label = nullptr;
+};
+
+QVBoxLayout *cellColumn(QWidget *cell)
+{
+    cell->setFixedHeight(kPreviewCellHeight);
+    auto *column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    return column;
+}
+
+} // namespace
+
+QWidget *preview_cells::heading(const QString &text)
+{
+    return styled(new QLabel(text), kHeadingColor, 12);
+}
+
+QWidget *preview_cells::picture(const QString &name, QSize size)
+{
+    auto *label = new QLabel;
+    label->setFixedSize(size);
+    label->setPixmap(QPixmap(QStringLiteral(":/assets/images/") + name).scaled(size * 2, Qt::KeepAspectRatio,
+                                                                                 Qt::SmoothTransformation));
+    label->setScaledContents(true);
+    return label;
+}
+
+PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerUsable,
+                                       std::function<void()> onChoosePrinter, std::function<void()> onPrinterSettings,
+                                       std::function<void()> onDebug, QWidget *parent)
+    : QWidget(parent)
+{
+    QVBoxLayout *column = cellColumn(this);
+    column->addWidget(styled(new LongPressLabel(text("generic_printer"), std::move(onDebug)), kHeadingColor, 12));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    auto *name = new BNClick(new PrinterNameRow(printerName.isEmpty() ? text("hint_choose") : printerName, true),
+                             std::move(onChoosePrinter), kRoundedTap);
+    name->setFixedHeight(kControlHeight);
+    row->addWidget(name, 1);
+
+    BNButtonOptions settings;
+    settings.text = text("print_printer_setting");
+    settings.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 12, 400, std::nullopt};
+    settings.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
+    settings.cornerRadius = 4;
+    settings.height = kControlHeight;
+    settings.padding = QMargins(10, 0, 10, 0);
+    settings.disabled = !printerUsable;
+    settings.onTap = std::move(onPrinterSettings);
+    auto *button = new BNButton(settings);
+    // Unusable: the button keeps its place but is invisible and inert.
+    if (!printerUsable) {
+        auto *effect = new QGraphicsOpacityEffect(button);
+        effect->setOpacity(0);
+        button->setGraphicsEffect(effect);
+    }
+    m_settings = button;
+    row->addWidget(button);
+    column->addLayout(row);
+}
+
+PreviewPrinterContent::PreviewPrinterContent(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new PrinterNameRow(AppUtil::cur_device_name(), false));
+}
+
+bool PreviewPrinterContent::showsBluetooth()
+{
+    const PrinterStatus *status = PrinterStatus::current();
+    return AppUtil::cur_device.bluetooth && status && status->bluetoothConnected();
+}
+
+PreviewDirectionCell::PreviewDirectionCell(int value, std::function<void(int)> onChanged, QWidget *parent)
+    : QWidget(parent)
+{
+    QVBoxLayout *column = cellColumn(this);
+    column->addWidget(preview_cells::heading(text("print_direction")));
+    static const QStringList labels = {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"),
+                                       QStringLiteral("270°")};
+    column->addWidget(new BNSegmentedControl(
+        {0, 1, 2, 3}, [](const QVariant &item) { return labels.value(item.toInt()); }, value,
+        [onChanged = std::move(onChanged)](const QVariant &item) {
+            if (onChanged)
+                onChanged(item.toInt());
+        }));
+}
+
+QString PreviewMirrorCell::imageName(int mirror, bool selected)
+{
+    static const QStringList icons = {QStringLiteral("ic_flip_off"), QStringLiteral("ic_flip_horizontal"),
+                                      QStringLiteral("ic_flip_vertical")};
+    return icons.value(mirror) + (selected ? QStringLiteral("_s.png") : QStringLiteral(".png"));
+}
+
+PreviewMirrorCell::PreviewMirrorCell(int value, std::function<void(int)> onChanged, QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *column = cellColumn(this);
+    column->addWidget(preview_cells::heading(text("print_mirror")));
+    column->addWidget(new BNSegmentedControl(
+        {0, 1, 2}, [](const QVariant &) { return QString(); }, value,
+        [onChanged = std::move(onChanged)](const QVariant &item) {
+            if (onChanged)
+                onChanged(item.toInt());
+        },
+        [value](const QVariant &item) {
+            auto *cell = new QWidget;
+            auto *centred = new QHBoxLayout(cell);
+            centred->setContentsMargins(0, 0, 0, 0);
+            centred->addWidget(preview_cells::picture(imageName(item.toInt(), item.toInt() == value), {18, 18}), 0,
+                               Qt::AlignCenter);
+            cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return cell;
+        }));
+}
+
+PreviewSwitchCell::PreviewSwitchCell(const QString &title, bool value, std::function<void(bool)> onChanged,
+                                     QWidget *parent)
+    : QWidget(parent)
+{
+    QVBoxLayout *column = cellColumn(this);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setSpacing(4);
+    headingRow->addWidget(preview_cells::heading(title));
+    headingRow->addWidget(new BNClick(preview_cells::picture(QStringLiteral("icon_help.png"), {16, 16}), [] {
+        BNMessageAlertOptions options;
+        options.title = text("print_double_color");
+        options.hideNegative = true;
+        BNDialogHelper::showMessageAlertDialog(text("print_double_color_print_tip"), text("generic_i_known"), options);
+    }));
+    headingRow->addStretch(1);
+    column->addLayout(headingRow);
+
+    auto *row = new QWidget;
+    row->setFixedHeight(30);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(QStringLiteral("background: #F5F5F6; border-radius: 4px;"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(10, 0, 0, 0);
+    line->addWidget(styled(new QLabel(text("print_enable_double_color")), kHeadingColor, 12), 1);
+    auto *toggle = new BNSwitch(value, std::move(onChanged));
+    // The switch at 0.8 of its size.
+    toggle->setFixedSize(BNSwitchContent::kBoxSize * 0.8);
+    line->addWidget(toggle);
+    column->addWidget(row);
+}
+
+PreviewCheckBox::PreviewCheckBox(const QString &label, bool ticked, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *inner = new QHBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(4);
+    inner->addWidget(
+        preview_cells::picture(ticked ? QStringLiteral("check_square_s.png") : QStringLiteral("check_square_n.png"), {16, 16}));
+    inner->addWidget(styled(new QLabel(label), kHeadingColor, 12));
+    row->addWidget(new BNClick(content, std::move(onTap)));
+}

@@ -1,0 +1,69 @@
+// The small stateless option rows of a print preview's left column: printer, direction, mirror, the
+// two-colour switch and the collate check box, plus the printer label the editor's bottom bar shows.
+// Each is rebuilt by its owner with fresh values.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// The 56-pixel height every option row of the left column has.
+constexpr int kPreviewCellHeight = 56;
+
+class PreviewPrinterCell : public QWidget {
+    Q_OBJECT
+public:
+    PreviewPrinterCell(const QString &printerName, bool printerUsable, std::function<void()> onChoosePrinter,
+                       std::function<void()> onPrinterSettings, std::function<void()> onDebug = {},
+                       QWidget *parent = nullptr);
+
+    QWidget *settingsButton() const { return m_settings; }
+
+private:
+    QWidget *m_settings;
+};
+
+// The current printer's name with the Bluetooth mark and the drop-down arrow; the host handles the tap.
+class PreviewPrinterContent : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewPrinterContent(QWidget *parent = nullptr);
+    // Whether the Bluetooth mark is shown: a Bluetooth current printer that is connected.
+    static bool showsBluetooth();
+};
+
+class PreviewDirectionCell : public QWidget {
+    Q_OBJECT
+public:
+    PreviewDirectionCell(int value, std::function<void(int)> onChanged, QWidget *parent = nullptr);
+};
+
+class PreviewMirrorCell : public QWidget {
+    Q_OBJECT
+public:
+    PreviewMirrorCell(int value, std::function<void(int)> onChanged, QWidget *parent = nullptr);
+    // "ic_flip_horizontal_s.png" for the selected entry, "ic_flip_horizontal.png" otherwise.
+    static QString imageName(int mirror, bool selected);
+};
+
+class PreviewSwitchCell : public QWidget {
+    Q_OBJECT
+public:
+    PreviewSwitchCell(const QString &title, bool value, std::function<void(bool)> onChanged, QWidget *parent = nullptr);
+};
+
+class PreviewCheckBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 32;
+    PreviewCheckBox(const QString &label, bool ticked, std::function<void()> onTap, QWidget *parent = nullptr);
+};
+
+namespace preview_cells {
+
+// The grey heading over a cell's control.
+QWidget *heading(const QString &text);
+// A picture from "assets/images/" at the given size.
+QWidget *picture(const QString &name, QSize size);
+
+} // namespace preview_cells

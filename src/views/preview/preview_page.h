@@ -1,0 +1,53 @@
+// The frame every print preview dialog shares: 770 x 560 with the title "print_preview" and its close
+// button, the option column on the left and the image column on the right. The frame rebuilds both
+// columns when its controller asks, keeping the option column's number cells, and reads the printer again
+// whenever the printer's state changes.
+#pragma once
+
+#include "app/utils/event_bus.h"
+#include "views/preview/preview_template_left_bar.h"
+#include "views/preview/preview_template_right_bar.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class PreviewPagedUtil;
+class PreviewUtil;
+class TemplateBean;
+class QHBoxLayout;
+
+class PreviewPage : public QWidget {
+    Q_OBJECT
+public:
+    // The util belongs to the subclass and is not made yet: nothing here touches it before start.
+    PreviewPage(PreviewUtil &util, std::function<void()> onClose, QWidget *parent = nullptr);
+
+    PreviewTemplateLeftBar *leftBar() const { return m_left; }
+    PreviewTemplateRightBar *rightBar() const { return m_right; }
+    void rebuild();
+
+protected:
+    // Connects the util's rebuilds and the printer's state to this screen and builds it once.
+    void start();
+    virtual PreviewLeftBarArgs leftArgs() = 0;
+    virtual PreviewRightBarArgs rightArgs() = 0;
+    // The options all previews give the same way.
+    PreviewLeftBarArgs commonLeftArgs();
+    PreviewRightBarArgs commonRightArgs();
+    // And those of the previews that page: the range, collation and page moves.
+    PreviewLeftBarArgs pagedLeftArgs(PreviewPagedUtil &util);
+    PreviewRightBarArgs pagedRightArgs(PreviewPagedUtil &util);
+    // The two-colour switch of the label previews.
+    void addRedBlack(PreviewLeftBarArgs &args);
+    // A label's columns, title and shape, with the image shown.
+    static void addTemplate(PreviewRightBarArgs &args, const TemplateBean &templateBean,
+                            const std::optional<QByteArray> &image);
+
+private:
+    PreviewUtil &m_util;
+    QHBoxLayout *m_columns;
+    PreviewTemplateLeftBar *m_left = nullptr;
+    PreviewTemplateRightBar *m_right = nullptr;
+    EventSubscription m_printerState;
+};

@@ -1,0 +1,34 @@
+#include "views/preview/preview_template_right_bar.h"
+
+#include "views/main/preview_template_title_bar.h"
+#include "views/preview/preview_frame.h"
+#include "views/preview/preview_image_bar.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+PreviewTemplateRightBar::PreviewTemplateRightBar(const PreviewRightBarArgs &args, QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(PreviewFrame::rightWidth, PreviewFrame::contentHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, PreviewFrame::pageBarSpace);
+    column->setSpacing(0);
+    m_title = new PreviewTemplateTitleBar(args.title, args.columns, args.width, args.height);
+    column->addWidget(m_title);
+    m_image = new PreviewImageBar(args.type, args.image, args.direction, args.mirror, args.controller);
+    column->addWidget(m_image, 1);
+    m_pages = new PreviewPageBar(args.pages);
+    auto *pageRow = new QHBoxLayout;
+    pageRow->setContentsMargins(PreviewFrame::pageBarSpace, 0, PreviewFrame::pageBarSpace, 0);
+    pageRow->addWidget(m_pages);
+    column->addLayout(pageRow);
+}
+
+void PreviewTemplateRightBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xFFF5F5F6));
+    painter.drawRoundedRect(rect(), 8, 8);
+}

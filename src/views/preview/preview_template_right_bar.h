@@ -1,0 +1,46 @@
+// The image column of every print preview: the label's information line, its image with zoom, and the
+// page bar, on a light grey panel.
+#pragma once
+
+#include "views/preview/preview_page_bar.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <optional>
+
+class PreviewImageBar;
+class PreviewImageController;
+class PreviewTemplateTitleBar;
+
+struct PreviewRightBarArgs {
+    int columns = 1;
+    std::optional<QByteArray> image;
+    PreviewImageController *controller = nullptr;
+    int mirror = 0;
+    int direction = 0;
+    // The label as it prints, in millimetres: width and height already swapped for a quarter turn.
+    double width = 0;
+    double height = 0;
+    QString title;
+    int type = 0; // 1: a round label
+    PreviewPageBarArgs pages;
+};
+
+class PreviewTemplateRightBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewTemplateRightBar(const PreviewRightBarArgs &args, QWidget *parent = nullptr);
+
+    PreviewTemplateTitleBar *titleBar() const { return m_title; }
+    PreviewImageBar *imageBar() const { return m_image; }
+    PreviewPageBar *pageBar() const { return m_pages; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    PreviewTemplateTitleBar *m_title;
+    PreviewImageBar *m_image;
+    PreviewPageBar *m_pages;
+};

@@ -1,0 +1,159 @@
+#include "views/preview/preview_util.h"
+
+#include "app/utils/app_util.h"
+#include "utils/printer_util.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/preview/preview_number_rules.h"
+
+PreviewUtil::PreviewUtil() = default;
+
+PreviewUtil::~PreviewUtil()
+{
+    updateUI = {};
+    imageController.rebuild = {};
+}
+
+void PreviewUtil::rebuild()
+{
+    if (updateUI)
+        updateUI();
+}
+
+void PreviewUtil::onChangeDirection(int value)
+{
+    direction = value;
+    rebuild();
+}
+
+void PreviewUtil::onChangeMirror(int value)
+{
+    mirror = value;
+    rebuild();
+}
+
+void PreviewUtil::onRedBlack(bool value)
+{
+    redBlack = value;
+    rebuild();
+}
+
+void PreviewUtil::onImageSmall()
+{
+    imageController.zoomOut();
+}
+
+void PreviewUtil::onImageBig()
+{
+    imageController.zoomIn();
+}
+
+void PreviewUtil::onImageFit()
+{
+    imageController.resetZoom();
+}
+
+void PreviewUtil::onPrinter()
+{
+    showPrinterDialog().then(this, [this](const std::optional<bool> &answer) {
+        if (answer)
+            printerRefresh();
+    });
+}
+
+void PreviewUtil::printerRefresh()
+{
+    loadPrinter();
+}
+
+void PreviewUtil::loadPrinter()
+{
+    AppUtil::printerCanSet().then(this, [this](bool usable) {
+        printerUsable = usable;
+        rebuild();
+    });
+}
+
+QSizeF PreviewUtil::size() const
+{
+    const QSizeF label = labelSize();
+    return direction % 2 == 1 ? label.transposed() : label;
+}
+
+bool PreviewUtil::showRedBlack()
+{
+    return AppUtil::cur_device.attribute.enable_red_black_print;
+}
+
+bool PreviewUtil::redBlackFlag() const
+{
+    return redBlack && showRedBlack();
+}
+
+bool PreviewUtil::readyToPrint()
+{
+    if (!AppUtil::printerCheck()) {
+        onPrinter();
+        return false;
+    }
+    return !AppUtil::printerCannotPrint();
+}
+
+int PreviewUtil::copiesToPrint()
+{
+    copies.setText(PreviewNumberRules::checkInput(copies.text()));
+    return PreviewNumberRules::toInt(copies.text());
+}
+
+void PreviewPagedUtil::moveTo(int page)
+{
+    current = page;
+    showPage();
+}
+
+void PreviewPagedUtil::onNextPage()
+{
+    if (current < count())
+        moveTo(current + 1);
+}
+
+void PreviewPagedUtil::onPrePage()
+{
+    if (current > 1)
+        moveTo(current - 1);
+}
+
+void PreviewPagedUtil::onFirstPage()
+{
+    if (current != 1)
+        moveTo(1);
+}
+
+void PreviewPagedUtil::onLastPage()
+{
+    if (count() >= 1 && current != count())
+        moveTo(count());
+}
+
+void PreviewPagedUtil::onChangeRange(int value)
+{
+    range = value;
+    from.setText(QStringLiteral("1"));
+    to.setText(QString::number(count()));
+    rebuild();
+}
+
+void PreviewPagedUtil::onCollate()
+{
+    collate = !collate;
+    rebuild();
+}
+
+std::pair<int, int> PreviewPagedUtil::printSpan(int rangeMax)
+{
+    if (range == 0)
+        return {1, rangeMax};
+    const PreviewNumberRules::Range checked = PreviewNumberRules::checkRange({from.text(), to.text()}, rangeMax);
+    from.setText(checked.from);
+    to.setText(checked.to);
+    return {PreviewNumberRules::toInt(checked.from), PreviewNumberRules::toInt(checked.to)};
+}

@@ -1,0 +1,89 @@
+// What every print preview's controller shares: copies, direction, mirror, two-colour printing, the image
+// zoom, the printer's state and the checks before a print; and, for the previews that page, the current
+// page, the print range and collation. Each preview adds its own state and its print.
+#pragma once
+
+#include "design/bn_text_controller.h"
+#include "views/preview/preview_image_controller.h"
+
+#include <QObject>
+#include <QSizeF>
+
+#include <functional>
+#include <utility>
+
+class PreviewUtil : public QObject {
+    Q_OBJECT
+public:
+    PreviewUtil();
+    ~PreviewUtil() override;
+
+    BNTextController copies{QStringLiteral("1")};
+    PreviewImageController imageController;
+    int direction = 0;
+    int mirror = 0;
+    bool redBlack = false;
+    bool printerUsable = false;
+    // Rebuilds the screen; set by the screen while it is shown.
+    std::function<void()> updateUI;
+
+    void onChangeDirection(int value);
+    void onChangeMirror(int value);
+    void onRedBlack(bool value);
+    void onImageSmall();
+    void onImageBig();
+    void onImageFit();
+    // Opens the printer dialog; whichever way the user answers, the printer's state is read again.
+    void onPrinter();
+    void printerRefresh();
+    // The label as it prints, in millimetres: swapped for a quarter or three-quarter turn.
+    QSizeF size() const;
+
+    // The current printer's catalogue says it prints red and black.
+    static bool showRedBlack();
+    // What a print passes for two-colour printing: asked for and possible on this printer.
+    bool redBlackFlag() const;
+
+    virtual void onSend() = 0;
+
+protected:
+    virtual QSizeF labelSize() const = 0;
+    void rebuild();
+    // Reads whether the printer can print, then rebuilds.
+    void loadPrinter();
+    // No usable printer opens the printer dialog; a busy one has shown its toast. False in both cases.
+    bool readyToPrint();
+    // A copies text still being edited is corrected the way its cell would on leaving it.
+    int copiesToPrint();
+};
+
+class PreviewPagedUtil : public PreviewUtil {
+    Q_OBJECT
+public:
+    BNTextController from;
+    BNTextController to;
+    int range = 0; // 0 all, 1 the current page, 2 from-to
+    bool collate = false;
+    int current = 1; // 1-based
+
+    // The number of pages the user moves through.
+    virtual int count() const = 0;
+
+    // Moves beyond the ends are ignored.
+    void onNextPage();
+    void onPrePage();
+    void onFirstPage();
+    void onLastPage();
+    void onChangeRange(int value);
+    void onCollate();
+
+protected:
+    // The page moved: show it, then rebuild.
+    virtual void showPage() = 0;
+    // The 1-based span a print of all or from-to covers, from and to corrected first as their cell would
+    // on leaving them.
+    std::pair<int, int> printSpan(int rangeMax);
+
+private:
+    void moveTo(int page);
+};

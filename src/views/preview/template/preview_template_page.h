@@ -1,0 +1,20 @@
+// The single-label print preview dialog.
+#pragma once
+
+#include "views/preview/preview_page.h"
+#include "views/preview/template/preview_template_util.h"
+
+class PreviewTemplatePage : public PreviewPage {
+    Q_OBJECT
+public:
+    explicit PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent = nullptr);
+
+    PreviewTemplateUtil &util() { return m_util; }
+
+protected:
+    PreviewLeftBarArgs leftArgs() override;
+    PreviewRightBarArgs rightArgs() override;
+
+private:
+    PreviewTemplateUtil m_util;
+};

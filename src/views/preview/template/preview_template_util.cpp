@@ -1,0 +1,24 @@
+#include "views/preview/template/preview_template_util.h"
+
+#include "views/dialog/dialog_registry.h"
+#include "views/preview/preview_print_road.h"
+
+void PreviewTemplateUtil::loadConfig(const TemplateBean &bean)
+{
+    templateBean = bean;
+    redBlack = bean.hasRed;
+    loadPrinter();
+}
+
+QSizeF PreviewTemplateUtil::labelSize() const
+{
+    return {templateBean.width, templateBean.height};
+}
+
+void PreviewTemplateUtil::onSend()
+{
+    if (!readyToPrint())
+        return;
+    PreviewPrintRoad::current().printTemplate(copiesToPrint(), mirror, direction, redBlackFlag(), templateBean);
+    dismissPreviewTemplateDialog();
+}

@@ -1,0 +1,20 @@
+// The serial-number print preview dialog.
+#pragma once
+
+#include "views/preview/preview_page.h"
+#include "views/preview/template/serial/preview_template_serial_util.h"
+
+class PreviewTemplateSerialPage : public PreviewPage {
+    Q_OBJECT
+public:
+    explicit PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent = nullptr);
+
+    PreviewTemplateSerialUtil &util() { return m_util; }
+
+protected:
+    PreviewLeftBarArgs leftArgs() override;
+    PreviewRightBarArgs rightArgs() override;
+
+private:
+    PreviewTemplateSerialUtil m_util;
+};

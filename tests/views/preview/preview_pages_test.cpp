@@ -1,0 +1,388 @@
+// Each preview's print: the exact entry-point calls for the cases a user meets, the checks before a print,
+// the corrections of texts still being typed, page moves that render, and the PDF labels' bitmaps.
+#include "views/preview/pdf/preview_pdf_page.h"
+#include "views/preview/preview_number_cells.h"
+#include "views/preview/template/excel/preview_template_excel_page.h"
+#include "views/preview/template/preview_template_page.h"
+#include "views/preview/template/serial/preview_template_serial_page.h"
+
+#include "app/utils/app_limit.h"
+#include "views/main/preview_template_title_bar.h"
+#include "vevuzevido/utils/mivora_json.h"
+
+#include "preview_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace preview_test;
+
+namespace preview_pages_test {
+
+class Previews : public PreviewFixture {
+protected:
+    template <class Page>
+    Page *page()
+    {
+        settle();
+        auto *shown = top<Page>();
+        EXPECT_NE(shown, nullptr);
+        return shown;
+    }
+    PreviewTemplatePage *openSingle(const TemplateBean &bean = teaLabel())
+    {
+        showPreviewTemplateDialog(bean);
+        return page<PreviewTemplatePage>();
+    }
+    PreviewTemplateExcelPage *openRows(int first, const QList<LabelTemplateStoragePtr> &rows)
+    {
+        showPreviewTemplateExcelDialog(first, teaLabel(), QVariant::fromValue(rows));
+        return page<PreviewTemplateExcelPage>();
+    }
+    PreviewTemplateSerialPage *openSerial(const TemplateBean &bean = teaLabel())
+    {
+        showPreviewTemplateSerialDialog(bean);
+        return page<PreviewTemplateSerialPage>();
+    }
+    static QImage decoded(const std::optional<QByteArray> &bytes)
+    {
+        return bytes ? QImage::fromData(*bytes).convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    // The print image of one row as the printer gets it: on white at the label's resolution.
+    static QImage printImage(const LabelTemplateStoragePtr &row)
+    {
+        auto rendered = MivoraJson::toImageBackgroundColor(row, AppLimit::templateImageRatio(QSizeF(40, 30)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rendered.isFinished(); }, 10000));
+        return decoded(rendered.result().pngBytes);
+    }
+};
+
+} // namespace preview_pages_test
+
+using namespace preview_pages_test;
+
+TEST_F(Previews, SingleLabelPrintsTheHandedRecordAndTheTwoColourFlagOnlyWhereThePrinterHasIt)
+{
+    TemplateBean bean = teaLabel();
+    bean.hasRed = true;
+    for (const bool printerHasRed : {false, true}) {
+        SCOPED_TRACE(printerHasRed);
+        calls.clear();
+        AppUtil::cur_device.attribute.enable_red_black_print = printerHasRed;
+        PreviewTemplatePage *preview = openSingle(bean);
+        EXPECT_TRUE(preview->util().redBlack) << "opens with the switch on for red content";
+        EXPECT_EQ(preview->leftBar()->showsRedBlack(), printerHasRed);
+        preview->util().copies.setText(QStringLiteral("7")); // still being typed: read as it is
+        preview->util().onChangeMirror(2);
+        preview->util().onChangeDirection(3);
+        preview->util().onSend();
+        settle();
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].entry, "printTemplate");
+        EXPECT_EQ(std::tuple(calls[0].copies, calls[0].mirror, calls[0].direction, calls[0].redBlack),
+                  std::tuple(7, 2, 3, printerHasRed));
+        EXPECT_EQ(calls[0].templateBean.printData, bean.printData);
+        EXPECT_FALSE(checkPreviewTemplateDialog()) << "closes once the print is handed over";
+    }
+}
+
+TEST_F(Previews, AQuarterTurnSwapsTheSizeInTheInformationLine)
+{
+    PreviewTemplatePage *preview = openSingle();
+    const QString upright = preview->rightBar()->titleBar()->shownText();
+    preview->util().onChangeDirection(1);
+    settle();
+    EXPECT_EQ(preview->util().size(), QSizeF(30, 40));
+    EXPECT_EQ(preview->rightBar()->titleBar()->shownText(), PreviewTemplateTitleBar::text("Tea", 1, 30, 40));
+    EXPECT_NE(preview->rightBar()->titleBar()->shownText(), upright);
+}
+
+TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewOpen)
+{
+    AppUtil::cur_device.bluetooth = true; // and not connected
+    PreviewTemplatePage *preview = openSingle();
+    EXPECT_FALSE(preview->util().printerUsable);
+    preview->util().onSend();
+    settle();
+    EXPECT_TRUE(checkPrinterDialog());
+    EXPECT_TRUE(checkPreviewTemplateDialog());
+    EXPECT_TRUE(calls.isEmpty());
+    // The user connects and the dialog closes with an answer: the printer settings become usable.
+    status.connected = true;
+    dismissPrinterDialog();
+    settle();
+    EXPECT_TRUE(preview->util().printerUsable);
+
+    status.busy = true;
+    preview->util().onSend();
+    settle();
+    EXPECT_TRUE(checkPreviewTemplateDialog());
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(toasts.isEmpty());
+}
+
+TEST_F(Previews, PrintCorrectsTextsStillBeingTyped)
+{
+    PreviewTemplatePage *single = openSingle();
+    single->util().copies.setText(QStringLiteral("0"));
+    single->util().onSend();
+    settle();
+    PreviewTemplateExcelPage *rows = openRows(1, teaRows(10));
+    rows->util().onChangeRange(2);
+    rows->util().from.setText(QStringLiteral("2"));
+    rows->util().to.setText(QStringLiteral("25"));
+    rows->util().copies.setText(QString());
+    rows->util().onSend();
+    settle();
+    PreviewTemplateSerialPage *serial = openSerial();
+    serial->util().serialCount.setText(QStringLiteral("10"));
+    serial->util().onSerialChange();
+    serial->util().onChangeRange(2);
+    serial->util().from.setText(QStringLiteral("0"));
+    serial->util().to.setText(QStringLiteral("4"));
+    serial->util().onSend();
+    settle();
+    serial = openSerial();
+    serial->util().serialCount.setText(QStringLiteral("12345"));
+    serial->util().onSerialChange();
+    serial->util().onSend();
+    settle();
+
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls[0].copies, 1) << "\"0\" copies";
+    EXPECT_EQ(calls[1].entry, "printTemplateExcel");
+    EXPECT_EQ(calls[1].copies, 1) << "empty copies";
+    EXPECT_EQ(calls[1].rows.size(), 9) << "row 25 of 10 is row 10";
+    EXPECT_EQ(std::tuple(calls[2].entry, calls[2].first, calls[2].last),
+              std::tuple(QStringLiteral("printTemplateSerial"), 1, 4))
+        << "serial 0 is serial 1";
+    EXPECT_EQ(std::tuple(calls[3].entry, calls[3].first, calls[3].last),
+              std::tuple(QStringLiteral("printTemplateSerial"), 1, 10000))
+        << "a serial count above 10000 is 10000";
+}
+
+TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
+{
+    const QList<LabelTemplateStoragePtr> ten = teaRows(10);
+    const TemplateBean bean = teaLabel();
+
+    PreviewTemplateExcelPage *one = openRows(1, teaRows(1));
+    EXPECT_FALSE(one->leftBar()->rangeCell() && one->leftBar()->rangeCell()->isVisibleTo(one));
+    EXPECT_FALSE(one->leftBar()->copiesCell()->showsCollate());
+    one->util().onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].entry, "printTemplate");
+    EXPECT_EQ(calls[0].templateBean.printData, bean.printData) << "one row prints the record as handed over";
+
+    // Rows 2 to 5 with collate and two copies.
+    PreviewTemplateExcelPage *rows = openRows(1, ten);
+    rows->util().copies.setText(QStringLiteral("2"));
+    rows->util().onChangeRange(2);
+    EXPECT_EQ(std::pair(rows->util().from.text(), rows->util().to.text()), std::pair(QStringLiteral("1"), QStringLiteral("10")));
+    rows->util().from.setText(QStringLiteral("2"));
+    rows->util().to.setText(QStringLiteral("5"));
+    rows->util().onCollate();
+    settle();
+    EXPECT_TRUE(rows->leftBar()->copiesCell()->showsCollate());
+    rows->util().onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].entry, "printTemplateExcel");
+    EXPECT_TRUE(calls[1].collate);
+    EXPECT_EQ(calls[1].copies, 2);
+    EXPECT_EQ(calls[1].rows, ten.mid(1, 4));
+
+    // All ten, whatever from and to hold.
+    rows = openRows(1, ten);
+    rows->util().from.setText(QStringLiteral("3"));
+    rows->util().to.setText(QStringLiteral("4"));
+    rows->util().onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[2].rows, ten);
+
+    // Rows 4 to 4: row 4 alone, rendered on white, through the single-label road.
+    rows = openRows(1, ten);
+    rows->util().onChangeRange(2);
+    rows->util().from.setText(QStringLiteral("4"));
+    rows->util().to.setText(QStringLiteral("4"));
+    rows->util().onSend();
+    waitUntil([&] { return calls.size() == 4; });
+    EXPECT_EQ(calls[3].entry, "printTemplate");
+    EXPECT_EQ(decoded(calls[3].templateBean.printData), printImage(ten[3]));
+    EXPECT_EQ(bean.printData, teaLabel().printData) << "the copy carries the row, the record is untouched";
+}
+
+TEST_F(Previews, PagingRendersItsRowAndARowThatFailsKeepsThePictureAndPrintsNothing)
+{
+    QList<LabelTemplateStoragePtr> rows = teaRows(10);
+    rows[4] = nullptr; // row 5 cannot be rendered
+    PreviewTemplateExcelPage *preview = openRows(3, rows);
+    EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "3 / 10");
+    EXPECT_EQ(preview->util().shownImage, teaLabel().editCoverData) << "the editor's image first";
+    preview->util().onNextPage();
+    EXPECT_EQ(preview->util().current, 4) << "the page moves before the render";
+    waitUntil([&] { return preview->util().shownImage != teaLabel().editCoverData; });
+    const auto row4 = preview->util().shownImage;
+    EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "4 / 10");
+
+    preview->util().onNextPage();
+    QTest::qWait(100);
+    EXPECT_EQ(preview->util().current, 5);
+    EXPECT_EQ(preview->util().shownImage, row4);
+
+    preview->util().onChangeRange(1);
+    preview->util().onSend();
+    QTest::qWait(100);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(checkPreviewTemplateExcelDialog());
+}
+
+TEST_F(Previews, SerialNumbersPrintOneByOneOrAsASeries)
+{
+    PreviewTemplateSerialPage *serial = openSerial();
+    EXPECT_FALSE(serial->leftBar()->rangeCell() && serial->leftBar()->rangeCell()->isVisibleTo(serial));
+    serial->util().onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].entry, "printTemplate") << "one serial value prints the record as handed over";
+
+    serial = openSerial();
+    serial->util().serialCount.setText(QStringLiteral("5"));
+    serial->util().onSerialChange();
+    settle();
+    EXPECT_EQ(serial->rightBar()->pageBar()->pageText(), "1 / 5");
+    ASSERT_NE(serial->leftBar()->rangeCell(), nullptr);
+    EXPECT_TRUE(serial->leftBar()->rangeCell()->isVisibleTo(serial));
+    serial->util().onLastPage();
+    waitUntil([&] { return serial->util().shownImage != teaLabel().editCoverData; });
+    EXPECT_EQ(serial->util().current, 5);
+    const auto fifth = serial->util().shownImage;
+    // A new count starts the pages again but keeps the picture until the next move.
+    serial->util().serialCount.setText(QStringLiteral("8"));
+    serial->util().onSerialChange();
+    settle();
+    EXPECT_EQ(serial->rightBar()->pageBar()->pageText(), "1 / 8");
+    EXPECT_EQ(serial->util().shownImage, fifth);
+
+    serial->util().onChangeRange(2);
+    EXPECT_EQ(std::pair(serial->util().from.text(), serial->util().to.text()), std::pair(QStringLiteral("1"), QStringLiteral("8")));
+    serial->util().from.setText(QStringLiteral("2"));
+    serial->util().to.setText(QStringLiteral("4"));
+    serial->util().copies.setText(QStringLiteral("3"));
+    serial->util().onCollate();
+    serial->util().onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 2);
+    const PrintCall &series = calls[1];
+    EXPECT_EQ(series.entry, "printTemplateSerial");
+    EXPECT_EQ(std::tuple(series.collate, series.copies, series.last, series.first), std::tuple(true, 3, 4, 2));
+}
+
+TEST_F(Previews, ASerialIndexThatFailsKeepsThePictureAndPrintsNothing)
+{
+    TemplateBean broken = teaLabel();
+    broken.editJsonString = QStringLiteral("{ not a label");
+    PreviewTemplateSerialPage *serial = openSerial(broken);
+    serial->util().serialCount.setText(QStringLiteral("3"));
+    serial->util().onSerialChange();
+    serial->util().onNextPage();
+    QTest::qWait(100);
+    EXPECT_EQ(serial->util().current, 2);
+    EXPECT_EQ(serial->util().shownImage, broken.editCoverData);
+    serial->util().onChangeRange(1);
+    serial->util().onSend();
+    QTest::qWait(100);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+namespace {
+
+HomePdfPreviewBean pdfJob(int labels, qint64 effect)
+{
+    HomePdfPreviewBean job;
+    job.file.name = QStringLiteral("boxes.pdf");
+    job.setting.paperWidth = 40;
+    job.setting.paperHeight = 30;
+    job.setting.printIndex = effect;
+    for (int at = 0; at < labels; ++at) {
+        // Greys from light to dark: the threshold at 150 turns each wholly white or wholly black.
+        QImage page(80, 60, QImage::Format_RGB32);
+        page.fill(QColor(100 + at * 20, 100 + at * 20, 100 + at * 20));
+        job.images << HomePdfDetailBean(PdfImageUtil::covertImage(page));
+    }
+    return job;
+}
+
+} // namespace
+
+TEST_F(Previews, PdfLabelsPrintAllOneOrASpanAndEachBitmapIsMadeOnce)
+{
+    showPreviewPdfDialog(QVariant::fromValue(pdfJob(7, 0)));
+    auto *preview = page<PreviewPdfPage>();
+    PreviewPdfUtil &util = preview->util();
+    QList<int> made;
+    util.makeBitmap = [&](HomePdfDetailBean &label, const HomePdfSettingBean &settings) {
+        made << util.current;
+        return PdfImageUtil::print_pdf_dealImageData(label, settings);
+    };
+    EXPECT_FALSE(util.labels[0].needPrint) << "the first label's bitmap is made on the first show";
+    util.onNextPage();
+    util.onNextPage();
+    util.onPrePage();
+    util.onNextPage();
+    util.onFirstPage();
+    util.onNextPage();
+    util.onNextPage();
+    EXPECT_EQ(made, QList<int>({2, 3})) << "paging back to a label shows it at once";
+    EXPECT_EQ(util.shownImage(), util.labels[2].printData);
+    EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "3 / 7");
+
+    util.onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].labels.size(), 7);
+    EXPECT_EQ(calls[0].fileName, "boxes.pdf");
+
+    showPreviewPdfDialog(QVariant::fromValue(pdfJob(7, 0)));
+    preview = page<PreviewPdfPage>();
+    preview->util().onChangeRange(2);
+    preview->util().from.setText(QStringLiteral("2"));
+    preview->util().to.setText(QStringLiteral("2"));
+    preview->util().onSend();
+    settle();
+    ASSERT_EQ(calls.size(), 2);
+    ASSERT_EQ(calls[1].labels.size(), 1);
+    EXPECT_EQ(calls[1].labels[0].editData, pdfJob(7, 0).images[1].editData);
+
+    showPreviewPdfDialog(QVariant::fromValue(pdfJob(1, 0)));
+    preview = page<PreviewPdfPage>();
+    EXPECT_FALSE(preview->leftBar()->rangeCell() && preview->leftBar()->rangeCell()->isVisibleTo(preview));
+    EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "") << "no page navigation for one label";
+}
+
+TEST_F(Previews, TheOriginalImageEffectShowsTheBitmapThroughTheThresholdAt150)
+{
+    for (const qint64 effect : {qint64(2), qint64(1)}) {
+        SCOPED_TRACE(effect);
+        showPreviewPdfDialog(QVariant::fromValue(pdfJob(3, effect)));
+        PreviewPdfUtil &util = page<PreviewPdfPage>()->util();
+        waitUntil([&] { return !util.labels[0].needPrint; });
+        const QImage bitmap = decoded(util.labels[0].printData);
+        const QImage shown = decoded(util.shownImage());
+        ASSERT_FALSE(shown.isNull());
+        if (effect == 2) {
+            // Every pixel is black or white, by its grey against 150.
+            for (int y = 0; y < bitmap.height(); y += 7)
+                for (int x = 0; x < bitmap.width(); x += 7) {
+                    const int grey = qGray(bitmap.pixel(x, y));
+                    EXPECT_EQ(qGray(shown.pixel(x, y)), grey >= 150 ? 255 : 0) << x << "," << y << " grey " << grey;
+                }
+            EXPECT_FALSE(util.labels[0].needPreview);
+        } else {
+            EXPECT_EQ(shown, bitmap);
+        }
+        dismissPreviewPdfDialog();
+        settle();
+    }
+}

@@ -86,6 +86,10 @@ bool NewTemplateLogic::isLinkDataSource() const
 
 void NewTemplateLogic::onInit()
 {
+    // The record as opened is the record as last saved, so that a settings change that keeps title and
+    // columns is no unsaved change by itself.
+    writeOldData();
+    writeNewData();
     initMivoraController();
     state_->buttonDelegate->logic = this;
     checkLocal();

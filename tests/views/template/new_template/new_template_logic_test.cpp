@@ -1,0 +1,246 @@
+// The editor tab's controller: the editor it builds from the record, the unsaved-change test, the close
+// question, records and rows handed over, and the events it follows.
+#include "new_template_fixture.h"
+
+#include "app/bean/template_bean.h"
+#include "app/utils/app_events.h"
+#include "app/utils/event_bus.h"
+#include "ostrel/lv_image.h"
+#include "views/template/new_template/button_delegate.h"
+
+#include <functional>
+#include <vector>
+
+using NewTemplateTabLogic = NewTemplateFixture;
+
+namespace {
+
+// What the label settings do to an open tab: the record and the editor take the new size, then the
+// snapshot is renewed and the changed settings are written.
+void changeWidth(NewTemplatePage &page, double width)
+{
+    page.state().templateBean.width = width;
+    MivoraTemplateUpdate update;
+    update.size = QSizeF(width, page.state().templateBean.height);
+    page.state().controller().updateTemplate(update);
+    page.logic().configPreEditJson();
+    page.logic().writeNewData();
+}
+
+// A data source of two rows, each a copy of the label's document.
+ImportDataSourceBean twoRows(const QString &document)
+{
+    ImportDataSourceBean bound;
+    for (int row = 0; row < 2; ++row)
+        bound.storages << LabelTemplateStorage::read(document.toUtf8()).storage;
+    bound.sheetName = QStringLiteral("Sheet1");
+    return bound;
+}
+
+} // namespace
+
+TEST_F(NewTemplateTabLogic, UnsavedChangesAreEditsAndSettingsNotTheSnapshotsTiming)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeDesignClock &, NewTemplatePage &)> steps;
+        bool old;
+        bool asks; // the close question comes
+    };
+    const std::vector<Case> cases = {
+        {"as loaded, some time later", [](FakeDesignClock &clock, NewTemplatePage &) { clock.advance(1000); }, true, false},
+        {"title only",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             clock.advance(1000);
+             page.state().templateBean.title = QStringLiteral("Shelf B");
+             page.logic().writeNewData();
+         },
+         false, true},
+        {"width only", [](FakeDesignClock &clock, NewTemplatePage &page) { changeWidth(page, 60); clock.advance(1000); }, true, false},
+        {"an edit, then a width change",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             clock.advance(1000);
+             edit(page.state().controller());
+             changeWidth(page, 60);
+             clock.advance(1000);
+         },
+         false, true},
+        {"an edit within 300 ms of the load",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             clock.advance(100);
+             edit(page.state().controller());
+             clock.advance(1000);
+         },
+         false, true},
+        {"bound data rows, nothing edited",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             clock.advance(1000);
+             EXPECT_EQ(page.state().controller().variableStorages.size(), 2);
+             EXPECT_EQ(page.state().controller().variableStoragesIndex, 0);
+         },
+         true, true},
+    };
+    for (const Case &c : cases) {
+        questions.clear();
+        answer = BNDialogButtonType::negative;
+        const bool rows = QByteArray(c.name).startsWith("bound");
+        NewTemplatePage &page = open(storedLabel(), rows ? std::optional(twoRows(*storedLabel().editJsonString))
+                                                          : std::nullopt);
+        c.steps(*clock.clock, page);
+        settle(); // a renewal that came due completes
+        EXPECT_EQ(page.logic().isOld(), c.old) << c.name;
+        DialogFixture::waitFor(page.logic().checkSaveBack());
+        EXPECT_EQ(questions.size(), c.asks ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(NewTemplateTabLogic, CloseQuestionAnswers)
+{
+    struct Case {
+        const char *name;
+        std::optional<BNDialogButtonType> answer;
+        bool denyUnable;
+        bool goOn;
+    };
+    const std::vector<Case> cases = {
+        {"dismissed", std::nullopt, false, false},
+        {"don't save", BNDialogButtonType::negative, false, true},
+        {"don't save where the caller needs it saved", BNDialogButtonType::negative, true, false},
+    };
+    for (const Case &c : cases) {
+        NewTemplatePage &page = open(storedLabel());
+        edit(page.state().controller());
+        answer = c.answer;
+        questions.clear();
+        const QFuture<bool> goOn = page.logic().checkSaveBack(c.denyUnable);
+        DialogFixture::waitFor(goOn);
+        EXPECT_EQ(questions, QStringList{en("dialog_template_save")}) << c.name;
+        EXPECT_EQ(goOn.result(), c.goOn) << c.name;
+        EXPECT_FALSE(page.logic().isOld()) << c.name;
+    }
+
+    // "Save" goes on exactly when the save succeeded.
+    NewTemplatePage &page = open(storedLabel());
+    edit(page.state().controller());
+    answer = BNDialogButtonType::positive;
+    const QFuture<bool> goOn = page.logic().checkSaveBack();
+    DialogFixture::waitFor(goOn);
+    EXPECT_EQ(goOn.result(), page.logic().isOld());
+}
+
+TEST_F(NewTemplateTabLogic, ClosingAnnouncesACopyMarkedAsComingFromAnEditorTab)
+{
+    QList<SharedTemplate> announced;
+    EventSubscription heard =
+        eventBus().on<TemplateFillCloseEvent>([&](const TemplateFillCloseEvent &event) { announced << event.data; });
+    TemplateBean fromFill = storedLabel();
+    fromFill.editOrigin = 2;
+    NewTemplatePage &page = open(fromFill);
+    edit(page.state().controller());
+
+    answer = std::nullopt; // the question is closed: the tab stays, nothing is announced
+    DialogFixture::waitFor(page.templateClosed());
+    settle();
+    EXPECT_TRUE(announced.isEmpty());
+
+    answer = BNDialogButtonType::negative;
+    const QFuture<bool> closed = page.templateClosed();
+    DialogFixture::waitFor(closed);
+    settle();
+    EXPECT_TRUE(closed.result());
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(announced.front()->editOrigin, 1);
+    EXPECT_EQ(announced.front()->title, QStringLiteral("Shelf A"));
+    EXPECT_FALSE(page.state().controller().hasSelection());
+}
+
+TEST_F(NewTemplateTabLogic, EditorFollowsTheRecordsSettingsAndBackgroundRule)
+{
+    struct Case {
+        const char *name;
+        QString colour;
+        std::optional<QByteArray> bytes;
+        QString background;
+        QRgb expectedColour;
+        std::optional<LvImageType> image;
+    };
+    const std::vector<Case> cases = {
+        {"short colour text, no background", "abc", std::nullopt, "", 0xFFFFFFFF, std::nullopt},
+        {"colour, bytes beat the address", "#FF336699", QByteArray("png"), "https://cdn.tagwell.com/a.svg", 0xFF336699,
+         LvImageType::bytes},
+        {"local file", "", std::nullopt, "/home/ann/back.png", 0xFFFFFFFF, LvImageType::file},
+        {"svg address", "", std::nullopt, "https://cdn.tagwell.com/back.SVG?x=1", 0xFFFFFFFF, LvImageType::svgNetwork},
+        {"picture address", "", std::nullopt, "https://cdn.tagwell.com/back.png", 0xFFFFFFFF, LvImageType::network},
+    };
+    for (const Case &c : cases) {
+        TemplateBean bean;
+        bean.title = QStringLiteral("Round");
+        bean.width = 40;
+        bean.height = 40;
+        bean.type = 1;
+        bean.column_count = 2;
+        bean.column_gap = 1.5;
+        bean.background_color = c.colour;
+        bean.backgroundData = c.bytes;
+        bean.background = c.background;
+        const MivoraController &controller = open(bean).state().controller();
+        EXPECT_EQ(controller.backgroundColor.value_or(QColor()).rgba(), c.expectedColour) << c.name;
+        ASSERT_EQ(controller.backgroundImage != nullptr, c.image.has_value()) << c.name;
+        if (c.image) {
+            EXPECT_EQ(controller.backgroundImage->type, *c.image) << c.name;
+        }
+        EXPECT_TRUE(controller.circular) << c.name;
+        EXPECT_EQ(controller.unitScale, 3.0) << c.name;
+        EXPECT_EQ(controller.columnCount, 2) << c.name;
+        EXPECT_EQ(controller.title, QStringLiteral("Round")) << c.name;
+        EXPECT_TRUE(controller.nodes.isEmpty()) << c.name; // no document and no link: an empty label
+    }
+}
+
+TEST_F(NewTemplateTabLogic, RecordsAndRowsHandedOverReplaceWhatTheTabShows)
+{
+    NewTemplatePage &page = open(storedLabel());
+    ASSERT_EQ(page.state().buttonDelegate->logic, &page.logic());
+    int rebuilds = 0;
+    QObject::connect(&page.logic(), &NewTemplateLogic::updateUI, [&] { ++rebuilds; });
+
+    // Rows from the cloud document page; an empty list changes nothing, and neither ever marks the tab.
+    page.logic().loadVariableStorages(ImportDataSourceBean{});
+    EXPECT_FALSE(page.state().dataSourceBean);
+    page.logic().loadVariableStorages(twoRows(*storedLabel().editJsonString));
+    EXPECT_EQ(page.state().controller().variableStorages.size(), 2);
+    EXPECT_TRUE(page.state().dataSourceBean);
+    EXPECT_FALSE(page.state().dataSourceChanged);
+    EXPECT_EQ(rebuilds, 1);
+
+    // A record edited on the fill page replaces the tab's; a tab with rows loads its rows again.
+    TemplateBean edited = storedLabel();
+    edited.title = QStringLiteral("Shelf C");
+    DialogFixture::waitFor(page.logic().onEdit(edited));
+    EXPECT_EQ(page.templateBean().title, QStringLiteral("Shelf C"));
+    EXPECT_EQ(page.state().controller().variableStorages.size(), 2);
+    EXPECT_EQ(page.state().oldData, page.state().newData);
+    EXPECT_EQ(page.state().newData.value(QStringLiteral("title")), QStringLiteral("Shelf C"));
+    EXPECT_EQ(rebuilds, 2);
+
+    TemplateBean unbound = edited;
+    page.logic().changeVars(unbound);
+    EXPECT_EQ(unbound.customized, 0);
+    EXPECT_EQ(unbound.variables, QString());
+}
+
+TEST_F(NewTemplateTabLogic, StoredCloudCopyGivesTheTabItsCloudIdOnlyForItsOwnRow)
+{
+    TemplateBean bean = storedLabel();
+    bean.db_id = QStringLiteral("7");
+    NewTemplatePage &page = open(bean);
+    for (const char *rowId : {"8", "7"}) {
+        auto stored = std::make_shared<TemplateBean>(storedLabel());
+        stored->db_id = QString::fromLatin1(rowId);
+        stored->id = QStringLiteral("cloud-") + stored->db_id;
+        eventBus().fire(TemplateUtilLocalRefreshEvent{stored});
+        settle();
+    }
+    EXPECT_EQ(page.templateBean().id, QStringLiteral("cloud-7"));
+    EXPECT_EQ(page.templateBean().visibility, QStringLiteral("PRIVATE"));
+}

@@ -229,6 +229,40 @@ TEST_F(NewTemplateTabLogic, RecordsAndRowsHandedOverReplaceWhatTheTabShows)
     EXPECT_EQ(unbound.variables, QString());
 }
 
+TEST_F(NewTemplateTabLogic, PrivateCloudTemplateFindsItsLocalRowAndTheUnitFollowsTheSetting)
+{
+    const qint64 row = CacheUtil::dbInsertTemplate(QStringLiteral("/tmp/jar.tqz"), QStringLiteral("Jar"), 40, 30,
+                                                   {.netId = QStringLiteral("cloud-jar")});
+    ASSERT_GE(row, 0);
+    struct Case {
+        const char *name;
+        const char *visibility;
+        QString dbId;
+    };
+    const std::vector<Case> cases = {
+        {"private, no local id", "PRIVATE", QString::number(row)},
+        {"public", "PUBLIC", QString()},
+    };
+    for (const Case &c : cases) {
+        TemplateBean bean = storedLabel();
+        bean.id = QStringLiteral("cloud-jar");
+        bean.visibility = QString::fromLatin1(c.visibility);
+        EXPECT_EQ(open(bean).templateBean().db_id, c.dbId) << c.name;
+    }
+
+    MivoraController &controller = pages.back()->state().controller();
+    const UnitType before = CacheUtil::getUnit();
+    CacheUtil::setUnit(UnitType::inch);
+    eventBus().fire(UnitChangeEvent{});
+    settle();
+    EXPECT_EQ(controller.unit.type, MvUnitType::inch);
+    CacheUtil::setUnit(UnitType::mm);
+    eventBus().fire(LanguageChangeEvent{});
+    settle();
+    EXPECT_EQ(controller.unit.type, MvUnitType::mm);
+    CacheUtil::setUnit(before);
+}
+
 TEST_F(NewTemplateTabLogic, StoredCloudCopyGivesTheTabItsCloudIdOnlyForItsOwnRow)
 {
     TemplateBean bean = storedLabel();

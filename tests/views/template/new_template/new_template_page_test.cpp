@@ -2,6 +2,7 @@
 #include "new_template_fixture.h"
 
 #include "app/utils/template_helper.h"
+#include "views/dialog/data_source_choice.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 
 using NewTemplateTabPage = NewTemplateFixture;
@@ -27,13 +28,29 @@ TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboar
 {
     NewTemplatePage::installPage();
     std::unique_ptr<TemplateTabPage> made(TemplateTabPage::create(storedLabel()));
+    // Bound rows travel to the tab through the window's opaque value.
+    ImportDataSourceBean rows;
+    rows.storages << LabelTemplateStorage::read(storedLabel().editJsonString->toUtf8()).storage;
+    std::unique_ptr<TemplateTabPage> bound(TemplateTabPage::create(storedLabel(), QVariant::fromValue(rows)));
     TemplateTabPage::setBuilder({});
     auto *page = qobject_cast<NewTemplatePage *>(made.get());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->templateBean().title, QStringLiteral("Shelf A"));
     EXPECT_FALSE(page->state().controller().nodes.isEmpty());
+    EXPECT_FALSE(page->state().dataSourceChanged);
+    auto *boundPage = qobject_cast<NewTemplatePage *>(bound.get());
+    ASSERT_NE(boundPage, nullptr);
+    EXPECT_TRUE(boundPage->state().dataSourceChanged);
+    EXPECT_EQ(boundPage->state().controller().variableStorages.size(), 1);
 
     NewTemplatePage &other = open(storedLabel());
     EXPECT_EQ(page->state().controller().copyNodes, TemplateHelper::copyNodes());
     EXPECT_EQ(other.state().controller().copyNodes, TemplateHelper::copyNodes());
+}
+
+TEST(NewTemplateTabDataSource, RelationModesHaveTheirQualifiedNames)
+{
+    EXPECT_EQ(importDataRelationModeName(ImportDataRelationMode::transform), "ImportDataRelationMode.transform");
+    EXPECT_EQ(importDataRelationModeName(ImportDataRelationMode::variable), "ImportDataRelationMode.variable");
+    EXPECT_EQ(importDataRelationModeName(ImportDataRelationMode::breakLink), "ImportDataRelationMode.breakLink");
 }

@@ -16,6 +16,7 @@
 #include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/new_template/new_template_page.h"
+#include "views/menus/app_menus.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     NewTemplatePage::installPage();
     TemplateCustomPage::installPage();
     PreviewPages::install();
+    AppMenus::install();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -168,6 +168,11 @@ QFuture<bool> AppChannel::confirmExit()
     return waiter->future();
 }
 
+QFuture<void> AppChannel::closeApp()
+{
+    return closeAfterStop();
+}
+
 QFuture<bool> AppChannel::showSaveTip(TemplateTabPage *page)
 {
     BNMessageAlertOptions options;

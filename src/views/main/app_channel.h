@@ -21,6 +21,8 @@ public:
     // The questions alone: true when the user chose to exit. A call while the questions are under way
     // joins them, so a second close request asks nothing twice.
     static QFuture<bool> confirmExit();
+    // Stops the local SQL server and closes the window without asking, for a caller that asked already.
+    static QFuture<void> closeApp();
     // Asks whether to save the page: true when it was closed or a save was tried, false when the question
     // was dismissed.
     static QFuture<bool> showSaveTip(TemplateTabPage *page);

@@ -1,0 +1,38 @@
+#include "views/menus/app_download_code_dialog.h"
+
+#include "design/design_translation.h"
+#include "views/menus/menu_pictures.h"
+#include "views/menus/menu_support.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *centred(const QString &key, int pixelSize, QColor color)
+{
+    auto *label = new QLabel(DesignTranslation::tr(key));
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+AppDownloadCodeDialog::AppDownloadCodeDialog(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *column = menu_support::menuColumn(this, kWidth, (kWidth - kCodeSide) / 2, 4);
+    auto *code = new QLabel;
+    code->setObjectName(QStringLiteral("appDownloadCode"));
+    code->setPixmap(MenuPictures::appDownloadCode(kCodeSide));
+    code->setFixedSize(kCodeSide, kCodeSide);
+    column->addWidget(code, 0, Qt::AlignHCenter);
+    column->addWidget(centred(QStringLiteral("hint_phone_scan_download"), 13, QColor(0x33, 0x33, 0x33)));
+    column->addWidget(centred(QStringLiteral("hint_phone_scan_download_tip"), 12, QColor(0x99, 0x99, 0x99)));
+}

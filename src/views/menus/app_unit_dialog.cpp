@@ -1,0 +1,29 @@
+#include "views/menus/app_unit_dialog.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "design/custom_radio_button.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/menus/menu_support.h"
+
+#include <QVBoxLayout>
+
+AppUnitDialog::AppUnitDialog(QWidget *parent) : QWidget(parent)
+{
+    QVBoxLayout *column = menu_support::menuColumn(this, kWidth, kPadding, kRowGap);
+    const UnitType current = CacheUtil::getUnit();
+    // The unit names are the same in every language.
+    mm_ = new CustomRadioButton(current == UnitType::mm, [](bool) { choose(UnitType::mm); }, QStringLiteral("mm"));
+    inch_ = new CustomRadioButton(current == UnitType::inch, [](bool) { choose(UnitType::inch); },
+                                  QStringLiteral("inch"));
+    column->addWidget(mm_);
+    column->addWidget(inch_);
+}
+
+void AppUnitDialog::choose(UnitType unit)
+{
+    CacheUtil::setUnit(unit);
+    eventBus().fire(UnitChangeEvent{});
+    dismissTitleBarMoreDialog();
+}

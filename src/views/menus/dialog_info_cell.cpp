@@ -1,0 +1,52 @@
+#include "views/menus/dialog_info_cell.h"
+
+#include "design/bn_click.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+DialogInfoCell::DialogInfoCell(const QString &title, DialogInfoCellOptions options, QWidget *parent)
+    : QWidget(parent), title_(title), options_(std::move(options))
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(options_.padding);
+    row->setSpacing(4);
+    auto *text = new QLabel(title_);
+    QFont font = text->font();
+    font.setPixelSize(kTextSize);
+    text->setFont(font);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, textColor());
+    text->setPalette(palette);
+    row->addWidget(text, 1);
+    if (!options_.trailing.isNull()) {
+        auto *arrow = new QLabel;
+        arrow->setPixmap(options_.trailing);
+        row->addWidget(arrow, 0, Qt::AlignVCenter);
+    }
+    if (options_.width)
+        box->setFixedWidth(*options_.width);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (options_.onTap) {
+        click_ = new BNClick(box, options_.onTap);
+        outer->addWidget(click_);
+    } else {
+        outer->addWidget(box);
+    }
+}
+
+QColor DialogInfoCell::textColor() const
+{
+    return options_.textColor.value_or(QColor::fromRgba(kTextColor));
+}
+
+bool DialogInfoCell::tap()
+{
+    if (!options_.onTap)
+        return false;
+    options_.onTap();
+    return true;
+}

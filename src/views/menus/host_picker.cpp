@@ -1,0 +1,58 @@
+#include "views/menus/host_picker.h"
+
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/utils/cache/cache_util.h"
+#include "design/bn_dialog_helper.h"
+#include "views/main/app_channel.h"
+
+#include <QApplication>
+
+QStringList HostPicker::hostList()
+{
+    const QString test = QStringLiteral(TAGWELL_TEST_API);
+    return {test, test, NetHost::regionalHost(), NetHost::globalHost()};
+}
+
+QStringList HostPicker::offered(const QStringList &hosts)
+{
+    QStringList accepted;
+    for (const QString &host : hosts) {
+        if (NetHost::acceptedHost(host))
+            accepted << host;
+    }
+    return accepted;
+}
+
+QFuture<QVariant> HostPicker::show(const QStringList &hosts)
+{
+    return BNDialogHelper::showSinglePickerDialog<QString>([](const QString &host) { return host; }, offered(hosts))
+        .then(qApp,
+              [](std::optional<QString> host) {
+                  if (!host)
+                      return QtFuture::makeReadyFuture(QVariant());
+                  return choose(*host).then([](bool) { return QVariant(); });
+              })
+        .unwrap();
+}
+
+QFuture<bool> HostPicker::choose(const QString &host)
+{
+    const std::optional<QString> origin = NetHost::acceptedHost(host);
+    if (!origin)
+        return QtFuture::makeReadyFuture(false);
+    return AppChannel::confirmExit()
+        .then(qApp,
+              [origin](bool exit) {
+                  if (!exit)
+                      return QtFuture::makeReadyFuture(false);
+                  CacheUtil::setHostCustom(*origin);
+                  // A token goes only to the origin that issued it.
+                  if (*origin != NetHost::acceptedHost(netClient().baseUrl())) {
+                      CacheUtil::setToken(QString());
+                      CacheUtil::setTokenOrigin(QString());
+                  }
+                  return AppChannel::closeApp().then([] { return true; });
+              })
+        .unwrap();
+}

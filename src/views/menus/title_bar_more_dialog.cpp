@@ -1,0 +1,116 @@
+#include "views/menus/title_bar_more_dialog.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_dialog_helper.h"
+#include "design/design_translation.h"
+#include "design/overlay_manager.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/menus/app_download_code_dialog.h"
+#include "views/menus/app_unit_dialog.h"
+#include "views/menus/dialog_info_cell.h"
+#include "views/menus/menu_pictures.h"
+#include "views/menus/menu_support.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace {
+
+QString translated(const char *key)
+{
+    return DesignTranslation::tr(QString::fromLatin1(key));
+}
+
+QFuture<void> closeMenu()
+{
+    return menu_support::closeFirst(&dismissTitleBarMoreDialog);
+}
+
+} // namespace
+
+TitleBarMoreDialog::TitleBarMoreDialog(QWidget *parent) : QWidget(parent)
+{
+    const int width = menu_support::widthByLanguage();
+    QVBoxLayout *column = menu_support::menuColumn(this, width, kPadding);
+    const int inner = width - 2 * kPadding;
+    const auto add = [&](const QString &title, std::function<void()> tap, bool submenu) {
+        auto *row = menu_support::menuRow(title, inner, kRowPadding, std::move(tap), std::nullopt,
+                                          submenu ? MenuPictures::arrowRight(kArrowSide) : QPixmap());
+        rows_ << row;
+        column->addWidget(row);
+    };
+    add(translated("generic_download") + QStringLiteral(" App"), [this] { showDownloadPanel(); }, true);
+    add(translated("mine_change_unit"), [this] { showUnitPanel(); }, true);
+    add(LocaleTextUtil::text(QStringLiteral("mine_change_language")), [] { onSystem(); }, false);
+    add(LocaleTextUtil::text(QStringLiteral("mine_version_update")), [] { onUpdate(); }, false);
+    add(translated("mine_about"), [] { onAbout(); }, false);
+}
+
+TitleBarMoreDialog::~TitleBarMoreDialog()
+{
+    closePanel();
+}
+
+QFuture<void> TitleBarMoreDialog::onSystem()
+{
+    return closeMenu().then(qApp, [] { showLanguageDialog(); });
+}
+
+QFuture<AppUtil::UpdateCheck> TitleBarMoreDialog::onUpdate()
+{
+    return closeMenu()
+        .then(qApp, [] { return AppUtil::updateApp(false, false); })
+        .unwrap()
+        .then(qApp, [](AppUtil::UpdateCheck check) {
+            // A shown dialog or "latest version" message, or a failure already reported, needs nothing more;
+            // only an answer naming no version is told here.
+            if (check == AppUtil::UpdateCheck::nothingShown) {
+                BNMessageAlertOptions options;
+                options.hideNegative = true;
+                options.title = translated("generic_tip");
+                BNDialogHelper::showMessageAlertDialog(translated("app_name") + QLatin1Char(' ') + translated("dialog_last_version"),
+                                                       translated("generic_i_known"), options);
+            }
+            return check;
+        });
+}
+
+QFuture<void> TitleBarMoreDialog::onAbout()
+{
+    return closeMenu().then(qApp, [] { showMineAboutDialog(); });
+}
+
+void TitleBarMoreDialog::showDownloadPanel()
+{
+    openPanel(new AppDownloadCodeDialog, this, Qt::AlignTop | Qt::AlignLeft, true);
+}
+
+void TitleBarMoreDialog::showUnitPanel()
+{
+    openPanel(new AppUnitDialog, rows_.value(1), Qt::AlignTop | Qt::AlignRight, false);
+}
+
+void TitleBarMoreDialog::openPanel(QWidget *view, QWidget *target, Qt::Alignment alignment, bool leftOfMenu)
+{
+    closePanel();
+    auto &overlays = OverlayManager::instance();
+    BNDialogHelper::showAttach(alignment, view, target);
+    QWidget *card = overlays.topView();
+    panel_ = card;
+    if (!card || !target)
+        return;
+    // The overlay places pop-ups below or above their anchor; these panels stand beside it instead.
+    QWidget *frame = card->parentWidget();
+    const QPoint anchor = frame->mapFrom(frame->window(), target->mapTo(target->window(), QPoint(0, 0)));
+    const QSize size = card->size();
+    const int x = leftOfMenu ? anchor.x() - size.width() : anchor.x() + target->width();
+    card->move(std::clamp(x, 0, std::max(0, frame->width() - size.width())),
+               std::clamp(anchor.y(), 0, std::max(0, frame->height() - size.height())));
+}
+
+void TitleBarMoreDialog::closePanel()
+{
+    if (panel_)
+        OverlayManager::instance().dismissContaining(panel_);
+    panel_ = nullptr;
+}

@@ -1,0 +1,335 @@
+// The title-bar more menu with its unit and download panels, the update dialog, the print mode menu, the
+// print debug dialog and the host picker.
+#include "menus_fixture.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/app_util.h"
+#include "app/utils/event_bus.h"
+#include "design/bn_click.h"
+#include "design/custom_radio_button.h"
+#include "utils/printer_util.h"
+#include "views/menus/app_download_code_dialog.h"
+#include "views/menus/app_unit_dialog.h"
+#include "views/menus/dialog_info_cell.h"
+#include "views/menus/host_picker.h"
+#include "views/menus/print_debug_dialog.h"
+#include "views/menus/print_mode_dialog.h"
+#include "views/menus/title_bar_more_dialog.h"
+#include "views/menus/update_dialog.h"
+
+#include <QClipboard>
+#include <QLabel>
+
+namespace app_menus_test {
+
+class AppMenus : public MenusFixture {
+protected:
+    TitleBarMoreDialog *openMore()
+    {
+        showTitleBarMoreDialog(anchor());
+        settle();
+        return top<TitleBarMoreDialog>();
+    }
+    int alertsShown() const { return alerts; }
+    void countAlerts()
+    {
+        alertWatch = QObject::connect(&overlays(), &OverlayManager::overlaysChanged, [this] {
+            auto *shown = top<BNAlertDialog>();
+            if (shown && shown != lastAlert) {
+                lastAlert = shown;
+                ++alerts;
+            }
+        });
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(alertWatch);
+        MenusFixture::TearDown();
+    }
+
+    int alerts = 0;
+    QPointer<BNAlertDialog> lastAlert;
+    QMetaObject::Connection alertWatch;
+};
+
+TEST_F(AppMenus, MenuWidthsFollowTheLanguage)
+{
+    const struct {
+        const char *locale;
+        int width;
+    } cases[] = {{"es_ES", 205}, {"en_US", 180}, {"ru_RU", 180}, {"zh_CN", 140}, {"ja_JP", 140}};
+    for (const auto &c : cases) {
+        setLanguage(QString::fromLatin1(c.locale));
+        TitleBarMoreDialog more;
+        PrintModeDialog printMode;
+        EXPECT_EQ(more.width(), c.width) << c.locale;
+        EXPECT_EQ(printMode.width(), c.width) << c.locale;
+    }
+}
+
+TEST_F(AppMenus, MoreMenuOffersItsFiveRowsAndACellWithoutTapIsNoClickArea)
+{
+    TitleBarMoreDialog *more = openMore();
+    ASSERT_NE(more, nullptr);
+    QStringList titles;
+    for (DialogInfoCell *row : more->rows()) {
+        titles << row->title();
+        EXPECT_NE(row->click(), nullptr);
+    }
+    EXPECT_EQ(titles, (QStringList{en("generic_download") + " App", en("mine_change_unit"), en("mine_change_language"),
+                                   en("mine_version_update"), en("mine_about")}));
+
+    DialogInfoCell plain(QStringLiteral("plain"));
+    EXPECT_EQ(plain.click(), nullptr);
+    EXPECT_FALSE(plain.tap());
+    EXPECT_EQ(plain.textColor(), QColor::fromRgba(DialogInfoCell::kTextColor));
+}
+
+TEST_F(AppMenus, DownloadPanelStandsLeftOfTheMenu)
+{
+    TitleBarMoreDialog *more = openMore();
+    ASSERT_NE(more, nullptr);
+    more->rows().at(0)->tap();
+    settle();
+    QWidget *panel = more->panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->findChild<AppDownloadCodeDialog *>(), nullptr);
+    const QPoint menuLeft = more->mapTo(host.get(), QPoint(0, 0));
+    const QRect panelBox(panel->mapTo(host.get(), QPoint(0, 0)), panel->size());
+    EXPECT_EQ(panelBox.right() + 1, menuLeft.x());
+    EXPECT_FALSE(panel->findChild<QLabel *>(QStringLiteral("appDownloadCode"))->pixmap().isNull());
+}
+
+TEST_F(AppMenus, ChoosingAUnitTellsOnceAndClosesTheWholeMenu)
+{
+    CacheUtil::setUnit(UnitType::mm);
+    int changes = 0;
+    auto subscription = eventBus().on<UnitChangeEvent>([&](const UnitChangeEvent &) { ++changes; });
+    TitleBarMoreDialog *more = openMore();
+    ASSERT_NE(more, nullptr);
+    more->rows().at(1)->tap();
+    settle();
+    ASSERT_NE(more->panel(), nullptr);
+    auto *unit = more->panel()->findChild<AppUnitDialog *>();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->row(UnitType::mm)->isChecked());
+    EXPECT_EQ(unit->width(), AppUnitDialog::kWidth);
+
+    click(unit->row(UnitType::inch));
+    settle();
+    EXPECT_EQ(CacheUtil::getUnit(), UnitType::inch);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(checkTitleBarMoreDialog());
+    EXPECT_EQ(overlays().openCount(), 0);
+    CacheUtil::setUnit(UnitType::mm);
+}
+
+TEST_F(AppMenus, AboutAndLanguageCloseTheMenuBeforeTheirDialogOpens)
+{
+    QStringList built;
+    dialogPages().mineAbout = [&] {
+        built << (checkTitleBarMoreDialog() ? "about over menu" : "about alone");
+        return new QLabel(QStringLiteral("about"));
+    };
+    dialogPages().language = [&] {
+        built << (checkTitleBarMoreDialog() ? "language over menu" : "language alone");
+        return new QLabel(QStringLiteral("language"));
+    };
+    openMore()->rows().at(4)->tap();
+    settle();
+    EXPECT_TRUE(checkMineAboutDialog());
+    dismissMineAboutDialog();
+    openMore()->rows().at(2)->tap();
+    settle();
+    EXPECT_EQ(built, (QStringList{"about alone", "language alone"}));
+    EXPECT_EQ(overlays().openCount(), 1);
+    dialogPages().mineAbout = {};
+    dialogPages().language = {};
+}
+
+TEST_F(AppMenus, UpdateRowWithTheRunningVersionSaysLatestOnceAndAFailureIsANetworkError)
+{
+    countAlerts();
+    server.setDocument(QStringLiteral("version_latest"),
+                       {{"version", AppUtil::version}, {"mode", "TIP"}, {"content", "notes"},
+                        {"link", "https://example.com/dl"}});
+    auto check = TitleBarMoreDialog::onUpdate();
+    waitFor(check);
+    EXPECT_EQ(check.result(), AppUtil::UpdateCheck::shown);
+    EXPECT_EQ(alertsShown(), 1);
+    ASSERT_NE(top<BNAlertDialog>(), nullptr);
+    EXPECT_FALSE(checkUpdateDialog());
+    BNDialogHelper::dismiss();
+    settle();
+
+    // The server names no version: the row itself says "latest", once.
+    server.setDocument(QStringLiteral("version_latest"), nullptr);
+    check = TitleBarMoreDialog::onUpdate();
+    waitFor(check);
+    EXPECT_EQ(alertsShown(), 2);
+    BNDialogHelper::dismiss();
+    settle();
+
+    ApiScript broken;
+    broken.status = 500;
+    server.script(QStringLiteral("/api/v1/version/latest"), broken);
+    toasts.clear();
+    check = TitleBarMoreDialog::onUpdate();
+    waitFor(check);
+    EXPECT_EQ(check.result(), AppUtil::UpdateCheck::failed);
+    EXPECT_EQ(alertsShown(), 2);
+    EXPECT_TRUE(toasts.contains(en("dialog_net_error"))) << toasts.join('|').toStdString();
+}
+
+TEST_F(AppMenus, ForcedUpdateStaysOnAMaskClickAndAfterDownloading)
+{
+    showUpdateDialog(QStringLiteral("Faster printing"), true, false, QStringLiteral("https://example.com/dl"),
+                     QStringLiteral("9.0.0"));
+    settle();
+    auto *dialog = top<UpdateDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->width(), UpdateDialog::kWidth);
+    EXPECT_TRUE(dialog->actionBar()->negativeButton() == nullptr || dialog->actionBar()->negativeButton()->isHidden());
+    EXPECT_TRUE(dialog->titleLabel()->text().endsWith(" V9.0.0"));
+    clickAt(QPoint(5, 5));
+    EXPECT_TRUE(checkUpdateDialog());
+    click(dialog->actionBar()->positiveButton());
+    EXPECT_EQ(opened, QStringList{"https://example.com/dl"});
+    EXPECT_TRUE(checkUpdateDialog());
+}
+
+TEST_F(AppMenus, OrdinaryUpdateClosesAfterDownloadingAndOnlyWebLinksOpen)
+{
+    const struct {
+        const char *link;
+        bool opens;
+    } cases[] = {{"https://example.com/dl", true}, {"http://example.com/dl", true}, {"", false},
+                 {"file:///etc/passwd", false},    {"javascript:alert(1)", false}, {"ftp://example.com/x", false}};
+    for (const auto &c : cases) {
+        opened.clear();
+        showUpdateDialog(QStringLiteral("notes"), false, false, QString::fromLatin1(c.link), QStringLiteral("9.0.0"));
+        settle();
+        auto *dialog = top<UpdateDialog>();
+        ASSERT_NE(dialog, nullptr) << c.link;
+        EXPECT_TRUE(dialog->actionBar()->negativeButton()->isVisibleTo(dialog));
+        click(dialog->actionBar()->positiveButton());
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0) << c.link;
+        EXPECT_FALSE(checkUpdateDialog()) << c.link;
+    }
+    showUpdateDialog(QStringLiteral("notes"), false, false, QStringLiteral("https://example.com/dl"),
+                     QStringLiteral("9.0.0"));
+    settle();
+    clickAt(QPoint(5, 5));
+    EXPECT_FALSE(checkUpdateDialog());
+}
+
+TEST_F(AppMenus, PrintModeGivesTheChosenEntryOrNone)
+{
+    for (int row : {0, 1}) {
+        auto mode = showPrintModeDialog(anchor());
+        settle();
+        auto *menu = top<PrintModeDialog>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->rows().size(), 2);
+        menu->rows().at(row)->tap();
+        waitFor(mode);
+        EXPECT_EQ(mode.result(), std::optional<int>(row));
+    }
+    auto mode = showPrintModeDialog(anchor());
+    settle();
+    clickAt(QPoint(5, 600));
+    waitFor(mode);
+    EXPECT_EQ(mode.result(), std::nullopt);
+}
+
+TEST_F(AppMenus, PrintDebugSwitchMirrorsTheStoredFlagAndThePathIsCopied)
+{
+    CacheUtil::setPrintSaveLog(false);
+    PrinterUtil::debugPath = QStringLiteral("/tmp/cache/ospry/debug");
+    showPrintDebugDialog();
+    settle();
+    auto *dialog = top<PrintDebugDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->saveLog());
+    click(dialog->checkBox());
+    EXPECT_TRUE(CacheUtil::getPrintSaveLog());
+    EXPECT_TRUE(PrinterUtil::saveLog);
+    click(dialog->checkBox());
+    EXPECT_FALSE(CacheUtil::getPrintSaveLog());
+    EXPECT_FALSE(PrinterUtil::saveLog);
+
+    // Closing in between keeps what was stored last.
+    click(dialog->checkBox());
+    BNDialogHelper::dismiss();
+    settle();
+    showPrintDebugDialog();
+    settle();
+    ASSERT_NE(top<PrintDebugDialog>(), nullptr);
+    EXPECT_TRUE(top<PrintDebugDialog>()->saveLog());
+
+    click(top<PrintDebugDialog>()->pathLabel());
+    EXPECT_EQ(QApplication::clipboard()->text(), PrinterUtil::debugPath);
+    EXPECT_TRUE(toasts.contains(en("success_copy")));
+    CacheUtil::setPrintSaveLog(false);
+    PrinterUtil::saveLog = false;
+}
+
+TEST_F(AppMenus, HostPickerOffersOnlyHostsATokenMayReach)
+{
+    const QStringList hosts = {"http://127.0.0.1:8787", "http://127.0.0.1:8787", "http://api.example.com",
+                               "https://api-cn.tagwell.example", "ftp://api.example.com", "https://api.tagwell.example"};
+    EXPECT_EQ(HostPicker::offered(hosts), (QStringList{"http://127.0.0.1:8787", "http://127.0.0.1:8787",
+                                                       "https://api-cn.tagwell.example", "https://api.tagwell.example"}));
+    const QStringList list = HostPicker::hostList();
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list.at(0), list.at(1));
+    EXPECT_EQ(list.at(2), NetHost::regionalHost());
+    EXPECT_EQ(list.at(3), NetHost::globalHost());
+}
+
+TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestions)
+{
+    openWindow();
+    CacheUtil::setToken(QStringLiteral("secret"));
+    auto ended = HostPicker::choose(QStringLiteral("https://api-cn.tagwell.example"));
+    settle();
+    ASSERT_NE(alert(), nullptr); // "exit Tagwell?"
+    EXPECT_EQ(CacheUtil::getHostCustom(), QString());
+    press(BNDialogButtonType::positive);
+    waitFor(ended);
+    EXPECT_TRUE(ended.result());
+    EXPECT_EQ(CacheUtil::getHostCustom(), "https://api-cn.tagwell.example");
+    EXPECT_EQ(CacheUtil::getToken(), QString());
+    EXPECT_EQ(windowCloses, 1);
+
+    // The host in use keeps its token.
+    CacheUtil::setToken(QStringLiteral("secret"));
+    ended = HostPicker::choose(server.origin());
+    settle();
+    press(BNDialogButtonType::positive);
+    waitFor(ended);
+    EXPECT_EQ(CacheUtil::getToken(), "secret");
+    EXPECT_EQ(windowCloses, 2);
+}
+
+TEST_F(AppMenus, AnUnsavedLabelIsAskedAboutAndADismissedQuestionChangesNothing)
+{
+    openWindow();
+    QList<FakeTemplatePage *> pages = openLabels({"Box"});
+    pages.at(0)->old = false;
+    CacheUtil::setToken(QStringLiteral("secret"));
+    auto ended = HostPicker::choose(QStringLiteral("https://api-cn.tagwell.example"));
+    wait(AppChannel::kSaveTipDelayMs);
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_TRUE(log.contains("isOld Box"));
+    BNDialogHelper::dismiss();
+    waitFor(ended);
+    EXPECT_FALSE(ended.result());
+    EXPECT_EQ(CacheUtil::getHostCustom(), QString());
+    EXPECT_EQ(CacheUtil::getToken(), "secret");
+    EXPECT_EQ(windowCloses, 0);
+    EXPECT_EQ(tabTitles(), QStringList{"Box"});
+    CacheUtil::setToken(QString());
+}
+
+} // namespace app_menus_test

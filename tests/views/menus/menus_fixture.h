@@ -1,0 +1,74 @@
+// The main window's fixture with the local API server as the application's host, every toast and opened
+// address caught, and the menus installed in the dialog registry.
+#pragma once
+
+#include "views/main/main_fixture.h"
+
+#include "api_server/api_server.h"
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/launch_util.h"
+#include "app/utils/locale_util.h"
+#include "views/menus/app_menus.h"
+
+#include <QElapsedTimer>
+
+class MenusFixture : public MainFixture {
+protected:
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN})
+            CacheHelper::remove(QLatin1String(key));
+        ASSERT_TRUE(server.start());
+        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+        netClient().configNet();
+        netClient().clearErrorPause();
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        LaunchUtil::setOpener({[](const QUrl &) { return true; }, [this](const QUrl &address) {
+                                   opened << address.toString();
+                                   return true;
+                               }});
+        installDialogRegistryHooks();
+        AppMenus::install();
+    }
+    void TearDown() override
+    {
+        while (BNDialogHelper::dismiss())
+            settle();
+        settle();
+        LaunchUtil::resetOpener();
+        AppOverlay::setToastSink({});
+        qunsetenv(NetHost::developmentVariable);
+        setLanguage(QString());
+        MainFixture::TearDown();
+    }
+
+    static void setLanguage(const QString &code)
+    {
+        CacheUtil::setLanguage(code);
+        LocaleUtil::updateLocal();
+    }
+    // Waits for the network and the event bus.
+    static bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        settle();
+        return done();
+    }
+    QWidget *anchor()
+    {
+        auto *button = new QWidget(host.get());
+        button->setGeometry(900, 10, 40, 40);
+        button->show();
+        return button;
+    }
+
+    QTemporaryDir serverDir;
+    ApiServer server{serverDir.path()};
+    QStringList opened;
+};

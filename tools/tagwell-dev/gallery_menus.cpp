@@ -1,0 +1,66 @@
+// Gallery pictures of the application's menus and panels in English: the title-bar more menu and its
+// panels, the update dialog, the template and cloud-document menus, the print mode menu and the print
+// debug dialog.
+#include "gallery.h"
+
+#include "app/generated/app_translation.h"
+#include "design/bn_dialog_card.h"
+#include "design/bn_dialog_helper.h"
+#include "design/design_translation.h"
+#include "utils/printer_util.h"
+#include "views/menus/app_download_code_dialog.h"
+#include "views/menus/app_unit_dialog.h"
+#include "views/menus/cloud_doc_more_dialog.h"
+#include "views/menus/print_debug_dialog.h"
+#include "views/menus/print_mode_dialog.h"
+#include "views/menus/template_more_dialog.h"
+#include "views/menus/title_bar_more_dialog.h"
+#include "views/menus/update_dialog.h"
+
+namespace gallery_menus {
+
+QWidget *attached(QWidget *view)
+{
+    return new BNDialogCard(view, BNDialogHelper::kAttachRadius, BNDialogHelper::kAttachBlur,
+                            BNDialogHelper::kAttachSpread);
+}
+
+void menuPictures(gallery_dev::Gallery &g)
+{
+    using gallery_dev::inCard;
+    using gallery_dev::maskedBackdrop;
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+    });
+
+    g.save("title_bar_more", attached(new TitleBarMoreDialog));
+    g.save("app_unit_dialog", attached(new AppUnitDialog));
+    g.save("app_download_code", attached(new AppDownloadCodeDialog));
+    const QString notes = QStringLiteral("- Faster printing of data rows\n- Templates open from the command line\n"
+                                         "- The right bar shows your cloud storage\n- Fixes for system printers");
+    g.save("update_dialog", inCard(new UpdateDialog(QStringLiteral("1.6.0"), notes,
+                                                    QStringLiteral("https://www.tagwell.example/download"), false)),
+           {}, maskedBackdrop());
+    g.save("update_dialog_forced",
+           inCard(new UpdateDialog(QStringLiteral("2.0.0"), notes, QStringLiteral("https://www.tagwell.example/download"),
+                                   true)),
+           {}, maskedBackdrop());
+
+    TemplateBean label;
+    label.title = QStringLiteral("Box");
+    label.db_local = 1;
+    g.save("menu_template_more", attached(new TemplateMoreDialog(label, {false, true, true, true})));
+    DocBean doc;
+    doc.name = QStringLiteral("products.xlsx");
+    g.save("menu_cloud_doc_more", attached(new CloudDocMoreDialog(doc, FileDocType::excel, {true, true, true, true})));
+
+    g.save("print_mode_menu", attached(new PrintModeDialog));
+    const QString savedPath = PrinterUtil::debugPath;
+    PrinterUtil::debugPath = QStringLiteral("/home/ada/.cache/com.brennet.tagwell/ospry/debug");
+    g.save("print_debug_dialog", inCard(new PrintDebugDialog), {}, maskedBackdrop());
+    PrinterUtil::debugPath = savedPath;
+}
+
+} // namespace gallery_menus
+
+TAGWELL_GALLERY_PICTURES(gallery_menus::menuPictures);

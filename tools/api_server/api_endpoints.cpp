@@ -9,4 +9,5 @@ void registerApiEndpoints(ApiServer &server)
     registerVersionEndpoints(server);
     registerUserEndpoints(server);
     registerDocumentEndpoints(server);
+    registerMenuEndpoints(server);
 }

@@ -39,3 +39,6 @@ bool expireQrTicket(ApiServer &api, const QString &ticket);
 // "DOCUMENT_COUNT_LIMIT"; the limits are the documents "document_limit" and "template_limit", or
 // "document_limit:<user>" and "template_limit:<user>" for one user (100 when unset).
 void registerDocumentEndpoints(ApiServer &server);
+// The home page's banners (GET "/api/v1/banner/show", the document "banners" when set, only for the
+// position "HOME") and the rename of a template's title (POST "/api/v1/template/update-describe").
+void registerMenuEndpoints(ApiServer &server);

@@ -13,10 +13,10 @@
 #include "views/image/edit/image_edit_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
+#include "views/menus/app_menus.h"
 #include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/new_template/new_template_page.h"
-#include "views/menus/app_menus.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -184,16 +184,22 @@ ApiReply docModify(ApiServer &api, const ApiRequest &request)
     return documents.answer(changed);
 }
 
-// Drops the user's documents or templates whose ids the body's "ids" lists; unknown ids are ignored.
+// Drops the user's documents or templates whose ids the body's "ids" lists (or its one "id"); unknown ids are
+// ignored.
 ApiReply removeListed(ApiServer &api, const ApiRequest &request, const char *kind)
 {
     const Json body = request.json();
-    if (!body.is_object() || !body.contains("ids") || !body.at("ids").is_array())
+    Json ids;
+    if (body.is_object() && body.contains("ids"))
+        ids = body.at("ids");
+    else if (!docText(body, "id").isEmpty()) // a template menu removes one template and names it by "id"
+        ids = Json::array({body.at("id")});
+    if (!ids.is_array())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("ids are needed"));
     OwnList items(api, kind, request);
     Json kept = Json::array();
     for (const Json &item : items.items) {
-        const bool listed = std::any_of(body.at("ids").begin(), body.at("ids").end(), [&](const Json &id) {
+        const bool listed = std::any_of(ids.begin(), ids.end(), [&](const Json &id) {
             return id.is_string() && id.get<std::string>() == item.value("id", std::string());
         });
         if (!listed)

@@ -48,10 +48,8 @@ QFuture<bool> HostPicker::choose(const QString &host)
                       return QtFuture::makeReadyFuture(false);
                   CacheUtil::setHostCustom(*origin);
                   // A token goes only to the origin that issued it.
-                  if (*origin != NetHost::acceptedHost(netClient().baseUrl())) {
-                      CacheUtil::setToken(QString());
-                      CacheUtil::setTokenOrigin(QString());
-                  }
+                  if (*origin != NetHost::acceptedHost(netClient().baseUrl()))
+                      netClient().storeToken(QString());
                   return AppChannel::closeApp().then([] { return true; });
               })
         .unwrap();

@@ -61,11 +61,15 @@ protected:
         EXPECT_TRUE(stored.has_value());
         return stored.value_or(bean);
     }
+    void signIn()
+    {
+        server.addUser(QStringLiteral("u1"));
+        netClient().storeToken(server.issueToken(QStringLiteral("u1")));
+    }
     // Signs a user in with one cloud template of that id.
     void signInWithCloudTemplate(const QString &id, const QString &title)
     {
-        server.addUser(QStringLiteral("u1"));
-        CacheUtil::setToken(server.issueToken(QStringLiteral("u1")));
+        signIn();
         server.setDocument(QStringLiteral("templates:u1"),
                            Json::array({{{"id", id.toStdString()}, {"title", title.toStdString()}}}));
     }
@@ -249,8 +253,7 @@ TEST_F(TemplateMenus, MenuRowsFollowTheFlagsAndDeleteIsRed)
 
 TEST_F(TemplateMenus, AnSqlConnectionsMenuOffersOnlyDeleteAndItsRequestNamesTheKind)
 {
-    server.addUser(QStringLiteral("u1"));
-    CacheUtil::setToken(server.issueToken(QStringLiteral("u1")));
+    signIn();
     DocBean connection;
     connection.id = QStringLiteral("d1");
     connection.name = QStringLiteral("stock");

@@ -181,14 +181,20 @@ TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
 
 TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
 {
-    BOspry::setLibraryPath(QStringLiteral("/nonexistent/libbosprylib.so"));
+    // A printer the system does not have: the library is there and answers, and the job fails in it,
+    // whichever jobs this process ran before.
+    AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Missing Printer"), QStringLiteral("Tagwell Missing Printer"));
+    // Records of earlier jobs in this process are neither this job's nor its notice.
+    settle();
+    records = 0;
+    const int recordsBefore = recordFiles();
     EXPECT_FALSE(PrinterUtil::printTemplate(1, 0, 0, false, label()));
     EXPECT_FALSE(PrinterUtil::printTemplateSerial(true, 1, 2, 0, 0, false, 1, label()));
     settle();
     EXPECT_EQ(PrinterUtil::printingCount, 0);
     EXPECT_EQ(toasts, QStringList({"Print failed", "Print failed"}));
     EXPECT_EQ(records, 0);
-    EXPECT_EQ(recordFiles(), 0);
+    EXPECT_EQ(recordFiles(), recordsBefore);
 }
 
 TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)

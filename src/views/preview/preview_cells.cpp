@@ -106,6 +106,42 @@ private:
     QLabel *m_label = nullptr;
 };
 
+// The grey line of the two-colour switch. The switch keeps its own size and stands centred on the line;
+// only its track shows, the rest of its box is clear.
+class SwitchRow : public QWidget {
+public:
+    static constexpr int kHeight = 30;
+
+    SwitchRow(const QString &label, bool value, std::function<void(bool)> onChanged)
+        : m_toggle(new BNSwitch(value, std::move(onChanged), this))
+    {
+        setFixedHeight(kHeight);
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(10, 0, BNSwitchContent::kBoxSize.width(), 0);
+        line->addWidget(styled(new QLabel(label), kHeadingColor, 12), 1);
+    }
+    BNSwitch *toggle() const { return m_toggle; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const QSize box = BNSwitchContent::kBoxSize;
+        m_toggle->setGeometry(width() - box.width(), (height() - box.height()) / 2, box.width(), box.height());
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(kLightGrey));
+        painter.drawRoundedRect(rect(), 4, 4);
+    }
+
+private:
+    BNSwitch *m_toggle;
+};
+
 QVBoxLayout *cellColumn(QWidget *cell)
 {
     cell->setFixedHeight(kPreviewCellHeight);
@@ -240,17 +276,7 @@ PreviewSwitchCell::PreviewSwitchCell(const QString &title, bool value, std::func
     headingRow->addStretch(1);
     column->addLayout(headingRow);
 
-    auto *row = new QWidget;
-    row->setFixedHeight(30);
-    row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(QStringLiteral("background: #F5F5F6; border-radius: 4px;"));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(10, 0, 0, 0);
-    line->addWidget(styled(new QLabel(text("print_enable_double_color")), kHeadingColor, 12), 1);
-    auto *toggle = new BNSwitch(value, std::move(onChanged));
-    // The switch at 0.8 of its size.
-    toggle->setFixedSize(BNSwitchContent::kBoxSize * 0.8);
-    line->addWidget(toggle);
+    auto *row = new SwitchRow(text("print_enable_double_color"), value, std::move(onChanged));
     column->addWidget(row);
 }
 

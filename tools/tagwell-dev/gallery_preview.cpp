@@ -1,0 +1,165 @@
+// Gallery pictures of the print previews: one label, data rows with the range cell and collate box,
+// serial numbers, PDF labels, and a round label turned and mirrored. Labels are rendered from a small
+// document of a product name and its barcode.
+#include "gallery.h"
+
+#include "app/utils/app_limit.h"
+#include "app/utils/app_util.h"
+#include "vevuzevido/entity/lv_excel_entity.h"
+#include "vevuzevido/entity/lv_variable_link.h"
+#include "vevuzevido/entity/mv_barcode_adapter.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/utils/mivora_json.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "views/home/pdf/pdf_image_util.h"
+#include "views/preview/pdf/preview_pdf_page.h"
+#include "views/preview/template/excel/preview_template_excel_page.h"
+#include "views/preview/template/preview_template_page.h"
+#include "views/preview/template/serial/preview_template_serial_page.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace gallery_preview {
+
+template <class T>
+T waited(QFuture<T> future)
+{
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return future.result();
+}
+
+// Product labels of 50 x 30 mm, one per row.
+QList<LabelTemplateStoragePtr> productRows(const QSizeF &size)
+{
+    MivoraControllerArgs args;
+    args.size = size;
+    MivoraController editor(args);
+    MvTextNodeArgs name;
+    name.variable = QStringLiteral("Product");
+    name.varValue = QStringLiteral("Product");
+    editor.add(std::make_shared<MvTextNode>(QStringLiteral("name"), std::nullopt, QPointF(8, 8), QStringLiteral("Product"),
+                                            14, 0, name));
+    MvBarcodeAdapter barcodes({}, NodeCode::barcode);
+    LabelNodePtr code = barcodes.createNode(editor, {.code = NodeCode::barcode}, {8, 40}, std::nullopt).result();
+    code->setVariable(QStringLiteral("Code"));
+    editor.add(code);
+    editor.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("Product"), QStringList{"name"}),
+                            std::make_shared<LvVariableLink>(QStringLiteral("Code"), QStringList{code->key})};
+    auto excel = std::make_shared<LvExcelEntity>();
+    excel->fileName = QStringLiteral("products.csv");
+    excel->headers = {LvExcelHeader{.columnIdx = 0, .header = QStringLiteral("Name"), .variable = QStringLiteral("Product")},
+                      LvExcelHeader{.columnIdx = 1, .header = QStringLiteral("Code"), .variable = QStringLiteral("Code")}};
+    const QList<QStringList> rows{{"Green tea 250 g", "4006381333931"}, {"Oat biscuits", "4006381333948"},
+                                  {"Lemon soap", "4006381333955"},     {"Rye bread", "4006381333962"},
+                                  {"Honey 500 g", "4006381333979"},    {"Sea salt", "4006381333986"}};
+    return editor.importExcel(excel, rows).value_or(QList<LabelTemplateStoragePtr>());
+}
+
+TemplateBean productLabel(const LabelTemplateStoragePtr &row, const QSizeF &size)
+{
+    TemplateBean bean;
+    bean.title = QStringLiteral("Green tea shelf label");
+    bean.width = size.width();
+    bean.height = size.height();
+    bean.column_count = 1;
+    bean.editCoverData = waited(MivoraJson::toImageBackgroundImage(row, AppLimit::templateImageRatio(size),
+                                                                   AppLimit::templateImageRadius(size)))
+                             .pngBytes;
+    bean.printData = bean.editCoverData;
+    return bean;
+}
+
+// Cut labels of a PDF: a box label with a heading and an address block.
+HomePdfPreviewBean pdfJob()
+{
+    HomePdfPreviewBean job;
+    job.file.name = QStringLiteral("shipping_labels.pdf");
+    job.setting.paperWidth = 60;
+    job.setting.paperHeight = 40;
+    job.setting.printIndex = 0;
+    for (int at = 1; at <= 4; ++at) {
+        QImage page(720, 480, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setPen(QPen(Qt::black, 6));
+        painter.drawRect(20, 20, 680, 440);
+        QFont heading = painter.font();
+        heading.setPixelSize(64);
+        heading.setBold(true);
+        painter.setFont(heading);
+        painter.drawText(QRect(50, 50, 620, 90), Qt::AlignLeft, QStringLiteral("PARCEL %1 / 4").arg(at));
+        QFont body = heading;
+        body.setPixelSize(36);
+        body.setBold(false);
+        painter.setFont(body);
+        painter.drawText(QRect(50, 170, 620, 250), Qt::AlignLeft,
+                         QStringLiteral("Harbour Street 12\n2000 Portside\nFragile - keep dry"));
+        painter.end();
+        job.images << HomePdfDetailBean(PdfImageUtil::covertImage(page));
+    }
+    return job;
+}
+
+void previewPictures(gallery_dev::Gallery &g)
+{
+    const DeviceBean saved = AppUtil::cur_device;
+    DeviceBean printer(QStringLiteral("Office Label Printer"), QStringLiteral("Office Label Printer"));
+    printer.attribute.enable_red_black_print = true;
+    AppUtil::cur_device = printer;
+    AppUtil::setCurDeviceName();
+
+    const QSizeF size(50, 30);
+    const QList<LabelTemplateStoragePtr> rows = productRows(size);
+    const TemplateBean label = productLabel(rows.value(0), size);
+    const auto settle = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+
+    {
+        auto *page = new PreviewTemplatePage(label);
+        settle();
+        g.save(QStringLiteral("print_preview_single"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        auto *page = new PreviewTemplateExcelPage(2, label, rows);
+        settle();
+        page->util().copies.setText(QStringLiteral("2"));
+        page->util().onChangeRange(2);
+        page->util().from.setText(QStringLiteral("2"));
+        page->util().to.setText(QStringLiteral("5"));
+        page->util().onCollate();
+        g.save(QStringLiteral("print_preview_rows"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        auto *page = new PreviewTemplateSerialPage(label);
+        settle();
+        page->util().serialCount.setText(QStringLiteral("20"));
+        page->util().onSerialChange();
+        page->util().onChangeRange(0);
+        g.save(QStringLiteral("print_preview_serial"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        auto *page = new PreviewPdfPage(pdfJob());
+        settle();
+        page->util().needEditPage();
+        page->util().onNextPage();
+        g.save(QStringLiteral("print_preview_pdf"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        const QSizeF round(40, 40);
+        TemplateBean badge = productLabel(productRows(round).value(2), round);
+        badge.title = QStringLiteral("Round lid label");
+        badge.type = 1;
+        auto *page = new PreviewTemplatePage(badge);
+        settle();
+        page->util().onChangeDirection(1);
+        page->util().onChangeMirror(1);
+        g.save(QStringLiteral("print_preview_round"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    AppUtil::cur_device = saved;
+    AppUtil::setCurDeviceName();
+}
+
+} // namespace gallery_preview
+
+TAGWELL_GALLERY_PICTURES(gallery_preview::previewPictures);

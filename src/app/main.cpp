@@ -16,7 +16,9 @@
 #include "views/menus/app_menus.h"
 #include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
+#include "views/template/local/template_local_page.h"
 #include "views/template/new_template/new_template_page.h"
+#include "views/template/open/template_open_page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -70,6 +72,8 @@ int main(int argc, char *argv[])
     TemplateCustomPage::installPage();
     PreviewPages::install();
     AppMenus::install();
+    TemplateLocalPage::installPane();
+    TemplateOpenPage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

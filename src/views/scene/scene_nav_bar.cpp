@@ -15,25 +15,25 @@
 SceneNavBar::SceneNavBar(SceneNavBarArgs args, QWidget *parent) : QWidget(parent), m_args(std::move(args))
 {
     setFixedHeight(kHeight);
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(20, 0, 20, 1);
-    m_row->setSpacing(12);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 0, 20, 1);
+    row->setSpacing(12);
     m_input = new SceneNavInput(m_args.textFocusNode, m_args.textController, m_args.onSearch, this);
-    m_row->addWidget(m_input, 1);
+    row->addWidget(m_input, 1);
     if (m_args.showClear) {
         m_clear = menu(QStringLiteral("nav_clear.png"), m_args.onClear, QStringLiteral("generic_clean"));
-        m_row->addWidget(m_clear);
+        row->addWidget(m_clear);
     }
     m_refresh = new RotationAnimationTap(scene_style::picture(QStringLiteral("nav/nav_refresh.png"), kIcon),
                                          QSize(kIcon, kIcon), m_args.onRefresh);
     m_refresh->setFixedSize(kBox, kBox);
     scene_style::attachTooltip(m_refresh, QStringLiteral("generic_refresh"));
-    m_row->addWidget(m_refresh);
+    row->addWidget(m_refresh);
     m_switch = new SceneNavSwitch(m_args.isGrid, m_args.onSwitch);
-    m_row->addWidget(m_switch);
+    row->addWidget(m_switch);
     m_service = menu(QStringLiteral("nav_call.png"), [] { showCustomerServiceDialog(); },
                      QStringLiteral("mine_customer_service"));
-    m_row->addWidget(m_service);
+    row->addWidget(m_service);
 }
 
 BNClick *SceneNavBar::menu(const QString &pictureName, std::function<void()> onTap, const QString &tooltipKey)
@@ -51,15 +51,7 @@ BNClick *SceneNavBar::menu(const QString &pictureName, std::function<void()> onT
 
 void SceneNavBar::setGrid(bool isGrid)
 {
-    if (isGrid == m_args.isGrid)
-        return;
-    m_args.isGrid = isGrid;
-    auto *fresh = new SceneNavSwitch(isGrid, m_args.onSwitch);
-    delete m_row->replaceWidget(m_switch, fresh);
-    // The old switch may be the one being tapped.
-    m_switch->hide();
-    m_switch->deleteLater();
-    m_switch = fresh;
+    m_switch->setGrid(isGrid);
 }
 
 void SceneNavBar::paintEvent(QPaintEvent *)

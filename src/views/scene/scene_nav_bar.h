@@ -8,7 +8,6 @@
 
 class BNClick;
 class BNTextController;
-class QHBoxLayout;
 class RotationAnimationTap;
 class SceneFocusNode;
 class SceneNavInput;
@@ -51,7 +50,6 @@ protected:
 
 private:
     SceneNavBarArgs m_args;
-    QHBoxLayout *m_row;
     SceneNavInput *m_input;
     BNClick *m_clear = nullptr;
     RotationAnimationTap *m_refresh;

@@ -37,20 +37,40 @@ QString SceneNavSwitch::pictureName(bool gridSegment, bool selected)
 }
 
 SceneNavSwitch::SceneNavSwitch(bool isGrid, std::function<void(bool isGrid)> onSwitch, QWidget *parent)
-    : QWidget(parent), m_isGrid(isGrid)
+    : QWidget(parent), m_isGrid(isGrid), m_onSwitch(std::move(onSwitch))
 {
     setFixedSize(kWidth, kHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
-    m_grid = segment(true, isGrid, [onSwitch] {
-        if (onSwitch)
-            onSwitch(true);
-    });
-    m_list = segment(false, !isGrid, [onSwitch] {
-        if (onSwitch)
-            onSwitch(false);
-    });
+    build();
+}
+
+void SceneNavSwitch::setGrid(bool isGrid)
+{
+    if (isGrid == m_isGrid)
+        return;
+    m_isGrid = isGrid;
+    // The old segments may hold the tap that led here.
+    for (BNClick *old : {m_grid, m_list}) {
+        layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    build();
+}
+
+void SceneNavSwitch::build()
+{
+    const auto report = [onSwitch = m_onSwitch](bool grid) {
+        return [onSwitch, grid] {
+            if (onSwitch)
+                onSwitch(grid);
+        };
+    };
+    m_grid = segment(true, m_isGrid, report(true));
+    m_list = segment(false, !m_isGrid, report(false));
+    auto *row = static_cast<QHBoxLayout *>(layout());
     row->addWidget(m_grid, 1);
     row->addWidget(m_list, 1);
 }

@@ -17,6 +17,8 @@ public:
     // A tap on either segment reports its value, also on the segment already selected.
     SceneNavSwitch(bool isGrid, std::function<void(bool isGrid)> onSwitch, QWidget *parent = nullptr);
 
+    // Shows the other segment selected; the segments are made again, the switch stays.
+    void setGrid(bool isGrid);
     bool isGrid() const { return m_isGrid; }
     BNClick *gridSegment() const { return m_grid; }
     BNClick *listSegment() const { return m_list; }
@@ -27,7 +29,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void build();
+
     bool m_isGrid;
+    std::function<void(bool)> m_onSwitch;
     BNClick *m_grid;
     BNClick *m_list;
 };

@@ -20,6 +20,8 @@ SliverCellView::SliverCellView(QWidget *parent) : QScrollArea(parent), m_content
 void SliverCellView::setGrid(const SliverGridDelegateWithFixedSize &delegate)
 {
     m_grid = delegate;
+    // The old builder makes the other kind of cell; the caller's setItems brings the new one.
+    m_builder = {};
     clearCells();
     relayout();
 }
@@ -29,6 +31,7 @@ void SliverCellView::setList(int rowHeight, int gap)
     m_grid.reset();
     m_rowHeight = rowHeight;
     m_rowGap = gap;
+    m_builder = {};
     clearCells();
     relayout();
 }

@@ -23,9 +23,9 @@ public:
 
     explicit SliverCellView(QWidget *parent = nullptr);
 
-    // Tiles placed by the delegate; the cells built so far are dropped.
+    // Tiles placed by the delegate; the cells built so far and the builder are dropped.
     void setGrid(const SliverGridDelegateWithFixedSize &delegate);
-    // One row per item across the whole width; the cells built so far are dropped.
+    // One row per item across the whole width; the cells built so far and the builder are dropped.
     void setList(int rowHeight, int gap);
     void setPadding(QMargins padding);
     // A new item count and builder; cells already built are handed to the builder again.

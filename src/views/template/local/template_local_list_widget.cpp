@@ -1,0 +1,158 @@
+#include "views/template/local/template_local_list_widget.h"
+
+#include "views/template/local/template_local_page_util.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/file_util.h"
+#include "app/utils/locale_text_util.h"
+#include "design/bn_number_pagination.h"
+#include "views/scene/scene_empty_page.h"
+#include "views/template/subview/scene_check_bar.h"
+#include "views/template/subview/sliver_cell_view.h"
+#include "views/template/subview/template_grid_cell.h"
+#include "views/template/subview/template_list_cell.h"
+#include "views/template/subview/template_tip.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMargin = 20;
+
+} // namespace
+
+TemplateLocalListWidget::TemplateLocalListWidget(TemplateLocalPageUtil *pageUtil, bool showCheckBar, bool showTip,
+                                                 QWidget *parent)
+    : QWidget(parent), m_util(pageUtil), m_showCheckBar(showCheckBar), m_showTip(showTip)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    rebuild();
+}
+
+TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const
+{
+    const TemplateBean &bean = m_util->templates.at(index);
+    TemplateCellArgs args;
+    if (bean.editCoverData)
+        args.cover = *bean.editCoverData;
+    args.title = bean.title;
+    args.time = bean.displayTime;
+    args.width = bean.width;
+    args.height = bean.height;
+    args.coverHeight = SliverGridDelegateWithFixedSize::kTileWidth;
+    args.isFileError = bean.localFileError;
+    args.isMoreOpen = bean.moreMenuOpen;
+    args.showMore = true;
+    args.showTime = true;
+    args.showStatus = !bean.isSaveNet();
+    args.isLocalFile = !CacheHelper::internalFilePath(bean.db_filePath);
+    args.isCheck = bean.listSelected;
+    args.checkable = m_showCheckBar;
+    const QPointer<TemplateLocalPageUtil> util = m_util;
+    args.onTap = [util, index] {
+        if (util)
+            util->onTapScene(index);
+    };
+    args.onMore = [util, index](QWidget *button) {
+        if (util)
+            util->onMore(button, index);
+    };
+    args.onCheck = [util, index] {
+        if (util)
+            util->onCheckOne(index);
+    };
+    return args;
+}
+
+template <class T>
+void TemplateLocalListWidget::replace(T *&slot, T *fresh, int position)
+{
+    // The old part may hold the button whose press led to this rebuild.
+    if (slot) {
+        m_column->removeWidget(slot);
+        slot->hide();
+        slot->deleteLater();
+    }
+    slot = fresh;
+    if (fresh)
+        m_column->insertWidget(position, fresh);
+}
+
+void TemplateLocalListWidget::rebuild()
+{
+    if (!m_util)
+        return;
+    const QPointer<TemplateLocalListWidget> self(this);
+    m_util->onUpdate = [self] {
+        if (self)
+            self->rebuild();
+    };
+    TemplateLocalPageUtil &util = *m_util;
+    if (util.templates.isEmpty()) {
+        replace<SceneCheckBar>(m_checkBar, nullptr, 0);
+        replace<TemplateTip>(m_tip, nullptr, 0);
+        replace<SliverCellView>(m_cells, nullptr, 0);
+        replace<BNNumberPagination>(m_pagination, nullptr, 0);
+        const QString key = util.isLoading ? QStringLiteral("refresh_header_loading")
+                            : util.isSearch ? QStringLiteral("empty_search")
+                                            : QStringLiteral("empty_template");
+        SceneEmptyPageArgs args;
+        args.text = LocaleTextUtil::text(key);
+        args.isSearch = !util.isLoading && !util.keyword.isEmpty();
+        replace(m_empty, new SceneEmptyPage(args), 0);
+        return;
+    }
+    replace<SceneEmptyPage>(m_empty, nullptr, 0);
+    int position = 0;
+    if (m_showCheckBar) {
+        const QPointer<TemplateLocalPageUtil> owner = m_util;
+        replace<SceneCheckBar>(m_checkBar,
+                new SceneCheckBar(util.isCheckAll, util.checkCount, [owner] { if (owner) owner->onCheckAll(); },
+                                  [owner] { if (owner) owner->onDelete(); }),
+                position++);
+    }
+    const bool tipShown = m_showTip && FileUtil::lastDocCount && FileUtil::lastDocCount->leave_total <= 0;
+    if (tipShown != (m_tip != nullptr))
+        replace(m_tip, tipShown ? new TemplateTip : nullptr, position);
+    position += tipShown ? 1 : 0;
+
+    if (!m_cells) {
+        m_cells = new SliverCellView;
+        m_cells->setPadding(QMargins(kMargin, kMargin, kMargin, kMargin));
+        m_column->insertWidget(position, m_cells, 1);
+        m_shownGrid = !util.isGrid;
+    }
+    if (m_shownGrid != util.isGrid) {
+        m_shownGrid = util.isGrid;
+        if (util.isGrid)
+            m_cells->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
+        else
+            m_cells->setList(TemplateListCell::kHeight, 0);
+    }
+    const bool grid = util.isGrid;
+    m_cells->setItems(int(util.templates.size()), [this, grid](int index, QWidget *existing) -> QWidget * {
+        const TemplateCellArgs args = cellArgs(index);
+        auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
+                          : qobject_cast<TemplateListCell *>(existing);
+        if (cell) {
+            cell->setArgs(args);
+            return cell;
+        }
+        return grid ? static_cast<QWidget *>(new TemplateGridCell(args)) : new TemplateListCell(args);
+    });
+    ++position;
+
+    BNNumberPagination *pagination = nullptr;
+    if (util.totalPage > 1) {
+        const QPointer<TemplateLocalPageUtil> owner = m_util;
+        pagination = new BNNumberPagination(util.totalPage, util.page - 1, [owner](int index) {
+            if (owner)
+                owner->onPageChange(index);
+        });
+        const int side = util.pageType == TemplateLocalPageType::open ? 0 : kMargin;
+        pagination->setContentsMargins(side, 10, side, 10);
+    }
+    replace(m_pagination, pagination, position);
+}

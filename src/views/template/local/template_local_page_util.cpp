@@ -1,0 +1,313 @@
+#include "views/template/local/template_local_page_util.h"
+
+#include "app/net/net_client.h"
+#include "app/net/net_response.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/app_database.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/save_util.h"
+#include "app/utils/template_util.h"
+#include "design/bn_dialog_helper.h"
+#include "kesql/future_task.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/main_logic.h"
+#include "views/main/template_tab_page.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+// The kit's alert with a red delete button; true when the user chose to delete.
+QFuture<bool> confirmDelete(const char *title, const char *message)
+{
+    BNMessageAlertOptions options;
+    options.title = tr(title);
+    options.negativeText = tr("generic_cancel");
+    options.warning = true;
+    return BNDialogHelper::showMessageAlertDialog(tr(message), tr("generic_delete"), options)
+        .then([](const std::optional<BNDialogButtonType> &answer) { return answer == BNDialogButtonType::positive; });
+}
+
+void deleteLocal(const TemplateBean &bean)
+{
+    CacheUtil::dbDeleteTemplate(bean.db_id, bean.db_filePath, bean.db_fileBookmark, bean.id);
+    SaveUtil::removeRelativeTemplate(bean);
+}
+
+} // namespace
+
+TemplateLocalPageUtil::TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, QObject *parent)
+    : QObject(parent), pageType(pageType), isSearch(isSearch)
+{
+    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+        if (message.is<CloudCountEvent>() || message.is<UnitChangeEvent>()) {
+            updateUI();
+        } else if (const auto *grid = message.as<SearchBarGridTemplateLocalEvent>()) {
+            if (grid->pageType == templateLocalPageTypeName(this->pageType) && grid->isGrid != isGrid) {
+                isGrid = grid->isGrid;
+                updateUI();
+            }
+        } else if (const auto *refresh = message.as<SearchBarRefreshTemplateLocalEvent>()) {
+            if (refresh->pageType == templateLocalPageTypeName(this->pageType) && !this->isSearch)
+                onSearchBarRefresh();
+        } else if (const auto *saved = message.as<TemplateUtilLocalRefreshEvent>()) {
+            if (!saved->data)
+                return;
+            for (TemplateBean &bean : templates) {
+                if (bean.db_id == saved->data->db_id) {
+                    bean.id = saved->data->id;
+                    bean.db_saveNet = saved->data->db_saveNet;
+                    bean.visibility = saved->data->visibility;
+                    updateUI();
+                    return;
+                }
+            }
+        } else if (message.is<TemplateLocalDeleteEvent>()) {
+            onDeleted();
+        } else if (message.is<TemplateLocalRefreshEvent>() || message.is<UserChangeEvent>()) {
+            onRefresh();
+        }
+    });
+}
+
+QFuture<QList<TemplateBean>> TemplateLocalPageUtil::loadLocalTemplateData() const
+{
+    TemplateQuery query;
+    query.title = keyword;
+    const std::optional<QList<Template>> rows =
+        CacheDBUtil::appDatabase().queryTemplates(query, (page - 1) * pageSize);
+    // Reading and decoding the files (covers included) is what takes time; the rows came from the
+    // database here, on its own thread.
+    return QtConcurrent::run([rows = rows.value_or(QList<Template>())] {
+        QList<TemplateBean> beans;
+        beans.reserve(rows.size());
+        for (const Template &row : rows)
+            beans.append(CacheDBUtil::changeTemplate(row));
+        return beans;
+    });
+}
+
+QFuture<bool> TemplateLocalPageUtil::loadTemplateData()
+{
+    const int generation = ++m_loadGeneration;
+    isLoading = true;
+    templates.clear();
+    TemplateQuery query;
+    query.title = keyword;
+    const int pages = int(CacheUtil::dbQueryTemplateTotalPage(query));
+    return loadLocalTemplateData().then(this, [this, generation, pages](const QList<TemplateBean> &loaded) {
+        // A slower, older load must not overwrite the page or search asked for since.
+        if (generation != m_loadGeneration)
+            return false;
+        totalPage = std::max(1, pages);
+        templates = loaded;
+        isLoading = false;
+        updateCheckCount();
+        updateUI();
+        return true;
+    });
+}
+
+QFuture<bool> TemplateLocalPageUtil::loadData()
+{
+    return loadTemplateData();
+}
+
+QFuture<bool> TemplateLocalPageUtil::onRefresh()
+{
+    page = 1;
+    return loadData();
+}
+
+QFuture<bool> TemplateLocalPageUtil::onSearchBarRefresh()
+{
+    return loadData();
+}
+
+QFuture<bool> TemplateLocalPageUtil::onPageChange(int index)
+{
+    page = index + 1;
+    updateUI();
+    return loadData();
+}
+
+void TemplateLocalPageUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}
+
+void TemplateLocalPageUtil::updateCheckCount()
+{
+    checkCount = 0;
+    isCheckAll = false;
+    if (templates.isEmpty())
+        return;
+    for (const TemplateBean &bean : templates)
+        checkCount += bean.listSelected ? 1 : 0;
+    isCheckAll = checkCount == templates.size();
+}
+
+void TemplateLocalPageUtil::onCheckOne(int index)
+{
+    if (index < 0 || index >= templates.size())
+        return;
+    templates[index].listSelected = !templates[index].listSelected;
+    updateCheckCount();
+    updateUI();
+}
+
+void TemplateLocalPageUtil::onCheckAll()
+{
+    if (templates.isEmpty()) {
+        AppOverlay::toastKey(QStringLiteral("empty_data"));
+        return;
+    }
+    isCheckAll = !isCheckAll;
+    for (TemplateBean &bean : templates)
+        bean.listSelected = isCheckAll;
+    updateCheckCount();
+    updateUI();
+}
+
+QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)
+{
+    if (!bean.localFileError)
+        co_return false;
+    co_await offerDelete(std::move(bean));
+    co_return true;
+}
+
+QFuture<void> TemplateLocalPageUtil::offerDelete(TemplateBean bean)
+{
+    if (!co_await confirmDelete("dialog_template_unavailable", "dialog_template_unavailable_tip"))
+        co_return;
+    deleteLocal(bean);
+    eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
+}
+
+QFuture<void> TemplateLocalPageUtil::onTapScene(int index)
+{
+    if (index < 0 || index >= templates.size())
+        co_return;
+    const TemplateBean bean = templates[index];
+    const TemplateLocalPageType type = pageType;
+    if (co_await checkFileError(bean))
+        co_return;
+    if (type == TemplateLocalPageType::open)
+        dismissTemplateOpenDialog();
+    TemplateBean copy = bean.copyNew();
+    copy.listSelected = false;
+    copy.moreMenuOpen = false;
+    MainLogic::openTemplate(copy);
+}
+
+QFuture<void> TemplateLocalPageUtil::onMore(QWidget *context, int index)
+{
+    if (index < 0 || index >= templates.size())
+        co_return;
+    const QPointer<TemplateLocalPageUtil> self(this);
+    const TemplateBean bean = templates[index];
+    if (co_await checkFileError(bean))
+        co_return;
+    if (!self)
+        co_return;
+    const auto flagOpen = [self, dbId = bean.db_id](bool open) {
+        if (!self)
+            return;
+        for (TemplateBean &shown : self->templates) {
+            if (shown.db_id == dbId)
+                shown.moreMenuOpen = open;
+        }
+        self->updateUI();
+    };
+    flagOpen(true);
+    TemplateMoreOptions options;
+    options.fromOpen = pageType == TemplateLocalPageType::open;
+    options.showOpenFilePath = true;
+    options.showCopy = false;
+    showTemplateMoreDialog(context, [flagOpen] { flagOpen(false); }, bean, options);
+}
+
+bool TemplateLocalPageUtil::cannotDeleteSome()
+{
+    for (TemplateBean &bean : templates) {
+        if (!bean.listSelected)
+            continue;
+        if (!TemplateUtil::canUpdate(bean)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
+            return true;
+        }
+        if (MainLogic::getTemplateWidget(bean)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_open_close"));
+            return true;
+        }
+    }
+    return false;
+}
+
+QFuture<void> TemplateLocalPageUtil::onDelete()
+{
+    if (cannotDeleteSome())
+        co_return;
+    const QPointer<TemplateLocalPageUtil> self(this);
+    if (!co_await confirmDelete("template_delete", "dialog_delete_record") || !self)
+        co_return;
+    co_await AppOverlay::behindLoading(deleteSome());
+}
+
+QFuture<bool> TemplateLocalPageUtil::deleteSome()
+{
+    QList<TemplateBean> checked;
+    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+    for (const TemplateBean &bean : templates) {
+        if (!bean.listSelected)
+            continue;
+        checked << bean;
+        if (bean.visibility != QLatin1String("PUBLIC") && !bean.id.isEmpty())
+            ids.push_back(bean.id.toStdString());
+    }
+    m_deletedWholePage = !checked.isEmpty() && checked.size() == templates.size();
+    bool cloudRemoved = true;
+    if (!ids.empty()) {
+        NetClient::Options options;
+        options.showErrorToast = false;
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        body["ids"] = std::move(ids);
+        const std::optional<NetResponse> answer =
+            co_await netClient().post<NetResponse>(QStringLiteral("/api/v1/template/remove"), body, {}, options);
+        cloudRemoved = answer && !answer->failure();
+        if (cloudRemoved)
+            eventBus().fire(TemplateNetDeleteEvent{});
+    }
+    // The local copies go whatever the cloud answered; the user is told when the cloud kept its copies.
+    for (const TemplateBean &bean : checked)
+        deleteLocal(bean);
+    eventBus().fire(TemplateLocalDeleteEvent{});
+    AppOverlay::toastKey(cloudRemoved ? QStringLiteral("success_delete") : QStringLiteral("failure_delete"));
+    co_return true;
+}
+
+void TemplateLocalPageUtil::onDeleted()
+{
+    const bool wholePage = m_deletedWholePage;
+    m_deletedWholePage = false;
+    if (totalPage == 1 || page == 1) {
+        onRefresh();
+        return;
+    }
+    if (templates.size() == 1 || wholePage)
+        --page;
+    loadData();
+}

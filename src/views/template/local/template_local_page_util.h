@@ -1,0 +1,67 @@
+// The controller of one recent-template list: the page of templates read from the local database, the
+// grid or list choice, the check state, opening, the more menu and deleting.
+#pragma once
+
+#include "views/template/local/template_local_page_type.h"
+
+#include "app/bean/template_bean.h"
+#include "app/utils/event_bus.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+class TemplateLocalPageUtil : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 20;
+
+    TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, QObject *parent = nullptr);
+
+    int page = 1; // counted from 1
+    int totalPage = 1;
+    bool isLoading = false;
+    bool isGrid = true;
+    QString keyword;
+    QList<TemplateBean> templates;
+    bool isCheckAll = false;
+    int checkCount = 0;
+    const TemplateLocalPageType pageType;
+    const bool isSearch;
+    std::function<void()> onUpdate;
+
+    // Reads the current page; the future ends once the page is shown, true when this load was the latest
+    // one started (an older load's result is dropped).
+    QFuture<bool> loadTemplateData();
+    // The page's rows from the database now, their files read on a worker.
+    QFuture<QList<TemplateBean>> loadLocalTemplateData() const;
+    QFuture<bool> loadData();
+    QFuture<bool> onRefresh();
+    QFuture<bool> onSearchBarRefresh();
+    QFuture<bool> onPageChange(int index);
+    void updateUI();
+    void updateCheckCount();
+    // `index` is the template's position in `templates`.
+    void onCheckOne(int index);
+    void onCheckAll();
+    // True when the template cannot be opened: its file is unavailable (its deletion was offered).
+    QFuture<bool> checkFileError(TemplateBean bean);
+    QFuture<void> onTapScene(int index);
+    QFuture<void> onMore(QWidget *context, int index);
+    QFuture<void> onDelete();
+    bool cannotDeleteSome();
+    QFuture<bool> deleteSome();
+
+private:
+    QFuture<void> offerDelete(TemplateBean bean);
+    void onDeleted();
+
+    EventSubscription m_subscription;
+    int m_loadGeneration = 0;
+    // This list's own multi-delete removed every template of its page.
+    bool m_deletedWholePage = false;
+};

@@ -1,0 +1,121 @@
+#include "views/template/local/template_local_search_util.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
+#include "design/bn_dialog_helper.h"
+#include "kesql/future_task.h"
+#include "views/main/main_logic.h"
+#include "views/main/template_tab_page.h"
+
+#include <QPointer>
+
+TemplateLocalSearchUtil::TemplateLocalSearchUtil(TemplateLocalPageType pageType, QObject *parent)
+    : QObject(parent), pageType(pageType), pageUtil(new TemplateLocalPageUtil(pageType, true, this))
+{
+}
+
+TemplateLocalSearchUtil::~TemplateLocalSearchUtil()
+{
+    close();
+}
+
+void TemplateLocalSearchUtil::onSearch(const QString &text)
+{
+    if (!text.isEmpty()) {
+        if (text != searchText)
+            pageUtil->templates.clear();
+        searchText = text;
+        textController.setText(text);
+        pageUtil->keyword = text;
+        updateUI();
+        pageUtil->onRefresh();
+        return;
+    }
+    searchText.clear();
+    pageUtil->keyword.clear();
+    textController.setText(QString());
+    pageUtil->templates.clear();
+    updateUI();
+}
+
+void TemplateLocalSearchUtil::onSwitch(bool grid)
+{
+    if (grid == isGrid)
+        return;
+    isGrid = grid;
+    updateUI();
+    eventBus().fire(SearchBarGridTemplateLocalEvent{templateLocalPageTypeName(pageType), grid});
+}
+
+void TemplateLocalSearchUtil::onRefresh()
+{
+    if (!searchText.isEmpty())
+        pageUtil->onRefresh();
+    else
+        eventBus().fire(SearchBarRefreshTemplateLocalEvent{templateLocalPageTypeName(pageType)});
+}
+
+bool TemplateLocalSearchUtil::checkOpen()
+{
+    for (TemplateTabPage *page : MainLogic::getAllTemplates()) {
+        const TemplateBean &bean = page->templateBean();
+        if (CacheDBUtil::queryOneTemplate(bean.db_id, bean.id)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_open_close"));
+            return true;
+        }
+    }
+    return false;
+}
+
+QFuture<void> TemplateLocalSearchUtil::onClear()
+{
+    if (checkOpen())
+        co_return;
+    BNMessageAlertOptions options;
+    options.title = LocaleTextUtil::text(QStringLiteral("dialog_template_clear"));
+    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+    options.warning = true;
+    const std::optional<BNDialogButtonType> answer = co_await BNDialogHelper::showMessageAlertDialog(
+        LocaleTextUtil::text(QStringLiteral("dialog_template_clear_tip")), LocaleTextUtil::text(QStringLiteral("generic_delete")),
+        options);
+    if (answer != BNDialogButtonType::positive)
+        co_return;
+    CacheUtil::dbDeleteTemplates();
+    eventBus().fire(TemplateLocalRefreshEvent{});
+    AppOverlay::toastKey(QStringLiteral("success_clear"));
+}
+
+void TemplateLocalSearchUtil::loadConfig()
+{
+    if (!m_focusListener)
+        m_focusListener = connect(&textFocusNode, &SceneFocusNode::focusChanged, this,
+                                  &TemplateLocalSearchUtil::textFocusNodeChange);
+}
+
+void TemplateLocalSearchUtil::textFocusNodeChange()
+{
+    if (!textFocusNode.hasFocus())
+        textController.setText(searchText);
+}
+
+void TemplateLocalSearchUtil::close()
+{
+    disconnect(m_focusListener);
+    m_focusListener = {};
+    if (pageUtil) {
+        // The list stops listening to the bus at once; the object itself may still be on the stack.
+        pageUtil->onUpdate = {};
+        pageUtil->deleteLater();
+        pageUtil = nullptr;
+    }
+}
+
+void TemplateLocalSearchUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}

@@ -1,0 +1,176 @@
+#include "views/template/open/template_open_page.h"
+
+#include "views/template/open/template_open_local_page.h"
+
+#include "app/bean/template_bean.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/pick_util.h"
+#include "app/utils/share_util.h"
+#include "design/bn_button.h"
+#include "design/bn_dialog_title_bar.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/app_images.h"
+#include "views/main/main_logic.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kMenuGround = 0xFFF7F8FA;
+constexpr QRgb kSelectedFill = 0xFFE8EEFC;
+constexpr QRgb kBlue = 0xFF3370FF;
+constexpr QRgb kText = 0xFF333333;
+constexpr int kEntryHeight = 40;
+constexpr int kIcon = 18;
+
+std::function<QWidget *()> &netPageBuilder()
+{
+    static std::function<QWidget *()> builder;
+    return builder;
+}
+
+struct MenuEntry {
+    const char *titleKey;
+    const char *picture; // "<picture>_s.png" while selected, "<picture>_n.png" otherwise
+};
+constexpr MenuEntry kEntries[] = {{"template_recently_used", "home_menu_recently"},
+                                  {"template_net", "home_menu_cloud"},
+                                  {"template_local", "home_menu_local"}};
+
+// The light grey ground of the side menu.
+class MenuColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor::fromRgba(kMenuGround)); }
+};
+
+} // namespace
+
+TemplateOpenPage::TemplateOpenPage(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_open"))));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_menu = new MenuColumn;
+    m_menu->setFixedWidth(kMenuWidth);
+    auto *menuColumn = new QVBoxLayout(m_menu);
+    menuColumn->setContentsMargins(10, 15, 10, 10);
+    menuColumn->setSpacing(4);
+    row->addWidget(m_menu);
+    m_pages = new QStackedWidget;
+    row->addWidget(m_pages, 1);
+    column->addLayout(row, 1);
+    buildMenu();
+    changePage(0);
+}
+
+void TemplateOpenPage::installPage()
+{
+    dialogPages().templateOpen = [] { return new TemplateOpenPage; };
+}
+
+void TemplateOpenPage::setNetPageBuilder(std::function<QWidget *()> builder)
+{
+    netPageBuilder() = std::move(builder);
+}
+
+QWidget *TemplateOpenPage::tab(int index) const
+{
+    return index == 0 || index == 1 ? m_tabs[index] : nullptr;
+}
+
+BNButton *TemplateOpenPage::menuEntry(int index) const
+{
+    return m_entries.value(index);
+}
+
+void TemplateOpenPage::buildMenu()
+{
+    auto *menuColumn = static_cast<QVBoxLayout *>(m_menu->layout());
+    for (BNButton *old : std::as_const(m_entries)) {
+        menuColumn->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_entries.clear();
+    for (int i = 0; i < 3; ++i) {
+        // The file entry never shows as selected: it opens the file dialog and leaves the tab as it was.
+        const bool selected = i == m_index && i < 2;
+        BNButtonOptions options;
+        options.onTap = i < 2 ? std::function<void()>([this, i] { changePage(i); }) : [this] { onAdd(); };
+        options.height = kEntryHeight;
+        options.cornerRadius = 6;
+        options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        options.padding = QMargins(12, 0, 12, 0);
+        options.spacing = 8;
+        options.fillColor = selected ? QColor::fromRgba(kSelectedFill) : QColor(Qt::transparent);
+        options.text = LocaleTextUtil::text(QLatin1String(kEntries[i].titleKey));
+        options.textStyle = BNTextStyle{QColor::fromRgba(selected ? kBlue : kText), 14, selected ? 700 : 400, std::nullopt};
+        options.iconSize = QSize(kIcon, kIcon);
+        options.icon = AppImages::pixmap(QLatin1String(kEntries[i].picture) + (selected ? QStringLiteral("_s.png")
+                                                                                         : QStringLiteral("_n.png")),
+                                         kIcon);
+        auto *entry = new BNButton(std::move(options));
+        menuColumn->insertWidget(i, entry);
+        m_entries << entry;
+    }
+    if (menuColumn->count() == 3)
+        menuColumn->addStretch(1);
+}
+
+void TemplateOpenPage::changePage(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    m_index = index;
+    buildMenu();
+    // A tab starts, and loads its first page, when it is first shown; then it keeps its state.
+    if (!m_tabs[index]) {
+        if (index == 0)
+            m_tabs[index] = new TemplateOpenLocalPage;
+        else
+            m_tabs[index] = netPageBuilder() ? netPageBuilder()() : new QWidget;
+        m_pages->addWidget(m_tabs[index]);
+    }
+    m_pages->setCurrentWidget(m_tabs[index]);
+}
+
+std::optional<TemplateBean> TemplateOpenPage::createTemplate(const QString &path)
+{
+    const std::optional<CacheHelper::FileContent> content = CacheHelper::readFile(path);
+    const QString *text = content ? std::get_if<QString>(&*content) : nullptr;
+    if (!text)
+        return std::nullopt;
+    return ShareUtil::createTemplate(path, *text);
+}
+
+void TemplateOpenPage::onAdd()
+{
+    const std::optional<PickedFile> file = PickUtil::pickTqz();
+    if (!file || file->path.isEmpty())
+        return;
+    std::optional<TemplateBean> bean = createTemplate(file->path);
+    if (!bean) {
+        // A document that is not a template: the dialog stays open and says what it takes.
+        AppOverlay::toastKey(QStringLiteral("hint_tqz_pick_type"));
+        return;
+    }
+    dismissTemplateOpenDialog();
+    MainLogic::openTemplate(*bean);
+}

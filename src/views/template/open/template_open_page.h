@@ -1,0 +1,47 @@
+// The open-template dialog: recent templates, the user's cloud templates, or a template document file.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BNButton;
+class QStackedWidget;
+class TemplateBean;
+
+class TemplateOpenPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 890;
+    static constexpr int kHeight = 580;
+    static constexpr int kMenuWidth = 180;
+
+    explicit TemplateOpenPage(QWidget *parent = nullptr);
+
+    // Registers the dialog as the page of showTemplateOpenDialog.
+    static void installPage();
+    // The cloud tab's page, made when the tab is first shown; until one is set the tab is blank.
+    static void setNetPageBuilder(std::function<QWidget *()> builder);
+
+    // Selects a side-menu entry and shows its tab.
+    void changePage(int index);
+    // Picks a template document file and opens it.
+    void onAdd();
+    // Reads the file and registers it as a local template; none when it is no template document.
+    static std::optional<TemplateBean> createTemplate(const QString &path);
+
+    int currentIndex() const { return m_index; }
+    // The tab's page, or nullptr while it has not been shown yet.
+    QWidget *tab(int index) const;
+    BNButton *menuEntry(int index) const;
+
+private:
+    void buildMenu();
+
+    int m_index = 0;
+    QStackedWidget *m_pages;
+    QWidget *m_tabs[2] = {nullptr, nullptr};
+    QWidget *m_menu;
+    QList<BNButton *> m_entries;
+};

@@ -1,0 +1,318 @@
+// The recent-template lists over a real local database and the local API server: paging, search, the
+// grid switch per page type, checks, the delete guard, deleting locally and in the cloud, the page shown
+// after a delete, clear-all and status updates from the upload queue.
+#include "template_list_fixture.h"
+
+#include "views/template/local/template_local_content.h"
+#include "views/template/local/template_local_list_widget.h"
+#include "views/template/local/template_local_page.h"
+#include "views/template/local/template_local_search_util.h"
+#include "views/template/open/template_open_local_page.h"
+
+#include "app/utils/app_events.h"
+#include "design/bn_empty_page.h"
+#include "design/bn_number_pagination.h"
+#include "views/scene/scene_empty_page.h"
+#include "views/template/subview/scene_check_bar.h"
+#include "views/template/subview/sliver_cell_view.h"
+#include "views/template/subview/template_cell.h"
+#include "views/template/subview/template_list_cell.h"
+
+#include <QLabel>
+
+#include <nlohmann/json.hpp>
+
+namespace template_local_list_test {
+
+class TemplateLocalList : public TemplateListFixture {
+protected:
+    static QString emptyText(const TemplateLocalListWidget &view)
+    {
+        return view.emptyPage() ? view.emptyPage()->emptyPage()->textLabel()->text() : QString();
+    }
+    // The plain list of the home pane, its page loaded.
+    std::unique_ptr<TemplateLocalPage> homePane()
+    {
+        auto pane = std::make_unique<TemplateLocalPage>();
+        pane->resize(900, 700);
+        waitLoaded({pane->pageUtil()});
+        return pane;
+    }
+    TemplateLocalListWidget *shown(TemplateLocalPage &pane) { return pane.content()->shownList(); }
+    void checkAll(TemplateLocalPageUtil &util)
+    {
+        util.onCheckAll();
+        ASSERT_TRUE(util.isCheckAll);
+    }
+};
+
+TEST_F(TemplateLocalList, PagesOfTwentyAndWhatAnEmptyOrLoadingListShows)
+{
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalListWidget view(&util, true, true);
+    const QFuture<bool> load = util.onRefresh();
+    view.rebuild();
+    EXPECT_EQ(emptyText(view), tr("refresh_header_loading"));
+    waitFor(load);
+    EXPECT_EQ(util.totalPage, 1);
+    EXPECT_EQ(emptyText(view), tr("empty_template"));
+    EXPECT_EQ(view.checkBar(), nullptr);
+    EXPECT_EQ(view.tip(), nullptr);
+    EXPECT_EQ(view.pagination(), nullptr);
+
+    addTemplates(20);
+    waitFor(util.onRefresh());
+    EXPECT_EQ(util.totalPage, 1);
+    EXPECT_EQ(util.templates.size(), 20);
+    EXPECT_EQ(util.templates.first().title, QStringLiteral("label 20")) << "newest first";
+    EXPECT_NE(view.checkBar(), nullptr);
+    EXPECT_EQ(view.pagination(), nullptr);
+
+    addTemplate(QStringLiteral("label 21"));
+    waitFor(util.onRefresh());
+    EXPECT_EQ(util.totalPage, 2);
+    ASSERT_NE(view.pagination(), nullptr);
+    waitFor(util.onPageChange(1));
+    EXPECT_EQ(titles(util), QStringList({"label 1"}));
+}
+
+TEST_F(TemplateLocalList, OnlyTheLatestLoadIsShown)
+{
+    addTemplates(25);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    const QFuture<bool> first = util.onPageChange(1);
+    const QFuture<bool> second = util.onPageChange(0);
+    waitFor(second);
+    waitFor(first);
+    EXPECT_FALSE(first.result()) << "the older load is dropped";
+    EXPECT_TRUE(second.result());
+    EXPECT_EQ(util.page, 1);
+    EXPECT_EQ(util.templates.size(), 20);
+}
+
+TEST_F(TemplateLocalList, SearchFindsTitlesAndSizesAndClearingReturnsToThePageShown)
+{
+    addTemplate(QStringLiteral("alpha"), 40, 30);
+    addTemplate(QStringLiteral("beta"), 50, 40);
+    addTemplate(QStringLiteral("gamma 40"), 60, 60);
+    addTemplate(QStringLiteral("delta"), 70, 70);
+    addTemplates(40, QStringLiteral("filler "));
+    auto pane = homePane();
+    waitFor(pane->pageUtil()->onPageChange(1));
+    TemplateLocalSearchUtil &search = *pane->searchUtil();
+
+    search.onSearch(QStringLiteral("40"));
+    waitLoaded({search.pageUtil});
+    EXPECT_EQ(titles(*search.pageUtil), QStringList({"filler 40", "gamma 40", "beta", "alpha"}));
+    EXPECT_EQ(shown(*pane)->pageUtil(), search.pageUtil);
+    EXPECT_EQ(shown(*pane)->checkBar(), nullptr) << "the search list has no check bar";
+
+    search.onSearch(QStringLiteral("zzz"));
+    waitLoaded({search.pageUtil});
+    EXPECT_EQ(emptyText(*shown(*pane)), tr("empty_search"));
+    EXPECT_EQ(shown(*pane)->emptyPage()->shownPicture(), SceneEmptyPage::picturePath(true));
+
+    // Typed but uncommitted text goes when the field loses its focus.
+    search.textController.setText(QStringLiteral("typed"));
+    search.textFocusNode.setHasFocus(true);
+    search.textFocusNode.setHasFocus(false);
+    EXPECT_EQ(search.textController.text(), QStringLiteral("zzz"));
+
+    search.onSearch(QString());
+    EXPECT_EQ(shown(*pane)->pageUtil(), pane->pageUtil());
+    EXPECT_EQ(pane->pageUtil()->page, 2) << "the plain list stays at its page";
+    EXPECT_EQ(search.textController.text(), QString());
+}
+
+TEST_F(TemplateLocalList, GridSwitchReachesOnlyTheListsOfItsOwnPageType)
+{
+    addTemplates(3);
+    auto pane = homePane();
+    TemplateOpenLocalPage dialogTab;
+    waitLoaded({dialogTab.pageUtil()});
+    pane->searchUtil()->onSwitch(false);
+    settle();
+    EXPECT_FALSE(pane->pageUtil()->isGrid);
+    EXPECT_FALSE(pane->searchUtil()->pageUtil->isGrid);
+    EXPECT_TRUE(dialogTab.pageUtil()->isGrid);
+    EXPECT_TRUE(dialogTab.searchUtil()->pageUtil->isGrid);
+    EXPECT_NE(qobject_cast<TemplateListCell *>(shown(*pane)->cellView()->cellAt(0)), nullptr);
+
+    dialogTab.searchUtil()->onSwitch(false);
+    pane->searchUtil()->onSwitch(true);
+    settle();
+    EXPECT_TRUE(pane->pageUtil()->isGrid);
+    EXPECT_FALSE(dialogTab.pageUtil()->isGrid);
+}
+
+TEST_F(TemplateLocalList, PageShownAfterADelete)
+{
+    struct Case {
+        const char *name;
+        int templates;
+        int page;
+        bool viaMenu; // one template deleted through the more-menu, else every one of the page checked
+        int pageAfter;
+    };
+    const Case cases[] = {{"check bar empties page 3", 45, 3, false, 2},
+                          {"menu deletes the only one of page 3", 41, 3, true, 2},
+                          {"menu deletes one of several", 45, 3, true, 3},
+                          {"page 1", 45, 1, false, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wipe();
+        addTemplates(c.templates);
+        TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+        waitFor(util.onPageChange(c.page - 1));
+        checkAll(util);
+        if (c.viaMenu) {
+            const TemplateBean gone = util.templates.first();
+            CacheUtil::dbDeleteTemplate(gone.db_id, gone.db_filePath);
+            eventBus().fire(TemplateLocalDeleteEvent{std::make_shared<TemplateBean>(gone)});
+        } else {
+            waitFor(util.deleteSome());
+        }
+        waitLoaded({&util});
+        settle();
+        waitLoaded({&util});
+        EXPECT_EQ(util.page, c.pageAfter);
+        EXPECT_FALSE(util.templates.isEmpty());
+        EXPECT_EQ(util.checkCount, 0) << "a reload clears the checks";
+    }
+}
+
+TEST_F(TemplateLocalList, SelectAllChecksAllThenNone)
+{
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    util.onCheckAll();
+    EXPECT_EQ(shownToasts, QStringList({tr("empty_data")}));
+    addTemplates(3);
+    waitFor(util.onRefresh());
+    util.onCheckOne(1);
+    EXPECT_EQ(util.checkCount, 1);
+    EXPECT_FALSE(util.isCheckAll);
+    util.onCheckAll();
+    EXPECT_EQ(util.checkCount, 3);
+    EXPECT_TRUE(util.isCheckAll);
+    util.onCheckAll();
+    EXPECT_EQ(util.checkCount, 0);
+}
+
+TEST_F(TemplateLocalList, DeleteGuardNamesTheFirstCheckedTemplateThatCannotGo)
+{
+    openWindow();
+    addTemplates(4);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    waitFor(util.onRefresh());
+    // Page order: label 4, 3, 2, 1. "label 3" is open in a tab, "label 2" is being uploaded.
+    page->logic()->addTemplateTab(util.templates[1]);
+    auto uploading = std::make_shared<TemplateBean>(util.templates[2]);
+    uploading->db_saveNet = 1;
+    TemplateUtil::templates.append(uploading);
+    struct Case {
+        QList<int> checked;
+        const char *toast; // none: the delete may run
+    };
+    const Case cases[] = {{{0, 1, 2}, "hint_template_open_close"},
+                          {{0, 2, 1}, "hint_template_open_close"},
+                          {{2, 3}, "hint_template_net_saving"},
+                          {{0, 3}, nullptr}};
+    for (const Case &c : cases) {
+        for (TemplateBean &bean : util.templates)
+            bean.listSelected = false;
+        for (int index : c.checked)
+            util.templates[index].listSelected = true;
+        shownToasts.clear();
+        EXPECT_EQ(util.cannotDeleteSome(), c.toast != nullptr);
+        EXPECT_EQ(shownToasts, c.toast ? QStringList({tr(c.toast)}) : QStringList());
+    }
+    // A refused guard deletes nothing and asks nothing.
+    for (TemplateBean &bean : util.templates)
+        bean.listSelected = true;
+    util.onDelete();
+    settle();
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage({}), 1);
+    EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), 4);
+}
+
+TEST_F(TemplateLocalList, MultiDeleteRemovesPrivateCloudCopiesOnlyAndSaysWhenTheCloudRefused)
+{
+    addTemplate(QStringLiteral("private"), 50, 30, QStringLiteral("cloud-1"));
+    addTemplate(QStringLiteral("public"), 50, 30, QStringLiteral("cloud-2"), QStringLiteral("PUBLIC"));
+    addTemplate(QStringLiteral("local only"));
+    const QString removePath = QStringLiteral("/api/v1/template/remove");
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+
+    // Only public or local templates checked: nothing is sent.
+    waitFor(util.onRefresh());
+    util.templates[0].listSelected = true; // local only
+    util.templates[1].listSelected = true; // public
+    util.onDelete();
+    settle();
+    press(BNDialogButtonType::positive);
+    waitLoaded({&util});
+    EXPECT_TRUE(server.requests(removePath).isEmpty());
+    EXPECT_EQ(titles(util), QStringList({"private"}));
+    EXPECT_EQ(shownToasts.last(), tr("success_delete"));
+
+    // The cloud refuses: the local copy goes all the same, and the user is told.
+    ApiScript refused;
+    refused.err = 1;
+    server.script(removePath, refused);
+    checkAll(util);
+    waitFor(util.deleteSome());
+    waitLoaded({&util});
+    ASSERT_EQ(server.requests(removePath).size(), 1);
+    EXPECT_EQ(nlohmann::json::parse(server.requests(removePath).first().body.toStdString()),
+              nlohmann::json::parse(R"({"ids":["cloud-1"]})"));
+    EXPECT_EQ(shownToasts.last(), tr("failure_delete"));
+    EXPECT_TRUE(util.templates.isEmpty());
+    EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {}).isEmpty());
+}
+
+TEST_F(TemplateLocalList, ClearAllIsRefusedWhileALocalTemplateIsOpen)
+{
+    openWindow();
+    const TemplateBean open = addTemplate(QStringLiteral("open one"));
+    addTemplates(2);
+    auto pane = homePane();
+    page->logic()->addTemplateTab(open);
+    pane->searchUtil()->onClear();
+    settle();
+    EXPECT_EQ(shownToasts, QStringList({tr("hint_template_open_close")}));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(pane->pageUtil()->templates.size(), 3);
+
+    MainLogic::closedAllTemplate();
+    settle();
+    pane->searchUtil()->onClear();
+    settle();
+    press(BNDialogButtonType::positive);
+    waitLoaded({pane->pageUtil()});
+    EXPECT_EQ(shownToasts.last(), tr("success_clear"));
+    EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {}).isEmpty());
+    EXPECT_EQ(emptyText(*shown(*pane)), tr("empty_template"));
+}
+
+TEST_F(TemplateLocalList, BackgroundCloudSaveUpdatesTheStatusIconWithoutAReload)
+{
+    const TemplateBean saved = addTemplate(QStringLiteral("saving"));
+    addTemplate(QStringLiteral("other"));
+    auto pane = homePane();
+    TemplateLocalListWidget *view = shown(*pane);
+    EXPECT_TRUE(view->cellArgs(1).showStatus);
+    auto update = std::make_shared<TemplateBean>(saved);
+    update->id = QStringLiteral("cloud-9");
+    update->db_saveNet = 2;
+    eventBus().fire(TemplateUtilLocalRefreshEvent{update});
+    settle();
+    EXPECT_FALSE(pane->pageUtil()->isLoading);
+    EXPECT_FALSE(view->cellArgs(1).showStatus);
+    auto *cell = qobject_cast<TemplateCell *>(view->cellView()->cellAt(1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->args().showStatus) << "the shown cell follows";
+    EXPECT_TRUE(view->cellArgs(0).showStatus);
+}
+
+} // namespace template_local_list_test

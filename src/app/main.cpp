@@ -10,6 +10,7 @@
 #include "views/device/set/device_set_page.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_page.h"
+#include "views/home/index/home_right_bar.h"
 #include "views/image/edit/image_edit_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     DevicePage::installPage();
     DeviceSetPage::installPage();
     HomePage::install();
+    HomeRightBar::install();
     MainPage::installPage();
     LoginPage::installPage();
     NewTemplatePage::installPage();

@@ -4,10 +4,16 @@
 #include "gallery.h"
 
 #include "app/generated/app_translation.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "app/utils/file_util.h"
+#include "app/utils/user_util.h"
 #include "design/bn_dialog_card.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_translation.h"
 #include "utils/printer_util.h"
+#include "views/home/index/home_right_bar.h"
+#include "views/home/index/home_right_bar_util.h"
 #include "views/menus/app_download_code_dialog.h"
 #include "views/menus/app_unit_dialog.h"
 #include "views/menus/cloud_doc_more_dialog.h"
@@ -61,6 +67,37 @@ void menuPictures(gallery_dev::Gallery &g)
     PrinterUtil::debugPath = savedPath;
 }
 
+// The right bar with two banners (drawn as their placeholders), signed in with a nearly full cloud, or
+// signed out.
+void rightBarPictures(gallery_dev::Gallery &g)
+{
+    if (!Credentials::installed())
+        Credentials::install(std::make_unique<MemoryCredentialStore>());
+    const QString savedToken = CacheUtil::getToken();
+    BannerBean first;
+    first.path_to = QStringLiteral("https://www.tagwell.example/templates");
+    BannerBean second;
+    second.path_to = QStringLiteral("https://www.tagwell.example/data-print");
+    const auto save = [&](const char *name) {
+        auto *bar = new HomeRightBar;
+        bar->util()->banners = {first, second};
+        bar->rebuild();
+        g.save(QString::fromLatin1(name), bar, QSize(HomeRightBar::kWidth, 700));
+    };
+
+    CacheUtil::setToken(QStringLiteral("gallery"));
+    UserUtil::currentUser().id = QStringLiteral("80012345");
+    UserUtil::currentUser().profile.nickname = QStringLiteral("Ada Baker");
+    FileUtil::lastDocCount = DocCountBean{9, 1, 10};
+    save("home_right_bar_signed_in");
+    FileUtil::lastDocCount.reset();
+    UserUtil::resetUser();
+    CacheUtil::setToken(QString());
+    save("home_right_bar_signed_out");
+    CacheUtil::setToken(savedToken);
+}
+
 } // namespace gallery_menus
 
 TAGWELL_GALLERY_PICTURES(gallery_menus::menuPictures);
+TAGWELL_GALLERY_PICTURES(gallery_menus::rightBarPictures);

@@ -1,0 +1,134 @@
+#include "views/home/index/home_right_bar_util.h"
+
+#include "app/net/net_client.h"
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/file_util.h"
+#include "app/utils/time_util.h"
+#include "app/utils/user_util.h"
+#include "design/design_translation.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+QString translated(const char *key)
+{
+    return DesignTranslation::tr(QString::fromLatin1(key));
+}
+
+} // namespace
+
+HomeRightBarUtil::HomeRightBarUtil(QObject *parent) : QObject(parent), banners(CacheUtil::getHomeAds()) {}
+
+void HomeRightBarUtil::loadData()
+{
+    loadUserData();
+    loadUserCloud();
+    loadBannerData();
+}
+
+QFuture<void> HomeRightBarUtil::loadUserData()
+{
+    return UserUtil::loadUser().then(this, [this](bool) { updateUI(); });
+}
+
+QFuture<void> HomeRightBarUtil::loadUserCloud()
+{
+    if (!UserUtil::isLogin())
+        return QtFuture::makeReadyFuture();
+    return FileUtil::docCount().then(this, [this](std::optional<DocCountBean>) {
+        eventBus().fire(CloudCountEvent{});
+        updateUI();
+    });
+}
+
+QFuture<void> HomeRightBarUtil::loadBannerData()
+{
+    NetClient::Options options;
+    options.showErrorToast = false;
+    options.queryParameters.addQueryItem(QStringLiteral("position"), QStringLiteral("HOME"));
+    NetClient::Mapper<QList<BannerBean>> read = [](const NetClient::Json &data) {
+        QList<BannerBean> list;
+        for (const auto &entry : data.is_array() ? data : NetClient::Json::array()) {
+            if (entry.is_object())
+                list << BannerBean::fromJson(entry);
+        }
+        return list;
+    };
+    return netClient()
+        .get<QList<BannerBean>>(QStringLiteral("/api/v1/banner/show"), read, options)
+        .then(this, [this](std::optional<QList<BannerBean>> answer) {
+            if (!answer)
+                return;
+            banners = answer->mid(0, kBannerLimit);
+            updateUI();
+            CacheUtil::setHomeAds(banners);
+        });
+}
+
+void HomeRightBarUtil::loadConfig()
+{
+    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+        if (message.is<UserChangeEvent>()) {
+            FileUtil::lastDocCount.reset();
+            loadUserData();
+            loadUserCloud();
+        } else if (message.is<UserProfileRefreshEvent>()) {
+            loadUserData();
+        } else if (message.is<LanguageChangeEvent>()) {
+            loadBannerData();
+        } else if (message.is<CloudDocRefreshEvent>() || message.is<TemplateNetDeleteEvent>()
+                   || message.is<TemplateNetRefreshEvent>()) {
+            loadUserCloud();
+        }
+    });
+}
+
+void HomeRightBarUtil::dispose()
+{
+    subscription_.cancel();
+    refresh = {};
+}
+
+void HomeRightBarUtil::onInfo(QWidget *anchor)
+{
+    if (UserUtil::isLogin())
+        showMineDialog(anchor);
+    else
+        showLoginDialog();
+}
+
+void HomeRightBarUtil::updateUI()
+{
+    if (refresh)
+        refresh();
+}
+
+bool HomeRightBarUtil::showUserCloud()
+{
+    return UserUtil::isLogin() && FileUtil::lastDocCount.has_value();
+}
+
+bool HomeRightBarUtil::isAfternoon()
+{
+    return TimeUtil::now().time().hour() >= kAfternoonHour;
+}
+
+QString HomeRightBarUtil::nameLine()
+{
+    if (!UserUtil::isLogin() || UserUtil::isGuestLogin())
+        return translated("mine_to_login");
+    return UserUtil::currentUser().profile.nickname;
+}
+
+QString HomeRightBarUtil::idLine()
+{
+    if (!UserUtil::isLogin())
+        return {};
+    const QString id = UserUtil::currentUser().id;
+    if (UserUtil::isGuestLogin())
+        return translated("generic_tourists") + QLatin1Char(' ') + id;
+    return translated("mine_TWID") + QStringLiteral("：") + id;
+}

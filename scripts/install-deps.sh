@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # writers of the PDF and image test fixtures (tests/fixtures/make_pdf_and_image_fixtures.py)
   python3-reportlab python3-pil qpdf
+  # readers of what `tagwell-dev save-label` writes: pdfinfo for its PDF pages, file for its image kinds
+  poppler-utils file sqlite3
   xvfb xauth
   # data-source servers the tests run on loopback
   postgresql mariadb-server tdsodbc unixodbc-dev

@@ -17,6 +17,7 @@
 #include "vevuzevido/utils/mivora_json.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/pdf/pdf_image_util.h"
+#include "views/template/new_template/image/new_template_image.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -90,14 +91,18 @@ void failed(const QString &error)
 std::optional<QByteArray> renderLabel(const LabelDocumentInput &document, double pixelsPerMm,
                                       std::optional<int> serialIndex = std::nullopt)
 {
-    CancellableOperation waiting;
-    const auto result = waiting.await(
-        MivoraJson::toImageBackgroundColor(document, pixelsPerMm, DrawImageNodeKeepColor::all, serialIndex));
-    if (!result || !result->pngBytes) {
+    std::optional<TemplateCropBean> result;
+    try {
+        CancellableOperation waiting;
+        result = waiting.await(NewTemplateImage::printImage(document, false, false, pixelsPerMm, true, serialIndex));
+    } catch (const std::exception &error) {
+        qCInfo(lcPrinterUtil) << error.what();
+    }
+    if (!result || !result->printData) {
         qCInfo(lcPrinterUtil) << PrinterUtil::imageFailureLine;
         return std::nullopt;
     }
-    return result->pngBytes;
+    return result->printData;
 }
 
 } // namespace
@@ -297,26 +302,18 @@ bool PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool r
         page.height = templateBean.height;
         page.pageImage = QImage::fromData(*templateBean.printData);
         if (redBlack) {
-            const LabelDocumentInput document = documentOf(templateBean);
-            QList<QFuture<InfiniteDrawImage::Bitmap>> renders = {
-                MivoraJson::toBitmapBackgroundColor(document, ratio, DrawImageNodeKeepColor::red),
-                MivoraJson::toBitmapBackgroundColor(document, ratio, DrawImageNodeKeepColor::black)};
-            using Layers = std::pair<QImage, QImage>;
-            std::optional<Layers> layers;
+            std::optional<NewTemplateImage::Bitmaps> layers;
             try {
                 CancellableOperation waiting;
                 layers = waiting.await(AppOverlay::behindLoading(
-                    QtFuture::whenAll(renders.begin(), renders.end())
-                        .then([](const QList<QFuture<InfiniteDrawImage::Bitmap>> &done) {
-                            return Layers(done[0].result().image, done[1].result().image);
-                        })));
+                    NewTemplateImage::printBitmaps(documentOf(templateBean), true, true, ratio, false)));
             } catch (const std::exception &error) {
                 CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
             }
-            if (!layers || layers->first.isNull() || layers->second.isNull())
+            if (!layers || !layers->red || !layers->black)
                 return false;
-            page.redImage = layers->first;
-            page.blackImage = layers->second;
+            page.redImage = layers->red;
+            page.blackImage = layers->black;
         }
         PrinterManager::instance().doPrintTemplate(int(templateBean.column_count), copies, mirror,
                                                    [templateBean] { printRecordTemplate(templateBean); }, {page},

@@ -280,10 +280,11 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
 TEST_F(PrintJob, DataRowsArePrefetchedOneAheadAndOnlyTheFirstKeepsItsImage)
 {
     QList<int> rendered;
-    manager.setRowRenderer([&](const LabelTemplateStoragePtr &, double, DrawImageNodeKeepColor,
-                               std::optional<int> serialIndex) {
+    manager.setRowRenderer([&](const LabelTemplateStoragePtr &, double, bool, std::optional<int> serialIndex) {
         rendered << serialIndex.value_or(-1);
-        return QtFuture::makeReadyFuture(std::optional(filledImage(320, 240)));
+        NewTemplateImage::Bitmaps bitmaps;
+        bitmaps.printImage = filledImage(320, 240);
+        return QtFuture::makeReadyFuture(bitmaps);
     });
     QList<WrapperRowBean> rows;
     for (int i = 0; i < 3; ++i)

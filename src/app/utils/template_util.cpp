@@ -84,7 +84,10 @@ QStringList splitList(const QString &joined)
     return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
 }
 
-Json registration(const TemplateBean &bean, const QString &background, const QString &cover, const QString &link)
+} // namespace
+
+TemplateUtil::Json TemplateUtil::registration(const TemplateBean &bean, const QString &background, const QString &cover,
+                                               const QString &link)
 {
     QStringList tags;
     for (const auto &tag : bean.tags)
@@ -118,14 +121,14 @@ Json registration(const TemplateBean &bean, const QString &background, const QSt
     return body;
 }
 
-// The background's address: uploaded bytes, an address as it is, or a local picture uploaded. None when
-// the picture had to be uploaded and could not be.
-QFuture<std::optional<QString>> backgroundAddress(const TemplateBean &bean)
+QFuture<std::optional<QString>> TemplateUtil::backgroundAddress(const TemplateBean &bean, bool bytesRequired)
 {
     using Answer = std::optional<QString>;
     if (bean.backgroundData && !bean.backgroundData->isEmpty())
         return RequestUploadClient::uploadFileData(*bean.backgroundData, QStringLiteral("background.png"))
-            .then([](const QString &address) { return Answer(address); });
+            .then([bytesRequired](const QString &address) {
+                return address.isEmpty() && bytesRequired ? Answer() : Answer(address);
+            });
     if (bean.background.isEmpty() || UrlCheck::isWebAddress(bean.background))
         return ready(Answer(bean.background));
     // A template file from anyone can name any local file: only a picture ever leaves this computer.
@@ -139,8 +142,6 @@ QFuture<std::optional<QString>> backgroundAddress(const TemplateBean &bean)
         return address.isEmpty() ? Answer() : Answer(address);
     });
 }
-
-} // namespace
 
 void TemplateUtil::setMonitor(std::unique_ptr<ConnectivityMonitor> monitor)
 {

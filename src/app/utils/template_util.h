@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,16 @@ public:
     static QFuture<bool> saveToNetData(const std::shared_ptr<TemplateBean> &bean);
     // Writes the template's cloud state into its row and announces it.
     static void _updateLocal(const TemplateBean &bean);
+
+    using Json = nlohmann::ordered_json;
+    // The body of "/api/v1/template/modify" that stores the template with the uploaded addresses of its
+    // background, cover and document.
+    static Json registration(const TemplateBean &bean, const QString &background, const QString &cover,
+                             const QString &link);
+    // The background's address: uploaded bytes, an address as it is, or a local picture uploaded; a local
+    // file that is no picture is never uploaded and leaves it empty. None when a picture had to be uploaded
+    // and could not be; bytes that fail to upload leave it empty unless `bytesRequired`.
+    static QFuture<std::optional<QString>> backgroundAddress(const TemplateBean &bean, bool bytesRequired = false);
 
     // The connectivity monitor the queue follows: the system's unless a test installs its own before init.
     static void setMonitor(std::unique_ptr<ConnectivityMonitor> monitor);

@@ -12,7 +12,6 @@
 #include "nubo/windows_bluetooth.h"
 #include "nubo/windows_connected_device.h"
 #include "plugins/bluetooth/bluetooth.h"
-#include "vevuzevido/utils/mivora_json.h"
 #include "views/home/pdf/pdf_image_util.h"
 
 #include <QDebug>
@@ -92,13 +91,10 @@ QList<int> rowIndices(int columns, int row, int count)
     return indices;
 }
 
-QFuture<std::optional<QImage>> printImageOfRow(const LabelTemplateStoragePtr &storage, double resolution,
-                                               DrawImageNodeKeepColor layer, std::optional<int> serialIndex)
+QFuture<NewTemplateImage::Bitmaps> printImageOfRow(const LabelTemplateStoragePtr &storage, double resolution,
+                                                   bool redBlack, std::optional<int> serialIndex)
 {
-    return MivoraJson::toBitmapBackgroundColor(storage, resolution, layer, serialIndex)
-        .then([](const InfiniteDrawImage::Bitmap &bitmap) {
-            return bitmap.image.isNull() ? std::nullopt : std::optional(bitmap.image);
-        });
+    return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
 }
 
 PrintBean rowPage(const WrapperRowBean &row, double width, double height)
@@ -555,29 +551,21 @@ QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> 
                 return;
             }
             const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
-            // A layer that failed to render stays absent, so its page fails instead of the chain stalling.
-            const auto render = [=, this](DrawImageNodeKeepColor layer) {
-                return m_rowRenderer(row.storage, resolution, layer, serial).onFailed([] {
-                    return std::optional<QImage>();
-                });
-            };
-            if (!redBlack) {
-                render(DrawImageNodeKeepColor::all).then(this, [=](const std::optional<QImage> &image) {
-                    if (!operation->isCancelled())
-                        (*rows)[index].imageData = image;
-                    next();
-                });
-                return;
-            }
-            render(DrawImageNodeKeepColor::red).then(this, [=, this](const std::optional<QImage> &red) {
-                render(DrawImageNodeKeepColor::black).then(this, [=](const std::optional<QImage> &black) {
+            // A row that failed to render keeps no layer, so its page fails instead of the chain stalling.
+            m_rowRenderer(row.storage, resolution, redBlack, serial)
+                .onFailed([] { return NewTemplateImage::Bitmaps(); })
+                .then(this, [=](const NewTemplateImage::Bitmaps &rendered) {
                     if (!operation->isCancelled()) {
-                        (*rows)[index].redData = red;
-                        (*rows)[index].blackData = black;
+                        WrapperRowBean &done = (*rows)[index];
+                        if (redBlack) {
+                            done.redData = rendered.red;
+                            done.blackData = rendered.black;
+                        } else {
+                            done.imageData = rendered.printImage;
+                        }
                     }
                     next();
                 });
-            });
         });
     }
     return inTurn(std::move(steps), std::move(operation));

@@ -15,6 +15,7 @@
 #include "ostrel/lv_enums.h"
 #include "plugins/bluetooth_packet_util/bluetooth_packet_handler.h"
 #include "views/home/pdf/home_pdf_bean.h"
+#include "views/template/new_template/image/new_template_image.h"
 
 #include <QFuture>
 #include <QImage>
@@ -95,11 +96,11 @@ public:
     // The latest progress text, translated.
     QString statusText;
 
-    // Renders one layer of a data row at the job's pixels per millimetre, numbered with the serial index
-    // when given; none when the row cannot be rendered. The editor's print image by default.
-    using RowRenderer = std::function<QFuture<std::optional<QImage>>(
-        const LabelTemplateStoragePtr &storage, double resolution, DrawImageNodeKeepColor layer,
-        std::optional<int> serialIndex)>;
+    // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
+    // when given: the red and black layers on a two-colour printer, else the print image; fails when the
+    // row cannot be rendered. The label pictures' own print entry by default.
+    using RowRenderer = std::function<QFuture<NewTemplateImage::Bitmaps>(
+        const LabelTemplateStoragePtr &storage, double resolution, bool redBlack, std::optional<int> serialIndex)>;
     void setRowRenderer(RowRenderer renderer);
 
     // Whether a printer is connected at write time; the Bluetooth central by default.

@@ -105,6 +105,18 @@ void CacheHelper::initUnder(const QString &dir)
     init(dir, dir + QStringLiteral("/tmp"));
 }
 
+void CacheHelper::initAt(const QString &supportDir)
+{
+    if (!folders()) {
+        Folders paths;
+        paths.filePath = QDir::cleanPath(QDir::current().absoluteFilePath(supportDir));
+        paths.cachePath = subFolder(paths.filePath, "tmp");
+        paths.internalPath = internalPathOf(paths.filePath);
+        folders() = paths;
+    }
+    init();
+}
+
 bool CacheHelper::isInitialized()
 {
     return folders().has_value();

@@ -27,6 +27,9 @@ public:
     static void init(const QString &dataHome = QString(), const QString &tempRoot = QString());
     // init with both folders under one data folder (`dir` and `dir`/tmp), as "--data DIR" asks.
     static void initUnder(const QString &dir);
+    // init with `supportDir` itself as the support folder and `supportDir`/tmp as the temporary one, for
+    // tools that write where the user points them.
+    static void initAt(const QString &supportDir);
     static bool isInitialized();
 
     // The temporary folder, the application-support folder, and the folder whose files are internal.

@@ -1,0 +1,41 @@
+// The label pictures printing, saving and publishing need, rendered one after another in one call.
+#pragma once
+
+#include "vevuzevido/entity/label_template_storage.h"
+#include "views/template/new_template/image/template_crop_bean.h"
+
+#include <QFuture>
+#include <QImage>
+#include <QSizeF>
+
+#include <optional>
+#include <stdexcept>
+
+class NewTemplateImage {
+public:
+    // Why a picture could not be rendered.
+    class RenderError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // The print image and layers before encoding: the printer needs pixels, not files.
+    struct Bitmaps {
+        std::optional<QImage> printImage;
+        std::optional<QImage> red;
+        std::optional<QImage> black;
+    };
+
+    // Renders, in this order and only when asked: the print image (needPrint), the red layer (red), the
+    // black layer (black), at pixelsPerMm; with a serial index every node is numbered by it first. Fails
+    // with the reason when the document cannot be read or a picture cannot be rendered, so a caller never
+    // prints a page with a layer missing.
+    static QFuture<TemplateCropBean> printImage(LabelDocumentInput document, bool black, bool red, double pixelsPerMm,
+                                                bool needPrint = true, std::optional<int> serialIndex = std::nullopt);
+    static QFuture<Bitmaps> printBitmaps(LabelDocumentInput document, bool black, bool red, double pixelsPerMm,
+                                         bool needPrint = true, std::optional<int> serialIndex = std::nullopt);
+
+    // A label's cover and, with needPrint, its print image, at the resolution and corner radius its size
+    // in millimetres calls for. Fails like printImage.
+    static QFuture<TemplateCropBean> templateImage(QByteArray json, QSizeF sizeMm, bool needPrint = true);
+};

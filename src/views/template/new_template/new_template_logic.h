@@ -6,6 +6,7 @@
 
 #include "app/bean/template_bean.h"
 #include "views/template/data_source/import/import_data_source_bean.h"
+#include "views/template/new_template/image/template_crop_bean.h"
 #include "views/template/new_template/new_template_state.h"
 
 #include <QByteArray>
@@ -88,15 +89,22 @@ public:
     QFuture<bool> checkLocalTitleRepeat(QString folder);
     // The first free title "X(2)", "X(2)(2)", ... whose document file is not in the folder.
     static QString renameTitle(const QString &title, const QString &folder);
+    // Shows the cloud quota warning when this save would make a new cloud template and none is left.
     QFuture<void> checkCloudNumOver();
     QFuture<void> onSaveAsLocal();
     QFuture<void> onSaveAsNet();
     // Kind 1 JPEG, 2 PDF, any other PNG.
     QFuture<void> onSaveAsFile(int kind);
+    // Uploads background, cover and document and registers a new cloud template with a local copy; the
+    // stored record, or none.
     QFuture<std::optional<TemplateBean>> saveDataToNet(TemplateBean copy);
     QFuture<void> saveAsDataToNetLocal(std::shared_ptr<TemplateBean> copy);
     QFuture<bool> checkDocNum();
+    // A one-page PDF of the picture, the page as many points as the picture has pixels.
     QByteArray imageToPdf(const QByteArray &png) const;
+    // The cover and, with needPrint, the print image of the document at the resolution of the tab's label
+    // size; fails when the document cannot be rendered.
+    QFuture<TemplateCropBean> getTemplateImage(QString json, bool needPrint = true) const;
     // Replaces this tab by a tab of the record.
     void openOne(const TemplateBean &templateBean);
 

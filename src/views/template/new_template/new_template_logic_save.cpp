@@ -1,10 +1,473 @@
 #include "views/template/new_template/new_template_logic.h"
 
+#include "app/bean/template_file.h"
+#include "app/net/net_client.h"
+#include "app/net/net_exception.h"
+#include "app/net/request_upload_client.h"
+#include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/file_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/macos_file_util.h"
+#include "app/utils/pick_util.h"
+#include "app/utils/save_util.h"
+#include "app/utils/share_util.h"
+#include "app/utils/template_util.h"
+#include "app/utils/user_util.h"
+#include "kesql/future_task.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/main_logic.h"
+#include "views/template/new_template/image/new_template_image.h"
 
-// Until the label can be written, a save reports failure, so nothing is taken for saved.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPromise>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcTemplateSave, "tagwell.template.save", QtInfoMsg)
+
+namespace {
+
+constexpr int renameSettleMs = 200;
+constexpr int netTitleSettleMs = 100;
+constexpr qint64 savedInCloud = 2;
+constexpr const char *countLimitCode = "DOCUMENT_COUNT_LIMIT";
+constexpr const char *jsonErrorText = "Template json error";
+constexpr const char *imageErrorText = "Template image error";
+// A cover that is no image gets a page of the label's size at this many points per millimetre.
+constexpr double fallbackPointsPerMm = 4;
+
+QString localized(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+QFuture<void> settle(int ms)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QTimer::singleShot(ms, QCoreApplication::instance(), [promise] { promise->finish(); });
+    return promise->future();
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+SharedTemplate shared(const TemplateBean &bean)
+{
+    return std::make_shared<const TemplateBean>(bean);
+}
+
+// The template document file written in one step, its folder made first; none when it could not be.
+std::optional<QString> writeTemplateFile(const QString &path, const TemplateBean &bean)
+{
+    CacheHelper::createDirectory(CacheHelper::fileDirname(path));
+    return TemplateFile::write(path, bean);
+}
+
+// The PDF page of a picture: as many points as the picture has pixels, else the fallback size.
+QByteArray pdfOfImage(const QByteArray &png, QSizeF fallbackPoints)
+{
+    const QImage image = QImage::fromData(png);
+    const QSizeF page = image.isNull() ? fallbackPoints : QSizeF(image.size());
+    if (page.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        // Exactly the asked size: a near standard paper size must not replace it.
+        writer.setPageSize(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        if (!image.isNull()) {
+            const QSizeF fitted = QSizeF(image.size()).scaled(page, Qt::KeepAspectRatio);
+            const QRectF target(QPointF((page.width() - fitted.width()) / 2, (page.height() - fitted.height()) / 2),
+                                fitted);
+            painter.drawImage(target, image);
+        }
+    }
+    return buffer.data();
+}
+
+// JPEG has no alpha: the rounded corners become white instead of black.
+QByteArray jpegOfImage(const QByteArray &png)
+{
+    const QImage image = QImage::fromData(png);
+    if (image.isNull())
+        return {};
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return flat.save(&buffer, "JPG") ? bytes : QByteArray();
+}
+
+// The label's document; none when it is empty or cannot be exported.
+std::optional<QString> exportedJson(const NewTemplateLogic &logic, bool toastFailure)
+{
+    try {
+        const QString json = QString::fromUtf8(logic.controller().exportJson());
+        return json.isEmpty() ? std::nullopt : std::optional(json);
+    } catch (const std::exception &error) {
+        qCWarning(lcTemplateSave) << "the label could not be exported:" << error.what();
+        if (toastFailure)
+            AppOverlay::toast(QString::fromLatin1(jsonErrorText));
+        return std::nullopt;
+    }
+}
+
+// The label's cover; none when it is missing or cannot be rendered.
+QFuture<std::optional<QByteArray>> renderedCover(const NewTemplateLogic *logic, QString json, bool toastFailure)
+{
+    try {
+        const TemplateCropBean crop = co_await logic->getTemplateImage(json, false);
+        co_return crop.coverData;
+    } catch (const std::exception &error) {
+        qCWarning(lcTemplateSave) << "the label's cover could not be rendered:" << error.what();
+        if (toastFailure)
+            AppOverlay::toast(QString::fromLatin1(imageErrorText));
+        co_return std::nullopt;
+    }
+}
+
+// After a save the tab counts as unchanged until the next edit.
+void markSaved(NewTemplateLogic &logic, const QString &json)
+{
+    logic.state().preEditJson = json;
+    logic.writeOldData();
+    logic.writeNewData();
+    logic.state().dataSourceChanged = false;
+}
+
+} // namespace
+
+QFuture<TemplateCropBean> NewTemplateLogic::getTemplateImage(QString json, bool needPrint) const
+{
+    const TemplateBean &bean = state_->templateBean;
+    return NewTemplateImage::templateImage(json.toUtf8(), QSizeF(bean.width, bean.height), needPrint);
+}
+
 QFuture<bool> NewTemplateLogic::onSave()
 {
+    co_await checkLocal();
+    co_await checkCloudNumOver();
+    TemplateBean &bean = state_->templateBean;
+    if (!TemplateUtil::canSave(bean)) {
+        AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
+        co_return false;
+    }
+    const QString folder = bean.db_filePath.isEmpty() ? CacheUtil::dbTemplateFileDir() : bean.db_fileDir();
+    if (co_await checkLocalTitleRepeat(folder))
+        co_return false;
+    if (state_->filePath.isEmpty())
+        state_->filePath = CacheUtil::dbTemplateFilePath(bean.title);
+    const BNLoadingResult<bool> saved = co_await showLoading(saveData(state_->filePath));
+    if (saved.value().value_or(false)) {
+        AppOverlay::toastKey(QStringLiteral("success_save"));
+        co_return true;
+    }
     AppOverlay::toastKey(QStringLiteral("failure_save"));
-    return QtFuture::makeReadyFuture(false);
+    co_return false;
+}
+
+QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
+{
+    TemplateBean &bean = state_->templateBean;
+    const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplateFile(
+        folder, CacheHelper::internalFilePath(folder), ShareUtil::db_template_fileName(bean.title));
+    if (!row || row->db_id == bean.db_id)
+        co_return false;
+    const QString proposed = renameTitle(bean.title, folder);
+    const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
+        localized("generic_tip"), localized("dialog_save_template_rename") + QStringLiteral("“") + proposed + QStringLiteral("?”"),
+        localized("generic_cancel"), localized("dialog_modify_save"));
+    if (answer != BNDialogButtonType::positive)
+        co_return true;
+    co_await settle(renameSettleMs);
+    bean.title = proposed;
+    bean.db_id.clear();
+    // The new title's own file, so the other template's row and this tab's old file stay as they were.
+    state_->filePath = QDir(folder).filePath(ShareUtil::db_template_fileName(proposed));
+    if (MainLogic *main = MainLogic::of())
+        main->update();
+    co_return false;
+}
+
+QString NewTemplateLogic::renameTitle(const QString &title, const QString &folder)
+{
+    QString candidate = title + QStringLiteral("(2)");
+    while (CacheUtil::findFileDirName(folder, ShareUtil::db_template_fileName(candidate)))
+        candidate += QStringLiteral("(2)");
+    return candidate;
+}
+
+QFuture<void> NewTemplateLogic::checkCloudNumOver()
+{
+    const TemplateBean &bean = state_->templateBean;
+    const bool ownFile = bean.db_filePath.isEmpty() || bean.db_fileInternal();
+    const bool newInCloud = bean.isPublic() || bean.id.isEmpty();
+    if (!ownFile || !UserUtil::isLogin() || !newInCloud || CacheUtil::getCloudSaveNeverTip())
+        co_return;
+    const BNLoadingResult<bool> over = co_await showLoading(FileUtil::docCountOver());
+    if (over.value().value_or(false))
+        co_await showCloudOverNumDialog();
+}
+
+QFuture<bool> NewTemplateLogic::saveData(QString path)
+{
+    TemplateBean &bean = state_->templateBean;
+    const std::optional<QString> json = exportedJson(*this, true);
+    if (!json)
+        co_return false;
+    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, true);
+    if (!cover)
+        co_return false;
+    TemplateBean copy = bean.copyNew();
+    copy.db_ctimestamp = nowMs();
+    copy.editJsonString = *json;
+    copy.editCoverData = cover;
+    changeVars(copy);
+
+    const bool existed = QFileInfo::exists(path);
+    if (!bean.db_fileBookmark.isEmpty()) {
+        if (MacosFileUtil::writeTemplate(bean.db_fileBookmark, QString::fromUtf8(TemplateFile::encode(copy))).isEmpty())
+            co_return false;
+    } else if (!writeTemplateFile(path, copy)) {
+        co_return false;
+    }
+    if (!bean.db_id.isEmpty()) {
+        TemplateUpdate update;
+        update.title = copy.title;
+        update.width = copy.width;
+        update.height = copy.height;
+        update.timestamp = copy.db_ctimestamp;
+        update.netId = copy.id;
+        update.filePath = path;
+        update.fileBookmark = copy.db_fileBookmark;
+        update.saveNet = 0;
+        update.saveNetErrorTimes = 0;
+        if (CacheUtil::dbUpdateTemplate(bean.db_id.toLongLong(), copy.customized, update) < 0)
+            co_return false;
+    } else {
+        TemplateInsert insert;
+        insert.fileBookmark = copy.db_fileBookmark;
+        insert.timestamp = copy.db_ctimestamp;
+        insert.netId = copy.id;
+        insert.customized = copy.customized;
+        const qint64 id = CacheUtil::dbInsertTemplate(path, copy.title, copy.width, copy.height, insert);
+        if (id < 0) {
+            // A file no row lists would only block its title's name.
+            if (!existed)
+                CacheHelper::deleteFile(path);
+            co_return false;
+        }
+        bean.db_id = copy.db_id = QString::number(id);
+    }
+    copy.db_saveNet = 0;
+    if (CacheHelper::internalFilePath(path))
+        eventBus().fire(TemplateUtilAddEvent{shared(copy)});
+    eventBus().fire(TemplateLocalRefreshEvent{});
+    bean.db_fileBookmark = copy.db_fileBookmark;
+    bean.db_filePath = path;
+    markSaved(*this, *json);
+    SaveUtil::updateRelativeTemplate(copy);
+    co_return true;
+}
+
+QFuture<void> NewTemplateLogic::onSaveAsLocal()
+{
+    const TemplateBean &bean = state_->templateBean;
+    const std::optional<QString> path = co_await PickUtil::saveFilePath(
+        localized("dialog_save_to"), QString::fromLatin1(ShareUtil::templateSuffix), ShareUtil::db_template_fileName(bean.title));
+    if (!path)
+        co_return;
+    const std::optional<QString> json = exportedJson(*this, false);
+    if (!json)
+        co_return;
+    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, false);
+    if (!cover)
+        co_return;
+    TemplateBean copy = state_->templateBean.copyNew();
+    copy.editJsonString = *json;
+    copy.editCoverData = cover;
+    changeVars(copy);
+    if (!writeTemplateFile(*path, copy))
+        co_return;
+    const std::optional<TemplateBean> registered = TemplateUtil::saveAsLocal(copy, QString(), *path);
+    if (!registered)
+        co_return;
+    AppOverlay::toastKey(QStringLiteral("success_save"));
+    markSaved(*this, *json);
+    openOne(*registered);
+}
+
+QFuture<bool> NewTemplateLogic::checkDocNum()
+{
+    return FileUtil::checkDocNum();
+}
+
+QFuture<void> NewTemplateLogic::onSaveAsNet()
+{
+    if (!UserUtil::isLogin()) {
+        AppOverlay::toastKey(QStringLiteral("hint_no_login_tip"));
+        co_return;
+    }
+    if (!co_await checkDocNum())
+        co_return;
+    const QString folder = CacheUtil::dbTemplateFileDir();
+    const QString title = state_->templateBean.title;
+    const bool taken = CacheDBUtil::queryOneTemplateFile(folder, true, ShareUtil::db_template_fileName(title)).has_value();
+    const std::optional<QString> name =
+        co_await showTemplateTitleDialog(folder, taken ? renameTitle(title, folder) : title, true, localized("dialog_save_as_net"));
+    if (!name || name->isEmpty())
+        co_return;
+    co_await settle(netTitleSettleMs);
+    const std::optional<QString> json = exportedJson(*this, false);
+    if (!json)
+        co_return;
+    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, false);
+    if (!cover)
+        co_return;
+    TemplateBean copy = state_->templateBean.copyNew();
+    copy.db_ctimestamp = nowMs();
+    copy.editJsonString = *json;
+    copy.editCoverData = cover;
+    copy.title = *name;
+    changeVars(copy);
+    copy.db_id.clear();
+    copy.id.clear();
+    const BNLoadingResult<std::optional<TemplateBean>> stored = co_await showLoading(saveDataToNet(copy));
+    if (!stored.value() || !*stored.value()) {
+        AppOverlay::toastKey(QStringLiteral("failure_save"));
+        co_return;
+    }
+    AppOverlay::toastKey(QStringLiteral("success_save"));
+    eventBus().fire(TemplateNetRefreshEvent{});
+    markSaved(*this, *json);
+    openOne(**stored.value());
+}
+
+QFuture<std::optional<TemplateBean>> NewTemplateLogic::saveDataToNet(TemplateBean copy)
+{
+    // Background bytes that fail to upload fail the save: the cloud template would lose its background.
+    const std::optional<QString> background = co_await TemplateUtil::backgroundAddress(copy, true);
+    if (!background || !copy.editCoverData || !copy.editJsonString)
+        co_return std::nullopt;
+    const QString cover = co_await RequestUploadClient::uploadFileData(*copy.editCoverData, QStringLiteral("cover.png"));
+    if (cover.isEmpty())
+        co_return std::nullopt;
+    const QString link = co_await RequestUploadClient::uploadFileString(*copy.editJsonString, QStringLiteral("json.json"));
+    if (link.isEmpty())
+        co_return std::nullopt;
+    if (copy.isPublic())
+        copy.id.clear();
+    const std::optional<NetResponse> envelope = co_await netClient().post<NetResponse>(
+        QStringLiteral("/api/v1/template/modify"), TemplateUtil::registration(copy, *background, cover, link));
+    if (envelope && envelope->code == QLatin1String(countLimitCode)) {
+        AppOverlay::toastKey(QStringLiteral("dialog_file_num_over"));
+        co_return std::nullopt;
+    }
+    if (!envelope || envelope->err != 0 || !envelope->data || !envelope->data->is_object())
+        co_return std::nullopt;
+    QString id;
+    try {
+        id = TemplateBean::fromJson(*envelope->data).id;
+    } catch (const std::exception &error) {
+        qCWarning(lcTemplateSave) << "the stored template could not be read:" << error.what();
+    }
+    if (id.isEmpty())
+        co_return std::nullopt;
+    copy.id = id;
+    // The new template is the user's own, never the gallery's it may have been opened from.
+    copy.visibility = QStringLiteral("PRIVATE");
+    auto local = std::make_shared<TemplateBean>(copy);
+    co_await saveAsDataToNetLocal(local);
+    co_return *local;
+}
+
+QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBean> copy)
+{
+    const QString path = CacheUtil::dbTemplateFilePath(copy->title);
+    if (!writeTemplateFile(path, *copy))
+        return QtFuture::makeReadyFuture();
+    TemplateInsert insert;
+    insert.netId = copy->id;
+    insert.saveNet = savedInCloud;
+    insert.customized = copy->customized;
+    const qint64 id = CacheUtil::dbInsertTemplate(path, copy->title, copy->width, copy->height, insert);
+    if (id < 0)
+        return QtFuture::makeReadyFuture();
+    eventBus().fire(TemplateLocalRefreshEvent{});
+    copy->db_filePath = path;
+    copy->db_saveNet = savedInCloud;
+    copy->db_id = QString::number(id);
+    return QtFuture::makeReadyFuture();
+}
+
+QByteArray NewTemplateLogic::imageToPdf(const QByteArray &png) const
+{
+    const TemplateBean &bean = state_->templateBean;
+    return pdfOfImage(png, QSizeF(bean.width, bean.height) * fallbackPointsPerMm);
+}
+
+QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
+{
+    const std::optional<QString> json = exportedJson(*this, false);
+    if (!json)
+        co_return;
+    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, false);
+    if (!cover)
+        co_return;
+    QString extension;
+    QByteArray bytes;
+    if (kind == 1) {
+        extension = QStringLiteral("jpg");
+        bytes = jpegOfImage(*cover);
+    } else if (kind == 2) {
+        extension = QStringLiteral("pdf");
+        const TemplateBean &bean = state_->templateBean;
+        const BNLoadingResult<QByteArray> pdf = co_await showLoading(
+            QtConcurrent::run(pdfOfImage, *cover, QSizeF(bean.width, bean.height) * fallbackPointsPerMm));
+        bytes = pdf.value().value_or(QByteArray());
+    } else {
+        extension = QStringLiteral("png");
+        bytes = *cover;
+    }
+    if (bytes.isEmpty())
+        co_return;
+    const std::optional<QString> path = co_await PickUtil::saveFilePath(
+        localized("dialog_save_as_image") + QStringLiteral("（*") + extension + QStringLiteral("）"),
+        QLatin1Char('.') + extension, state_->templateBean.title + QLatin1Char('.') + extension);
+    if (path && !CacheHelper::writeFile(*path, bytes))
+        qCWarning(lcTemplateSave) << "the picture could not be written to" << *path;
+}
+
+void NewTemplateLogic::openOne(const TemplateBean &templateBean)
+{
+    // Copies first: closing the tab deletes this logic and its record.
+    const TemplateBean closing = state_->templateBean;
+    TemplateBean opening = templateBean;
+    MainLogic::closedTemplate(closing);
+    MainLogic::openTemplate(opening);
 }

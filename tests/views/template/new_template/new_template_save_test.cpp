@@ -1,0 +1,379 @@
+// An editor tab's saves with real files, the real database and the local API server: title clashes,
+// files inside and outside the application's folder, failures that keep the tab changed, exported
+// pictures and the cloud save as.
+#include "new_template_fixture.h"
+
+#include "api_server/api_server.h"
+#include "app/bean/template_file.h"
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/sqlite_reader.h"
+#include "app/utils/app_events.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/pick_util.h"
+#include "app/utils/share_util.h"
+#include "app/utils/user_util.h"
+#include "views/dialog/dialog_registry.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QPdfDocument>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char *modifyPath = "/api/v1/template/modify";
+
+QString fixturePath(const char *name)
+{
+    return qEnvironmentVariable("TAGWELL_FIXTURES") + QLatin1Char('/') + QLatin1String(name);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Editor tabs whose saves write the real template folder and database, with the local API server for the
+// cloud; the rename question is answered positively unless a test says otherwise.
+class NewTemplateSave : public NewTemplateFixture {
+protected:
+    void SetUp() override
+    {
+        NewTemplateFixture::SetUp();
+        answer = BNDialogButtonType::positive;
+        ASSERT_TRUE(server.start());
+        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+        netClient().configNet();
+        netClient().setMessageSink([this](const QString &text) { toasts << text; });
+        netClient().clearErrorPause();
+        ASSERT_TRUE(CacheDBUtil::appDatabase().open());
+        SqliteFile(database()).exec("DELETE FROM \"template\"");
+        CacheHelper::deleteDataDirectory(CacheUtil::dbTemplateFileDir());
+        added = eventBus().on<TemplateUtilAddEvent>([this](const TemplateUtilAddEvent &e) { uploads << e.data->title; });
+    }
+    void TearDown() override
+    {
+        PickUtil::setSaveChooser({});
+        netClient().storeToken(QString());
+        netClient().setMessageSink({});
+        qunsetenv(NetHost::developmentVariable);
+        NewTemplateFixture::TearDown();
+    }
+
+    static QString database() { return CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db"); }
+
+    // A new 40 x 30 mm label with red and black text.
+    static TemplateBean label(const QString &title)
+    {
+        TemplateBean bean;
+        bean.title = title;
+        bean.width = 40;
+        bean.height = 30;
+        bean.editJsonString = QString::fromUtf8(fileBytes(fixturePath("vevuzevido/two_colour_label.json")));
+        return bean;
+    }
+
+    NewTemplateLogic &openTab(const TemplateBean &bean) { return open(bean).logic(); }
+
+    bool save(NewTemplateLogic &logic) { return awaited(logic.onSave()); }
+
+    template <class T>
+    T awaited(const QFuture<T> &future)
+    {
+        waitFor(future, 20000);
+        return future.result();
+    }
+
+    // Title, file name, cloud id and cloud state of every row, by id.
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> listed;
+        for (const auto &row : SqliteFile(database()).rows(
+                 "SELECT title, fileName, IFNULL(netId, ''), saveNet FROM \"template\" ORDER BY id"))
+            listed.push_back(row[0].value_or("") + " | " + row[1].value_or("") + " | " + row[2].value_or("") + " | "
+                             + row[3].value_or(""));
+        return listed;
+    }
+
+    static QString text(const char *key) { return LocaleTextUtil::text(QString::fromLatin1(key)); }
+
+    QTemporaryDir serverDir;
+    ApiServer server{serverDir.path()};
+    QStringList uploads;
+    EventSubscription added;
+};
+
+TEST_F(NewTemplateSave, ClashingTitlesProposeX2ThenX22WithRealFiles)
+{
+    NewTemplateLogic &first = openTab(label(QStringLiteral("X")));
+    ASSERT_TRUE(save(first));
+    EXPECT_TRUE(first.isOld());
+
+    NewTemplateLogic &second = openTab(label(QStringLiteral("X")));
+    ASSERT_TRUE(save(second));
+    EXPECT_EQ(questions, QStringList{text("dialog_save_template_rename") + QStringLiteral("“X(2)?”")});
+    EXPECT_EQ(second.state().templateBean.title, "X(2)");
+
+    // Declined: nothing more happens, and the tab keeps its title.
+    answer = BNDialogButtonType::negative;
+    toasts.clear();
+    NewTemplateLogic &third = openTab(label(QStringLiteral("X")));
+    EXPECT_FALSE(save(third));
+    EXPECT_EQ(questions.value(1), text("dialog_save_template_rename") + QStringLiteral("“X(2)(2)?”"));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(third.state().templateBean.title, "X");
+
+    EXPECT_EQ(rows(), (std::vector<std::string>{"X | X.tqz |  | 0", "X(2) | X(2).tqz |  | 0"}));
+    EXPECT_TRUE(TemplateFile::read(CacheUtil::dbTemplateFilePath(QStringLiteral("X(2)"))).bean);
+    EXPECT_EQ(NewTemplateLogic::renameTitle(QStringLiteral("X"), CacheUtil::dbTemplateFileDir()), "X(2)(2)");
+}
+
+TEST_F(NewTemplateSave, AcceptedProposalWritesTheNewTitlesOwnFile)
+{
+    NewTemplateLogic &shelf = openTab(label(QStringLiteral("Shelf")));
+    ASSERT_TRUE(save(shelf));
+    NewTemplateLogic &other = openTab(label(QStringLiteral("Other")));
+    ASSERT_TRUE(save(other));
+    const QByteArray otherFile = fileBytes(CacheUtil::dbTemplateFilePath(QStringLiteral("Other")));
+
+    // Renamed to a taken title: the proposal gets its own file, and "Other.tqz" keeps its template.
+    other.state().templateBean.title = QStringLiteral("Shelf");
+    other.writeNewData();
+    ASSERT_TRUE(save(other));
+    EXPECT_EQ(other.state().filePath, CacheUtil::dbTemplateFilePath(QStringLiteral("Shelf(2)")));
+    EXPECT_EQ(fileBytes(CacheUtil::dbTemplateFilePath(QStringLiteral("Other"))), otherFile);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Shelf | Shelf.tqz |  | 0", "Other | Other.tqz |  | 0",
+                                                "Shelf(2) | Shelf(2).tqz |  | 0"}));
+}
+
+TEST_F(NewTemplateSave, OnlyFilesInTheApplicationsFolderQueueForUpload)
+{
+    QTemporaryDir outside;
+    TemplateBean opened = label(QStringLiteral("Desk"));
+    opened.db_filePath = outside.filePath(QStringLiteral("Desk.tqz"));
+    auto registered = ShareUtil::createTemplate(opened.db_filePath, QString::fromUtf8(TemplateFile::encode(opened)));
+    ASSERT_TRUE(registered);
+    registered->editJsonString = opened.editJsonString;
+
+    NewTemplateLogic &desk = openTab(*registered);
+    NewTemplateLogic &shelf = openTab(label(QStringLiteral("Shelf")));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(save(desk));
+        ASSERT_TRUE(save(shelf));
+    }
+    EXPECT_EQ(uploads, QStringList({"Shelf", "Shelf"}));
+    EXPECT_TRUE(desk.isOld());
+    EXPECT_TRUE(TemplateFile::read(opened.db_filePath).bean->editJsonString);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Desk | Desk.tqz |  | 0", "Shelf | Shelf.tqz |  | 0"}));
+}
+
+TEST_F(NewTemplateSave, TitlesWithPathSeparatorsSaveInsideTheTemplateFolder)
+{
+    const QDir folder(CacheUtil::dbTemplateFileDir());
+    for (const char *title : {"../../escape", "a/b", ".."}) {
+        SCOPED_TRACE(title);
+        NewTemplateLogic &logic = openTab(label(QString::fromUtf8(title)));
+        ASSERT_TRUE(save(logic));
+        const QFileInfo written(logic.state().filePath);
+        EXPECT_EQ(written.absoluteDir(), folder);
+        EXPECT_TRUE(written.isFile());
+    }
+}
+
+TEST_F(NewTemplateSave, AnUnwritableFolderFailsAndTheTabStaysChanged)
+{
+    // A file where the template folder should be: nothing can be written into it.
+    const QString folder = CacheUtil::dbTemplateFileDir();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Blocked")));
+    logic.state().templateBean.column_count = 2;
+    logic.writeNewData();
+    EXPECT_FALSE(save(logic));
+    EXPECT_EQ(toasts, QStringList{text("failure_save")});
+    EXPECT_FALSE(logic.isOld());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(logic.state().templateBean.db_id.isEmpty());
+
+    QFile::remove(folder);
+    QDir().mkpath(folder);
+}
+
+TEST_F(NewTemplateSave, PicturesAreWrittenAsPngJpegAndAPdfPageOfTheCoversPixels)
+{
+    QTemporaryDir out;
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Picture")));
+    QStringList offered;
+    PickUtil::setSaveChooser([&](const PickUtil::SaveRequest &request) {
+        offered << request.fileName;
+        return std::optional(out.filePath(request.fileName));
+    });
+    for (int kind : {0, 1, 2})
+        waitFor(logic.onSaveAsFile(kind), 20000);
+    EXPECT_EQ(offered, QStringList({"Picture.png", "Picture.jpg", "Picture.pdf"}));
+
+    const QImage png = QImage::fromData(fileBytes(out.filePath(QStringLiteral("Picture.png"))), "PNG");
+    EXPECT_EQ(png.size(), QSize(480, 360));
+    const QByteArray jpeg = fileBytes(out.filePath(QStringLiteral("Picture.jpg")));
+    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
+    // The rounded corner, transparent in the cover, is white in the JPEG.
+    EXPECT_GT(qGray(QImage::fromData(jpeg, "JPG").pixel(0, 0)), 240);
+
+    QPdfDocument pdf;
+    pdf.load(out.filePath(QStringLiteral("Picture.pdf")));
+    ASSERT_EQ(pdf.pageCount(), 1);
+    EXPECT_EQ(pdf.pagePointSize(0).toSize(), QSize(480, 360));
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(NewTemplateSave, APdfOfAPictureIsOnePageOfItsPixelsInPoints)
+{
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Pdf")));
+    QImage wide(1200, 800, QImage::Format_ARGB32);
+    wide.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    struct Case {
+        QByteArray bytes;
+        QSize points;
+    };
+    // Bytes that are no picture give a page of four points per millimetre of the 40 x 30 mm label.
+    for (const Case &c : {Case{png, {1200, 800}}, Case{"not a picture", {160, 120}}}) {
+        QBuffer pdfBytes;
+        pdfBytes.setData(logic.imageToPdf(c.bytes));
+        pdfBytes.open(QIODevice::ReadOnly);
+        QPdfDocument pdf;
+        pdf.load(&pdfBytes);
+        ASSERT_EQ(pdf.pageCount(), 1);
+        EXPECT_EQ(pdf.pagePointSize(0).toSize(), c.points);
+    }
+}
+
+// --- Cloud save as ---
+
+class NewTemplateSaveNet : public NewTemplateSave {
+protected:
+    void SetUp() override
+    {
+        NewTemplateSave::SetUp();
+        server.addUser(QStringLiteral("ann"));
+        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+    }
+
+    // The cloud save as with `name` typed into the title dialog.
+    void saveAsNet(NewTemplateLogic &logic, const QString &name)
+    {
+        const QFuture<void> saving = logic.onSaveAsNet();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (checkTemplateTitleDialog())
+                dismissTemplateTitleDialog(name);
+        });
+        poll.start(5);
+        waitFor(saving, 20000);
+    }
+
+    QList<Json> modifies()
+    {
+        QList<Json> bodies;
+        for (const RecordedRequest &request : server.requests(QLatin1String(modifyPath)))
+            bodies << Json::parse(request.body.toStdString());
+        return bodies;
+    }
+    // Files the server stored from uploads.
+    QStringList stored()
+    {
+        QStringList names;
+        QDirIterator it(server.dataDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("/uploads/")))
+                names << QFileInfo(path).fileName();
+        }
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(NewTemplateSaveNet, SaveAsUploadsEverythingAndRegistersANewCloudTemplateWithALocalCopy)
+{
+    TemplateBean bean = label(QStringLiteral("Shelf"));
+    bean.backgroundData = fileBytes(fixturePath("vevuzevido/two_colour_red.png"));
+    bean.tagsString = QStringLiteral("food,dry");
+    NewTemplateLogic &logic = openTab(bean);
+    saveAsNet(logic, QStringLiteral("Cloud shelf"));
+
+    EXPECT_EQ(toasts, QStringList{text("success_save")});
+    EXPECT_EQ(stored(), QStringList({"background.png", "cover.png", "json.json"}));
+    const QList<Json> bodies = modifies();
+    ASSERT_EQ(bodies.size(), 1);
+    QStringList keys;
+    for (const auto &item : bodies[0].items())
+        keys << QString::fromStdString(item.key());
+    EXPECT_EQ(keys, QStringList({"title", "edition", "tags", "classifications", "metadata", "visibility", "customized",
+                                 "variables"}));
+    EXPECT_EQ(bodies[0]["title"], "Cloud shelf");
+    EXPECT_EQ(bodies[0]["tags"], Json::array({"food", "dry"}));
+    EXPECT_NE(bodies[0]["metadata"]["background"], "");
+    const std::vector<std::string> listed = rows();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(listed[0]).startsWith(QStringLiteral("Cloud shelf | Cloud shelf.tqz | ")));
+    EXPECT_TRUE(QString::fromStdString(listed[0]).endsWith(QStringLiteral(" | 2")));
+    // The tab counts as saved; its own record is untouched.
+    EXPECT_TRUE(logic.isOld());
+    EXPECT_EQ(logic.state().templateBean.title, "Shelf");
+}
+
+TEST_F(NewTemplateSaveNet, QuotaAndFailedUploadsSaveNothing)
+{
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));
+    // The server's own quota answer.
+    server.setDocument(QStringLiteral("template_limit"), 0);
+    saveAsNet(logic, QStringLiteral("Full"));
+    EXPECT_EQ(toasts, QStringList({text("dialog_file_num_over"), text("failure_save")}));
+    server.setDocument(QStringLiteral("template_limit"), 100);
+
+    // Background bytes that cannot be uploaded fail the save before anything is registered.
+    toasts.clear();
+    logic.state().templateBean.backgroundData = QByteArray("\x89PNG bytes");
+    server.script(QStringLiteral("/api/v1/oss/presigned"), ApiScript{.err = 1, .code = QStringLiteral("FAIL"), .msg = QStringLiteral("refused")});
+    saveAsNet(logic, QStringLiteral("No background"));
+    EXPECT_EQ(toasts.value(toasts.size() - 1), text("failure_save"));
+    EXPECT_EQ(modifies().size(), 1);
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(NewTemplateSaveNet, ABackgroundPathThatIsNoPictureIsNeverUploaded)
+{
+    QTemporaryDir elsewhere;
+    const QString notes = elsewhere.filePath(QStringLiteral("notes.txt"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("private notes");
+    file.close();
+    TemplateBean bean = label(QStringLiteral("Shared"));
+    bean.background = notes;
+    NewTemplateLogic &logic = openTab(bean);
+    saveAsNet(logic, QStringLiteral("Shared copy"));
+
+    EXPECT_EQ(toasts, QStringList{text("success_save")});
+    EXPECT_EQ(stored(), QStringList({"cover.png", "json.json"}));
+    ASSERT_EQ(modifies().size(), 1);
+    EXPECT_EQ(modifies()[0]["metadata"]["background"], "");
+}
+
+} // namespace

@@ -11,13 +11,7 @@ namespace {
 
 QLabel *centred(const QString &key, int pixelSize, QColor color)
 {
-    auto *label = new QLabel(DesignTranslation::tr(key));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    QLabel *label = menu_support::textLabel(DesignTranslation::tr(key), pixelSize, color);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

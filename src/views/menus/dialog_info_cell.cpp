@@ -1,6 +1,7 @@
 #include "views/menus/dialog_info_cell.h"
 
 #include "design/bn_click.h"
+#include "views/menus/menu_support.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,14 +13,7 @@ DialogInfoCell::DialogInfoCell(const QString &title, DialogInfoCellOptions optio
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(options_.padding);
     row->setSpacing(4);
-    auto *text = new QLabel(title_);
-    QFont font = text->font();
-    font.setPixelSize(kTextSize);
-    text->setFont(font);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, textColor());
-    text->setPalette(palette);
-    row->addWidget(text, 1);
+    row->addWidget(menu_support::textLabel(title_, kTextSize, textColor()), 1);
     if (!options_.trailing.isNull()) {
         auto *arrow = new QLabel;
         arrow->setPixmap(options_.trailing);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLabel>
 #include <QPromise>
 #include <QTimer>
 #include <QUrl>
@@ -35,6 +36,19 @@ QVBoxLayout *menuColumn(QWidget *menu, int width, int padding, int spacing)
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(spacing);
     return column;
+}
+
+QLabel *textLabel(const QString &text, int pixelSize, QColor color, int weight)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
 }
 
 DialogInfoCell *menuRow(const QString &title, int width, int padding, std::function<void()> onTap,

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DialogInfoCell;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -25,6 +26,9 @@ int widthByLanguage();
 
 // A white column of the given width and padding on `menu`, whose rows stretch to the width.
 QVBoxLayout *menuColumn(QWidget *menu, int width, int padding, int spacing = 0);
+
+// A label in the given pixel size, colour and weight.
+QLabel *textLabel(const QString &text, int pixelSize, QColor color = QColor(0x11, 0x11, 0x11), int weight = 400);
 
 // One menu row of the given width with the same padding on every side.
 DialogInfoCell *menuRow(const QString &title, int width, int padding, std::function<void()> onTap,

@@ -30,14 +30,7 @@ QString translated(const char *key)
 
 QLabel *text(const QString &content, int pixelSize, int weight = QFont::Normal, QColor color = QColor(0x11, 0x11, 0x11))
 {
-    auto *label = new QLabel(content);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    QLabel *label = menu_support::textLabel(content, pixelSize, color, weight);
     label->setWordWrap(true);
     return label;
 }

@@ -37,15 +37,7 @@ QString translated(const char *key)
 
 QLabel *label(const QString &text, int pixelSize, QRgb color = kText, int weight = QFont::Normal)
 {
-    auto *shown = new QLabel(text);
-    QFont font = shown->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    shown->setFont(font);
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    shown->setPalette(palette);
-    return shown;
+    return menu_support::textLabel(text, pixelSize, QColor::fromRgba(color), weight);
 }
 
 QLabel *picture(const QPixmap &pixmap)

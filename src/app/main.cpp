@@ -15,6 +15,7 @@
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
 #include "views/menus/app_menus.h"
+#include "views/mine/mine_pages.h"
 #include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/local/template_local_page.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     AppMenus::install();
     TemplateLocalPage::installPane();
     TemplateOpenPage::installPage();
+    MinePages::install();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -127,7 +127,7 @@ TEST_F(ServerCatalogues, FirstStartOfflineTakesTheDefaultsAndWritesNothing)
     EXPECT_EQ(AttributeTool::ALLOW_NAME, (QStringList{"Tagwell", "TW"}));
     EXPECT_EQ(CacheUtil::getDevicePrefix(), (QStringList{"Tagwell", "TW"}));
     EXPECT_TRUE(AppUtil::loaded.areas);
-    EXPECT_EQ(CacheUtil::readAllArea().size(), 1);
+    EXPECT_EQ(CacheUtil::readAllArea().size(), 2);
 }
 
 TEST_F(ServerCatalogues, ClassificationsFlattenTwoLevelsAndNameTheFirstScene)

@@ -10,4 +10,5 @@ void registerApiEndpoints(ApiServer &server)
     registerUserEndpoints(server);
     registerDocumentEndpoints(server);
     registerMenuEndpoints(server);
+    registerMineEndpoints(server);
 }

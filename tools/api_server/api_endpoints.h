@@ -31,6 +31,9 @@ void registerUserEndpoints(ApiServer &server);
 // and account; a QR ticket confirmed for a user (false when the ticket or user is unknown) or expired.
 QString sentCodeKey(const QString &purpose, const QString &userId);
 std::optional<QString> sentCode(const ApiServer &api, const QString &purpose, const QString &userId);
+// Whether a code is the one an account and purpose accept now; the document holding a user's password digest.
+bool codeAccepted(const ApiServer &api, const QString &purpose, const QString &userId, const QString &code);
+QString passwordKey(const QString &userId);
 bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId);
 bool expireQrTicket(ApiServer &api, const QString &ticket);
 // The signed-in user's cloud documents: upload (a clash of kind and name answers "NAME_REPEAT" with a
@@ -42,3 +45,7 @@ void registerDocumentEndpoints(ApiServer &server);
 // The home page's banners (GET "/api/v1/banner/show", the document "banners" when set, only for the
 // position "HOME") and the rename of a template's title (POST "/api/v1/template/update-describe").
 void registerMenuEndpoints(ApiServer &server);
+// The account dialogs: the account settings (bound phone and e-mail, password set, bound services; the
+// document "user_setting:<user>" adds to them), the check of a code sent to the bound address, binding a
+// phone number or e-mail address, and the help questions by "x-locale" (the document "issues:<locale>").
+void registerMineEndpoints(ApiServer &server);

@@ -62,9 +62,13 @@ Json builtIn(const QString &name)
                             classification("s-home", "Home", "", 0)});
     }
     if (name == QLatin1String("areas")) {
+        const Json paris = {{"id", "911"}, {"type", "CITY"}, {"code", "FR-75"}, {"zh_cn", "巴黎"}, {"en_us", "Paris"}};
         return Json::array({{{"id", "9"}, {"type", "COUNTRY"}, {"code", "FR"}, {"zh_cn", "法国"}, {"en_us", "France"},
                              {"children", Json::array({{{"id", "91"}, {"type", "PROVINCE"}, {"code", "FR-IDF"},
-                                                        {"zh_cn", "法兰西岛"}, {"en_us", "Ile-de-France"}}})}}});
+                                                        {"zh_cn", "法兰西岛"}, {"en_us", "Ile-de-France"},
+                                                        {"children", Json::array({paris})}}})}},
+                            // A country without provinces.
+                            {{"id", "12"}, {"type", "COUNTRY"}, {"code", "MC"}, {"zh_cn", "摩纳哥"}, {"en_us", "Monaco"}}});
     }
     if (name == QLatin1String("phone_countries")) {
         return Json::array({{{"id", "9"}, {"zh_cn", "法国"}, {"en_us", "France"}, {"code", "+33"}},

@@ -36,12 +36,6 @@ void setTicketState(ApiServer &api, const QString &ticket, const char *state, co
     api.setDocument(ticketKey(ticket), record);
 }
 
-// Passwords are kept only as digests.
-QString passwordKey(const QString &userId)
-{
-    return QStringLiteral("password:") + userId;
-}
-
 Json digest(const QString &password)
 {
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex())
@@ -66,13 +60,6 @@ Json signInData(ApiServer &api, const QString &userId)
 ApiReply signIn(ApiServer &api, const QString &userId)
 {
     return ApiReply::ok(signInData(api, userId));
-}
-
-// A sent code takes the place of the developer's code for its account and purpose.
-bool codeAccepted(const ApiServer &api, const QString &purpose, const QString &userId, const QString &code)
-{
-    const auto sent = sentCode(api, purpose, userId);
-    return code == sent.value_or(QString::fromLatin1(verificationCode));
 }
 
 ApiReply wrongCode()
@@ -189,6 +176,19 @@ void registerUserEndpoints(ApiServer &server)
         api.revokeToken(QString::fromUtf8(request.header("Authorization")));
         return ApiReply::ok();
     }, ApiServer::Access::user);
+}
+
+// Passwords are kept only as digests.
+QString passwordKey(const QString &userId)
+{
+    return QStringLiteral("password:") + userId;
+}
+
+// A sent code takes the place of the developer's code for its account and purpose.
+bool codeAccepted(const ApiServer &api, const QString &purpose, const QString &userId, const QString &code)
+{
+    const auto sent = sentCode(api, purpose, userId);
+    return code == sent.value_or(QString::fromLatin1(verificationCode));
 }
 
 QString sentCodeKey(const QString &purpose, const QString &userId)

@@ -34,13 +34,14 @@ void LoginCodeForm::countDownFinish()
     rebuild();
 }
 
-QFuture<bool> LoginCodeForm::sendCode(LoginCodeType purpose, LoginType type)
+QFuture<bool> LoginCodeForm::sendCode(LoginCodeType purpose, LoginType type, const QString &address)
 {
     if (account.text().isEmpty()) {
         AppOverlay::toastKey(QStringLiteral("hint_login_user"));
         return QtFuture::makeReadyFuture(false);
     }
-    return UserUtil::sendCode(purpose, region, type, account.text()).then(&guard, [this](bool sent) {
+    const QString to = address.isEmpty() ? account.text() : address;
+    return UserUtil::sendCode(purpose, region, type, to).then(&guard, [this](bool sent) {
         if (sent) {
             countingDown = true;
             rebuild();

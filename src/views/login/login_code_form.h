@@ -30,6 +30,7 @@ public:
 protected:
     LoginCodeForm();
     void rebuild();
-    // With an account, sends a code for `purpose`; on success the countdown starts at 60 seconds.
-    QFuture<bool> sendCode(LoginCodeType purpose, LoginType type);
+    // With an account, sends a code for `purpose` to `address` (the account when empty); on success the
+    // countdown starts at 60 seconds.
+    QFuture<bool> sendCode(LoginCodeType purpose, LoginType type, const QString &address = {});
 };

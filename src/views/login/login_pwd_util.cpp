@@ -24,15 +24,15 @@ QFuture<bool> LoginPwdUtil::onSendCode()
     return sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, type);
 }
 
-QString LoginPwdUtil::passwordProblem() const
+QString LoginPwdUtil::passwordProblem(const QString &password, const QString &confirmation)
 {
-    if (password.text().isEmpty())
+    if (password.isEmpty())
         return QStringLiteral("hint_login_pwd");
-    if (!StringUtil::isPwd(password.text()))
+    if (!StringUtil::isPwd(password))
         return QStringLiteral("hint_pwd_hit");
-    if (confirmation.text().isEmpty())
+    if (confirmation.isEmpty())
         return QStringLiteral("hint_login_pwd2");
-    if (confirmation.text() != password.text())
+    if (confirmation != password)
         return QStringLiteral("dialog_login_pwd");
     return {};
 }
@@ -45,7 +45,7 @@ QFuture<bool> LoginPwdUtil::onPwd()
     else if (code.text().isEmpty())
         problem = QStringLiteral("hint_code");
     else
-        problem = passwordProblem();
+        problem = passwordProblem(password.text(), confirmation.text());
     if (!problem.isEmpty()) {
         AppOverlay::toastKey(problem);
         return QtFuture::makeReadyFuture(false);
@@ -64,7 +64,7 @@ QFuture<bool> LoginPwdUtil::onPwd()
 
 QFuture<bool> LoginPwdUtil::onPwdSet()
 {
-    const QString problem = passwordProblem();
+    const QString problem = passwordProblem(password.text(), confirmation.text());
     if (!problem.isEmpty()) {
         AppOverlay::toastKey(problem);
         return QtFuture::makeReadyFuture(false);

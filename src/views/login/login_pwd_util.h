@@ -20,11 +20,10 @@ public:
     QFuture<bool> onPwdSet();
     void saveData();
 
+    // The toast of the first new-password rule broken, or empty; the account dialogs share it.
+    static QString passwordProblem(const QString &password, const QString &confirmation);
+
     LoginType type = LoginType::phone;
     BNTextController password;
     BNTextController confirmation;
-
-private:
-    // The toast of the first new-password rule broken, or empty.
-    QString passwordProblem() const;
 };

@@ -1,0 +1,255 @@
+#include "views/mine/mine_info_dialog.h"
+
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/user_util.h"
+#include "design/bn_circle_border.h"
+#include "design/bn_dialog_helper.h"
+#include "design/bn_network_image.h"
+#include "design/design_clock.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/login/login_controls.h"
+#include "views/main/main_logic.h"
+#include "views/main/template_tab_page.h"
+#include "views/mine/mine_widgets.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QObject *uiThread()
+{
+    return QCoreApplication::instance();
+}
+
+QFuture<bool> ready(bool value)
+{
+    return QtFuture::makeReadyFuture(value);
+}
+
+QFuture<void> done()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+using Tabs = QList<QPointer<TemplateTabPage>>;
+
+// The first tab, from `from` on, whose label has unsaved changes; each asked in turn.
+QFuture<QPointer<TemplateTabPage>> firstUnsaved(Tabs tabs, qsizetype from)
+{
+    while (from < tabs.size() && !tabs.at(from))
+        ++from;
+    if (from >= tabs.size())
+        return QtFuture::makeReadyFuture(QPointer<TemplateTabPage>());
+    QPointer<TemplateTabPage> tab = tabs.at(from);
+    return tab->isOld()
+        .then(uiThread(), [tabs, from, tab](bool old) {
+            return old ? firstUnsaved(tabs, from + 1) : QtFuture::makeReadyFuture(tab);
+        })
+        .unwrap();
+}
+
+// Offers to save each unsaved tab in turn; true when the confirmation may follow, false when abandoned.
+QFuture<bool> walkUnsaved(bool dismiss)
+{
+    if (dismiss)
+        dismissMineDialog();
+    Tabs tabs;
+    for (TemplateTabPage *tab : MainLogic::getAllTemplates())
+        tabs << tab;
+    return firstUnsaved(tabs, 0)
+        .then(uiThread(), [](QPointer<TemplateTabPage> tab) -> QFuture<bool> {
+            if (!tab)
+                return ready(true);
+            MainLogic::jumpToTemplateTab(tab->templateBean());
+            auto promise = std::make_shared<QPromise<bool>>();
+            promise->start();
+            DesignClock::current().singleShot(MineInfoDialog::kSaveTipDelayMs, uiThread(), [promise, tab] {
+                MineInfoDialog::showSaveTip(tab)
+                    .then(uiThread(), [](bool goOn) { return goOn ? walkUnsaved(false) : ready(false); })
+                    .unwrap()
+                    .then(uiThread(), [promise](bool goOn) {
+                        promise->addResult(goOn);
+                        promise->finish();
+                    });
+            });
+            return promise->future();
+        })
+        .unwrap();
+}
+
+void closeTab(TemplateTabPage *tab)
+{
+    // The page's own record finds the page even when nothing else tells labels apart.
+    MainLogic::closedTemplate(tab->templateBean());
+}
+
+QFuture<std::optional<BNDialogButtonType>> confirm(const char *message, const char *positive)
+{
+    BNMessageAlertOptions options;
+    options.title = loginText("generic_tip");
+    options.negativeText = loginText("generic_cancel");
+    options.warning = true;
+    return BNDialogHelper::showMessageAlertDialog(loginText(message), loginText(positive), options);
+}
+
+void announceSignedOut()
+{
+    eventBus().fire(UserChangeEvent{});
+    showLoginDialog();
+}
+
+} // namespace
+
+MineInfoDialog::MineInfoDialog(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mineInfoDialog"));
+    setFixedWidth(kWidth);
+    const UserBean &user = UserUtil::currentUser();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 8);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 0, 16, 12);
+    header->setSpacing(12);
+    header->addWidget(mineAvatar(user.profile.avatar, 48, 2, this));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(4);
+    auto *nickname = new QLabel(user.profile.nickname, this);
+    nickname->setObjectName(QStringLiteral("mineNickname"));
+    nickname->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: 600;"));
+    auto *id = new QLabel(loginText("mine_TWID") + QStringLiteral("：") + user.id, this);
+    id->setObjectName(QStringLiteral("mineId"));
+    id->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
+    names->addWidget(nickname);
+    names->addWidget(id);
+    header->addLayout(names, 1);
+    column->addLayout(header);
+
+    m_info = mineMenuEntry(loginText("mine_info"), QStringLiteral("mine_info.png"), [] { onInfo(); }, this);
+    m_logout = mineMenuEntry(loginText("generic_sign_out"), QStringLiteral("mine_login_out.png"), [] { onLogout(); }, this);
+    m_logoff = mineMenuEntry(loginText("generic_logout"), QStringLiteral("mine_login_off.png"), [] { onLogoff(); }, this);
+    column->addWidget(m_info);
+    column->addWidget(new MineInfoLine(this));
+    column->addWidget(m_logout);
+    column->addWidget(m_logoff);
+}
+
+QFuture<void> MineInfoDialog::onInfo()
+{
+    dismissMineDialog();
+    showMineInfoDialog();
+    return done();
+}
+
+QFuture<bool> MineInfoDialog::showSaveTip(TemplateTabPage *tab)
+{
+    QPointer<TemplateTabPage> page = tab;
+    BNMessageAlertOptions options;
+    options.title = loginText("generic_tip");
+    options.negativeText = loginText("generic_close");
+    return BNDialogHelper::showMessageAlertDialog(loginText("dialog_template_save"), loginText("generic_save"), options)
+        .then(uiThread(),
+              [page](std::optional<BNDialogButtonType> pressed) -> QFuture<bool> {
+                  if (!pressed)
+                      return ready(false);
+                  if (!page)
+                      return ready(true);
+                  if (*pressed == BNDialogButtonType::negative) {
+                      closeTab(page);
+                      return ready(true);
+                  }
+                  return page->onSave().then(uiThread(), [page](bool saved) {
+                      if (saved && page)
+                          closeTab(page);
+                      // A failed save keeps its tab, and the next run asks about it again.
+                      return true;
+                  });
+              })
+        .unwrap();
+}
+
+QFuture<void> MineInfoDialog::onLogout(bool dismiss)
+{
+    return walkUnsaved(dismiss)
+        .then(uiThread(),
+              [](bool goOn) -> QFuture<void> {
+                  if (!goOn)
+                      return done();
+                  const char *message = UserUtil::isGuestLogin() ? "dialog_sign_out_guest" : "dialog_sign_out";
+                  return confirm(message, "generic_sign_out")
+                      .then(uiThread(),
+                            [](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
+                                if (pressed != BNDialogButtonType::positive)
+                                    return done();
+                                MainLogic::closedAllTemplate();
+                                return clearData().then(uiThread(), [] { announceSignedOut(); });
+                            })
+                      .unwrap();
+              })
+        .unwrap();
+}
+
+QFuture<void> MineInfoDialog::onLogoff(bool dismiss)
+{
+    return walkUnsaved(dismiss)
+        .then(uiThread(),
+              [](bool goOn) -> QFuture<void> {
+                  if (!goOn)
+                      return done();
+                  return confirm("dialog_logout", "generic_sure")
+                      .then(uiThread(),
+                            [](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
+                                if (pressed != BNDialogButtonType::positive)
+                                    return done();
+                                MainLogic::closedAllTemplate();
+                                return showLoading(logoff()).then(uiThread(), [](const BNLoadingResult<bool> &result) {
+                                    if (result.value() != true)
+                                        return;
+                                    AppOverlay::toastKey(QStringLiteral("success_logout"));
+                                    announceSignedOut();
+                                });
+                            })
+                      .unwrap();
+              })
+        .unwrap();
+}
+
+QFuture<bool> MineInfoDialog::logoff()
+{
+    return UserUtil::logout()
+        .then(uiThread(),
+              [](bool deleted) {
+                  if (!deleted)
+                      return ready(false);
+                  return clearData().then(uiThread(), [] { return true; });
+              })
+        .unwrap();
+}
+
+QFuture<void> MineInfoDialog::clearData()
+{
+    // The guest identity decides what stays; signing out does not touch it.
+    const bool guest = UserUtil::isGuestLogin();
+    return UserUtil::signOut().then(uiThread(), [guest](bool) {
+        if (guest)
+            return;
+        CacheUtil::dbDeleteTemplates();
+        CacheUtil::dbDeleteTemplates(true);
+        CacheUtil::clearTemplateFill();
+        CacheUtil::clearVariableTemplate();
+        CacheUtil::clearFirstUsed();
+        CacheUtil::removeUsedMaterialIcon();
+        CacheUtil::removeUsedTemplateSymbols();
+    });
+}

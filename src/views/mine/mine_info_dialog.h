@@ -1,0 +1,36 @@
+// The user menu attached to the home page's user block: who is signed in, the profile, sign-out and
+// account deletion. The operations keep no state and outlive the menu, which each entry closes first.
+#pragma once
+
+#include <QFuture>
+#include <QWidget>
+
+class QAbstractButton;
+class TemplateTabPage;
+
+class MineInfoDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kSaveTipDelayMs = 200;
+
+    explicit MineInfoDialog(QWidget *parent = nullptr);
+
+    QAbstractButton *infoButton() const { return m_info; }
+    QAbstractButton *logoutButton() const { return m_logout; }
+    QAbstractButton *logoffButton() const { return m_logoff; }
+
+    static QFuture<void> onInfo();
+    static QFuture<void> onLogout(bool dismiss = true);
+    static QFuture<void> onLogoff(bool dismiss = true);
+    // True when the server deleted the account; the local data is gone then.
+    static QFuture<bool> logoff();
+    static QFuture<void> clearData();
+    // Whether the walk over unsaved tabs may go on.
+    static QFuture<bool> showSaveTip(TemplateTabPage *tab);
+
+private:
+    QAbstractButton *m_info;
+    QAbstractButton *m_logout;
+    QAbstractButton *m_logoff;
+};

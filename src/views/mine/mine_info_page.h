@@ -1,0 +1,75 @@
+// The profile dialog: the basic information at the left, the account information and bound sign-in
+// services at the right, each item editable through the dialog's controller.
+#pragma once
+
+#include "views/mine/mine_info_util.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QHBoxLayout;
+
+class MineInfoLeftBar : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> avatar, nickname, gender, birthday, area, industry;
+    };
+    explicit MineInfoLeftBar(Actions actions, QWidget *parent = nullptr);
+
+    // The value shown on the row of that label key, as drawn.
+    QString value(const char *labelKey) const;
+    QAbstractButton *link(const char *labelKey) const;
+    QWidget *avatar() const { return m_avatar; }
+
+private:
+    void addRow(const char *labelKey, const QString &value, QAbstractButton *link);
+
+    QWidget *m_avatar;
+    QList<std::pair<QString, QLabel *>> m_values;
+    QList<std::pair<QString, QAbstractButton *>> m_links;
+};
+
+class MineInfoRightBar : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> password, phone, email;
+    };
+    MineInfoRightBar(const UserSetBean &setting, Actions actions, QWidget *parent = nullptr);
+
+    // Rows in order: phone, e-mail, password, then the bound services.
+    QString value(int row) const;
+    QAbstractButton *link(int row) const;
+
+private:
+    void addRow(const QString &icon, const QString &title, const QString &value, QAbstractButton *link);
+
+    QList<QLabel *> m_values;
+    QList<QAbstractButton *> m_links;
+};
+
+class MineInfoPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kSize{856, 570};
+
+    explicit MineInfoPage(QWidget *parent = nullptr);
+    ~MineInfoPage() override;
+
+    MineInfoUtil &util() { return m_util; }
+    MineInfoLeftBar *leftBar() const { return m_left; }
+    MineInfoRightBar *rightBar() const { return m_right; }
+
+private:
+    void rebuild();
+
+    MineInfoUtil m_util;
+    QHBoxLayout *m_columns;
+    QPointer<MineInfoLeftBar> m_left;
+    QPointer<MineInfoRightBar> m_right;
+};

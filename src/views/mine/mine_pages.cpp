@@ -1,0 +1,17 @@
+#include "views/mine/mine_pages.h"
+
+#include "views/dialog/dialog_pages.h"
+#include "views/mine/mine_info_dialog.h"
+#include "views/mine/mine_info_page.h"
+#include "views/mine/set_bind_page.h"
+#include "views/mine/set_pwd_page.h"
+
+void MinePages::install()
+{
+    DialogPages &pages = dialogPages();
+    pages.mine = [] { return new MineInfoDialog; };
+    pages.mineInfo = [] { return new MineInfoPage; };
+    pages.setBind = [](bool email, bool unbound, bool) { return new SetBindPage(SetBindArg{email, unbound, false}); };
+    pages.setPwd = [](bool hasEmail, bool hasPhone) { return new SetPwdPage(hasEmail, hasPhone); };
+    pages.setPwdSet = [] { return new SetPwdSetPage; };
+}

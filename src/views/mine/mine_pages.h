@@ -1,0 +1,7 @@
+// Lets the dialog registry open the account dialogs: the user menu, the profile, binding and password
+// dialogs, the area picker, the language dialog, help and about.
+#pragma once
+
+namespace MinePages {
+void install();
+}

@@ -1,9 +1,15 @@
-// The editor tab's page: its tag and registration, the main window's builder and the shared clipboard.
+// The editor tab's page: its tag and registration, the main window's builder, the shared clipboard and the
+// tip for documents made by the mobile apps.
 #include "new_template_fixture.h"
 
 #include "app/utils/template_helper.h"
-#include "views/dialog/data_source_choice.h"
+#include "design/bn_button.h"
+#include "design/bn_dialog_action_bar.h"
+#include "design/bn_dialog_title_bar.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
+#include "views/dialog/data_source_choice.h"
+
+#include <nlohmann/json.hpp>
 
 using NewTemplateTabPage = NewTemplateFixture;
 
@@ -53,4 +59,22 @@ TEST(NewTemplateTabDataSource, RelationModesHaveTheirQualifiedNames)
     EXPECT_EQ(importDataRelationModeName(ImportDataRelationMode::transform), "ImportDataRelationMode.transform");
     EXPECT_EQ(importDataRelationModeName(ImportDataRelationMode::variable), "ImportDataRelationMode.variable");
     EXPECT_EQ(importDataRelationModeName(ImportDataRelationMode::breakLink), "ImportDataRelationMode.breakLink");
+}
+
+TEST_F(NewTemplateTabPage, DocumentFromTheMobileAppsOpensWithItsOneButtonTip)
+{
+    auto document = nlohmann::ordered_json::parse(storedLabel().editJsonString->toStdString());
+    document["templates"][0]["device"] = "android";
+    document["templates"][0]["quarter_turns"] = 1;
+    TemplateBean bean = storedLabel();
+    bean.editJsonString = QString::fromStdString(document.dump());
+    NewTemplatePage &page = open(bean);
+
+    auto *alert = top<BNAlertDialog>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleBar()->title(), en("generic_tip"));
+    EXPECT_FALSE(alert->actionBar()->negativeButton() && alert->actionBar()->negativeButton()->isVisible());
+    click(alert->actionBar()->positiveButton());
+    EXPECT_EQ(top<BNAlertDialog>(), nullptr);
+    EXPECT_FALSE(page.state().controller().nodes.isEmpty());
 }

@@ -72,6 +72,15 @@ TEST_F(NewTemplateTabLogic, UnsavedChangesAreEditsAndSettingsNotTheSnapshotsTimi
              clock.advance(1000);
          },
          false, true},
+        {"an edit, then a save",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             edit(page.state().controller());
+             const QFuture<bool> saved = page.logic().onSave();
+             DialogFixture::waitFor(saved);
+             EXPECT_TRUE(saved.result());
+             clock.advance(1000);
+         },
+         true, false},
         {"bound data rows, nothing edited",
          [](FakeDesignClock &clock, NewTemplatePage &page) {
              clock.advance(1000);
@@ -79,13 +88,17 @@ TEST_F(NewTemplateTabLogic, UnsavedChangesAreEditsAndSettingsNotTheSnapshotsTimi
              EXPECT_EQ(page.state().controller().variableStoragesIndex, 0);
          },
          true, true},
+        {"bound data rows, then a save",
+         [](FakeDesignClock &, NewTemplatePage &page) { DialogFixture::waitFor(page.logic().onSave()); }, true,
+         false},
     };
     for (const Case &c : cases) {
         questions.clear();
         answer = BNDialogButtonType::negative;
         const bool rows = QByteArray(c.name).startsWith("bound");
-        NewTemplatePage &page = open(storedLabel(), rows ? std::optional(twoRows(*storedLabel().editJsonString))
-                                                          : std::nullopt);
+        TemplateBean bean = storedLabel();
+        bean.title = QString::fromLatin1(c.name); // each saves to its own file
+        NewTemplatePage &page = open(bean, rows ? std::optional(twoRows(*bean.editJsonString)) : std::nullopt);
         c.steps(*clock.clock, page);
         settle(); // a renewal that came due completes
         EXPECT_EQ(page.logic().isOld(), c.old) << c.name;

@@ -14,6 +14,10 @@ TemplateLocalPage::TemplateLocalPage(QWidget *parent)
     : QWidget(parent), m_search(new TemplateLocalSearchUtil(TemplateLocalPageType::main, this)),
       m_list(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, this))
 {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

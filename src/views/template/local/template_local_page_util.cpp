@@ -17,7 +17,7 @@
 #include "views/main/template_tab_page.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <nlohmann/json.hpp>
 
@@ -87,15 +87,11 @@ QFuture<QList<TemplateBean>> TemplateLocalPageUtil::loadLocalTemplateData() cons
     query.title = keyword;
     const std::optional<QList<Template>> rows =
         CacheDBUtil::appDatabase().queryTemplates(query, (page - 1) * pageSize);
-    // Reading and decoding the files (covers included) is what takes time; the rows came from the
-    // database here, on its own thread.
-    return QtConcurrent::run([rows = rows.value_or(QList<Template>())] {
-        QList<TemplateBean> beans;
-        beans.reserve(rows.size());
-        for (const Template &row : rows)
-            beans.append(CacheDBUtil::changeTemplate(row));
-        return beans;
-    });
+    // Reading and decoding the files (covers included) is what takes time, so it runs on the worker pool,
+    // one file per task; the rows came from the database here, on its own thread.
+    return QtConcurrent::mapped(rows.value_or(QList<Template>()),
+                                [](const Template &row) { return CacheDBUtil::changeTemplate(row); })
+        .then([](QFuture<TemplateBean> beans) { return beans.results(); });
 }
 
 QFuture<bool> TemplateLocalPageUtil::loadTemplateData()

@@ -1,0 +1,106 @@
+// Loading one page of the recent-template list from a database of 10,000 templates, as the list does it:
+// the rows read on the UI thread, the 20 files (each with a 1200 x 1800 cover) read and decoded on a
+// worker, the page applied back on the UI thread. Target: under 100 ms.
+#include "qt_benchmark_main.h"
+
+#include "views/template/local/template_local_page_util.h"
+
+#include "app/bean/template_file.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kTemplates = 10'000;
+constexpr int kFiles = TemplateLocalPageUtil::pageSize;
+
+// A photo-like cover: a gradient with noise, so that it does not compress to nothing.
+QByteArray coverBytes()
+{
+    QImage image(1200, 1800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 1200, 1800);
+    gradient.setColorAt(0, Qt::darkCyan);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    auto *random = QRandomGenerator::global();
+    for (int y = 0; y < image.height(); y += 3) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] ^= random->bounded(0x40);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QSqlDatabase templateConnection()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(QLatin1String("tagwell-templates-")))
+            return QSqlDatabase::database(name, false);
+    }
+    return {};
+}
+
+void BM_loadTemplateData(benchmark::State &state)
+{
+    QTemporaryDir data;
+    CacheHelper::initUnder(data.path());
+    CacheDBUtil::init();
+    CacheDBUtil::appDatabase().open();
+    const QByteArray cover = coverBytes();
+    // The rows of the newest page point at real files; the other rows share them, since only the page
+    // asked for is read.
+    QStringList paths;
+    for (int n = 0; n < kFiles; ++n) {
+        TemplateBean bean;
+        bean.title = QStringLiteral("Label %1").arg(n);
+        bean.width = 100;
+        bean.height = 150;
+        bean.editCoverData = cover;
+        bean.editJsonString = QStringLiteral("{}");
+        paths << CacheDBUtil::templateFilePath(bean.title);
+        TemplateFile::write(paths.last(), bean);
+    }
+    QSqlDatabase db = templateConnection();
+    db.transaction();
+    for (int n = 0; n < kTemplates; ++n)
+        CacheUtil::dbInsertTemplate(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
+                                    {.timestamp = 1700000000000 + n});
+    db.commit();
+
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    for (auto _ : state) {
+        QFuture<bool> load = util.onRefresh();
+        QEventLoop loop;
+        QFutureWatcher<bool> watcher;
+        QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(load);
+        if (!load.isFinished())
+            loop.exec();
+        if (util.templates.size() != kFiles || util.templates.first().localFileError || util.totalPage != kTemplates / kFiles)
+            state.SkipWithError("the page did not list every row");
+        benchmark::DoNotOptimize(util.templates.constData());
+    }
+    state.counters["cover_kb"] = double(cover.size()) / 1024;
+}
+BENCHMARK(BM_loadTemplateData)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TAGWELL_QT_BENCHMARK_MAIN(QCoreApplication)

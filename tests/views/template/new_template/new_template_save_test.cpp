@@ -15,6 +15,7 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
+#include "vevuzevido/doc_test_node.h"
 #include "views/dialog/dialog_registry.h"
 
 #include <QBuffer>
@@ -41,6 +42,17 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A node whose document cannot be written.
+class UnwritableNode : public DocTestNode {
+public:
+    using DocTestNode::DocTestNode;
+    nlohmann::ordered_json toJson() const override { throw std::runtime_error("unwritable node"); }
+    std::shared_ptr<LabelCanvasNode> copy(const NodeCopyArgs & = {}) const override
+    {
+        return std::make_shared<UnwritableNode>(code(), size, argsOf(*this), text);
+    }
+};
 
 // Editor tabs whose saves write the real template folder and database, with the local API server for the
 // cloud; the rename question is answered positively unless a test says otherwise.
@@ -209,6 +221,38 @@ TEST_F(NewTemplateSave, AnUnwritableFolderFailsAndTheTabStaysChanged)
 
     QFile::remove(folder);
     QDir().mkpath(folder);
+}
+
+TEST_F(NewTemplateSave, ALabelThatCannotBeExportedSaysSoAndWritesNothing)
+{
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Broken")));
+    logic.controller().nodes.append(
+        std::make_shared<UnwritableNode>(NodeCode::text, QSizeF(10, 10), LabelNodeArgs{}, QStringLiteral("x")));
+    EXPECT_FALSE(save(logic));
+    EXPECT_EQ(toasts, QStringList({QStringLiteral("Template json error"), text("failure_save")}));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(QFileInfo::exists(CacheUtil::dbTemplateFilePath(QStringLiteral("Broken"))));
+}
+
+TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
+{
+    QTemporaryDir out;
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));
+    QString offered;
+    PickUtil::setSaveChooser([&](const PickUtil::SaveRequest &request) {
+        offered = request.fileName;
+        return std::optional(out.filePath(QStringLiteral("Aisle 4.tqz")));
+    });
+    waitFor(logic.onSaveAsLocal(), 20000);
+    EXPECT_EQ(offered, "Shelf.tqz");
+    EXPECT_EQ(toasts, QStringList{text("success_save")});
+    EXPECT_EQ(rows(), std::vector<std::string>{"Aisle 4 | Aisle 4.tqz |  | 0"});
+    const auto written = TemplateFile::read(out.filePath(QStringLiteral("Aisle 4.tqz")));
+    ASSERT_TRUE(written.bean);
+    EXPECT_FALSE(written.bean->editJsonString.value_or(QString()).isEmpty());
+    EXPECT_TRUE(written.bean->editCoverData);
+    EXPECT_TRUE(logic.isOld());
+    EXPECT_TRUE(uploads.isEmpty());
 }
 
 TEST_F(NewTemplateSave, PicturesAreWrittenAsPngJpegAndAPdfPageOfTheCoversPixels)

@@ -160,6 +160,23 @@ void markSaved(NewTemplateLogic &logic, const QString &json)
     logic.state().dataSourceChanged = false;
 }
 
+// A copy of the tab's record holding the exported document, its cover and its variables; none (with the
+// messages when asked) when either cannot be made. The open record itself never changes here.
+QFuture<std::optional<TemplateBean>> filledCopy(const NewTemplateLogic *logic, bool toastFailure)
+{
+    const std::optional<QString> json = exportedJson(*logic, toastFailure);
+    if (!json)
+        co_return std::nullopt;
+    const std::optional<QByteArray> cover = co_await renderedCover(logic, *json, toastFailure);
+    if (!cover)
+        co_return std::nullopt;
+    TemplateBean copy = logic->state().templateBean.copyNew();
+    copy.editJsonString = *json;
+    copy.editCoverData = cover;
+    logic->changeVars(copy);
+    co_return copy;
+}
+
 } // namespace
 
 QFuture<TemplateCropBean> NewTemplateLogic::getTemplateImage(QString json, bool needPrint) const
@@ -236,18 +253,12 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
 
 QFuture<bool> NewTemplateLogic::saveData(QString path)
 {
+    std::optional<TemplateBean> filled = co_await filledCopy(this, true);
+    if (!filled)
+        co_return false;
     TemplateBean &bean = state_->templateBean;
-    const std::optional<QString> json = exportedJson(*this, true);
-    if (!json)
-        co_return false;
-    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, true);
-    if (!cover)
-        co_return false;
-    TemplateBean copy = bean.copyNew();
+    TemplateBean copy = std::move(*filled);
     copy.db_ctimestamp = nowMs();
-    copy.editJsonString = *json;
-    copy.editCoverData = cover;
-    changeVars(copy);
 
     const bool existed = QFileInfo::exists(path);
     if (!bean.db_fileBookmark.isEmpty()) {
@@ -290,7 +301,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
     eventBus().fire(TemplateLocalRefreshEvent{});
     bean.db_fileBookmark = copy.db_fileBookmark;
     bean.db_filePath = path;
-    markSaved(*this, *json);
+    markSaved(*this, *copy.editJsonString);
     SaveUtil::updateRelativeTemplate(copy);
     co_return true;
 }
@@ -302,23 +313,14 @@ QFuture<void> NewTemplateLogic::onSaveAsLocal()
         localized("dialog_save_to"), QString::fromLatin1(ShareUtil::templateSuffix), ShareUtil::db_template_fileName(bean.title));
     if (!path)
         co_return;
-    const std::optional<QString> json = exportedJson(*this, false);
-    if (!json)
+    const std::optional<TemplateBean> copy = co_await filledCopy(this, false);
+    if (!copy || !writeTemplateFile(*path, *copy))
         co_return;
-    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, false);
-    if (!cover)
-        co_return;
-    TemplateBean copy = state_->templateBean.copyNew();
-    copy.editJsonString = *json;
-    copy.editCoverData = cover;
-    changeVars(copy);
-    if (!writeTemplateFile(*path, copy))
-        co_return;
-    const std::optional<TemplateBean> registered = TemplateUtil::saveAsLocal(copy, QString(), *path);
+    const std::optional<TemplateBean> registered = TemplateUtil::saveAsLocal(*copy, QString(), *path);
     if (!registered)
         co_return;
     AppOverlay::toastKey(QStringLiteral("success_save"));
-    markSaved(*this, *json);
+    markSaved(*this, *copy->editJsonString);
     openOne(*registered);
 }
 
@@ -343,18 +345,12 @@ QFuture<void> NewTemplateLogic::onSaveAsNet()
     if (!name || name->isEmpty())
         co_return;
     co_await settle(netTitleSettleMs);
-    const std::optional<QString> json = exportedJson(*this, false);
-    if (!json)
+    std::optional<TemplateBean> filled = co_await filledCopy(this, false);
+    if (!filled)
         co_return;
-    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, false);
-    if (!cover)
-        co_return;
-    TemplateBean copy = state_->templateBean.copyNew();
+    TemplateBean copy = std::move(*filled);
     copy.db_ctimestamp = nowMs();
-    copy.editJsonString = *json;
-    copy.editCoverData = cover;
     copy.title = *name;
-    changeVars(copy);
     copy.db_id.clear();
     copy.id.clear();
     const BNLoadingResult<std::optional<TemplateBean>> stored = co_await showLoading(saveDataToNet(copy));
@@ -364,7 +360,7 @@ QFuture<void> NewTemplateLogic::onSaveAsNet()
     }
     AppOverlay::toastKey(QStringLiteral("success_save"));
     eventBus().fire(TemplateNetRefreshEvent{});
-    markSaved(*this, *json);
+    markSaved(*this, *copy.editJsonString);
     openOne(**stored.value());
 }
 
@@ -433,26 +429,24 @@ QByteArray NewTemplateLogic::imageToPdf(const QByteArray &png) const
 
 QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
 {
-    const std::optional<QString> json = exportedJson(*this, false);
-    if (!json)
+    const std::optional<TemplateBean> copy = co_await filledCopy(this, false);
+    if (!copy)
         co_return;
-    const std::optional<QByteArray> cover = co_await renderedCover(this, *json, false);
-    if (!cover)
-        co_return;
+    const QByteArray &cover = *copy->editCoverData;
     QString extension;
     QByteArray bytes;
     if (kind == 1) {
         extension = QStringLiteral("jpg");
-        bytes = jpegOfImage(*cover);
+        bytes = jpegOfImage(cover);
     } else if (kind == 2) {
         extension = QStringLiteral("pdf");
         const TemplateBean &bean = state_->templateBean;
         const BNLoadingResult<QByteArray> pdf = co_await showLoading(
-            QtConcurrent::run(pdfOfImage, *cover, QSizeF(bean.width, bean.height) * fallbackPointsPerMm));
+            QtConcurrent::run(pdfOfImage, cover, QSizeF(bean.width, bean.height) * fallbackPointsPerMm));
         bytes = pdf.value().value_or(QByteArray());
     } else {
         extension = QStringLiteral("png");
-        bytes = *cover;
+        bytes = cover;
     }
     if (bytes.isEmpty())
         co_return;

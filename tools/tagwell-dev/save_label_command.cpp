@@ -35,31 +35,18 @@ constexpr const char *kUsage =
 
 constexpr int kSaveTimeoutMs = 60000;
 
-std::optional<bool> awaitedBool(const QFuture<bool> &future)
+// Runs the event loop until the future ends or the time-out passes; whether it ended.
+template <class T>
+bool ended(const QFuture<T> &future)
 {
     QEventLoop loop;
-    QFutureWatcher<bool> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(future);
     QTimer::singleShot(kSaveTimeoutMs, &loop, &QEventLoop::quit);
     if (!future.isFinished())
         loop.exec();
-    return future.isFinished() ? std::optional(future.result()) : std::nullopt;
-}
-
-bool awaitedVoid(QFuture<void> future)
-{
-    QEventLoop loop;
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    QTimer::singleShot(kSaveTimeoutMs, &loop, &QEventLoop::quit);
-    if (!future.isFinished())
-        loop.exec();
-    if (!future.isFinished())
-        return false;
-    future.waitForFinished();
-    return true;
+    return future.isFinished();
 }
 
 struct Options {
@@ -162,9 +149,10 @@ int runSaveLabel(const QStringList &args, QTextStream &out, QTextStream &err)
 
     auto state = std::make_shared<NewTemplateState>(*bean);
     NewTemplateLogic logic(state, QString::number(QDateTime::currentMSecsSinceEpoch()));
-    if (!awaitedVoid(logic.initMivoraController()))
+    if (!ended(logic.initMivoraController()))
         return fail(QStringLiteral("the label could not be loaded"));
-    const std::optional<bool> saved = awaitedBool(logic.onSave());
+    const QFuture<bool> saving = logic.onSave();
+    const std::optional<bool> saved = ended(saving) ? std::optional(saving.result()) : std::nullopt;
     // Signed out, the one save that stops without a message is a declined title proposal.
     if (saved && !*saved && messages.isEmpty())
         return fail(QStringLiteral("save stopped: another template of that folder has the title \"%1\"")
@@ -179,9 +167,9 @@ int runSaveLabel(const QStringList &args, QTextStream &out, QTextStream &err)
         PickUtil::setSaveChooser([target](const PickUtil::SaveRequest &) { return std::optional(target); });
         messages.clear();
         const int kind = options->exportKind == QLatin1String("jpg") ? 1 : options->exportKind == QLatin1String("pdf") ? 2 : 0;
-        const bool ended = awaitedVoid(logic.onSaveAsFile(kind));
+        const bool exported = ended(logic.onSaveAsFile(kind));
         const QFileInfo written(target);
-        if (!ended || !written.exists() || written.size() == 0 || written.lastModified() < started)
+        if (!exported || !written.exists() || written.size() == 0 || written.lastModified() < started)
             return fail(reason("export failed"));
         out << target << '\n';
     }

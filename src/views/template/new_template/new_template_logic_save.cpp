@@ -2,7 +2,6 @@
 
 #include "app/bean/template_file.h"
 #include "app/net/net_client.h"
-#include "app/net/net_exception.h"
 #include "app/net/request_upload_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"

@@ -2,8 +2,10 @@
 // bar, label settings, fonts, preset shapes and the data source. One per tab, made by the tab's state.
 #pragma once
 
+#include "app/bean/template_bean.h"
 #include "vevuzevido/state/mivora_button_delegate.h"
 
+#include <QList>
 #include <QPointer>
 
 class NewTemplateLogic;
@@ -17,4 +19,26 @@ public:
     NewTemplateState &state;
     // The tab's controller, set when the tab starts.
     QPointer<NewTemplateLogic> logic;
+
+    // The records behind the recent-file entries of the file menu built last, so an index chosen from a
+    // menu finds the record that menu showed.
+    QList<TemplateBean> recentTemplates;
+
+    void onPressedNewLabel() override;
+    void onPressedOpenLabel() override;
+    QFuture<QStringList> builderRecentlyOpened() override;
+    void onPressedRecentlyOpened(int index) override;
+    void onPressedSave() override;
+    void onPressedSaveAsItem(int index) override;
+    void onPressedPrint(QWidget *context) override;
+    void onPressedLabelSetting(MivoraController &controller) override;
+    void templateSettingsChange(MivoraController &controller) override;
+    QFuture<bool> onPressedChangeBackgroundImage(MivoraController &controller) override;
+    QFuture<std::optional<bool>> onBottomBarPrinter() override;
+    void onPressedOptions() override;
+    void onPressedExit() override;
+    void onPressedUploadTemplate() override;
+
+    // The label settings dialog's answer taken into the tab's record and editor.
+    void applyLabelSettings(const TemplateBean &changed);
 };

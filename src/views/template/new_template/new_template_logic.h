@@ -109,8 +109,11 @@ public:
     void openOne(const TemplateBean &templateBean);
 
     // --- Tab actions ---
-    void onPrint(QWidget *context);
-    void onUpload();
+    // Print: the print-mode menu for a label with variables and no data source, else the preview of its
+    // kind (data rows, serial numbers or one label) with a copy of the record holding its images.
+    QFuture<void> onPrint(QWidget *context);
+    // Publish: the publishing dialog with such a copy, for a user who may publish.
+    QFuture<void> onUpload();
 
 signals:
     // The tab's view rebuilds (the data-source flag, the data-row bar, the tab title).

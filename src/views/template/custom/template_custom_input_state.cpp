@@ -79,23 +79,19 @@ std::optional<QString> TemplateCustomInputState::step(int direction) const
 
 bool TemplateCustomInputState::add()
 {
-    if (!m_controller || isMax())
-        return false;
-    const std::optional<QString> next = step(1);
-    const bool changed = next && *next != text();
-    if (next)
-        m_controller->setText(*next);
-    if (rebuild)
-        rebuild();
-    onChange();
-    return changed;
+    return !isMax() && stepBy(1);
 }
 
 bool TemplateCustomInputState::minus()
 {
-    if (!m_controller || isMin())
+    return !isMin() && stepBy(-1);
+}
+
+bool TemplateCustomInputState::stepBy(int direction)
+{
+    if (!m_controller)
         return false;
-    const std::optional<QString> next = step(-1);
+    const std::optional<QString> next = step(direction);
     const bool changed = next && *next != text();
     if (next)
         m_controller->setText(*next);

@@ -45,6 +45,7 @@ public:
 
 private:
     std::optional<QString> step(int direction) const;
+    bool stepBy(int direction);
     // Tells the caller after a step, unless the text is empty or reads 0.
     void onChange();
     QString text() const;

@@ -21,6 +21,7 @@
 #include "views/template/local/template_local_page.h"
 #include "views/template/new_template/new_template_page.h"
 #include "views/template/open/template_open_page.h"
+#include "views/template/record/template_record_page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
     HomeRightBar::install();
     MainPage::installPage();
     LoginPage::installPage();
+    TemplateRecordPage::installPage();
     NewTemplatePage::installPage();
     TemplateCustomPage::installPage();
     PreviewPages::install();

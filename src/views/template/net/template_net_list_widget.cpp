@@ -1,7 +1,6 @@
 #include "views/template/net/template_net_list_widget.h"
 
 #include "app/utils/user_util.h"
-#include "design/bn_number_pagination.h"
 #include "views/scene/scene_empty_login_page.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_style.h"
@@ -11,35 +10,10 @@
 #include "views/template/subview/template_grid_cell.h"
 #include "views/template/subview/template_list_cell.h"
 
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr int kMargin = 20;
-constexpr int kTileHeight = 240;
-constexpr int kBarMarginY = 10;
-
-// The widget may be the one whose click got us here, so it goes once control is back in the event loop.
-template <class T>
-void drop(QPointer<T> &widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-    widget = nullptr;
-}
-
-} // namespace
 
 TemplateNetListWidget::TemplateNetListWidget(TemplateNetPageUtil *pageUtil, QWidget *parent)
-    : QWidget(parent), m_util(pageUtil), m_layout(new QVBoxLayout(this)), m_cells(new SliverCellView)
+    : TemplateListBody(parent), m_util(pageUtil)
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_cells->setPadding(QMargins(kMargin, kMargin, kMargin, kMargin));
-    m_layout->addWidget(m_cells, 1);
     rebuild();
 }
 
@@ -50,30 +24,24 @@ void TemplateNetListWidget::rebuild()
             self->rebuild();
     };
     if (m_util->templates.isEmpty()) {
-        m_cells->setItems(0, {});
-        m_cells->hide();
-        drop(m_pagination);
-        if (!UserUtil::isLogin())
-            showEmpty(QStringLiteral("login"), false);
-        else if (m_util->isLoading)
-            showEmpty(QStringLiteral("refresh_header_loading"), false);
-        else
-            showEmpty(m_util->isSearch ? QStringLiteral("empty_search") : QStringLiteral("empty_template"),
-                      !m_util->keyword.isEmpty());
+        if (!UserUtil::isLogin()) {
+            showEmpty(QStringLiteral("login"), [] { return new SceneEmptyLoginPage; });
+            return;
+        }
+        const QString text = m_util->isLoading ? QStringLiteral("refresh_header_loading")
+                             : m_util->isSearch ? QStringLiteral("empty_search")
+                                                : QStringLiteral("empty_template");
+        const bool searchPicture = !m_util->isLoading && !m_util->keyword.isEmpty();
+        showEmpty(text + (searchPicture ? QStringLiteral("+search") : QString()), [text, searchPicture] {
+            SceneEmptyPageArgs args;
+            args.text = scene_style::text(text);
+            args.isSearch = searchPicture;
+            return new SceneEmptyPage(args);
+        });
         return;
     }
-    drop(m_empty);
-    m_emptyKind.clear();
-    m_cells->show();
-    if (m_cellsGrid != m_util->isGrid) {
-        m_cellsGrid = m_util->isGrid;
-        if (m_util->isGrid)
-            m_cells->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
-        else
-            m_cells->setList(TemplateListCell::kHeight, 0);
-    }
     const bool grid = m_util->isGrid;
-    m_cells->setItems(int(m_util->templates.size()), [this, grid](int row, QWidget *existing) -> QWidget * {
+    showCells(grid, TemplateListCell::kHeight, int(m_util->templates.size()), [this, grid](int row, QWidget *existing) -> QWidget * {
         const TemplateCellArgs args = cellArgs(row);
         // A cell of the other kind, built while the view switched, is replaced.
         auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
@@ -86,16 +54,8 @@ void TemplateNetListWidget::rebuild()
             return new TemplateGridCell(args);
         return new TemplateListCell(args);
     });
-
-    drop(m_pagination);
-    if (m_util->totalPage > 1) {
-        m_pagination = new BNNumberPagination(int(m_util->totalPage), m_util->page - 1, [util = m_util](int index) {
-            util->onPageChange(index);
-        });
-        const int side = m_util->pageType == TemplateNetPageType::open ? 0 : kMargin;
-        m_pagination->setContentsMargins(side, kBarMarginY, side, kBarMarginY);
-        m_layout->addWidget(m_pagination);
-    }
+    showPagination(m_util->totalPage, m_util->page - 1, [util = m_util](int index) { util->onPageChange(index); },
+                   m_util->pageType == TemplateNetPageType::open ? 0 : kMargin);
 }
 
 TemplateCellArgs TemplateNetListWidget::cellArgs(int row) const
@@ -115,22 +75,4 @@ TemplateCellArgs TemplateNetListWidget::cellArgs(int row) const
     args.onTap = [util, bean] { util->onTapScene(bean); };
     args.onMore = [util, row](QWidget *moreButton) { util->onMore(moreButton, row); };
     return args;
-}
-
-void TemplateNetListWidget::showEmpty(const QString &kind, bool searchPicture)
-{
-    const QString wanted = kind + (searchPicture ? QStringLiteral("+search") : QString());
-    if (m_empty && m_emptyKind == wanted)
-        return;
-    drop(m_empty);
-    m_emptyKind = wanted;
-    if (kind == QLatin1String("login")) {
-        m_empty = new SceneEmptyLoginPage;
-    } else {
-        SceneEmptyPageArgs args;
-        args.text = scene_style::text(kind);
-        args.isSearch = searchPicture;
-        m_empty = new SceneEmptyPage(args);
-    }
-    m_layout->insertWidget(0, m_empty, 1);
 }

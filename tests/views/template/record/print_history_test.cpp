@@ -8,7 +8,18 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
+#include "design/bn_empty_page.h"
+#include "views/scene/scene_empty_page.h"
+#include "views/template/record/template_grid_check_cell.h"
+#include "views/template/record/template_list_check_cell.h"
+#include "views/home/index/home_panes.h"
+#include "views/template/record/template_date_range_box.h"
+#include "views/template/record/template_record_page.h"
+#include "views/template/record/template_record_top_bar.h"
 #include "views/template/record/template_record_util.h"
+#include "views/template/subview/template_list_body.h"
+
+#include <QLabel>
 
 #include <nlohmann/json.hpp>
 
@@ -303,4 +314,60 @@ TEST_F(PrintHistory, ANewPrintRecordShowsAtTheTopOfPageOne)
     settle();
     EXPECT_EQ(util->page, 1);
     EXPECT_EQ(titles().first(), "Just printed");
+}
+
+TEST_F(PrintHistory, ThePaneShowsTheRecordsTheirChecksAndTheDateBox)
+{
+    // The home pane of the print records is this page, kept while other panes show.
+    TemplateRecordPage::installPage();
+    HomePaneArgs args;
+    args.fun = AppFun::print_record;
+    QWidget *pane = HomePanes::build(args, nullptr);
+    ASSERT_NE(qobject_cast<TemplateRecordPage *>(pane), nullptr);
+    EXPECT_EQ(HomePanes::build(args, pane), pane);
+    delete pane;
+
+    auto *page = new TemplateRecordPage(host.get());
+    page->resize(900, 600);
+    page->show();
+    settle();
+    auto *empty = qobject_cast<SceneEmptyPage *>(page->body()->emptyView());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->emptyPage()->textLabel()->text(), text("empty_record"));
+
+    addRecords(21);
+    eventBus().fire(PrintRecordRefreshEvent{});
+    settle();
+    ASSERT_NE(page->body()->pagination(), nullptr);
+    auto *first = qobject_cast<TemplateGridCheckCell *>(page->body()->cellView()->cellAt(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->args().title, "21");
+    EXPECT_EQ(page->topBar()->deleteButton(), nullptr);
+
+    // The check box is always there; checking shows the bar's delete.
+    click(first->checkButton());
+    EXPECT_EQ(page->util().checkCount, 1);
+    ASSERT_NE(page->topBar()->deleteButton(), nullptr);
+    EXPECT_TRUE(qobject_cast<TemplateGridCheckCell *>(page->body()->cellView()->cellAt(0))->args().isCheck);
+
+    page->util().onSwitch(false);
+    settle();
+    EXPECT_NE(qobject_cast<TemplateListCheckCell *>(page->body()->cellView()->cellAt(0)), nullptr);
+
+    // The date box: a calendar while closed; while open, a clear button once a day is set.
+    TemplateDateRangeBox *box = page->topBar()->dateBox();
+    EXPECT_EQ(box->iconPicture(), "icon_date_n.png");
+    click(box);
+    EXPECT_TRUE(checkDateDialog());
+    EXPECT_EQ(box->iconPicture(), "icon_date_s.png");
+    page->util().startTime = QStringLiteral("2023-11-14");
+    page->util().updateUI();
+    EXPECT_TRUE(box->showsClear());
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->iconRect().center());
+    settle();
+    EXPECT_FALSE(page->util().startTime);
+    dismissDateDialog(std::nullopt);
+    settle();
+    EXPECT_EQ(box->iconPicture(), "icon_date_n.png");
+    delete page;
 }

@@ -1,0 +1,52 @@
+#include "views/template/record/template_list_check_cell.h"
+
+#include "design/bn_button.h"
+#include "views/template/subview/template_cell_parts.h"
+#include "views/template/subview/template_cover_view.h"
+#include "views/template/subview/unit_text.h"
+
+#include <QHBoxLayout>
+
+using namespace template_cell_parts;
+
+namespace {
+
+constexpr int kInset = 8;
+constexpr int kCheckSide = 16;
+constexpr int kTimeMinWidth = 140;
+
+} // namespace
+
+TemplateListCheckCell::TemplateListCheckCell(TemplateCheckCellArgs args, QWidget *parent)
+    : TemplateCheckCell(std::move(args), parent)
+{
+    setFixedHeight(kHeight);
+    rebuild();
+}
+
+QWidget *TemplateListCheckCell::buildContent()
+{
+    const TemplateCheckCellArgs &a = args();
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(kInset, 0, 0, 0);
+    row->setSpacing(0);
+    m_check = checkBox(a.isCheck, kCheckSide, a.onCheck);
+    row->addWidget(m_check);
+    row->addSpacing(12);
+    m_cover = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
+    m_cover->setFixedSize(kCover, kCover);
+    row->addWidget(m_cover);
+    row->addSpacing(18);
+    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
+    row->addWidget(new UnitText(a.width, a.height));
+    row->addSpacing(10);
+    auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
+    time->setMinimumWidth(kTimeMinWidth);
+    time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    row->addWidget(time);
+    m_delete = makeDeleteButton();
+    row->addWidget(m_delete);
+    row->addSpacing(4);
+    return content;
+}

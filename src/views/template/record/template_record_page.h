@@ -1,0 +1,37 @@
+// The print history, the home pane "print_records": the search bar, the bar of checks and dates, the
+// records in a grid or list, and the page bar.
+#pragma once
+
+#include "views/template/record/template_record_util.h"
+
+#include <QWidget>
+
+class SceneNavBar;
+class TemplateListBody;
+class TemplateRecordTopBar;
+struct TemplateCheckCellArgs;
+
+class TemplateRecordPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TemplateRecordPage(QWidget *parent = nullptr);
+
+    // Makes the page the home pane of the print records; the pane keeps the page it built.
+    static void installPage();
+
+    TemplateRecordUtil &util() { return m_util; }
+    SceneNavBar *navBar() const { return m_nav; }
+    TemplateRecordTopBar *topBar() const { return m_top; }
+    TemplateListBody *body() const { return m_body; }
+
+    // Brings the view up to the controller's state; the controller calls it after each change.
+    void rebuild();
+
+private:
+    TemplateCheckCellArgs cellArgs(int row);
+
+    TemplateRecordUtil m_util;
+    SceneNavBar *m_nav;
+    TemplateRecordTopBar *m_top;
+    TemplateListBody *m_body;
+};

@@ -1,0 +1,96 @@
+#include "views/template/record/template_record_top_bar.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_button.h"
+#include "views/main/app_images.h"
+#include "views/template/record/template_date_range_box.h"
+#include "views/template/subview/scene_check_bar.h"
+#include "views/template/subview/template_cell_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace template_cell_parts;
+
+namespace {
+
+constexpr QRgb kBorder = 0xFFDCDFE6;
+
+QLabel *label(const QString &text, QRgb color, int size)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(size);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+TemplateRecordTopBar::TemplateRecordTopBar(Actions actions, QWidget *parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_row(new QHBoxLayout(this)),
+      m_date(new TemplateDateRangeBox(m_actions.onDate, m_actions.onDateClear))
+{
+    setFixedHeight(kHeight);
+    m_row->setContentsMargins(15, 0, 20 - TemplateDateRangeBox::kGlow, 0);
+    m_row->setSpacing(0);
+    m_row->addStretch(1);
+    m_row->addWidget(label(LocaleTextUtil::text(QStringLiteral("hint_time_range")), kTitleColor, 14));
+    m_row->addSpacing(10 - TemplateDateRangeBox::kGlow);
+    m_row->addWidget(m_date);
+    setState({});
+}
+
+void TemplateRecordTopBar::setState(const State &state)
+{
+    m_date->setState(state.startTime, state.endTime, state.isDateOpen);
+    // The old part may hold the very button whose press asked for this.
+    if (m_checkPart) {
+        m_checkPart->hide();
+        m_checkPart->setParent(nullptr);
+        m_checkPart->deleteLater();
+    }
+    m_checkPart = new QWidget;
+    auto *row = new QHBoxLayout(m_checkPart);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    BNButtonOptions box;
+    box.onTap = m_actions.onCheckAll ? m_actions.onCheckAll : [] {};
+    box.width = 30;
+    box.height = kHeight;
+    box.icon = AppImages::pixmap(SceneCheckBar::boxPicture(state.isCheckAll, state.checkCount), 16);
+    if (!state.isCheckAll && state.checkCount == 0)
+        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
+    box.hoverColor = Qt::transparent;
+    box.pressedColor = Qt::transparent;
+    m_box = new BNButton(std::move(box));
+    row->addWidget(m_box);
+    row->addWidget(label(LocaleTextUtil::text(QStringLiteral("generic_check_all")), kTitleColor, 14));
+    row->addSpacing(10);
+    m_count = label(SceneCheckBar::countText(state.checkCount), kGrey, 12);
+    row->addWidget(m_count);
+    m_delete = nullptr;
+    if (state.checkCount >= 1) {
+        row->addSpacing(16);
+        BNButtonOptions del;
+        del.onTap = m_actions.onDelete ? m_actions.onDelete : [] {};
+        del.fillColor = QColor(Qt::white);
+        del.height = 28;
+        del.cornerRadius = 4;
+        del.border = BNBorderSide{1, QColor::fromRgba(kBorder)};
+        del.padding = QMargins(10, 0, 10, 0);
+        del.icon = AppImages::pixmap(QStringLiteral("icon_delete.png"), 16);
+        del.iconSize = QSize(16, 16);
+        del.spacing = 5;
+        del.text = LocaleTextUtil::text(QStringLiteral("generic_delete"));
+        del.textStyle = BNTextStyle{QColor::fromRgba(kTitleColor), 12, 400, std::nullopt};
+        m_delete = new BNButton(std::move(del));
+        row->addWidget(m_delete);
+        row->addSpacing(2);
+    }
+    m_row->insertWidget(0, m_checkPart);
+}

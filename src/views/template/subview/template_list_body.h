@@ -1,0 +1,44 @@
+// The body of a template list page: an empty view, or the cells in a lazily built grid or list with the
+// page bar under them. Parts are replaced only when what they show changes, and a replaced part goes once
+// control is back in the event loop, since it may be the one whose click asked for the change.
+#pragma once
+
+#include "design/bn_number_pagination.h"
+#include "views/template/subview/sliver_cell_view.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+class TemplateListBody : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMargin = 20;
+    static constexpr int kTileHeight = 240;
+
+    explicit TemplateListBody(QWidget *parent = nullptr);
+
+    // Shows the view `build` makes instead of the cells; `kind` names it, so the same kind is kept.
+    void showEmpty(const QString &kind, const std::function<QWidget *()> &build);
+    // Shows `count` cells in a grid of 158 x 240 tiles or a list of `rowHeight` rows, 20 from every side.
+    void showCells(bool grid, int rowHeight, int count, SliverCellView::Builder builder);
+    // The page bar under the cells when there is more than one page, with `side` margins left and right.
+    void showPagination(qint64 totalPage, int currentIndex, std::function<void(int)> onChanged, int side);
+
+    QWidget *emptyView() const { return m_empty; }
+    SliverCellView *cellView() const { return m_cells; }
+    BNNumberPagination *pagination() const { return m_pagination; }
+
+private:
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_empty;
+    QString m_emptyKind;
+    SliverCellView *m_cells;
+    std::optional<bool> m_cellsGrid;
+    QPointer<BNNumberPagination> m_pagination;
+    std::optional<std::pair<qint64, int>> m_paginationState;
+};

@@ -1,0 +1,111 @@
+// Gallery pictures of the print history: the grid with two records checked and a page bar, and the list
+// with the date range picker's box open.
+#include "gallery.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "views/template/record/template_record_page.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace gallery_template_record {
+
+// A printed label's cover: a white label with a title line and bars.
+QByteArray cover(const QString &text, int width, int height)
+{
+    QImage image(width * 4, height * 4, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0x33, 0x33, 0x33), 2));
+    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
+    QFont font = painter.font();
+    font.setPixelSize(image.height() / 6);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 8, image.width(), image.height() / 3), Qt::AlignCenter, text);
+    for (int x = image.width() / 6, bar = 0; x < image.width() * 5 / 6; x += 3 + (bar++ % 3) * 2)
+        painter.fillRect(QRect(x, image.height() / 2, 1 + bar % 2 * 2, image.height() / 3), Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QList<TemplateBean> samples()
+{
+    struct Sample {
+        const char *title;
+        int width;
+        int height;
+        const char *time;
+    };
+    const Sample list[] = {{"Shelf tag 40x30", 40, 30, "2024-05-20 16:42:10"},
+                           {"Spice jar", 50, 30, "2024-05-20 15:03:55"},
+                           {"Parcel 100x150", 100, 150, "2024-05-19 09:12:31"},
+                           {"Price 30x20", 30, 20, "2024-05-18 18:27:04"},
+                           {"Unreadable record", 60, 40, "2024-05-17 11:40:20"},
+                           {"Cable flag", 70, 25, "2024-05-16 08:05:47"}};
+    QList<TemplateBean> records;
+    for (const Sample &sample : list) {
+        TemplateBean record;
+        record.title = QString::fromUtf8(sample.title);
+        record.width = sample.width;
+        record.height = sample.height;
+        record.displayTime = QString::fromUtf8(sample.time);
+        record.db_id = QString::number(records.size() + 1);
+        record.localFileError = record.title.startsWith(QLatin1String("Unreadable"));
+        if (!record.localFileError)
+            record.editCoverData = cover(record.title.section(QLatin1Char(' '), 0, 0), sample.width, sample.height);
+        records << record;
+    }
+    return records;
+}
+
+void templateRecordPictures(gallery_dev::Gallery &g)
+{
+    static QTemporaryDir scratch;
+    if (!CacheHelper::isInitialized())
+        CacheHelper::initUnder(scratch.path());
+    const QString language = CacheUtil::getLanguage();
+    const UnitType unit = CacheUtil::getUnit();
+    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    CacheUtil::setUnit(UnitType::mm);
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
+
+    // The pane shows sample records in place of whatever the record table holds.
+    const auto page = [](bool grid, bool dateOpen) {
+        auto *pane = new TemplateRecordPage;
+        TemplateRecordUtil &util = pane->util();
+        util.templates = samples();
+        util.templates[0].listSelected = true;
+        util.templates[2].listSelected = true;
+        util.totalPage = 3;
+        util.isGrid = grid;
+        util.isDateOpen = dateOpen;
+        if (dateOpen) {
+            util.startTime = QStringLiteral("2024-05-16");
+            util.endTime = QStringLiteral("2024-05-20");
+        }
+        util.updateCheckCount();
+        pane->rebuild();
+        return pane;
+    };
+    g.save(QStringLiteral("print_history_page"), page(true, false), QSize(1000, 680));
+    g.save(QStringLiteral("print_history_page_list"), page(false, true), QSize(1000, 680));
+
+    CacheUtil::setUnit(unit);
+    CacheUtil::setLanguage(language);
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
+}
+
+} // namespace gallery_template_record
+
+TAGWELL_GALLERY_PICTURES(gallery_template_record::templateRecordPictures);

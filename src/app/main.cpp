@@ -19,6 +19,7 @@
 #include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/local/template_local_page.h"
+#include "views/template/net/template_open_net_page.h"
 #include "views/template/new_template/new_template_page.h"
 #include "views/template/open/template_open_page.h"
 #include "views/template/record/template_record_page.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
     TemplateLocalPage::installPane();
     TemplateOpenPage::installPage();
     MinePages::install();
+    TemplateOpenNetPage::install();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

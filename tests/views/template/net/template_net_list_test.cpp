@@ -15,6 +15,8 @@
 #include "views/scene/scene_empty_page.h"
 #include "views/template/net/template_net_list_widget.h"
 #include "views/template/net/template_net_page_util.h"
+#include "views/template/net/template_open_net_page.h"
+#include "views/template/open/template_open_page.h"
 #include "views/template/subview/sliver_cell_view.h"
 #include "views/template/subview/template_grid_cell.h"
 #include "views/template/subview/template_list_cell.h"
@@ -264,4 +266,37 @@ TEST_F(TemplateNetList, ATapOpensACopyInATab)
     settle();
     EXPECT_EQ(tabTitles(), QStringList{"2"});
     EXPECT_EQ(MainLogic::getAllTemplates().first()->templateBean().id, "t2");
+}
+
+TEST_F(TemplateNetList, TheOpenDialogsCloudTabKeepsACommittedSearchAcrossTabs)
+{
+    signIn();
+    storeTemplates(12);
+    TemplateOpenPage::installPage();
+    TemplateOpenNetPage::install();
+    showTemplateOpenDialog();
+    settle();
+    auto *dialog = top<TemplateOpenPage>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->changePage(1);
+    auto *tab = qobject_cast<TemplateOpenNetPage *>(dialog->tab(1));
+    ASSERT_NE(tab, nullptr);
+    waitUntil([tab] { return tab->pageUtil()->templates.size() == 12; });
+    EXPECT_EQ(tab->shownList()->cellView()->count(), 12);
+
+    tab->searchUtil()->onSearch(QStringLiteral("1"));
+    waitUntil([tab] { return tab->searchUtil()->pageUtil->templates.size() == 4; });
+    dialog->changePage(0);
+    dialog->changePage(1);
+    EXPECT_EQ(dialog->tab(1), tab);
+    EXPECT_EQ(tab->searchUtil()->searchText, "1");
+    EXPECT_EQ(tab->shownList()->cellView()->count(), 4);
+
+    // Opening a template closes the dialog first.
+    tab->searchUtil()->pageUtil->onTapScene(tab->searchUtil()->pageUtil->templates.first());
+    settle();
+    EXPECT_FALSE(checkTemplateOpenDialog());
+    EXPECT_EQ(tabTitles(), QStringList{"12"});
+    TemplateOpenPage::setNetPageBuilder({});
+    dialogPages().templateOpen = {};
 }

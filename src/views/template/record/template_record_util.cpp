@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/app_database.h"
+#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "design/bn_dialog_helper.h"
@@ -12,6 +13,7 @@
 
 #include <QDate>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <memory>
 
@@ -53,56 +55,54 @@ TemplateRecordUtil::TemplateRecordUtil(QObject *parent) : QObject(parent)
     connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateRecordUtil::textFocusNodeChange);
 }
 
-void TemplateRecordUtil::loadData()
+QFuture<bool> TemplateRecordUtil::loadData()
 {
-    loadTemplateData();
+    return loadTemplateData();
 }
 
-bool TemplateRecordUtil::loadTemplateData()
+QFuture<bool> TemplateRecordUtil::loadTemplateData()
 {
-    // The record table is read on this thread, so loads end in the order they start and the latest one is
-    // always what the page shows.
+    const quint64 load = ++latestLoad_;
     isLoading = true;
-    totalPage = std::max<qint64>(1, CacheUtil::dbQueryTemplateTotalPage(filter()));
-    templates = loadLocalTemplateData();
-    isLoading = false;
-    updateCheckCount();
-    updateUI();
-    return true;
+    const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(filter());
+    return loadLocalTemplateData().then(this, [this, load, pages](const QList<TemplateBean> &rows) {
+        if (load != latestLoad_)
+            return false;
+        totalPage = std::max<qint64>(1, pages);
+        templates = rows;
+        isLoading = false;
+        updateCheckCount();
+        updateUI();
+        return true;
+    });
 }
 
-QList<TemplateBean> TemplateRecordUtil::loadLocalTemplateData() const
+QFuture<QList<TemplateBean>> TemplateRecordUtil::loadLocalTemplateData() const
 {
-    return CacheUtil::dbQueryTemplates(page, filter());
+    // The rows come from the database on this thread; reading and decoding the files is what takes time.
+    const std::optional<QList<Template>> rows =
+        CacheDBUtil::appDatabase().queryTemplates(filter(), (page - 1) * pageSize);
+    return QtConcurrent::mapped(rows.value_or(QList<Template>()),
+                                [](const Template &row) { return CacheDBUtil::changeTemplate(row, true); })
+        .then([](QFuture<TemplateBean> beans) { return beans.results(); });
 }
 
-TemplateQuery TemplateRecordUtil::filter() const
-{
-    TemplateQuery query;
-    query.record = true;
-    query.title = searchText;
-    if (startTime)
-        query.timestamp_start = TimeUtil::timestamp(*startTime);
-    query.timestamp_end = endOfDayFilter(endTime);
-    return query;
-}
-
-void TemplateRecordUtil::onRefresh()
+QFuture<bool> TemplateRecordUtil::onRefresh()
 {
     page = 1;
-    loadData();
+    return loadData();
 }
 
-void TemplateRecordUtil::onSearch(const QString &text)
+QFuture<bool> TemplateRecordUtil::onSearch(const QString &text)
 {
     searchText = text;
     textController.setText(text);
-    onRefresh();
+    return onRefresh();
 }
 
-void TemplateRecordUtil::onSearchBarRefresh()
+QFuture<bool> TemplateRecordUtil::onSearchBarRefresh()
 {
-    loadData();
+    return loadData();
 }
 
 void TemplateRecordUtil::onSwitch(bool grid)
@@ -142,19 +142,19 @@ QFuture<void> TemplateRecordUtil::onDate(QWidget *context)
     });
 }
 
-void TemplateRecordUtil::onDateClear()
+QFuture<bool> TemplateRecordUtil::onDateClear()
 {
     startTime.reset();
     endTime.reset();
     updateUI();
-    onRefresh();
+    return onRefresh();
 }
 
-void TemplateRecordUtil::onPageChange(int index)
+QFuture<bool> TemplateRecordUtil::onPageChange(int index)
 {
     page = index + 1;
     updateUI();
-    loadData();
+    return loadData();
 }
 
 void TemplateRecordUtil::onCheckOne(int row)
@@ -203,43 +203,47 @@ QFuture<bool> TemplateRecordUtil::confirmDelete(const QString &title, const QStr
 
 QFuture<void> TemplateRecordUtil::onDeleteOne(const TemplateBean &record)
 {
-    return confirmDelete(tr("template_delete"), tr("dialog_delete_record")).then(this, [this, record](bool confirmed) {
-        if (!confirmed || !CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
-            return;
-        toast("success_delete");
-        deleteRefresh();
-    });
+    return confirmDelete(tr("template_delete"), tr("dialog_delete_record"))
+        .then(this, [this, record](bool confirmed) {
+            if (!confirmed || !CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
+                return QtFuture::makeReadyFuture(false);
+            toast("success_delete");
+            return deleteRefresh();
+        })
+        .unwrap()
+        .then([](bool) {});
 }
 
 QFuture<void> TemplateRecordUtil::onDeleteSome()
 {
-    return confirmDelete(tr("template_delete"), tr("dialog_delete_record")).then(this, [this](bool confirmed) {
-        if (!confirmed)
-            return;
-        int checked = 0;
-        int deleted = 0;
-        for (const TemplateBean &row : std::as_const(templates)) {
-            if (!row.listSelected)
-                continue;
-            ++checked;
-            if (CacheUtil::dbDeleteTemplate(row.db_id, row.db_filePath, {}, {}, true))
-                ++deleted;
-        }
-        // Success is claimed only when every checked record went; the reload shows what is left.
-        toast(deleted == checked ? "success_delete" : "failure_delete");
-        deleteRefresh(deleted == templates.size());
-    });
+    return confirmDelete(tr("template_delete"), tr("dialog_delete_record"))
+        .then(this, [this](bool confirmed) {
+            if (!confirmed)
+                return QtFuture::makeReadyFuture(false);
+            int checked = 0;
+            int deleted = 0;
+            for (const TemplateBean &row : std::as_const(templates)) {
+                if (!row.listSelected)
+                    continue;
+                ++checked;
+                if (CacheUtil::dbDeleteTemplate(row.db_id, row.db_filePath, {}, {}, true))
+                    ++deleted;
+            }
+            // Success is claimed only when every checked record went; the reload shows what is left.
+            toast(deleted == checked ? "success_delete" : "failure_delete");
+            return deleteRefresh(deleted == templates.size());
+        })
+        .unwrap()
+        .then([](bool) {});
 }
 
-void TemplateRecordUtil::deleteRefresh(bool minus)
+QFuture<bool> TemplateRecordUtil::deleteRefresh(bool minus)
 {
-    if (totalPage == 1 || page == 1) {
-        onRefresh();
-        return;
-    }
+    if (totalPage == 1 || page == 1)
+        return onRefresh();
     if (templates.size() == 1 || minus)
         --page;
-    loadData();
+    return loadData();
 }
 
 QFuture<bool> TemplateRecordUtil::checkFileError(const TemplateBean &record)
@@ -248,12 +252,23 @@ QFuture<bool> TemplateRecordUtil::checkFileError(const TemplateBean &record)
         return QtFuture::makeReadyFuture(false);
     return confirmDelete(tr("dialog_template_unavailable"), tr("dialog_template_unavailable_tip"))
         .then(this, [this, record](bool confirmed) {
-            if (confirmed) {
-                CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true);
-                onRefresh();
-            }
-            return true;
-        });
+            if (!confirmed)
+                return QtFuture::makeReadyFuture(true);
+            CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true);
+            return onRefresh().then([](bool) { return true; });
+        })
+        .unwrap();
+}
+
+TemplateQuery TemplateRecordUtil::filter() const
+{
+    TemplateQuery query;
+    query.record = true;
+    query.title = searchText;
+    if (startTime)
+        query.timestamp_start = TimeUtil::timestamp(*startTime);
+    query.timestamp_end = endOfDayFilter(endTime);
+    return query;
 }
 
 QFuture<void> TemplateRecordUtil::onTapScene(const TemplateBean &record)

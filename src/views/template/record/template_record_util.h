@@ -43,25 +43,27 @@ public:
     QList<TemplateBean> templates;
     std::function<void()> onUpdate;
 
-    void loadData();
-    bool loadTemplateData();
-    QList<TemplateBean> loadLocalTemplateData() const;
-    void onRefresh();
-    void onSearch(const QString &text);
-    void onSearchBarRefresh();
+    // Each ends with true once its page is shown, or false when a newer load took over.
+    QFuture<bool> loadData();
+    QFuture<bool> loadTemplateData();
+    // The records' files are read on the worker pool.
+    QFuture<QList<TemplateBean>> loadLocalTemplateData() const;
+    QFuture<bool> onRefresh();
+    QFuture<bool> onSearch(const QString &text);
+    QFuture<bool> onSearchBarRefresh();
     void onSwitch(bool grid);
     // Opens the range picker below `context`; the future ends when the picker has closed and its range,
     // if any, is applied.
     QFuture<void> onDate(QWidget *context);
-    void onDateClear();
-    void onPageChange(int index);
+    QFuture<bool> onDateClear();
+    QFuture<bool> onPageChange(int index);
     // `row` indexes `templates`.
     void onCheckOne(int row);
     void onCheckAll();
     void updateCheckCount();
     QFuture<void> onDeleteOne(const TemplateBean &record);
     QFuture<void> onDeleteSome();
-    void deleteRefresh(bool minus = false);
+    QFuture<bool> deleteRefresh(bool minus = false);
     QFuture<void> onTapScene(const TemplateBean &record);
     // True when the record must not be opened: its file is unreadable, and its deletion was offered.
     QFuture<bool> checkFileError(const TemplateBean &record);
@@ -76,4 +78,6 @@ private:
     static QFuture<bool> confirmDelete(const QString &title, const QString &message);
 
     EventSubscription subscription_;
+    // Only the latest load's rows are shown, whatever order the loads end in.
+    quint64 latestLoad_ = 0;
 };

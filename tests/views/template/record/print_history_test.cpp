@@ -84,7 +84,7 @@ protected:
         util = std::make_unique<TemplateRecordUtil>();
         util->onUpdate = [this] { ++rebuilds; };
         util->page = page;
-        util->loadData();
+        waitFor(util->loadData());
         return *util;
     }
     QStringList titles() const
@@ -93,6 +93,12 @@ protected:
         for (const TemplateBean &row : util->templates)
             found << row.title;
         return found;
+    }
+    void waitUntil(const std::function<bool()> &done)
+    {
+        for (int turn = 0; turn < 500 && !done(); ++turn)
+            QTest::qWait(5);
+        settle();
     }
     void confirm()
     {
@@ -123,7 +129,7 @@ TEST_F(PrintHistory, PagesByTwentyNewestFirstAndASearchAlsoMatchesSizes)
 
     // "40" finds the record 40 mm wide and the title holding it; typed text is dropped on losing focus.
     addRecord(QStringLiteral("Box 40"), 1'600'000'000'000);
-    util->onSearch(QStringLiteral("40"));
+    waitFor(util->onSearch(QStringLiteral("40")));
     EXPECT_EQ(titles(), (QStringList{"Wide", "Box 40"}));
     EXPECT_EQ(util->page, 1);
     util->textFocusNode.setHasFocus(true);
@@ -147,7 +153,7 @@ TEST_F(PrintHistory, AStartAndEndOnOneDayListExactlyThatLocalDay)
         addRecord(QStringLiteral("day after"), at(day.addDays(1), QTime(0, 0)));
         util = std::make_unique<TemplateRecordUtil>();
         util->startTime = util->endTime = day.toString(Qt::ISODate);
-        util->loadData();
+        waitFor(util->loadData());
         EXPECT_EQ(titles(), (QStringList{"last", "late", "first"}));
     }
 }
@@ -173,7 +179,7 @@ TEST_F(PrintHistory, ARangeWithoutEndChangesOnlyTheStart)
     dismissDateDialog(std::nullopt);
     waitFor(picked);
     EXPECT_EQ(util->startTime, "2026-03-01");
-    util->onDateClear();
+    waitFor(util->onDateClear());
     EXPECT_FALSE(util->startTime || util->endTime);
 }
 
@@ -189,7 +195,7 @@ TEST_F(PrintHistory, SelectAllChecksEveryRowThenNoneAndAReloadClearsChecks)
     util->onCheckAll();
     EXPECT_EQ(util->checkCount, 0);
     util->onCheckOne(2);
-    util->onSearchBarRefresh();
+    waitFor(util->onSearchBarRefresh());
     EXPECT_EQ(util->checkCount, 0);
 
     CacheUtil::dbDeleteTemplates(true);
@@ -305,13 +311,29 @@ TEST_F(PrintHistory, AnUnreadableRecordIsOfferedForDeletionInsteadOfOpened)
     EXPECT_TRUE(util->templates.isEmpty());
 }
 
+TEST_F(PrintHistory, OnlyTheLatestLoadIsShown)
+{
+    addRecords(25);
+    util = std::make_unique<TemplateRecordUtil>();
+    util->page = 2;
+    const QFuture<bool> older = util->loadData();
+    util->page = 1;
+    const QFuture<bool> newer = util->loadData();
+    waitFor(newer);
+    waitFor(older);
+    EXPECT_FALSE(older.result());
+    EXPECT_TRUE(newer.result());
+    EXPECT_EQ(titles().size(), 20);
+    EXPECT_EQ(titles().first(), "25");
+}
+
 TEST_F(PrintHistory, ANewPrintRecordShowsAtTheTopOfPageOne)
 {
     addRecords(25);
     loaded(2);
     addRecord(QStringLiteral("Just printed"), 1'900'000'000'000);
     eventBus().fire(PrintRecordRefreshEvent{});
-    settle();
+    waitUntil([this] { return util->page == 1 && !util->isLoading; });
     EXPECT_EQ(util->page, 1);
     EXPECT_EQ(titles().first(), "Just printed");
 }
@@ -337,7 +359,7 @@ TEST_F(PrintHistory, ThePaneShowsTheRecordsTheirChecksAndTheDateBox)
 
     addRecords(21);
     eventBus().fire(PrintRecordRefreshEvent{});
-    settle();
+    waitUntil([page] { return page->util().templates.size() == 20; });
     ASSERT_NE(page->body()->pagination(), nullptr);
     auto *first = qobject_cast<TemplateGridCheckCell *>(page->body()->cellView()->cellAt(0));
     ASSERT_NE(first, nullptr);
@@ -364,7 +386,7 @@ TEST_F(PrintHistory, ThePaneShowsTheRecordsTheirChecksAndTheDateBox)
     page->util().updateUI();
     EXPECT_TRUE(box->showsClear());
     QTest::mouseClick(box, Qt::LeftButton, {}, box->iconRect().center());
-    settle();
+    waitUntil([page] { return !page->util().isLoading; });
     EXPECT_FALSE(page->util().startTime);
     dismissDateDialog(std::nullopt);
     settle();

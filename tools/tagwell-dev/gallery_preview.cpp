@@ -2,15 +2,12 @@
 // serial numbers, PDF labels, and a round label turned and mirrored. Labels are rendered from a small
 // document of a product name and its barcode.
 #include "gallery.h"
+#include "gallery_product_rows.h"
 
 #include "app/utils/app_limit.h"
 #include "app/utils/app_util.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
-#include "vevuzevido/entity/mv_barcode_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
 #include "views/home/pdf/pdf_image_util.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
@@ -19,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+
+#include <nlohmann/json.hpp>
 
 namespace gallery_preview {
 
@@ -30,31 +29,13 @@ T waited(QFuture<T> future)
     return future.result();
 }
 
-// Product labels of 50 x 30 mm, one per row.
+// Product labels of the given size, one per row.
 QList<LabelTemplateStoragePtr> productRows(const QSizeF &size)
 {
     MivoraControllerArgs args;
     args.size = size;
     MivoraController editor(args);
-    MvTextNodeArgs name;
-    name.variable = QStringLiteral("Product");
-    name.varValue = QStringLiteral("Product");
-    editor.add(std::make_shared<MvTextNode>(QStringLiteral("name"), std::nullopt, QPointF(8, 8), QStringLiteral("Product"),
-                                            14, 0, name));
-    MvBarcodeAdapter barcodes({}, NodeCode::barcode);
-    LabelNodePtr code = barcodes.createNode(editor, {.code = NodeCode::barcode}, {8, 40}, std::nullopt).result();
-    code->setVariable(QStringLiteral("Code"));
-    editor.add(code);
-    editor.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("Product"), QStringList{"name"}),
-                            std::make_shared<LvVariableLink>(QStringLiteral("Code"), QStringList{code->key})};
-    auto excel = std::make_shared<LvExcelEntity>();
-    excel->fileName = QStringLiteral("products.csv");
-    excel->headers = {LvExcelHeader{.columnIdx = 0, .header = QStringLiteral("Name"), .variable = QStringLiteral("Product")},
-                      LvExcelHeader{.columnIdx = 1, .header = QStringLiteral("Code"), .variable = QStringLiteral("Code")}};
-    const QList<QStringList> rows{{"Green tea 250 g", "4006381333931"}, {"Oat biscuits", "4006381333948"},
-                                  {"Lemon soap", "4006381333955"},     {"Rye bread", "4006381333962"},
-                                  {"Honey 500 g", "4006381333979"},    {"Sea salt", "4006381333986"}};
-    return editor.importExcel(excel, rows).value_or(QList<LabelTemplateStoragePtr>());
+    return gallery_dev::productLabelRows(editor, 6);
 }
 
 TemplateBean productLabel(const LabelTemplateStoragePtr &row, const QSizeF &size)

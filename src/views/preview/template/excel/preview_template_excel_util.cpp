@@ -3,39 +3,24 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_print_road.h"
 
+#include <nlohmann/json.hpp>
+
 void PreviewTemplateExcelUtil::loadConfig(const TemplateBean &bean, int firstRow,
                                           const QList<LabelTemplateStoragePtr> &list)
 {
-    templateBean = bean;
-    shownImage = bean.editCoverData;
     rows = list;
     current = firstRow;
-    render = PreviewLabelRender::of(labelSize());
-    redBlack = bean.hasRed;
-    loadPrinter();
-}
-
-QSizeF PreviewTemplateExcelUtil::labelSize() const
-{
-    return {templateBean.width, templateBean.height};
+    loadLabel(bean);
 }
 
 QFuture<void> PreviewTemplateExcelUtil::getTemplateImage(int index)
 {
-    return render.shown(rows.value(index)).then(this, [this](const std::optional<QByteArray> &image) {
-        if (image)
-            shownImage = image;
-    });
-}
-
-void PreviewTemplateExcelUtil::showPage()
-{
-    getTemplateImage(current - 1).then(this, [this] { rebuild(); });
+    return showRendered(rows.value(index), std::nullopt);
 }
 
 void PreviewTemplateExcelUtil::printOne(int index, int copiesCount)
 {
-    render.printOne(rows.value(index), std::nullopt, copiesCount, mirror, direction, redBlackFlag(), templateBean);
+    printRendered(rows.value(index), std::nullopt, copiesCount);
 }
 
 void PreviewTemplateExcelUtil::onSend()

@@ -4,32 +4,17 @@
 #include "views/preview/preview_number_rules.h"
 #include "views/preview/preview_print_road.h"
 
+#include <nlohmann/json.hpp>
+
 void PreviewTemplateSerialUtil::loadConfig(const TemplateBean &bean)
 {
-    templateBean = bean;
-    shownImage = bean.editCoverData;
     document = bean.editJsonString.value_or(QString());
-    render = PreviewLabelRender::of(labelSize());
-    redBlack = bean.hasRed;
-    loadPrinter();
-}
-
-QSizeF PreviewTemplateSerialUtil::labelSize() const
-{
-    return {templateBean.width, templateBean.height};
+    loadLabel(bean);
 }
 
 QFuture<void> PreviewTemplateSerialUtil::getTemplateImage(int index)
 {
-    return render.shown(document.toUtf8(), index).then(this, [this](const std::optional<QByteArray> &image) {
-        if (image)
-            shownImage = image;
-    });
-}
-
-void PreviewTemplateSerialUtil::showPage()
-{
-    getTemplateImage(current - 1).then(this, [this] { rebuild(); });
+    return showRendered(document.toUtf8(), index);
 }
 
 void PreviewTemplateSerialUtil::onSerialChange()
@@ -43,7 +28,7 @@ void PreviewTemplateSerialUtil::onSerialChange()
 
 void PreviewTemplateSerialUtil::printOne(int index, int copiesCount)
 {
-    render.printOne(document.toUtf8(), index, copiesCount, mirror, direction, redBlackFlag(), templateBean);
+    printRendered(document.toUtf8(), index, copiesCount);
 }
 
 void PreviewTemplateSerialUtil::onSend()

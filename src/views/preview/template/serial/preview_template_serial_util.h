@@ -2,36 +2,21 @@
 // its series, and prints all of them, the current one or a span.
 #pragma once
 
-#include "app/bean/template_bean.h"
-#include "views/preview/preview_util.h"
-#include "views/preview/template/preview_label_render.h"
+#include "views/preview/template/preview_label_util.h"
 
-#include <QByteArray>
-#include <QFuture>
-
-#include <optional>
-
-class PreviewTemplateSerialUtil : public PreviewPagedUtil {
+class PreviewTemplateSerialUtil : public PreviewLabelUtil {
     Q_OBJECT
 public:
-    std::optional<QByteArray> shownImage;
-    TemplateBean templateBean;
     QString document;
-    PreviewLabelRender render;
     // How many serial values to print.
     BNTextController serialCount{QStringLiteral("1")};
     int seriesLength = 1;
 
     void loadConfig(const TemplateBean &bean);
     int count() const override { return seriesLength; }
-    // Renders a 0-based serial index; one that does not render leaves the shown image as it was.
-    QFuture<void> getTemplateImage(int index);
+    QFuture<void> getTemplateImage(int index) override;
     // A new serial count starts the pages and the span again, but the image stays until the next move.
     void onSerialChange();
-    void printOne(int index, int copiesCount);
+    void printOne(int index, int copiesCount) override;
     void onSend() override;
-
-protected:
-    QSizeF labelSize() const override;
-    void showPage() override;
 };

@@ -124,7 +124,8 @@ void ButtonDelegate::applyLabelSettings(const TemplateBean &changed)
                              : QColor::fromRgba(AppColor::tryColorHex(record.background_color).value_or(0xFFFFFFFF));
     MivoraController &controller = state.controller();
     controller.circular = record.type == 1;
-    controller.templateShapeId = record.shape_id;
+    // A label without a preset keeps no shape id in its document.
+    controller.templateShapeId = record.shape_id.isEmpty() ? std::nullopt : std::optional<QString>(record.shape_id);
     controller.columnCount = int(record.column_count);
     controller.columnSpacing = record.column_gap;
     controller.title = record.title;

@@ -16,6 +16,7 @@
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -180,60 +181,61 @@ void TemplateLocalPageUtil::onCheckAll()
 QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)
 {
     if (!bean.localFileError)
-        co_return false;
-    co_await offerDelete(std::move(bean));
-    co_return true;
-}
-
-QFuture<void> TemplateLocalPageUtil::offerDelete(TemplateBean bean)
-{
-    if (!co_await confirmDelete("dialog_template_unavailable", "dialog_template_unavailable_tip"))
-        co_return;
-    deleteLocal(bean);
-    eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
-}
-
-QFuture<void> TemplateLocalPageUtil::onTapScene(int index)
-{
-    if (index < 0 || index >= templates.size())
-        co_return;
-    const TemplateBean bean = templates[index];
-    const TemplateLocalPageType type = pageType;
-    if (co_await checkFileError(bean))
-        co_return;
-    if (type == TemplateLocalPageType::open)
-        dismissTemplateOpenDialog();
-    TemplateBean copy = bean.copyNew();
-    copy.listSelected = false;
-    copy.moreMenuOpen = false;
-    MainLogic::openTemplate(copy);
-}
-
-QFuture<void> TemplateLocalPageUtil::onMore(QWidget *context, int index)
-{
-    if (index < 0 || index >= templates.size())
-        co_return;
-    const QPointer<TemplateLocalPageUtil> self(this);
-    const TemplateBean bean = templates[index];
-    if (co_await checkFileError(bean))
-        co_return;
-    if (!self)
-        co_return;
-    const auto flagOpen = [self, dbId = bean.db_id](bool open) {
-        if (!self)
-            return;
-        for (TemplateBean &shown : self->templates) {
-            if (shown.db_id == dbId)
-                shown.moreMenuOpen = open;
+        return readyFuture(false);
+    return confirmDelete("dialog_template_unavailable", "dialog_template_unavailable_tip").then([bean](bool yes) {
+        if (yes) {
+            deleteLocal(bean);
+            eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
         }
-        self->updateUI();
-    };
-    flagOpen(true);
-    TemplateMoreOptions options;
-    options.fromOpen = pageType == TemplateLocalPageType::open;
-    options.showOpenFilePath = true;
-    options.showCopy = false;
-    showTemplateMoreDialog(context, [flagOpen] { flagOpen(false); }, bean, options);
+        return true;
+    });
+}
+
+void TemplateLocalPageUtil::onTapScene(int index)
+{
+    if (index < 0 || index >= templates.size())
+        return;
+    const TemplateBean bean = templates[index];
+    const bool fromOpen = pageType == TemplateLocalPageType::open;
+    // Opening needs nothing of this list, so it goes on even when the list is gone meanwhile.
+    checkFileError(bean).then(qApp, [bean, fromOpen](bool unavailable) {
+        if (unavailable)
+            return;
+        if (fromOpen)
+            dismissTemplateOpenDialog();
+        TemplateBean copy = bean.copyNew();
+        copy.listSelected = false;
+        copy.moreMenuOpen = false;
+        MainLogic::openTemplate(copy);
+    });
+}
+
+void TemplateLocalPageUtil::onMore(QWidget *context, int index)
+{
+    if (index < 0 || index >= templates.size())
+        return;
+    const TemplateBean bean = templates[index];
+    const QPointer<QWidget> anchor(context);
+    checkFileError(bean).then(this, [this, bean, anchor](bool unavailable) {
+        if (unavailable || !anchor)
+            return;
+        const QPointer<TemplateLocalPageUtil> self(this);
+        const auto flagOpen = [self, dbId = bean.db_id](bool open) {
+            if (!self)
+                return;
+            for (TemplateBean &shown : self->templates) {
+                if (shown.db_id == dbId)
+                    shown.moreMenuOpen = open;
+            }
+            self->updateUI();
+        };
+        flagOpen(true);
+        TemplateMoreOptions options;
+        options.fromOpen = pageType == TemplateLocalPageType::open;
+        options.showOpenFilePath = true;
+        options.showCopy = false;
+        showTemplateMoreDialog(anchor, [flagOpen] { flagOpen(false); }, bean, options);
+    });
 }
 
 bool TemplateLocalPageUtil::cannotDeleteSome()

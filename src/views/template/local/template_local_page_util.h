@@ -50,14 +50,14 @@ public:
     void onCheckAll();
     // True when the template cannot be opened: its file is unavailable (its deletion was offered).
     QFuture<bool> checkFileError(TemplateBean bean);
-    QFuture<void> onTapScene(int index);
-    QFuture<void> onMore(QWidget *context, int index);
+    void onTapScene(int index);
+    // Hangs the template menu on the more button `context`.
+    void onMore(QWidget *context, int index);
     QFuture<void> onDelete();
     bool cannotDeleteSome();
     QFuture<bool> deleteSome();
 
 private:
-    QFuture<void> offerDelete(TemplateBean bean);
     void onDeleted();
 
     EventSubscription m_subscription;

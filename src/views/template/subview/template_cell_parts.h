@@ -3,16 +3,19 @@
 
 #include "views/template/subview/template_cell_args.h"
 
+#include "views/scene/scene_style.h"
+
 #include <QLabel>
 
 class BNButton;
 
 namespace template_cell_parts {
 
-inline constexpr QRgb kBlue = 0xFF3370FF;
-inline constexpr QRgb kTitleColor = 0xFF333333;
-inline constexpr QRgb kGrey = 0xFF999999;
-inline constexpr QRgb kOpenBorder = 0xFFE1E1E1;
+// The list bars' colours: accent, title, grey text and the grey of lines and an open menu's border.
+using scene_style::kBlue;
+inline constexpr QRgb kTitleColor = scene_style::kTextDark;
+inline constexpr QRgb kGrey = scene_style::kTextGrey;
+inline constexpr QRgb kOpenBorder = scene_style::kLine;
 inline constexpr qreal kCellRadius = 8;
 
 // The check box: "check_square_s.png" when checked, else "check_square_n.png" with its hover picture.

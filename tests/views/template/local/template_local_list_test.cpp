@@ -9,7 +9,9 @@
 #include "views/template/local/template_local_search_util.h"
 #include "views/template/open/template_open_local_page.h"
 
+#include "app/bean/doc_count_bean.h"
 #include "app/utils/app_events.h"
+#include "app/utils/file_util.h"
 #include "design/bn_empty_page.h"
 #include "design/bn_number_pagination.h"
 #include "views/scene/scene_empty_page.h"
@@ -18,6 +20,7 @@
 #include "views/template/subview/template_cell.h"
 #include "views/template/subview/template_list_cell.h"
 
+#include <QFile>
 #include <QLabel>
 
 #include <nlohmann/json.hpp>
@@ -313,6 +316,64 @@ TEST_F(TemplateLocalList, BackgroundCloudSaveUpdatesTheStatusIconWithoutAReload)
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->args().showStatus) << "the shown cell follows";
     EXPECT_TRUE(view->cellArgs(0).showStatus);
+}
+
+TEST_F(TemplateLocalList, TapOpensACopyInATabAndAnUnavailableFileOffersItsDeletion)
+{
+    openWindow();
+    const TemplateBean broken = addTemplate(QStringLiteral("broken"));
+    addTemplate(QStringLiteral("good"));
+    QFile::remove(broken.db_filePath);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    waitFor(util.onRefresh());
+    ASSERT_EQ(titles(util), QStringList({"good", "broken"}));
+    EXPECT_TRUE(util.templates[1].localFileError);
+
+    util.onCheckOne(0);
+    util.onTapScene(0);
+    settle();
+    EXPECT_EQ(tabTitles(), QStringList({"good"}));
+    EXPECT_FALSE(fake(1)->bean.listSelected) << "the tab gets a fresh copy";
+
+    util.onTapScene(1);
+    settle();
+    EXPECT_EQ(tabTitles(), QStringList({"good"}));
+    press(BNDialogButtonType::positive);
+    waitLoaded({&util});
+    EXPECT_EQ(titles(util), QStringList({"good"})) << "every list reloads after the row went";
+    EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), 1);
+}
+
+TEST_F(TemplateLocalList, MoreMenuGreysTheCellWhileOpenAndTheTipFollowsTheCloudQuota)
+{
+    addTemplates(2);
+    QList<bool> fromOpen;
+    dialogPages().templateMore = [&fromOpen](const TemplateBean &, bool open, bool, bool, bool, bool) {
+        fromOpen << open;
+        return new QWidget;
+    };
+    auto pane = homePane();
+    TemplateLocalListWidget *view = shown(*pane);
+    pane->pageUtil()->onMore(view, 1);
+    settle();
+    EXPECT_EQ(fromOpen, QList<bool>({false}));
+    EXPECT_TRUE(view->cellArgs(1).isMoreOpen);
+    EXPECT_FALSE(view->cellArgs(0).isMoreOpen);
+    dismissTemplateMoreDialog();
+    settle();
+    EXPECT_FALSE(view->cellArgs(1).isMoreOpen);
+    dialogPages().templateMore = {};
+
+    const std::optional<DocCountBean> saved = FileUtil::lastDocCount;
+    for (const qint64 left : {0, 5}) {
+        DocCountBean count;
+        count.leave_total = left;
+        FileUtil::lastDocCount = count;
+        eventBus().fire(CloudCountEvent{});
+        settle();
+        EXPECT_EQ(view->tip() != nullptr, left == 0) << left;
+    }
+    FileUtil::lastDocCount = saved;
 }
 
 } // namespace template_local_list_test

@@ -127,4 +127,17 @@ TEST_F(TemplateOpenDialog, ABrokenDocumentOpensNothingAndAddsNoRow)
     }
 }
 
+TEST_F(TemplateOpenDialog, ATemplateChosenInTheDialogClosesItAndOpensInATab)
+{
+    addTemplate(QStringLiteral("shelf"));
+    showTemplateOpenDialog();
+    settle();
+    auto *local = qobject_cast<TemplateOpenLocalPage *>(dialog()->tab(0));
+    waitLoaded({local->pageUtil()});
+    local->pageUtil()->onTapScene(0);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(tabTitles(), QStringList({"shelf"}));
+}
+
 } // namespace template_open_dialog_test

@@ -382,6 +382,31 @@ TEST_F(NewTemplateSaveNet, SaveAsUploadsEverythingAndRegistersANewCloudTemplateW
     EXPECT_EQ(logic.state().templateBean.title, "Shelf");
 }
 
+TEST_F(NewTemplateSaveNet, APlainSaveWarnsOfAFullCloudOnlyForTheApplicationsOwnNewTemplatesAndGoesOn)
+{
+    server.setDocument(QStringLiteral("document_limit"), 0);
+    QTemporaryDir outside;
+    TemplateBean opened = label(QStringLiteral("Desk"));
+    opened.db_filePath = outside.filePath(QStringLiteral("Desk.tqz"));
+    struct Case {
+        TemplateBean bean;
+        bool warned;
+    };
+    for (const Case &c : {Case{label(QStringLiteral("Shelf")), true}, Case{opened, false}}) {
+        SCOPED_TRACE(c.bean.title.toStdString());
+        NewTemplateLogic &logic = openTab(c.bean);
+        int warnings = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (checkCloudOverNumDialog() && dismissCloudOverNumDialog())
+                ++warnings;
+        });
+        poll.start(5);
+        EXPECT_TRUE(save(logic));
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
+}
+
 TEST_F(NewTemplateSaveNet, QuotaAndFailedUploadsSaveNothing)
 {
     NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));

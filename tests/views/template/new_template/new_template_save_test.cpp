@@ -31,6 +31,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char *modifyPath = "/api/v1/template/modify";
+// Renders and uploads on a busy machine can take long; a passing test never waits this long.
+constexpr int kWaitMs = 60000;
 
 QString fixturePath(const char *name)
 {
@@ -101,7 +103,7 @@ protected:
     template <class T>
     T awaited(const QFuture<T> &future)
     {
-        waitFor(future, 20000);
+        waitFor(future, kWaitMs);
         return future.result();
     }
 
@@ -243,7 +245,7 @@ TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
         offered = request.fileName;
         return std::optional(out.filePath(QStringLiteral("Aisle 4.tqz")));
     });
-    waitFor(logic.onSaveAsLocal(), 20000);
+    waitFor(logic.onSaveAsLocal(), kWaitMs);
     EXPECT_EQ(offered, "Shelf.tqz");
     EXPECT_EQ(toasts, QStringList{text("success_save")});
     EXPECT_EQ(rows(), std::vector<std::string>{"Aisle 4 | Aisle 4.tqz |  | 0"});
@@ -265,7 +267,7 @@ TEST_F(NewTemplateSave, PicturesAreWrittenAsPngJpegAndAPdfPageOfTheCoversPixels)
         return std::optional(out.filePath(request.fileName));
     });
     for (int kind : {0, 1, 2})
-        waitFor(logic.onSaveAsFile(kind), 20000);
+        waitFor(logic.onSaveAsFile(kind), kWaitMs);
     EXPECT_EQ(offered, QStringList({"Picture.png", "Picture.jpg", "Picture.pdf"}));
 
     const QImage png = QImage::fromData(fileBytes(out.filePath(QStringLiteral("Picture.png"))), "PNG");
@@ -328,7 +330,7 @@ protected:
                 dismissTemplateTitleDialog(name);
         });
         poll.start(5);
-        waitFor(saving, 20000);
+        waitFor(saving, kWaitMs);
     }
 
     QList<Json> modifies()

@@ -1,6 +1,10 @@
 #include "views/mine/mine_pages.h"
 
 #include "views/dialog/dialog_pages.h"
+#include "views/mine/area_check_page.h"
+#include "views/mine/language_page.h"
+#include "views/mine/mine_about_page.h"
+#include "views/mine/mine_help_dialog.h"
 #include "views/mine/mine_info_dialog.h"
 #include "views/mine/mine_info_page.h"
 #include "views/mine/set_bind_page.h"
@@ -14,4 +18,8 @@ void MinePages::install()
     pages.setBind = [](bool email, bool unbound, bool) { return new SetBindPage(SetBindArg{email, unbound, false}); };
     pages.setPwd = [](bool hasEmail, bool hasPhone) { return new SetPwdPage(hasEmail, hasPhone); };
     pages.setPwdSet = [] { return new SetPwdSetPage; };
+    pages.areaCheck = [] { return new AreaCheckPage; };
+    pages.language = [] { return new LanguagePage; };
+    pages.help = [] { return new MineHelpDialog; };
+    pages.mineAbout = [] { return new MineAboutPage; };
 }

@@ -1,0 +1,31 @@
+// The interface language dialog: the languages by their own names, the selected one ticked.
+#pragma once
+
+#include "views/mine/language_util.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+class LanguagePage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 450;
+    static constexpr int kListMaxHeight = 246;
+    static constexpr int kRowHeight = 56;
+
+    explicit LanguagePage(QWidget *parent = nullptr);
+    ~LanguagePage() override;
+
+    LanguageUtil &util() { return m_util; }
+    // One row per language, in list order.
+    QList<QWidget *> rows() const;
+
+private:
+    void rebuild();
+
+    LanguageUtil m_util;
+    QVBoxLayout *m_list;
+    QPointer<QWidget> m_rows;
+};

@@ -1,0 +1,63 @@
+#include "views/mine/language_util.h"
+
+#include "app/net/net_client.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "ostrel/label_canvas_controller.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/main_logic.h"
+#include "views/template/new_template/new_template_page.h"
+#include "views/template/new_template/new_template_state.h"
+#include "vevuzevido/state/mivora_controller.h"
+
+#include <QLocale>
+
+LanguageUtil::LanguageUtil() : languages(LocaleUtil::languages())
+{
+    const QString current = LocaleUtil::getLocaleCode();
+    for (int i = 0; i < languages.size(); ++i) {
+        if (languages.at(i).value == current)
+            selected = i;
+    }
+}
+
+void LanguageUtil::onCheck(int index)
+{
+    if (index < 0 || index >= languages.size())
+        return;
+    selected = index;
+    if (rebuildCallback)
+        rebuildCallback();
+}
+
+QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
+{
+    if (entry.value == LocaleUtil::getLocaleCode()) {
+        dismissLanguageDialog();
+        return QtFuture::makeReadyFuture();
+    }
+    CacheUtil::setLanguage(entry.value);
+    const QString locale = LocaleUtil::updateLocal();
+    QLocale::setDefault(QLocale(locale));
+    LocaleTextUtil::loadData();
+    // Open editors switch their own string table without being reopened.
+    for (TemplateTabPage *tab : MainLogic::getAllTemplates()) {
+        auto *editor = dynamic_cast<NewTemplatePage *>(tab);
+        if (editor && editor->state().hasController())
+            editor->state().controller().setLocale(QLocale(locale));
+    }
+    AppUtil::resetDataNet();
+    CacheUtil::setHomeAds({});
+    CacheUtil::setSceneFirst(QString());
+    CacheUtil::setSceneFirstTemplates({});
+    netClient().configNet();
+    return showLoading(AppUtil::loadConfig(false).then([] { return true; }))
+        .then(&guard, [](const BNLoadingResult<bool> &) {
+            eventBus().fire(LanguageChangeEvent{});
+            dismissLanguageDialog();
+        });
+}

@@ -1,0 +1,26 @@
+// The language dialog's controller: the eleven interface languages, the selected one, and the switch
+// that retranslates the application, tells open editors and reloads the server catalogues.
+#pragma once
+
+#include "app/bean/menu_bean.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class LanguageUtil {
+public:
+    // Starts on the current language.
+    LanguageUtil();
+
+    void onCheck(int index);
+    QFuture<void> onLanguage(const MenuBean &entry);
+
+    QList<MenuBean> languages;
+    int selected = 0;
+    std::function<void()> rebuildCallback;
+    // Answers that arrive after the dialog closed find no controller to act on.
+    QObject guard;
+};

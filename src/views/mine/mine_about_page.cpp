@@ -1,0 +1,179 @@
+#include "views/mine/mine_about_page.h"
+
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/launch_util.h"
+#include "design/bn_dialog_helper.h"
+#include "design/design_clock.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/login/login_controls.h"
+#include "views/login/login_views.h"
+#include "views/mine/mine_widgets.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char *kGreyLink = "QPushButton { border: none; color: #8A8D93; font-size: 12pt; "
+                                  "text-decoration: underline; }";
+
+// Runs its action once the press has lasted long enough; a shorter click does nothing.
+class LongPressArea : public QLabel {
+public:
+    LongPressArea(std::function<void()> onLongPress, QWidget *parent)
+        : QLabel(parent), m_onLongPress(std::move(onLongPress))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const int press = ++m_press;
+        m_down = true;
+        QPointer<LongPressArea> self(this);
+        DesignClock::current().singleShot(MineAboutPage::kLongPressMs, this, [self, press] {
+            if (self && self->m_down && self->m_press == press && self->m_onLongPress)
+                self->m_onLongPress();
+        });
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_down = false; }
+
+private:
+    std::function<void()> m_onLongPress;
+    bool m_down = false;
+    int m_press = 0;
+};
+
+QPushButton *contactRow(const char *labelKey, const QString &value, QWidget *parent)
+{
+    auto *row = new QPushButton(loginText(labelKey) + QStringLiteral("：") + value, parent);
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setToolTip(loginText("generic_copy"));
+    row->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
+    QObject::connect(row, &QPushButton::clicked, row, [value] { mineCopy(value); });
+    return row;
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedSize(1, 12);
+    line->setStyleSheet(QStringLiteral("background: #C9CDD4;"));
+    return line;
+}
+
+} // namespace
+
+QString MineAboutPage::supportPhone()
+{
+    return CacheHelper::getString(QLatin1String(KEY_SUPPORT_PHONE)).value_or(QString::fromLatin1(kSupportPhone));
+}
+
+QString MineAboutPage::supportEmail()
+{
+    return CacheHelper::getString(QLatin1String(KEY_SUPPORT_EMAIL)).value_or(QString::fromLatin1(kSupportEmail));
+}
+
+QString MineAboutPage::linkText(const QString &text)
+{
+    QString plain = text;
+    return plain.remove(u'《').remove(u'》');
+}
+
+QFuture<void> MineAboutPage::onUpdateCheck()
+{
+    return AppUtil::updateApp(false, false).then(QCoreApplication::instance(), [](AppUtil::UpdateCheck check) {
+        if (check == AppUtil::UpdateCheck::shown)
+            return;
+        BNMessageAlertOptions options;
+        options.hideNegative = true;
+        options.title = loginText("generic_tip");
+        BNDialogHelper::showMessageAlertDialog(loginText("app_name") + QLatin1Char(' ') + loginText("dialog_last_version"),
+                                               loginText("generic_i_known"), options);
+    });
+}
+
+MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mineAboutPage"));
+    QVBoxLayout *body = mineDialogBody(this, loginText("mine_about"), kWidth, 0, QMargins(32, 24, 32, 24));
+    body->setSpacing(14);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(16);
+    auto *logo = new LongPressArea([] { showHostDialog(); }, this);
+    logo->setObjectName(QStringLiteral("aboutLogo"));
+    logo->setFixedSize(80, 80);
+    logo->setScaledContents(true);
+    logo->setPixmap(QPixmap(mineImage(QStringLiteral("app/app_logo_about.png"))));
+    m_logo = logo;
+    header->addWidget(logo);
+    auto *names = new QVBoxLayout;
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(0);
+    auto *name = new QLabel(loginText("app_name"), this);
+    name->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 600;"));
+    nameRow->addWidget(name);
+    auto *blank = new LongPressArea([] { showPrintDebugDialog(); }, this);
+    blank->setObjectName(QStringLiteral("aboutNameSpace"));
+    blank->setFixedSize(30, 20);
+    m_nameSpace = blank;
+    nameRow->addWidget(blank);
+    nameRow->addStretch(1);
+    names->addLayout(nameRow);
+    auto *slogan = new QLabel(loginText("app_slogan"), this);
+    slogan->setStyleSheet(QStringLiteral("font-size: 14pt; color: #8A8D93;"));
+    names->addWidget(slogan);
+    header->addLayout(names, 1);
+    body->addLayout(header);
+
+    auto *version = new QHBoxLayout;
+    version->setSpacing(8);
+    version->addWidget(new QLabel(loginText("mine_current_version") + QStringLiteral("：V") +
+                                      QString::fromLatin1(AppUtil::version),
+                                  this));
+    version->addWidget(separator(this));
+    auto *update = loginTextButton(loginText("dialog_version_update_check"), [] { onUpdateCheck(); }, this);
+    m_update = update;
+    version->addWidget(update);
+    version->addStretch(1);
+    body->addLayout(version);
+
+    m_phone = contactRow("mine_customer_service", supportPhone(), this);
+    m_email = contactRow("mine_mail", supportEmail(), this);
+    body->addWidget(m_phone);
+    body->addWidget(m_email);
+
+    auto *service = new QLabel(loginText("app_service_support"), this);
+    service->setWordWrap(true);
+    service->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
+    body->addWidget(service);
+
+    auto *links = new QHBoxLayout;
+    links->setSpacing(8);
+    auto *privacy = new QPushButton(linkText(loginText("hint_login_agree2")), this);
+    auto *agreement = new QPushButton(linkText(loginText("hint_login_agree4")), this);
+    for (QPushButton *link : {privacy, agreement}) {
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QString::fromLatin1(kGreyLink));
+    }
+    connect(privacy, &QPushButton::clicked, this, [] { LaunchUtil::openPrivacyPolicy(); });
+    connect(agreement, &QPushButton::clicked, this, [] { LaunchUtil::openUserAgreement(); });
+    m_privacy = privacy;
+    m_agreement = agreement;
+    links->addWidget(privacy);
+    links->addWidget(separator(this));
+    links->addWidget(agreement);
+    links->addStretch(1);
+    body->addLayout(links);
+}

@@ -46,10 +46,11 @@ void minePictures(gallery_dev::Gallery &g)
     user.profile.country_code = QStringLiteral("FR");
     user.profile.province_code = QStringLiteral("FR-IDF");
     user.profile.city_code = QStringLiteral("FR-75");
+    user.profile.full_area_name = QStringLiteral("France Ile-de-France Paris");
     user.profile.industry_name = QStringLiteral("Food");
-    AppUtil::all_area = {place("FR", "法国", "France",
-                               {place("FR-IDF", "法兰西岛", "Ile-de-France", {place("FR-75", "巴黎", "Paris")})}),
-                         place("MC", "摩纳哥", "Monaco")};
+    const QList<AreaBean> areas = {
+        place("FR", "法国", "France", {place("FR-IDF", "法兰西岛", "Ile-de-France", {place("FR-75", "巴黎", "Paris")})}),
+        place("MC", "摩纳哥", "Monaco")};
     const QRgb backdrop = gallery_dev::maskedBackdrop();
 
     g.save(QStringLiteral("mine_user_menu"), gallery_dev::inCard(new MineInfoDialog));
@@ -58,15 +59,17 @@ void minePictures(gallery_dev::Gallery &g)
         {{"pnumber", "13812345678"}, {"email", "ada@example.com"}, {"has_password", true},
          {"wechat", {{"uuid", "w-1"}, {"name", "Ada W"}}}});
     profile->util().rebuildCallback();
-    g.save(QStringLiteral("mine_profile"), profile, {}, backdrop);
-    g.save(QStringLiteral("mine_bind_verify"), new SetBindPage(SetBindArg{true, false, false}), {}, backdrop);
+    g.save(QStringLiteral("mine_profile"), gallery_dev::inCard(profile), {}, backdrop);
+    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SetBindArg{true, false, false})), {}, backdrop);
     auto *replace = new SetBindPage(SetBindArg{true, false, true});
     replace->util().account.setText(QStringLiteral("ada.new@example.com"));
-    g.save(QStringLiteral("mine_bind_replace"), replace, {}, backdrop);
-    g.save(QStringLiteral("mine_password_change"), new SetPwdPage(true, true), {}, backdrop);
-    g.save(QStringLiteral("mine_first_password"), new SetPwdSetPage, {}, backdrop);
-    g.save(QStringLiteral("mine_area"), new AreaCheckPage, {}, backdrop);
-    g.save(QStringLiteral("mine_language"), new LanguagePage, {}, backdrop);
+    g.save(QStringLiteral("mine_bind_replace"), gallery_dev::inCard(replace), {}, backdrop);
+    g.save(QStringLiteral("mine_password_change"), gallery_dev::inCard(new SetPwdPage(true, true)), {}, backdrop);
+    g.save(QStringLiteral("mine_first_password"), gallery_dev::inCard(new SetPwdSetPage), {}, backdrop);
+    // The profile's own load may have put the shipped tree in place meanwhile.
+    AppUtil::all_area = areas;
+    g.save(QStringLiteral("mine_area"), gallery_dev::inCard(new AreaCheckPage), {}, backdrop);
+    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage), {}, backdrop);
     auto *help = new MineHelpDialog;
     help->util().cancel();
     help->util().loading = false;
@@ -79,8 +82,8 @@ void minePictures(gallery_dev::Gallery &g)
     help->util().list = {first, second};
     help->util().rebuildCallback();
     help->sections().front()->toggle();
-    g.save(QStringLiteral("mine_help"), help, {}, backdrop);
-    g.save(QStringLiteral("mine_about"), new MineAboutPage, {}, backdrop);
+    g.save(QStringLiteral("mine_help"), gallery_dev::inCard(help), {}, backdrop);
+    g.save(QStringLiteral("mine_about"), gallery_dev::inCard(new MineAboutPage), {}, backdrop);
 
     UserUtil::currentUser() = savedUser;
     AppUtil::all_area = savedAreas;

@@ -20,11 +20,11 @@ public:
                   QWidget *parent = nullptr);
 
     QString value() const;
-    QWidget *box() const { return m_box; }
+    QWidget *box() const { return box_; }
 
 private:
-    QWidget *m_box;
-    QLabel *m_value;
+    QWidget *box_;
+    QLabel *value_;
 };
 
 class AreaCheckPage : public QWidget {
@@ -35,14 +35,14 @@ public:
     explicit AreaCheckPage(QWidget *parent = nullptr);
     ~AreaCheckPage() override;
 
-    AreaCheckUtil &util() { return m_util; }
+    AreaCheckUtil &util() { return util_; }
     // The country, province and city cells shown, in that order.
     QList<AreaCheckCell *> cells() const;
 
 private:
     void rebuild();
 
-    AreaCheckUtil m_util;
-    QVBoxLayout *m_cells;
-    QPointer<QWidget> m_body;
+    AreaCheckUtil util_;
+    QVBoxLayout *cells_;
+    QPointer<QWidget> body_;
 };

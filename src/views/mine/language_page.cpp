@@ -1,5 +1,6 @@
 #include "views/mine/language_page.h"
 
+#include "design/bn_click.h"
 #include "design/bn_dialog_action_bar.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_controls.h"
@@ -7,52 +8,41 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-class LanguageRow : public QWidget {
-public:
-    LanguageRow(const MenuBean &entry, bool selected, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("languageRow"));
-        setFixedHeight(LanguagePage::kRowHeight);
-        setCursor(Qt::PointingHandCursor);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(24, 0, 24, 0);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        const QString weight = selected ? QStringLiteral("font-weight: 600;") : QString();
-        auto *name = new QLabel(entry.title, this);
-        name->setStyleSheet(weight);
-        auto *translated = new QLabel(loginText(("language_" + entry.value).toLatin1().constData()), this);
-        translated->setStyleSheet(weight + QStringLiteral("font-size: 12pt; color: #8A8D93;"));
-        texts->addWidget(name);
-        texts->addWidget(translated);
-        row->addLayout(texts, 1);
-        if (selected) {
-            auto *tick = new QLabel(this);
-            tick->setObjectName(QStringLiteral("languageTick"));
-            tick->setFixedSize(20, 20);
-            tick->setScaledContents(true);
-            tick->setPixmap(QPixmap(mineImage(QStringLiteral("check_gou.png"))));
-            row->addWidget(tick);
-        }
+// A row of the list: the language's own name over its translated name, the tick when selected.
+QWidget *languageRow(const MenuBean &entry, bool selected, std::function<void()> onTap, QWidget *parent)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(24, 0, 24, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString weight = selected ? QStringLiteral("font-weight: 600;") : QString();
+    auto *name = new QLabel(entry.title, content);
+    name->setStyleSheet(weight);
+    auto *translated = new QLabel(loginText(("language_" + entry.value).toLatin1().constData()), content);
+    translated->setStyleSheet(weight + QStringLiteral("font-size: 12pt; color: #8A8D93;"));
+    texts->addWidget(name);
+    texts->addWidget(translated);
+    row->addLayout(texts, 1);
+    if (selected) {
+        auto *tick = new QLabel(content);
+        tick->setObjectName(QStringLiteral("languageTick"));
+        tick->setFixedSize(20, 20);
+        tick->setScaledContents(true);
+        tick->setPixmap(QPixmap(mineImage(QStringLiteral("check_gou.png"))));
+        row->addWidget(tick);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
+    auto *click = new BNClick(content, std::move(onTap), {}, parent);
+    click->setObjectName(QStringLiteral("languageRow"));
+    click->setFixedHeight(LanguagePage::kRowHeight);
+    click->setCursor(Qt::PointingHandCursor);
+    return click;
+}
 
 } // namespace
 
@@ -66,8 +56,8 @@ LanguagePage::LanguagePage(QWidget *parent) : QWidget(parent)
     scroll->setMaximumHeight(kListMaxHeight);
     scroll->setMinimumHeight(kListMaxHeight);
     auto *content = new QWidget(scroll);
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(0, 0, 0, 0);
+    list_ = new QVBoxLayout(content);
+    list_->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(content);
     body->addWidget(scroll);
     body->addSpacing(16);
@@ -76,24 +66,24 @@ LanguagePage::LanguagePage(QWidget *parent) : QWidget(parent)
     actions.positiveText = loginText("generic_sure");
     actions.dismissAfterClick = false;
     actions.onNegative = [](QWidget *) { dismissLanguageDialog(); };
-    actions.onPositive = [this](QWidget *) { m_util.onLanguage(m_util.languages.at(m_util.selected)); };
+    actions.onPositive = [this](QWidget *) { util_.onLanguage(util_.languages.at(util_.selected)); };
     auto *bar = new BNDialogActionBar(actions, this);
     bar->setContentsMargins(24, 0, 24, 0);
     body->addWidget(bar);
-    m_util.rebuildCallback = [this] { rebuild(); };
+    util_.rebuildCallback = [this] { rebuild(); };
     rebuild();
 }
 
 LanguagePage::~LanguagePage()
 {
-    m_util.rebuildCallback = {};
+    util_.rebuildCallback = {};
 }
 
 QList<QWidget *> LanguagePage::rows() const
 {
     QList<QWidget *> found;
-    if (m_rows) {
-        for (QWidget *row : m_rows->findChildren<QWidget *>(QStringLiteral("languageRow"), Qt::FindDirectChildrenOnly))
+    if (rows_) {
+        for (QWidget *row : rows_->findChildren<QWidget *>(QStringLiteral("languageRow"), Qt::FindDirectChildrenOnly))
             found << row;
     }
     return found;
@@ -102,18 +92,17 @@ QList<QWidget *> LanguagePage::rows() const
 void LanguagePage::rebuild()
 {
     // A click on a row rebuilds the list: the old rows go once that click is over.
-    if (m_rows) {
-        m_rows->hide();
-        m_rows->deleteLater();
+    if (rows_) {
+        rows_->hide();
+        rows_->deleteLater();
     }
-    m_rows = new QWidget;
-    auto *column = new QVBoxLayout(m_rows);
+    rows_ = new QWidget;
+    auto *column = new QVBoxLayout(rows_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (int i = 0; i < m_util.languages.size(); ++i) {
-        column->addWidget(new LanguageRow(m_util.languages.at(i), i == m_util.selected, [this, i] { m_util.onCheck(i); },
-                                          m_rows));
-        column->addWidget(new MineInfoLine(m_rows));
+    for (int i = 0; i < util_.languages.size(); ++i) {
+        column->addWidget(languageRow(util_.languages.at(i), i == util_.selected, [this, i] { util_.onCheck(i); }, rows_));
+        column->addWidget(new MineInfoLine(rows_));
     }
-    m_list->addWidget(m_rows);
+    list_->addWidget(rows_);
 }

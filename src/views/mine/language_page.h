@@ -18,14 +18,14 @@ public:
     explicit LanguagePage(QWidget *parent = nullptr);
     ~LanguagePage() override;
 
-    LanguageUtil &util() { return m_util; }
+    LanguageUtil &util() { return util_; }
     // One row per language, in list order.
     QList<QWidget *> rows() const;
 
 private:
     void rebuild();
 
-    LanguageUtil m_util;
-    QVBoxLayout *m_list;
-    QPointer<QWidget> m_rows;
+    LanguageUtil util_;
+    QVBoxLayout *list_;
+    QPointer<QWidget> rows_;
 };

@@ -27,7 +27,7 @@ constexpr const char *kGreyLink = "QPushButton { border: none; color: #8A8D93; f
 class LongPressArea : public QLabel {
 public:
     LongPressArea(std::function<void()> onLongPress, QWidget *parent)
-        : QLabel(parent), m_onLongPress(std::move(onLongPress))
+        : QLabel(parent), onLongPress_(std::move(onLongPress))
     {
     }
 
@@ -36,20 +36,20 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        const int press = ++m_press;
-        m_down = true;
+        const int press = ++press_;
+        down_ = true;
         QPointer<LongPressArea> self(this);
         DesignClock::current().singleShot(MineAboutPage::kLongPressMs, this, [self, press] {
-            if (self && self->m_down && self->m_press == press && self->m_onLongPress)
-                self->m_onLongPress();
+            if (self && self->down_ && self->press_ == press && self->onLongPress_)
+                self->onLongPress_();
         });
     }
-    void mouseReleaseEvent(QMouseEvent *) override { m_down = false; }
+    void mouseReleaseEvent(QMouseEvent *) override { down_ = false; }
 
 private:
-    std::function<void()> m_onLongPress;
-    bool m_down = false;
-    int m_press = 0;
+    std::function<void()> onLongPress_;
+    bool down_ = false;
+    int press_ = 0;
 };
 
 QPushButton *contactRow(const char *labelKey, const QString &value, QWidget *parent)
@@ -115,7 +115,7 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
     logo->setFixedSize(80, 80);
     logo->setScaledContents(true);
     logo->setPixmap(QPixmap(mineImage(QStringLiteral("app/app_logo_about.png"))));
-    m_logo = logo;
+    logo_ = logo;
     header->addWidget(logo);
     auto *names = new QVBoxLayout;
     auto *nameRow = new QHBoxLayout;
@@ -126,7 +126,7 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
     auto *blank = new LongPressArea([] { showPrintDebugDialog(); }, this);
     blank->setObjectName(QStringLiteral("aboutNameSpace"));
     blank->setFixedSize(30, 20);
-    m_nameSpace = blank;
+    nameSpace_ = blank;
     nameRow->addWidget(blank);
     nameRow->addStretch(1);
     names->addLayout(nameRow);
@@ -143,15 +143,15 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
                                   this));
     version->addWidget(separator(this));
     auto *update = loginTextButton(loginText("dialog_version_update_check"), [] { onUpdateCheck(); }, this);
-    m_update = update;
+    update_ = update;
     version->addWidget(update);
     version->addStretch(1);
     body->addLayout(version);
 
-    m_phone = contactRow("mine_customer_service", supportPhone(), this);
-    m_email = contactRow("mine_mail", supportEmail(), this);
-    body->addWidget(m_phone);
-    body->addWidget(m_email);
+    phone_ = contactRow("mine_customer_service", supportPhone(), this);
+    email_ = contactRow("mine_mail", supportEmail(), this);
+    body->addWidget(phone_);
+    body->addWidget(email_);
 
     auto *service = new QLabel(loginText("app_service_support"), this);
     service->setWordWrap(true);
@@ -169,8 +169,8 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
     }
     connect(privacy, &QPushButton::clicked, this, [] { LaunchUtil::openPrivacyPolicy(); });
     connect(agreement, &QPushButton::clicked, this, [] { LaunchUtil::openUserAgreement(); });
-    m_privacy = privacy;
-    m_agreement = agreement;
+    privacy_ = privacy;
+    agreement_ = agreement;
     links->addWidget(privacy);
     links->addWidget(separator(this));
     links->addWidget(agreement);

@@ -29,20 +29,20 @@ public:
     // The update check; an answer naming no version, or a failed one, ends with the "latest version" alert.
     static QFuture<void> onUpdateCheck();
 
-    QWidget *logo() const { return m_logo; }
-    QWidget *nameSpace() const { return m_nameSpace; }
-    QAbstractButton *updateLink() const { return m_update; }
-    QAbstractButton *phoneRow() const { return m_phone; }
-    QAbstractButton *emailRow() const { return m_email; }
-    QAbstractButton *privacyLink() const { return m_privacy; }
-    QAbstractButton *agreementLink() const { return m_agreement; }
+    QWidget *logo() const { return logo_; }
+    QWidget *nameSpace() const { return nameSpace_; }
+    QAbstractButton *updateLink() const { return update_; }
+    QAbstractButton *phoneRow() const { return phone_; }
+    QAbstractButton *emailRow() const { return email_; }
+    QAbstractButton *privacyLink() const { return privacy_; }
+    QAbstractButton *agreementLink() const { return agreement_; }
 
 private:
-    QWidget *m_logo;
-    QWidget *m_nameSpace;
-    QAbstractButton *m_update;
-    QAbstractButton *m_phone;
-    QAbstractButton *m_email;
-    QAbstractButton *m_privacy;
-    QAbstractButton *m_agreement;
+    QWidget *logo_;
+    QWidget *nameSpace_;
+    QAbstractButton *update_;
+    QAbstractButton *phone_;
+    QAbstractButton *email_;
+    QAbstractButton *privacy_;
+    QAbstractButton *agreement_;
 };

@@ -28,12 +28,12 @@ MineHelpSection::MineHelpSection(const QString &question, const QString &answer,
     title->setWordWrap(true);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(title, 1);
-    m_arrow = new QLabel(header);
-    m_arrow->setFixedSize(16, 16);
-    m_arrow->setScaledContents(true);
-    m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_arrow);
-    m_header = header;
+    arrow_ = new QLabel(header);
+    arrow_->setFixedSize(16, 16);
+    arrow_->setScaledContents(true);
+    arrow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(arrow_);
+    header_ = header;
     connect(header, &QPushButton::clicked, this, [this] { toggle(); });
     column->addWidget(header);
 
@@ -41,78 +41,79 @@ MineHelpSection::MineHelpSection(const QString &question, const QString &answer,
     box->setWordWrap(true);
     box->setTextFormat(Qt::PlainText);
     box->setStyleSheet(QStringLiteral("background: #F7F8FA; border-radius: 8px; padding: 16px; color: #8A8D93;"));
-    m_answer = box;
-    column->addWidget(m_answer);
-    m_divider = new MineInfoLine(this);
-    column->addWidget(m_divider);
+    answer_ = box;
+    column->addWidget(answer_);
+    divider_ = new MineInfoLine(this);
+    column->addWidget(divider_);
     refresh();
 }
 
 void MineHelpSection::toggle()
 {
-    m_open = !m_open;
+    open_ = !open_;
     refresh();
 }
 
 void MineHelpSection::refresh()
 {
-    m_answer->setVisible(m_open);
-    m_divider->setVisible(!m_open);
-    m_header->findChild<QLabel *>(QStringLiteral("helpQuestion"))
+    answer_->setVisible(open_);
+    divider_->setVisible(!open_);
+    header_->findChild<QLabel *>(QStringLiteral("helpQuestion"))
         ->setStyleSheet(QStringLiteral("font-size: 16pt; color: #1D2129;") +
-                        (m_open ? QStringLiteral("font-weight: 600;") : QString()));
-    m_arrow->setPixmap(QPixmap(mineImage(m_open ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png"))));
+                        (open_ ? QStringLiteral("font-weight: 600;") : QString()));
+    arrow_->setPixmap(QPixmap(mineImage(open_ ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png"))));
 }
 
 MineHelpDialog::MineHelpDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mineHelpDialog"));
-    m_body = mineDialogBody(this, loginText("mine_common_problem"), kSize.width(), kSize.height(), QMargins());
-    m_util.rebuildCallback = [this] { rebuild(); };
+    body_ = mineDialogBody(this, loginText("mine_common_problem"), kSize.width(), kSize.height(), QMargins());
+    util_.rebuildCallback = [this] { rebuild(); };
     rebuild();
-    m_util.loadData();
-    m_util.loadConfig();
+    util_.loadData();
+    util_.loadConfig();
 }
 
 MineHelpDialog::~MineHelpDialog()
 {
-    m_util.cancel();
-    m_util.rebuildCallback = {};
+    util_.cancel();
+    util_.rebuildCallback = {};
 }
 
 QList<MineHelpSection *> MineHelpDialog::sections() const
 {
-    return m_content ? m_content->findChildren<MineHelpSection *>() : QList<MineHelpSection *>();
+    return content_ ? content_->findChildren<MineHelpSection *>() : QList<MineHelpSection *>();
 }
 
 QString MineHelpDialog::emptyText() const
 {
-    auto *empty = m_content ? qobject_cast<SceneEmptyPage *>(m_content.data()) : nullptr;
+    auto *empty = content_ ? qobject_cast<SceneEmptyPage *>(content_.data()) : nullptr;
     return empty ? empty->emptyPage()->textLabel()->text() : QString();
 }
 
 void MineHelpDialog::rebuild()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
     }
-    if (m_util.list.isEmpty()) {
+    if (util_.list.isEmpty()) {
         SceneEmptyPageArgs args;
-        args.text = loginText(m_util.loading ? "refresh_header_loading" : "empty_data");
-        m_content = new SceneEmptyPage(args, this);
+        args.text = loginText(util_.loading ? "refresh_header_loading" : "empty_data");
+        content_ = new SceneEmptyPage(args, this);
     } else {
         auto *scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
         auto *list = new QWidget(scroll);
         auto *column = new QVBoxLayout(list);
         column->setContentsMargins(20, 16, 20, 16);
-        for (const HelpBean &help : m_util.list)
+        for (const HelpBean &help : util_.list)
             column->addWidget(new MineHelpSection(help.issue, help.answer, list));
         column->addStretch(1);
         scroll->setWidget(list);
-        m_content = scroll;
+        content_ = scroll;
     }
-    m_body->addWidget(m_content, 1);
+    body_->addWidget(content_, 1);
 }

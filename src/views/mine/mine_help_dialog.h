@@ -15,18 +15,18 @@ class MineHelpSection : public QWidget {
 public:
     MineHelpSection(const QString &question, const QString &answer, QWidget *parent = nullptr);
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return open_; }
     void toggle();
-    QAbstractButton *header() const { return m_header; }
+    QAbstractButton *header() const { return header_; }
 
 private:
     void refresh();
 
-    bool m_open = false;
-    QAbstractButton *m_header;
-    QLabel *m_arrow;
-    QWidget *m_answer;
-    QWidget *m_divider;
+    bool open_ = false;
+    QAbstractButton *header_;
+    QLabel *arrow_;
+    QWidget *answer_;
+    QWidget *divider_;
 };
 
 class MineHelpDialog : public QWidget {
@@ -37,7 +37,7 @@ public:
     explicit MineHelpDialog(QWidget *parent = nullptr);
     ~MineHelpDialog() override;
 
-    MineHelpUtil &util() { return m_util; }
+    MineHelpUtil &util() { return util_; }
     QList<MineHelpSection *> sections() const;
     // The empty view's text while there is nothing to list, else empty.
     QString emptyText() const;
@@ -45,7 +45,7 @@ public:
 private:
     void rebuild();
 
-    MineHelpUtil m_util;
-    QVBoxLayout *m_body;
-    QPointer<QWidget> m_content;
+    MineHelpUtil util_;
+    QVBoxLayout *body_;
+    QPointer<QWidget> content_;
 };

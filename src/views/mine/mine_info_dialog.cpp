@@ -136,13 +136,13 @@ MineInfoDialog::MineInfoDialog(QWidget *parent) : QWidget(parent)
     header->addLayout(names, 1);
     column->addLayout(header);
 
-    m_info = mineMenuEntry(loginText("mine_info"), QStringLiteral("mine_info.png"), [] { onInfo(); }, this);
-    m_logout = mineMenuEntry(loginText("generic_sign_out"), QStringLiteral("mine_login_out.png"), [] { onLogout(); }, this);
-    m_logoff = mineMenuEntry(loginText("generic_logout"), QStringLiteral("mine_login_off.png"), [] { onLogoff(); }, this);
-    column->addWidget(m_info);
+    info_ = mineMenuEntry(loginText("mine_info"), QStringLiteral("mine_info.png"), [] { onInfo(); }, this);
+    logout_ = mineMenuEntry(loginText("generic_sign_out"), QStringLiteral("mine_login_out.png"), [] { onLogout(); }, this);
+    logoff_ = mineMenuEntry(loginText("generic_logout"), QStringLiteral("mine_login_off.png"), [] { onLogoff(); }, this);
+    column->addWidget(info_);
     column->addWidget(new MineInfoLine(this));
-    column->addWidget(m_logout);
-    column->addWidget(m_logoff);
+    column->addWidget(logout_);
+    column->addWidget(logoff_);
 }
 
 QFuture<void> MineInfoDialog::onInfo()

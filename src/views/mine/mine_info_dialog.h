@@ -16,9 +16,9 @@ public:
 
     explicit MineInfoDialog(QWidget *parent = nullptr);
 
-    QAbstractButton *infoButton() const { return m_info; }
-    QAbstractButton *logoutButton() const { return m_logout; }
-    QAbstractButton *logoffButton() const { return m_logoff; }
+    QAbstractButton *infoButton() const { return info_; }
+    QAbstractButton *logoutButton() const { return logout_; }
+    QAbstractButton *logoffButton() const { return logoff_; }
 
     static QFuture<void> onInfo();
     static QFuture<void> onLogout(bool dismiss = true);
@@ -30,7 +30,7 @@ public:
     static QFuture<bool> showSaveTip(TemplateTabPage *tab);
 
 private:
-    QAbstractButton *m_info;
-    QAbstractButton *m_logout;
-    QAbstractButton *m_logoff;
+    QAbstractButton *info_;
+    QAbstractButton *logout_;
+    QAbstractButton *logoff_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "app/utils/user_util.h"
+#include "design/bn_click.h"
 #include "design/bn_network_image.h"
 #include "views/login/login_controls.h"
 #include "views/login/login_views.h"
@@ -10,7 +11,6 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,29 +36,9 @@ QLabel *semibold(const QString &text, QWidget *parent)
     return label;
 }
 
-// A click anywhere on the avatar runs its action.
-class ClickArea : public QWidget {
-public:
-    ClickArea(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 QWidget *editableAvatar(const QString &address, std::function<void()> onTap, QWidget *parent)
 {
-    auto *area = new ClickArea(std::move(onTap), parent);
-    area->setObjectName(QStringLiteral("mineInfoAvatar"));
+    auto *area = new QWidget;
     auto *stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(mineAvatar(address, 44, 1, area), 0, 0, Qt::AlignCenter);
@@ -70,7 +50,11 @@ QWidget *editableAvatar(const QString &address, std::function<void()> onTap, QWi
                         .scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     veil->setAttribute(Qt::WA_TransparentForMouseEvents);
     stack->addWidget(veil, 0, 0, Qt::AlignCenter);
-    return area;
+    // A click anywhere on the avatar runs its action.
+    auto *click = new BNClick(area, std::move(onTap), {}, parent);
+    click->setObjectName(QStringLiteral("mineInfoAvatar"));
+    click->setCursor(Qt::PointingHandCursor);
+    return click;
 }
 
 } // namespace
@@ -85,8 +69,8 @@ MineInfoLeftBar::MineInfoLeftBar(Actions actions, QWidget *parent) : QWidget(par
 
     auto *avatarRow = new QHBoxLayout;
     avatarRow->setSpacing(12);
-    m_avatar = editableAvatar(profile.avatar, actions.avatar, this);
-    avatarRow->addWidget(m_avatar);
+    avatar_ = editableAvatar(profile.avatar, actions.avatar, this);
+    avatarRow->addWidget(avatar_);
     auto *nick = new QVBoxLayout;
     nick->addWidget(semibold(loginText("mine_nick"), this));
     auto *nickname = elided(profile.nickname, this);
@@ -95,8 +79,8 @@ MineInfoLeftBar::MineInfoLeftBar(Actions actions, QWidget *parent) : QWidget(par
     auto *edit = loginTextButton(loginText("generic_edit"), actions.nickname, this);
     avatarRow->addWidget(edit);
     column->addLayout(avatarRow);
-    m_values.append({QStringLiteral("mine_nick"), nickname});
-    m_links.append({QStringLiteral("mine_nick"), edit});
+    values_.append({QStringLiteral("mine_nick"), nickname});
+    links_.append({QStringLiteral("mine_nick"), edit});
 
     const QString id = UserUtil::currentUser().id;
     auto *copy = new QPushButton(this);
@@ -130,13 +114,13 @@ void MineInfoLeftBar::addRow(const char *labelKey, const QString &value, QAbstra
     row->addLayout(texts, 1);
     row->addWidget(link);
     column->addLayout(row);
-    m_values.append({QString::fromLatin1(labelKey), shown});
-    m_links.append({QString::fromLatin1(labelKey), link});
+    values_.append({QString::fromLatin1(labelKey), shown});
+    links_.append({QString::fromLatin1(labelKey), link});
 }
 
 QString MineInfoLeftBar::value(const char *labelKey) const
 {
-    for (const auto &[key, label] : m_values) {
+    for (const auto &[key, label] : values_) {
         if (key == QLatin1String(labelKey))
             return label->text();
     }
@@ -145,7 +129,7 @@ QString MineInfoLeftBar::value(const char *labelKey) const
 
 QAbstractButton *MineInfoLeftBar::link(const char *labelKey) const
 {
-    for (const auto &[key, button] : m_links) {
+    for (const auto &[key, button] : links_) {
         if (key == QLatin1String(labelKey))
             return button;
     }
@@ -199,59 +183,59 @@ void MineInfoRightBar::addRow(const QString &icon, const QString &title, const Q
         row->addWidget(link);
     column->addLayout(row);
     column->addWidget(new MineInfoLine(this));
-    m_values << shown;
-    m_links << link;
+    values_ << shown;
+    links_ << link;
 }
 
 QString MineInfoRightBar::value(int row) const
 {
-    return row >= 0 && row < m_values.size() ? m_values.at(row)->text() : QString();
+    return row >= 0 && row < values_.size() ? values_.at(row)->text() : QString();
 }
 
 QAbstractButton *MineInfoRightBar::link(int row) const
 {
-    return row >= 0 && row < m_links.size() ? m_links.at(row) : nullptr;
+    return row >= 0 && row < links_.size() ? links_.at(row) : nullptr;
 }
 
 MineInfoPage::MineInfoPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mineInfoPage"));
     QVBoxLayout *body = mineDialogBody(this, loginText("mine_info"), kSize.width(), kSize.height(), QMargins());
-    m_columns = new QHBoxLayout;
-    m_columns->setSpacing(0);
-    body->addLayout(m_columns, 1);
-    m_util.rebuildCallback = [this] { rebuild(); };
+    columns_ = new QHBoxLayout;
+    columns_->setSpacing(0);
+    body->addLayout(columns_, 1);
+    util_.rebuildCallback = [this] { rebuild(); };
     rebuild();
-    m_util.loadData();
+    util_.loadData();
 }
 
 MineInfoPage::~MineInfoPage()
 {
-    m_util.rebuildCallback = {};
+    util_.rebuildCallback = {};
 }
 
 void MineInfoPage::rebuild()
 {
     // A rebuild may come from a click inside the old columns: they go once that click is over.
-    while (QLayoutItem *item = m_columns->takeAt(0)) {
+    while (QLayoutItem *item = columns_->takeAt(0)) {
         if (QWidget *old = item->widget()) {
             old->hide();
             old->deleteLater();
         }
         delete item;
     }
-    m_left = new MineInfoLeftBar({[this] { m_util.onAvatar(); }, [this] { m_util.onNick(); },
-                                  [this] { m_util.onGender(); }, [this] { m_util.onDate(); },
-                                  [this] { m_util.onArea(); }, [this] { m_util.onTrade(); }},
+    left_ = new MineInfoLeftBar({[this] { util_.onAvatar(); }, [this] { util_.onNick(); },
+                                  [this] { util_.onGender(); }, [this] { util_.onDate(); },
+                                  [this] { util_.onArea(); }, [this] { util_.onTrade(); }},
                                  this);
-    m_right = new MineInfoRightBar(m_util.setting,
-                                   {[this] { m_util.onPwd(); }, [this] { m_util.onBind(false); },
-                                    [this] { m_util.onBind(true); }},
+    right_ = new MineInfoRightBar(util_.setting,
+                                   {[this] { util_.onPwd(); }, [this] { util_.onBind(false); },
+                                    [this] { util_.onBind(true); }},
                                    this);
     auto *divider = new QFrame(this);
     divider->setFixedWidth(1);
     divider->setStyleSheet(QStringLiteral("background: #EDEEF1;"));
-    m_columns->addWidget(m_left, 1);
-    m_columns->addWidget(divider);
-    m_columns->addWidget(m_right, 1);
+    columns_->addWidget(left_, 1);
+    columns_->addWidget(divider);
+    columns_->addWidget(right_, 1);
 }

@@ -24,14 +24,14 @@ public:
     // The value shown on the row of that label key, as drawn.
     QString value(const char *labelKey) const;
     QAbstractButton *link(const char *labelKey) const;
-    QWidget *avatar() const { return m_avatar; }
+    QWidget *avatar() const { return avatar_; }
 
 private:
     void addRow(const char *labelKey, const QString &value, QAbstractButton *link);
 
-    QWidget *m_avatar;
-    QList<std::pair<QString, QLabel *>> m_values;
-    QList<std::pair<QString, QAbstractButton *>> m_links;
+    QWidget *avatar_;
+    QList<std::pair<QString, QLabel *>> values_;
+    QList<std::pair<QString, QAbstractButton *>> links_;
 };
 
 class MineInfoRightBar : public QWidget {
@@ -49,8 +49,8 @@ public:
 private:
     void addRow(const QString &icon, const QString &title, const QString &value, QAbstractButton *link);
 
-    QList<QLabel *> m_values;
-    QList<QAbstractButton *> m_links;
+    QList<QLabel *> values_;
+    QList<QAbstractButton *> links_;
 };
 
 class MineInfoPage : public QWidget {
@@ -61,15 +61,15 @@ public:
     explicit MineInfoPage(QWidget *parent = nullptr);
     ~MineInfoPage() override;
 
-    MineInfoUtil &util() { return m_util; }
-    MineInfoLeftBar *leftBar() const { return m_left; }
-    MineInfoRightBar *rightBar() const { return m_right; }
+    MineInfoUtil &util() { return util_; }
+    MineInfoLeftBar *leftBar() const { return left_; }
+    MineInfoRightBar *rightBar() const { return right_; }
 
 private:
     void rebuild();
 
-    MineInfoUtil m_util;
-    QHBoxLayout *m_columns;
-    QPointer<MineInfoLeftBar> m_left;
-    QPointer<MineInfoRightBar> m_right;
+    MineInfoUtil util_;
+    QHBoxLayout *columns_;
+    QPointer<MineInfoLeftBar> left_;
+    QPointer<MineInfoRightBar> right_;
 };

@@ -14,64 +14,64 @@ SetBindPage::SetBindPage(const SetBindArg &arg, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("setBindPage"));
     setFixedWidth(kWidth);
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_util.arg = arg;
-    m_util.rebuildCallback = [this] { rebuild(); };
-    m_util.loadConfig();
-    for (BNTextController *input : {&m_util.account, &m_util.code})
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    util_.arg = arg;
+    util_.rebuildCallback = [this] { rebuild(); };
+    util_.loadConfig();
+    for (BNTextController *input : {&util_.account, &util_.code})
         connect(input, &BNTextController::textChanged, this, [this] { refreshConfirm(); });
     rebuild();
 }
 
 SetBindPage::~SetBindPage()
 {
-    m_util.rebuildCallback = {};
+    util_.rebuildCallback = {};
 }
 
 QString SetBindPage::title() const
 {
-    return m_titleBar ? m_titleBar->title() : QString();
+    return titleBar_ ? titleBar_->title() : QString();
 }
 
 void SetBindPage::rebuild()
 {
     // Rebuilds come from the body's own buttons: the old body goes once their handler has returned.
-    for (QPointer<QWidget> old : {QPointer<QWidget>(m_titleBar.data()), m_body}) {
+    for (QPointer<QWidget> old : {QPointer<QWidget>(titleBar_.data()), body_}) {
         if (old) {
             old->hide();
             old->deleteLater();
         }
     }
-    m_titleBar = new BNDialogTitleBar(m_util.arg.title(), {}, this);
-    m_body = new QWidget(this);
-    auto *layout = new QVBoxLayout(m_body);
+    titleBar_ = new BNDialogTitleBar(util_.arg.title(), {}, this);
+    body_ = new QWidget(this);
+    auto *layout = new QVBoxLayout(body_);
     layout->setContentsMargins(40, 24, 40, 24);
     layout->setSpacing(16);
-    const bool readOnly = m_util.arg.verifying();
-    if (m_util.arg.isEmail) {
-        auto *input = new LoginInput(&m_util.account, loginText("hint_email"), {}, {}, readOnly, m_body);
-        m_accountEdit = input->field()->edit();
+    const bool readOnly = util_.arg.verifying();
+    if (util_.arg.isEmail) {
+        auto *input = new LoginInput(&util_.account, loginText("hint_email"), {}, {}, readOnly, body_);
+        accountEdit_ = input->field()->edit();
         layout->addWidget(input);
     } else {
-        auto *input = new LoginPhoneInput(m_util.region, readOnly, &m_util.account, {},
-                                          [this](const QString &region) { m_util.onRegion(region); }, m_body);
-        m_accountEdit = input->field()->edit();
+        auto *input = new LoginPhoneInput(util_.region, readOnly, &util_.account, {},
+                                          [this](const QString &region) { util_.onRegion(region); }, body_);
+        accountEdit_ = input->field()->edit();
         layout->addWidget(input);
     }
-    m_code = new LoginCodeInput(&m_util.code, &m_util.countdown, m_util.countingDown, {},
-                                [this] { m_util.onSendCode(); }, [this] { m_util.countDownFinish(); }, m_body);
-    layout->addWidget(m_code);
-    m_confirm = loginFilledButton(loginText("generic_sure"), [this] { m_util.onSend(); }, m_body);
-    layout->addWidget(m_confirm);
-    m_column->addWidget(m_titleBar);
-    m_column->addWidget(m_body);
+    code_ = new LoginCodeInput(&util_.code, &util_.countdown, util_.countingDown, {},
+                                [this] { util_.onSendCode(); }, [this] { util_.countDownFinish(); }, body_);
+    layout->addWidget(code_);
+    confirm_ = loginFilledButton(loginText("generic_sure"), [this] { util_.onSend(); }, body_);
+    layout->addWidget(confirm_);
+    column_->addWidget(titleBar_);
+    column_->addWidget(body_);
     refreshConfirm();
 }
 
 void SetBindPage::refreshConfirm()
 {
-    if (m_confirm)
-        m_confirm->setEnabled(!m_util.account.text().isEmpty() && !m_util.code.text().isEmpty());
+    if (confirm_)
+        confirm_->setEnabled(!util_.account.text().isEmpty() && !util_.code.text().isEmpty());
 }

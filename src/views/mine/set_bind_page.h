@@ -20,22 +20,22 @@ public:
     explicit SetBindPage(const SetBindArg &arg, QWidget *parent = nullptr);
     ~SetBindPage() override;
 
-    SetBindUtil &util() { return m_util; }
+    SetBindUtil &util() { return util_; }
     QString title() const;
-    QPushButton *confirmButton() const { return m_confirm; }
-    LoginCodeInput *codeInput() const { return m_code; }
+    QPushButton *confirmButton() const { return confirm_; }
+    LoginCodeInput *codeInput() const { return code_; }
     // The account field's editor.
-    QWidget *accountEdit() const { return m_accountEdit; }
+    QWidget *accountEdit() const { return accountEdit_; }
 
 private:
     void rebuild();
     void refreshConfirm();
 
-    SetBindUtil m_util;
-    QVBoxLayout *m_column;
-    QPointer<QWidget> m_body;
-    QPointer<BNDialogTitleBar> m_titleBar;
-    QPointer<QPushButton> m_confirm;
-    QPointer<LoginCodeInput> m_code;
-    QPointer<QWidget> m_accountEdit;
+    SetBindUtil util_;
+    QVBoxLayout *column_;
+    QPointer<QWidget> body_;
+    QPointer<BNDialogTitleBar> titleBar_;
+    QPointer<QPushButton> confirm_;
+    QPointer<LoginCodeInput> code_;
+    QPointer<QWidget> accountEdit_;
 };

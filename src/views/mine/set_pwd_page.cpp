@@ -20,50 +20,50 @@ void addPasswords(QVBoxLayout *layout, SetPwdUtil &util, QWidget *parent)
 } // namespace
 
 SetPwdPage::SetPwdPage(bool hasEmail, bool hasPhone, QWidget *parent)
-    : QWidget(parent), m_hasEmail(hasEmail), m_hasPhone(hasPhone)
+    : QWidget(parent), hasEmail_(hasEmail), hasPhone_(hasPhone)
 {
     setObjectName(QStringLiteral("setPwdPage"));
-    m_column = mineDialogBody(this, loginText("login_pwd_change"), kWidth, 0, kPadding);
-    m_util.rebuildCallback = [this] { rebuild(); };
+    column_ = mineDialogBody(this, loginText("login_pwd_change"), kWidth, 0, kPadding);
+    util_.rebuildCallback = [this] { rebuild(); };
     if (!hasPhone)
-        m_util.type = LoginType::email;
+        util_.type = LoginType::email;
     rebuild();
 }
 
 SetPwdPage::~SetPwdPage()
 {
-    m_util.rebuildCallback = {};
+    util_.rebuildCallback = {};
 }
 
 void SetPwdPage::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
+    if (body_) {
+        body_->hide();
+        body_->deleteLater();
     }
-    m_body = new QWidget(this);
-    auto *layout = new QVBoxLayout(m_body);
+    body_ = new QWidget(this);
+    auto *layout = new QVBoxLayout(body_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    if (m_util.type == LoginType::phone)
-        layout->addWidget(new LoginPhoneInput(m_util.region, false, &m_util.account, {},
-                                              [this](const QString &region) { m_util.onRegion(region); }, m_body));
+    if (util_.type == LoginType::phone)
+        layout->addWidget(new LoginPhoneInput(util_.region, false, &util_.account, {},
+                                              [this](const QString &region) { util_.onRegion(region); }, body_));
     else
-        layout->addWidget(new LoginInput(&m_util.account, loginText("hint_email"), {}, {}, false, m_body));
-    layout->addWidget(new LoginCodeInput(&m_util.code, &m_util.countdown, m_util.countingDown, {},
-                                         [this] { m_util.onSendCode(); }, [this] { m_util.countDownFinish(); },
-                                         m_body));
-    addPasswords(layout, m_util, m_body);
-    m_confirm = loginFilledButton(loginText("generic_sure"), [this] { m_util.onPwd(); }, m_body);
-    layout->addWidget(m_confirm);
-    m_switch = nullptr;
-    if (m_hasEmail && m_hasPhone) {
-        m_switch = loginTextButton(loginText(m_util.type == LoginType::phone ? "login_pwd_rest_email"
+        layout->addWidget(new LoginInput(&util_.account, loginText("hint_email"), {}, {}, false, body_));
+    layout->addWidget(new LoginCodeInput(&util_.code, &util_.countdown, util_.countingDown, {},
+                                         [this] { util_.onSendCode(); }, [this] { util_.countDownFinish(); },
+                                         body_));
+    addPasswords(layout, util_, body_);
+    confirm_ = loginFilledButton(loginText("generic_sure"), [this] { util_.onPwd(); }, body_);
+    layout->addWidget(confirm_);
+    switch_ = nullptr;
+    if (hasEmail_ && hasPhone_) {
+        switch_ = loginTextButton(loginText(util_.type == LoginType::phone ? "login_pwd_rest_email"
                                                                             : "login_pwd_rest_phone"),
-                                   [this] { m_util.changeType(); }, m_body);
-        layout->addWidget(m_switch, 0, Qt::AlignLeft);
+                                   [this] { util_.changeType(); }, body_);
+        layout->addWidget(switch_, 0, Qt::AlignLeft);
     }
-    m_column->addWidget(m_body);
+    column_->addWidget(body_);
 }
 
 SetPwdSetPage::SetPwdSetPage(QWidget *parent) : QWidget(parent)
@@ -71,7 +71,7 @@ SetPwdSetPage::SetPwdSetPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("setPwdSetPage"));
     QVBoxLayout *column = mineDialogBody(this, loginText("login_pwd_set"), kWidth, 0, kPadding);
     column->setSpacing(16);
-    addPasswords(column, m_util, this);
-    m_confirm = loginFilledButton(loginText("generic_sure"), [this] { m_util.onPwdSet(); }, this);
-    column->addWidget(m_confirm);
+    addPasswords(column, util_, this);
+    confirm_ = loginFilledButton(loginText("generic_sure"), [this] { util_.onPwdSet(); }, this);
+    column->addWidget(confirm_);
 }

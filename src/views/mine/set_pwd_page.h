@@ -18,21 +18,21 @@ public:
     SetPwdPage(bool hasEmail, bool hasPhone, QWidget *parent = nullptr);
     ~SetPwdPage() override;
 
-    SetPwdUtil &util() { return m_util; }
-    QPushButton *confirmButton() const { return m_confirm; }
+    SetPwdUtil &util() { return util_; }
+    QPushButton *confirmButton() const { return confirm_; }
     // None unless both a phone number and an e-mail address are bound.
-    QPushButton *switchButton() const { return m_switch; }
+    QPushButton *switchButton() const { return switch_; }
 
 private:
     void rebuild();
 
-    bool m_hasEmail;
-    bool m_hasPhone;
-    SetPwdUtil m_util;
-    QVBoxLayout *m_column;
-    QPointer<QWidget> m_body;
-    QPointer<QPushButton> m_confirm;
-    QPointer<QPushButton> m_switch;
+    bool hasEmail_;
+    bool hasPhone_;
+    SetPwdUtil util_;
+    QVBoxLayout *column_;
+    QPointer<QWidget> body_;
+    QPointer<QPushButton> confirm_;
+    QPointer<QPushButton> switch_;
 };
 
 class SetPwdSetPage : public QWidget {
@@ -42,10 +42,10 @@ public:
 
     explicit SetPwdSetPage(QWidget *parent = nullptr);
 
-    SetPwdUtil &util() { return m_util; }
-    QPushButton *confirmButton() const { return m_confirm; }
+    SetPwdUtil &util() { return util_; }
+    QPushButton *confirmButton() const { return confirm_; }
 
 private:
-    SetPwdUtil m_util;
-    QPushButton *m_confirm;
+    SetPwdUtil util_;
+    QPushButton *confirm_;
 };

@@ -360,6 +360,9 @@ TEST_F(NewTemplateSaveNet, SaveAsUploadsEverythingAndRegistersANewCloudTemplateW
     TemplateBean bean = label(QStringLiteral("Shelf"));
     bean.backgroundData = fileBytes(fixturePath("vevuzevido/two_colour_red.png"));
     bean.tagsString = QStringLiteral("food,dry");
+    // Opened from the public gallery: the new cloud template is the user's own.
+    bean.id = QStringLiteral("gallery-7");
+    bean.visibility = QStringLiteral("PUBLIC");
     NewTemplateLogic &logic = openTab(bean);
     saveAsNet(logic, QStringLiteral("Cloud shelf"));
 
@@ -379,6 +382,11 @@ TEST_F(NewTemplateSaveNet, SaveAsUploadsEverythingAndRegistersANewCloudTemplateW
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_TRUE(QString::fromStdString(listed[0]).startsWith(QStringLiteral("Cloud shelf | Cloud shelf.tqz | ")));
     EXPECT_TRUE(QString::fromStdString(listed[0]).endsWith(QStringLiteral(" | 2")));
+    const auto localCopy = TemplateFile::read(CacheUtil::dbTemplateFilePath(QStringLiteral("Cloud shelf")));
+    ASSERT_TRUE(localCopy.bean);
+    EXPECT_EQ(localCopy.bean->visibility, "PRIVATE");
+    EXPECT_FALSE(localCopy.bean->id.isEmpty());
+    EXPECT_NE(localCopy.bean->id, "gallery-7");
     // The tab counts as saved; its own record is untouched.
     EXPECT_TRUE(logic.isOld());
     EXPECT_EQ(logic.state().templateBean.title, "Shelf");

@@ -460,3 +460,33 @@ TEST_F(AccountDialogs, APickedFileThatIsNoImageLeavesTheAvatar)
 }
 
 } // namespace account_dialogs_test
+
+namespace account_dialogs_test {
+
+TEST_F(AccountDialogs, NicknameTakesAtMostSixteenCharactersAndAnnouncesTheChange)
+{
+    signIn("u1", {{"profile", {{"nickname", "Ann"}}}});
+    int refreshes = 0;
+    EventSubscription refreshed =
+        eventBus().on<UserProfileRefreshEvent>([&refreshes](const UserProfileRefreshEvent &) { ++refreshes; });
+    MineInfoUtil util;
+    auto done = util.onNick();
+    settle();
+    ASSERT_NE(alert(), nullptr);
+    auto *edit = alert()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "Ann");
+    EXPECT_EQ(edit->maxLength(), MineInfoUtil::kNickMaxLength);
+    edit->clear();
+    QTest::keyClicks(edit, "Abcdefghijklmnopqrstu");
+    EXPECT_EQ(edit->text(), "Abcdefghijklmnop");
+    press(BNDialogButtonType::positive);
+    waitFor(done);
+    EXPECT_EQ(lastBody("/api/v1/profile/modify")["nickname"], "Abcdefghijklmnop");
+    EXPECT_EQ(UserUtil::currentUser().profile.nickname, "Abcdefghijklmnop");
+    EXPECT_TRUE(toasts.contains(key("success_change")));
+    EXPECT_TRUE(waitUntil([&refreshes] { return refreshes == 1; }));
+    refreshed.cancel();
+}
+
+} // namespace account_dialogs_test

@@ -43,6 +43,7 @@
 #include "vevuzevido/views/widgets/label_slider.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -111,6 +112,31 @@ QWidget *imagePlaceholder(int side)
     auto *label = new QLabel;
     label->setPixmap(tile);
     return label;
+}
+
+QByteArray labelCover(const QString &text, QColor ink, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xCC, 0xCC, 0xCC), 2));
+    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
+    painter.setPen(ink);
+    QFont font;
+    font.setPixelSize(size.height() / 6);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect().adjusted(8, 8, -8, -size.height() / 2), Qt::AlignCenter, text);
+    for (int bar = 0; bar < 28; ++bar)
+        painter.fillRect(QRect(16 + bar * (size.width() - 32) / 28, size.height() * 3 / 5, (bar % 3) + 1, size.height() / 4),
+                         Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // The backdrop seen through the dimming mask that modal dialogs stand on.

@@ -58,6 +58,8 @@ private:
 
 // The backdrop seen through the dimming mask that modal dialogs stand on.
 QRgb maskedBackdrop();
+// A sample label's cover as PNG bytes: the text in `ink` over a row of bars on a white label.
+QByteArray labelCover(const QString &text, QColor ink, QSize size);
 // The view on the kit's white dialog card.
 QWidget *inCard(QWidget *view);
 // The kit's sample texts the pictures are drawn with.

@@ -12,7 +12,6 @@
 #include "views/template/open/template_open_local_page.h"
 #include "views/template/open/template_open_page.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,31 +19,6 @@
 namespace gallery_template_lists {
 
 namespace {
-
-QByteArray cover(const QString &text, QColor ink, QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xCC, 0xCC, 0xCC), 2));
-    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
-    painter.setPen(ink);
-    QFont font;
-    font.setPixelSize(size.height() / 6);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(image.rect().adjusted(8, 8, -8, -size.height() / 2), Qt::AlignCenter, text);
-    for (int bar = 0; bar < 28; ++bar)
-        painter.fillRect(QRect(16 + bar * (size.width() - 32) / 28, size.height() * 3 / 5, (bar % 3) + 1, size.height() / 4),
-                         Qt::black);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QList<TemplateBean> samples()
 {
@@ -78,7 +52,7 @@ QList<TemplateBean> samples()
         bean.listSelected = s.checked;
         bean.displayTime = QStringLiteral("2026-12-%1 09:%2:00").arg(15 - n, 2, 10, QLatin1Char('0')).arg(10 + 5 * n);
         if (!s.broken)
-            bean.editCoverData = cover(bean.title, n % 2 ? QColor(0x33, 0x70, 0xFF) : QColor(0x22, 0x22, 0x22),
+            bean.editCoverData = gallery_dev::labelCover(bean.title, n % 2 ? QColor(0x33, 0x70, 0xFF) : QColor(0x22, 0x22, 0x22),
                                        QSize(int(s.width * 6), int(s.height * 6)));
         beans << bean;
     }

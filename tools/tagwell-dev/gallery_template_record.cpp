@@ -8,34 +8,11 @@
 #include "app/utils/locale_util.h"
 #include "views/template/record/template_record_page.h"
 
-#include <QBuffer>
-#include <QPainter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace gallery_template_record {
-
-// A printed label's cover: a white label with a title line and bars.
-QByteArray cover(const QString &text, int width, int height)
-{
-    QImage image(width * 4, height * 4, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(0x33, 0x33, 0x33), 2));
-    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
-    QFont font = painter.font();
-    font.setPixelSize(image.height() / 6);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 8, image.width(), image.height() / 3), Qt::AlignCenter, text);
-    for (int x = image.width() / 6, bar = 0; x < image.width() * 5 / 6; x += 3 + (bar++ % 3) * 2)
-        painter.fillRect(QRect(x, image.height() / 2, 1 + bar % 2 * 2, image.height() / 3), Qt::black);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QList<TemplateBean> samples()
 {
@@ -61,7 +38,8 @@ QList<TemplateBean> samples()
         record.db_id = QString::number(records.size() + 1);
         record.localFileError = record.title.startsWith(QLatin1String("Unreadable"));
         if (!record.localFileError)
-            record.editCoverData = cover(record.title.section(QLatin1Char(' '), 0, 0), sample.width, sample.height);
+            record.editCoverData = gallery_dev::labelCover(record.title.section(QLatin1Char(' '), 0, 0), Qt::black,
+                                                           QSize(sample.width * 4, sample.height * 4));
         records << record;
     }
     return records;
@@ -83,6 +61,11 @@ void templateRecordPictures(gallery_dev::Gallery &g)
     const auto page = [](bool grid, bool dateOpen) {
         auto *pane = new TemplateRecordPage;
         TemplateRecordUtil &util = pane->util();
+        // The pane's own first load ends before the samples take its place.
+        QElapsedTimer waited;
+        waited.start();
+        while (util.isLoading && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         util.templates = samples();
         util.templates[0].listSelected = true;
         util.templates[2].listSelected = true;

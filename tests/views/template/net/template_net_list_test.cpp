@@ -1,6 +1,6 @@
 // The signed-in user's cloud template list against the local API server: what it asks, what it shows,
 // and which answer it keeps.
-#include "views/main/main_fixture.h"
+#include "views/template/local/template_list_fixture.h"
 
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
@@ -33,28 +33,23 @@ using Query = QList<QPair<QString, QString>>;
 
 } // namespace
 
-class TemplateNetList : public MainFixture {
+class TemplateNetList : public TemplateListFixture {
 protected:
     void SetUp() override
     {
-        MainFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
+        TemplateListFixture::SetUp();
+        // Each test signs in when it needs the user.
+        netClient().storeToken(QString());
         netClient().setMessageSink([this](const QString &text) { netToasts << text; });
-        netClient().clearErrorPause();
-        server.addUser(QStringLiteral("ann"));
         openWindow();
     }
     void TearDown() override
     {
         list.reset();
         util.reset();
-        netClient().storeToken(QString());
-        qunsetenv(NetHost::developmentVariable);
         netClient().setMessageSink({});
         UserUtil::resetUser();
-        MainFixture::TearDown();
+        TemplateListFixture::TearDown();
     }
 
     void signIn() { netClient().storeToken(server.issueToken(QStringLiteral("ann"))); }
@@ -98,8 +93,6 @@ protected:
         settle();
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
     QStringList netToasts;
     std::unique_ptr<TemplateNetPageUtil> util;
     std::unique_ptr<TemplateNetListWidget> list;

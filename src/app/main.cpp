@@ -12,6 +12,7 @@
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_right_bar.h"
 #include "views/image/edit/image_edit_page.h"
+#include "views/image/preview/image_preview_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
 #include "views/menus/app_menus.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     // Pages and dialogs of the screens register here, before the root view builds its home.
     installDialogRegistryHooks();
     ImageEditPage::installPage();
+    ImagePreviewPage::installPage();
     DevicePage::installPage();
     DeviceSetPage::installPage();
     HomePage::install();

@@ -21,7 +21,7 @@ QNetworkAccessManager &sharedClient()
 
 } // namespace image_download_detail
 
-QFuture<QByteArray> ImageDownload::get(const QUrl &url, const QMap<QString, QString> &headers)
+QFuture<QByteArray> ImageDownload::get(const QUrl &url, const QMap<QString, QString> &headers, Progress onProgress)
 {
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
@@ -48,11 +48,14 @@ QFuture<QByteArray> ImageDownload::get(const QUrl &url, const QMap<QString, QStr
     // A transfer time-out and the size limit both cancel the reply; this tells them apart.
     auto oversized = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, oversized](qint64 received, qint64 total) {
+                     [reply, oversized, onProgress](qint64 received, qint64 total) {
                          if (received > sizeLimit || total > sizeLimit) {
                              *oversized = true;
                              reply->abort();
+                             return;
                          }
+                         if (onProgress)
+                             onProgress(received, total);
                      });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, fail, oversized, promise] {
         reply->deleteLater();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <stdexcept>
 
 // A download that did not yield a picture: a status other than 200, a network error, a body over the
@@ -27,6 +28,10 @@ public:
     static constexpr int timeLimitMs = 30'000;
     static constexpr qint64 sizeLimit = 32 * 1024 * 1024;
 
+    // Bytes received so far and the size expected (-1 or 0 while the server has not said).
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+
     // The whole body of a GET; fails with ImageLoadException. Runs on the calling thread's event loop.
-    static QFuture<QByteArray> get(const QUrl &url, const QMap<QString, QString> &headers = {});
+    static QFuture<QByteArray> get(const QUrl &url, const QMap<QString, QString> &headers = {},
+                                   Progress onProgress = {});
 };

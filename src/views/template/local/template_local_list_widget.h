@@ -2,6 +2,9 @@
 // or list of cells and the page bar.
 #pragma once
 
+#include "views/template/local/template_local_page_util.h"
+#include "views/template/subview/template_cell_args.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,10 +13,7 @@ class QVBoxLayout;
 class SceneCheckBar;
 class SceneEmptyPage;
 class SliverCellView;
-class TemplateLocalPageUtil;
 class TemplateTip;
-struct TemplateCellArgs;
-class TemplateBean;
 
 class TemplateLocalListWidget : public QWidget {
     Q_OBJECT

@@ -21,7 +21,7 @@ class QWidget;
 class TemplateRecordUtil : public QObject {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 20;
+    static constexpr int pageSize = AppDatabase::pageSize;
 
     explicit TemplateRecordUtil(QObject *parent = nullptr);
 

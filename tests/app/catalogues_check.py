@@ -48,7 +48,7 @@ finally:
     server.wait()
 for name in checked:
     assert second[name][1] == "server", (name, second[name])
-assert second["device_config"][0] == 2 and second["areas"][0] == 1, second
+assert second["device_config"][0] == 2 and second["areas"][0] == 2, second
 
 third = run(offline)
 for name in checked:

@@ -11,4 +11,5 @@ void registerApiEndpoints(ApiServer &server)
     registerDocumentEndpoints(server);
     registerMenuEndpoints(server);
     registerMineEndpoints(server);
+    registerFeedbackEndpoints(server);
 }

@@ -49,3 +49,5 @@ void registerMenuEndpoints(ApiServer &server);
 // document "user_setting:<user>" adds to them), the check of a code sent to the bound address, binding a
 // phone number or e-mail address, and the help questions by "x-locale" (the document "issues:<locale>").
 void registerMineEndpoints(ApiServer &server);
+// Feedback threads: a submission keeps the thread under the document "feedback:<user>".
+void registerFeedbackEndpoints(ApiServer &server);

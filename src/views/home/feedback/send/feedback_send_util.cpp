@@ -1,0 +1,192 @@
+#include "views/home/feedback/send/feedback_send_util.h"
+
+#include "app/net/net_client.h"
+#include "app/net/net_response.h"
+#include "app/net/request_upload_client.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/user_util.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/image/preview/image_preview_bean.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QPromise>
+
+#include <memory>
+
+FeedbackSendUtil::FeedbackSendUtil(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void FeedbackSendUtil::loadConfig()
+{
+    userChanges_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
+        prefillContact();
+        clearData();
+    });
+    languageChanges_ = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { updateUI(); });
+}
+
+void FeedbackSendUtil::loadData()
+{
+    types = {{QStringLiteral("feedback_suggest"), QStringLiteral("hint_recommendations"), QStringLiteral("SUGGESTION")},
+             {QStringLiteral("feedback_bug"), QStringLiteral("hint_found_bugs"), QStringLiteral("BUG")},
+             {QStringLiteral("feedback_function"), QStringLiteral("hint_desired_function"), QStringLiteral("FEATURE")},
+             {QStringLiteral("feedback_other"), QStringLiteral("hint_other_problems"), QStringLiteral("OTHER")}};
+    typeIndex = 0;
+    typeValue = types.first().value;
+    prefillContact();
+}
+
+void FeedbackSendUtil::prefillContact()
+{
+    if (!UserUtil::isLogin())
+        return contact.setText(QString());
+    const UserBean &user = UserUtil::currentUser();
+    contact.setText(user.email.isEmpty() ? user.pnumber : user.email);
+}
+
+void FeedbackSendUtil::onType(int index)
+{
+    if (index < 0 || index >= types.size())
+        return;
+    typeIndex = index;
+    typeValue = types[index].value;
+    updateUI();
+}
+
+void FeedbackSendUtil::addImage(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || images.size() >= kMaxImages)
+        return;
+    images << bytes;
+    updateUI();
+}
+
+void FeedbackSendUtil::onSeeImage(int index)
+{
+    ImagePreviewBean bean{index, {}};
+    for (const QByteArray &image : std::as_const(images))
+        bean.images << image;
+    showImagePreviewDialog(QVariant::fromValue(bean));
+}
+
+void FeedbackSendUtil::onDeleteImage(int index)
+{
+    if (index < 0 || index >= images.size())
+        return;
+    images.removeAt(index);
+    updateUI();
+}
+
+int FeedbackSendUtil::length(const QString &text)
+{
+    return int(text.toUcs4().size());
+}
+
+QFuture<bool> FeedbackSendUtil::onSend()
+{
+    if (length(content.text().trimmed()) < kMinContent) {
+        AppOverlay::toastKey(QStringLiteral("hint_feedback"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    if (contact.text().isEmpty()) {
+        AppOverlay::toastKey(QStringLiteral("hint_contact"));
+        return QtFuture::makeReadyFuture(false);
+    }
+    QPointer<FeedbackSendUtil> self(this);
+    return showLoading(sendData()).then(this, [self](const BNLoadingResult<bool> &sent) {
+        if (!self || !sent.value().value_or(false))
+            return false;
+        AppOverlay::toastKey(QStringLiteral("success_feedback"));
+        eventBus().fire(FeedbackRefreshEvent{});
+        self->clearData();
+        return true;
+    });
+}
+
+nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
+{
+    nlohmann::ordered_json body;
+    body["type"] = typeValue.toStdString();
+    body["app_version"] = AppUtil::version;
+    const QString device = CacheUtil::getNetDevice();
+    if (!device.isEmpty())
+        body["device_info"] = device.toStdString();
+    body["content"] = content.text().toStdString();
+    body["contact"] = contact.text().toStdString();
+    body["artifacts"] = nlohmann::ordered_json::array();
+    for (const QString &link : links)
+        body["artifacts"].push_back({{"link", link.toStdString()}});
+    if (!AppUtil::cur_device.name.isEmpty()) {
+        const nlohmann::ordered_json additional{{"version", 1}, {"payload", AppUtil::cur_device.toJson()}};
+        body["additional"] = additional.dump();
+    }
+    return body;
+}
+
+QFuture<bool> FeedbackSendUtil::sendData()
+{
+    // Uploads run one after the other; the first failure ends the submission before any request.
+    struct Run {
+        QPromise<bool> promise;
+        QByteArrayList pending;
+        QStringList links;
+    };
+    auto run = std::make_shared<Run>();
+    run->pending = images;
+    run->promise.start();
+    QPointer<FeedbackSendUtil> self(this);
+    auto finish = [run](bool ok) {
+        run->promise.addResult(ok);
+        run->promise.finish();
+    };
+    auto step = std::make_shared<std::function<void()>>();
+    // The step holds itself only weakly; each pending upload keeps it alive until its answer.
+    std::weak_ptr<std::function<void()>> weakStep = step;
+    *step = [self, run, finish, weakStep] {
+        if (!self)
+            return finish(false);
+        if (run->pending.isEmpty()) {
+            netClient()
+                .post<NetResponse>(QLatin1String(submitPath), self->body(run->links))
+                .then([finish](const std::optional<NetResponse> &answer) { finish(answer && !answer->failure()); });
+            return;
+        }
+        const QByteArray bytes = run->pending.takeFirst();
+        RequestUploadClient::uploadFileData(bytes, QString::number(QDateTime::currentMSecsSinceEpoch()))
+            .then([run, finish, step = weakStep.lock()](const QString &address) {
+                if (address.isEmpty())
+                    return finish(false);
+                run->links << address;
+                (*step)();
+            });
+    };
+    (*step)();
+    return run->promise.future();
+}
+
+void FeedbackSendUtil::clearData()
+{
+    images.clear();
+    content.setText(QString());
+    typeIndex = 0;
+    typeValue = types.isEmpty() ? QString() : types.first().value;
+    updateUI();
+}
+
+void FeedbackSendUtil::updateUI()
+{
+    if (rebuild)
+        rebuild();
+}
+
+void FeedbackSendUtil::close()
+{
+    userChanges_.cancel();
+    languageChanges_.cancel();
+}

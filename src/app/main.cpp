@@ -21,6 +21,7 @@
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/local/template_local_page.h"
 #include "views/template/net/template_open_net_page.h"
+#include "views/scene/gallery/scene_page.h"
 #include "views/template/new_template/new_template_page.h"
 #include "views/template/open/template_open_page.h"
 #include "views/template/record/template_record_page.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     PreviewPages::install();
     AppMenus::install();
     TemplateLocalPage::installPane();
+    ScenePage::installPane();
     TemplateOpenPage::installPage();
     MinePages::install();
     TemplateOpenNetPage::install();

@@ -12,4 +12,5 @@ void registerApiEndpoints(ApiServer &server)
     registerMenuEndpoints(server);
     registerMineEndpoints(server);
     registerFeedbackEndpoints(server);
+    registerSceneEndpoints(server);
 }

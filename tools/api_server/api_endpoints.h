@@ -51,3 +51,6 @@ void registerMenuEndpoints(ApiServer &server);
 void registerMineEndpoints(ApiServer &server);
 // Feedback threads: a submission keeps the thread under the document "feedback:<user>".
 void registerFeedbackEndpoints(ApiServer &server);
+// The public template gallery: GET "/api/v1/template/query" pages the document "gallery_templates" by
+// "classifications", "kw", "customized" and "feature".
+void registerSceneEndpoints(ApiServer &server);

@@ -1,0 +1,62 @@
+// The public template gallery pane: one tab per top-level classification, chips for sub-classifications,
+// and the search results in place of the tabs while a search text is committed.
+#pragma once
+
+#include "app/utils/event_bus.h"
+#include "views/scene/scene_tab_bar.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QStackedWidget;
+class QVBoxLayout;
+class SceneListWidget;
+class SceneNavBar;
+class SceneSearchUtil;
+struct ScenePageBean;
+
+class ScenePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScenePage(QWidget *parent = nullptr);
+    ~ScenePage() override;
+
+    // Makes this page the home pane of the gallery, kept while other panes show.
+    static void installPane();
+
+    // Builds the tabs from the classification catalogue, loading it first when this run has not yet.
+    void loadData();
+    // The id of the list on screen under the tabs; "" when there is none.
+    QString nowClassification() const;
+
+    SceneSearchUtil *searchUtil() const { return m_search; }
+    const QList<std::shared_ptr<ScenePageBean>> &scenes() const { return m_scenes; }
+    SceneTabController *tabController() const { return m_tabController; }
+    SceneTabBar *tabBar() const { return m_tabBar; }
+    // The page under a tab: a SceneCategoryPage or a SceneListWidget.
+    QWidget *tabPage(int index) const;
+    SceneListWidget *searchList() const { return m_searchList; }
+    // The empty view while there are no scenes; nullptr otherwise.
+    QWidget *emptyView() const { return m_empty; }
+
+private:
+    void createScenes();
+    void releaseScenes();
+    void onTabChanged(int index);
+    void rebuild();
+
+    SceneSearchUtil *m_search;
+    QList<std::shared_ptr<ScenePageBean>> m_scenes;
+    QPointer<SceneTabController> m_tabController;
+    EventSubscription m_subscription;
+    QVBoxLayout *m_column;
+    SceneNavBar *m_bar;
+    SceneListWidget *m_searchList;
+    QPointer<QWidget> m_tabs;
+    SceneTabBar *m_tabBar = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QPointer<QWidget> m_empty;
+};

@@ -1,0 +1,102 @@
+#include "api_server/api_endpoints.h"
+#include "api_server/api_server.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+using Json = ApiServer::Json;
+
+QString jsonText(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return value.is_number() ? QString::fromStdString(value.dump()) : QString();
+}
+
+// Templates name their classifications by id or as records with an "id".
+bool inClassification(const Json &stored, const QString &id)
+{
+    if (!stored.contains("classifications") || !stored.at("classifications").is_array())
+        return false;
+    for (const Json &entry : stored.at("classifications")) {
+        const Json &named = entry.is_object() && entry.contains("id") ? entry.at("id") : entry;
+        if (jsonText(named) == id)
+            return true;
+    }
+    return false;
+}
+
+// "features" is a comma-separated text or a list of texts.
+bool hasFeature(const Json &stored, const QString &feature)
+{
+    if (!stored.contains("features"))
+        return false;
+    const Json &features = stored.at("features");
+    if (features.is_array())
+        return std::any_of(features.begin(), features.end(), [&](const Json &one) { return jsonText(one) == feature; });
+    return jsonText(features).split(QLatin1Char(','), Qt::SkipEmptyParts).contains(feature);
+}
+
+// A few public templates in the sample catalogue's classifications, so a fresh server's gallery shows some.
+Json sampleGallery()
+{
+    Json list = Json::array();
+    const std::tuple<const char *, const char *, double, double> samples[] = {
+        {"Bread price tag", "s-food-bakery", 40, 30}, {"Cake box label", "s-food-bakery", 60, 40},
+        {"Storage box", "s-home", 50, 30},            {"Spice jar", "s-home", 30, 30}};
+    int number = 0;
+    for (const auto &[title, classification, width, height] : samples)
+        list.push_back({{"id", "gallery-" + std::to_string(++number)},
+                        {"title", title},
+                        {"visibility", "PUBLIC"},
+                        {"classifications", Json::array({classification})},
+                        {"metadata", {{"width", width}, {"height", height}}}});
+    return list;
+}
+
+// One page of the public gallery (the document "gallery_templates", else the sample), filtered by classification, title
+// keyword, the customized flag and a feature; "pn" counts from 1.
+ApiReply queryTemplates(ApiServer &api, const ApiRequest &request)
+{
+    const auto value = [&](const char *key) { return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
+    const qint64 page = std::max<qint64>(1, value("pn").toLongLong());
+    const qint64 size = std::max<qint64>(1, value("ps").toLongLong());
+    const QString classification = value("classifications");
+    const QString keyword = value("kw");
+    const QString customized = value("customized");
+    const QString feature = value("feature");
+    const Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery());
+    std::vector<Json> matching;
+    for (const Json &stored : gallery.is_array() ? gallery : Json::array()) {
+        if (!stored.is_object() || jsonText(stored.value("visibility", Json())) == QLatin1String("PRIVATE"))
+            continue;
+        if (!classification.isEmpty() && !inClassification(stored, classification))
+            continue;
+        if (!keyword.isEmpty() && !jsonText(stored.value("title", Json())).contains(keyword, Qt::CaseInsensitive))
+            continue;
+        if (!customized.isEmpty() && jsonText(stored.value("customized", Json(0))) != customized)
+            continue;
+        if (!feature.isEmpty() && !hasFeature(stored, feature))
+            continue;
+        matching.push_back(stored);
+    }
+    const qint64 total = qint64(matching.size());
+    Json list = Json::array();
+    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
+        list.push_back(matching[size_t(at)]);
+    return ApiReply::ok({{"page", page},
+                         {"page_size", size},
+                         {"total_row", total},
+                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
+                         {"list", list}});
+}
+
+} // namespace
+
+void registerSceneEndpoints(ApiServer &server)
+{
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/template/query"), queryTemplates);
+}

@@ -1,0 +1,87 @@
+// Gallery picture of the public template gallery pane: a catalogue with chips and a page of sample
+// templates set on the list once its own request has ended.
+#include "gallery.h"
+
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_helper.h"
+#include "views/scene/gallery/scene_page.h"
+#include "views/scene/gallery/scene_page_util.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace gallery_scene {
+
+namespace {
+
+ClassificationBean classification(const QString &id, const QString &name, const QList<ClassificationBean> &children = {})
+{
+    ClassificationBean bean;
+    bean.id = id;
+    bean.name = name;
+    bean.children = children;
+    return bean;
+}
+
+QList<TemplateBean> samples()
+{
+    const std::tuple<const char *, double, double> list[] = {
+        {"Bread price tag", 40, 30}, {"Cake box label", 60, 40},   {"Allergen notice", 50, 30},
+        {"Baguette band", 100, 30},  {"Best before", 40, 20},      {"Bakery shelf edge", 70, 25},
+        {"Pastry sticker", 30, 30},  {"Sandwich wrap", 60, 60},    {"Daily special", 50, 50}};
+    QList<TemplateBean> beans;
+    for (const auto &[title, width, height] : list) {
+        TemplateBean bean;
+        bean.title = QString::fromUtf8(title);
+        bean.width = width;
+        bean.height = height;
+        beans << bean;
+    }
+    return beans;
+}
+
+void waitLoaded(const ScenePageUtil *util)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::processEvents();
+    while (util->isLoading && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+}
+
+} // namespace
+
+void scenePictures(gallery_dev::Gallery &g)
+{
+    static QTemporaryDir scratch;
+    if (!CacheHelper::isInitialized())
+        CacheHelper::initUnder(scratch.path());
+    const QList<ClassificationBean> savedCatalogue = AppUtil::classification_structures;
+    const bool savedLoaded = AppUtil::loaded.classifications;
+    AppUtil::classification_structures = {
+        classification(QStringLiteral("g-food"), QStringLiteral("Food"),
+                       {classification(QStringLiteral("g-bakery"), QStringLiteral("Bakery")),
+                        classification(QStringLiteral("g-drinks"), QStringLiteral("Drinks")),
+                        classification(QStringLiteral("g-fresh"), QStringLiteral("Fresh produce"))}),
+        classification(QStringLiteral("g-retail"), QStringLiteral("Retail")),
+        classification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))};
+    AppUtil::loaded.classifications = true;
+    {
+        auto *pane = new ScenePage;
+        ScenePageUtil *shown = pane->scenes().first()->shownList();
+        waitLoaded(shown);
+        shown->templates = samples();
+        shown->totalPage = 3;
+        shown->updateUI();
+        g.save(QStringLiteral("scene_page"), pane, QSize(900, 760));
+    }
+    AppUtil::classification_structures = savedCatalogue;
+    AppUtil::loaded.classifications = savedLoaded;
+}
+
+} // namespace gallery_scene
+
+TAGWELL_GALLERY_PICTURES(gallery_scene::scenePictures);

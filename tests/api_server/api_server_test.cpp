@@ -289,3 +289,45 @@ TEST_F(ApiServerTest, PagesSearchesAndRemovesTheUsersTemplates)
 }
 
 } // namespace
+
+TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInItsClassifications)
+{
+    server.setDocument(QStringLiteral("gallery_templates"),
+                       Json::array({{{"id", "a"}, {"title", "Shelf"}, {"classifications", {"c1"}}, {"customized", 1}, {"features", "goods,asset"}},
+                                    {{"id", "b"}, {"title", "Box"}, {"classifications", {{{"id", "c1"}}}}, {"customized", 0}},
+                                    {{"id", "c"}, {"title", "Hidden shelf"}, {"classifications", {"c1"}}, {"visibility", "PRIVATE"}},
+                                    {{"id", "d"}, {"title", "Jar"}, {"classifications", {"c2"}}, {"customized", 1}, {"features", {"goods"}}}}));
+    const QString origin = server.origin();
+    const auto ids = [&](const QString &query) {
+        std::vector<std::string> found;
+        for (const Json &item : fetch(QStringLiteral("GET"), origin + "/api/v1/template/query?" + query).json()["data"]["list"])
+            found.push_back(item["id"]);
+        return found;
+    };
+    const std::vector<std::pair<QString, std::vector<std::string>>> cases = {
+        {"pn=1&ps=20", {"a", "b", "d"}},
+        {"pn=1&ps=20&classifications=c1", {"a", "b"}},
+        {"pn=1&ps=20&kw=SHELF", {"a"}},
+        {"pn=1&ps=20&customized=1", {"a", "d"}},
+        {"pn=1&ps=20&customized=1&feature=goods", {"a", "d"}},
+        {"pn=1&ps=20&feature=asset", {"a"}},
+        {"pn=2&ps=2", {"d"}},
+    };
+    for (const auto &[query, expected] : cases)
+        EXPECT_EQ(ids(query), expected) << query.toStdString();
+
+    server.addUser(QStringLiteral("u1"));
+    const QList<QPair<QByteArray, QByteArray>> ann = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    const QByteArray body = R"({"title":"Label","classifications":["c2"],"tag_list":["asset"]})";
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/publish", body).json()["err"] != 0, true);
+    const Json published = fetch(QStringLiteral("POST"), origin + "/api/v1/template/publish", body, ann).json();
+    ASSERT_EQ(published["err"], 0);
+    const std::string id = published["data"]["id"];
+    EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c2")), (std::vector<std::string>{"d", id}));
+    EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&feature=asset")), (std::vector<std::string>{"a", id}));
+    // Publishing with its id replaces it.
+    fetch(QStringLiteral("POST"), origin + "/api/v1/template/publish",
+          QByteArray::fromStdString(Json{{"id", id}, {"title", "Label 2"}, {"classifications", {"c1"}}}.dump()), ann);
+    EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c2")), std::vector<std::string>{"d"});
+    EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c1")), (std::vector<std::string>{"a", "b", id}));
+}

@@ -52,5 +52,6 @@ void registerMineEndpoints(ApiServer &server);
 // Feedback threads: a submission keeps the thread under the document "feedback:<user>".
 void registerFeedbackEndpoints(ApiServer &server);
 // The public template gallery: GET "/api/v1/template/query" pages the document "gallery_templates" by
-// "classifications", "kw", "customized" and "feature".
+// "classifications", "kw", "customized" and "feature"; POST "/api/v1/template/publish" adds or replaces a
+// public template there; the classification tree, the feature tags and a specification's consumable.
 void registerSceneEndpoints(ApiServer &server);

@@ -1,7 +1,9 @@
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
 
+#include <QDateTime>
 #include <QUrl>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -94,9 +96,78 @@ ApiReply queryTemplates(ApiServer &api, const ApiRequest &request)
                          {"list", list}});
 }
 
+// The classifications a template can be published into or chosen from (the document "classification_tree",
+// else the cached catalogue "classifications", else a sample with the catalogue's ids).
+ApiReply classificationTree(ApiServer &api, const ApiRequest &)
+{
+    if (const std::optional<Json> catalogue = api.document(QStringLiteral("classifications")))
+        return ApiReply::ok(api.sample(QStringLiteral("classification_tree"), *catalogue));
+    const auto node = [](const char *id, const char *name, Json children) {
+        return Json{{"id", id}, {"name", name}, {"children", std::move(children)}};
+    };
+    return ApiReply::ok(api.sample(QStringLiteral("classification_tree"),
+                                   Json::array({node("s-food", "Food", Json::array({node("s-food-bakery", "Bakery", Json::array())})),
+                                                node("s-home", "Home", Json::array())})));
+}
+
+// The feature tags a template with variables can carry (the document "tags", else a sample).
+ApiReply tagList(ApiServer &api, const ApiRequest &)
+{
+    return ApiReply::ok(api.sample(QStringLiteral("tags"), Json::array({{{"id", "goods"}, {"name", "goods"}},
+                                                                        {{"id", "asset"}, {"name", "asset"}}})));
+}
+
+// The consumable of a label specification: the entry of the document "consumables" whose
+// "specification_id" is the query's "specification"; null when there is none.
+ApiReply specificationConsumable(ApiServer &api, const ApiRequest &request)
+{
+    const QString specification = request.query.queryItemValue(QStringLiteral("specification"), QUrl::FullyDecoded);
+    const Json consumables = api.sample(QStringLiteral("consumables"), Json::array());
+    for (const Json &consumable : consumables.is_array() ? consumables : Json::array()) {
+        if (consumable.is_object() && jsonText(consumable.value("specification_id", Json())) == specification)
+            return ApiReply::ok(consumable);
+    }
+    return ApiReply::ok();
+}
+
+// Publishes into the gallery: a body with an "id" already in the gallery replaces that template, any other
+// is added with a new id. Its "tag_list" becomes the "features" the query filters on.
+ApiReply publishTemplate(ApiServer &api, const ApiRequest &request)
+{
+    const Json body = request.json();
+    if (!body.is_object() || jsonText(body.value("title", Json())).trimmed().isEmpty())
+        return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("title missing"));
+    Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery());
+    if (!gallery.is_array())
+        gallery = Json::array();
+    Json published = body;
+    published["visibility"] = "PUBLIC";
+    published["cuid"] = request.userId.toStdString();
+    published["utime"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    if (body.contains("tag_list"))
+        published["features"] = body.at("tag_list");
+    const QString id = jsonText(body.value("id", Json()));
+    auto stored = std::find_if(gallery.begin(), gallery.end(),
+                               [&](const Json &one) { return !id.isEmpty() && jsonText(one.value("id", Json())) == id; });
+    if (stored != gallery.end()) {
+        published["ctime"] = stored->value("ctime", published["utime"]);
+        *stored = published;
+    } else {
+        published["id"] = QUuid::createUuid().toString(QUuid::Id128).left(16).toStdString();
+        published["ctime"] = published["utime"];
+        gallery.push_back(published);
+    }
+    api.setDocument(QStringLiteral("gallery_templates"), gallery);
+    return ApiReply::ok(published);
+}
+
 } // namespace
 
 void registerSceneEndpoints(ApiServer &server)
 {
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/template/query"), queryTemplates);
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/classification/tree"), classificationTree);
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/tag/list"), tagList);
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/specification/consumables"), specificationConsumable);
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/template/publish"), publishTemplate, ApiServer::Access::user);
 }

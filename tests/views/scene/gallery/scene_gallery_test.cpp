@@ -308,3 +308,16 @@ TEST_F(SceneGallery, AnEmptyCatalogueShowsTheEmptyViewUntilALanguageChangeBrings
     EXPECT_EQ(scene->scenes().size(), 2);
     EXPECT_EQ(asked(), QStringList{"home"});
 }
+
+TEST_F(SceneGallery, APublicationReloadsOnlyTheListOfItsClassification)
+{
+    storeTemplates({{"home", 1}, {"drinks", 1}});
+    shown();
+    waitForRequests(1);
+    storeTemplates({{"home", 2}, {"drinks", 2}});
+    eventBus().fire(SceneRefreshEvent{QStringLiteral("drinks")});
+    waitForRequests(2);
+    EXPECT_EQ(asked(), (QStringList{"home", "drinks"}));
+    EXPECT_EQ(titles(list(1, 1)), (QStringList{"drinks 1", "drinks 2"}));
+    EXPECT_EQ(titles(list(0)), QStringList{"home 1"});
+}

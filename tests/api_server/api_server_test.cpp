@@ -288,8 +288,6 @@ TEST_F(ApiServerTest, PagesSearchesAndRemovesTheUsersTemplates)
     EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/remove", R"({"ids":"x"})", ann).json()["err"], 1);
 }
 
-} // namespace
-
 TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInItsClassifications)
 {
     server.setDocument(QStringLiteral("gallery_templates"),
@@ -300,7 +298,8 @@ TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInIts
     const QString origin = server.origin();
     const auto ids = [&](const QString &query) {
         std::vector<std::string> found;
-        for (const Json &item : fetch(QStringLiteral("GET"), origin + "/api/v1/template/query?" + query).json()["data"]["list"])
+        const Json answer = fetch(QStringLiteral("GET"), origin + "/api/v1/template/query?" + query).json();
+        for (const Json &item : answer["data"]["list"])
             found.push_back(item["id"]);
         return found;
     };
@@ -331,3 +330,5 @@ TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInIts
     EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c2")), std::vector<std::string>{"d"});
     EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c1")), (std::vector<std::string>{"a", "b", id}));
 }
+
+} // namespace

@@ -221,6 +221,30 @@ TEST(PdfImage, ThresholdAndOpacity)
     EXPECT_FALSE(PdfImageUtil::atkinson("junk"));
 }
 
+// Greys one step either side of value / 255 on a gradient: the edge must land between them.
+TEST(PdfImage, ThresholdSplitsAGradientAtValueOver255)
+{
+    // Half a step off any grey, so no pixel sits on the limit itself.
+    constexpr double value = 100.5;
+    QImage gradient = canvas(256, 1);
+    for (int x = 0; x < 256; ++x)
+        gradient.setPixel(x, 0, qRgb(x, x, x));
+    const QImage out = decode(PdfImageUtil::threshold(png(gradient), value));
+    ASSERT_EQ(out.size(), gradient.size());
+    for (int x = 0; x < 256; ++x) {
+        // A grey's luminance is its level over 255, whatever the channel weights.
+        const QRgb expected = x < value ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        ASSERT_EQ(out.pixel(x, 0), expected) << "grey " << x;
+    }
+    // Colours whose luminance sits either side although their mean grey does not.
+    QImage colours = canvas(2, 1);
+    colours.setPixel(0, 0, qRgb(0, 150, 0));   // luminance 0.421, mean 50
+    colours.setPixel(1, 0, qRgb(255, 0, 255)); // luminance 0.283, mean 170
+    const QImage split = decode(PdfImageUtil::threshold(png(colours), value));
+    EXPECT_EQ(split.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(split.pixel(1, 0), qRgb(0, 0, 0));
+}
+
 TEST(PdfImage, CropWhiteKeepsContentWithItsMargin)
 {
     struct Case {

@@ -331,4 +331,44 @@ TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInIts
     EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c1")), (std::vector<std::string>{"a", "b", id}));
 }
 
+TEST_F(ApiServerTest, KeepsEachUsersArtifactsNewestFirst)
+{
+    server.addUser(QStringLiteral("u1"));
+    server.addUser(QStringLiteral("u2"));
+    const QList<QPair<QByteArray, QByteArray>> ann = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    const QList<QPair<QByteArray, QByteArray>> bob = {{"Authorization", server.issueToken(QStringLiteral("u2")).toUtf8()}};
+    const QString origin = server.origin();
+    const auto modify = [&](const Json &body, const QList<QPair<QByteArray, QByteArray>> &who) {
+        return fetch(QStringLiteral("POST"), origin + "/api/v1/artifacts/modify", QByteArray::fromStdString(body.dump()),
+                     who).json();
+    };
+    const auto names = [&](const QString &type, const QList<QPair<QByteArray, QByteArray>> &who) {
+        std::vector<std::string> found;
+        const Json answer = fetch(QStringLiteral("GET"), origin + "/api/v1/artifacts/list?type=" + type, {}, who).json();
+        for (const Json &item : answer["data"])
+            found.push_back(item["name"]);
+        return found;
+    };
+    const Json first = modify({{"link", "http://x/a.png"}, {"type", "USER_MATERIAL"}, {"name", "a.png"}}, ann)["data"];
+    EXPECT_EQ(first["link"], "http://x/a.png");
+    EXPECT_EQ(first["type"], "USER_MATERIAL");
+    EXPECT_FALSE(first["id"].get<std::string>().empty());
+    const Json second = modify({{"link", "http://x/b.png"}, {"type", "USER_MATERIAL"}, {"name", "b.png"}}, ann)["data"];
+    modify({{"link", "http://x/c.png"}, {"type", "OTHER"}, {"name", "c.png"}}, ann);
+    modify({{"link", "http://x/d.png"}, {"type", "USER_MATERIAL"}, {"name", "d.png"}}, bob);
+    EXPECT_EQ(names(QStringLiteral("USER_MATERIAL"), ann), (std::vector<std::string>{"b.png", "a.png"}));
+    EXPECT_EQ(names(QStringLiteral("USER_MATERIAL"), bob), std::vector<std::string>{"d.png"});
+    EXPECT_EQ(modify({{"type", "USER_MATERIAL"}, {"name", "no link"}}, ann)["err"], 1);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), origin + "/api/v1/artifacts/list?type=USER_MATERIAL").status, 401);
+
+    // Another user's ids and unknown ids change nothing.
+    const QByteArray remove = QByteArray::fromStdString(Json{{"ids", {first["id"], "nope"}}}.dump());
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/artifacts/remove", remove, bob).json()["data"], true);
+    EXPECT_EQ(names(QStringLiteral("USER_MATERIAL"), ann).size(), 2u);
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/artifacts/remove", remove, ann).json()["data"], true);
+    EXPECT_EQ(names(QStringLiteral("USER_MATERIAL"), ann), std::vector<std::string>{"b.png"});
+    EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/artifacts/remove", R"({"ids":"x"})", ann).json()["err"], 1);
+    EXPECT_EQ(second["name"], "b.png");
+}
+
 } // namespace

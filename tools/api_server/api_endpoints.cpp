@@ -13,4 +13,5 @@ void registerApiEndpoints(ApiServer &server)
     registerMineEndpoints(server);
     registerFeedbackEndpoints(server);
     registerSceneEndpoints(server);
+    registerArtifactEndpoints(server);
 }

@@ -55,3 +55,6 @@ void registerFeedbackEndpoints(ApiServer &server);
 // "classifications", "kw", "customized" and "feature"; POST "/api/v1/template/publish" adds or replaces a
 // public template there; the classification tree, the feature tags and a specification's consumable.
 void registerSceneEndpoints(ApiServer &server);
+// The signed-in user's artifacts (own materials): the list by "type", create or update ("id"), and removal by
+// "ids" answering true; kept as the document "artifacts:<user>", newest first.
+void registerArtifactEndpoints(ApiServer &server);

@@ -5,10 +5,14 @@
 #include "design/design_clock.h"
 
 #include <QApplication>
+#include <QEasingCurve>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace overlay_detail {
 
@@ -46,9 +50,116 @@ private:
     QPointer<QWidget> m_view;
 };
 
+// Paints its widget faded and scaled about its centre without touching the widget's geometry, so layouts,
+// hit tests and callers see the final place while the picture is still coming in.
+class TransitionEffect : public QGraphicsOpacityEffect {
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+    void setScale(qreal scale)
+    {
+        if (!qFuzzyCompare(m_scale, scale)) {
+            m_scale = scale;
+            update();
+        }
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (qFuzzyCompare(m_scale, 1.0)) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        if (pixmap.isNull())
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        const QPointF centre = QRectF(offset, pixmap.deviceIndependentSize()).center();
+        painter->translate(centre);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    qreal m_scale = 1;
+};
+
+// One opacity and scale change of a widget, stepped on the kit's clock so tests move it without waiting.
+// It lives as the widget's child, so a widget that goes away takes its pending steps along.
+class Transition : public QObject {
+public:
+    struct Look {
+        qreal opacity = 1;
+        qreal scale = 1;
+    };
+    static constexpr int kFrameMs = 16;
+
+    static void start(QWidget *widget, Look from, Look to, qint64 startMs, std::function<void()> done = {})
+    {
+        // A newer change of the same widget takes over from where the picture stands.
+        const QObjectList children = widget->children();
+        for (QObject *child : children) {
+            if (auto *running = dynamic_cast<Transition *>(child))
+                delete running;
+        }
+        auto *effect = new TransitionEffect(widget);
+        widget->setGraphicsEffect(effect);
+        auto *transition = new Transition(widget, effect, from, to, startMs, std::move(done));
+        transition->step();
+    }
+
+private:
+    Transition(QWidget *widget, TransitionEffect *effect, Look from, Look to, qint64 startMs,
+               std::function<void()> done)
+        : QObject(widget), m_widget(widget), m_effect(effect), m_from(from), m_to(to), m_startMs(startMs),
+          m_done(std::move(done))
+    {
+    }
+
+    void step()
+    {
+        if (!m_effect)
+            return;
+        const qint64 now = DesignClock::current().nowMs();
+        const qreal progress = std::clamp(qreal(now - m_startMs) / OverlayManager::kAnimationMs, 0.0, 1.0);
+        const qreal eased = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress);
+        m_effect->setOpacity(m_from.opacity + (m_to.opacity - m_from.opacity) * eased);
+        m_effect->setScale(m_from.scale + (m_to.scale - m_from.scale) * eased);
+        if (progress < 1) {
+            const qint64 end = m_startMs + OverlayManager::kAnimationMs;
+            const qint64 wait = now < m_startMs ? m_startMs - now : std::min<qint64>(kFrameMs, end - now);
+            DesignClock::current().singleShot(int(wait), this, [this] { step(); });
+            return;
+        }
+        // A widget at rest paints straight, with no off-screen copy behind it.
+        if (qFuzzyCompare(m_to.opacity, 1.0) && qFuzzyCompare(m_to.scale, 1.0))
+            m_widget->setGraphicsEffect(nullptr);
+        if (m_done)
+            m_done();
+        deleteLater();
+    }
+
+    QWidget *m_widget;
+    QPointer<TransitionEffect> m_effect;
+    Look m_from;
+    Look m_to;
+    qint64 m_startMs;
+    std::function<void()> m_done;
+};
+
+void fadeIn(QWidget *widget, qint64 startMs = DesignClock::current().nowMs())
+{
+    Transition::start(widget, {0, 1}, {1, 1}, startMs);
+}
+
 } // namespace overlay_detail
 
 using overlay_detail::OverlayLayer;
+using overlay_detail::Transition;
 
 OverlayManager::OverlayManager(QObject *parent) : QObject(parent)
 {
@@ -119,6 +230,15 @@ void OverlayManager::layoutAll()
 QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismiss, const QString &tag)
 {
     QWidget *host = requireHost();
+    const qint64 now = DesignClock::current().nowMs();
+    if (!tag.isEmpty()) {
+        for (const auto &entry : m_entries) {
+            if (entry.kind == Kind::Dialog && entry.tag == tag && now - entry.shownAtMs < kDebounceMs) {
+                view->deleteLater();
+                return entry.promise->future();
+            }
+        }
+    }
     auto promise = std::make_shared<QPromise<QVariant>>();
     promise->start();
     auto *layer = new OverlayLayer(host, QColor::fromRgba(kMaskColor));
@@ -130,7 +250,9 @@ QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismis
         QPointer<QWidget> self(view);
         layer->setOnOutsideClick([this, self] { dismissContaining(self); });
     }
-    m_entries.push_back({Kind::Dialog, layer, view, nullptr, {}, tag, promise, nullptr});
+    m_entries.push_back({Kind::Dialog, layer, view, nullptr, {}, tag, promise, nullptr, now});
+    if (animates())
+        Transition::start(view, {0, 0}, {1, 1}, now);
     layer->show();
     layer->raise();
     if (m_loadingLayer)
@@ -159,8 +281,10 @@ QFuture<QVariant> OverlayManager::showAttached(QWidget *view, QWidget *target, c
         layer = barrier;
     }
     m_entries.push_back({Kind::Attached, layer, view, target, options.alignment, options.tag, promise,
-                         options.onDismiss});
+                         options.onDismiss, DesignClock::current().nowMs()});
     placeAttached(m_entries.back());
+    if (animates())
+        overlay_detail::fadeIn(view);
     layer->show();
     view->show();
     layer->raise();
@@ -284,6 +408,8 @@ void OverlayManager::showLoading(const QString &message)
     layer->setView(view);
     m_loadingLayer = layer;
     m_loadingView = view;
+    if (animates())
+        overlay_detail::fadeIn(view);
     layer->show();
     layer->raise();
     if (m_toast)
@@ -306,23 +432,40 @@ bool OverlayManager::closeLoading()
 void OverlayManager::showToast(const QString &text)
 {
     QWidget *host = requireHost();
-    if (m_toast)
-        m_toast->deleteLater();
+    releaseToast();
     m_toast = m_toastBuilder(text);
     m_toast->setParent(host);
     m_toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeToast();
     m_toast->show();
     m_toast->raise();
+    const qint64 now = DesignClock::current().nowMs();
+    if (animates())
+        overlay_detail::fadeIn(m_toast, m_toastGoneAtMs ? std::max(now, *m_toastGoneAtMs + kToastGapMs) : now);
     const quint64 generation = ++m_toastGeneration;
     DesignClock::current().singleShot(kToastMs, this, [this, generation] {
         if (generation != m_toastGeneration || !m_toast)
             return;
-        m_toast->deleteLater();
-        m_toast = nullptr;
+        releaseToast();
         emit overlaysChanged();
     });
     emit overlaysChanged();
+}
+
+void OverlayManager::releaseToast()
+{
+    if (!m_toast)
+        return;
+    QWidget *leaving = m_toast;
+    m_toast = nullptr;
+    m_toastGoneAtMs = DesignClock::current().nowMs();
+    if (!animates()) {
+        leaving->deleteLater();
+        return;
+    }
+    const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(leaving->graphicsEffect());
+    Transition::start(leaving, {effect ? effect->opacity() : 1, 1}, {0, 1}, *m_toastGoneAtMs,
+                      [leaving] { leaving->deleteLater(); });
 }
 
 void OverlayManager::placeToast()

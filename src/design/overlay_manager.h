@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class OverlayManager : public QObject {
@@ -21,6 +22,13 @@ public:
     using TextViewBuilder = std::function<QWidget *(const QString &text)>;
 
     static constexpr int kToastMs = 2000;
+    // A toast appears no sooner than this after the one before it went away.
+    static constexpr int kToastGapMs = 100;
+    // How long dialogs, pop-ups, the loading overlay and toasts take to come in, and toasts to go.
+    static constexpr int kAnimationMs = 200;
+    // A dialog shown again under the same tag this soon after the open one (a double click) is not
+    // shown twice.
+    static constexpr int kDebounceMs = 300;
     static constexpr int kToastBottomOffset = 40;
     static constexpr QRgb kMaskColor = 0x66000000;
 
@@ -45,7 +53,8 @@ public:
     void setToastBuilder(TextViewBuilder builder) { m_toastBuilder = std::move(builder); }
 
     // Shows view (ownership passes) centred over a mask. The future completes when the dialog closes,
-    // with the result handed to dismiss, or an invalid QVariant.
+    // with the result handed to dismiss, or an invalid QVariant. Within kDebounceMs of an open dialog of
+    // the same tag, view is dropped and the open dialog's future answers instead.
     QFuture<QVariant> showDialog(QWidget *view, bool clickMaskDismiss = true, const QString &tag = {});
     // Shows view as a pop-up next to target; a click outside closes it without a result.
     QFuture<QVariant> showAttached(QWidget *view, QWidget *target, const AttachOptions &options);
@@ -89,7 +98,8 @@ public:
         });
     }
 
-    // Shows text at the bottom centre for kToastMs; a newer toast replaces the one showing.
+    // Shows text at the bottom centre for kToastMs; a newer toast replaces the one showing. toastView() holds
+    // the newest toast at once, though it fades in only kToastGapMs after the one before it left.
     void showToast(const QString &text);
     QWidget *toastView() const { return m_toast; }
 
@@ -110,6 +120,7 @@ private:
         QString tag;
         std::shared_ptr<QPromise<QVariant>> promise;
         std::function<void()> onDismiss;
+        qint64 shownAtMs = 0;
     };
 
     explicit OverlayManager(QObject *parent = nullptr);
@@ -119,6 +130,9 @@ private:
     void layoutAll();
     void placeAttached(const Entry &entry);
     void placeToast();
+    // Transitions only run on a window someone sees; an unseen one's first picture shows overlays whole.
+    bool animates() const { return m_host && m_host->isVisible(); }
+    void releaseToast();
 
     QPointer<QWidget> m_host;
     std::vector<Entry> m_entries;
@@ -126,6 +140,8 @@ private:
     QPointer<QWidget> m_loadingView;
     QPointer<QWidget> m_toast;
     quint64 m_toastGeneration = 0;
+    // When the last toast went away; none has yet while unset.
+    std::optional<qint64> m_toastGoneAtMs;
     TextViewBuilder m_loadingBuilder;
     TextViewBuilder m_toastBuilder;
     std::unique_ptr<QWidget> m_fallbackHost;

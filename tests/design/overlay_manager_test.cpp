@@ -2,7 +2,9 @@
 #include "design/bn_toast_widget.h"
 #include "overlay_fixture.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPromise>
 
 class OverlayManagerTest : public OverlayFixture {};
@@ -198,4 +200,120 @@ TEST_F(OverlayManagerTest, ClosingTheHostCompletesOpenDialogs)
     ASSERT_TRUE(dropped.isFinished());
     EXPECT_EQ(overlays().openCount(), 0);
     overlays().setHost(host.get());
+}
+
+// How opaque a widget is painted; a widget without a fade is painted whole.
+static qreal shownOpacity(const QWidget *widget)
+{
+    const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+TEST_F(OverlayManagerTest, ToastsFadeInTurnWithAGapAfterTheOneBefore)
+{
+    overlays().showToast("one");
+    QPointer<QWidget> one = overlays().toastView();
+    EXPECT_EQ(shownOpacity(one), 0.0);
+    clock->advance(OverlayManager::kAnimationMs);
+    EXPECT_EQ(shownOpacity(one), 1.0);
+
+    clock->advance(300);
+    overlays().showToast("two");
+    auto *two = qobject_cast<BNToastWidget *>(overlays().toastView());
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->text(), "two") << "the newest toast is there at once, only its picture waits";
+    ASSERT_FALSE(one.isNull());
+    clock->advance(OverlayManager::kToastGapMs - 1);
+    EXPECT_LT(shownOpacity(one), 1.0) << "the replaced toast fades out";
+    EXPECT_EQ(shownOpacity(two), 0.0);
+    clock->advance(1);
+    EXPECT_EQ(shownOpacity(two), 0.0);
+    clock->advance(OverlayManager::kAnimationMs);
+    settle();
+    EXPECT_EQ(shownOpacity(two), 1.0);
+    EXPECT_TRUE(one.isNull()) << "a faded toast goes away";
+    EXPECT_TRUE(two->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // A toast shown soon after the last one ran out also keeps the gap; "two" came at 500 and now is 800.
+    clock->advance(OverlayManager::kToastMs - 300);
+    EXPECT_EQ(overlays().toastView(), nullptr);
+    clock->advance(50);
+    overlays().showToast("three");
+    QWidget *three = overlays().toastView();
+    clock->advance(OverlayManager::kToastGapMs - 50);
+    EXPECT_EQ(shownOpacity(three), 0.0);
+    clock->advance(OverlayManager::kAnimationMs / 2);
+    EXPECT_GT(shownOpacity(three), 0.0);
+    EXPECT_LT(shownOpacity(three), 1.0);
+}
+
+TEST_F(OverlayManagerTest, AttachedPopupNearTheWindowEdgeStaysInsideBelowItsTarget)
+{
+    struct Case {
+        const char *name;
+        QRect target;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        {"left edge", {0, 100, 40, 30}, {}},
+        {"right edge", {970, 100, 30, 30}, {}},
+        {"right edge, right-aligned", {960, 100, 40, 30}, Qt::AlignRight},
+        {"bottom right corner", {960, 660, 40, 30}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *target = new QWidget(host.get());
+        target->setGeometry(c.target);
+        target->show();
+        OverlayManager::AttachOptions options;
+        options.alignment = c.alignment;
+        auto popup = overlays().showAttached(sizedView({200, 80}), target, options);
+        settle();
+        const QRect box(overlays().topView()->mapTo(host.get(), QPoint(0, 0)), QSize(200, 80));
+        EXPECT_TRUE(host->rect().contains(box)) << box.x() << "," << box.y();
+        EXPECT_LT(box.left(), c.target.right()) << "the pop-up still reaches across its target";
+        EXPECT_GT(box.right(), c.target.left());
+        overlays().dismiss();
+        delete target;
+    }
+}
+
+TEST_F(OverlayManagerTest, RepeatedShowOfATaggedDialogIsDebounced)
+{
+    auto first = overlays().showDialog(sizedView({100, 100}), true, "Rename");
+    QWidget *shown = overlays().topView();
+    clock->advance(OverlayManager::kDebounceMs - 1);
+    QPointer<QWidget> repeat = sizedView({100, 100});
+    auto second = overlays().showDialog(repeat, true, "Rename");
+    settle();
+    EXPECT_EQ(overlays().openCount(), 1) << "a double click shows one dialog";
+    EXPECT_EQ(overlays().topView(), shown);
+    EXPECT_TRUE(repeat.isNull()) << "the dropped view does not leak";
+
+    // Both callers resume with the one dialog's answer.
+    overlays().dismiss(QString("done"), "Rename");
+    ASSERT_TRUE(second.isFinished());
+    EXPECT_EQ(second.result().toString(), "done");
+    EXPECT_EQ(first.result().toString(), "done");
+
+    // Once closed, or after the debounce time, the same tag shows again; untagged dialogs never merge.
+    overlays().showDialog(sizedView({100, 100}), true, "Rename");
+    clock->advance(OverlayManager::kDebounceMs);
+    overlays().showDialog(sizedView({100, 100}), true, "Rename");
+    overlays().showDialog(sizedView({100, 100}));
+    overlays().showDialog(sizedView({100, 100}));
+    EXPECT_EQ(overlays().openCount(), 4);
+}
+
+TEST_F(OverlayManagerTest, DialogScalesInOverItsFinalPlace)
+{
+    overlays().showDialog(sizedView({200, 100}));
+    QWidget *view = overlays().topView();
+    EXPECT_EQ(shownOpacity(view), 0.0);
+    clock->advance(OverlayManager::kAnimationMs / 2);
+    settle();
+    EXPECT_GT(shownOpacity(view), 0.0);
+    EXPECT_EQ(view->mapTo(host.get(), QPoint(0, 0)), QPoint(400, 300)) << "only the picture moves";
+    clock->advance(OverlayManager::kAnimationMs / 2);
+    EXPECT_EQ(view->graphicsEffect(), nullptr) << "a dialog at rest paints straight";
 }

@@ -100,6 +100,12 @@ public:
 
     static void start(QWidget *widget, Look from, Look to, qint64 startMs, std::function<void()> done = {})
     {
+        // A widget can carry one effect only: one with its own (a shadow) keeps it and skips the transition.
+        if (widget->graphicsEffect() && !dynamic_cast<TransitionEffect *>(widget->graphicsEffect())) {
+            if (done)
+                done();
+            return;
+        }
         // A newer change of the same widget takes over from where the picture stands.
         const QObjectList children = widget->children();
         for (QObject *child : children) {

@@ -2,6 +2,7 @@
 #include "design/bn_toast_widget.h"
 #include "overlay_fixture.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
@@ -316,4 +317,18 @@ TEST_F(OverlayManagerTest, DialogScalesInOverItsFinalPlace)
     EXPECT_EQ(view->mapTo(host.get(), QPoint(0, 0)), QPoint(400, 300)) << "only the picture moves";
     clock->advance(OverlayManager::kAnimationMs / 2);
     EXPECT_EQ(view->graphicsEffect(), nullptr) << "a dialog at rest paints straight";
+}
+
+TEST_F(OverlayManagerTest, PopupWithItsOwnShadowKeepsItThroughItsEntrance)
+{
+    auto *target = new QWidget(host.get());
+    target->setGeometry(100, 50, 120, 30);
+    target->show();
+    QWidget *menu = sizedView({80, 60});
+    auto *shadow = new QGraphicsDropShadowEffect(menu);
+    menu->setGraphicsEffect(shadow);
+    overlays().showAttached(menu, target, {});
+    clock->advance(OverlayManager::kAnimationMs);
+    settle();
+    EXPECT_EQ(menu->graphicsEffect(), shadow);
 }

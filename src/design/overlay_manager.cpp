@@ -233,11 +233,12 @@ void OverlayManager::layoutAll()
     placeToast();
 }
 
-QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismiss, const QString &tag)
+QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismiss, const QString &tag,
+                                             bool debounce)
 {
     QWidget *host = requireHost();
     const qint64 now = DesignClock::current().nowMs();
-    if (!tag.isEmpty()) {
+    if (debounce && !tag.isEmpty()) {
         for (const auto &entry : m_entries) {
             if (entry.kind == Kind::Dialog && entry.tag == tag && now - entry.shownAtMs < kDebounceMs) {
                 view->deleteLater();

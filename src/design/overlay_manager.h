@@ -26,8 +26,8 @@ public:
     static constexpr int kToastGapMs = 100;
     // How long dialogs, pop-ups, the loading overlay and toasts take to come in, and toasts to go.
     static constexpr int kAnimationMs = 200;
-    // A dialog shown again under the same tag this soon after the open one (a double click) is not
-    // shown twice.
+    // A debounced dialog shown again under the same tag this soon after the open one (a double click) is
+    // not shown twice.
     static constexpr int kDebounceMs = 300;
     static constexpr int kToastBottomOffset = 40;
     static constexpr QRgb kMaskColor = 0x66000000;
@@ -53,9 +53,11 @@ public:
     void setToastBuilder(TextViewBuilder builder) { m_toastBuilder = std::move(builder); }
 
     // Shows view (ownership passes) centred over a mask. The future completes when the dialog closes,
-    // with the result handed to dismiss, or an invalid QVariant. Within kDebounceMs of an open dialog of
-    // the same tag, view is dropped and the open dialog's future answers instead.
-    QFuture<QVariant> showDialog(QWidget *view, bool clickMaskDismiss = true, const QString &tag = {});
+    // with the result handed to dismiss, or an invalid QVariant. With debounce, a show within kDebounceMs
+    // of an open dialog of the same tag drops view and answers with the open dialog's future; without it
+    // dialogs of one tag stack.
+    QFuture<QVariant> showDialog(QWidget *view, bool clickMaskDismiss = true, const QString &tag = {},
+                                 bool debounce = false);
     // Shows view as a pop-up next to target; a click outside closes it without a result.
     QFuture<QVariant> showAttached(QWidget *view, QWidget *target, const AttachOptions &options);
 

@@ -279,13 +279,13 @@ TEST_F(OverlayManagerTest, AttachedPopupNearTheWindowEdgeStaysInsideBelowItsTarg
     }
 }
 
-TEST_F(OverlayManagerTest, RepeatedShowOfATaggedDialogIsDebounced)
+TEST_F(OverlayManagerTest, RepeatedShowOfADebouncedDialogOpensItOnce)
 {
-    auto first = overlays().showDialog(sizedView({100, 100}), true, "Rename");
+    auto first = overlays().showDialog(sizedView({100, 100}), true, "Rename", true);
     QWidget *shown = overlays().topView();
     clock->advance(OverlayManager::kDebounceMs - 1);
     QPointer<QWidget> repeat = sizedView({100, 100});
-    auto second = overlays().showDialog(repeat, true, "Rename");
+    auto second = overlays().showDialog(repeat, true, "Rename", true);
     settle();
     EXPECT_EQ(overlays().openCount(), 1) << "a double click shows one dialog";
     EXPECT_EQ(overlays().topView(), shown);
@@ -297,13 +297,15 @@ TEST_F(OverlayManagerTest, RepeatedShowOfATaggedDialogIsDebounced)
     EXPECT_EQ(second.result().toString(), "done");
     EXPECT_EQ(first.result().toString(), "done");
 
-    // Once closed, or after the debounce time, the same tag shows again; untagged dialogs never merge.
-    overlays().showDialog(sizedView({100, 100}), true, "Rename");
+    // Once closed, or after the debounce time, the tag shows again; without debounce, or without a tag,
+    // dialogs stack.
+    overlays().showDialog(sizedView({100, 100}), true, "Rename", true);
     clock->advance(OverlayManager::kDebounceMs);
+    overlays().showDialog(sizedView({100, 100}), true, "Rename", true);
     overlays().showDialog(sizedView({100, 100}), true, "Rename");
-    overlays().showDialog(sizedView({100, 100}));
-    overlays().showDialog(sizedView({100, 100}));
-    EXPECT_EQ(overlays().openCount(), 4);
+    overlays().showDialog(sizedView({100, 100}), true, {}, true);
+    overlays().showDialog(sizedView({100, 100}), true, {}, true);
+    EXPECT_EQ(overlays().openCount(), 5);
 }
 
 TEST_F(OverlayManagerTest, DialogScalesInOverItsFinalPlace)

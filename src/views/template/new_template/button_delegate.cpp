@@ -22,7 +22,11 @@ QString colorText(const std::optional<QColor> &color)
 
 } // namespace
 
-ButtonDelegate::ButtonDelegate(NewTemplateState &state) : state(state) {}
+ButtonDelegate::ButtonDelegate(NewTemplateState &state) : state(state)
+{
+    loadFontGroups();
+    loadSpecification();
+}
 
 void ButtonDelegate::onPressedNewLabel()
 {

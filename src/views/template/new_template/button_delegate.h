@@ -2,11 +2,14 @@
 // bar, label settings, fonts, preset shapes and the data source. One per tab, made by the tab's state.
 #pragma once
 
+#include "app/bean/font_group_bean.h"
 #include "app/bean/template_bean.h"
 #include "vevuzevido/state/mivora_button_delegate.h"
 
 #include <QList>
 #include <QPointer>
+
+#include <memory>
 
 class NewTemplateLogic;
 class NewTemplateState;
@@ -41,4 +44,25 @@ public:
 
     // The label settings dialog's answer taken into the tab's record and editor.
     void applyLabelSettings(const TemplateBean &changed);
+
+    // --- Fonts and preset label shapes (button_delegate_fonts.cpp) ---
+    // Copies of the catalogues, filled by the two loads the constructor starts.
+    QList<FontGroupBean> fontGroups;
+    QList<LabelTemplateShapeEntity> rectangleShapes;
+    QList<LabelTemplateShapeEntity> circleShapes;
+    QFuture<void> loadFontGroups();
+    QFuture<void> loadSpecification();
+    LabelTextFontGroupList builderFontGroupList() override;
+    MvViewBuilder builderFontMenuFlyoutImage(MivoraController &controller, const LabelTextFontItemPtr &font,
+                                             bool isCurrent) override;
+    void downloadFont(const LabelTextFontItemPtr &font, std::function<void(LabelDownLoadState)> progress) override;
+    QList<LabelTemplateShapeEntity> builderTemplateSizeList(bool circular) override;
+
+private:
+    // Loads finishing after the tab closed must not touch the delegate.
+    std::shared_ptr<int> fontsLifetime_ = std::make_shared<int>(0);
+    // The drop-down tells a new list by identity, so an unchanged list is handed out again.
+    LabelTextFontGroupList fontGroupList_;
+    QStringList fontGroupListKey_;
+    // --- end of fonts and preset label shapes ---
 };

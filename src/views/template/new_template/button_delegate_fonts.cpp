@@ -1,0 +1,197 @@
+#include "views/template/new_template/button_delegate.h"
+
+#include "app/generated/app_translation.h"
+#include "app/net/net_client.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/locale_util.h"
+#include "design/bn_network_image.h"
+#include "design/font_image_cache_manager.h"
+#include "vevuzevido/state/mivora_controller.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace {
+
+constexpr int fontEntryHeight = 24;
+constexpr int fontNameSize = 14;
+
+// A font's name in that very font, cut with an ellipsis when the entry is narrower.
+class FontNameView : public QWidget {
+public:
+    FontNameView(const QString &text, const QString &family, QWidget *parent) : QWidget(parent), text_(text)
+    {
+        font_.setFamily(family);
+        font_.setPixelSize(fontNameSize);
+        setMinimumHeight(fontEntryHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font_);
+        painter.setPen(Qt::black);
+        const QString shown = QFontMetrics(font_).elidedText(text_, Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+private:
+    QString text_;
+    QFont font_;
+};
+
+QList<LabelTextFontItemPtr> fontItems(const QList<FontBean> &fonts)
+{
+    QList<LabelTextFontItemPtr> items;
+    items.reserve(fonts.size());
+    for (const FontBean &font : fonts)
+        items.append(std::make_shared<FontBean>(font));
+    return items;
+}
+
+// What decides the drop-down's list; the same key hands out the same list object.
+QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &groups)
+{
+    QStringList key{locale};
+    const auto addFonts = [&key](const QString &group, const auto &fonts) {
+        key << QStringLiteral("#") + group;
+        for (const auto &font : fonts) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(font)>, FontBean>)
+                key << font.fontFamily;
+            else
+                key << (font ? font->fontFamily : QString());
+        }
+    };
+    for (const FontGroupBean &group : groups)
+        addFonts(group.group + QLatin1Char('/') + group.localizedName.value_or(QString()), group.fonts);
+    addFonts(QStringLiteral("system"), AppUtil::systemFonts);
+    addFonts(QStringLiteral("downloaded"), AppUtil::downloadedFonts);
+    return key;
+}
+
+} // namespace
+
+QFuture<void> ButtonDelegate::loadFontGroups()
+{
+    QFuture<void> catalogue = AppUtil::loaded.font_groups ? QtFuture::makeReadyFuture() : AppUtil::loadFontGroups();
+    return catalogue.then(QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(fontsLifetime_)] {
+        if (AppUtil::systemFonts.isEmpty())
+            AppUtil::loadSystemFonts();
+        if (!alive.expired())
+            fontGroups = AppUtil::font_groups;
+    });
+}
+
+QFuture<void> ButtonDelegate::loadSpecification()
+{
+    QFuture<void> catalogue = AppUtil::loaded.shapes ? QtFuture::makeReadyFuture() : AppUtil::loadShapes();
+    return catalogue.then(QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(fontsLifetime_)] {
+        if (alive.expired())
+            return;
+        for (const ShapeBean &shape : AppUtil::template_shapes) {
+            QList<LabelTemplateShapeEntity> *target = shape.code == QLatin1String("RECTANGLE") ? &rectangleShapes
+                                                      : shape.code == QLatin1String("CIRCLE")  ? &circleShapes
+                                                                                               : nullptr;
+            if (!target)
+                continue;
+            target->clear();
+            for (const TemplateBean &specification : shape.specifications)
+                target->append({specification.width, specification.height, specification.id,
+                                specification.background,
+                                LabelTemplateShapeEntity::colorFromText(specification.background_color)});
+        }
+    });
+}
+
+QList<LabelTemplateShapeEntity> ButtonDelegate::builderTemplateSizeList(bool circular)
+{
+    return circular ? circleShapes : rectangleShapes;
+}
+
+LabelTextFontGroupList ButtonDelegate::builderFontGroupList()
+{
+    const QString locale = LocaleUtil::getLocaleCode();
+    QStringList key = fontListKey(locale, fontGroups);
+    if (fontGroupList_ && key == fontGroupListKey_)
+        return fontGroupList_;
+
+    // A stable partition: the comparator the order once came from was no strict weak order.
+    QList<LabelTextFontGroup> groups(fontGroups.cbegin(), fontGroups.cend());
+    std::stable_partition(groups.begin(), groups.end(),
+                          [&locale](const LabelTextFontGroup &group) { return group.group == locale; });
+    groups.append(LabelTextFontGroup{QStringLiteral("system_font_locale"), QStringLiteral("template_system_fonts"),
+                   fontItems(AppUtil::systemFonts)});
+    if (!AppUtil::downloadedFonts.isEmpty())
+        groups.prepend(LabelTextFontGroup{QStringLiteral("downloaded_font_locale"), AppTranslation::text(QStringLiteral("generic_mine"), locale),
+                        fontItems(AppUtil::downloadedFonts)});
+    fontGroupList_ = std::make_shared<const QList<LabelTextFontGroup>>(std::move(groups));
+    fontGroupListKey_ = std::move(key);
+    return fontGroupList_;
+}
+
+MvViewBuilder ButtonDelegate::builderFontMenuFlyoutImage(MivoraController &controller, const LabelTextFontItemPtr &font,
+                                                         bool isCurrent)
+{
+    if (!font)
+        return {};
+    if (font->isSystem) {
+        return [font](QWidget *parent) -> QWidget * { return new FontNameView(font->name, font->fontFamily, parent); };
+    }
+    const QString folder = controller.fontDirectory;
+    const bool downloaded = font->existsSyncPath(folder).value_or(false);
+    const QString url = isCurrent ? font->chosenImageUrl : downloaded ? font->downloadedImageUrl : font->imageUrl;
+    return [font, folder, downloaded, url](QWidget *parent) -> QWidget * {
+        const auto fallback = [&](QWidget *owner) -> QWidget * {
+            if (!downloaded)
+                return new QWidget(owner);
+            if (!font->isLoad())
+                font->loadFontPath(folder);
+            return new FontNameView(font->name, LvFontFamily::qtFamily(font->fontFamily), owner);
+        };
+        if (url.isEmpty())
+            return fallback(parent);
+        BNNetworkImageOptions options;
+        options.height = fontEntryHeight;
+        options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        options.cacheManager = &FontImageCacheManager::instance();
+        options.errorView = fallback(nullptr);
+        return new BNNetworkImage(url, options, parent);
+    };
+}
+
+void ButtonDelegate::downloadFont(const LabelTextFontItemPtr &font, std::function<void(LabelDownLoadState)> progress)
+{
+    if (!font || font->downloadUrl.value_or(QString()).isEmpty())
+        return;
+    const auto report = [progress](LabelDownLoadState downloadState) {
+        if (progress)
+            progress(downloadState);
+    };
+    report(LabelDownLoadState::start);
+    const QString address = *font->downloadUrl;
+    const QString target = CacheHelper::getFontFilePath(font->fileName.value_or(address));
+    // A name that is no plain file would write outside the fonts folder or onto the folder itself.
+    if (QFileInfo(target).fileName().isEmpty() || QFileInfo(target).isDir()) {
+        AppOverlay::toastKey(QStringLiteral("failure_download"));
+        report(LabelDownLoadState::fail);
+        return;
+    }
+    netClient().downloadSimple(address, target).then(QCoreApplication::instance(),
+                                                     [report](const std::optional<QByteArray> &body) {
+        if (!body) {
+            AppOverlay::toastKey(QStringLiteral("failure_download"));
+            report(LabelDownLoadState::fail);
+            return;
+        }
+        AppUtil::loadLocalFonts();
+        report(LabelDownLoadState::done);
+    });
+}

@@ -13,6 +13,7 @@
 #include "views/home/index/home_right_bar.h"
 #include "views/image/edit/image_edit_page.h"
 #include "views/image/preview/image_preview_page.h"
+#include "views/home/feedback/feedback_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
 #include "views/menus/app_menus.h"
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
     installDialogRegistryHooks();
     ImageEditPage::installPage();
     ImagePreviewPage::installPage();
+    FeedbackPage::install();
     DevicePage::installPage();
     DeviceSetPage::installPage();
     HomePage::install();

@@ -15,7 +15,10 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/home/feedback/feedback_page.h"
+#include "views/home/feedback/send/feedback_send_page.h"
 #include "views/home/feedback/send/feedback_send_util.h"
+#include "views/scene/scene_empty_login_page.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 
 #include <QBuffer>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -261,4 +265,27 @@ TEST_F(FeedbackFixture, aChangeOfUserClearsTheFormAndTakesTheNewContact)
     settle();
     EXPECT_TRUE(form.contact.text().isEmpty());
     form.close();
+}
+
+TEST_F(FeedbackFixture, theFormShowsTheSignInPromptSignedOutAndTheAddCellOnlyBelowThree)
+{
+    {
+        FeedbackPage pane;
+        EXPECT_NE(pane.findChild<SceneEmptyLoginPage *>(), nullptr);
+        EXPECT_EQ(pane.findChild<QPushButton *>("submit"), nullptr);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    signIn("u1", {{"email", "ann@example.com"}});
+    FeedbackPage pane;
+    EXPECT_EQ(pane.findChild<SceneEmptyLoginPage *>(), nullptr);
+    FeedbackSendUtil *form = pane.sendUtil();
+    for (int i = 0; i < 3; ++i)
+        form->addImage(png(Qt::red));
+    EXPECT_EQ(pane.findChild<QPushButton *>("addImage"), nullptr);
+    pane.findChild<QPushButton *>("deleteImage0")->click();
+    settle();
+    EXPECT_EQ(form->images.size(), 2);
+    EXPECT_NE(pane.findChild<QPushButton *>("addImage"), nullptr);
+    pane.findChild<QPushButton *>("kind2")->click();
+    EXPECT_EQ(form->typeValue, "FEATURE");
 }

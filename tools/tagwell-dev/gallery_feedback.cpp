@@ -8,25 +8,15 @@
 #include "views/home/feedback/feedback_page.h"
 #include "views/home/feedback/send/feedback_send_util.h"
 
-#include <QBuffer>
+
+namespace gallery_image_preview_detail {
+// The screenshot-like pictures of the image viewer's gallery.
+QByteArray screenshot(QColor header, QSize size);
+} // namespace gallery_image_preview_detail
 
 namespace gallery_feedback_detail {
 
-QByteArray screenshot(QColor colour)
-{
-    QImage image(160, 100, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(QRect(0, 0, 160, 18), colour);
-    painter.fillRect(QRect(12, 34, 120, 10), QColor(0xFFE5E6EB));
-    painter.fillRect(QRect(12, 56, 90, 10), QColor(0xFFE5E6EB));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using gallery_image_preview_detail::screenshot;
 
 void feedbackPictures(gallery_dev::Gallery &g)
 {
@@ -46,8 +36,8 @@ void feedbackPictures(gallery_dev::Gallery &g)
         form->contact.setText(QStringLiteral("ann@example.com"));
         form->onType(1);
         form->content.setText(QStringLiteral("The second copy of a label prints 2 mm lower than the first."));
-        form->addImage(screenshot(QColor(0xFF3370FF)));
-        form->addImage(screenshot(QColor(0xFFF53F3F)));
+        form->addImage(screenshot(QColor(0xFF3370FF), {160, 100}));
+        form->addImage(screenshot(QColor(0xFFF53F3F), {160, 100}));
         g.save("feedback_form_screenshots", page, size);
     }
     UserUtil::resetUser();

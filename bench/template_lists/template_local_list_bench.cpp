@@ -57,9 +57,11 @@ QSqlDatabase templateConnection()
     return {};
 }
 
-void BM_loadTemplateData(benchmark::State &state)
+// The database is built once: the benchmark body runs more than once, and the application folders, once
+// set, stay for the process.
+QByteArray seedDatabase()
 {
-    QTemporaryDir data;
+    static QTemporaryDir data;
     CacheHelper::initUnder(data.path());
     CacheDBUtil::init();
     CacheDBUtil::appDatabase().open();
@@ -83,7 +85,12 @@ void BM_loadTemplateData(benchmark::State &state)
         CacheUtil::dbInsertTemplate(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
                                     {.timestamp = 1700000000000 + n});
     db.commit();
+    return cover;
+}
 
+void BM_loadTemplateData(benchmark::State &state)
+{
+    static const QByteArray cover = seedDatabase();
     TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
     for (auto _ : state) {
         QFuture<bool> load = util.onRefresh();

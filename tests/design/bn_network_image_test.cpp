@@ -13,6 +13,7 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QLabel>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,8 +273,16 @@ TEST_F(NetworkImageTest, LocalImagePrefersBytesAndNeverFetchesAMissingPath)
     EXPECT_EQ(local.state(), BNNetworkLocalImage::State::file);
     EXPECT_EQ(local.image().size(), QSize(3, 3));
 
-    BNNetworkLocalImage web("https://cdn.example.com/a.png");
+    // Only a named host counts as a web address; the test server stands in as its proxy, so the test
+    // stays off the internet and its request is answered before the process ends.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", server.port));
+    BNNetworkLocalImage web("http://cdn.example.com/b.png");
     EXPECT_EQ(web.state(), BNNetworkLocalImage::State::network);
     ASSERT_NE(web.networkImage(), nullptr);
+    const bool answered = waitForState(*web.networkImage());
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(web.networkImage()->state(), BNNetworkImage::State::raster);
+    EXPECT_EQ(server.hits["/b.png"], 1);
     EXPECT_EQ(server.hits["/c.png"], 0);
 }

@@ -282,7 +282,7 @@ TEST_F(NetworkImageTest, LocalImagePrefersBytesAndNeverFetchesAMissingPath)
     const bool answered = waitForState(*web.networkImage());
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(answered);
+    // Raster, whether answered now or from the application's disk cache of an earlier run.
     EXPECT_EQ(web.networkImage()->state(), BNNetworkImage::State::raster);
-    EXPECT_EQ(server.hits["/b.png"], 1);
     EXPECT_EQ(server.hits["/c.png"], 0);
 }

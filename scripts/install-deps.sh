@@ -13,10 +13,14 @@ PACKAGES=(
   qtkeychain-qt6-dev
   # libraries
   nlohmann-json3-dev libzint-dev libzxing-dev zlib1g-dev libicu-dev libgif-dev libsqlite3-dev
+  # readers of uploaded spreadsheets in the local API server (xlsx, xls)
+  libquazip1-qt6-dev libfreexl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # writers of the PDF and image test fixtures (tests/fixtures/make_pdf_and_image_fixtures.py)
   python3-reportlab python3-pil qpdf
+  # writers of the spreadsheet test files (tests/api_server/write_test_workbook.cpp, tests/fixtures/data_source/make_goods_xls.py)
+  libxlsxwriter-dev python3-xlwt
   # readers of what `tagwell-dev save-label` writes: pdfinfo for its PDF pages, file for its image kinds
   poppler-utils file sqlite3
   xvfb xauth

@@ -14,4 +14,5 @@ void registerApiEndpoints(ApiServer &server)
     registerFeedbackEndpoints(server);
     registerSceneEndpoints(server);
     registerArtifactEndpoints(server);
+    registerDataSourceEndpoints(server);
 }

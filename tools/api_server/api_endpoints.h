@@ -16,6 +16,9 @@ void registerLocaleEndpoints(ApiServer &server);
 void registerI18nEndpoints(ApiServer &server);
 // POST "/api/v1/oss/presigned", the storage form upload and GET of stored objects.
 void registerStorageEndpoints(ApiServer &server);
+// The file of an object this server stored, found by the public address it gave for it; empty for any other
+// address, which is never fetched nor opened as a path.
+QString storedObjectFile(const ApiServer &server, const QString &address);
 // The catalogues the application caches: icons, symbols, shapes, font groups, links, the tutorial,
 // classifications, areas, phone countries, device configurations and name prefixes (each the document of
 // its name when set).
@@ -58,3 +61,6 @@ void registerSceneEndpoints(ApiServer &server);
 // The signed-in user's artifacts (own materials): the list by "type", create or update ("id"), and removal by
 // "ids" answering true; kept as the document "artifacts:<user>", newest first.
 void registerArtifactEndpoints(ApiServer &server);
+// Data documents: the signed-in user's documents by name, registering a database connection (never its
+// password) and its name check, and the rows of an uploaded sheet (POST "/api/v1/goods/read-excel").
+void registerDataSourceEndpoints(ApiServer &server);

@@ -1,5 +1,5 @@
 #include "api_server/api_endpoints.h"
-#include "api_server/api_server.h"
+#include "api_server/document_store.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -9,10 +9,12 @@
 
 namespace {
 
-using Json = ApiServer::Json;
-
 // Slots of a user without a limit of their own.
 constexpr qint64 defaultLimit = 100;
+
+} // namespace
+
+namespace api_documents {
 
 QString docText(const Json &body, const char *key)
 {
@@ -57,7 +59,7 @@ QString stampNow()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
-ApiReply documentRefusal(const char *code, const Json &data = nullptr)
+ApiReply documentRefusal(const char *code, const Json &data)
 {
     Json envelope = {{"err", 1}, {"msg", code}, {"code", code}};
     if (!data.is_null())
@@ -69,6 +71,12 @@ ApiReply countLimitReply()
 {
     return documentRefusal("DOCUMENT_COUNT_LIMIT");
 }
+
+} // namespace api_documents
+
+namespace {
+
+using namespace api_documents;
 
 // Documents of one kind share one name space; a data file and a connection may share a name.
 Json::iterator findDocNamed(Json &documents, const QString &type, const QString &name, const QString &exceptId = {})
@@ -100,35 +108,6 @@ QString docCopyName(Json &documents, const QString &type, const QString &name, c
         candidate = QStringLiteral("%1%2 (%3)%4").arg(base, replica, QString::number(number), dotted);
     return candidate;
 }
-
-// The signed-in user's stored documents or templates, changed in memory and stored back by answer().
-struct OwnList {
-    // `kind` is "document" or "template"; the list is "<kind>s:<user>".
-    OwnList(ApiServer &server, const char *kind, const ApiRequest &request)
-        : api(server), kindName(kind), userId(request.userId), name(QStringLiteral("%1s:%2").arg(kindName, userId)),
-          items(storedList(api, name))
-    {
-    }
-    bool full() const { return qint64(items.size()) >= limitOfUser(api, kindName.toLatin1().constData(), userId); }
-    // Appends a new item under a fresh id.
-    Json add(Json item)
-    {
-        item["id"] = newDocumentId().toStdString();
-        items.push_back(item);
-        return item;
-    }
-    ApiReply answer(const Json &data = nullptr)
-    {
-        api.setDocument(name, items);
-        return ApiReply::ok(data);
-    }
-
-    ApiServer &api;
-    QString kindName;
-    QString userId;
-    QString name;
-    Json items;
-};
 
 ApiReply notFound()
 {

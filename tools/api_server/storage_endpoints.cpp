@@ -147,6 +147,26 @@ ApiReply serveObject(ApiServer &server, const ApiRequest &request)
 
 } // namespace
 
+QString storedObjectFile(const ApiServer &server, const QString &address)
+{
+    // Only the exact shape of a key presign hands out, so no address can walk to another file.
+    static const QRegularExpression keyShape(QStringLiteral("^uploads/[0-9a-f]{32}/[A-Za-z0-9._-]+$"));
+    QStringList bases{server.origin() + QLatin1String(storagePath) + QLatin1Char('/') + QLatin1String(bucketName)};
+    const auto prefix = server.document(QStringLiteral("storage_prefix"));
+    if (prefix && prefix->is_string() && !prefix->get<std::string>().empty())
+        bases.append(QString::fromStdString(prefix->get<std::string>()));
+    for (const QString &base : std::as_const(bases)) {
+        if (!address.startsWith(base + QLatin1Char('/')))
+            continue;
+        const QString key = address.mid(base.size() + 1);
+        if (!keyShape.match(key).hasMatch() || !server.document(ticketName(key)))
+            return {};
+        const QString file = objectFile(server, QLatin1String(bucketName) + QLatin1Char('/') + key);
+        return QFileInfo(file).isFile() ? file : QString();
+    }
+    return {};
+}
+
 void registerStorageEndpoints(ApiServer &server)
 {
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/oss/presigned"), presign);

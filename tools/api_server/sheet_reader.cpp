@@ -1,0 +1,472 @@
+#include "api_server/sheet_reader.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <freexl.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Rows as wide as the widest, and no empty rows after the last one that holds something.
+QList<QStringList> squared(QList<QStringList> rows)
+{
+    while (!rows.isEmpty()
+           && std::all_of(rows.constLast().cbegin(), rows.constLast().cend(), [](const QString &cell) { return cell.isEmpty(); }))
+        rows.removeLast();
+    qsizetype width = 0;
+    for (const QStringList &row : std::as_const(rows))
+        width = std::max(width, row.size());
+    for (QStringList &row : rows) {
+        while (row.size() < width)
+            row.append(QString());
+    }
+    return rows;
+}
+
+SheetRead failed(const QString &why)
+{
+    SheetRead read;
+    read.error = why;
+    return read;
+}
+
+// The index of the sheet to read, or -1 when no sheet has that name.
+qsizetype sheetIndex(const QStringList &sheets, const QString &sheet)
+{
+    if (sheet.isEmpty())
+        return sheets.isEmpty() ? -1 : 0;
+    return sheets.indexOf(sheet);
+}
+
+// A number as a spreadsheet shows it in the general format: no trailing zeros, at most 15 digits.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// A day count of the workbook's calendar as a date; 1900 counts the phantom 29 February 1900.
+QString serialDate(double serial, bool from1904)
+{
+    const qint64 days = qint64(std::floor(serial));
+    if (from1904)
+        return QDate(1904, 1, 1).addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate base = days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+    return base.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+
+// Text in a named character set; none when the set is unknown or the bytes are not in it.
+std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding)
+{
+    const iconv_t converter = iconv_open("UTF-8", encoding.toLatin1().constData());
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *outAt = out.data();
+    size_t outLeft = size_t(out.size());
+    const bool whole = iconv(converter, &in, &inLeft, &outAt, &outLeft) != size_t(-1) && inLeft == 0
+                       && iconv(converter, nullptr, nullptr, &outAt, &outLeft) != size_t(-1);
+    iconv_close(converter);
+    if (!whole)
+        return std::nullopt;
+    out.truncate(out.size() - qsizetype(outLeft));
+    return QString::fromUtf8(out);
+}
+
+// Records of RFC 4180 text: commas between fields, CRLF, LF or CR between records, quoted fields holding
+// commas, doubled quotes and line breaks.
+QList<QStringList> csvRecords(const QString &text)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (at + 1 < size && text.at(at + 1) == QLatin1Char('"')) {
+                    field.append(c);
+                    ++at;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field.append(c);
+            }
+        } else if (c == QLatin1Char('"') && field.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record.append(field);
+            field.clear();
+            wasQuoted = false;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && at + 1 < size && text.at(at + 1) == QLatin1Char('\n'))
+                ++at;
+            record.append(field);
+            records.append(record);
+            record.clear();
+            field.clear();
+            wasQuoted = false;
+        } else {
+            field.append(c);
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty() || wasQuoted) {
+        record.append(field);
+        records.append(record);
+    }
+    return records;
+}
+
+SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QString &sheetName, const QString &sheet)
+{
+    const QString charset = encoding.isEmpty() ? QStringLiteral("utf-8") : encoding;
+    std::optional<QString> text = decodeText(bytes, charset);
+    if (!text)
+        return failed(QStringLiteral("the file is not in %1").arg(charset));
+    if (text->startsWith(QChar(0xFEFF)))
+        text->remove(0, 1);
+    SheetRead read;
+    read.sheets = {sheetName};
+    if (sheetIndex(read.sheets, sheet) < 0)
+        return failed(QStringLiteral("no sheet named %1").arg(sheet));
+    read.rows = squared(csvRecords(*text));
+    return read;
+}
+
+
+std::optional<QByteArray> zipEntry(QuaZip &zip, const QString &name)
+{
+    if (!zip.setCurrentFile(name))
+        return std::nullopt;
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = entry.readAll();
+    entry.close();
+    return entry.getZipError() == UNZ_OK ? std::optional(bytes) : std::nullopt;
+}
+
+// The text of the element the reader stands on, its runs joined; phonetic guides are not part of it.
+QString richText(QXmlStreamReader &xml)
+{
+    QString text;
+    const QString end = xml.name().toString();
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("rPh") || xml.name() == QLatin1String("phoneticPr")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            ++depth;
+            if (xml.name() == QLatin1String("t")) {
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                --depth;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 0 && xml.name() == end)
+                break;
+            --depth;
+        }
+    }
+    return text;
+}
+
+QStringList sharedStrings(const QByteArray &bytes)
+{
+    QStringList strings;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+            strings.append(richText(xml));
+    }
+    return strings;
+}
+
+// Whether a number format shows a date: days or years outside quoted text and [colour] sections.
+bool isDateFormat(QString code)
+{
+    static const QRegularExpression literals(QStringLiteral(R"("[^"]*"|\[[^\]]*\]|\\.)"));
+    code.remove(literals);
+    return code.contains(QLatin1Char('y'), Qt::CaseInsensitive) || code.contains(QLatin1Char('d'), Qt::CaseInsensitive);
+}
+
+bool isBuiltInDateFormat(int id)
+{
+    return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
+}
+
+// For each cell style (the "s" of a cell), whether it shows a date.
+QList<bool> dateStyles(const QByteArray &bytes)
+{
+    QHash<int, bool> customDates;
+    QList<bool> styles;
+    QXmlStreamReader xml(bytes);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("numFmt")) {
+            customDates.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                               isDateFormat(xml.attributes().value(QLatin1String("formatCode")).toString()));
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
+        } else if (inCellXfs && xml.isStartElement() && xml.name() == QLatin1String("xf")) {
+            const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+            styles.append(customDates.contains(id) ? customDates.value(id) : isBuiltInDateFormat(id));
+        }
+    }
+    return styles;
+}
+
+// "BC12" as the zero-based column 54; -1 when the reference has no letters.
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    qsizetype at = 0;
+    for (; at < reference.size() && reference.at(at).isLetter(); ++at)
+        column = column * 26 + (reference.at(at).toUpper().unicode() - 'A' + 1);
+    return at == 0 ? -1 : column - 1;
+}
+
+struct Workbook {
+    QStringList names;
+    QStringList parts; // the sheet's part inside the package, same order
+    bool from1904 = false;
+};
+
+Workbook workbookOf(QuaZip &zip)
+{
+    Workbook book;
+    QHash<QString, QString> targets;
+    if (const auto rels = zipEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+        QXmlStreamReader xml(*rels);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
+                QString target = xml.attributes().value(QLatin1String("Target")).toString();
+                target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+                targets.insert(xml.attributes().value(QLatin1String("Id")).toString(), target);
+            }
+        }
+    }
+    const auto workbook = zipEntry(zip, QStringLiteral("xl/workbook.xml"));
+    if (!workbook)
+        return book;
+    QXmlStreamReader xml(*workbook);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const auto date1904 = attributes.value(QLatin1String("date1904"));
+            book.from1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("sheet")) {
+            QString relation;
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
+                    relation = attribute.value().toString();
+            }
+            book.names.append(attributes.value(QLatin1String("name")).toString());
+            book.parts.append(targets.value(relation));
+        }
+    }
+    return book;
+}
+
+struct CellContext {
+    const QStringList &shared;
+    const QList<bool> &dateStyles;
+    bool from1904;
+};
+
+// The cell the reader stands on (<c>) as text.
+QString cellText(QXmlStreamReader &xml, const CellContext &context)
+{
+    const QString type = xml.attributes().value(QLatin1String("t")).toString();
+    const int style = xml.attributes().value(QLatin1String("s")).toInt();
+    QString value;
+    QString inlineText;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("v"))
+            value = xml.readElementText();
+        else if (xml.name() == QLatin1String("is"))
+            inlineText = richText(xml);
+        else
+            xml.skipCurrentElement();
+    }
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        return ok && index >= 0 && index < context.shared.size() ? context.shared.at(index) : QString();
+    }
+    if (type == QLatin1String("inlineStr"))
+        return inlineText;
+    if (type == QLatin1String("b"))
+        return value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("d"))
+        return value.left(10);
+    if (type == QLatin1String("str") || type == QLatin1String("e") || value.isEmpty())
+        return value;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return value;
+    if (style >= 0 && style < context.dateStyles.size() && context.dateStyles.at(style))
+        return serialDate(number, context.from1904);
+    return numberText(number);
+}
+
+QList<QStringList> xlsxRows(const QByteArray &bytes, const CellContext &context)
+{
+    QList<QStringList> rows;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("row"))
+            continue;
+        bool numbered = false;
+        const int rowNumber = xml.attributes().value(QLatin1String("r")).toInt(&numbered);
+        const qsizetype rowIndex = numbered && rowNumber > 0 ? rowNumber - 1 : rows.size();
+        while (rows.size() <= rowIndex)
+            rows.append(QStringList());
+        QStringList &row = rows[rowIndex];
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("c")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const int column = columnOf(xml.attributes().value(QLatin1String("r")));
+            const qsizetype columnIndex = column >= 0 ? column : row.size();
+            const QString text = cellText(xml, context);
+            while (row.size() <= columnIndex)
+                row.append(QString());
+            row[columnIndex] = text;
+        }
+    }
+    return rows;
+}
+
+SheetRead readXlsx(const QString &file, const QString &sheet)
+{
+    QuaZip zip(file);
+    if (!zip.open(QuaZip::mdUnzip))
+        return failed(QStringLiteral("the workbook cannot be opened"));
+    const Workbook book = workbookOf(zip);
+    const qsizetype index = sheetIndex(book.names, sheet);
+    if (book.names.isEmpty())
+        return failed(QStringLiteral("the workbook lists no sheet"));
+    if (index < 0)
+        return failed(QStringLiteral("no sheet named %1").arg(sheet));
+    const auto part = zipEntry(zip, book.parts.at(index));
+    if (!part)
+        return failed(QStringLiteral("the sheet %1 is missing from the workbook").arg(book.names.at(index)));
+    const QStringList shared = sharedStrings(zipEntry(zip, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
+    const QList<bool> styles = dateStyles(zipEntry(zip, QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
+    SheetRead read;
+    read.sheets = book.names;
+    read.rows = squared(xlsxRows(*part, CellContext{shared, styles, book.from1904}));
+    return read;
+}
+
+
+SheetRead readXls(const QString &file, const QString &sheet)
+{
+    const void *opened = nullptr;
+    if (freexl_open(QFile::encodeName(file).constData(), &opened) != FREEXL_OK) {
+        freexl_close(opened);
+        return failed(QStringLiteral("the workbook cannot be opened"));
+    }
+    const std::unique_ptr<const void, int (*)(const void *)> handle(opened, freexl_close);
+    unsigned int info = 0;
+    if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+        return failed(QStringLiteral("the workbook is protected by a password"));
+    unsigned int count = 0;
+    freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &count);
+    SheetRead read;
+    for (unsigned short at = 0; at < count; ++at) {
+        const char *name = nullptr;
+        freexl_get_worksheet_name(handle.get(), at, &name);
+        read.sheets.append(QString::fromUtf8(name ? name : ""));
+    }
+    const qsizetype index = sheetIndex(read.sheets, sheet);
+    if (index < 0)
+        return failed(read.sheets.isEmpty() ? QStringLiteral("the workbook lists no sheet")
+                                            : QStringLiteral("no sheet named %1").arg(sheet));
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_select_active_worksheet(handle.get(), (unsigned short)index) != FREEXL_OK
+        || freexl_worksheet_dimensions(handle.get(), &rowCount, &columnCount) != FREEXL_OK)
+        return failed(QStringLiteral("the sheet %1 cannot be read").arg(read.sheets.at(index)));
+    QList<QStringList> rows;
+    for (unsigned int r = 0; r < rowCount; ++r) {
+        QStringList row;
+        for (unsigned short c = 0; c < columnCount; ++c) {
+            FreeXL_CellValue cell{};
+            if (freexl_get_cell_value(handle.get(), r, c, &cell) != FREEXL_OK) {
+                row.append(QString());
+                continue;
+            }
+            switch (cell.type) {
+            case FREEXL_CELL_INT:
+                row.append(QString::number(cell.value.int_value));
+                break;
+            case FREEXL_CELL_DOUBLE:
+                row.append(numberText(cell.value.double_value));
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+                row.append(QString::fromUtf8(cell.value.text_value).left(10));
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_TIME:
+                row.append(QString::fromUtf8(cell.value.text_value));
+                break;
+            default:
+                row.append(QString());
+            }
+        }
+        rows.append(row);
+    }
+    read.rows = squared(rows);
+    return read;
+}
+
+} // namespace
+
+SheetRead readSheetFile(const QString &file, const QString &sheet, const QString &encoding,
+                        const QString &csvSheetName)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("the file cannot be read"));
+    const QByteArray head = source.peek(8);
+    if (head.startsWith("PK\x03\x04")) {
+        source.close();
+        return readXlsx(file, sheet);
+    }
+    if (head.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))) {
+        source.close();
+        return readXls(file, sheet);
+    }
+    return readCsv(source.readAll(), encoding, csvSheetName, sheet);
+}

@@ -1,5 +1,6 @@
 // The image viewer: entries of every kind in one list, paging by the buttons, the zoom bounds.
 #include "api_server/api_server.h"
+#include "support/wait_until.h"
 #include "views/image/preview/image_preview_page.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -28,15 +28,6 @@ QByteArray png(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 ImagePreviewPage *openPage(const ImagePreviewBean &bean)

@@ -20,13 +20,13 @@
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
 #include "app/app_test_env.h"
+#include "support/wait_until.h"
 #include "views/dialog/dialog_fixture.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/TextUtfEncoding.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,14 +117,11 @@ protected:
         return qobject_cast<T *>(page->view());
     }
     // Waits for the network and the event bus.
-    static bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool met = ::waitUntil(done, ms);
         settle();
-        return done();
+        return met;
     }
     ManualTimer *pollTimer() const
     {

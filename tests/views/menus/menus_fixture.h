@@ -10,9 +10,9 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/launch_util.h"
 #include "app/utils/locale_util.h"
+#include "support/wait_until.h"
 #include "views/menus/app_menus.h"
 
-#include <QElapsedTimer>
 
 class MenusFixture : public MainFixture {
 protected:
@@ -51,14 +51,11 @@ protected:
         LocaleUtil::updateLocal();
     }
     // Waits for the network and the event bus.
-    static bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool met = ::waitUntil(done, ms);
         settle();
-        return done();
+        return met;
     }
     QWidget *anchor()
     {

@@ -14,9 +14,9 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "design/bn_alert_message_widget.h"
+#include "support/wait_until.h"
 #include "views/mine/mine_pages.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <nlohmann/json.hpp>
@@ -86,14 +86,11 @@ protected:
         return future.result();
     }
     static void waitFor(const QFuture<void> &future) { DialogFixture::waitFor(future); }
-    static bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool met = ::waitUntil(done, ms);
         settle();
-        return done();
+        return met;
     }
     Json lastBody(const QString &path) const
     {

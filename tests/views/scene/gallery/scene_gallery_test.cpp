@@ -9,6 +9,7 @@
 #include "app/utils/app_util.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_number_pagination.h"
+#include "support/wait_until.h"
 #include "views/scene/gallery/scene_category_page.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page.h"
@@ -114,8 +115,7 @@ protected:
     }
     void waitUntil(const std::function<bool()> &done)
     {
-        for (int turn = 0; turn < 500 && !done(); ++turn)
-            QTest::qWait(5);
+        ::waitUntil(done);
         settle();
     }
     void waitForRequests(qsizetype count)

@@ -11,6 +11,7 @@
 #include "app/utils/user_util.h"
 #include "design/bn_empty_page.h"
 #include "design/bn_number_pagination.h"
+#include "support/wait_until.h"
 #include "views/scene/scene_empty_login_page.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/template/net/template_net_list_widget.h"
@@ -87,9 +88,7 @@ protected:
     qsizetype asked() const { return server.requests(QString::fromLatin1(TemplateNetPageUtil::path)).size(); }
     void waitUntil(const std::function<bool()> &done)
     {
-        for (int turn = 0; turn < 500 && !done(); ++turn) {
-            QTest::qWait(5);
-        }
+        ::waitUntil(done);
         settle();
     }
 

@@ -9,11 +9,12 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "design/bn_empty_page.h"
+#include "support/wait_until.h"
+#include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
+#include "views/template/record/template_date_range_box.h"
 #include "views/template/record/template_grid_check_cell.h"
 #include "views/template/record/template_list_check_cell.h"
-#include "views/home/index/home_panes.h"
-#include "views/template/record/template_date_range_box.h"
 #include "views/template/record/template_record_page.h"
 #include "views/template/record/template_record_top_bar.h"
 #include "views/template/record/template_record_util.h"
@@ -96,8 +97,7 @@ protected:
     }
     void waitUntil(const std::function<bool()> &done)
     {
-        for (int turn = 0; turn < 500 && !done(); ++turn)
-            QTest::qWait(5);
+        ::waitUntil(done);
         settle();
     }
     void confirm()

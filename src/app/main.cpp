@@ -26,6 +26,7 @@
 #include "views/template/new_template/new_template_page.h"
 #include "views/template/open/template_open_page.h"
 #include "views/template/record/template_record_page.h"
+#include "views/template/scene/setting/scan_setting_dialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
     TemplateOpenPage::installPage();
     MinePages::install();
     TemplateOpenNetPage::install();
+    ScanSettingDialog::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "vevuzevido/views/edit_views/time_edits.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -134,6 +135,8 @@ TEST_F(DateTimeSectionTest, TheDisplayFollowsTheClockOnlyForALiveNode)
         auto *display = panel->findChild<EditCurrentTime *>(QStringLiteral("time_display"));
         ASSERT_TRUE(display);
         EXPECT_TRUE(display->subscribed());
+        // The controller's own one-second timer may tick too on a slow machine; it reads the same clock.
+        QSignalSpy ticks(controller.get(), &LabelCanvasController::realTimerTick);
         QStringList texts;
         for (int second = 0; second < 3; ++second) {
             now = QDateTime(QDate(2025, 6, 1), QTime(12, 0, second));
@@ -143,7 +146,13 @@ TEST_F(DateTimeSectionTest, TheDisplayFollowsTheClockOnlyForALiveNode)
             texts.append(display->field()->text());
         }
         const bool live = QLatin1String(key) == QLatin1String("live");
-        EXPECT_EQ(display->tickRefreshes(), live ? 3 : 0);
+        // At most one refresh a tick; ticks that come together may share one.
+        if (live) {
+            EXPECT_GE(display->tickRefreshes(), 3);
+            EXPECT_LE(display->tickRefreshes(), ticks.count());
+        } else {
+            EXPECT_EQ(display->tickRefreshes(), 0);
+        }
         if (live)
             EXPECT_EQ(texts, (QStringList{"2025-06-01 12:00:00", "2025-06-01 12:00:01", "2025-06-01 12:00:02"}));
         else

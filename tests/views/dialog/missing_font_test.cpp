@@ -7,6 +7,7 @@
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_title_bar.h"
+#include "support/served_object.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/missing_font_dialog.h"
 #include "views/dialog/missing_font_logic.h"
@@ -38,16 +39,6 @@ protected:
         QDir().mkpath(CacheHelper::fontsPath());
     }
 
-    // Serves bytes under /oss/<path> and answers the font's download address.
-    QString serve(const QString &path, const QByteArray &bytes)
-    {
-        const QString file = QDir(server.dataDir()).filePath(QStringLiteral("objects/") + path);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return server.origin() + QStringLiteral("/oss/") + path;
-    }
     static LvFontFamily font(const QString &name, const QString &address)
     {
         return LvFontFamily(name, name, QUrl(address).fileName(), address);
@@ -99,9 +90,9 @@ TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)
 {
     const QByteArray bytes = fixtureFont();
     ASSERT_FALSE(bytes.isEmpty());
-    const QList<LvFontFamily> fonts = {font("Alpha", serve("fonts/alpha.ttf", bytes)),
-                                       font("Beta", serve("fonts/beta.ttf", bytes)),
-                                       font("Gamma", serve("fonts/gamma.ttf", bytes))};
+    const QList<LvFontFamily> fonts = {font("Alpha", serveObject(server, "fonts/alpha.ttf", bytes)),
+                                       font("Beta", serveObject(server, "fonts/beta.ttf", bytes)),
+                                       font("Gamma", serveObject(server, "fonts/gamma.ttf", bytes))};
     // A downloaded file counts as a font of the group that names it.
     nlohmann::ordered_json group{{"locale", "en_US"}, {"fonts", nlohmann::ordered_json::array()}};
     for (const LvFontFamily &entry : fonts)
@@ -128,9 +119,10 @@ TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)
 TEST_F(MissingFontTest, AFailedFontIsToastedAndCountedInTheSummary)
 {
     const QByteArray bytes = fixtureFont();
-    const QString broken = serve("fonts/broken.ttf", bytes);
+    const QString broken = serveObject(server, "fonts/broken.ttf", bytes);
     server.script("/oss/fonts/broken.ttf", {500, {}, {}, {}, 0, false});
-    auto answer = openAndDownload({font("Broken", broken), font("Fine", serve("fonts/fine.ttf", bytes))});
+    auto answer =
+        openAndDownload({font("Broken", broken), font("Fine", serveObject(server, "fonts/fine.ttf", bytes))});
     waitFor(answer);
     ASSERT_TRUE(answer.isFinished());
     EXPECT_EQ(answer.result(), MissingFontDialogResult::download_done);
@@ -146,9 +138,9 @@ TEST_F(MissingFontTest, CancelDuringTheSecondStopsEverything)
 {
     const QByteArray bytes = fixtureFont();
     server.script("/oss/fonts/slow.ttf", {0, {}, {}, {}, 5000, false});
-    auto answer = openAndDownload({font("First", serve("fonts/first.ttf", bytes)),
-                                   font("Slow", serve("fonts/slow.ttf", bytes)),
-                                   font("Third", serve("fonts/third.ttf", bytes))});
+    auto answer = openAndDownload({font("First", serveObject(server, "fonts/first.ttf", bytes)),
+                                   font("Slow", serveObject(server, "fonts/slow.ttf", bytes)),
+                                   font("Third", serveObject(server, "fonts/third.ttf", bytes))});
     MissingFontLogic *logic = dialog->logic();
     // The first download can take seconds on a busy machine; the slow one then stays current for five.
     for (int i = 0; i < 1500 && !(logic->state().current && logic->state().current->name == "Slow"); ++i)
@@ -172,7 +164,8 @@ TEST_F(MissingFontTest, CancelDuringTheSecondStopsEverything)
 TEST_F(MissingFontTest, AddressesSharingTheirLastSegmentWriteOneFile)
 {
     const QByteArray bytes = fixtureFont();
-    auto answer = openAndDownload({font("One", serve("a/same.ttf", bytes)), font("Two", serve("b/same.ttf", bytes))});
+    auto answer = openAndDownload(
+        {font("One", serveObject(server, "a/same.ttf", bytes)), font("Two", serveObject(server, "b/same.ttf", bytes))});
     waitFor(answer);
     EXPECT_EQ(answer.result(), MissingFontDialogResult::download_done);
     EXPECT_EQ(QDir(CacheHelper::fontsPath()).entryList(QDir::Files), QStringList{"same.ttf"});
@@ -183,7 +176,7 @@ TEST_F(MissingFontTest, AddressWithoutAPlainFileNameCountsAsFailed)
     const QByteArray bytes = fixtureFont();
     const QString escaping = server.origin() + "/oss/fonts/..%2Fx.ttf";
     auto answer = openAndDownload({font("Escape", escaping), font("Bare", server.origin() + "/oss/fonts/"),
-                                   font("Fine", serve("fonts/fine.ttf", bytes))});
+                                   font("Fine", serveObject(server, "fonts/fine.ttf", bytes))});
     waitFor(answer);
     EXPECT_EQ(answer.result(), MissingFontDialogResult::download_done);
     EXPECT_EQ(toasts.value(0), "Escape " + en("failure_download"));

@@ -10,6 +10,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
+#include "support/served_object.h"
 #include "views/template/new_template/button_delegate.h"
 
 #include <QBuffer>
@@ -110,15 +111,6 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    QString serve(const QString &path, const QByteArray &bytes)
-    {
-        const QString file = QDir(server.dataDir()).filePath(QStringLiteral("objects/") + path);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return server.origin() + QStringLiteral("/oss/") + path;
-    }
 
     struct Saved {
         QList<FontGroupBean> groups;
@@ -165,7 +157,7 @@ TEST_F(FontShapeHooks, EntryPictureFollowsChosenDownloadedNotDownloaded)
         return bytes;
     }();
     for (const char *name : {"normal", "downloaded", "chosen"})
-        serve(QStringLiteral("covers/%1.png").arg(QLatin1String(name)), cover);
+        serveObject(server, QStringLiteral("covers/%1.png").arg(QLatin1String(name)), cover);
     const QString covers = server.origin() + QStringLiteral("/oss/covers");
     ButtonDelegate &buttons = delegate();
     MivoraController &controller = pages.back()->state().controller();
@@ -216,7 +208,7 @@ TEST_F(FontShapeHooks, DownloadReportsFailOrDoneAndLeavesOnlyWholeFiles)
 {
     const QByteArray bytes = fixtureFont();
     ASSERT_FALSE(bytes.isEmpty());
-    const QString good = serve(QStringLiteral("fonts/lycian.ttf"), bytes);
+    const QString good = serveObject(server, QStringLiteral("fonts/lycian.ttf"), bytes);
     const QString missing = server.origin() + QStringLiteral("/oss/fonts/missing.ttf");
     AppUtil::font_groups = {group("en_US", Json::array({fontJson("Lycian", good), fontJson("Missing", missing)}))};
     ButtonDelegate &buttons = delegate();

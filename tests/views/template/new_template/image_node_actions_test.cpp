@@ -1,0 +1,284 @@
+// The image element's actions in an editor tab: a new image from a file, the print effect and its value,
+// replacing, cropping, the one-click cut-out and adding the picture to the user's materials.
+#include "material_fixture.h"
+
+#include "app/generated/app_translation.h"
+#include "ostrel/lv_image.h"
+#include "views/home/pdf/pdf_image_util.h"
+#include "views/template/new_template/node_delegate.h"
+#include "vevuzevido/views/nodes/mv_image_node.h"
+
+namespace {
+
+class ImageNodeActions : public MaterialFixture {
+protected:
+    void SetUp() override
+    {
+        MaterialFixture::SetUp();
+        TemplateBean label;
+        label.title = QStringLiteral("Photo");
+        label.width = 60;
+        label.height = 40;
+        NewTemplatePage &page = open(label);
+        delegate = page.state().nodeDelegate.get();
+        controller = &page.state().controller();
+        waitFor(delegate->loadData());
+    }
+
+    // An image node on the label showing the picture, with its black-and-white effect at 201.
+    std::shared_ptr<MvImageNode> place(const QByteArray &picture, QSizeF size = {60, 30})
+    {
+        ImageNodeArgs image;
+        image.content = base64(picture);
+        image.effectContent = base64(PdfImageUtil::threshold(picture, 201).value_or(QByteArray()));
+        auto node = std::make_shared<MvImageNode>(image, size, LabelNodeArgs{});
+        controller->add(node);
+        controller->addChangeStack();
+        notified = 0;
+        node->addListener([this] { ++notified; });
+        QObject::connect(controller, &InfiniteCanvasController::changed, controller, [this] { ++notified; });
+        return node;
+    }
+    // What the node shows and keeps, to tell whether an action changed anything.
+    static QStringList look(const MvImageNode &node)
+    {
+        return {node.content,
+                node.clipContent().value_or("-"),
+                node.effectContent().value_or("-"),
+                QString::number(node.effectValue),
+                QString::number(int(node.effectType)),
+                node.isRemoveWhite ? "white removed" : "white kept",
+                node.materialLink.value_or("-"),
+                QStringLiteral("%1x%2").arg(node.realSize().width()).arg(node.realSize().height())};
+    }
+    static QString base64(const QByteArray &bytes) { return QString::fromLatin1(bytes.toBase64()); }
+    static QByteArray bytesOf(const std::optional<QString> &base64)
+    {
+        return base64 ? LvImage::decodeBase64(base64->toLatin1()).value_or(QByteArray()) : QByteArray();
+    }
+    static QSize sizeOf(const std::optional<QString> &base64) { return QImage::fromData(bytesOf(base64)).size(); }
+    size_t undoSteps() const { return controller->nodesStack.undoCount(); }
+    void finish() { waitFor(delegate->lastImageAction()); }
+
+    NodeDelegate *delegate = nullptr;
+    MivoraController *controller = nullptr;
+    int notified = 0;
+};
+
+TEST_F(ImageNodeActions, APickedPictureBecomesAPendingImageFittedIntoHalfTheLabel)
+{
+    ASSERT_EQ(controller->canvasSize, QSizeF(180, 120));
+    picked = ramp(400, 200);
+    const std::optional<WillNewNodeInfo> info =
+        waitForResult(delegate->onPressedNewNodeBar(NodeCode::image, *controller));
+    ASSERT_TRUE(info && info->image);
+    EXPECT_EQ(info->code, NodeCode::image);
+    const WillNewImage &image = *info->image;
+    EXPECT_EQ(image.nodeSize, QSizeF(60, 30));
+    EXPECT_EQ(image.nodeImageType, NodeImageType::binary);
+    EXPECT_EQ(image.imageData, base64(*picked));
+    EXPECT_EQ(image.effectType, NodeImageEffectType::blackAndWhite);
+    EXPECT_EQ(image.effectValue, 201);
+    EXPECT_EQ(image.fileName, "picked.png");
+    EXPECT_TRUE(image.filePath.endsWith("/picked.png"));
+    EXPECT_EQ(bytesOf(image.processedImageData), PdfImageUtil::threshold(*picked, 201));
+
+    // A small picture is enlarged to the box as well.
+    picked = ramp(10, 40);
+    EXPECT_EQ(waitForResult(delegate->onPressedNewNodeBar(NodeCode::image, *controller))->image->nodeSize,
+              QSizeF(15, 60));
+    // Other kinds of node, and a cancelled picker, prepare nothing.
+    EXPECT_FALSE(waitForResult(delegate->onPressedNewNodeBar(NodeCode::text, *controller)).has_value());
+    picked.reset();
+    EXPECT_FALSE(waitForResult(delegate->onPressedNewNodeBar(NodeCode::image, *controller)).has_value());
+}
+
+TEST_F(ImageNodeActions, TheEffectValueChangesOnlyOnReleaseAtAnotherValue)
+{
+    const QByteArray picture = ramp(100, 50);
+    const auto node = place(picture);
+    const QStringList before = look(*node);
+    const size_t steps = undoSteps();
+    struct Move {
+        bool released;
+        double value;
+    };
+    for (const Move move : {Move{false, 120}, Move{false, 60}, Move{true, 201}}) {
+        delegate->imageEffectValueChange(*controller, *node, move.released, move.value);
+        finish();
+        EXPECT_EQ(look(*node), before) << move.released << " " << move.value;
+    }
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(undoSteps(), steps);
+
+    node->isRemoveWhite = true;
+    delegate->imageEffectValueChange(*controller, *node, true, 120);
+    finish();
+    EXPECT_EQ(node->effectValue, 120);
+    EXPECT_EQ(bytesOf(node->effectContent()), PdfImageUtil::threshold(picture, 120));
+    EXPECT_FALSE(node->isRemoveWhite);
+    EXPECT_GT(notified, 0);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
+TEST_F(ImageNodeActions, ATypeChangeAfterACutoutWorksFromTheCroppedPictureAndKeepsWhite)
+{
+    const auto node = place(ramp(100, 50));
+    const QByteArray cropped = ramp(40, 20);
+    node->setClipContent(base64(cropped));
+    node->setEffectContent(base64(PdfImageUtil::threshold(cropped, 201).value_or(QByteArray())));
+    node->materialLink = QStringLiteral("https://cdn.example/m.png");
+    const size_t steps = undoSteps();
+
+    delegate->imageOneClickCutout(*controller, *node);
+    finish();
+    EXPECT_TRUE(node->isRemoveWhite);
+    EXPECT_FALSE(node->materialLink.has_value());
+    const QImage cutout = QImage::fromData(bytesOf(node->effectContent()));
+    ASSERT_EQ(cutout.size(), QSize(40, 20)) << "cut from the effect picture of the cropped one";
+    EXPECT_LT(qAlpha(cutout.pixel(39, 10)), 16);
+    EXPECT_EQ(undoSteps(), steps + 1);
+
+    node->effectType = NodeImageEffectType::jitter;
+    EXPECT_TRUE(waitForResult(delegate->imageEffectTypeChange(*controller, *node)));
+    EXPECT_FALSE(node->isRemoveWhite);
+    EXPECT_EQ(bytesOf(node->effectContent()), PdfImageUtil::atkinson(cropped));
+    EXPECT_EQ(undoSteps(), steps + 2);
+
+    // Without a crop the loaded picture is used.
+    node->setClipContent(std::nullopt);
+    node->effectType = NodeImageEffectType::blackAndWhite;
+    EXPECT_TRUE(waitForResult(delegate->imageEffectTypeChange(*controller, *node)));
+    EXPECT_EQ(sizeOf(node->effectContent()), QSize(100, 50));
+
+    // A type without a picture of its own yields nothing and changes nothing.
+    const QStringList before = look(*node);
+    const int notices = notified;
+    node->effectType = NodeImageEffectType::original;
+    EXPECT_FALSE(waitForResult(delegate->imageEffectTypeChange(*controller, *node)));
+    node->effectType = NodeImageEffectType::blackAndWhite;
+    EXPECT_EQ(look(*node), before);
+    EXPECT_EQ(notified, notices);
+}
+
+TEST_F(ImageNodeActions, ReplacingThePictureClearsCropAndMaterialLink)
+{
+    const auto node = place(ramp(100, 50));
+    node->setClipContent(base64(ramp(40, 20)));
+    node->materialLink = QStringLiteral("https://cdn.example/m.png");
+    node->isRemoveWhite = true;
+    const size_t steps = undoSteps();
+
+    picked = ramp(300, 300);
+    delegate->imageReplaceDataSource(*controller, *node);
+    finish();
+    EXPECT_EQ(node->content, base64(*picked));
+    EXPECT_FALSE(node->clipContent().has_value());
+    EXPECT_FALSE(node->materialLink.has_value());
+    EXPECT_FALSE(node->isRemoveWhite);
+    EXPECT_TRUE(node->binaryPath && node->binaryPath->endsWith("/picked.png"));
+    EXPECT_EQ(bytesOf(node->effectContent()), PdfImageUtil::threshold(*picked, 201));
+    EXPECT_EQ(node->realSize(), QSizeF(30, 30));
+    EXPECT_EQ(undoSteps(), steps + 1);
+
+    // Nothing picked, a file that is no picture, or an effect that yields nothing: the node stays.
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> file;
+        NodeImageEffectType type;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", std::nullopt, NodeImageEffectType::blackAndWhite},
+        {"no picture", QByteArray("plain text"), NodeImageEffectType::blackAndWhite},
+        {"original effect", ramp(20, 20), NodeImageEffectType::original},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        node->effectType = c.type;
+        const QStringList before = look(*node);
+        picked = c.file;
+        delegate->imageReplaceDataSource(*controller, *node);
+        finish();
+        EXPECT_EQ(look(*node), before);
+        EXPECT_EQ(undoSteps(), steps + 1);
+    }
+}
+
+TEST_F(ImageNodeActions, CroppingTakesTheEditorsPictureAndFitsTheNode)
+{
+    const QByteArray picture = ramp(100, 50);
+    const auto node = place(picture);
+    node->materialLink = QStringLiteral("https://cdn.example/m.png");
+    const size_t steps = undoSteps();
+
+    editorAnswer.reset();
+    const QStringList before = look(*node);
+    delegate->imageCrop(*controller, *node);
+    finish();
+    EXPECT_EQ(look(*node), before) << "closing the editor changes nothing";
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited.at(0).data, picture);
+    EXPECT_EQ(edited.at(0).type, ImageEditBean::kRectangle);
+
+    editorAnswer = ramp(50, 50);
+    delegate->imageCrop(*controller, *node);
+    finish();
+    EXPECT_EQ(node->clipContent(), base64(*editorAnswer));
+    EXPECT_EQ(bytesOf(node->effectContent()), PdfImageUtil::threshold(*editorAnswer, 201));
+    EXPECT_EQ(node->content, base64(picture)) << "the loaded picture is kept";
+    EXPECT_FALSE(node->materialLink.has_value());
+    EXPECT_EQ(node->realSize(), QSizeF(30, 30));
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
+TEST_F(ImageNodeActions, AddingTwiceUploadsOnceAndATabListsTheMaterialOnlyWithoutThatId)
+{
+    signIn();
+    storeMaterials({"m1"});
+    waitFor(delegate->loadData());
+    // The server answers every registration with the same material.
+    server.route("POST", "/api/v1/artifacts/modify", [](ApiServer &, const ApiRequest &request) {
+        const ApiRequest::Json body = request.json();
+        return ApiReply::ok({{"id", "m9"}, {"name", body.value("name", "")}, {"type", "USER_MATERIAL"},
+                             {"groupId", ""}, {"link", body.value("link", "")}, {"icons", ApiRequest::Json::array()}});
+    });
+    const auto node = place(ramp(600, 300));
+    for (int round = 0; round < 2; ++round) {
+        toasts.clear();
+        delegate->imageAddToMaterial(*node);
+        finish();
+        EXPECT_EQ(toasts, QStringList({en("dialog_material_add_success")}));
+    }
+    EXPECT_EQ(server.requests("/api/v1/oss/presigned").size(), 1);
+    const auto registered = server.requests("/api/v1/artifacts/modify");
+    ASSERT_EQ(registered.size(), 2);
+    const Json first = Json::parse(registered.at(0).body.toStdString());
+    const Json second = Json::parse(registered.at(1).body.toStdString());
+    EXPECT_EQ(first.at("link"), second.at("link"));
+    EXPECT_EQ(first.at("type"), "USER_MATERIAL");
+    ASSERT_TRUE(node->materialLink.has_value());
+    EXPECT_EQ(node->materialLink->toStdString(), first.at("link").get<std::string>());
+    const QImage uploaded = QImage::fromData(servedObject(server, *node->materialLink));
+    EXPECT_EQ(uploaded.size(), QSize(300, 150));
+    EXPECT_EQ(ids(NodeDelegate::findGroup(delegate->materialGroups, "-10")->icons), QStringList({"-101", "m9", "m1"}));
+
+    // A failed registration leaves the node and the group alone.
+    server.script("/api/v1/artifacts/modify", {0, 3, "FAILED", "failed", 0, false});
+    node->materialLink.reset();
+    toasts.clear();
+    delegate->imageAddToMaterial(*node);
+    finish();
+    EXPECT_FALSE(node->materialLink.has_value());
+    EXPECT_FALSE(toasts.contains(en("dialog_material_add_success")));
+    EXPECT_EQ(ids(NodeDelegate::findGroup(delegate->materialGroups, "-10")->icons), QStringList({"-101", "m9", "m1"}));
+}
+
+TEST_F(ImageNodeActions, TheSuccessToastHasATextInEveryLanguageTable)
+{
+    for (const AppTranslationTable &table : AppTranslation::translations()) {
+        SCOPED_TRACE(table.code.toStdString());
+        EXPECT_FALSE(table.texts.value("dialog_material_add_success").trimmed().isEmpty());
+    }
+}
+
+} // namespace

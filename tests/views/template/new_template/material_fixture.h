@@ -1,0 +1,180 @@
+// An editor-tab fixture with the local API server, a signed-in user's materials, a scripted file picker and
+// a scripted crop editor.
+#pragma once
+
+#include "new_template_fixture.h"
+
+#include "api_server/api_server.h"
+#include "app/bean/login_bean.h"
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/utils/app_util.h"
+#include "app/utils/pick_util.h"
+#include "app/utils/user_util.h"
+#include "design/bn_button.h"
+#include "design/bn_dialog_action_bar.h"
+#include "support/served_object.h"
+#include "support/wait_until.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/image/edit/image_edit_bean.h"
+#include "views/image/edit/image_edit_info.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+class MaterialFixture : public NewTemplateFixture {
+protected:
+    using Json = nlohmann::ordered_json;
+
+    void SetUp() override
+    {
+        NewTemplateFixture::SetUp();
+        // The catalogues count as loaded, so a tab copies what the test sets.
+        saved = {AppUtil::template_icons, AppUtil::template_symbols, AppUtil::loaded};
+        AppUtil::loaded.icons = AppUtil::loaded.symbols = true;
+        AppUtil::template_icons.clear();
+        AppUtil::template_symbols.clear();
+        CacheUtil::removeUsedMaterialIcon();
+        CacheUtil::removeUsedTemplateSymbols();
+        ASSERT_TRUE(server.start());
+        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+        netClient().configNet();
+        PickUtil::setChooser([this](const PickUtil::PickRequest &) -> std::optional<QString> {
+            if (!picked)
+                return std::nullopt;
+            QFile file(pickDir.filePath(QStringLiteral("picked.png")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(*picked) != picked->size())
+                return std::nullopt;
+            return file.fileName();
+        });
+        // The crop editor answers at once with what the test set: edited bytes, or a close without an answer.
+        dialogPages().imageEdit = [this](const QVariant &record) -> QWidget * {
+            edited << record.value<ImageEditBean>();
+            QTimer::singleShot(0, [answer = editorAnswer] {
+                if (!answer) {
+                    dismissImageEditDialog();
+                    return;
+                }
+                ImageEditInfo info;
+                info.data = *answer;
+                dismissImageEditDialog(QVariant::fromValue(info));
+            });
+            return new QLabel(QStringLiteral("crop editor"));
+        };
+    }
+    void TearDown() override
+    {
+        dialogPages().imageEdit = {};
+        PickUtil::setChooser({});
+        pages.clear();
+        waitFor(UserUtil::signOut());
+        qunsetenv(NetHost::developmentVariable);
+        netClient().configNet();
+        AppUtil::template_icons = saved.icons;
+        AppUtil::template_symbols = saved.symbols;
+        AppUtil::loaded = saved.flags;
+        CacheUtil::removeUsedMaterialIcon();
+        CacheUtil::removeUsedTemplateSymbols();
+        NewTemplateFixture::TearDown();
+    }
+
+    void signIn(const QString &userId = QStringLiteral("u1"))
+    {
+        const Json record = {{"id", userId.toStdString()}, {"profile", {{"nickname", userId.toStdString()}}}};
+        server.addUser(userId, record);
+        const Json answer = {{"token", server.issueToken(userId).toStdString()}, {"user", record}};
+        waitFor(UserUtil::dealLoginData(LoginBean::fromJson(answer)));
+    }
+
+    // Materials the server already holds for the user, newest first as it lists them.
+    QList<IconBean> storeMaterials(const QStringList &ids, const QString &userId = QStringLiteral("u1"))
+    {
+        Json list = Json::array();
+        QList<IconBean> members;
+        for (const QString &id : ids) {
+            const QString link = serveObject(server, "materials/" + id + ".png", ramp(40, 40));
+            const Json artifact = {{"id", id.toStdString()},
+                                   {"name", (id + QStringLiteral(".png")).toStdString()},
+                                   {"type", "USER_MATERIAL"},
+                                   {"groupId", ""},
+                                   {"link", link.toStdString()},
+                                   {"icons", Json::array()}};
+            list.push_back(artifact);
+            members << IconBean::fromArtifactsJson(artifact);
+        }
+        server.setDocument(QStringLiteral("artifacts:") + userId, list);
+        return members;
+    }
+    QStringList storedIds(const QString &userId = QStringLiteral("u1")) const
+    {
+        QStringList ids;
+        const Json stored = server.document(QStringLiteral("artifacts:") + userId).value_or(Json::array());
+        for (const Json &artifact : stored)
+            ids << QString::fromStdString(artifact.value("id", ""));
+        return ids;
+    }
+
+    // Answers the alert on top.
+    void press(BNDialogButtonType button)
+    {
+        auto *shown = top<BNAlertDialog>();
+        ASSERT_NE(shown, nullptr);
+        click(button == BNDialogButtonType::negative ? shown->actionBar()->negativeButton()
+                                                     : shown->actionBar()->positiveButton());
+    }
+
+    static IconBean addTile()
+    {
+        IconBean tile;
+        tile.id = QStringLiteral("-101");
+        return tile;
+    }
+    static QStringList ids(const QList<IconBean> &members)
+    {
+        QStringList found;
+        for (const IconBean &member : members)
+            found << member.id;
+        return found;
+    }
+
+    // A PNG of that size: a grey ramp from black at the left to white at the right.
+    static QByteArray ramp(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int x = 0; x < width; ++x) {
+            const int grey = width > 1 ? x * 255 / (width - 1) : 0;
+            for (int y = 0; y < height; ++y)
+                image.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    template <class T>
+    static T waitForResult(const QFuture<T> &future)
+    {
+        waitFor(future);
+        return future.result();
+    }
+
+    struct Saved {
+        QList<IconBean> icons;
+        QList<IconBean> symbols;
+        CatalogueFlags flags;
+    } saved;
+    QTemporaryDir serverDir;
+    ApiServer server{serverDir.path()};
+    QTemporaryDir pickDir;
+    // What the file picker picks; none cancels it.
+    std::optional<QByteArray> picked;
+    // What the crop editor answers with; none closes it without an answer.
+    std::optional<QByteArray> editorAnswer;
+    QList<ImageEditBean> edited;
+};

@@ -27,6 +27,7 @@
 #include "views/template/open/template_open_page.h"
 #include "views/template/record/template_record_page.h"
 #include "views/template/scene/setting/scan_setting_dialog.h"
+#include "views/template/upload/template_upload_page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     MinePages::install();
     TemplateOpenNetPage::install();
     ScanSettingDialog::installPage();
+    TemplateUploadPage::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -76,10 +76,14 @@ BNButton *optionBox(const QString &name, const std::function<void(QWidget *)> &o
     return box;
 }
 
+// The old widgets may hold the chip or option whose tap led here, so they go once its event is over.
 void clear(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
 }

@@ -89,7 +89,12 @@ void ScanVariableWidget::rebuild()
     if (text_->text() != rowText(bean))
         text_->setText(rowText(bean));
 
-    delete check_;
+    // The old box may be the one whose tap led here, so it goes once its event is over.
+    if (check_) {
+        row_->removeWidget(check_);
+        check_->hide();
+        check_->deleteLater();
+    }
     check_ = template_cell_parts::checkBox(bean.scanInput, kCheckSide, [this] { util_->onItemSelected(index_); });
     row_->insertWidget(0, check_);
 

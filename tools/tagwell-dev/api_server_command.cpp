@@ -6,11 +6,14 @@
 
 #include <QCoreApplication>
 
+#include <nlohmann/json.hpp>
+
 namespace api_server_dev {
 
 constexpr const char *kUsage =
-    "usage: tagwell-dev api-server --data DIR [--port N]\n"
+    "usage: tagwell-dev api-server --data DIR [--port N] [--publisher ACCOUNT]...\n"
     "  Answers the product's API on 127.0.0.1 (port N, a free one when 0 or absent) until stopped.\n"
+    "  Each ACCOUNT (the name it signs in with) gets the right to publish templates into the gallery.\n"
     "  DIR holds api.db (the table requests records every request) and the stored objects.\n"
     "  Prints the origin to point TAGWELL_API at.\n";
 
@@ -18,12 +21,15 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString dataDir;
     int port = 0;
+    QStringList publishers;
     for (qsizetype at = 0; at + 1 < args.size(); at += 2) {
         bool ok = true;
         if (args[at] == QLatin1String("--data"))
             dataDir = args[at + 1];
         else if (args[at] == QLatin1String("--port"))
             port = args[at + 1].toInt(&ok);
+        else if (args[at] == QLatin1String("--publisher"))
+            publishers << args[at + 1];
         else
             ok = false;
         if (!ok || port < 0 || port > 65535)
@@ -35,6 +41,14 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!server.start(quint16(port))) {
         err << "tagwell-dev api-server: cannot listen on port " << port << '\n';
         return 1;
+    }
+    for (const QString &account : publishers) {
+        const std::string name = account.toStdString();
+        ApiServer::Json record = server.user(account).value_or(
+            ApiServer::Json{{"name", name}, {"profile", {{"nickname", name}, {"new_user_flag", false}}}});
+        record["access"] = {{"backend", ApiServer::Json::array({{{"path", "/api/v1/template/publish"}}})},
+                            {"frontend", ApiServer::Json::array()}};
+        server.addUser(account, record);
     }
     out << server.origin() << Qt::endl;
     return QCoreApplication::exec();

@@ -31,12 +31,11 @@ constexpr int kPadding = 20;
 constexpr int kFieldHeight = 36;
 constexpr int kActionGap = 12;
 constexpr QRgb kHeaderGrey = 0xFF666666;
-constexpr QRgb kBoxGrey = 0xFFF3F4F5;
 
 QLabel *header(const char *key)
 {
     auto *label = new QLabel(scene_style::text(QString::fromLatin1(key)));
-    label->setStyleSheet(QStringLiteral("color: #%1; font-size: 12px;").arg(kHeaderGrey & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(QColor::fromRgba(kHeaderGrey).name()));
     return label;
 }
 
@@ -45,8 +44,8 @@ QLabel *readOnlyBox(const QString &text)
     auto *box = new QLabel(text);
     box->setFixedHeight(kFieldHeight);
     box->setContentsMargins(10, 0, 10, 0);
-    box->setStyleSheet(QStringLiteral("background: #%1; border-radius: 4px; color: #333333;")
-                           .arg(kBoxGrey & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; color: %2;")
+                           .arg(QColor::fromRgba(scene_style::kLightGrey).name(), QColor::fromRgba(scene_style::kTextDark).name()));
     return box;
 }
 
@@ -115,8 +114,8 @@ TemplateUploadPage::TemplateUploadPage(const TemplateBean &templateBean, QWidget
     auto *titleFrame = new QWidget;
     titleFrame->setObjectName(QStringLiteral("uploadTitle"));
     titleFrame->setFixedHeight(kFieldHeight);
-    titleFrame->setStyleSheet(QStringLiteral("#uploadTitle { border: 1px solid #%1; border-radius: 4px; background: white; }")
-                                  .arg(scene_style::kLine & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    titleFrame->setStyleSheet(QStringLiteral("#uploadTitle { border: 1px solid %1; border-radius: 4px; background: white; }")
+                                  .arg(QColor::fromRgba(scene_style::kLine).name()));
     auto *titleLine = new QHBoxLayout(titleFrame);
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->addWidget(title_);

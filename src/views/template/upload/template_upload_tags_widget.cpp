@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kFeatureLines = 3;
-constexpr QRgb kChipGrey = 0xFFF3F4F5;
 constexpr QRgb kChipText = 0xFF666666;
 
 } // namespace
@@ -37,7 +36,7 @@ TemplateUploadTagsWidget::TemplateUploadTagsWidget(QWidget *parent) : QWidget(pa
     label.contentPadding = QMargins(8, 6, 8, 6);
     auto *text = new BNTextField(label);
     text->setFixedHeight(3 * text->fontMetrics().lineSpacing() + 16);
-    text->setStyleSheet(QStringLiteral("background: #F3F4F5; border-radius: 4px;"));
+    text->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(QColor::fromRgba(scene_style::kLightGrey).name()));
     column->addWidget(text);
 
     auto *row = new QWidget;
@@ -52,7 +51,7 @@ TemplateUploadTagsWidget::TemplateUploadTagsWidget(QWidget *parent) : QWidget(pa
         options.height = kChipRowHeight - 4;
         options.padding = QMargins(12, 0, 12, 0);
         options.cornerRadius = 4;
-        options.fillColor = QColor::fromRgba(chosen ? scene_style::kLightBlue : kChipGrey);
+        options.fillColor = QColor::fromRgba(chosen ? scene_style::kLightBlue : scene_style::kLightGrey);
         BNTextStyle style;
         style.color = QColor::fromRgba(chosen ? scene_style::kBlue : kChipText);
         style.size = 12;

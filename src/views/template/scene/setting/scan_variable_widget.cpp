@@ -54,14 +54,15 @@ ScanVariableWidget::ScanVariableWidget(ScanSettingUtil *util, int index, QWidget
     const QString variable = bean.variableLink ? bean.variableLink->variable : QString();
     name_ = new QLabel;
     name_->setFixedWidth(kNameWidth);
-    name_->setStyleSheet(QStringLiteral("color: #%1;").arg(kNameGrey & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    name_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kNameGrey).name()));
     name_->setText(twoLines(variable, name_->fontMetrics(), kNameWidth));
     name_->setToolTip(variable);
 
     scanBox_ = new QLabel(scene_style::text(QStringLiteral("dialog_scan_fill")));
     scanBox_->setAlignment(Qt::AlignCenter);
     scanBox_->setFixedHeight(kBoxHeight);
-    scanBox_->setStyleSheet(QStringLiteral("background: #F3F4F5; color: #999999; border-radius: 4px;"));
+    scanBox_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px;")
+                                .arg(QColor::fromRgba(scene_style::kLightGrey).name(), QColor::fromRgba(scene_style::kTextGrey).name()));
 
     fieldFrame_ = new QWidget;
     fieldFrame_->setObjectName(QStringLiteral("scanField"));

@@ -22,7 +22,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-IconBean namedGroup(const char *groupId, const QList<IconBean> &members)
+// A recently used group, named in the language of the moment it is made.
+IconBean usedGroup(const char *groupId, const QList<IconBean> &members)
 {
     return IconBean(members, QString::fromLatin1(groupId), {}, LocaleTextUtil::text(QStringLiteral("generic_used")));
 }
@@ -107,7 +108,7 @@ QFuture<void> NodeDelegate::loadIcons()
                                         LocaleTextUtil::text(QStringLiteral("generic_mine"))));
             const QList<IconBean> used = CacheUtil::getUsedMaterialIcons();
             if (!used.isEmpty())
-                groups.prepend(namedGroup(usedMaterialGroupId, used));
+                groups.prepend(usedGroup(usedMaterialGroupId, used));
             materialGroups = groups;
         });
 }
@@ -122,7 +123,7 @@ QFuture<void> NodeDelegate::loadSymbols()
             QList<IconBean> groups = AppUtil::template_symbols;
             const QList<IconBean> used = CacheUtil::getUsedTemplateSymbols();
             if (!used.isEmpty())
-                groups.prepend(namedGroup(usedSymbolGroupId, used));
+                groups.prepend(usedGroup(usedSymbolGroupId, used));
             symbolGroups = groups;
         });
 }
@@ -156,7 +157,7 @@ void NodeDelegate::setGroupMembers(QList<IconBean> &groups, const char *groupId,
     if (IconBean *group = findGroup(groups, QLatin1String(groupId)))
         group->icons = members;
     else if (addWhenMissing)
-        groups.prepend(namedGroup(groupId, members));
+        groups.prepend(usedGroup(groupId, members));
 }
 
 QFuture<QList<LabelMaterialGroup>> NodeDelegate::builderMaterialGroup(MivoraController &)

@@ -14,14 +14,10 @@
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
 #include "views/template/new_template/material_manager/material_manager_logic.h"
-#include "views/template/new_template/material_manager/material_manager_state.h"
 #include "views/template/new_template/new_template_state.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QBuffer>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -37,14 +33,6 @@ QString base64(const QByteArray &bytes)
 QByteArray decoded(const QString &text)
 {
     return LvImage::decodeBase64(text.toLatin1()).value_or(QByteArray());
-}
-
-QByteArray readFile(const PickedFile &picked)
-{
-    if (!picked.bytes.isEmpty())
-        return picked.bytes;
-    QFile file(picked.path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The node as the editor still holds it: an action finishing after the node was deleted or the tab closed
@@ -89,12 +77,7 @@ QFuture<void> NodeDelegate::track(QFuture<void> action)
 
 QSizeF NodeDelegate::imageToNodeSize(const QSizeF &box, const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    QSize picture = reader.size();
-    if (!picture.isValid())
-        picture = QImage::fromData(bytes).size();
+    const QSize picture = PdfImageUtil::imageSize(bytes);
     if (picture.isEmpty())
         return box;
     return LabelUtils::sizeZoom(QSizeF(picture), box, true);
@@ -127,7 +110,7 @@ QFuture<std::optional<WillNewNodeInfo>> NodeDelegate::onPressedNewNodeBar(NodeCo
     const std::optional<PickedFile> picked = PickUtil::pickImage();
     if (!picked)
         return QtFuture::makeReadyFuture(std::optional<WillNewNodeInfo>());
-    return loading(_initImageWillInfo(picked->path, readFile(*picked), controller));
+    return loading(_initImageWillInfo(picked->path, picked->bytes, controller));
 }
 
 QFuture<std::optional<WillNewNodeInfo>> NodeDelegate::_initImageWillInfo(const QString &path, const QByteArray &bytes,
@@ -196,7 +179,7 @@ void NodeDelegate::imageReplaceDataSource(MivoraController &controller, MvImageN
     if (!picked)
         return;
     const HeldNode held(controller, node);
-    const QByteArray bytes = readFile(*picked);
+    const QByteArray bytes = picked->bytes;
     const QString path = picked->path;
     track(loading(dealEffectImage(bytes, &node, node.effectType, node.effectValue))
               .then(QCoreApplication::instance(), [held, bytes, path](const Bytes &effect) {

@@ -17,10 +17,10 @@
 #include "support/wait_until.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/home/pdf/pdf_image_util.h"
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QTimer>
 
@@ -133,11 +133,12 @@ protected:
         tile.id = QStringLiteral("-101");
         return tile;
     }
-    static QStringList ids(const QList<IconBean> &members)
+    // One field of each entry, by default the id.
+    static QStringList ids(const QList<IconBean> &entries, QString IconBean::*field = &IconBean::id)
     {
         QStringList found;
-        for (const IconBean &member : members)
-            found << member.id;
+        for (const IconBean &entry : entries)
+            found << entry.*field;
         return found;
     }
 
@@ -150,11 +151,7 @@ protected:
             for (int y = 0; y < height; ++y)
                 image.setPixel(x, y, qRgb(grey, grey, grey));
         }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return PdfImageUtil::covertImage(image);
     }
 
     template <class T>

@@ -68,13 +68,7 @@ protected:
         return delegate;
     }
 
-    static QStringList groupIds(const QList<IconBean> &groups)
-    {
-        QStringList found;
-        for (const IconBean &group : groups)
-            found << group.groupId;
-        return found;
-    }
+    static QStringList groupIds(const QList<IconBean> &groups) { return ids(groups, &IconBean::groupId); }
     static QList<IconBean> members(QList<IconBean> &groups, const char *groupId)
     {
         IconBean *group = NodeDelegate::findGroup(groups, QLatin1String(groupId));

@@ -150,6 +150,11 @@ MaterialManagerDialog::MaterialManagerDialog(const QList<IconBean> &members, QWi
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_ = new QWidget;
+    // The grid stands on the dialog's white card, not on the scroll area's window colour.
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->setPalette(white);
+    grid_->setPalette(white);
     gridLayout_ = new QGridLayout(grid_);
     gridLayout_->setContentsMargins(kPadding, 0, kPadding, kPadding);
     gridLayout_->setSpacing(kSpacing);

@@ -14,8 +14,6 @@
 #include "views/image/edit/image_edit_info.h"
 #include "views/template/new_template/material_manager/material_manager_dialog.h"
 
-#include <QFile>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -35,14 +33,6 @@ QFuture<void> done()
 QFuture<bool> failed()
 {
     return QtFuture::makeReadyFuture(false);
-}
-
-QByteArray readPicked(const PickedFile &picked)
-{
-    if (!picked.bytes.isEmpty())
-        return picked.bytes;
-    QFile file(picked.path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -122,7 +112,7 @@ QFuture<void> MaterialManagerLogic::onAddMaterial()
         return done();
     ImageEditBean edit;
     edit.type = ImageEditBean::kRectangle;
-    edit.data = readPicked(*picked);
+    edit.data = picked->bytes;
     return showImageEditDialog(QVariant::fromValue(edit))
         .then(this,
               [this](const QVariant &answer) {

@@ -28,6 +28,7 @@
 #include "views/template/record/template_record_page.h"
 #include "views/template/scene/setting/scan_setting_dialog.h"
 #include "views/template/upload/template_upload_page.h"
+#include "views/template/scene/template_scene_dialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
     TemplateOpenNetPage::install();
     ScanSettingDialog::installPage();
     TemplateUploadPage::installPage();
+    TemplateSceneDialog::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

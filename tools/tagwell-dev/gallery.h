@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
+#include <QThread>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -64,6 +68,18 @@ QByteArray labelCover(const QString &text, QColor ink, QSize size);
 QWidget *inCard(QWidget *view);
 // The kit's sample texts the pictures are drawn with.
 void installSampleTexts();
+
+// Runs the event loop while `busy` holds (a list's first load, say), ten seconds at most.
+inline void waitWhile(const std::function<bool()> &busy)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::processEvents();
+    while (busy() && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+}
 
 // Picture sets of other areas, run after the kit's own in registration order.
 using GalleryPictures = void (*)(Gallery &);

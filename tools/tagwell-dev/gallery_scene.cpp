@@ -7,9 +7,7 @@
 #include "views/scene/gallery/scene_page.h"
 #include "views/scene/gallery/scene_page_util.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace gallery_scene {
 
@@ -43,13 +41,7 @@ QList<TemplateBean> samples()
 
 void waitLoaded(const ScenePageUtil *util)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QApplication::processEvents();
-    while (util->isLoading && timer.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
+    gallery_dev::waitWhile([util] { return util->isLoading; });
 }
 
 } // namespace

@@ -12,9 +12,7 @@
 #include "views/template/open/template_open_local_page.h"
 #include "views/template/open/template_open_page.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace gallery_template_lists {
 
@@ -61,13 +59,7 @@ QList<TemplateBean> samples()
 
 void waitLoaded(const TemplateLocalPageUtil *util)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QApplication::processEvents();
-    while (util->isLoading && timer.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
+    gallery_dev::waitWhile([util] { return util->isLoading; });
 }
 
 void show(TemplateLocalPageUtil *util, const QList<TemplateBean> &beans, int totalPage)

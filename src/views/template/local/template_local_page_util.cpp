@@ -86,6 +86,11 @@ QFuture<QList<TemplateBean>> TemplateLocalPageUtil::loadLocalTemplateData() cons
 {
     TemplateQuery query;
     query.title = keyword;
+    return readTemplatePage(query, page);
+}
+
+QFuture<QList<TemplateBean>> TemplateLocalPageUtil::readTemplatePage(const TemplateQuery &query, int page)
+{
     const std::optional<QList<Template>> rows =
         CacheDBUtil::appDatabase().queryTemplates(query, (page - 1) * pageSize);
     // Reading and decoding the files (covers included) is what takes time, so it runs on the worker pool,

@@ -5,6 +5,7 @@
 #include "views/template/local/template_local_page_type.h"
 
 #include "app/bean/template_bean.h"
+#include "app/utils/cache/db/app_database.h"
 #include "app/utils/event_bus.h"
 
 #include <QFuture>
@@ -39,6 +40,8 @@ public:
     QFuture<bool> loadTemplateData();
     // The page's rows from the database now, their files read on a worker.
     QFuture<QList<TemplateBean>> loadLocalTemplateData() const;
+    // One page (from 1) of the rows the query matches, read as loadLocalTemplateData reads them.
+    static QFuture<QList<TemplateBean>> readTemplatePage(const TemplateQuery &query, int page);
     QFuture<bool> loadData();
     QFuture<bool> onRefresh();
     QFuture<bool> onSearchBarRefresh();
@@ -49,7 +52,7 @@ public:
     void onCheckOne(int index);
     void onCheckAll();
     // True when the template cannot be opened: its file is unavailable (its deletion was offered).
-    QFuture<bool> checkFileError(TemplateBean bean);
+    static QFuture<bool> checkFileError(TemplateBean bean);
     void onTapScene(int index);
     // Hangs the template menu on the more button `context`.
     void onMore(QWidget *context, int index);

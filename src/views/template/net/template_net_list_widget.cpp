@@ -2,14 +2,8 @@
 
 #include "app/utils/user_util.h"
 #include "views/scene/scene_empty_login_page.h"
-#include "views/scene/scene_empty_page.h"
-#include "views/scene/scene_style.h"
 #include "views/template/net/template_net_page_util.h"
-#include "views/template/subview/sliver_cell_view.h"
 #include "views/template/subview/template_cell_args.h"
-#include "views/template/subview/template_grid_cell.h"
-#include "views/template/subview/template_list_cell.h"
-
 
 TemplateNetListWidget::TemplateNetListWidget(TemplateNetPageUtil *pageUtil, QWidget *parent)
     : TemplateListBody(parent), m_util(pageUtil)
@@ -31,29 +25,10 @@ void TemplateNetListWidget::rebuild()
         const QString text = m_util->isLoading ? QStringLiteral("refresh_header_loading")
                              : m_util->isSearch ? QStringLiteral("empty_search")
                                                 : QStringLiteral("empty_template");
-        const bool searchPicture = !m_util->isLoading && !m_util->keyword.isEmpty();
-        showEmpty(text + (searchPicture ? QStringLiteral("+search") : QString()), [text, searchPicture] {
-            SceneEmptyPageArgs args;
-            args.text = scene_style::text(text);
-            args.isSearch = searchPicture;
-            return new SceneEmptyPage(args);
-        });
+        showEmptyText(text, !m_util->isLoading && !m_util->keyword.isEmpty());
         return;
     }
-    const bool grid = m_util->isGrid;
-    showCells(grid, TemplateListCell::kHeight, int(m_util->templates.size()), [this, grid](int row, QWidget *existing) -> QWidget * {
-        const TemplateCellArgs args = cellArgs(row);
-        // A cell of the other kind, built while the view switched, is replaced.
-        auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
-                          : static_cast<TemplateCell *>(qobject_cast<TemplateListCell *>(existing));
-        if (cell) {
-            cell->setArgs(args);
-            return cell;
-        }
-        if (grid)
-            return new TemplateGridCell(args);
-        return new TemplateListCell(args);
-    });
+    showTemplateCells(m_util->isGrid, int(m_util->templates.size()), [this](int row) { return cellArgs(row); });
     showPagination(m_util->totalPage, m_util->page - 1, [util = m_util](int index) { util->onPageChange(index); },
                    m_util->pageType == TemplateNetPageType::open ? 0 : kMargin);
 }

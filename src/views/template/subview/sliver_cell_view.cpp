@@ -19,7 +19,17 @@ SliverCellView::SliverCellView(QWidget *parent) : QScrollArea(parent), m_content
 
 void SliverCellView::setGrid(const SliverGridDelegateWithFixedSize &delegate)
 {
-    m_grid = delegate;
+    setGrid([delegate](const SliverGridConstraints &constraints) { return delegate.getLayout(constraints); });
+}
+
+void SliverCellView::setGrid(const SliverGridDelegateWithFixedCrossAxisCount &delegate)
+{
+    setGrid([delegate](const SliverGridConstraints &constraints) { return delegate.getLayout(constraints); });
+}
+
+void SliverCellView::setGrid(GridLayout layout)
+{
+    m_grid = std::move(layout);
     // The old builder makes the other kind of cell; the caller's setItems brings the new one.
     m_builder = {};
     clearCells();
@@ -28,7 +38,7 @@ void SliverCellView::setGrid(const SliverGridDelegateWithFixedSize &delegate)
 
 void SliverCellView::setList(int rowHeight, int gap)
 {
-    m_grid.reset();
+    m_grid = {};
     m_rowHeight = rowHeight;
     m_rowGap = gap;
     m_builder = {};
@@ -83,7 +93,7 @@ SliverGridRegularTileLayout SliverCellView::currentLayout() const
 {
     const double width = viewport()->width() - m_padding.left() - m_padding.right();
     if (m_grid)
-        return m_grid->getLayout({width, layoutDirection() == Qt::RightToLeft});
+        return m_grid({width, layoutDirection() == Qt::RightToLeft});
     SliverGridRegularTileLayout list;
     list.mainAxisStride = m_rowHeight + m_rowGap;
     list.crossAxisStride = width;

@@ -2,6 +2,7 @@
 // first scrolls into view.
 #pragma once
 
+#include "views/template/subview/sliver_grid_delegate_with_fixed_cross_axis_count.h"
 #include "views/template/subview/sliver_grid_delegate_with_fixed_size.h"
 
 #include <QMargins>
@@ -9,7 +10,6 @@
 #include <QScrollArea>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 class SliverCellView : public QScrollArea {
@@ -18,6 +18,8 @@ public:
     // Builds the cell of an index, or brings `existing` (the cell it built before at that index) up to date
     // and returns it; a different widget replaces the old one.
     using Builder = std::function<QWidget *(int index, QWidget *existing)>;
+    // Places the tiles of a grid in the width it is given.
+    using GridLayout = std::function<SliverGridRegularTileLayout(const SliverGridConstraints &constraints)>;
     // Cells this far beyond the visible area are built ahead of the scrolling.
     static constexpr int kBuildAhead = 100;
 
@@ -25,6 +27,8 @@ public:
 
     // Tiles placed by the delegate; the cells built so far and the builder are dropped.
     void setGrid(const SliverGridDelegateWithFixedSize &delegate);
+    void setGrid(const SliverGridDelegateWithFixedCrossAxisCount &delegate);
+    void setGrid(GridLayout layout);
     // One row per item across the whole width; the cells built so far and the builder are dropped.
     void setList(int rowHeight, int gap);
     void setPadding(QMargins padding);
@@ -46,7 +50,7 @@ private:
     void buildVisible();
     QRect cellRect(const SliverGridRegularTileLayout &layout, int index, int width) const;
 
-    std::optional<SliverGridDelegateWithFixedSize> m_grid;
+    GridLayout m_grid;
     int m_rowHeight = 70;
     int m_rowGap = 0;
     QMargins m_padding;

@@ -1,5 +1,11 @@
 #include "views/template/subview/template_list_body.h"
 
+#include "views/scene/scene_empty_page.h"
+#include "views/scene/scene_style.h"
+#include "views/template/subview/template_cell_args.h"
+#include "views/template/subview/template_grid_cell.h"
+#include "views/template/subview/template_list_cell.h"
+
 #include <QVBoxLayout>
 
 namespace {
@@ -49,12 +55,47 @@ void TemplateListBody::showCells(bool grid, int rowHeight, int count, SliverCell
     m_cells->show();
     if (m_cellsGrid != grid) {
         m_cellsGrid = grid;
-        if (grid)
+        if (grid && m_gridLayout)
+            m_cells->setGrid(m_gridLayout);
+        else if (grid)
             m_cells->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
         else
             m_cells->setList(rowHeight, 0);
     }
     m_cells->setItems(count, std::move(builder));
+}
+
+void TemplateListBody::showEmptyText(const QString &key, bool searchPicture)
+{
+    showEmpty(key + (searchPicture ? QStringLiteral("+search") : QString()), [key, searchPicture] {
+        SceneEmptyPageArgs args;
+        args.text = scene_style::text(key);
+        args.isSearch = searchPicture;
+        return new SceneEmptyPage(args);
+    });
+}
+
+void TemplateListBody::showTemplateCells(bool grid, int count, std::function<TemplateCellArgs(int row)> argsOf)
+{
+    showCells(grid, TemplateListCell::kHeight, count, [grid, argsOf = std::move(argsOf)](int row, QWidget *existing) -> QWidget * {
+        const TemplateCellArgs args = argsOf(row);
+        // A cell of the other kind, built while the view switched, is replaced.
+        auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
+                          : static_cast<TemplateCell *>(qobject_cast<TemplateListCell *>(existing));
+        if (cell) {
+            cell->setArgs(args);
+            return cell;
+        }
+        if (grid)
+            return new TemplateGridCell(args);
+        return new TemplateListCell(args);
+    });
+}
+
+void TemplateListBody::setGridLayout(SliverCellView::GridLayout layout)
+{
+    m_gridLayout = std::move(layout);
+    m_cellsGrid.reset();
 }
 
 void TemplateListBody::showPagination(qint64 totalPage, int currentIndex, std::function<void(int)> onChanged, int side)

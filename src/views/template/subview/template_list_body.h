@@ -13,6 +13,7 @@
 #include <optional>
 
 class QVBoxLayout;
+struct TemplateCellArgs;
 
 class TemplateListBody : public QWidget {
     Q_OBJECT
@@ -24,8 +25,16 @@ public:
 
     // Shows the view `build` makes instead of the cells; `kind` names it, so the same kind is kept.
     void showEmpty(const QString &kind, const std::function<QWidget *()> &build);
-    // Shows `count` cells in a grid of 158 x 240 tiles or a list of `rowHeight` rows, 20 from every side.
+    // Shows `count` cells in a grid of 158 x 240 tiles (or the grid set by setGridLayout) or a list of
+    // `rowHeight` rows, 20 from every side.
     void showCells(bool grid, int rowHeight, int count, SliverCellView::Builder builder);
+    // The empty view of a list: the text of `key`, with the empty-search picture when asked.
+    void showEmptyText(const QString &key, bool searchPicture);
+    // Template cells made from `argsOf`: grid cells in the grid, list cells in the list; a cell already built
+    // is brought up to date in place.
+    void showTemplateCells(bool grid, int count, std::function<TemplateCellArgs(int row)> argsOf);
+    // Another grid for the next showCells; the cells built so far are dropped then.
+    void setGridLayout(SliverCellView::GridLayout layout);
     // The page bar under the cells when there is more than one page, with `side` margins left and right.
     void showPagination(qint64 totalPage, int currentIndex, std::function<void(int)> onChanged, int side);
 
@@ -39,6 +48,7 @@ private:
     QString m_emptyKind;
     SliverCellView *m_cells;
     std::optional<bool> m_cellsGrid;
+    SliverCellView::GridLayout m_gridLayout;
     QPointer<BNNumberPagination> m_pagination;
     std::optional<std::pair<qint64, int>> m_paginationState;
 };

@@ -54,7 +54,7 @@ protected:
 
     // A template document in the application's folder and its row; later ones are newer.
     TemplateBean addTemplate(const QString &title, double width = 50, double height = 30, const QString &netId = {},
-                             const QString &visibility = QStringLiteral("PRIVATE"))
+                             const QString &visibility = QStringLiteral("PRIVATE"), std::optional<qint64> customized = {})
     {
         TemplateBean bean;
         bean.title = title;
@@ -69,6 +69,7 @@ protected:
         values.netId = netId;
         values.saveNet = netId.isEmpty() ? 0 : 2;
         values.timestamp = ++stamp;
+        values.customized = customized;
         const qint64 row = CacheUtil::dbInsertTemplate(path, title, width, height, values);
         EXPECT_GT(row, 0);
         bean.db_id = QString::number(row);

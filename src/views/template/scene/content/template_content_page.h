@@ -1,0 +1,48 @@
+// The right pane of the template selection dialog: the chosen classification's templates with their title
+// bar, the default-template banner, and the list with its page bar.
+#pragma once
+
+#include "app/bean/app_fun.h"
+#include "app/bean/classification_bean.h"
+#include "views/template/scene/content/def_variable_template_widget.h"
+#include "views/template/scene/content/template_content_util.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+class TemplateContentListWidget;
+class TemplateContentNavBar;
+
+class TemplateContentPage : public QWidget {
+    Q_OBJECT
+public:
+    TemplateContentPage(const ClassificationBean &classification, const QString &filterCode, AppFun fun,
+                        QWidget *parent = nullptr);
+    ~TemplateContentPage() override;
+
+    // The dialog's new choice; the list starts again only when the classification, the filter or the
+    // function changed.
+    void setArgs(const ClassificationBean &classification, const QString &filterCode, AppFun fun);
+
+    TemplateContentUtil *pageUtil() { return &m_pageUtil; }
+    TemplateContentSearchUtil *searchUtil() { return &m_searchUtil; }
+    TemplateContentNavBar *navBar() const { return m_navBar; }
+    // nullptr while no default template is set.
+    DefVariableTemplateWidget *banner() const { return m_banner; }
+    TemplateContentListWidget *listWidget() const { return m_list; }
+
+private:
+    void initEvents();
+    void rebuild();
+
+    ClassificationBean m_classification;
+    QString m_filterCode;
+    AppFun m_fun;
+    TemplateContentUtil m_pageUtil;
+    TemplateContentSearchUtil m_searchUtil;
+    QVBoxLayout *m_column;
+    TemplateContentNavBar *m_navBar = nullptr;
+    QPointer<DefVariableTemplateWidget> m_banner;
+    TemplateContentListWidget *m_list;
+};

@@ -1,0 +1,361 @@
+#include "views/template/scene/content/template_content_util.h"
+
+#include "app/bean/template_page_bean.h"
+#include "app/net/net_client.h"
+#include "app/utils/app_events.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/user_util.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/template/local/template_local_page_util.h"
+
+#include <QApplication>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The same template by its local id or its cloud id, whichever the first one has.
+bool sameTemplate(const TemplateBean &one, const TemplateBean &other)
+{
+    return (!one.db_id.isEmpty() && one.db_id == other.db_id) || (!one.id.isEmpty() && one.id == other.id);
+}
+
+QFuture<bool> underLoading(QFuture<bool> load)
+{
+    return showLoading(std::move(load)).then([](const BNLoadingResult<bool> &) { return true; });
+}
+
+} // namespace
+
+QString templateContentPageTypeName(TemplateContentPageType)
+{
+    return QStringLiteral("open");
+}
+
+TemplateContentUtil::TemplateContentUtil(QObject *parent) : QObject(parent)
+{
+    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+        const QString ownName = templateContentPageTypeName(pageType);
+        if (message.is<UserChangeEvent>()) {
+            onRefresh();
+        } else if (message.is<UnitChangeEvent>()) {
+            updateUI();
+        } else if (const auto *grid = message.as<SearchBarGridTemplateContentEvent>()) {
+            if (grid->pageType == ownName && grid->isGrid != isGrid) {
+                isGrid = grid->isGrid;
+                updateUI();
+            }
+        } else if (const auto *refresh = message.as<SearchBarRefreshTemplateContentEvent>()) {
+            if (refresh->pageType == ownName)
+                onSearchBarRefresh();
+        } else if (message.is<TemplateLocalRefreshEvent>()) {
+            if (isLocal())
+                onRefresh();
+        } else if (message.is<TemplateLocalDeleteEvent>()) {
+            if (isLocal())
+                onDeleted();
+        } else if (const auto *saved = message.as<TemplateUtilLocalRefreshEvent>()) {
+            if (!isLocal() || !saved->data)
+                return;
+            for (TemplateBean &bean : templates) {
+                if (bean.db_id == saved->data->db_id) {
+                    bean.id = saved->data->id;
+                    bean.db_saveNet = saved->data->db_saveNet;
+                    bean.visibility = saved->data->visibility;
+                    updateUI();
+                    return;
+                }
+            }
+        } else if (message.is<TemplateNetRefreshEvent>()) {
+            if (isNet())
+                onRefresh();
+        } else if (message.is<TemplateNetDeleteEvent>()) {
+            if (isNet())
+                onDeleted();
+        }
+    });
+}
+
+bool TemplateContentUtil::isLocal() const
+{
+    return mClassification.id == QLatin1String(localId);
+}
+
+bool TemplateContentUtil::isNet() const
+{
+    return mClassification.id == QLatin1String(netId);
+}
+
+bool TemplateContentUtil::isScene() const
+{
+    return !isLocal() && !isNet();
+}
+
+void TemplateContentUtil::setNewData(const ClassificationBean &classification, const QString &code, AppFun function)
+{
+    templates.clear();
+    mClassification = classification;
+    filterCode = code;
+    fun = function;
+    defaultTemplate = CacheUtil::getTemplateFill(fun);
+    onRefresh();
+}
+
+QFuture<bool> TemplateContentUtil::onRefresh()
+{
+    page = 1;
+    return underLoading(loadData());
+}
+
+QFuture<bool> TemplateContentUtil::loadData()
+{
+    if (isLocal())
+        return loadTemplateData();
+    if (isNet())
+        return loadNetTemplateData();
+    return loadSceneTemplateData();
+}
+
+quint64 TemplateContentUtil::startLoad()
+{
+    return ++m_latestLoad;
+}
+
+QFuture<bool> TemplateContentUtil::loadTemplateData()
+{
+    const quint64 load = startLoad();
+    isLoading = true;
+    templates.clear();
+    updateUI();
+    TemplateQuery query;
+    query.title = keyword;
+    query.customized = 1;
+    const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(query);
+    return loadLocalTemplateData().then(this, [this, load, pages](const QList<TemplateBean> &rows) {
+        if (!isLatest(load))
+            return false;
+        totalPage = std::max<qint64>(1, pages);
+        templates = rows;
+        isLoading = false;
+        updateUI();
+        return true;
+    });
+}
+
+QFuture<QList<TemplateBean>> TemplateContentUtil::loadLocalTemplateData() const
+{
+    TemplateQuery query;
+    query.title = keyword;
+    query.customized = 1;
+    return TemplateLocalPageUtil::readTemplatePage(query, page);
+}
+
+QFuture<bool> TemplateContentUtil::loadNetTemplateData()
+{
+    const quint64 load = startLoad();
+    if (!UserUtil::isLogin()) {
+        isLoading = false;
+        templates.clear();
+        updateUI();
+        return QtFuture::makeReadyFuture(true);
+    }
+    isLoading = true;
+    if (templates.isEmpty())
+        updateUI();
+    NetClient::Options options;
+    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
+    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
+    if (!keyword.isEmpty())
+        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
+    options.queryParameters.addQueryItem(QStringLiteral("orderdirection"), QStringLiteral("DESC"));
+    options.queryParameters.addQueryItem(QStringLiteral("customized"), QStringLiteral("1"));
+    return netClient()
+        .get<TemplatePageBean>(QLatin1String(netPath), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
+                               options)
+        .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
+            if (!isLatest(load))
+                return false;
+            isLoading = false;
+            totalPage = answer ? answer->total_page : 1;
+            templates = answer ? answer->list : QList<TemplateBean>();
+            updateUI();
+            return true;
+        });
+}
+
+QFuture<bool> TemplateContentUtil::loadSceneTemplateData()
+{
+    const quint64 load = startLoad();
+    isLoading = true;
+    if (templates.isEmpty())
+        updateUI();
+    NetClient::Options options;
+    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
+    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
+    if (!mClassification.id.isEmpty())
+        options.queryParameters.addQueryItem(QStringLiteral("classifications"), mClassification.id);
+    if (!keyword.isEmpty())
+        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
+    options.queryParameters.addQueryItem(QStringLiteral("customized"), QStringLiteral("1"));
+    if (!filterCode.isEmpty())
+        options.queryParameters.addQueryItem(QStringLiteral("feature"), filterCode);
+    // A searched or filtered page is not the scene's first page the gallery shows before its own answer.
+    const bool firstScene = page == 1 && keyword.isEmpty() && filterCode.isEmpty()
+                            && mClassification.id == CacheUtil::getSceneFirst();
+    return netClient()
+        .get<TemplatePageBean>(QLatin1String(scenePath), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
+                               options)
+        .then(this, [this, load, firstScene](const std::optional<TemplatePageBean> &answer) {
+            if (!isLatest(load))
+                return false;
+            isLoading = false;
+            totalPage = answer ? answer->total_page : 1;
+            templates = answer ? answer->list : QList<TemplateBean>();
+            if (answer && firstScene)
+                CacheUtil::setSceneFirstTemplates(templates);
+            updateUI();
+            return true;
+        });
+}
+
+QFuture<bool> TemplateContentUtil::onSearchBarRefresh()
+{
+    return underLoading(loadData());
+}
+
+QFuture<bool> TemplateContentUtil::onPageChange(int index)
+{
+    page = index + 1;
+    updateUI();
+    return underLoading(loadData());
+}
+
+bool TemplateContentUtil::checkFill(const TemplateBean &templateBean) const
+{
+    return defaultTemplate && sameTemplate(*defaultTemplate, templateBean);
+}
+
+void TemplateContentUtil::onDefault(const TemplateBean &templateBean)
+{
+    if (checkFill(templateBean)) {
+        defaultTemplate.reset();
+        CacheUtil::removeTemplateFill(fun);
+    } else {
+        defaultTemplate = templateBean;
+        CacheUtil::setTemplateFill(templateBean, fun);
+    }
+    updateUI();
+}
+
+bool TemplateContentUtil::isOffered(const TemplateBean &templateBean) const
+{
+    if (checkFill(templateBean))
+        return true;
+    return std::any_of(templates.begin(), templates.end(),
+                       [&](const TemplateBean &listed) { return sameTemplate(listed, templateBean); });
+}
+
+QFuture<void> TemplateContentUtil::onTapScene(const TemplateBean &templateBean)
+{
+    // A tap that reaches a cell of a list already replaced (another classification, page or search) chooses
+    // nothing: the template is no longer what the pane offers.
+    if (!isOffered(templateBean))
+        return QtFuture::makeReadyFuture();
+    const bool closes = pageType == TemplateContentPageType::open;
+    return checkFileError(templateBean).then(qApp, [templateBean, closes](bool unavailable) {
+        if (!unavailable && closes)
+            dismissTemplateSceneDialog(templateBean);
+    });
+}
+
+QFuture<bool> TemplateContentUtil::checkFileError(const TemplateBean &templateBean)
+{
+    return TemplateLocalPageUtil::checkFileError(templateBean);
+}
+
+void TemplateContentUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}
+
+void TemplateContentUtil::onClose()
+{
+    m_subscription.cancel();
+}
+
+void TemplateContentUtil::onDeleted()
+{
+    if (totalPage == 1 || page == 1) {
+        onRefresh();
+        return;
+    }
+    if (templates.size() == 1)
+        --page;
+    loadData();
+}
+
+TemplateContentSearchUtil::TemplateContentSearchUtil(QObject *parent) : QObject(parent) {}
+
+void TemplateContentSearchUtil::onSearch(const QString &text)
+{
+    if (text.isEmpty()) {
+        searchText.clear();
+        pageUtil->keyword.clear();
+        textController.setText(QString());
+        pageUtil->templates.clear();
+    } else {
+        if (text != searchText)
+            pageUtil->templates.clear();
+        searchText = text;
+        textController.setText(text);
+        pageUtil->keyword = text;
+    }
+    updateUI();
+    pageUtil->onRefresh();
+}
+
+void TemplateContentSearchUtil::onSwitch(bool grid)
+{
+    if (grid == isGrid)
+        return;
+    isGrid = grid;
+    updateUI();
+    eventBus().fire(SearchBarGridTemplateContentEvent{templateContentPageTypeName(pageType), grid});
+}
+
+void TemplateContentSearchUtil::onRefresh()
+{
+    if (!searchText.isEmpty())
+        pageUtil->onRefresh();
+    else
+        eventBus().fire(SearchBarRefreshTemplateContentEvent{templateContentPageTypeName(pageType)});
+}
+
+void TemplateContentSearchUtil::loadConfig()
+{
+    connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateContentSearchUtil::textFocusNodeChange,
+            Qt::UniqueConnection);
+}
+
+void TemplateContentSearchUtil::textFocusNodeChange()
+{
+    if (!textFocusNode.hasFocus())
+        textController.setText(searchText);
+}
+
+void TemplateContentSearchUtil::close()
+{
+    disconnect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateContentSearchUtil::textFocusNodeChange);
+    if (pageUtil)
+        pageUtil->onClose();
+}
+
+void TemplateContentSearchUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}

@@ -1,0 +1,112 @@
+// The controllers of the template selection dialog's right pane: the templates of one classification of the
+// tree (recently used, my cloud templates or a public scene), the default template of the fill function,
+// and the search bar above the list.
+#pragma once
+
+#include "app/bean/app_fun.h"
+#include "app/bean/classification_bean.h"
+#include "app/bean/template_bean.h"
+#include "app/utils/event_bus.h"
+#include "design/bn_text_controller.h"
+#include "views/scene/scene_nav_input.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Where a content list is shown; its name travels in the search-bar events.
+enum class TemplateContentPageType { open };
+QString templateContentPageTypeName(TemplateContentPageType type);
+
+class TemplateContentUtil : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pageSize = 20;
+    static constexpr const char *localId = "mylocal";
+    static constexpr const char *netId = "mynet";
+    static constexpr const char *netPath = "/api/v1/template/myself";
+    static constexpr const char *scenePath = "/api/v1/template/query";
+
+    explicit TemplateContentUtil(QObject *parent = nullptr);
+
+    ClassificationBean mClassification;
+    QString filterCode; // empty: no feature filter
+    AppFun fun = AppFun::fill;
+    std::optional<TemplateBean> defaultTemplate;
+    int page = 1; // counted from 1
+    qint64 totalPage = 1;
+    bool isLoading = false;
+    bool isGrid = true;
+    QString keyword;
+    QList<TemplateBean> templates;
+    const TemplateContentPageType pageType = TemplateContentPageType::open;
+    std::function<void()> onUpdate;
+
+    bool isLocal() const;
+    bool isNet() const;
+    bool isScene() const;
+
+    // Lists another classification from page 1; the grid choice and the keyword stay.
+    void setNewData(const ClassificationBean &classification, const QString &filterCode, AppFun fun);
+    QFuture<bool> onRefresh();
+    // Each load ends with true once its page is shown, or with false when a newer load took over.
+    QFuture<bool> loadData();
+    QFuture<bool> loadTemplateData();
+    QFuture<QList<TemplateBean>> loadLocalTemplateData() const;
+    QFuture<bool> loadNetTemplateData();
+    QFuture<bool> loadSceneTemplateData();
+    QFuture<bool> onSearchBarRefresh();
+    QFuture<bool> onPageChange(int index);
+
+    // Either id matches the default's, when the default has that id.
+    bool checkFill(const TemplateBean &templateBean) const;
+    // The default becomes this template, or none when it was this template already.
+    void onDefault(const TemplateBean &templateBean);
+    // Ends the dialog with the template, unless its file cannot be read or it is no longer offered here.
+    QFuture<void> onTapScene(const TemplateBean &templateBean);
+    static QFuture<bool> checkFileError(const TemplateBean &templateBean);
+    void updateUI();
+    // Stops listening to the event bus.
+    void onClose();
+
+private:
+    void onDeleted();
+    // A template on the current page, or the default in the banner.
+    bool isOffered(const TemplateBean &templateBean) const;
+    // Starts a load; an answer applies only while its number is still the latest.
+    quint64 startLoad();
+    bool isLatest(quint64 load) const { return load == m_latestLoad; }
+
+    EventSubscription m_subscription;
+    quint64 m_latestLoad = 0;
+};
+
+class TemplateContentSearchUtil : public QObject {
+    Q_OBJECT
+public:
+    explicit TemplateContentSearchUtil(QObject *parent = nullptr);
+
+    const TemplateContentPageType pageType = TemplateContentPageType::open;
+    bool isGrid = true;
+    BNTextController textController;
+    SceneFocusNode textFocusNode;
+    QString searchText;
+    // The page's list, owned by the page.
+    TemplateContentUtil *pageUtil = nullptr;
+    std::function<void()> onUpdate;
+
+    void onSearch(const QString &text);
+    void onSwitch(bool grid);
+    void onRefresh();
+    // Starts listening to the search field's focus.
+    void loadConfig();
+    // Typed but uncommitted text is dropped when the field loses focus.
+    void textFocusNodeChange();
+    // Stops listening to the field, and the list to the event bus.
+    void close();
+    void updateUI();
+};

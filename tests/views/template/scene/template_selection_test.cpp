@@ -2,6 +2,8 @@
 // each classification lists and asks, the default template, choosing, and which answer a list keeps.
 #include "views/template/local/template_list_fixture.h"
 
+#include "support/wait_until.h"
+
 #include "app/utils/user_util.h"
 #include "views/template/scene/content/def_variable_template_widget.h"
 #include "views/template/scene/content/template_content_list_widget.h"
@@ -83,8 +85,7 @@ protected:
     }
     void waitUntil(const std::function<bool()> &done)
     {
-        for (int turn = 0; turn < 1000 && !done(); ++turn)
-            QTest::qWait(5);
+        ::waitUntil(done);
         settle();
     }
     QStringList rowKeys()

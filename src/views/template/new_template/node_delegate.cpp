@@ -58,6 +58,15 @@ LabelMaterialGroupChild pictureTile(const QString &address, NodeImageType type)
     return tile;
 }
 
+// The member the picker's indexes point at, or null when they point beside the groups.
+const IconBean *memberAt(const QList<IconBean> &groups, int groupIndex, int childIndex)
+{
+    if (groupIndex < 0 || groupIndex >= groups.size())
+        return nullptr;
+    const QList<IconBean> &members = groups.at(groupIndex).icons;
+    return childIndex >= 0 && childIndex < members.size() ? &members.at(childIndex) : nullptr;
+}
+
 QFuture<void> catalogueLoaded(bool loaded, QFuture<void> (*load)())
 {
     return loaded ? QtFuture::makeReadyFuture() : load();
@@ -231,21 +240,19 @@ void NodeDelegate::recordUsed(bool material)
 void NodeDelegate::didSelectedMaterial(const LabelMaterialGroup &, const LabelMaterialGroupChild &, int groupIndex,
                                        int childIndex)
 {
-    if (groupIndex < 0 || groupIndex >= materialGroups.size()
-        || childIndex < 0 || childIndex >= materialGroups.at(groupIndex).icons.size())
-        return;
-    CacheUtil::setUsedMaterialIcon(materialGroups.at(groupIndex).icons.at(childIndex));
-    recordUsed(true);
+    if (const IconBean *chosen = memberAt(materialGroups, groupIndex, childIndex)) {
+        CacheUtil::setUsedMaterialIcon(*chosen);
+        recordUsed(true);
+    }
 }
 
 void NodeDelegate::didSelectedSymbol(const LabelMaterialGroup &, const LabelMaterialGroupChild &, int groupIndex,
                                      int childIndex)
 {
-    if (groupIndex < 0 || groupIndex >= symbolGroups.size()
-        || childIndex < 0 || childIndex >= symbolGroups.at(groupIndex).icons.size())
-        return;
-    CacheUtil::setUsedTemplateSymbol(symbolGroups.at(groupIndex).icons.at(childIndex));
-    recordUsed(false);
+    if (const IconBean *chosen = memberAt(symbolGroups, groupIndex, childIndex)) {
+        CacheUtil::setUsedTemplateSymbol(*chosen);
+        recordUsed(false);
+    }
 }
 
 QFuture<void> NodeDelegate::showMaterialManagerDialog(const QList<IconBean> &members)

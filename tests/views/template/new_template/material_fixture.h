@@ -20,6 +20,7 @@
 #include "views/home/pdf/pdf_image_util.h"
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
+#include "views/template/new_template/material_manager/material_manager_logic.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -116,6 +117,15 @@ protected:
         for (const Json &artifact : stored)
             ids << QString::fromStdString(artifact.value("id", ""));
         return ids;
+    }
+
+    // Asks the manager to delete what is chosen and answers its question.
+    void deleteChosen(MaterialManagerLogic &logic, BNDialogButtonType answer = BNDialogButtonType::positive)
+    {
+        auto deleted = logic.onDeleteMaterial();
+        settle();
+        press(answer);
+        waitFor(deleted);
     }
 
     // Answers the alert on top.

@@ -4,10 +4,13 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/event_bus.h"
+#include "vevuzevido/views/tabs/new_node_bar.h"
+#include "vevuzevido/views/tabs/vevuzevido.h"
+#include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/label_material_dropdown.h"
 #include "views/main/main_logic.h"
 #include "views/main/main_page.h"
 #include "views/template/new_template/material_manager/material_manager_dialog.h"
-#include "views/template/new_template/material_manager/material_manager_logic.h"
 #include "views/template/new_template/node_delegate.h"
 
 namespace {
@@ -118,6 +121,25 @@ TEST_F(MaterialGroups, SignedOutShowsOnlyTheCatalogueAndASignInAddsMineWithTheAd
     EXPECT_EQ(qobject_cast<QLabel *>(title.get())->text(), en("generic_mine"));
 }
 
+TEST_F(MaterialGroups, TheEditorsMaterialButtonShowsTheGroupsAndTheAddTileOpensTheManager)
+{
+    signIn();
+    storeMaterials({"m1"});
+    NewTemplatePage &page = open(storedLabel());
+    waitFor(page.state().nodeDelegate->loadData());
+    click(page.editor()->newNodeBar()->button(NodeCode::material));
+    LabelMaterialDropdown *picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        picker = host->findChild<LabelMaterialDropdown *>();
+        return picker && picker->isLoaded() && picker->page(0) && picker->page(0)->cellCount() == 2;
+    }));
+    EXPECT_EQ(picker->groupDates().size(), 3);
+    click(picker->page(0)->cell(0));
+    ASSERT_TRUE(waitUntil([&] { return top<MaterialManagerDialog>() != nullptr; }));
+    EXPECT_EQ(ids(top<MaterialManagerDialog>()->logic()->state().materials), QStringList({"-101", "m1"}));
+    EXPECT_EQ(host->findChild<LabelMaterialDropdown *>(), nullptr) << "the picker closes for the manager";
+}
+
 TEST_F(MaterialGroups, TheMineGroupHoldsOnlyTheAddTileWhenTheListFails)
 {
     signIn();
@@ -219,10 +241,7 @@ TEST_F(MaterialGroups, ClosingTheManagerAfterDeletingTwoRemovesThemFromEveryTab)
     EXPECT_EQ(ids(logic.state().materials), QStringList({"-101", "m1", "m2", "m3"}));
     logic.onAddSelection(logic.state().materials.at(1));
     logic.onAddSelection(logic.state().materials.at(3));
-    auto deleted = logic.onDeleteMaterial();
-    settle();
-    press(BNDialogButtonType::positive);
-    waitFor(deleted);
+    deleteChosen(logic);
     logic.onCloseDialog();
     settle();
     for (const auto &tab : tabs)

@@ -4,7 +4,6 @@
 
 #include "api_server/api_endpoints.h"
 #include "views/template/new_template/material_manager/material_manager_dialog.h"
-#include "views/template/new_template/material_manager/material_manager_logic.h"
 
 #include <QRegularExpression>
 
@@ -96,10 +95,7 @@ TEST_F(MaterialManager, DeleteSendsTheChosenIdsAndRemovesThemOnlyWhenTheServerSa
         toasts.clear();
         logic().onAddSelection(members.at(1));
         logic().onAddSelection(members.at(3));
-        auto deleted = logic().onDeleteMaterial();
-        settle();
-        press(BNDialogButtonType::positive);
-        waitFor(deleted);
+        deleteChosen(logic());
         const auto posted = server.requests("/api/v1/artifacts/remove");
         ASSERT_EQ(posted.size(), 1);
         EXPECT_EQ(Json::parse(posted.at(0).body.toStdString()), Json({{"ids", {"m1", "m3"}}}));
@@ -121,10 +117,7 @@ TEST_F(MaterialManager, DeleteSendsTheChosenIdsAndRemovesThemOnlyWhenTheServerSa
 TEST_F(MaterialManager, DeleteAnsweredNoSendsNothing)
 {
     logic().onAddSelection(members.at(2));
-    auto deleted = logic().onDeleteMaterial();
-    settle();
-    press(BNDialogButtonType::negative);
-    waitFor(deleted);
+    deleteChosen(logic(), BNDialogButtonType::negative);
     EXPECT_TRUE(server.requests("/api/v1/artifacts/remove").isEmpty());
     EXPECT_EQ(shown(), QStringList({"-101", "m1", "m2", "m3"}));
 }
@@ -210,10 +203,7 @@ TEST_F(MaterialManager, AFailingAddStepAddsNothingAndShowsNoSuccess)
 TEST_F(MaterialManager, ClosingGivesTheListWithTheAddTile)
 {
     logic().onAddSelection(members.at(1));
-    auto deleted = logic().onDeleteMaterial();
-    settle();
-    press(BNDialogButtonType::positive);
-    waitFor(deleted);
+    deleteChosen(logic());
     dialog->logic()->onCloseDialog();
     waitFor(closed);
     ASSERT_TRUE(closed.result().has_value());

@@ -110,6 +110,11 @@ QFuture<std::optional<WillNewNodeInfo>> NodeDelegate::onPressedNewNodeBar(NodeCo
     const std::optional<PickedFile> picked = PickUtil::pickImage();
     if (!picked)
         return QtFuture::makeReadyFuture(std::optional<WillNewNodeInfo>());
+    // A file that only looks like a picture by its name would make an element that shows nothing.
+    if (PdfImageUtil::imageSize(picked->bytes).isEmpty()) {
+        AppOverlay::toastKey(QStringLiteral("failure_image_deal"));
+        return QtFuture::makeReadyFuture(std::optional<WillNewNodeInfo>());
+    }
     return loading(_initImageWillInfo(picked->path, picked->bytes, controller));
 }
 

@@ -87,10 +87,14 @@ TEST_F(ImageNodeActions, APickedPictureBecomesAPendingImageFittedIntoHalfTheLabe
     picked = ramp(10, 40);
     EXPECT_EQ(waitForResult(delegate->onPressedNewNodeBar(NodeCode::image, *controller))->image->nodeSize,
               QSizeF(15, 60));
-    // Other kinds of node, and a cancelled picker, prepare nothing.
+    // Other kinds of node, and a cancelled picker, prepare nothing; a file that is no picture is refused.
     EXPECT_FALSE(waitForResult(delegate->onPressedNewNodeBar(NodeCode::text, *controller)).has_value());
     picked.reset();
     EXPECT_FALSE(waitForResult(delegate->onPressedNewNodeBar(NodeCode::image, *controller)).has_value());
+    EXPECT_TRUE(toasts.isEmpty());
+    picked = QByteArray("plain text");
+    EXPECT_FALSE(waitForResult(delegate->onPressedNewNodeBar(NodeCode::image, *controller)).has_value());
+    EXPECT_EQ(toasts, QStringList({en("failure_image_deal")}));
 }
 
 TEST_F(ImageNodeActions, TheEffectValueChangesOnlyOnReleaseAtAnotherValue)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -52,8 +53,16 @@ void registerMenuEndpoints(ApiServer &server);
 // document "user_setting:<user>" adds to them), the check of a code sent to the bound address, binding a
 // phone number or e-mail address, and the help questions by "x-locale" (the document "issues:<locale>").
 void registerMineEndpoints(ApiServer &server);
-// Feedback threads: a submission keeps the thread under the document "feedback:<user>".
+// Feedback threads, newest first, under the document "feedback:<user>": submission, pages of them by "pn"
+// and "ps", the user's replies (POST "/api/v1/chat/modify") and removal.
 void registerFeedbackEndpoints(ApiServer &server);
+// A support reply (no sender) to one of a user's threads, which raises the user's unread count; false when
+// the thread is unknown. The user's thread ids, newest first.
+bool addSupportReply(ApiServer &api, const QString &userId, const QString &threadId, const QString &content,
+                     const QStringList &links = {});
+QStringList feedbackThreadIds(const ApiServer &api, const QString &userId);
+// The document holding a user's unread feedback reply count.
+QString chatUnreadKey(const QString &userId);
 // The public template gallery: GET "/api/v1/template/query" pages the document "gallery_templates" by
 // "classifications", "kw", "customized" and "feature"; POST "/api/v1/template/publish" adds or replaces a
 // public template there; the classification tree, the feature tags and a specification's consumable.

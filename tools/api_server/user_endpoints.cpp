@@ -67,12 +67,12 @@ ApiReply wrongCode()
     return ApiReply::failure(1, QStringLiteral("VERIFY_CODE_ERROR"), QStringLiteral("VERIFY_CODE_ERROR"));
 }
 
-QString unreadKey(const QString &userId)
+} // namespace
+
+QString chatUnreadKey(const QString &userId)
 {
     return QStringLiteral("unread:") + userId;
 }
-
-} // namespace
 
 void registerUserEndpoints(ApiServer &server)
 {
@@ -166,10 +166,10 @@ void registerUserEndpoints(ApiServer &server)
         return ApiReply::ok(api.user(request.userId).value_or(Json::object()));
     }, ApiServer::Access::user);
     server.route(get, QStringLiteral("/api/v1/chat/count"), [](ApiServer &api, const ApiRequest &request) {
-        return ApiReply::ok({{"unread", api.document(unreadKey(request.userId)).value_or(0)}});
+        return ApiReply::ok({{"unread", api.document(chatUnreadKey(request.userId)).value_or(0)}});
     }, ApiServer::Access::user);
     server.route(post, QStringLiteral("/api/v1/chat/mark-read"), [](ApiServer &api, const ApiRequest &request) {
-        api.setDocument(unreadKey(request.userId), 0);
+        api.setDocument(chatUnreadKey(request.userId), 0);
         return ApiReply::ok();
     }, ApiServer::Access::user);
     server.route(post, QStringLiteral("/api/v1/user/deactivate"), [](ApiServer &api, const ApiRequest &request) {

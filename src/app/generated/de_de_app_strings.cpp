@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_feedback_see_all1", " Antworten anzeigen"},
         {"hint_feedback_img_tip0", "höchstens"},
         {"hint_feedback_img_tip1", "Bilder"},
+        {"hint_feedback_img_limit", "Unterstützt JPG- und PNG-Formate, höchstens 3 Bilder"},
         {"hint_greetings_am", "Guten Morgen, auf einen wunderbaren Tag!"},
         {"hint_greetings_pm", "Guten Tag, einen schönen Nachmittag noch!"},
         {"hint_greetings_come", "Willkommen bei"},

@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_feedback_see_all1", " replies"},
         {"hint_feedback_img_tip0", "up to"},
         {"hint_feedback_img_tip1", "images"},
+        {"hint_feedback_img_limit", "JPG and PNG images are supported, up to 3 images"},
         {"hint_greetings_am", "Good morning, start a wonderful day!"},
         {"hint_greetings_pm", "Good afternoon, may you have a wonderful day!"},
         {"hint_greetings_come", "Welcome to"},

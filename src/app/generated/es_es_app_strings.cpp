@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_feedback_see_all1", " respuestas"},
         {"hint_feedback_img_tip0", "máximo"},
         {"hint_feedback_img_tip1", "imágenes"},
+        {"hint_feedback_img_limit", "Se admiten imágenes JPG y PNG, máximo 3 imágenes"},
         {"hint_greetings_am", "Buenos días, ¡que tenga un día estupendo!"},
         {"hint_greetings_pm", "Buenas tardes, ¡que disfrute del día!"},
         {"hint_greetings_come", "Bienvenido a"},

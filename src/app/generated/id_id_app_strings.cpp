@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_feedback_see_all1", " balasan"},
         {"hint_feedback_img_tip0", "maksimal"},
         {"hint_feedback_img_tip1", "gambar"},
+        {"hint_feedback_img_limit", "Mendukung format JPG dan PNG, maksimal 3 gambar"},
         {"hint_greetings_am", "Selamat pagi, semoga harimu menyenangkan!"},
         {"hint_greetings_pm", "Selamat siang, semoga harimu luar biasa!"},
         {"hint_greetings_come", "Selamat datang di"},

@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"hint_feedback_see_all1", "件）を表示"},
         {"hint_feedback_img_tip0", "最大"},
         {"hint_feedback_img_tip1", "枚"},
+        {"hint_feedback_img_limit", "JPG・PNG形式に対応、最大3枚までアップロードできます"},
         {"hint_greetings_am", "おはようございます。素敵な一日を！"},
         {"hint_greetings_pm", "こんにちは。良い一日をお過ごしください！"},
         {"hint_greetings_come", "ようこそ"},

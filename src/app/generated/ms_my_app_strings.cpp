@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_feedback_see_all1", " balasan"},
         {"hint_feedback_img_tip0", "maksimum"},
         {"hint_feedback_img_tip1", "imej"},
+        {"hint_feedback_img_limit", "Menyokong format JPG dan PNG, maksimum 3 imej"},
         {"hint_greetings_am", "Selamat pagi, semoga hari anda indah!"},
         {"hint_greetings_pm", "Selamat petang, semoga hari anda menyenangkan!"},
         {"hint_greetings_come", "Selamat datang ke"},

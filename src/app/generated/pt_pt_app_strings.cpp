@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"hint_feedback_see_all1", " respostas"},
         {"hint_feedback_img_tip0", "no máximo"},
         {"hint_feedback_img_tip1", "imagens"},
+        {"hint_feedback_img_limit", "São suportados os formatos JPG e PNG, no máximo 3 imagens"},
         {"hint_greetings_am", "Bom dia, tenha um dia excelente!"},
         {"hint_greetings_pm", "Boa tarde, aproveite o resto do dia!"},
         {"hint_greetings_come", "Bem-vindo ao"},

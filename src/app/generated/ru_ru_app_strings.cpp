@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"hint_feedback_see_all1", ")"},
         {"hint_feedback_img_tip0", "не более"},
         {"hint_feedback_img_tip1", "изображений"},
+        {"hint_feedback_img_limit", "Поддерживаются форматы JPG и PNG, не более 3 изображений"},
         {"hint_greetings_am", "Доброе утро, пусть день будет прекрасным!"},
         {"hint_greetings_pm", "Добрый день, желаем отличного дня!"},
         {"hint_greetings_come", "Добро пожаловать в"},

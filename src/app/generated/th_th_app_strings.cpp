@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"hint_feedback_see_all1", " รายการ"},
         {"hint_feedback_img_tip0", "สูงสุด"},
         {"hint_feedback_img_tip1", "รูป"},
+        {"hint_feedback_img_limit", "รองรับไฟล์ JPG และ PNG อัปโหลดได้สูงสุด 3 รูป"},
         {"hint_greetings_am", "อรุณสวัสดิ์ ขอให้วันนี้เป็นวันที่ดี!"},
         {"hint_greetings_pm", "สวัสดีตอนบ่าย ขอให้มีวันที่ยอดเยี่ยม!"},
         {"hint_greetings_come", "ยินดีต้อนรับสู่"},

@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"hint_feedback_see_all1", "条回复"},
         {"hint_feedback_img_tip0", "最多"},
         {"hint_feedback_img_tip1", "张"},
+        {"hint_feedback_img_limit", "支持jpg、png格式，最多上传3张图片"},
         {"hint_greetings_am", "早上好，开启美好的一天！"},
         {"hint_greetings_pm", "下午好，祝您度过美好的一天！"},
         {"hint_greetings_come", "欢迎使用"},

@@ -365,6 +365,7 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"hint_feedback_see_all1", "則回覆"},
         {"hint_feedback_img_tip0", "最多"},
         {"hint_feedback_img_tip1", "張"},
+        {"hint_feedback_img_limit", "支援jpg、png格式，最多上傳3張圖片"},
         {"hint_greetings_am", "早安，開啟美好的一天！"},
         {"hint_greetings_pm", "午安，祝您有美好的一天！"},
         {"hint_greetings_come", "歡迎使用"},

@@ -16,10 +16,11 @@ constexpr int kEndMargin = 12;
 
 } // namespace
 
-HomeNavRedDot::HomeNavRedDot(QWidget *child, QWidget *parent) : QWidget(parent)
+HomeNavRedDot::HomeNavRedDot(QWidget *child, QWidget *parent, Spot spot) : QWidget(parent), spot_(spot)
 {
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // A title's badge needs room above and after the title.
+    layout->setContentsMargins(0, spot == Spot::topEnd ? kMinSide / 2 : 0, spot == Spot::topEnd ? kMinSide : 0, 0);
     layout->addWidget(child);
     badge_ = new QLabel(this);
     badge_->setAlignment(Qt::AlignCenter);
@@ -65,6 +66,8 @@ void HomeNavRedDot::resizeEvent(QResizeEvent *event)
 
 QPoint HomeNavRedDot::badgeSpot() const
 {
+    if (spot_ == Spot::topEnd)
+        return {width() - badge_->width(), 0};
     return {width() - badge_->width() - kEndMargin, (height() - badge_->height()) / 2};
 }
 

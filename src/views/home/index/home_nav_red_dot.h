@@ -15,8 +15,11 @@ public:
     static constexpr int kPadding = 4;
     static constexpr int kSlideMs = 200;
 
-    // The badge sits at the end of `child` (the entry), taken over.
-    explicit HomeNavRedDot(QWidget *child, QWidget *parent = nullptr);
+    // Where the badge sits on the child: centred at its end (an entry), or at its top end (a tab title).
+    enum class Spot { end, topEnd };
+
+    // The badge sits on `child`, taken over.
+    explicit HomeNavRedDot(QWidget *child, QWidget *parent = nullptr, Spot spot = Spot::end);
 
     QLabel *badge() const { return badge_; }
     bool isBadgeShown() const;
@@ -31,5 +34,6 @@ private:
     QPoint badgeSpot() const;
 
     QLabel *badge_;
+    Spot spot_;
     EventSubscription subscription_;
 };

@@ -3,6 +3,7 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
+#include "views/home/feedback/feedback_text_limit.h"
 #include "views/home/feedback/send/feedback_send_util.h"
 #include "views/scene/scene_empty_login_page.h"
 
@@ -100,15 +101,7 @@ QWidget *FeedbackSendPage::buildForm()
     edit->setFrameShape(QFrame::NoFrame);
     edit->setMinimumHeight(120);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
-        QString text = edit->toPlainText();
-        const QList<uint> points = text.toUcs4();
-        if (points.size() > FeedbackSendUtil::kMaxContent) {
-            text = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), FeedbackSendUtil::kMaxContent);
-            const QSignalBlocker block(edit);
-            edit->setPlainText(text);
-            edit->moveCursor(QTextCursor::End);
-        }
-        util_->content.setText(text);
+        util_->content.setText(feedback_text::keepWithin(edit, FeedbackSendUtil::kMaxContent));
         util_->updateUI();
     });
     boxColumn->addWidget(edit);

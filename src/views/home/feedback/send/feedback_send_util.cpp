@@ -2,20 +2,17 @@
 
 #include "app/net/net_client.h"
 #include "app/net/net_response.h"
-#include "app/net/request_upload_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/home/feedback/feedback_text_limit.h"
+#include "views/home/feedback/feedback_uploads.h"
 #include "views/image/preview/image_preview_bean.h"
 
-#include <QDateTime>
 #include <QPointer>
-#include <QPromise>
-
-#include <memory>
 
 FeedbackSendUtil::FeedbackSendUtil(QObject *parent)
     : QObject(parent)
@@ -85,7 +82,7 @@ void FeedbackSendUtil::onDeleteImage(int index)
 
 int FeedbackSendUtil::length(const QString &text)
 {
-    return int(text.toUcs4().size());
+    return feedback_text::length(text);
 }
 
 QFuture<bool> FeedbackSendUtil::onSend()
@@ -131,43 +128,17 @@ nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
 
 QFuture<bool> FeedbackSendUtil::sendData()
 {
-    // Uploads run one after the other; the first failure ends the submission before any request.
-    struct Run {
-        QPromise<bool> promise;
-        QByteArrayList pending;
-        QStringList links;
-    };
-    auto run = std::make_shared<Run>();
-    run->pending = images;
-    run->promise.start();
     QPointer<FeedbackSendUtil> self(this);
-    auto finish = [run](bool ok) {
-        run->promise.addResult(ok);
-        run->promise.finish();
-    };
-    auto step = std::make_shared<std::function<void()>>();
-    // The step holds itself only weakly; each pending upload keeps it alive until its answer.
-    std::weak_ptr<std::function<void()>> weakStep = step;
-    *step = [self, run, finish, weakStep] {
-        if (!self)
-            return finish(false);
-        if (run->pending.isEmpty()) {
-            netClient()
-                .post<NetResponse>(QLatin1String(submitPath), self->body(run->links))
-                .then([finish](const std::optional<NetResponse> &answer) { finish(answer && !answer->failure()); });
-            return;
-        }
-        const QByteArray bytes = run->pending.takeFirst();
-        RequestUploadClient::uploadFileData(bytes, QString::number(QDateTime::currentMSecsSinceEpoch()))
-            .then([run, finish, step = weakStep.lock()](const QString &address) {
-                if (address.isEmpty())
-                    return finish(false);
-                run->links << address;
-                (*step)();
-            });
-    };
-    (*step)();
-    return run->promise.future();
+    return feedback_uploads::uploadInTurn(images)
+        .then(this,
+              [self](const std::optional<QStringList> &links) {
+                  if (!self || !links)
+                      return QtFuture::makeReadyFuture(false);
+                  return netClient()
+                      .post<NetResponse>(QLatin1String(submitPath), self->body(*links))
+                      .then([](const std::optional<NetResponse> &answer) { return answer && !answer->failure(); });
+              })
+        .unwrap();
 }
 
 void FeedbackSendUtil::clearData()

@@ -105,12 +105,22 @@ QWidget *FeedbackSendPage::buildForm()
         util_->updateUI();
     });
     boxColumn->addWidget(edit);
+    auto *bottom = new QHBoxLayout;
+    auto *emoji = new QPushButton;
+    emoji->setObjectName(QStringLiteral("emoji"));
+    emoji->setFlat(true);
+    emoji->setIcon(QPixmap(QStringLiteral(":/assets/images/feedback_emo_n.png")));
+    emoji->setIconSize(QSize(22, 22));
+    emoji->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(emoji, &QPushButton::clicked, this, [this, emoji] { util_->onEmoji(emoji); });
+    bottom->addWidget(emoji);
+    bottom->addStretch(1);
     auto *counter = new QLabel(QStringLiteral("%1/%2").arg(FeedbackSendUtil::length(util_->content.text()))
                                    .arg(FeedbackSendUtil::kMaxContent));
     counter->setObjectName(QStringLiteral("counter"));
-    counter->setAlignment(Qt::AlignRight);
     counter->setStyleSheet(QStringLiteral("color: #86909C;"));
-    boxColumn->addWidget(counter);
+    bottom->addWidget(counter);
+    boxColumn->addLayout(bottom);
     column->addWidget(box);
 
     column->addWidget(sectionTitle(key("mine_problem_screenshot") + QStringLiteral("（") + key("hint_feedback_img_tip0")

@@ -56,6 +56,11 @@ void FeedbackSendUtil::onType(int index)
     updateUI();
 }
 
+void FeedbackSendUtil::onEmoji(QWidget *button)
+{
+    showEmojiDialog(button, &content, [this] { updateUI(); });
+}
+
 void FeedbackSendUtil::addImage(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || images.size() >= kMaxImages)

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QWidget;
+
 class FeedbackSendUtil : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ public:
     void loadConfig();
     void loadData();
     void onType(int index);
+    // Opens the emoji picker at the button; each emoji goes into the description.
+    void onEmoji(QWidget *button);
     void onSeeImage(int index);
     void onDeleteImage(int index);
     // Appends a picked picture's bytes (the page's picker hands them over).

@@ -20,6 +20,7 @@
 #include "views/mine/mine_pages.h"
 #include "views/preview/preview_pages.h"
 #include "views/template/custom/template_custom_page.h"
+#include "views/template/data_source/add/add_dropdown/add_data_source_dropdown.h"
 #include "views/template/local/template_local_page.h"
 #include "views/template/net/template_open_net_page.h"
 #include "views/scene/gallery/scene_page.h"
@@ -94,6 +95,7 @@ int main(int argc, char *argv[])
     ScanSettingDialog::installPage();
     TemplateUploadPage::installPage();
     TemplateSceneDialog::installPage();
+    AddDataSourceDropdown::install();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QLabel;
-class QVariantAnimation;
 
 class BNLoadingWidget : public QWidget {
     Q_OBJECT

@@ -19,8 +19,12 @@
 
 namespace {
 
-// Rows as wide as the widest, and no empty rows after the last one that holds something.
-QList<QStringList> squared(QList<QStringList> rows)
+// A sheet's cells are all held in memory, so one far-away cell must not blow up its blank rectangle.
+constexpr qsizetype kMaxCells = 20'000'000;
+
+// Rows as wide as the widest, and no empty rows after the last one that holds something; none when that
+// rectangle is too large to hold.
+std::optional<QList<QStringList>> squared(QList<QStringList> rows)
 {
     while (!rows.isEmpty()
            && std::all_of(rows.constLast().cbegin(), rows.constLast().cend(), [](const QString &cell) { return cell.isEmpty(); }))
@@ -28,6 +32,8 @@ QList<QStringList> squared(QList<QStringList> rows)
     qsizetype width = 0;
     for (const QStringList &row : std::as_const(rows))
         width = std::max(width, row.size());
+    if (width > 0 && rows.size() > kMaxCells / width)
+        return std::nullopt;
     for (QStringList &row : rows) {
         while (row.size() < width)
             row.append(QString());
@@ -39,6 +45,17 @@ SheetRead failed(const QString &why)
 {
     SheetRead read;
     read.error = why;
+    return read;
+}
+
+SheetRead sheetOf(QStringList sheets, QList<QStringList> rows)
+{
+    std::optional<QList<QStringList>> cells = squared(std::move(rows));
+    if (!cells)
+        return failed(QStringLiteral("the sheet is too large"));
+    SheetRead read;
+    read.sheets = std::move(sheets);
+    read.rows = std::move(*cells);
     return read;
 }
 
@@ -143,12 +160,9 @@ SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QStrin
         return failed(QStringLiteral("the file is not in %1").arg(charset));
     if (text->startsWith(QChar(0xFEFF)))
         text->remove(0, 1);
-    SheetRead read;
-    read.sheets = {sheetName};
-    if (sheetIndex(read.sheets, sheet) < 0)
+    if (sheetIndex({sheetName}, sheet) < 0)
         return failed(QStringLiteral("no sheet named %1").arg(sheet));
-    read.rows = squared(csvRecords(*text));
-    return read;
+    return sheetOf({sheetName}, csvRecords(*text));
 }
 
 
@@ -381,10 +395,7 @@ SheetRead readXlsx(const QString &file, const QString &sheet)
         return failed(QStringLiteral("the sheet %1 is missing from the workbook").arg(book.names.at(index)));
     const QStringList shared = sharedStrings(zipEntry(zip, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
     const QList<bool> styles = dateStyles(zipEntry(zip, QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
-    SheetRead read;
-    read.sheets = book.names;
-    read.rows = squared(xlsxRows(*part, CellContext{shared, styles, book.from1904}));
-    return read;
+    return sheetOf(book.names, xlsxRows(*part, CellContext{shared, styles, book.from1904}));
 }
 
 
@@ -401,21 +412,21 @@ SheetRead readXls(const QString &file, const QString &sheet)
         return failed(QStringLiteral("the workbook is protected by a password"));
     unsigned int count = 0;
     freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &count);
-    SheetRead read;
+    QStringList sheets;
     for (unsigned short at = 0; at < count; ++at) {
         const char *name = nullptr;
         freexl_get_worksheet_name(handle.get(), at, &name);
-        read.sheets.append(QString::fromUtf8(name ? name : ""));
+        sheets.append(QString::fromUtf8(name ? name : ""));
     }
-    const qsizetype index = sheetIndex(read.sheets, sheet);
+    const qsizetype index = sheetIndex(sheets, sheet);
     if (index < 0)
-        return failed(read.sheets.isEmpty() ? QStringLiteral("the workbook lists no sheet")
+        return failed(sheets.isEmpty() ? QStringLiteral("the workbook lists no sheet")
                                             : QStringLiteral("no sheet named %1").arg(sheet));
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_select_active_worksheet(handle.get(), (unsigned short)index) != FREEXL_OK
         || freexl_worksheet_dimensions(handle.get(), &rowCount, &columnCount) != FREEXL_OK)
-        return failed(QStringLiteral("the sheet %1 cannot be read").arg(read.sheets.at(index)));
+        return failed(QStringLiteral("the sheet %1 cannot be read").arg(sheets.at(index)));
     QList<QStringList> rows;
     for (unsigned int r = 0; r < rowCount; ++r) {
         QStringList row;
@@ -447,8 +458,7 @@ SheetRead readXls(const QString &file, const QString &sheet)
         }
         rows.append(row);
     }
-    read.rows = squared(rows);
-    return read;
+    return sheetOf(sheets, rows);
 }
 
 } // namespace

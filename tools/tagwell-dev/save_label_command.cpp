@@ -1,5 +1,6 @@
 // tagwell-dev save-label: saves a label as an editor tab does, without a window or the network, and
 // exports its picture as the tab's save-as-image does.
+#include "dev_await.h"
 #include "dev_command.h"
 
 #include "app/utils/app_overlay.h"
@@ -15,10 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -39,14 +37,7 @@ constexpr int kSaveTimeoutMs = 60000;
 template <class T>
 bool ended(const QFuture<T> &future)
 {
-    QEventLoop loop;
-    QFutureWatcher<T> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    QTimer::singleShot(kSaveTimeoutMs, &loop, &QEventLoop::quit);
-    if (!future.isFinished())
-        loop.exec();
-    return future.isFinished();
+    return devAwait(future, kSaveTimeoutMs);
 }
 
 struct Options {

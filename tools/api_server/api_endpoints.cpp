@@ -15,4 +15,5 @@ void registerApiEndpoints(ApiServer &server)
     registerSceneEndpoints(server);
     registerArtifactEndpoints(server);
     registerDataSourceEndpoints(server);
+    registerFillEndpoints(server);
 }

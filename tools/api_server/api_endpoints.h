@@ -73,3 +73,8 @@ void registerArtifactEndpoints(ApiServer &server);
 // Data documents: the signed-in user's documents by name, registering a database connection (never its
 // password) and its name check, and the rows of an uploaded sheet (POST "/api/v1/goods/read-excel").
 void registerDataSourceEndpoints(ApiServer &server);
+// The fill pane: the feature template by "feature" (the document "feature_template:<feature>", null when
+// unset) and the goods match of a scanned code (the document "goods": a list of {"code", "fields"} whose
+// fields named among the asked "variables" are answered; "goods_quota" gives "leave_times" and
+// "threshold_type").
+void registerFillEndpoints(ApiServer &server);

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_template_edit", "Vorlage bearbeiten"},
         {"hint_scan_setting", "Scan-Einstellungen"},
         {"hint_scan_var_check", "Bitte die Variablen zum Scannen und Drucken auswählen"},
+        {"hint_time_error", "Zeitfehler"},
+        {"hint_template_unreadable", "Die Vorlagendatei konnte nicht gelesen werden"},
         {"hint_template_import_new", "Neue Vorlage importieren"},
         {"hint_template_import_check", "Vorlage zum Importieren wählen"},
         {"hint_pdf_pick_drag", "Klicken oder eine PDF-Datei hierher ziehen"},

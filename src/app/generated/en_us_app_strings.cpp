@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_template_edit", "Edit template"},
         {"hint_scan_setting", "Scan code settings"},
         {"hint_scan_var_check", "Please select the variables to scan and print"},
+        {"hint_time_error", "Time error"},
+        {"hint_template_unreadable", "The template file could not be read"},
         {"hint_template_import_new", "New Template Import"},
         {"hint_template_import_check", "Select Template to Import"},
         {"hint_pdf_pick_drag", "Click or drag a PDF file here"},

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_template_edit", "Editar plantilla"},
         {"hint_scan_setting", "Ajustes de escaneo del código"},
         {"hint_scan_var_check", "Seleccione las variables que se escanean e imprimen"},
+        {"hint_time_error", "Error de hora"},
+        {"hint_template_unreadable", "No se pudo leer el archivo de la plantilla"},
         {"hint_template_import_new", "Importar nueva plantilla"},
         {"hint_template_import_check", "Elegir plantilla para importar"},
         {"hint_pdf_pick_drag", "Haga clic o arrastre aquí un archivo PDF"},

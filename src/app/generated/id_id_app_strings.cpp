@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_template_edit", "Edit template"},
         {"hint_scan_setting", "Pengaturan pindai kode"},
         {"hint_scan_var_check", "Pilih variabel yang akan dipindai dan dicetak"},
+        {"hint_time_error", "Kesalahan waktu"},
+        {"hint_template_unreadable", "File templat tidak dapat dibaca"},
         {"hint_template_import_new", "Impor template baru"},
         {"hint_template_import_check", "Pilih template untuk diimpor"},
         {"hint_pdf_pick_drag", "Klik atau seret file PDF ke sini"},

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"hint_template_edit", "テンプレートを編集"},
         {"hint_scan_setting", "コードスキャンの設定"},
         {"hint_scan_var_check", "スキャンして印刷する変数を選択してください"},
+        {"hint_time_error", "時刻エラー"},
+        {"hint_template_unreadable", "テンプレートファイルを読み込めません"},
         {"hint_template_import_new", "新しいテンプレートをインポート"},
         {"hint_template_import_check", "インポートするテンプレートを選択"},
         {"hint_pdf_pick_drag", "クリックするか、PDF ファイルをここにドラッグ"},

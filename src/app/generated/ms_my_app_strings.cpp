@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_template_edit", "Sunting templat"},
         {"hint_scan_setting", "Tetapan imbasan kod"},
         {"hint_scan_var_check", "Pilih pemboleh ubah untuk diimbas dan dicetak"},
+        {"hint_time_error", "Ralat masa"},
+        {"hint_template_unreadable", "Fail templat tidak dapat dibaca"},
         {"hint_template_import_new", "Import templat baharu"},
         {"hint_template_import_check", "Pilih templat untuk diimport"},
         {"hint_pdf_pick_drag", "Klik atau seret fail PDF ke sini"},

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"hint_template_edit", "Editar modelo"},
         {"hint_scan_setting", "Definições de leitura"},
         {"hint_scan_var_check", "Selecione as variáveis a digitalizar e imprimir"},
+        {"hint_time_error", "Erro de hora"},
+        {"hint_template_unreadable", "Não foi possível ler o ficheiro do modelo"},
         {"hint_template_import_new", "Importar novo modelo"},
         {"hint_template_import_check", "Escolher modelo a importar"},
         {"hint_pdf_pick_drag", "Clique ou arraste um ficheiro PDF para aqui"},

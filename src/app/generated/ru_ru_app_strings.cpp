@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"hint_template_edit", "Изменить шаблон"},
         {"hint_scan_setting", "Настройки сканирования кода"},
         {"hint_scan_var_check", "Выберите переменные для сканирования и печати"},
+        {"hint_time_error", "Ошибка времени"},
+        {"hint_template_unreadable", "Не удалось прочитать файл шаблона"},
         {"hint_template_import_new", "Импорт нового шаблона"},
         {"hint_template_import_check", "Выбор шаблона для импорта"},
         {"hint_pdf_pick_drag", "Нажмите или перетащите сюда PDF-файл"},

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"hint_template_edit", "แก้ไขเทมเพลต"},
         {"hint_scan_setting", "การตั้งค่าการสแกนโค้ด"},
         {"hint_scan_var_check", "โปรดเลือกตัวแปรที่จะสแกนและพิมพ์"},
+        {"hint_time_error", "เวลาผิดพลาด"},
+        {"hint_template_unreadable", "ไม่สามารถอ่านไฟล์เทมเพลตได้"},
         {"hint_template_import_new", "นำเข้าเทมเพลตใหม่"},
         {"hint_template_import_check", "เลือกเทมเพลตที่จะนำเข้า"},
         {"hint_pdf_pick_drag", "คลิกหรือลากไฟล์ PDF มาที่นี่"},

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"hint_template_edit", "编辑模板"},
         {"hint_scan_setting", "扫码设置"},
         {"hint_scan_var_check", "请选择需要扫码打印的变量"},
+        {"hint_time_error", "时间错误"},
+        {"hint_template_unreadable", "模板文件无法读取"},
         {"hint_template_import_new", "新建模板导入"},
         {"hint_template_import_check", "选择模板导入"},
         {"hint_pdf_pick_drag", "点击或拖拽 PDF 文件到此处"},

@@ -404,6 +404,8 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"hint_template_edit", "編輯範本"},
         {"hint_scan_setting", "掃碼設定"},
         {"hint_scan_var_check", "請選擇要掃碼列印的變數"},
+        {"hint_time_error", "時間錯誤"},
+        {"hint_template_unreadable", "模板檔案無法讀取"},
         {"hint_template_import_new", "新增範本匯入"},
         {"hint_template_import_check", "選擇範本匯入"},
         {"hint_pdf_pick_drag", "點選或拖曳 PDF 檔案至此"},

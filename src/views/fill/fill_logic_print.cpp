@@ -1,0 +1,158 @@
+// Printing one filled label, the strip of printed labels and handing the label to the editor.
+#include "views/fill/fill_logic.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "kesql/future_task.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/main_logic.h"
+#include "views/main/template_tab_page.h"
+#include "views/preview/preview_number_rules.h"
+#include "views/preview/preview_print_road.h"
+#include "views/preview/preview_util.h"
+#include "views/template/new_template/image/new_template_image.h"
+#include "views/template/new_template/new_template_logic.h"
+#include "views/template/new_template/new_template_page.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+QFuture<void> FillLogic::onSend()
+{
+    if (!state_.fillTemplate) {
+        AppOverlay::toastKey(QStringLiteral("hint_template_selection"));
+        co_return;
+    }
+    if (!AppUtil::printerCheck()) {
+        onPrinter();
+        co_return;
+    }
+    if (AppUtil::printerCannotPrint() || !state_.labelController)
+        co_return;
+    QPointer<FillLogic> self(this);
+    const QString json = QString::fromUtf8(state_.labelController->exportJson());
+    TemplateBean copy = state_.fillTemplate->copyNew();
+    copy.editJsonString = json;
+    copy.quarterTurns = 0;
+    copy.background_quarterTurns = state_.labelController->quarterTurns;
+
+    const BNLoadingResult<TemplateCropBean> rendered =
+        co_await showLoading(NewTemplateImage::templateImage(json.toUtf8(), QSizeF(copy.width, copy.height), true));
+    if (!self || !rendered.hasValue() || !rendered.value()->printData)
+        co_return;
+    copy.editCoverData = rendered.value()->coverData;
+    copy.printData = rendered.value()->printData;
+    if (!state_.canSend)
+        co_return;
+    state_.canSend = false;
+    // A copies text still being typed is corrected the way its cell corrects it on leaving.
+    state_.copiesController.setText(PreviewNumberRules::checkInput(state_.copiesController.text()));
+    const int copies = PreviewNumberRules::toInt(state_.copiesController.text());
+    const bool redBlack = state_.printRedBlack && PreviewUtil::showRedBlack();
+    PreviewPrintRoad::current().printTemplate(copies, state_.printMirror, state_.printDirection, redBlack, copy);
+    state_.canSend = true;
+    if (state_.hasSerial && state_.labelController) {
+        ++state_.serialCounter;
+        state_.labelController->setSerialIndex(state_.serialCounter, true);
+    }
+    clearAllContents();
+    resetIndex();
+    if (state_.fillRecords.size() >= FillState::kMaxRecords)
+        state_.fillRecords.removeLast();
+    state_.fillRecords.prepend(FillRecordBean{json, copy.editCoverData});
+    notify();
+}
+
+void FillLogic::clearAllContents()
+{
+    if (!state_.labelController)
+        return;
+    MivoraController &controller = *state_.labelController;
+    if (state_.autoClear) {
+        const bool scanning = isScanning();
+        for (WrapperVariableBean &row : state_.variableRows) {
+            if (scanning && !row.scanInput)
+                continue;
+            row.text = QString();
+            if (row.variableLink)
+                controller.updateVariableValue(row.variableLink->variable, QString(), false);
+        }
+        emit rowsChanged();
+    }
+    state_.currentValues = controller.getAllVariableValue();
+    controller.setAllVariableValue(state_.currentValues, true);
+    notify();
+}
+
+void FillLogic::onRecord(const FillRecordBean &record)
+{
+    if (!state_.labelController)
+        return;
+    state_.labelController->importJsonVariableValue(record.documentJson.toUtf8());
+    state_.serialCounter = 0;
+    assembleWrapperVariables(true);
+    resetIndex();
+    notify();
+}
+
+void FillLogic::clearRecord()
+{
+    state_.fillRecords.clear();
+    notify();
+}
+
+void FillLogic::showRecord()
+{
+    state_.recordsExpanded = !state_.recordsExpanded;
+    notify();
+}
+
+void FillLogic::onLeft()
+{
+    FillScrollPosition &strip = state_.recordScroll;
+    strip.offset = std::clamp(strip.offset - kStripStep, 0, std::max(0, strip.maxExtent));
+    emit recordScrollTo(strip.offset);
+}
+
+void FillLogic::onRight()
+{
+    FillScrollPosition &strip = state_.recordScroll;
+    strip.offset = std::clamp(strip.offset + kStripStep, 0, std::max(0, strip.maxExtent));
+    emit recordScrollTo(strip.offset);
+}
+
+QFuture<void> FillLogic::editTemplate()
+{
+    if (!state_.fillTemplate || !state_.labelController)
+        co_return;
+    TemplateBean copy = state_.fillTemplate->copyNew();
+    MivoraController &controller = *state_.labelController;
+    // The editor gets the values the label was loaded with; the page keeps what was typed.
+    state_.currentValues = controller.getAllVariableValue();
+    controller.setAllVariableValue(state_.loadedValues, false);
+    const QString json = QString::fromUtf8(controller.exportJson());
+    controller.setAllVariableValue(state_.currentValues, false);
+    copy.editJsonString = json;
+    copy.quarterTurns = state_.printDirection;
+    if (!copy.editOrigin)
+        copy.editOrigin = kToEditor;
+
+    const bool hasIdentity = !copy.db_id.isEmpty() || !copy.id.isEmpty();
+    const QList<TemplateTabPage *> tabs = MainLogic::getAllTemplates();
+    const bool open = std::any_of(tabs.cbegin(), tabs.cend(), [&](TemplateTabPage *tab) {
+        const TemplateBean &shown = tab->templateBean();
+        return hasIdentity ? shown.id == copy.id && shown.db_id == copy.db_id : shown.openTime == copy.openTime;
+    });
+    if (open) {
+        if (MainLogic::jumpToTemplateTab(copy))
+            if (auto *tab = dynamic_cast<NewTemplatePage *>(MainLogic::getTemplateWidget(copy)))
+                co_await tab->logic().onEdit(copy);
+        co_return;
+    }
+    if (hasIdentity && isPublicTemplate(copy))
+        MainLogic::openTemplateIgnoreOpenTime(copy);
+    else
+        MainLogic::openTemplate(copy);
+}

@@ -1,0 +1,30 @@
+// Tells a barcode scanner from a person typing: it watches every key release of the application, keeps
+// the characters that arrive less than 100 ms apart and hands them over when Enter ends the run.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class FillScanListener : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kGapMs = 100;
+
+    // Listens from construction until destruction; times come from the kit's clock, which tests replace.
+    explicit FillScanListener(std::function<void(const QString &scan)> onScan, QObject *parent = nullptr);
+    ~FillScanListener() override;
+
+    // One key release as the application saw it.
+    void keyReleased(int key, const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void(const QString &)> onScan_;
+    QString collected_;
+    qint64 lastAt_ = 0;
+    bool hasLast_ = false;
+};

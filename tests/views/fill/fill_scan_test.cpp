@@ -1,0 +1,178 @@
+// Scanner input on the fill controller: the key-release listener on the test clock, the acceptance rule,
+// scan rows that print when complete, and the goods answers of the local API server.
+#include "fill_fixture.h"
+
+#include "views/fill/fill_scan_listener.h"
+#include "views/fill/match_bean.h"
+
+#include <gtest/gtest.h>
+
+using namespace fill_test;
+
+class FillScanTest : public FillFixture {
+protected:
+    // Confirms the scan settings with the given rows ticked, as the dialog would.
+    void confirmScanRows(FillLogic &logic, const QList<int> &ticked, QFuture<void> opening)
+    {
+        settle();
+        ASSERT_TRUE(checkScanSettingDialog());
+        QList<WrapperVariableBean> rows;
+        for (const WrapperVariableBean &row : logic.state().variableRows)
+            rows << row.copyNew();
+        for (int at : ticked)
+            rows[at].scanInput = true;
+        dismissScanSettingDialog(QVariant::fromValue(rows));
+        waitFor(opening);
+    }
+    FillLogic &scanning(AppFun fun, const QList<int> &ticked)
+    {
+        FillLogic &logic = loaded(fun);
+        confirmScanRows(logic, ticked, fun == AppFun::scan_fill ? logic.changeQuickPrint(true) : logic.scanSetting());
+        logic.onPointer(true);
+        return logic;
+    }
+    void scan(FillLogic &logic, const QString &text) { waitFor(logic.acceptScan(text, true)); }
+
+    void typeOnWindow(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyRelease(host->windowHandle(), c.toLatin1());
+    }
+};
+
+TEST_F(FillScanTest, ListenerKeepsOnlyWhatFollowsAPauseAndEndsAtEitherEnter)
+{
+    QStringList scans;
+    FillScanListener listener([&](const QString &text) { scans << text; });
+    typeOnWindow(QStringLiteral("ab"));
+    clock->advance(101);
+    typeOnWindow(QStringLiteral("12"));
+    clock->advance(100);
+    typeOnWindow(QStringLiteral("3"));
+    QTest::keyRelease(host->windowHandle(), Qt::Key_Return);
+    QTest::keyRelease(host->windowHandle(), Qt::Key_Enter);
+    typeOnWindow(QStringLiteral("xy"));
+    QTest::keyRelease(host->windowHandle(), Qt::Key_Enter);
+    EXPECT_EQ(scans, (QStringList{"123", "", "xy"}));
+}
+
+TEST_F(FillScanTest, ScansAreIgnoredUnlessThePagePassesTheAcceptanceRule)
+{
+    FillLogic &logic = scanning(AppFun::scan_gun, {0});
+    const QString before = logic.state().variableRows[0].text.value_or(QString());
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        QString text;
+        bool shown;
+    };
+    const QList<Case> cases = {
+        {"empty text", [] {}, QString(), true},
+        {"page hidden", [] {}, QStringLiteral("A1"), false},
+        {"pointer outside", [&] { logic.onPointer(false); }, QStringLiteral("A1"), true},
+        {"row focused", [&] { logic.onFocusChanged(true); }, QStringLiteral("A1"), true},
+        {"signed out", [&] { UserUtil::signOut(); }, QStringLiteral("A1"), true},
+    };
+    for (const Case &c : cases) {
+        logic.onPointer(true);
+        logic.onFocusChanged(false);
+        c.arrange();
+        waitFor(logic.acceptScan(c.text, c.shown));
+        EXPECT_EQ(logic.state().variableRows[0].text.value_or(QString()), before) << c.name;
+        EXPECT_TRUE(calls.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(FillScanTest, TwoScanRowsPrintOnceAndStartAgainAtTheFirst)
+{
+    FillLogic &logic = scanning(AppFun::scan_gun, {0, 1});
+    EXPECT_EQ(logic.state().scanRowIndex, 0);
+    scan(logic, QStringLiteral("A1"));
+    EXPECT_EQ(logic.state().scanRowIndex, 1);
+    EXPECT_TRUE(calls.isEmpty());
+    scan(logic, QStringLiteral("B2"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(printedValue(*calls[0].templateBean.editJsonString, "name"), "A1");
+    EXPECT_EQ(printedValue(*calls[0].templateBean.editJsonString, "price"), "B2");
+    EXPECT_EQ(rowTexts(logic).mid(0, 2), (QStringList{"", ""}));
+    EXPECT_EQ(logic.state().scanRowIndex, 0);
+}
+
+TEST_F(FillScanTest, CancelledScanSettingsLeaveTheRowsAndNoCurrentRow)
+{
+    FillLogic &logic = loaded(AppFun::scan_fill);
+    QFuture<void> switching = logic.changeQuickPrint(true);
+    settle();
+    ASSERT_TRUE(checkScanSettingDialog());
+    dismissScanSettingDialog();
+    waitFor(switching);
+    EXPECT_TRUE(logic.state().quickPrint);
+    EXPECT_TRUE(logic.checkScanInputEmpty());
+    EXPECT_FALSE(logic.state().scanRowIndex.has_value());
+    EXPECT_EQ(rowTexts(logic).first(), "Green tea");
+}
+
+TEST_F(FillScanTest, GoodsAnswersFillRowsAsTheLookUpRules)
+{
+    server.setDocument(QStringLiteral("goods"),
+                       Json::array({{{"code", "6901"}, {"fields", {{"Name", "Milk tea"}, {"Price", "8"}}}},
+                                    {{"code", "6902"}, {"fields", {{"Price", "9"}}}},
+                                    {{"code", "6903"}, {"fields", {{"Name", ""}}}}}));
+    struct Case {
+        const char *name;
+        QList<int> scanRows;
+        QString code;
+        bool failing;
+        QStringList rows; // the first two rows afterwards
+        int prints;
+        std::optional<int> current;
+    };
+    const QList<Case> cases = {
+        {"names the scanned row and fills all", {0}, "6901", false, {"", "8"}, 1, 0},
+        {"names only another variable", {0, 1}, "6902", false, {"", "9"}, 0, 0},
+        {"all values empty", {0, 1}, "6903", false, {"6903", "<none>"}, 0, 1},
+        {"not a goods code", {0, 1}, "7701", false, {"7701", "<none>"}, 0, 1},
+        {"failed look-up keeps the code", {0, 1}, "6901", true, {"6901", "<none>"}, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        netMessages.clear();
+        server.clearRequests();
+        if (c.failing)
+            server.script(QStringLiteral("/api/v1/goods/scan-match"), serverError());
+        else
+            server.clearScript(QStringLiteral("/api/v1/goods/scan-match"));
+        FillLogic &logic = scanning(AppFun::scan_fill, c.scanRows);
+        scan(logic, c.code);
+        EXPECT_EQ(rowTexts(logic).mid(0, 2), c.rows);
+        EXPECT_EQ(calls.size(), c.prints);
+        EXPECT_EQ(logic.state().scanRowIndex, c.current);
+        EXPECT_EQ(netMessages.isEmpty(), !c.failing);
+        const QList<RecordedRequest> asked = server.requests(QStringLiteral("/api/v1/goods/scan-match"));
+        ASSERT_EQ(asked.size(), c.code.startsWith("69") ? 1 : 0);
+        if (!asked.isEmpty()) {
+            const Json body = Json::parse(asked.first().body.toStdString());
+            EXPECT_EQ(body["content"], c.code.toStdString());
+            EXPECT_EQ(body["variables"], Json::array({"Name", "Price"}));
+            EXPECT_EQ(body["template_id"], "t1");
+        }
+        if (c.prints) {
+            EXPECT_EQ(printedValue(*calls[0].templateBean.editJsonString, "name"), "Milk tea");
+        }
+        logic.changeQuickPrint(false);
+    }
+}
+
+TEST_F(FillScanTest, MatchAnswerReadsTolerantlyAndWritesTheSameKeys)
+{
+    const Json answer = {{"leave_times", "12"}, {"threshold_type", 3}, {"list", Json::array({{{"name", "A"}, {"value", 5}}, 7})}};
+    const MatchBean match = MatchBean::fromJson(answer);
+    EXPECT_EQ(match.leave_times, 12);
+    EXPECT_EQ(match.threshold_type, "3");
+    ASSERT_EQ(match.list.size(), 1);
+    EXPECT_EQ(match.list[0].value, "5");
+    const Json written = match.toJson();
+    EXPECT_EQ(written, (Json{{"leave_times", 12}, {"threshold_type", "3"}, {"list", Json::array({{{"name", "A"}, {"value", "5"}}})}}));
+    EXPECT_EQ(MatchBean::fromJson(Json::array()), MatchBean());
+}

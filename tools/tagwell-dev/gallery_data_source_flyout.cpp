@@ -2,15 +2,13 @@
 // local API server lists them.
 #include "gallery.h"
 
-#include "api_server/api_server.h"
+#include "gallery_api_server.h"
+
 #include "app/generated/app_translation.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "design/design_translation.h"
 #include "views/template/data_source/add/add_dropdown/add_data_source_dropdown.h"
 
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -25,12 +23,9 @@ void flyoutPictures(gallery_dev::Gallery &g)
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
     });
-    QTemporaryDir serverDir;
-    ApiServer server(serverDir.path());
-    const QByteArray savedHost = qgetenv(NetHost::developmentVariable);
-    if (server.start()) {
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
+    gallery_dev::GalleryApiServer api;
+    ApiServer &server = api.server();
+    if (api.started()) {
         server.addUser(QStringLiteral("ada"));
         netClient().storeToken(server.issueToken(QStringLiteral("ada")));
         server.setDocument(QStringLiteral("documents:ada"),
@@ -49,11 +44,6 @@ void flyoutPictures(gallery_dev::Gallery &g)
     flyout->move(kShadowRoom, kShadowRoom);
     g.save(QStringLiteral("data_source_flyout"), holder, flyout->size() + QSize(2 * kShadowRoom, 2 * kShadowRoom));
     netClient().storeToken(QString());
-    if (savedHost.isEmpty())
-        qunsetenv(NetHost::developmentVariable);
-    else
-        qputenv(NetHost::developmentVariable, savedHost);
-    netClient().configNet();
     gallery_dev::installSampleTexts();
 }
 

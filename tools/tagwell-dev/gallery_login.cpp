@@ -2,14 +2,11 @@
 // expired, the reset and the first password. The QR view asks the local API server for its tickets.
 #include "gallery.h"
 
-#include "api_server/api_server.h"
+#include "gallery_api_server.h"
+
 #include "app/generated/app_translation.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "design/design_translation.h"
 #include "views/login/login_page.h"
-
-#include <QTemporaryDir>
 
 namespace gallery_login {
 
@@ -18,13 +15,7 @@ void loginPictures(gallery_dev::Gallery &g)
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
     });
-    QTemporaryDir serverDir;
-    ApiServer server(serverDir.path());
-    const QByteArray savedHost = qgetenv(NetHost::developmentVariable);
-    if (server.start()) {
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-    }
+    const gallery_dev::GalleryApiServer server;
     const auto save = [&g](const char *name, const std::function<void(LoginPage &page)> &arrange) {
         auto *page = new LoginPage;
         arrange(*page);
@@ -53,11 +44,6 @@ void loginPictures(gallery_dev::Gallery &g)
         page.pwdUtil().account.setText(QStringLiteral("13800000000"));
     });
     save("login_first_password", [](LoginPage &page) { page.loginUtil().changeUI(LoginUI::pwd_set); });
-    if (savedHost.isEmpty())
-        qunsetenv(NetHost::developmentVariable);
-    else
-        qputenv(NetHost::developmentVariable, savedHost);
-    netClient().configNet();
     gallery_dev::installSampleTexts();
 }
 

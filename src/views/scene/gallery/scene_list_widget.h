@@ -2,21 +2,16 @@
 // them.
 #pragma once
 
-#include "design/bn_number_pagination.h"
+#include "views/template/subview/template_list_body.h"
 
-#include <QPointer>
-#include <QWidget>
-
-#include <optional>
-
-class QVBoxLayout;
 class ScenePageUtil;
-class SliverCellView;
 struct TemplateCellArgs;
 
-class SceneListWidget : public QWidget {
+class SceneListWidget : public TemplateListBody {
     Q_OBJECT
 public:
+    static constexpr int kTileHeight = 225;
+
     // The util is the caller's and must outlive the view.
     explicit SceneListWidget(ScenePageUtil *pageUtil, QWidget *parent = nullptr);
 
@@ -24,22 +19,9 @@ public:
     void rebuild();
 
     ScenePageUtil *pageUtil() const { return m_util; }
-    // What shows now: the empty view (nullptr while cells show), the cells, the page bar.
-    QWidget *emptyView() const { return m_empty; }
-    QString emptyText() const { return m_emptyText; }
-    SliverCellView *cellView() const { return m_cells; }
-    BNNumberPagination *pagination() const { return m_pagination; }
 
 private:
     TemplateCellArgs cellArgs(int row) const;
-    void showEmpty(const QString &text, bool searchPicture);
 
     ScenePageUtil *m_util;
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_empty;
-    QString m_emptyText;
-    bool m_emptySearch = false;
-    SliverCellView *m_cells;
-    std::optional<bool> m_cellsGrid;
-    QPointer<BNNumberPagination> m_pagination;
 };

@@ -144,37 +144,24 @@ void ScenePageBean::close()
         child->close();
 }
 
-SceneSearchUtil::SceneSearchUtil(QObject *parent) : QObject(parent), pageUtil(std::make_unique<ScenePageUtil>(QString()))
+SceneSearchUtil::SceneSearchUtil(QObject *parent) : SceneSearchBarUtil(parent), pageUtil(std::make_unique<ScenePageUtil>(QString()))
 {
     pageUtil->isSearch = true;
 }
 
 void SceneSearchUtil::onSearch(const QString &text)
 {
-    if (text.isEmpty()) {
-        searchText.clear();
-        pageUtil->keyword.clear();
-        textController.setText(QString());
-        pageUtil->templates.clear();
-        updateUI();
-        return;
-    }
-    if (text != searchText)
-        pageUtil->templates.clear();
-    searchText = text;
-    textController.setText(text);
-    pageUtil->keyword = text;
+    const bool committed = commit(*pageUtil, text);
     updateUI();
-    showLoading(pageUtil->onRefresh());
+    // An empty text brings the tabs back: their lists are kept, so nothing is asked.
+    if (committed)
+        showLoading(pageUtil->onRefresh());
 }
 
 void SceneSearchUtil::onSwitch(bool grid)
 {
-    if (grid == isGrid)
-        return;
-    isGrid = grid;
-    updateUI();
-    eventBus().fire(SearchBarGridSceneEvent{grid});
+    if (switchGrid(grid))
+        eventBus().fire(SearchBarGridSceneEvent{grid});
 }
 
 void SceneSearchUtil::onRefresh(const QString &classificationId)
@@ -185,26 +172,8 @@ void SceneSearchUtil::onRefresh(const QString &classificationId)
         eventBus().fire(SearchBarRefreshSceneEvent{classificationId});
 }
 
-void SceneSearchUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
-}
-
-void SceneSearchUtil::loadConfig()
-{
-    connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &SceneSearchUtil::textFocusNodeChange,
-            Qt::UniqueConnection);
-}
-
-void SceneSearchUtil::textFocusNodeChange()
-{
-    if (!textFocusNode.hasFocus())
-        textController.setText(searchText);
-}
-
 void SceneSearchUtil::close()
 {
-    disconnect(&textFocusNode, &SceneFocusNode::focusChanged, this, &SceneSearchUtil::textFocusNodeChange);
+    closeField();
     pageUtil->onClose();
 }

@@ -7,6 +7,7 @@
 #include "app/utils/event_bus.h"
 #include "design/bn_text_controller.h"
 #include "views/scene/scene_nav_input.h"
+#include "views/scene/scene_search_bar_util.h"
 
 #include <QFuture>
 #include <QList>
@@ -71,25 +72,16 @@ struct ScenePageBean {
     void close();
 };
 
-class SceneSearchUtil : public QObject {
+class SceneSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
     explicit SceneSearchUtil(QObject *parent = nullptr);
 
-    bool isGrid = true;
-    BNTextController textController;
-    SceneFocusNode textFocusNode;
-    QString searchText;
     std::unique_ptr<ScenePageUtil> pageUtil;
-    std::function<void()> onUpdate;
 
     void onSearch(const QString &text);
     void onSwitch(bool grid);
     // `classificationId` is the list on screen while no search text is committed.
     void onRefresh(const QString &classificationId);
-    void updateUI();
-    void loadConfig();
-    // Typed but uncommitted text is dropped when the field loses focus.
-    void textFocusNodeChange();
     void close();
 };

@@ -63,17 +63,8 @@ TemplateLocalPageUtil::TemplateLocalPageUtil(TemplateLocalPageType pageType, boo
             if (refresh->pageType == templateLocalPageTypeName(this->pageType) && !this->isSearch)
                 onSearchBarRefresh();
         } else if (const auto *saved = message.as<TemplateUtilLocalRefreshEvent>()) {
-            if (!saved->data)
-                return;
-            for (TemplateBean &bean : templates) {
-                if (bean.db_id == saved->data->db_id) {
-                    bean.id = saved->data->id;
-                    bean.db_saveNet = saved->data->db_saveNet;
-                    bean.visibility = saved->data->visibility;
-                    updateUI();
-                    return;
-                }
-            }
+            if (saved->data && takeCloudState(templates, *saved->data))
+                updateUI();
         } else if (message.is<TemplateLocalDeleteEvent>()) {
             onDeleted();
         } else if (message.is<TemplateLocalRefreshEvent>() || message.is<UserChangeEvent>()) {
@@ -87,6 +78,19 @@ QFuture<QList<TemplateBean>> TemplateLocalPageUtil::loadLocalTemplateData() cons
     TemplateQuery query;
     query.title = keyword;
     return readTemplatePage(query, page);
+}
+
+bool TemplateLocalPageUtil::takeCloudState(QList<TemplateBean> &templates, const TemplateBean &saved)
+{
+    for (TemplateBean &bean : templates) {
+        if (bean.db_id == saved.db_id) {
+            bean.id = saved.id;
+            bean.db_saveNet = saved.db_saveNet;
+            bean.visibility = saved.visibility;
+            return true;
+        }
+    }
+    return false;
 }
 
 QFuture<QList<TemplateBean>> TemplateLocalPageUtil::readTemplatePage(const TemplateQuery &query, int page)

@@ -42,6 +42,9 @@ public:
     QFuture<QList<TemplateBean>> loadLocalTemplateData() const;
     // One page (from 1) of the rows the query matches, read as loadLocalTemplateData reads them.
     static QFuture<QList<TemplateBean>> readTemplatePage(const TemplateQuery &query, int page);
+    // The listed template of the saved one's local id takes over its cloud id, cloud state and visibility;
+    // false when none is listed.
+    static bool takeCloudState(QList<TemplateBean> &templates, const TemplateBean &saved);
     QFuture<bool> loadData();
     QFuture<bool> onRefresh();
     QFuture<bool> onSearchBarRefresh();

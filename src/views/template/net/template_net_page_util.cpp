@@ -150,36 +150,23 @@ void TemplateNetPageUtil::onDeleted()
 }
 
 TemplateNetSearchUtil::TemplateNetSearchUtil(QObject *parent)
-    : QObject(parent), pageUtil(std::make_unique<TemplateNetPageUtil>(TemplateNetPageType::open, true))
+    : SceneSearchBarUtil(parent), pageUtil(std::make_unique<TemplateNetPageUtil>(TemplateNetPageType::open, true))
 {
 }
 
 void TemplateNetSearchUtil::onSearch(const QString &text)
 {
-    if (text.isEmpty()) {
-        searchText.clear();
-        pageUtil->keyword.clear();
-        textController.setText(QString());
-        pageUtil->templates.clear();
-        updateUI();
-        return;
-    }
-    if (text != searchText)
-        pageUtil->templates.clear();
-    searchText = text;
-    textController.setText(text);
-    pageUtil->keyword = text;
+    const bool committed = commit(*pageUtil, text);
     updateUI();
-    showLoading(pageUtil->onRefresh());
+    // An empty text shows the plain list again, which kept its page.
+    if (committed)
+        showLoading(pageUtil->onRefresh());
 }
 
 void TemplateNetSearchUtil::onSwitch(bool grid)
 {
-    if (grid == isGrid)
-        return;
-    isGrid = grid;
-    updateUI();
-    eventBus().fire(SearchBarGridTemplateNetEvent{templateNetPageTypeName(pageType), grid});
+    if (switchGrid(grid))
+        eventBus().fire(SearchBarGridTemplateNetEvent{templateNetPageTypeName(pageType), grid});
 }
 
 void TemplateNetSearchUtil::onRefresh()
@@ -190,26 +177,8 @@ void TemplateNetSearchUtil::onRefresh()
         eventBus().fire(SearchBarRefreshTemplateNetEvent{templateNetPageTypeName(pageType)});
 }
 
-void TemplateNetSearchUtil::loadConfig()
-{
-    connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateNetSearchUtil::textFocusNodeChange,
-            Qt::UniqueConnection);
-}
-
-void TemplateNetSearchUtil::textFocusNodeChange()
-{
-    if (!textFocusNode.hasFocus())
-        textController.setText(searchText);
-}
-
 void TemplateNetSearchUtil::close()
 {
-    disconnect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateNetSearchUtil::textFocusNodeChange);
+    closeField();
     pageUtil->dispose();
-}
-
-void TemplateNetSearchUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
 }

@@ -6,6 +6,7 @@
 #include "app/utils/event_bus.h"
 #include "design/bn_text_controller.h"
 #include "views/scene/scene_nav_input.h"
+#include "views/scene/scene_search_bar_util.h"
 
 #include <QFuture>
 #include <QList>
@@ -62,27 +63,17 @@ private:
     quint64 latestLoad_ = 0;
 };
 
-class TemplateNetSearchUtil : public QObject {
+class TemplateNetSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
     explicit TemplateNetSearchUtil(QObject *parent = nullptr);
 
     const TemplateNetPageType pageType = TemplateNetPageType::open;
-    bool isGrid = true;
-    BNTextController textController;
-    SceneFocusNode textFocusNode;
-    QString searchText;
     std::unique_ptr<TemplateNetPageUtil> pageUtil;
-    std::function<void()> onUpdate;
 
     void onSearch(const QString &text);
     void onSwitch(bool grid);
     void onRefresh();
-    // Starts listening to the search field's focus.
-    void loadConfig();
-    // Typed but uncommitted text is dropped when the field loses focus.
-    void textFocusNodeChange();
     // Stops listening to the field and the event bus.
     void close();
-    void updateUI();
 };

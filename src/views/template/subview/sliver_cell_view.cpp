@@ -17,17 +17,7 @@ SliverCellView::SliverCellView(QWidget *parent) : QScrollArea(parent), m_content
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SliverCellView::buildVisible);
 }
 
-void SliverCellView::setGrid(const SliverGridDelegateWithFixedSize &delegate)
-{
-    setGrid([delegate](const SliverGridConstraints &constraints) { return delegate.getLayout(constraints); });
-}
-
-void SliverCellView::setGrid(const SliverGridDelegateWithFixedCrossAxisCount &delegate)
-{
-    setGrid([delegate](const SliverGridConstraints &constraints) { return delegate.getLayout(constraints); });
-}
-
-void SliverCellView::setGrid(GridLayout layout)
+void SliverCellView::setGridLayout(GridLayout layout)
 {
     m_grid = std::move(layout);
     // The old builder makes the other kind of cell; the caller's setItems brings the new one.

@@ -25,10 +25,19 @@ public:
 
     explicit SliverCellView(QWidget *parent = nullptr);
 
+    // The layout of a grid delegate (SliverGridDelegateWithFixedSize or …WithFixedCrossAxisCount).
+    template <class Delegate>
+    static GridLayout layoutOf(const Delegate &delegate)
+    {
+        return [delegate](const SliverGridConstraints &constraints) { return delegate.getLayout(constraints); };
+    }
     // Tiles placed by the delegate; the cells built so far and the builder are dropped.
-    void setGrid(const SliverGridDelegateWithFixedSize &delegate);
-    void setGrid(const SliverGridDelegateWithFixedCrossAxisCount &delegate);
-    void setGrid(GridLayout layout);
+    template <class Delegate>
+    void setGrid(const Delegate &delegate)
+    {
+        setGridLayout(layoutOf(delegate));
+    }
+    void setGridLayout(GridLayout layout);
     // One row per item across the whole width; the cells built so far and the builder are dropped.
     void setList(int rowHeight, int gap);
     void setPadding(QMargins padding);

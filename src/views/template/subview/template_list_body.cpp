@@ -56,7 +56,7 @@ void TemplateListBody::showCells(bool grid, int rowHeight, int count, SliverCell
     if (m_cellsGrid != grid) {
         m_cellsGrid = grid;
         if (grid && m_gridLayout)
-            m_cells->setGrid(m_gridLayout);
+            m_cells->setGridLayout(m_gridLayout);
         else if (grid)
             m_cells->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
         else

@@ -33,9 +33,7 @@ void TemplateContentListWidget::rebuild()
     const bool scene = m_util->isScene();
     if (m_sceneGrid != scene) {
         m_sceneGrid = scene;
-        setGridLayout(SliverCellView::GridLayout(
-            [delegate = SliverGridDelegateWithFixedCrossAxisCount(kColumns, kGap, kGap, tileRatio(scene))](
-                const SliverGridConstraints &constraints) { return delegate.getLayout(constraints); }));
+        setGridLayout(SliverCellView::layoutOf(SliverGridDelegateWithFixedCrossAxisCount(kColumns, kGap, kGap, tileRatio(scene))));
     }
     cellView()->setPadding(QMargins(kMargin, m_util->defaultTemplate ? kTopWithBanner : kMargin, kMargin, kMargin));
     showTemplateCells(m_util->isGrid, int(m_util->templates.size()), [this](int row) { return cellArgs(row); });

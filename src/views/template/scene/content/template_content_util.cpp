@@ -58,17 +58,8 @@ TemplateContentUtil::TemplateContentUtil(QObject *parent) : QObject(parent)
             if (isLocal())
                 onDeleted();
         } else if (const auto *saved = message.as<TemplateUtilLocalRefreshEvent>()) {
-            if (!isLocal() || !saved->data)
-                return;
-            for (TemplateBean &bean : templates) {
-                if (bean.db_id == saved->data->db_id) {
-                    bean.id = saved->data->id;
-                    bean.db_saveNet = saved->data->db_saveNet;
-                    bean.visibility = saved->data->visibility;
-                    updateUI();
-                    return;
-                }
-            }
+            if (isLocal() && saved->data && TemplateLocalPageUtil::takeCloudState(templates, *saved->data))
+                updateUI();
         } else if (message.is<TemplateNetRefreshEvent>()) {
             if (isNet())
                 onRefresh();
@@ -298,33 +289,20 @@ void TemplateContentUtil::onDeleted()
     loadData();
 }
 
-TemplateContentSearchUtil::TemplateContentSearchUtil(QObject *parent) : QObject(parent) {}
+TemplateContentSearchUtil::TemplateContentSearchUtil(QObject *parent) : SceneSearchBarUtil(parent) {}
 
 void TemplateContentSearchUtil::onSearch(const QString &text)
 {
-    if (text.isEmpty()) {
-        searchText.clear();
-        pageUtil->keyword.clear();
-        textController.setText(QString());
-        pageUtil->templates.clear();
-    } else {
-        if (text != searchText)
-            pageUtil->templates.clear();
-        searchText = text;
-        textController.setText(text);
-        pageUtil->keyword = text;
-    }
+    // The one list filters by the text, or by none, from its first page.
+    commit(*pageUtil, text);
     updateUI();
     pageUtil->onRefresh();
 }
 
 void TemplateContentSearchUtil::onSwitch(bool grid)
 {
-    if (grid == isGrid)
-        return;
-    isGrid = grid;
-    updateUI();
-    eventBus().fire(SearchBarGridTemplateContentEvent{templateContentPageTypeName(pageType), grid});
+    if (switchGrid(grid))
+        eventBus().fire(SearchBarGridTemplateContentEvent{templateContentPageTypeName(pageType), grid});
 }
 
 void TemplateContentSearchUtil::onRefresh()
@@ -335,27 +313,9 @@ void TemplateContentSearchUtil::onRefresh()
         eventBus().fire(SearchBarRefreshTemplateContentEvent{templateContentPageTypeName(pageType)});
 }
 
-void TemplateContentSearchUtil::loadConfig()
-{
-    connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateContentSearchUtil::textFocusNodeChange,
-            Qt::UniqueConnection);
-}
-
-void TemplateContentSearchUtil::textFocusNodeChange()
-{
-    if (!textFocusNode.hasFocus())
-        textController.setText(searchText);
-}
-
 void TemplateContentSearchUtil::close()
 {
-    disconnect(&textFocusNode, &SceneFocusNode::focusChanged, this, &TemplateContentSearchUtil::textFocusNodeChange);
+    closeField();
     if (pageUtil)
         pageUtil->onClose();
-}
-
-void TemplateContentSearchUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
 }

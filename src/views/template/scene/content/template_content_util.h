@@ -7,8 +7,7 @@
 #include "app/bean/classification_bean.h"
 #include "app/bean/template_bean.h"
 #include "app/utils/event_bus.h"
-#include "design/bn_text_controller.h"
-#include "views/scene/scene_nav_input.h"
+#include "views/scene/scene_search_bar_util.h"
 
 #include <QFuture>
 #include <QList>
@@ -85,28 +84,18 @@ private:
     quint64 m_latestLoad = 0;
 };
 
-class TemplateContentSearchUtil : public QObject {
+class TemplateContentSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
     explicit TemplateContentSearchUtil(QObject *parent = nullptr);
 
     const TemplateContentPageType pageType = TemplateContentPageType::open;
-    bool isGrid = true;
-    BNTextController textController;
-    SceneFocusNode textFocusNode;
-    QString searchText;
     // The page's list, owned by the page.
     TemplateContentUtil *pageUtil = nullptr;
-    std::function<void()> onUpdate;
 
     void onSearch(const QString &text);
     void onSwitch(bool grid);
     void onRefresh();
-    // Starts listening to the search field's focus.
-    void loadConfig();
-    // Typed but uncommitted text is dropped when the field loses focus.
-    void textFocusNodeChange();
     // Stops listening to the field, and the list to the event bus.
     void close();
-    void updateUI();
 };

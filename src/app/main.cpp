@@ -14,6 +14,7 @@
 #include "views/image/edit/image_edit_page.h"
 #include "views/image/preview/image_preview_page.h"
 #include "views/home/feedback/feedback_page.h"
+#include "views/fill/fill_page.h"
 #include "views/login/login_page.h"
 #include "views/main/main_page.h"
 #include "views/menus/app_menus.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     ImageEditPage::installPage();
     ImagePreviewPage::installPage();
     FeedbackPage::install();
+    FillPage::install();
     DevicePage::installPage();
     DeviceSetPage::installPage();
     HomePage::install();

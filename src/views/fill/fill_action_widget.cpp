@@ -1,0 +1,63 @@
+#include "views/fill/fill_action_widget.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_click.h"
+#include "design/bn_switch.h"
+#include "views/fill/fill_logic.h"
+#include "views/main/app_images.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+constexpr int kIconSide = 16;
+
+QLabel *caption(const QString &key)
+{
+    auto *label = new QLabel(LocaleTextUtil::text(key));
+    label->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
+    return label;
+}
+
+} // namespace
+
+FillActionWidget::FillActionWidget(AppFun tag, QWidget *parent) : QWidget(parent)
+{
+    FillLogic *logic = FillLogic::of(tag);
+    QPointer<FillLogic> guard(logic);
+    const FillState &state = logic->state();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 4, 12, 4);
+    row->setSpacing(6);
+    m_tip = new QLabel(logic->getTipText(), this);
+    m_tip->setWordWrap(true);
+    m_tip->setMaximumHeight(m_tip->fontMetrics().lineSpacing() * 2 + 2);
+    m_tip->setStyleSheet(QStringLiteral("color: #86909C; font-size: 13px;"));
+    row->addWidget(m_tip, 1);
+    if (state.fillFun == AppFun::scan_fill) {
+        m_quickPrint = new BNSwitch(state.quickPrint, [guard](bool value) { if (guard) guard->changeQuickPrint(value); });
+        row->addWidget(m_quickPrint);
+        row->addWidget(caption(QStringLiteral("print_scan_gun")));
+    }
+    if (state.fillFun == AppFun::fill || (state.fillFun == AppFun::scan_fill && !state.quickPrint)) {
+        m_autoClear = new BNSwitch(state.autoClear, [guard](bool value) { if (guard) guard->changeClearState(value); });
+        row->addWidget(m_autoClear);
+        row->addWidget(caption(QStringLiteral("hint_auto_clear")));
+    }
+    if (logic->isScanning()) {
+        auto *content = new QWidget;
+        auto *link = new QHBoxLayout(content);
+        link->setContentsMargins(4, 2, 4, 2);
+        link->setSpacing(4);
+        auto *icon = new QLabel;
+        icon->setPixmap(AppImages::pixmap(QStringLiteral("icon_setting.png"), kIconSide));
+        link->addWidget(icon);
+        auto *text = caption(QStringLiteral("hint_scan_setting"));
+        text->setStyleSheet(QStringLiteral("color: #3370FF; font-size: 13px;"));
+        link->addWidget(text);
+        m_scanSetting = new BNClick(content, [guard] { if (guard) guard->scanSetting(); });
+        row->addWidget(m_scanSetting);
+    }
+}

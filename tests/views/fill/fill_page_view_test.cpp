@@ -1,0 +1,151 @@
+// The fill pane's views over the controller: what shows signed out, without and with a template, the
+// printed strip, the switches per mode, the zoom text, fields following cleared rows, and where a
+// scanner's keys go while a row has focus.
+#include "fill_fixture.h"
+
+#include "design/bn_switch.h"
+#include "design/bn_text_controller.h"
+#include "design/bn_text_field.h"
+#include "views/fill/fill_action_widget.h"
+#include "views/fill/fill_canvas_widget.h"
+#include "views/fill/fill_content_controls.h"
+#include "views/fill/fill_list_widget.h"
+#include "views/fill/fill_page.h"
+#include "views/fill/fill_record_widget.h"
+#include "views/fill/template_nav_bar.h"
+#include "views/preview/preview_template_left_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace fill_test;
+
+class FillPageViewTest : public FillFixture {
+protected:
+    FillPage &page(AppFun fun, const std::optional<TemplateBean> &bean = std::nullopt)
+    {
+        m_page = std::make_unique<FillPage>(fun, bean, host.get());
+        m_page->resize(1000, 700);
+        m_page->show();
+        settle();
+        waitFor(QtFuture::makeReadyFuture());
+        return *m_page;
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        FillFixture::TearDown();
+    }
+    std::unique_ptr<FillPage> m_page;
+};
+
+TEST_F(FillPageViewTest, SignedOutShowsOnlyTheBarAndTheSignInPrompt)
+{
+    UserUtil::signOut();
+    FillPage &pane = page(AppFun::scan_gun);
+    EXPECT_EQ(pane.navBar()->titleLabel()->text(), said("print_scan_gun"));
+    EXPECT_TRUE(pane.loginPrompt()->isVisible());
+    EXPECT_FALSE(pane.printPanel()->isVisible());
+}
+
+TEST_F(FillPageViewTest, WithoutTemplateTheBoxOffersTheChoiceAndPrintAsksForOne)
+{
+    FillPage &pane = page(AppFun::fill);
+    EXPECT_NE(qobject_cast<FillEmptyWidget *>(pane.previewBox()), nullptr);
+    EXPECT_FALSE(pane.actions());
+    EXPECT_TRUE(pane.printPanel()->isVisible());
+    click(pane.printPanel()->printButton());
+    waitFor(QtFuture::makeReadyFuture());
+    EXPECT_TRUE(toasts.contains(said("hint_template_selection")));
+}
+
+TEST_F(FillPageViewTest, TemplateShowsLabelActionsRowsAndTheStripFromTheFirstPrint)
+{
+    FillPage &pane = page(AppFun::fill, fillLabel());
+    auto *canvas = qobject_cast<FillCanvasWidget *>(pane.previewBox());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->header()->label()->text().contains(QStringLiteral("Fill label")));
+    ASSERT_TRUE(pane.actions());
+    EXPECT_NE(qobject_cast<FillActionWidget *>(pane.actions())->autoClearSwitch(), nullptr);
+    ASSERT_EQ(pane.list()->rows().size(), 2);
+    EXPECT_FALSE(pane.recordStrip());
+
+    pane.logic()->changeClearState(true);
+    pane.list()->rows()[0]->field()->lineEdit()->setText(QStringLiteral("Typed"));
+    EXPECT_EQ(pane.logic()->state().variableRows[0].text, QStringLiteral("Typed"));
+    print(*pane.logic());
+    settle();
+    ASSERT_TRUE(pane.recordStrip());
+    EXPECT_EQ(qobject_cast<FillRecordWidget *>(pane.recordStrip())->tiles().size(), 1);
+    // The cleared row shows in its field without counting as an edit.
+    EXPECT_EQ(pane.list()->rows()[0]->field()->lineEdit()->text(), QString());
+    EXPECT_EQ(pane.logic()->state().variableRows[0].text, QString());
+
+    pane.logic()->showRecord();
+    settle();
+    EXPECT_EQ(qobject_cast<FillRecordWidget *>(pane.recordStrip())->stripArea()->height(), 0);
+    pane.logic()->clearRecord();
+    settle();
+    EXPECT_FALSE(pane.recordStrip());
+}
+
+TEST_F(FillPageViewTest, ScanSwitchesAndRowMarksFollowTheMode)
+{
+    FillPage &pane = page(AppFun::scan_fill, fillLabel());
+    auto *actions = qobject_cast<FillActionWidget *>(pane.actions());
+    ASSERT_NE(actions->quickPrintSwitch(), nullptr);
+    EXPECT_NE(actions->autoClearSwitch(), nullptr);
+    EXPECT_EQ(actions->scanSettingLink(), nullptr);
+
+    QFuture<void> switching = pane.logic()->changeQuickPrint(true);
+    settle();
+    QList<WrapperVariableBean> rows;
+    for (const WrapperVariableBean &row : pane.logic()->state().variableRows)
+        rows << row.copyNew();
+    rows[1].scanInput = true;
+    dismissScanSettingDialog(QVariant::fromValue(rows));
+    waitFor(switching);
+    actions = qobject_cast<FillActionWidget *>(pane.actions());
+    EXPECT_EQ(actions->autoClearSwitch(), nullptr);
+    EXPECT_NE(actions->scanSettingLink(), nullptr);
+
+    FillVariableWidget *fixed = pane.list()->rows()[0];
+    FillVariableWidget *scanned = pane.list()->rows()[1];
+    pane.logic()->onPointer(false);
+    EXPECT_TRUE(fixed->greyed());
+    EXPECT_TRUE(fixed->markPicture().isEmpty());
+    EXPECT_EQ(scanned->markPicture(), "icon_gun_n.png");
+    EXPECT_FALSE(scanned->highlighted());
+    EXPECT_FALSE(pane.listening());
+    pane.logic()->onPointer(true);
+    EXPECT_EQ(scanned->markPicture(), "icon_gun_s.png");
+    EXPECT_TRUE(scanned->highlighted());
+    EXPECT_TRUE(pane.listening());
+}
+
+TEST_F(FillPageViewTest, AFocusedRowTakesTheScannersKeysAsTyping)
+{
+    FillPage &pane = page(AppFun::scan_gun, fillLabel());
+    pane.logic()->onPointer(true);
+    EXPECT_TRUE(pane.listening());
+    QLineEdit *field = pane.list()->rows()[0]->field()->lineEdit();
+    field->setFocus();
+    settle();
+    EXPECT_TRUE(pane.logic()->state().rowFocused);
+    EXPECT_FALSE(pane.listening());
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("AB12"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(pane.logic()->state().variableRows[0].text, QStringLiteral("AB12"));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(FillPageViewTest, ZoomBarShowsTheCutPercentage)
+{
+    EXPECT_EQ(FillContentScaleBar::percentText(1.5), "150%");
+    EXPECT_EQ(FillContentScaleBar::percentText(2.0000000000000004), "200%");
+    EXPECT_EQ(FillContentScaleBar::percentText(0.10000000000000014), "10%");
+}

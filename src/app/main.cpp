@@ -9,6 +9,7 @@
 #include "views/device/device_page.h"
 #include "views/device/set/device_set_page.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/dialog/emoji_picker.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_right_bar.h"
 #include "views/image/edit/image_edit_page.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     installDialogRegistryHooks();
     ImageEditPage::installPage();
     ImagePreviewPage::installPage();
+    EmojiPicker::installPage();
     FeedbackPage::install();
     FillPage::install();
     DevicePage::installPage();

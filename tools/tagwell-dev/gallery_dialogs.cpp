@@ -13,6 +13,7 @@
 #include "views/dialog/date_dialog.h"
 #include "views/dialog/deal_images_dialog.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/dialog/emoji_picker.h"
 #include "views/dialog/missing_font_dialog.h"
 #include "views/dialog/missing_font_logic.h"
 #include "views/dialog/pdf_water_text_dialog.h"
@@ -77,6 +78,10 @@ void dialogPictures(gallery_dev::Gallery &g)
         g.save("dialog_water_text", inCard(dialog), {}, maskedBackdrop());
     }
     g.save("dialog_deal_images", inCard(new DealImagesDialog(5, 12, {})), {}, maskedBackdrop());
+    {
+        BNTextController text;
+        g.save("dialog_emoji_picker", new EmojiPicker(&text, {}));
+    }
     {
         // The rename alert as the registry builds it, on its mask over a window.
         auto *window = new QWidget;

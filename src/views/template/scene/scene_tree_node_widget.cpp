@@ -19,7 +19,7 @@ constexpr qreal kRadius = 6;
 } // namespace
 
 SceneTreeNodeWidget::SceneTreeNodeWidget(const SceneTreeNode &node, TemplateSceneUtil *controller, QWidget *parent)
-    : QWidget(parent), m_node(node), m_controller(controller)
+    : QWidget(parent), node_(node), controller_(controller)
 {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -27,17 +27,17 @@ SceneTreeNodeWidget::SceneTreeNodeWidget(const SceneTreeNode &node, TemplateScen
 
 bool SceneTreeNodeWidget::isRoot() const
 {
-    return m_node.key == QLatin1String(TemplateSceneUtil::myId) || m_node.key == QLatin1String(TemplateSceneUtil::sceneId);
+    return node_.key == QLatin1String(TemplateSceneUtil::myId) || node_.key == QLatin1String(TemplateSceneUtil::sceneId);
 }
 
 bool SceneTreeNodeWidget::isSelected() const
 {
-    return isLeaf() && m_node.key == m_controller->mCategory.id;
+    return isLeaf() && node_.key == controller_->mCategory.id;
 }
 
 int SceneTreeNodeWidget::labelIndent() const
 {
-    const int depth = m_node.data.depth;
+    const int depth = node_.data.depth;
     if (depth > 0)
         return depth * kIndentStep + kIndentBase;
     return kSide + (isRoot() ? kRootPicture + kAfterPicture : 0);
@@ -46,11 +46,11 @@ int SceneTreeNodeWidget::labelIndent() const
 void SceneTreeNodeWidget::onTap()
 {
     if (isLeaf()) {
-        m_controller->changeCategory(m_node.data.item);
+        controller_->changeCategory(node_.data.item);
         return;
     }
-    m_controller->treeController.toggle(m_node.key);
-    m_controller->updateUI();
+    controller_->treeController.toggle(node_.key);
+    controller_->updateUI();
 }
 
 void SceneTreeNodeWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -70,14 +70,14 @@ void SceneTreeNodeWidget::paintEvent(QPaintEvent *)
         painter.fillPath(box, QColor::fromRgba(kSelectedFill));
     }
     if (isRoot()) {
-        const QString picture = m_node.key == QLatin1String(TemplateSceneUtil::myId) ? QStringLiteral("home_menu_cloud_n.png")
+        const QString picture = node_.key == QLatin1String(TemplateSceneUtil::myId) ? QStringLiteral("home_menu_cloud_n.png")
                                                                                       : QStringLiteral("home_menu_menu_n.png");
         painter.drawPixmap(QRect(kSide, (height() - kRootPicture) / 2, kRootPicture, kRootPicture),
                            AppImages::pixmap(picture, kRootPicture));
     }
     int right = width() - kSide;
     if (!isLeaf()) {
-        const QString arrow = m_node.expanded ? QStringLiteral("arrow_data_up.png") : QStringLiteral("arrow_data_down.png");
+        const QString arrow = node_.expanded ? QStringLiteral("arrow_data_up.png") : QStringLiteral("arrow_data_down.png");
         const QRect box(right - kArrow.width(), (height() - kArrow.height()) / 2, kArrow.width(), kArrow.height());
         painter.drawPixmap(box, AppImages::pixmap(arrow, kArrow.width()));
         right = box.left() - 6;
@@ -88,5 +88,5 @@ void SceneTreeNodeWidget::paintEvent(QPaintEvent *)
     painter.setPen(style.color);
     const QRect text(labelIndent(), 0, std::max(0, right - labelIndent()), height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(m_node.label, Qt::ElideRight, text.width()));
+                     painter.fontMetrics().elidedText(node_.label, Qt::ElideRight, text.width()));
 }

@@ -17,8 +17,8 @@ public:
     // The controller is the caller's and must outlive the row.
     SceneTreeNodeWidget(const SceneTreeNode &node, TemplateSceneUtil *controller, QWidget *parent = nullptr);
 
-    const QString &key() const { return m_node.key; }
-    bool isLeaf() const { return m_node.children.isEmpty(); }
+    const QString &key() const { return node_.key; }
+    bool isLeaf() const { return node_.children.isEmpty(); }
     bool isSelected() const;
     // Where the label starts.
     int labelIndent() const;
@@ -31,6 +31,6 @@ protected:
 private:
     bool isRoot() const;
 
-    SceneTreeNode m_node;
-    TemplateSceneUtil *m_controller;
+    SceneTreeNode node_;
+    TemplateSceneUtil *controller_;
 };

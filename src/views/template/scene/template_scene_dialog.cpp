@@ -20,7 +20,7 @@ constexpr int kTreePadding = 10;
 } // namespace
 
 TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, QWidget *parent)
-    : QWidget(parent), m_body(new QWidget)
+    : QWidget(parent), body_(new QWidget)
 {
     setFixedSize(TemplateSceneFrame::width, TemplateSceneFrame::height);
     setAutoFillBackground(true);
@@ -31,14 +31,14 @@ TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("dialog_template_selection"))));
-    column->addWidget(m_body, 1);
-    m_util.filterCode = filterCode;
-    m_util.fun = fun;
-    m_util.onUpdate = [self = QPointer<TemplateSceneDialog>(this)] {
+    column->addWidget(body_, 1);
+    util_.filterCode = filterCode;
+    util_.fun = fun;
+    util_.onUpdate = [self = QPointer<TemplateSceneDialog>(this)] {
         if (self)
             self->rebuild();
     };
-    m_util.loadData();
+    util_.loadData();
 }
 
 void TemplateSceneDialog::installPage()
@@ -51,7 +51,7 @@ void TemplateSceneDialog::installPage()
 QList<SceneTreeNodeWidget *> TemplateSceneDialog::rows() const
 {
     QList<SceneTreeNodeWidget *> shown;
-    for (const QPointer<SceneTreeNodeWidget> &row : m_rows) {
+    for (const QPointer<SceneTreeNodeWidget> &row : rows_) {
         if (row)
             shown << row;
     }
@@ -70,10 +70,10 @@ SceneTreeNodeWidget *TemplateSceneDialog::row(const QString &key) const
 void TemplateSceneDialog::rebuild()
 {
     // Until the tree has loaded the area below the title stays empty.
-    if (m_util.nodes.isEmpty())
+    if (util_.nodes.isEmpty())
         return;
-    if (!m_tree) {
-        auto *row = new QHBoxLayout(m_body);
+    if (!tree_) {
+        auto *row = new QHBoxLayout(body_);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         auto *scroll = new QScrollArea;
@@ -82,12 +82,12 @@ void TemplateSceneDialog::rebuild()
         scroll->setWidgetResizable(true);
         scroll->setStyleSheet(BNScrollBars::styleSheet());
         scroll->setFixedWidth(TemplateSceneFrame::treeWidth);
-        m_tree = new QWidget;
-        m_treeColumn = new QVBoxLayout(m_tree);
-        m_treeColumn->setContentsMargins(kTreePadding, kTreePadding, kTreePadding, kTreePadding);
-        m_treeColumn->setSpacing(2);
-        m_treeColumn->addStretch(1);
-        scroll->setWidget(m_tree);
+        tree_ = new QWidget;
+        treeColumn_ = new QVBoxLayout(tree_);
+        treeColumn_->setContentsMargins(kTreePadding, kTreePadding, kTreePadding, kTreePadding);
+        treeColumn_->setSpacing(2);
+        treeColumn_->addStretch(1);
+        scroll->setWidget(tree_);
         row->addWidget(scroll);
         auto *divider = new QWidget;
         divider->setFixedWidth(1);
@@ -96,10 +96,10 @@ void TemplateSceneDialog::rebuild()
         line.setColor(QPalette::Window, QColor::fromRgba(scene_style::kLine));
         divider->setPalette(line);
         row->addWidget(divider);
-        m_content = new TemplateContentPage(m_util.mCategory, m_util.filterCode, m_util.fun);
-        row->addWidget(m_content, 1);
+        content_ = new TemplateContentPage(util_.mCategory, util_.filterCode, util_.fun);
+        row->addWidget(content_, 1);
     } else {
-        m_content->setArgs(m_util.mCategory, m_util.filterCode, m_util.fun);
+        content_->setArgs(util_.mCategory, util_.filterCode, util_.fun);
     }
     rebuildTree();
 }
@@ -107,18 +107,18 @@ void TemplateSceneDialog::rebuild()
 void TemplateSceneDialog::rebuildTree()
 {
     // The old rows go once control is back in the event loop: one of them may be the row just tapped.
-    for (const QPointer<SceneTreeNodeWidget> &old : std::as_const(m_rows)) {
+    for (const QPointer<SceneTreeNodeWidget> &old : std::as_const(rows_)) {
         if (!old)
             continue;
-        m_treeColumn->removeWidget(old);
+        treeColumn_->removeWidget(old);
         old->hide();
         old->deleteLater();
     }
-    m_rows.clear();
+    rows_.clear();
     int at = 0;
-    for (const SceneTreeNode *node : m_util.treeController.visibleNodes()) {
-        auto *row = new SceneTreeNodeWidget(*node, &m_util);
-        m_treeColumn->insertWidget(at++, row);
-        m_rows << row;
+    for (const SceneTreeNode *node : util_.treeController.visibleNodes()) {
+        auto *row = new SceneTreeNodeWidget(*node, &util_);
+        treeColumn_->insertWidget(at++, row);
+        rows_ << row;
     }
 }

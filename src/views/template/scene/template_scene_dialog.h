@@ -22,21 +22,21 @@ public:
     // Registers the dialog as the page of showTemplateSceneDialog.
     static void installPage();
 
-    TemplateSceneUtil *util() { return &m_util; }
+    TemplateSceneUtil *util() { return &util_; }
     // The rows of the tree as they show now; empty until the tree has loaded.
     QList<SceneTreeNodeWidget *> rows() const;
     SceneTreeNodeWidget *row(const QString &key) const;
     // nullptr until the tree has loaded.
-    TemplateContentPage *contentPage() const { return m_content; }
+    TemplateContentPage *contentPage() const { return content_; }
 
 private:
     void rebuild();
     void rebuildTree();
 
-    TemplateSceneUtil m_util;
-    QWidget *m_body;
-    QWidget *m_tree = nullptr;
-    QVBoxLayout *m_treeColumn = nullptr;
-    QList<QPointer<SceneTreeNodeWidget>> m_rows;
-    TemplateContentPage *m_content = nullptr;
+    TemplateSceneUtil util_;
+    QWidget *body_;
+    QWidget *tree_ = nullptr;
+    QVBoxLayout *treeColumn_ = nullptr;
+    QList<QPointer<SceneTreeNodeWidget>> rows_;
+    TemplateContentPage *content_ = nullptr;
 };

@@ -31,7 +31,7 @@ TemplateCover coverOf(const TemplateBean &bean)
 
 DefVariableTemplateWidget::DefVariableTemplateWidget(TemplateContentUtil *pageUtil, const TemplateBean &templateBean,
                                                      QWidget *parent)
-    : QWidget(parent), m_template(templateBean)
+    : QWidget(parent), template_(templateBean)
 {
     setFixedHeight(kHeight + kTop);
     auto *outer = new QVBoxLayout(this);
@@ -41,9 +41,9 @@ DefVariableTemplateWidget::DefVariableTemplateWidget(TemplateContentUtil *pageUt
     row->setContentsMargins(10, 0, 12, 0);
     row->setSpacing(12);
 
-    m_cover = new TemplateCoverView(coverOf(templateBean), templateBean.localFileError, 4, 4);
-    m_cover->setFixedSize(kThumbnail, kThumbnail);
-    row->addWidget(m_cover);
+    cover_ = new TemplateCoverView(coverOf(templateBean), templateBean.localFileError, 4, 4);
+    cover_->setFixedSize(kThumbnail, kThumbnail);
+    row->addWidget(cover_);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
@@ -76,12 +76,12 @@ DefVariableTemplateWidget::DefVariableTemplateWidget(TemplateContentUtil *pageUt
     options.textStyle = BNTextStyle{Qt::white, 12, 400, std::nullopt};
     options.iconSize = QSize(kTick, kTick);
     options.icon = AppImages::pixmap(QStringLiteral("check_gou.png"), kTick);
-    m_default = new BNButton(std::move(options));
-    row->addWidget(m_default);
+    default_ = new BNButton(std::move(options));
+    row->addWidget(default_);
 
     BNClickOptions clickOptions;
     clickOptions.borderRadius = 6;
     clickOptions.decoration = BNBoxDecoration{Qt::white, 6, BNBorderSide{1, QColor::fromRgba(scene_style::kLine)}, {}};
-    m_tap = new BNClick(content, [pageUtil, bean = templateBean] { pageUtil->onTapScene(bean); }, clickOptions);
-    outer->addWidget(m_tap);
+    tap_ = new BNClick(content, [pageUtil, bean = templateBean] { pageUtil->onTapScene(bean); }, clickOptions);
+    outer->addWidget(tap_);
 }

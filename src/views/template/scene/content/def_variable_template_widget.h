@@ -20,14 +20,14 @@ public:
     // The util is the caller's and must outlive the banner.
     DefVariableTemplateWidget(TemplateContentUtil *pageUtil, const TemplateBean &templateBean, QWidget *parent = nullptr);
 
-    const TemplateBean &templateBean() const { return m_template; }
-    BNClick *tapArea() const { return m_tap; }
-    BNButton *defaultButton() const { return m_default; }
-    TemplateCoverView *thumbnail() const { return m_cover; }
+    const TemplateBean &templateBean() const { return template_; }
+    BNClick *tapArea() const { return tap_; }
+    BNButton *defaultButton() const { return default_; }
+    TemplateCoverView *thumbnail() const { return cover_; }
 
 private:
-    TemplateBean m_template;
-    BNClick *m_tap;
-    BNButton *m_default;
-    TemplateCoverView *m_cover;
+    TemplateBean template_;
+    BNClick *tap_;
+    BNButton *default_;
+    TemplateCoverView *cover_;
 };

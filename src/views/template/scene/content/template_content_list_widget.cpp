@@ -7,7 +7,7 @@
 
 
 TemplateContentListWidget::TemplateContentListWidget(TemplateContentUtil *pageUtil, QWidget *parent)
-    : TemplateListBody(parent), m_util(pageUtil)
+    : TemplateListBody(parent), util_(pageUtil)
 {
     rebuild();
 }
@@ -25,25 +25,25 @@ double TemplateContentListWidget::tileRatio(bool scene)
 
 void TemplateContentListWidget::rebuild()
 {
-    if (m_util->templates.isEmpty()) {
-        showEmptyText(m_util->isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_template"),
-                      !m_util->isLoading && !m_util->keyword.isEmpty());
+    if (util_->templates.isEmpty()) {
+        showEmptyText(util_->isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_template"),
+                      !util_->isLoading && !util_->keyword.isEmpty());
         return;
     }
-    const bool scene = m_util->isScene();
-    if (m_sceneGrid != scene) {
-        m_sceneGrid = scene;
+    const bool scene = util_->isScene();
+    if (sceneGrid_ != scene) {
+        sceneGrid_ = scene;
         setGridLayout(SliverCellView::layoutOf(SliverGridDelegateWithFixedCrossAxisCount(kColumns, kGap, kGap, tileRatio(scene))));
     }
-    cellView()->setPadding(QMargins(kMargin, m_util->defaultTemplate ? kTopWithBanner : kMargin, kMargin, kMargin));
-    showTemplateCells(m_util->isGrid, int(m_util->templates.size()), [this](int row) { return cellArgs(row); });
-    showPagination(m_util->totalPage, m_util->page - 1, [util = m_util](int index) { util->onPageChange(index); }, 0);
+    cellView()->setPadding(QMargins(kMargin, util_->defaultTemplate ? kTopWithBanner : kMargin, kMargin, kMargin));
+    showTemplateCells(util_->isGrid, int(util_->templates.size()), [this](int row) { return cellArgs(row); });
+    showPagination(util_->totalPage, util_->page - 1, [util = util_](int index) { util->onPageChange(index); }, 0);
 }
 
 TemplateCellArgs TemplateContentListWidget::cellArgs(int row) const
 {
-    const TemplateBean &bean = m_util->templates.at(row);
-    const bool local = m_util->isLocal();
+    const TemplateBean &bean = util_->templates.at(row);
+    const bool local = util_->isLocal();
     TemplateCellArgs args;
     if (local && bean.editCoverData)
         args.cover = *bean.editCoverData;
@@ -61,9 +61,9 @@ TemplateCellArgs TemplateContentListWidget::cellArgs(int row) const
     args.isLocalFile = local && !CacheHelper::internalFilePath(bean.db_filePath);
     args.isFileError = local && bean.localFileError;
     args.checkable = false;
-    args.isDefault = m_util->checkFill(bean);
+    args.isDefault = util_->checkFill(bean);
     args.showDefault = true;
-    TemplateContentUtil *util = m_util;
+    TemplateContentUtil *util = util_;
     args.onDefault = [util, bean] { util->onDefault(bean); };
     args.onTap = [util, bean] { util->onTapScene(bean); };
     return args;

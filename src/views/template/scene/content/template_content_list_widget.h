@@ -33,6 +33,6 @@ public:
 private:
     TemplateCellArgs cellArgs(int row) const;
 
-    TemplateContentUtil *m_util;
-    std::optional<bool> m_sceneGrid;
+    TemplateContentUtil *util_;
+    std::optional<bool> sceneGrid_;
 };

@@ -7,6 +7,6 @@ TemplateContentNavBar::TemplateContentNavBar(const QString &title, TemplateConte
           title, searchUtil->isGrid, &searchUtil->textFocusNode, &searchUtil->textController,
           [searchUtil] { searchUtil->onRefresh(); }, [searchUtil](bool grid) { searchUtil->onSwitch(grid); },
           [searchUtil](const QString &text) { searchUtil->onSearch(text); }, parent),
-      m_title(title)
+      title_(title)
 {
 }

@@ -12,8 +12,8 @@ public:
     // The controller is the caller's and must outlive the bar.
     TemplateContentNavBar(const QString &title, TemplateContentSearchUtil *searchUtil, QWidget *parent = nullptr);
 
-    const QString &title() const { return m_title; }
+    const QString &title() const { return title_; }
 
 private:
-    QString m_title;
+    QString title_;
 };

@@ -21,39 +21,39 @@ bool sameBanner(const TemplateBean &shown, const TemplateBean &wanted)
 
 TemplateContentPage::TemplateContentPage(const ClassificationBean &classification, const QString &filterCode, AppFun fun,
                                          QWidget *parent)
-    : QWidget(parent), m_classification(classification), m_filterCode(filterCode), m_fun(fun),
-      m_column(new QVBoxLayout(this))
+    : QWidget(parent), classification_(classification), filterCode_(filterCode), fun_(fun),
+      column_(new QVBoxLayout(this))
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     const auto update = [self = QPointer<TemplateContentPage>(this)] {
         if (self)
             self->rebuild();
     };
-    m_pageUtil.onUpdate = update;
-    m_searchUtil.onUpdate = update;
-    m_searchUtil.pageUtil = &m_pageUtil;
-    m_searchUtil.loadConfig();
-    m_list = new TemplateContentListWidget(&m_pageUtil);
-    m_column->addWidget(m_list, 1);
+    pageUtil_.onUpdate = update;
+    searchUtil_.onUpdate = update;
+    searchUtil_.pageUtil = &pageUtil_;
+    searchUtil_.loadConfig();
+    list_ = new TemplateContentListWidget(&pageUtil_);
+    column_->addWidget(list_, 1);
     initEvents();
     rebuild();
 }
 
 TemplateContentPage::~TemplateContentPage()
 {
-    m_pageUtil.onUpdate = {};
-    m_searchUtil.onUpdate = {};
-    m_searchUtil.close();
-    m_pageUtil.onClose();
+    pageUtil_.onUpdate = {};
+    searchUtil_.onUpdate = {};
+    searchUtil_.close();
+    pageUtil_.onClose();
 }
 
 void TemplateContentPage::setArgs(const ClassificationBean &classification, const QString &filterCode, AppFun fun)
 {
-    const bool changed = classification.id != m_classification.id || filterCode != m_filterCode || fun != m_fun;
-    m_classification = classification;
-    m_filterCode = filterCode;
-    m_fun = fun;
+    const bool changed = classification.id != classification_.id || filterCode != filterCode_ || fun != fun_;
+    classification_ = classification;
+    filterCode_ = filterCode;
+    fun_ = fun;
     if (changed)
         initEvents();
     rebuild();
@@ -61,37 +61,37 @@ void TemplateContentPage::setArgs(const ClassificationBean &classification, cons
 
 void TemplateContentPage::initEvents()
 {
-    m_pageUtil.setNewData(m_classification, m_filterCode, m_fun);
+    pageUtil_.setNewData(classification_, filterCode_, fun_);
 }
 
 void TemplateContentPage::rebuild()
 {
-    if (!m_navBar || m_navBar->title() != m_classification.name) {
+    if (!navBar_ || navBar_->title() != classification_.name) {
         // A new title needs a new bar; the search field keeps its text through the shared controller.
-        auto *bar = new TemplateContentNavBar(m_classification.name, &m_searchUtil);
-        if (m_navBar) {
-            m_column->replaceWidget(m_navBar, bar);
-            m_navBar->hide();
-            m_navBar->deleteLater();
+        auto *bar = new TemplateContentNavBar(classification_.name, &searchUtil_);
+        if (navBar_) {
+            column_->replaceWidget(navBar_, bar);
+            navBar_->hide();
+            navBar_->deleteLater();
         } else {
-            m_column->insertWidget(0, bar);
+            column_->insertWidget(0, bar);
         }
-        m_navBar = bar;
+        navBar_ = bar;
     } else {
-        m_navBar->setGrid(m_searchUtil.isGrid);
+        navBar_->setGrid(searchUtil_.isGrid);
     }
-    const std::optional<TemplateBean> &wanted = m_pageUtil.defaultTemplate;
-    if (!wanted || !m_banner || !sameBanner(m_banner->templateBean(), *wanted)) {
+    const std::optional<TemplateBean> &wanted = pageUtil_.defaultTemplate;
+    if (!wanted || !banner_ || !sameBanner(banner_->templateBean(), *wanted)) {
         // The old banner may hold the button whose press led here.
-        if (m_banner) {
-            m_column->removeWidget(m_banner);
-            m_banner->hide();
-            m_banner->deleteLater();
+        if (banner_) {
+            column_->removeWidget(banner_);
+            banner_->hide();
+            banner_->deleteLater();
         }
         if (wanted) {
-            m_banner = new DefVariableTemplateWidget(&m_pageUtil, *wanted);
-            m_column->insertWidget(1, m_banner);
+            banner_ = new DefVariableTemplateWidget(&pageUtil_, *wanted);
+            column_->insertWidget(1, banner_);
         }
     }
-    m_list->rebuild();
+    list_->rebuild();
 }

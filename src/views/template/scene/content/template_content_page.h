@@ -25,24 +25,24 @@ public:
     // function changed.
     void setArgs(const ClassificationBean &classification, const QString &filterCode, AppFun fun);
 
-    TemplateContentUtil *pageUtil() { return &m_pageUtil; }
-    TemplateContentSearchUtil *searchUtil() { return &m_searchUtil; }
-    TemplateContentNavBar *navBar() const { return m_navBar; }
+    TemplateContentUtil *pageUtil() { return &pageUtil_; }
+    TemplateContentSearchUtil *searchUtil() { return &searchUtil_; }
+    TemplateContentNavBar *navBar() const { return navBar_; }
     // nullptr while no default template is set.
-    DefVariableTemplateWidget *banner() const { return m_banner; }
-    TemplateContentListWidget *listWidget() const { return m_list; }
+    DefVariableTemplateWidget *banner() const { return banner_; }
+    TemplateContentListWidget *listWidget() const { return list_; }
 
 private:
     void initEvents();
     void rebuild();
 
-    ClassificationBean m_classification;
-    QString m_filterCode;
-    AppFun m_fun;
-    TemplateContentUtil m_pageUtil;
-    TemplateContentSearchUtil m_searchUtil;
-    QVBoxLayout *m_column;
-    TemplateContentNavBar *m_navBar = nullptr;
-    QPointer<DefVariableTemplateWidget> m_banner;
-    TemplateContentListWidget *m_list;
+    ClassificationBean classification_;
+    QString filterCode_;
+    AppFun fun_;
+    TemplateContentUtil pageUtil_;
+    TemplateContentSearchUtil searchUtil_;
+    QVBoxLayout *column_;
+    TemplateContentNavBar *navBar_ = nullptr;
+    QPointer<DefVariableTemplateWidget> banner_;
+    TemplateContentListWidget *list_;
 };

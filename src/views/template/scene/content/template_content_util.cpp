@@ -37,7 +37,7 @@ QString templateContentPageTypeName(TemplateContentPageType)
 
 TemplateContentUtil::TemplateContentUtil(QObject *parent) : QObject(parent)
 {
-    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = eventBus().onAll([this](const BusMessage &message) {
         const QString ownName = templateContentPageTypeName(pageType);
         if (message.is<UserChangeEvent>()) {
             onRefresh();
@@ -112,7 +112,7 @@ QFuture<bool> TemplateContentUtil::loadData()
 
 quint64 TemplateContentUtil::startLoad()
 {
-    return ++m_latestLoad;
+    return ++latestLoad_;
 }
 
 QFuture<bool> TemplateContentUtil::loadTemplateData()
@@ -275,7 +275,7 @@ void TemplateContentUtil::updateUI()
 
 void TemplateContentUtil::onClose()
 {
-    m_subscription.cancel();
+    subscription_.cancel();
 }
 
 void TemplateContentUtil::onDeleted()

@@ -78,10 +78,10 @@ private:
     bool isOffered(const TemplateBean &templateBean) const;
     // Starts a load; an answer applies only while its number is still the latest.
     quint64 startLoad();
-    bool isLatest(quint64 load) const { return load == m_latestLoad; }
+    bool isLatest(quint64 load) const { return load == latestLoad_; }
 
-    EventSubscription m_subscription;
-    quint64 m_latestLoad = 0;
+    EventSubscription subscription_;
+    quint64 latestLoad_ = 0;
 };
 
 class TemplateContentSearchUtil : public SceneSearchBarUtil {

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 constexpr int colorTextMinLength = 6;
@@ -66,4 +68,17 @@ std::shared_ptr<LvImage> TemplateHelper::getTemplateBackgroundImage(const Templa
         return std::make_shared<LvImage>(pathOrUrl, std::nullopt, std::nullopt, LvImageType::svgNetwork, std::nullopt,
                                          svgScale, QSizeF(bean.width, bean.height));
     return std::make_shared<LvImage>(pathOrUrl, std::nullopt, std::nullopt, LvImageType::network);
+}
+
+std::optional<LabelDocumentInput> TemplateHelper::documentOf(const QByteArray &body)
+{
+    const nlohmann::ordered_json parsed =
+        nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (parsed.is_discarded())
+        return LabelDocumentInput(body);
+    if (parsed.is_object())
+        return LabelDocumentInput(parsed);
+    if (parsed.is_string())
+        return LabelDocumentInput(QByteArray::fromStdString(parsed.get<std::string>()));
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "vevuzevido/entity/label_template_storage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,9 @@ public:
     // into any other.
     static const std::shared_ptr<QList<std::shared_ptr<LabelCanvasNode>>> &copyNodes();
     // The label's background: the bytes when given, else the file or web address; none without either.
+    // A label document as a server answers it: a JSON map, a JSON text holding the document, or text that
+    // is no JSON (handed on for the reader to judge); none for any other JSON value.
+    static std::optional<LabelDocumentInput> documentOf(const QByteArray &body);
     static std::shared_ptr<LvImage> getTemplateBackgroundImage(const TemplateBean &bean,
                                                                const std::optional<QByteArray> &bytes,
                                                                const QString &pathOrUrl);

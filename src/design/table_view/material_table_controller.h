@@ -109,6 +109,8 @@ public:
 
     // Rows: the shown rows are those with a value holding the search text (all rows while it is empty).
     const QList<Row> &rowDataList() const;
+    // Every row, whatever the search text.
+    const QList<Row> &allRowDataList() const { return m_rowDataList; }
     int rowCount() const { return int(rowDataList().size()); }
     QList<Row> selectRows() const;
     int selectedRowCount() const { return int(selectRows().size()); }

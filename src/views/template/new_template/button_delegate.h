@@ -65,4 +65,11 @@ private:
     LabelTextFontGroupList fontGroupList_;
     QStringList fontGroupListKey_;
     // --- end of fonts and preset label shapes ---
+
+public:
+    // --- Data source (button_delegate_data_source.cpp) ---
+    // Binds the label to rows of a data document through the flyout and the import dialog, or ends the
+    // binding of a linked label; the tab keeps the result as its data source.
+    void onAddDataSource(QWidget *context, MivoraController &controller, QWidget *anchor) override;
+    // --- end of data source ---
 };

@@ -43,20 +43,6 @@ QFuture<void> after(int ms, QObject *context)
     return waiter->future();
 }
 
-// A downloaded document: a JSON object, or a JSON text holding the document, loads; a list or a number
-// is no document; a body that is no JSON at all goes to the reader, which says why it fails.
-std::optional<LabelDocumentInput> documentOf(const QByteArray &body)
-{
-    const Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (parsed.is_discarded())
-        return LabelDocumentInput(body);
-    if (parsed.is_object())
-        return LabelDocumentInput(parsed);
-    if (parsed.is_string())
-        return LabelDocumentInput(QByteArray::fromStdString(parsed.get<std::string>()));
-    return std::nullopt;
-}
-
 } // namespace
 
 NewTemplateLogic::NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent)
@@ -172,7 +158,7 @@ QFuture<void> NewTemplateLogic::loadJsonData()
     const BNLoadingResult<std::optional<QByteArray>> fetched = co_await showLoading(fetch(link));
     if (!self || !fetched.value() || !*fetched.value())
         co_return;
-    if (const std::optional<LabelDocumentInput> document = documentOf(**fetched.value()))
+    if (const std::optional<LabelDocumentInput> document = TemplateHelper::documentOf(**fetched.value()))
         load(*document);
 }
 

@@ -1,0 +1,104 @@
+// The import dialog's controller: loads the label and the sheet, binds columns to the label's variables
+// or turns them into new nodes, and hands back the bound data source with one filled label per row.
+#pragma once
+
+#include "fluent_controls/fluent_menu_flyout_item.h"
+#include "views/template/data_source/import/import_data_source_bean.h"
+#include "views/template/data_source/import/import_data_source_state.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+class CustomFlyoutTargetBuilder;
+class QWidget;
+
+class ImportDataSourceLogic : public QObject {
+    Q_OBJECT
+public:
+    // A new node's key is this far above the previous one's.
+    static constexpr qint64 kNodeKeyStep = 2;
+    // New nodes stand in one column this far from the label's left and top edges, this far apart.
+    static constexpr double kNodeInset = 2;
+    static constexpr double kNodeGap = 1;
+
+    explicit ImportDataSourceLogic(std::unique_ptr<ImportDataSourceState> state, QObject *parent = nullptr);
+    ~ImportDataSourceLogic() override;
+
+    // The controller of the open import dialog, or null.
+    static ImportDataSourceLogic *find();
+
+    ImportDataSourceState &state() const { return *state_; }
+
+    void onInit();
+    // The first load, behind the loading overlay; the future ends when it has.
+    QFuture<void> onReady();
+    void onClose();
+
+    QFuture<void> initialLoadTemplate();
+    // The label document at the address, or none.
+    QFuture<std::optional<LabelDocumentInput>> loadNetTemplateJson(const QString &url);
+    QFuture<void> initialLoadTableData();
+    QFuture<std::optional<DataSourceBean>> loadTableData(const std::optional<QString> &sheetName);
+    QFuture<std::optional<DataSourceBean>> querySheetData(const std::optional<QString> &sheetName);
+    QFuture<std::optional<DataSourceBean>> netReadExcel(const std::optional<QString> &sheetName);
+
+    void initBindingHeaderVariable();
+    void setBindHeadVariable(const QString &variable, int index);
+    void removeBindHeadVariable(int index);
+    void onLeftHeadSelect(bool selected, int index);
+    void onLeftHeadSelectAll(bool selected);
+    // A conversion chosen for one column; a text conversion has no symbology.
+    void setTransform(int index, NodeCode nodeCode, const std::optional<LvBarcodeType> &barcodeType);
+    // Builds the preview again from the label as loaded plus one new node per selected column. A request
+    // made while a build waits for a node starts one more build after it, never one beside it; the future
+    // ends when the build that covers the request has.
+    QFuture<void> selectHeadersTransformNodes();
+    void setTitleVisible(std::optional<bool> visible);
+
+    void showVariableDropdown(CustomFlyoutTargetBuilder *target, int index);
+    FluentMenuRows getBindModeFlyoutItems(CustomFlyoutTargetBuilder *target, int index);
+    FluentMenuRows getTransformModeFlyoutItems(CustomFlyoutTargetBuilder *target, int index);
+    // One menu entry: the current choice in blue with a check mark; a sub-menu entry opens its items.
+    static FluentMenuRow buildFlyoutItem(bool selected, const QString &text, const FluentMenuRows &items = {},
+                                         std::function<void()> onPressed = {}, bool subItem = false);
+    QFuture<void> showSheetsDropdown(CustomFlyoutTargetBuilder *target);
+    QFuture<void> updateSheet(const QString &sheetName);
+    void onShowDataSourceDropdown(CustomFlyoutTargetBuilder *target);
+    QFuture<void> updateDocBean(const DocBean &docBean);
+
+    QFuture<void> onSureImport(QWidget *context);
+    std::optional<ImportDataSourceBean> importTemplateDataSource();
+    void onBreakLink();
+    void onSuerBreakLink(QWidget *context);
+
+    // The translated name of the column's conversion, "" when no choice has its kind.
+    QString getTransformName(const TableHeadData &head) const;
+    // Every row of the sheet, unfiltered, as records of their own.
+    QList<TableRowData> allRows() const;
+
+signals:
+    // The dialog's views rebuild from the state.
+    void updateUI();
+
+private:
+    void update() { emit updateUI(); }
+    void startTransformRun();
+    void transformColumn(int position, qint64 base, double y);
+    void finishTransformRun();
+    // The first row that passes the search filter, or none.
+    std::optional<QStringList> firstShownRow() const;
+
+    std::unique_ptr<ImportDataSourceState> state_;
+    // Preview builds: one at a time, each waiting request served by the next.
+    bool transformRunning_ = false;
+    bool transformPending_ = false;
+    int transformRun_ = 0;
+    QList<std::shared_ptr<QPromise<void>>> transformWaiting_;
+    QList<std::shared_ptr<QPromise<void>>> transformServed_;
+};

@@ -1,6 +1,7 @@
 #include "views/template/new_template/button_delegate.h"
 
 #include "app/utils/user_util.h"
+#include "design/bn_dialog_helper.h"
 #include "design/overlay_manager.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "vevuzevido/state/mivora_controller.h"

@@ -66,8 +66,12 @@ void NewTemplatePage::rebuild()
 {
     // The data-source flag is fixed in the frame's bars, so a change of it needs a new frame.
     if (!editor_ || editor_->isLinkDataSource() != logic_->isLinkDataSource()) {
+        // The old frame's canvas clears the controller as it goes, so the label is put back for the new one.
+        const LabelTemplateStoragePtr shown = editor_ ? state_->controller().templateStorage()->copy(false) : nullptr;
         delete editor_;
         buildEditor();
+        if (shown)
+            state_->controller().importStorage(shown);
     } else {
         editor_->relayout();
         editor_->update();

@@ -93,7 +93,7 @@ protected:
     }
 
     // Opens the dialog through the registry and waits until its first load has ended.
-    ImportDataSourceDialog &open(const DocBean &doc, ImportDataRelationMode mode, const TemplateBean &bean,
+    ImportDataSourceDialog &openDialog(const DocBean &doc, ImportDataRelationMode mode, const TemplateBean &bean,
                                  ImportDataSourceArgs args = {})
     {
         args.docBean = doc;
@@ -104,16 +104,23 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return top<ImportDataSourceDialog>() != nullptr; }));
         auto *dialog = top<ImportDataSourceDialog>();
         EXPECT_TRUE(dialog);
-        EXPECT_TRUE(waitUntil([] { return !overlays().isLoading(); }));
+        EXPECT_TRUE(waitUntil([this] { return !overlays().isLoading(); }));
         settle();
         return *dialog;
+    }
+
+    // The dialog has gone with its controller (a closed dialog is deleted later).
+    static bool closed()
+    {
+        settle();
+        return ImportDataSourceLogic::find() == nullptr;
     }
 
     // Closes the dialog and waits until its controller has gone.
     void close()
     {
         overlays().dismiss();
-        EXPECT_TRUE(waitUntil([] { return ImportDataSourceLogic::find() == nullptr; }));
+        EXPECT_TRUE(waitUntil(closed));
     }
 
     ImportDataSourceLogic &logic() { return *ImportDataSourceLogic::find(); }

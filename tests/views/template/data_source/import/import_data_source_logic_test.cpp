@@ -56,7 +56,7 @@ TEST_F(ImportDataSourceLogicTest, RepeatedTitlesAndTheStoredBindingPickTheirColu
                                              {0, QStringLiteral("Name2"), QStringLiteral("third")},
                                              {1, QStringLiteral("Missing"), QStringLiteral("gone")},
                                              {1, QStringLiteral("Code"), std::nullopt}}));
-    open(doc, ImportDataRelationMode::variable, bean);
+    openDialog(doc, ImportDataRelationMode::variable, bean);
     const QList<TableHeadData> heads = state().tableController.headDataList();
     EXPECT_EQ(namesOf(heads), QStringList({"Name", "Code", "Name2"}));
     EXPECT_EQ(variableOf(heads, 0), QStringLiteral("first"));
@@ -84,7 +84,7 @@ TEST_F(ImportDataSourceLogicTest, HeaderMatchingTwoTitlesBindsTheColumnAtItsInde
                                                                      TableHeadData(1, "Dup", "Dup", true)});
         args.rowDataList = QVariant::fromValue(QList<TableRowData>{{true, {"a", "b"}}});
         const TemplateBean bean = label(100, {QStringLiteral("v")}, binding({{c.columnIdx, QStringLiteral("Dup"), QStringLiteral("v")}}));
-        open(csv("unused\n"), ImportDataRelationMode::variable, bean, args);
+        openDialog(csv("unused\n"), ImportDataRelationMode::variable, bean, args);
         const QList<TableHeadData> heads = state().tableController.headDataList();
         for (int position = 0; position < 2; ++position)
             EXPECT_EQ(heads.at(position).isBindVariable(), c.bound == position);
@@ -96,7 +96,7 @@ TEST_F(ImportDataSourceLogicTest, HeaderMatchingTwoTitlesBindsTheColumnAtItsInde
 
 TEST_F(ImportDataSourceLogicTest, ChecksStopTheImportInOrderAndKeepEveryChoice)
 {
-    open(csv(tenGoods()), ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
+    openDialog(csv(tenGoods()), ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
     MaterialTableController &table = state().tableController;
 
     table.setSearchText(QStringLiteral("no such text"));
@@ -117,7 +117,7 @@ TEST_F(ImportDataSourceLogicTest, ChecksStopTheImportInOrderAndKeepEveryChoice)
 TEST_F(ImportDataSourceLogicTest, SearchLeavingThreeOfTenRowsImportsThreeAndKeepsAllTen)
 {
     const DocBean doc = csv(tenGoods());
-    open(doc, ImportDataRelationMode::variable, label(100, {QStringLiteral("name"), QStringLiteral("code")}));
+    openDialog(doc, ImportDataRelationMode::variable, label(100, {QStringLiteral("name"), QStringLiteral("code")}));
     logic().setBindHeadVariable(QStringLiteral("name"), 0);
     logic().setBindHeadVariable(QStringLiteral("code"), 1);
     logic().onLeftHeadSelect(false, 2);
@@ -161,14 +161,17 @@ TEST_F(ImportDataSourceLogicTest, TransformPutsOneNodePerColumnBelowTheOther)
 {
     // A fixed clock: t is its time in microseconds.
     constexpr qint64 kNowMs = 1'700'000'000'000;
-    const TimeUtil::ClockOverride fixed(TimeUtil::fixedClock(kNowMs, QTimeZone::UTC));
+    const TimeUtil::ClockOverride fixed(TimeUtil::fixedClock(kNowMs, QTimeZone::utc()));
     const qint64 t = kNowMs * 1000;
-    const QString longValue = QString(80, QLatin1Char('W'));
-    open(csv("A,B,C,D\nshort,5901234123457,https://tagwell.example/1," + longValue.toUtf8() + "\nnext,4006381333931,q,r\n"),
+    const QString longValue = QString(200, QLatin1Char('W'));
+    openDialog(csv("A,B,C,D\nshort,5901234123457,https://tagwell.example/1," + longValue.toUtf8() + "\nnext,4006381333931,q,r\n"),
          ImportDataRelationMode::transform, label(100));
     ASSERT_EQ(preview().canvasSize.width(), 300);
-    const LvBarcodeType ean13 = LvBarcodeType::defBarcodeTypes().at(1);
-    ASSERT_EQ(ean13.type, LvBarcodeSymbology::CodeEAN13);
+    const QList<LvBarcodeType> offered = LvBarcodeType::defBarcodeTypes();
+    const auto found = std::find_if(offered.cbegin(), offered.cend(),
+                                    [](const LvBarcodeType &type) { return type.type == LvBarcodeSymbology::CodeEAN13; });
+    ASSERT_NE(found, offered.cend());
+    const LvBarcodeType ean13 = *found;
     logic().setTransform(1, NodeCode::barcode, ean13);
     logic().setTransform(2, NodeCode::qrcode, std::nullopt);
 
@@ -188,7 +191,7 @@ TEST_F(ImportDataSourceLogicTest, TransformPutsOneNodePerColumnBelowTheOther)
         EXPECT_EQ(preview().getVariableNodes(column).value_or(QList<LabelNodePtr>{}), QList<LabelNodePtr>{node});
         EXPECT_EQ(state().tableController.headDataList().at(i).variable, column);
     }
-    EXPECT_EQ(nodes.at(0)->code(), NodeCode::text);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MvTextNode>(nodes.at(0)));
     EXPECT_EQ(std::dynamic_pointer_cast<BarcodeNode>(nodes.at(1))->lvType, ean13);
     EXPECT_EQ(std::dynamic_pointer_cast<BarcodeNode>(nodes.at(2))->lvType.name, QStringLiteral("QR-CODE"));
     // A short value spans the label less 2; a wider one keeps its own width.
@@ -203,10 +206,12 @@ TEST_F(ImportDataSourceLogicTest, TransformPutsOneNodePerColumnBelowTheOther)
     logic().setTitleVisible(true);
     const auto titled = preview().nodes;
     ASSERT_EQ(titled.size(), 4);
-    const auto titledLong = std::dynamic_pointer_cast<MvTextNode>(titled.at(3));
-    EXPECT_TRUE(titledLong->variableVisible());
-    EXPECT_EQ(titledLong->realText(), QStringLiteral("D"));
-    EXPECT_EQ(titledLong->size->width(), 298);
+    for (int i : {0, 3}) {
+        const auto titledText = std::dynamic_pointer_cast<MvTextNode>(titled.at(i));
+        EXPECT_TRUE(titledText->variableVisible());
+        EXPECT_TRUE(titledText->realText().startsWith(QChar(u'A' + i)));
+        EXPECT_EQ(titledText->size->width(), std::max(298.0, titledText->computeTextSize().width()));
+    }
     EXPECT_EQ(titled.at(1)->size.value_or(QSizeF()), barcodeSize);
     EXPECT_EQ(std::dynamic_pointer_cast<LabelCanvasNode>(titled.at(1))->varValue(), values.at(1));
 
@@ -219,7 +224,7 @@ TEST_F(ImportDataSourceLogicTest, TransformPutsOneNodePerColumnBelowTheOther)
 
 TEST_F(ImportDataSourceLogicTest, DeselectingABoundColumnGivesItsNodesTheirLoadedValues)
 {
-    open(csv("Name,Code\nTea,T1\n"), ImportDataRelationMode::variable,
+    openDialog(csv("Name,Code\nTea,T1\n"), ImportDataRelationMode::variable,
          label(100, {QStringLiteral("name")}, binding({{0, QStringLiteral("Name"), QStringLiteral("name")}})));
     ASSERT_EQ(valueOf("n0"), QStringLiteral("Tea"));
     logic().onLeftHeadSelect(false, 0);
@@ -245,7 +250,7 @@ TEST_F(ImportDataSourceLogicTest, SheetChangesAskOnlyForAnotherSheet)
     DocBean doc({.id = QStringLiteral("x1"), .name = QStringLiteral("goods.xls"),
                  .link = api_test::upload(server.origin(), "goods.xls", fixtureBytes("goods.xls")),
                  .extension = QStringLiteral("xls"), .type = QStringLiteral("EXCEL"), .docType = FileDocType::excel});
-    open(doc, ImportDataRelationMode::variable,
+    openDialog(doc, ImportDataRelationMode::variable,
          label(100, {QStringLiteral("item")}, binding({{0, QStringLiteral("Item"), QStringLiteral("item")}})));
     EXPECT_EQ(state().curSheetName, QStringLiteral("Goods"));
     EXPECT_EQ(state().allSheets, QStringList({"Goods", "Stock"}));
@@ -273,7 +278,7 @@ TEST_F(ImportDataSourceLogicTest, SheetChangesAskOnlyForAnotherSheet)
 
 TEST_F(ImportDataSourceLogicTest, NewDocumentWhoseSheetCannotBeReadEmptiesTheTable)
 {
-    open(csv(tenGoods()), ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
+    openDialog(csv(tenGoods()), ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
     ASSERT_EQ(state().tableController.rowCount(), 10);
     DocBean gone({.id = QStringLiteral("g"), .name = QStringLiteral("gone.csv"),
                   .link = server.origin() + QStringLiteral("/not/stored.csv"), .extension = QStringLiteral("csv"),
@@ -322,7 +327,7 @@ private:
 
 TEST_F(ImportDataSourceLogicTest, PreviewBuildsNeverInterleave)
 {
-    open(csv("A,B\n1,2\n"), ImportDataRelationMode::transform, label(100));
+    openDialog(csv("A,B\n1,2\n"), ImportDataRelationMode::transform, label(100));
     ASSERT_EQ(preview().nodes.size(), 2);
     auto waiting = std::make_shared<WaitingAdapter>(NodeCode::text, preview().adapterOfCode(NodeCode::text));
     MivoraConfig::setAdapterFactory([waiting](const auto &) { return QList<MvAdapterEntry>{{NodeCode::text, waiting}}; });

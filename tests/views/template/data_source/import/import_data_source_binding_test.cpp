@@ -1,0 +1,149 @@
+// The editor's data-source button on a real editor tab: binding through the flyout and the import dialog,
+// and the break-link flows of a label that is already bound.
+#include "import_data_source_fixture.h"
+
+#include "design/bn_button.h"
+#include "design/bn_dialog_title_bar.h"
+#include "design/table_view/material_table_view.h"
+#include "fluent_controls/custom_flyout_target_builder.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/template/data_source/import/component/data_source_bar.h"
+#include "views/template/data_source/import/component/left_relation_view.h"
+#include "views/template/new_template/button_delegate.h"
+
+class ImportDataSourceBinding : public ImportDataSourceFixture {
+protected:
+    void SetUp() override
+    {
+        ImportDataSourceFixture::SetUp();
+        savedFlyout = dialogPages().addDataSourceDropdown;
+        dialogPages().addDataSourceDropdown = [] { return new QWidget; };
+        anchor = new CustomFlyoutTargetBuilder([](CustomFlyoutTargetBuilder &) { return new QWidget; }, {}, host.get());
+        doc = csv("Name,Code\nTea,T1\nRice,R2\nSalt,S3\n");
+    }
+    void TearDown() override
+    {
+        dialogPages().addDataSourceDropdown = savedFlyout;
+        ImportDataSourceFixture::TearDown();
+    }
+
+    void pressDataSourceButton(NewTemplatePage &tab)
+    {
+        tab.state().buttonDelegate->onAddDataSource(host.get(), tab.state().controller(), anchor);
+        settle();
+    }
+
+    // Binds the tab through its button: the flyout's recent document, then the import of its rows.
+    void bind(NewTemplatePage &tab)
+    {
+        pressDataSourceButton(tab);
+        ASSERT_TRUE(anchor->isOpen());
+        anchor->controller()->close(QVariant::fromValue(AddDataSourceDropdownBean{DataSourceDropdownType::history, doc}));
+        settle();
+        ASSERT_TRUE(waitUntil([this] { return top<ImportDataSourceDialog>() != nullptr; }));
+        ASSERT_TRUE(waitUntil([this] { return state().tableController.rowCount() == 3 && !overlays().isLoading(); }));
+        EXPECT_EQ(state().relationMode, ImportDataRelationMode::variable);
+        logic().setBindHeadVariable(QStringLiteral("name"), 0);
+        logic().onLeftHeadSelect(false, 1);
+        click(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton());
+        ASSERT_TRUE(waitUntil(closed));
+        settle();
+        // The first row shows on the canvas of the tab's new frame.
+        ASSERT_EQ(tab.state().controller().nodes.size(), 1);
+        EXPECT_EQ(std::dynamic_pointer_cast<LabelCanvasNode>(tab.state().controller().nodes.first())->varValue(),
+                  QStringLiteral("Tea"));
+    }
+
+    QList<QString> shownValues(NewTemplatePage &tab)
+    {
+        QList<QString> values;
+        for (const auto &storage : tab.state().controller().variableStorages) {
+            const auto nodes = storage->labelNodes();
+            values << (nodes.isEmpty() ? QStringLiteral("<no node>") : nodes.first()->varValue().value_or(QString()));
+        }
+        return values;
+    }
+
+    DialogPages::Page savedFlyout;
+    CustomFlyoutTargetBuilder *anchor = nullptr;
+    DocBean doc;
+};
+
+TEST_F(ImportDataSourceBinding, FlyoutChoiceImportsRowsIntoTheTab)
+{
+    NewTemplatePage &tab = NewTemplateFixture::open(label(100, {QStringLiteral("name")}));
+    ASSERT_FALSE(tab.logic().isLinkDataSource());
+    bind(tab);
+    ASSERT_TRUE(tab.logic().isLinkDataSource());
+    EXPECT_EQ(shownValues(tab), QList<QString>({"Tea", "Rice", "Salt"}));
+    EXPECT_EQ(tab.state().dataSourceBean->docBean.id, doc.id);
+    EXPECT_FALSE(tab.state().dataSourceChanged);
+}
+
+TEST_F(ImportDataSourceBinding, LinkedLabelKeepsOrEndsItsBindingAsTheDialogCloses)
+{
+    NewTemplatePage &tab = NewTemplateFixture::open(label(100, {QStringLiteral("name")}));
+    bind(tab);
+    ASSERT_TRUE(tab.logic().isLinkDataSource());
+    server.clearRequests();
+
+    // Shown read-only over the tab's own records, without reading the sheet again.
+    pressDataSourceButton(tab);
+    ASSERT_TRUE(waitUntil([this] { return top<ImportDataSourceDialog>() != nullptr; }));
+    settle();
+    ImportDataSourceDialog *dialog = top<ImportDataSourceDialog>();
+    EXPECT_TRUE(state().isBreakLink());
+    EXPECT_TRUE(server.requests(readExcel).isEmpty());
+    EXPECT_EQ(state().tableController.rowCount(), 3);
+    EXPECT_EQ(state().tableController.headDataList().at(0).variable, QStringLiteral("name"));
+    EXPECT_TRUE(dialog->dataSourceBar()->documentButton()->isDisabled());
+    EXPECT_TRUE(dialog->dataSourceBar()->sheetButton()->isDisabled());
+    EXPECT_TRUE(dialog->leftView()->headCheckbox()->isDisabledBox());
+    EXPECT_TRUE(dialog->leftView()->rows().at(0).menuButton->isDisabled());
+    EXPECT_FALSE(dialog->leftView()->rows().at(1).menuButton) << "a deselected column has no menu button";
+    EXPECT_EQ(dialog->dataSourceBar()->mainButton()->options().text, en("last_data_import_break_link"));
+
+    // Closed with the title bar: nothing changes.
+    click(dialog->titleBar()->closeButton());
+    ASSERT_TRUE(waitUntil(closed));
+    settle();
+    EXPECT_TRUE(tab.logic().isLinkDataSource());
+    EXPECT_EQ(tab.state().controller().variableStorages.size(), 3);
+
+    // Main button, then the title bar: the binding ends and the data rows go.
+    pressDataSourceButton(tab);
+    ASSERT_TRUE(waitUntil([this] { return top<ImportDataSourceDialog>() != nullptr; }));
+    settle();
+    click(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton());
+    EXPECT_EQ(state().relationMode, ImportDataRelationMode::variable);
+    EXPECT_FALSE(top<ImportDataSourceDialog>()->dataSourceBar()->sheetButton()->isDisabled());
+    EXPECT_EQ(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton()->options().text,
+              en("last_data_import_sure_import"));
+    click(top<ImportDataSourceDialog>()->titleBar()->closeButton());
+    ASSERT_TRUE(waitUntil(closed));
+    settle();
+    EXPECT_FALSE(tab.logic().isLinkDataSource());
+    EXPECT_FALSE(tab.state().dataSourceBean);
+    EXPECT_FALSE(tab.state().controller().hasExcel());
+    EXPECT_TRUE(tab.state().controller().variableStorages.isEmpty());
+    EXPECT_EQ(tab.state().controller().nodes.size(), 1) << "the label stays";
+    EXPECT_TRUE(server.requests(readExcel).isEmpty());
+}
+
+TEST_F(ImportDataSourceBinding, LinkedLabelImportsANewSourceAfterTheMainButton)
+{
+    NewTemplatePage &tab = NewTemplateFixture::open(label(100, {QStringLiteral("name")}));
+    bind(tab);
+    pressDataSourceButton(tab);
+    ASSERT_TRUE(waitUntil([this] { return top<ImportDataSourceDialog>() != nullptr; }));
+    settle();
+    click(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton());
+    // The bindings came along; two rows this time.
+    state().tableController.selectRowChanged(false, 1);
+    click(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton());
+    ASSERT_TRUE(waitUntil(closed));
+    settle();
+    ASSERT_TRUE(tab.logic().isLinkDataSource());
+    EXPECT_EQ(shownValues(tab), QList<QString>({"Tea", "Salt"}));
+    EXPECT_EQ(tab.state().dataSourceBean->rowDataList.size(), 3);
+}

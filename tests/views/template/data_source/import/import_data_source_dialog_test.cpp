@@ -1,0 +1,85 @@
+// The import dialog's screen: its size from the window, and what each mode shows and enables.
+#include "import_data_source_fixture.h"
+
+#include "design/bn_button.h"
+#include "design/bn_checkbox.h"
+#include "views/template/data_source/import/component/data_source_bar.h"
+#include "views/template/data_source/import/component/left_relation_view.h"
+#include "views/template/data_source/import/component/serach_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using ImportDataSourceScreen = ImportDataSourceFixture;
+
+TEST_F(ImportDataSourceScreen, SizeFollowsTheWindowHeight)
+{
+    EXPECT_EQ(ImportDataSourceDialog::sizeFor(700), QSize(910, 650));
+    EXPECT_EQ(ImportDataSourceDialog::sizeFor(770), QSize(910, 650));
+    EXPECT_EQ(ImportDataSourceDialog::sizeFor(1080), QSize(1344, 960));
+
+    host->resize(1400, 700);
+    settle();
+    ImportDataSourceDialog &dialog = openDialog(csv("A\n1\n"), ImportDataRelationMode::variable, label(100));
+    EXPECT_EQ(dialog.size(), QSize(910, 650));
+    host->resize(1600, 1080);
+    settle();
+    EXPECT_EQ(dialog.size(), QSize(1344, 960));
+}
+
+TEST_F(ImportDataSourceScreen, TransformModeShowsConversionsAndTheTitleOption)
+{
+    host->resize(1400, 800);
+    ImportDataSourceDialog &dialog =
+        openDialog(csv("Name,Code,Price\nTea,T1,3\nRice,R2,4\n"), ImportDataRelationMode::transform, label(100));
+    DataSourceSearchBar *bar = dialog.searchBar();
+    EXPECT_TRUE(bar->titleOption()->isVisibleTo(bar));
+    EXPECT_EQ(bar->countLabel()->text(), en("hint_check_0") + QStringLiteral("2") + en("hint_check_2"));
+    const auto &rows = dialog.leftView()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).menuButton->options().text, en("last_data_import_text"));
+    EXPECT_TRUE(rows.at(0).bindingMark);
+    EXPECT_EQ(dialog.leftView()->headCheckbox()->value(), std::optional(true));
+
+    // Typing filters at every keystroke; the count follows.
+    bar->searchField()->setText(QStringLiteral("Ri"));
+    settle();
+    EXPECT_EQ(state().tableController.rowCount(), 1);
+    EXPECT_EQ(bar->countLabel()->text(), en("hint_check_0") + QStringLiteral("1") + en("hint_check_2"));
+    bar->searchField()->clear();
+
+    // One of three columns left: the heading box is mixed and its press selects all again.
+    click(dialog.leftView()->rows().at(1).checkbox);
+    click(dialog.leftView()->rows().at(2).checkbox);
+    EXPECT_EQ(dialog.leftView()->headCheckbox()->value(), std::nullopt);
+    EXPECT_FALSE(dialog.leftView()->rows().at(1).menuButton);
+    EXPECT_FALSE(dialog.leftView()->rows().at(1).bindingMark);
+    EXPECT_EQ(preview().nodes.size(), 1);
+    click(dialog.leftView()->headCheckbox());
+    EXPECT_EQ(state().tableController.selectedColumnCount(), 3);
+    EXPECT_EQ(preview().nodes.size(), 3);
+}
+
+TEST_F(ImportDataSourceScreen, VariableModeOffersOnlyUnboundVariables)
+{
+    host->resize(1400, 800);
+    ImportDataSourceDialog &dialog = openDialog(csv("Name,Code\nTea,T1\n"), ImportDataRelationMode::variable,
+                                                label(100, {QStringLiteral("name"), QStringLiteral("code")}));
+    EXPECT_FALSE(dialog.searchBar()->titleOption()->isVisibleTo(dialog.searchBar()));
+    EXPECT_EQ(dialog.leftView()->rows().at(0).menuButton->options().text, en("last_data_import_variables_hint"));
+    const auto names = [&](int column) {
+        QStringList shown;
+        for (const auto &row : logic().getBindModeFlyoutItems(dialog.leftView()->rows().at(column).menuTarget, column))
+            shown << std::dynamic_pointer_cast<FluentMenuFlyoutItem>(row)->text;
+        return shown;
+    };
+    EXPECT_EQ(names(0), QStringList({"name", "code"}));
+    logic().setBindHeadVariable(QStringLiteral("name"), 0);
+    EXPECT_EQ(names(1), QStringList({"code"}));
+    EXPECT_TRUE(dialog.leftView()->rows().at(0).clearButton);
+    logic().setBindHeadVariable(QStringLiteral("code"), 1);
+    EXPECT_EQ(names(0), QStringList({en("last_data_import_add_variables")}));
+    click(dialog.leftView()->rows().at(0).clearButton);
+    EXPECT_FALSE(state().tableController.headDataList().at(0).isBindVariable());
+    EXPECT_EQ(valueOf("n0"), QStringLiteral("was name"));
+}

@@ -26,12 +26,12 @@ Json readExcelAnswer()
 {
     Json head = Json::array();
     for (int column = 0; column < kColumns; ++column)
-        head.push_back("Column " + std::to_string(column));
+        head.push_back(QStringLiteral("Column %1").arg(column).toStdString());
     Json data = Json::array();
     for (int row = 0; row < kRows; ++row) {
         Json cells = Json::array();
         for (int column = 0; column < kColumns; ++column)
-            cells.push_back("r" + std::to_string(row) + "c" + std::to_string(column));
+            cells.push_back(QStringLiteral("r%1c%2").arg(row).arg(column).toStdString());
         data.push_back(std::move(cells));
     }
     return {{"sheets", Json::array({"Goods"})}, {"head", head}, {"data", data}};

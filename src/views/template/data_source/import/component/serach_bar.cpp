@@ -57,7 +57,9 @@ DataSourceSearchBar::DataSourceSearchBar(QWidget *parent) : QWidget(parent), log
     leftRow->addWidget(titleOption_);
     row->addWidget(left);
 
+    constexpr int kCountGap = 12;
     row->addWidget(label(text("last_data_import_data_select"), 14, this));
+    row->addSpacing(kCountGap);
     count_ = label(QString(), 14, this);
     row->addWidget(count_);
     row->addStretch(1);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the import dialog's pictures as PNG files: drop-down arrows, the break-link and binding marks, the
-search glass, the clear cross and the add-variable plus. Reuses the drawing helpers of the device icons."""
+"""Draws the import dialog's pictures as PNG files: the disabled drop-down arrow, the break-link and binding
+marks, the clear cross and the add-variable plus. Reuses the drawing helpers of the device icons."""
 from make_device_icons import BLUE, GREY, LIGHT, draw, rect, ring, segment, triangle
 
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -14,12 +14,10 @@ def chain(colour, broken):
 
 
 if __name__ == "__main__":
-    draw("ic_drop_down.png", 24, [(GREY, triangle((0.2, 0.35), (0.8, 0.35), (0.5, 0.7)))])
     draw("ic_drop_down_dis.png", 24, [(LIGHT, triangle((0.2, 0.35), (0.8, 0.35), (0.5, 0.7)))])
     draw("ic_ds_break_link.png", 32, chain(WHITE, True))
     draw("icon_ds_variable_binding.png", 32, chain(BLUE, False))
     draw("icon_ds_variable_binding_dis.png", 32, chain(LIGHT, False))
-    draw("icon_ds_search.png", 32, [(GREY, ring(0.42, 0.42, 0.2, 0.28)), (GREY, segment(0.62, 0.62, 0.86, 0.86, 0.1))])
     draw("icon_rop_clear.png", 24, [(LIGHT, ring(0.5, 0.5, 0.0, 0.48)), (WHITE, segment(0.34, 0.34, 0.66, 0.66, 0.1)),
                                     (WHITE, segment(0.66, 0.34, 0.34, 0.66, 0.1))])
     draw("ic_variable_add.png", 32, [(BLUE, ring(0.5, 0.5, 0.36, 0.44)), (BLUE, rect(0.46, 0.3, 0.54, 0.7)),

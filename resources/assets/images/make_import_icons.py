@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the import dialog's pictures as PNG files: the disabled drop-down arrow, the break-link and binding
 marks, the clear cross and the add-variable plus. Reuses the drawing helpers of the device icons."""
-from make_device_icons import BLUE, GREY, LIGHT, draw, rect, ring, segment, triangle
+from make_device_icons import BLUE, LIGHT, draw, rect, ring, segment, triangle
 
 WHITE = (0xFF, 0xFF, 0xFF)
 

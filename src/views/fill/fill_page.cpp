@@ -90,9 +90,7 @@ FillPage::FillPage(AppFun fun, const std::optional<TemplateBean> &templateBean, 
     m_workColumn->setSpacing(0);
     row->addWidget(m_work, 1);
     row->addWidget(verticalLine(m_signedIn));
-    m_panel = new PreviewTemplateLeftBar(PreviewLeftBarArgs{}, m_signedIn);
-    m_panel->setFixedWidth(kPanelWidth);
-    row->addWidget(m_panel);
+    m_signedInRow = row;
     m_body->addWidget(m_signedIn);
     m_login = new SceneEmptyLoginPage(this);
     m_body->addWidget(m_login);
@@ -124,6 +122,11 @@ void FillPage::start(AppFun fun, const std::optional<TemplateBean> &templateBean
     delete m_rowsArea;
     m_rowsArea = nullptr;
     m_list = nullptr;
+    // The panel's number cells keep the controller they were built with, so each mode gets its own panel.
+    delete m_panel;
+    m_panel = new PreviewTemplateLeftBar(panelArgs(), m_signedIn);
+    m_panel->setFixedWidth(kPanelWidth);
+    m_signedInRow->addWidget(m_panel);
     rebuild();
     m_logic->setNewFun(fun, templateBean);
 }

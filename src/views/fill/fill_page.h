@@ -69,6 +69,7 @@ private:
     TemplateNavBar *m_nav = nullptr;
     QStackedLayout *m_body = nullptr;
     QWidget *m_signedIn = nullptr;
+    class QHBoxLayout *m_signedInRow = nullptr;
     QPointer<QWidget> m_login;
     QWidget *m_work = nullptr;
     QVBoxLayout *m_workColumn = nullptr;

@@ -24,6 +24,7 @@
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/data_source/add/add_dropdown/add_data_source_dropdown.h"
 #include "views/template/data_source/import/import_data_source_dialog.h"
+#include "views/template/data_source/add/add_data_file/add_data_file_dialog.h"
 #include "views/template/local/template_local_page.h"
 #include "views/template/net/template_open_net_page.h"
 #include "views/scene/gallery/scene_page.h"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
     TemplateSceneDialog::installPage();
     AddDataSourceDropdown::install();
     ImportDataSourceDialog::installPage();
+    AddDataFileDialog::installPage();
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -181,31 +181,49 @@ QString CacheUtil::sqlPasswordKey(const QString &userId)
     return key(KEY_SQL_PASSWORD) + userId;
 }
 
-std::optional<QString> CacheUtil::readSqlPassword(const QString &documentId)
-{
-    const QString userId = UserUtil::currentUser().id;
-    if (userId.isEmpty())
-        return std::nullopt;
-    const auto stored = Credentials::value(sqlPasswordKey(userId));
-    const auto map = stored ? parseJson(*stored) : std::nullopt;
-    const std::string id = documentId.toStdString();
-    if (!map || !map->is_object() || !map->contains(id) || !(*map)[id].is_string())
-        return std::nullopt;
-    return QString::fromStdString((*map)[id].get<std::string>());
-}
+namespace {
 
-void CacheUtil::writeSqlPassword(const QString &documentId, const QString &password)
+// The signed-in user's entry name and its map of document ids to passwords (empty when nothing is stored);
+// none without a signed-in user.
+std::optional<std::pair<QString, Json>> storedSqlPasswords()
 {
     const QString userId = UserUtil::currentUser().id;
     if (userId.isEmpty())
-        return;
-    const QString name = sqlPasswordKey(userId);
+        return std::nullopt;
+    const QString name = CacheUtil::sqlPasswordKey(userId);
     const auto stored = Credentials::value(name);
     auto map = stored ? parseJson(*stored) : std::nullopt;
     if (!map || !map->is_object())
         map = Json::object();
-    (*map)[documentId.toStdString()] = password.toStdString();
-    Credentials::setValue(name, CacheHelper::jsonText(*map));
+    return std::pair(name, std::move(*map));
+}
+
+} // namespace
+
+std::optional<QString> CacheUtil::readSqlPassword(const QString &documentId)
+{
+    const auto stored = storedSqlPasswords();
+    const std::string id = documentId.toStdString();
+    if (!stored || !stored->second.contains(id) || !stored->second[id].is_string())
+        return std::nullopt;
+    return QString::fromStdString(stored->second[id].get<std::string>());
+}
+
+void CacheUtil::writeSqlPassword(const QString &documentId, const QString &password)
+{
+    auto stored = storedSqlPasswords();
+    if (!stored)
+        return;
+    stored->second[documentId.toStdString()] = password.toStdString();
+    Credentials::setValue(stored->first, CacheHelper::jsonText(stored->second));
+}
+
+void CacheUtil::removeSqlPassword(const QString &documentId)
+{
+    auto stored = storedSqlPasswords();
+    if (!stored || stored->second.erase(documentId.toStdString()) == 0)
+        return;
+    Credentials::setValue(stored->first, CacheHelper::jsonText(stored->second));
 }
 
 bool CacheUtil::setLoginTypeName(const QString &name)

@@ -99,6 +99,8 @@ public:
     // The password the signed-in user remembered for the SQL connection of a cloud document.
     static std::optional<QString> readSqlPassword(const QString &documentId);
     static void writeSqlPassword(const QString &documentId, const QString &password);
+    // Forgets the document's password, so a password the user chose not to keep does not stay behind.
+    static void removeSqlPassword(const QString &documentId);
     // The entry name of a user's SQL passwords.
     static QString sqlPasswordKey(const QString &userId);
 

@@ -1,0 +1,90 @@
+// The add-data-source dialog opened through the dialog registry on a shown host, with a signed-in user on
+// the local API server, the in-memory credential store, English texts and every toast caught.
+#pragma once
+
+#include "views/dialog/dialog_fixture.h"
+
+#include "api_server/api_server.h"
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/service_locator.h"
+#include "app/utils/user_util.h"
+#include "kesql/fkesqlt_manager.h"
+#include "views/dialog/dialog_pages.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/template/data_source/add/add_data_file/add_data_file_dialog.h"
+#include "views/template/data_source/add/add_data_file/add_data_file_logic.h"
+
+#include <nlohmann/json.hpp>
+
+class AddDataSourceFixture : public DialogFixture {
+protected:
+    using Json = nlohmann::ordered_json;
+    static constexpr int kWaitMs = 60000;
+
+    void SetUp() override
+    {
+        static QTemporaryDir root;
+        static const bool opened = [] {
+            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
+            return true;
+        }();
+        (void)opened;
+        DialogFixture::SetUp();
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        ASSERT_TRUE(server.start());
+        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+        NetClient::instance().configNet();
+        NetClient::instance().setMessageSink([this](const QString &text) { toasts << text; });
+        NetClient::instance().clearErrorPause();
+        server.addUser(QStringLiteral("ann"));
+        NetClient::instance().storeToken(server.issueToken(QStringLiteral("ann")));
+        UserUtil::currentUser().id = QStringLiteral("ann");
+        AddDataFileDialog::installPage();
+        FkesqltManager::instance().setNotifier(
+            {[this](const QString &shown) { toasts << shown; }, [](const QString &key) { return LocaleTextUtil::text(key); }});
+        refreshed = eventBus().on<CloudDocRefreshEvent>([this](const CloudDocRefreshEvent &e) { refreshes << e.data; });
+    }
+    void TearDown() override
+    {
+        dialogPages() = {};
+        NetClient::instance().storeToken(QString());
+        NetClient::instance().setMessageSink({});
+        UserUtil::currentUser().id.clear();
+        AppOverlay::setToastSink({});
+        FkesqltManager::instance().setNotifier({});
+        qunsetenv(NetHost::developmentVariable);
+        DialogFixture::TearDown();
+    }
+
+    static QString text(const QString &key) { return LocaleTextUtil::text(key); }
+    static QString text(const char *key) { return LocaleTextUtil::text(QString::fromLatin1(key)); }
+
+    // Opens the dialog as its openers do and gives its view.
+    AddDataFileDialog *open(const std::optional<DocBean> &doc = {}, std::optional<FileDocType> single = {})
+    {
+        answer = showAddDataSourceFileDialog(doc, single);
+        settle();
+        return top<AddDataFileDialog>();
+    }
+
+    template <class T>
+    T awaited(const QFuture<T> &future)
+    {
+        waitFor(future, kWaitMs);
+        if constexpr (!std::is_void_v<T>)
+            return future.result();
+    }
+
+    QTemporaryDir serverDir;
+    ApiServer server{serverDir.path()};
+    QFuture<std::optional<DocBean>> answer;
+    QList<FileDocType> refreshes;
+    EventSubscription refreshed;
+};

@@ -15,6 +15,19 @@
 
 namespace {
 
+// Every file of the application's folders holding the text.
+QStringList filesHolding(const QString &text)
+{
+    QStringList holding;
+    QDirIterator it(CacheHelper::filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8()))
+            holding << file.fileName();
+    }
+    return holding;
+}
+
 constexpr const char *checkNamePath = AddDataFileLogic::checkNamePath;
 constexpr const char *modifyPath = AddDataFileLogic::modifyPath;
 
@@ -54,6 +67,8 @@ protected:
         for (int field = SqlData::linkName; field <= SqlData::database; ++field)
             form->controller(SqlData::Field(field))->setText(texts[field]);
     }
+
+    Json lastBody(const char *path) const { return Json::parse(server.requests(path).constLast().body.toStdString()); }
 
     kesql_test::DbServers servers{QStringLiteral(KESQL_DB_STATE)};
     QPointer<AddDataFileDialog> dialog;
@@ -122,6 +137,97 @@ TEST_F(AddDataSourceSql, TablesAreFetchedOnceAndADatabaseChangeClearsTableAndLis
     EXPECT_TRUE(form->tableNames().isEmpty());
     EXPECT_TRUE(form->controller(SqlData::sheet)->text().isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AddDataSourceSql, TestAsksTheServerForTheNameBeforeTheBridgeConnects)
+{
+    SqlData *form = page(DatabaseVendor::Postgres);
+    type(form, connection(DatabaseVendor::Postgres, "Shop"));
+
+    server.script(checkNamePath, ApiScript{0, 1, "NAME_REPEAT", "taken"});
+    awaited(form->onTestConnect());
+    ASSERT_EQ(server.requests(checkNamePath).size(), 1);
+    EXPECT_EQ(server.requests(checkNamePath).constFirst().query, "name=Shop");
+    EXPECT_FALSE(FkesqltManager::instance().hasClient());
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
+
+    server.clearScript(checkNamePath);
+    awaited(form->onTestConnect());
+    EXPECT_EQ(toasts, QStringList{text("last_data_import_toast_success_sql_conn")});
+
+    // A refused connection gives the bridge's own message and no success.
+    toasts.clear();
+    form->controller(SqlData::password)->setText("wrong");
+    awaited(form->onTestConnect());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_NE(toasts.first(), text("last_data_import_toast_success_sql_conn"));
+    EXPECT_EQ(server.requests(checkNamePath).size(), 3);
+    EXPECT_TRUE(server.requests(modifyPath).isEmpty());
+}
+
+
+TEST_F(AddDataSourceSql, SavedSourceGoesToTheServerWithoutItsPassword)
+{
+    const SQLConnectionBean my = connection(DatabaseVendor::Mysql, "Shop");
+    SqlData *form = page(DatabaseVendor::Mysql);
+    type(form, my);
+    awaited(form->onSure());
+    settle();
+    ASSERT_TRUE(answer.isFinished()) << toasts.join(" | ").toStdString();
+    ASSERT_TRUE(answer.result().has_value());
+    const DocBean doc = *answer.result();
+    EXPECT_FALSE(doc.id.isEmpty());
+    EXPECT_EQ(doc.docType, FileDocType::my_sql);
+    EXPECT_EQ(doc.db_password, my.password);
+    EXPECT_TRUE(doc.cur_sheet_name.isEmpty());
+    EXPECT_EQ(refreshes, QList<FileDocType>{FileDocType::my_sql});
+
+    ASSERT_EQ(server.requests(modifyPath).size(), 1);
+    EXPECT_TRUE(server.requests(checkNamePath).isEmpty());
+    const Json body = lastBody(modifyPath);
+    EXPECT_EQ(body, Json({{"type", "MYSQL"},
+                          {"name", "Shop"},
+                          {"link", my.host.toStdString()},
+                          {"db_port", my.port.toStdString()},
+                          {"db_username", my.user.toStdString()},
+                          {"db_name", my.database.toStdString()},
+                          {"db_tables", ""},
+                          {"id", nullptr}}));
+    EXPECT_FALSE(server.requests(modifyPath).constFirst().body.contains(my.password.toUtf8()));
+    EXPECT_EQ(filesHolding(my.password), QStringList());
+    EXPECT_FALSE(CacheUtil::readSqlPassword(doc.id).has_value());
+}
+
+
+TEST_F(AddDataSourceSql, EditedSourceKeepsItsIdAndTheBoxDecidesWhetherThePasswordStays)
+{
+    const SQLConnectionBean pg = connection(DatabaseVendor::Postgres, "Warehouse");
+    SqlData *form = page(DatabaseVendor::Postgres);
+    type(form, pg);
+    form->chooseTable("public.people");
+    form->toggleSavePassword();
+    awaited(form->onSure());
+    settle();
+    ASSERT_TRUE(answer.isFinished() && answer.result().has_value()) << toasts.join(" | ").toStdString();
+    const DocBean saved = *answer.result();
+    EXPECT_EQ(saved.cur_sheet_name, "public.people");
+    EXPECT_EQ(CacheUtil::readSqlPassword(saved.id), pg.password);
+    EXPECT_EQ(lastBody(modifyPath)["db_tables"], "public.people");
+
+    // Opened again for an edit: the stored password fills the form; unticked, it is forgotten.
+    AddDataFileDialog *edit = open(saved, saved.docType);
+    ASSERT_NE(edit, nullptr);
+    SqlData *again = edit->sqlPage(4);
+    EXPECT_EQ(again->controller(SqlData::password)->text(), pg.password);
+    ASSERT_TRUE(again->savePassword());
+    again->toggleSavePassword();
+    awaited(again->onSure());
+    settle();
+    ASSERT_TRUE(answer.isFinished() && answer.result().has_value()) << toasts.join(" | ").toStdString();
+    EXPECT_EQ(answer.result()->id, saved.id);
+    EXPECT_EQ(answer.result()->db_password, pg.password);
+    EXPECT_EQ(lastBody(modifyPath)["id"], saved.id.toStdString());
+    EXPECT_FALSE(CacheUtil::readSqlPassword(saved.id).has_value());
 }
 
 TEST_F(AddDataSourceSql, QuotaAnswerAndRefusedConnectionKeepTheDialogOpen)

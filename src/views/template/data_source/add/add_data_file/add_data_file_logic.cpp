@@ -11,7 +11,6 @@
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -93,19 +92,9 @@ QFuture<std::optional<DocBean>> AddDataFileLogic::uploadDoc(QString path, FileDo
         AppOverlay::toastKey(QStringLiteral("last_data_import_failure_file_none"));
         co_return std::nullopt;
     }
-    // A file the upload refuses by kind or size is never read, so a huge file costs no memory; the upload
-    // service still gives its own message for it.
-    const qint64 size = info.size();
-    std::optional<QByteArray> bytes;
-    if (!FileUtil::isNotDoc(path) && !FileUtil::overFileSizeLimit(path, size)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            AppOverlay::toastKey(QStringLiteral("last_data_import_failure_file_none"));
-            co_return std::nullopt;
-        }
-        bytes = file.readAll();
-    }
-    const std::optional<DocBean> doc = co_await FileUtil::uploadDoc(bytes, info.fileName(), path, size, kind);
+    // The upload checks kind and size before it reads anything, so a huge file is refused without being
+    // loaded into memory.
+    const std::optional<DocBean> doc = co_await FileUtil::uploadDoc(std::nullopt, info.fileName(), path, info.size(), kind);
     if (doc)
         eventBus().fire(CloudDocRefreshEvent{doc->docType});
     co_return doc;

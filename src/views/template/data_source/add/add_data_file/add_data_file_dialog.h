@@ -4,6 +4,7 @@
 
 #include "app/bean/doc_bean.h"
 #include "app/bean/file_doc_type.h"
+#include "views/template/data_source/add/add_data_file/add_data_file_logic.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 #include <optional>
 
-class AddDataFileLogic;
 class BNButton;
 class BNDialogTitleBar;
 class FileDataPage;

@@ -6,6 +6,7 @@
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
 #include "utils/printer_util.h"
+#include "views/cloud/view/cloud_page.h"
 #include "views/device/device_page.h"
 #include "views/device/set/device_set_page.h"
 #include "views/dialog/dialog_registry.h"
@@ -98,6 +99,7 @@ int main(int argc, char *argv[])
     TemplateOpenPage::installPage();
     MinePages::install();
     TemplateOpenNetPage::install();
+    CloudPage::install();
     ScanSettingDialog::installPage();
     TemplateUploadPage::installPage();
     TemplateSceneDialog::installPage();

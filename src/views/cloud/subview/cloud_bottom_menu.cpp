@@ -1,0 +1,46 @@
+#include "views/cloud/subview/cloud_bottom_menu.h"
+
+#include "app/utils/locale_text_style.h"
+#include "app/utils/locale_text_util.h"
+#include "design/bn_button.h"
+#include "design/bn_number_pagination.h"
+#include "views/main/app_images.h"
+#include "views/scene/scene_style.h"
+#include "views/template/subview/scene_check_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+CloudBottomMenu::CloudBottomMenu(bool isCheckAll, int checkCount, int totalPage, int pageIndex,
+                                 std::function<void()> onCheckAll, std::function<void(int)> onPageChange,
+                                 QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 0, 20, 0);
+    row->setSpacing(0);
+    BNButtonOptions box;
+    box.onTap = onCheckAll ? std::move(onCheckAll) : [] {};
+    box.width = 30;
+    box.height = kHeight;
+    box.icon = AppImages::pixmap(SceneCheckBar::boxPicture(isCheckAll, checkCount), 16);
+    if (checkCount == 0)
+        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
+    box.hoverColor = Qt::transparent;
+    box.pressedColor = Qt::transparent;
+    m_box = new BNButton(std::move(box));
+    row->addWidget(m_box);
+    m_count = new QLabel(checkCount == 0 ? LocaleTextUtil::text(QStringLiteral("generic_check_all"))
+                                         : SceneCheckBar::countText(checkCount));
+    const BNTextStyle style = LocaleTextStyle::lHeight(
+        BNTextStyle{QColor::fromRgba(scene_style::kTextDark), 14, 400, std::nullopt}, LineHeightLocales{.isEsEs = true, .isRuRu = true});
+    m_count->setFont(style.font());
+    row->addWidget(m_count);
+    row->addStretch(1);
+    if (totalPage >= 2) {
+        m_pages = new BNNumberPagination(totalPage, pageIndex, onPageChange ? std::move(onPageChange) : [](int) {},
+                                         Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(m_pages, 1);
+    }
+}

@@ -1,0 +1,233 @@
+#include "views/cloud/template/cloud_template_util.h"
+
+#include "app/bean/template_page_bean.h"
+#include "app/net/net_client.h"
+#include "app/net/net_response.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/save_util.h"
+#include "app/utils/template_util.h"
+#include "app/utils/user_util.h"
+#include "design/bn_dialog_helper.h"
+#include "kesql/future_task.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/main/main_logic.h"
+
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+CloudTemplateUtil::CloudTemplateUtil(QObject *parent) : QObject(parent) {}
+
+CloudTemplateUtil::~CloudTemplateUtil()
+{
+    close();
+}
+
+void CloudTemplateUtil::loadConfig()
+{
+    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+        if (const auto *grid = message.as<SearchBarGridCloudEvent>()) {
+            if (grid->data != isGrid) {
+                isGrid = grid->data;
+                updateUI();
+            }
+        } else if (const auto *search = message.as<SearchBarSearchCloudEvent>()) {
+            keyword = search->data;
+            isSearched = true;
+            onRefresh();
+        } else if (message.is<SearchBarRefreshCloudEvent>() || message.is<TemplateNetDeleteEvent>()
+                   || message.is<TemplateNetRefreshEvent>() || message.is<UserChangeEvent>()) {
+            onRefresh();
+        } else if (message.is<UnitChangeEvent>()) {
+            updateUI();
+        }
+    });
+}
+
+QFuture<bool> CloudTemplateUtil::loadData()
+{
+    return loadTemplateData();
+}
+
+QFuture<bool> CloudTemplateUtil::loadTemplateData()
+{
+    const quint64 load = ++m_latestLoad;
+    if (!UserUtil::isLogin()) {
+        isLoading = false;
+        templates.clear();
+        updateCheckCount();
+        updateUI();
+        return QtFuture::makeReadyFuture(true);
+    }
+    isLoading = true;
+    if (templates.isEmpty())
+        updateUI();
+    NetClient::Options options;
+    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
+    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
+    if (!keyword.isEmpty())
+        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
+    options.queryParameters.addQueryItem(QStringLiteral("orderdirection"), QStringLiteral("DESC"));
+    return netClient()
+        .get<TemplatePageBean>(QLatin1String(path), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
+                               options)
+        .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
+            if (load != m_latestLoad)
+                return true;
+            isLoading = false;
+            isSearched = false;
+            // A failed request leaves no rows of an earlier page behind.
+            totalPage = answer ? int(answer->total_page) : 1;
+            templates = answer ? answer->list : QList<TemplateBean>();
+            updateCheckCount();
+            updateUI();
+            return true;
+        });
+}
+
+QFuture<bool> CloudTemplateUtil::onRefresh()
+{
+    page = 1;
+    return loadData();
+}
+
+QFuture<bool> CloudTemplateUtil::onPageChange(int index)
+{
+    page = index + 1;
+    updateUI();
+    return showLoading(loadData()).then([](const BNLoadingResult<bool> &) { return true; });
+}
+
+void CloudTemplateUtil::onCheckOne(int row)
+{
+    if (row < 0 || row >= templates.size())
+        return;
+    templates[row].listSelected = !templates[row].listSelected;
+    updateCheckCount();
+    updateUI();
+}
+
+void CloudTemplateUtil::onCheckAll()
+{
+    if (templates.isEmpty()) {
+        AppOverlay::toastKey(QStringLiteral("empty_data"));
+        return;
+    }
+    isCheckAll = !isCheckAll;
+    for (TemplateBean &bean : templates)
+        bean.listSelected = isCheckAll;
+    updateCheckCount();
+    updateUI();
+}
+
+void CloudTemplateUtil::updateCheckCount()
+{
+    checkCount = int(std::count_if(templates.cbegin(), templates.cend(), [](const TemplateBean &bean) { return bean.listSelected; }));
+    isCheckAll = !templates.isEmpty() && checkCount == templates.size();
+}
+
+void CloudTemplateUtil::onMore(QWidget *moreButton, int row)
+{
+    if (row < 0 || row >= templates.size())
+        return;
+    templates[row].moreMenuOpen = true;
+    updateUI();
+    const QString id = templates[row].id;
+    TemplateMoreOptions options;
+    options.showDownload = true;
+    // The list may have been reloaded while the menu was open: the template is found again by its id.
+    showTemplateMoreDialog(moreButton, [self = QPointer<CloudTemplateUtil>(this), id] {
+        if (!self)
+            return;
+        for (TemplateBean &shown : self->templates) {
+            if (shown.id == id)
+                shown.moreMenuOpen = false;
+        }
+        self->updateUI();
+    }, templates[row], options);
+}
+
+void CloudTemplateUtil::onTapScene(const TemplateBean &templateBean)
+{
+    TemplateBean copy = templateBean.copyNew();
+    MainLogic::openTemplate(copy);
+}
+
+bool CloudTemplateUtil::cannotDeleteSome()
+{
+    for (TemplateBean &bean : templates) {
+        if (!bean.listSelected)
+            continue;
+        if (!TemplateUtil::canUpdate(bean)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
+            return true;
+        }
+        if (MainLogic::getTemplateWidget(bean)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_open_close"));
+            return true;
+        }
+    }
+    return false;
+}
+
+QFuture<bool> CloudTemplateUtil::onDelete()
+{
+    if (cannotDeleteSome())
+        co_return false;
+    BNMessageAlertOptions options;
+    options.title = LocaleTextUtil::text(QStringLiteral("template_delete"));
+    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+    options.warning = true;
+    const QPointer<CloudTemplateUtil> self(this);
+    const std::optional<BNDialogButtonType> answer = co_await BNDialogHelper::showMessageAlertDialog(
+        LocaleTextUtil::text(QStringLiteral("dialog_delete_record")), LocaleTextUtil::text(QStringLiteral("generic_delete")),
+        options);
+    if (answer != BNDialogButtonType::positive || !self)
+        co_return false;
+    co_return co_await AppOverlay::behindLoading(deleteSome());
+}
+
+QFuture<bool> CloudTemplateUtil::deleteSome()
+{
+    QStringList ids;
+    nlohmann::ordered_json body = {{"ids", nlohmann::ordered_json::array()}};
+    for (const TemplateBean &bean : templates) {
+        if (bean.listSelected) {
+            ids << bean.id;
+            body["ids"].push_back(bean.id.toStdString());
+        }
+    }
+    const std::optional<NetResponse> answer = co_await netClient().post<NetResponse>(QLatin1String(removePath), body);
+    if (!answer || answer->failure())
+        co_return false;
+    bool localDeleted = false;
+    for (const QString &id : ids) {
+        const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(QString(), id);
+        if (!row)
+            continue;
+        CacheUtil::dbDeleteTemplate(row->db_id, row->db_filePath, row->db_fileBookmark, row->id);
+        SaveUtil::removeRelativeTemplate(*row);
+        localDeleted = true;
+    }
+    if (localDeleted)
+        eventBus().fire(TemplateLocalDeleteEvent{});
+    AppOverlay::toastKey(QStringLiteral("success_delete"));
+    eventBus().fire(TemplateNetDeleteEvent{});
+    co_return true;
+}
+
+void CloudTemplateUtil::close()
+{
+    m_subscription.cancel();
+}
+
+void CloudTemplateUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}

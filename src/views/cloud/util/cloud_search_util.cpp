@@ -1,0 +1,74 @@
+#include "views/cloud/util/cloud_search_util.h"
+
+#include "app/utils/app_events.h"
+
+CloudSearchUtil::CloudSearchUtil(QObject *parent) : QObject(parent) {}
+
+CloudSearchUtil::~CloudSearchUtil()
+{
+    close();
+}
+
+void CloudSearchUtil::navIndexOnChange(int index)
+{
+    if (index == navIndex)
+        return;
+    navIndex = index;
+    updateUI();
+}
+
+void CloudSearchUtil::onSwitch(bool grid)
+{
+    // The bar reports a tap on the mode already shown too.
+    if (grid == isGrid)
+        return;
+    isGrid = grid;
+    updateUI();
+    eventBus().fire(SearchBarGridCloudEvent{grid});
+}
+
+void CloudSearchUtil::onRefresh()
+{
+    eventBus().fire(SearchBarRefreshCloudEvent{});
+}
+
+void CloudSearchUtil::onSearch(const QString &text)
+{
+    if (text == keyword)
+        return;
+    keyword = text;
+    textController.setText(text);
+    updateUI();
+    eventBus().fire(SearchBarSearchCloudEvent{text});
+}
+
+void CloudSearchUtil::loadConfig()
+{
+    if (!m_focusListener)
+        m_focusListener =
+            connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &CloudSearchUtil::textFocusNodeChange);
+    m_subscription = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
+        updateUI();
+        onRefresh();
+    });
+}
+
+void CloudSearchUtil::textFocusNodeChange()
+{
+    // Text typed but never sent is dropped once the field is left.
+    if (!textFocusNode.hasFocus())
+        textController.setText(keyword);
+}
+
+void CloudSearchUtil::close()
+{
+    disconnect(m_focusListener);
+    m_focusListener = {};
+    m_subscription.cancel();
+}
+
+void CloudSearchUtil::updateUI()
+{
+    if (onUpdate)
+        onUpdate();
+}

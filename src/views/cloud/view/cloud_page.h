@@ -1,0 +1,59 @@
+// The cloud home pane: the search bar over the navigation of the user's cloud lists, or over the sign-in
+// prompt while nobody is signed in, and a document's detail view laid over all of it while one is open.
+#pragma once
+
+#include "app/utils/event_bus.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CloudNavBar;
+class CloudSearchUtil;
+class DocBean;
+class QVBoxLayout;
+class SceneEmptyLoginPage;
+class SceneNavBar;
+
+class CloudPage : public QWidget {
+    Q_OBJECT
+public:
+    // The view laid over the page for an open document; it closes itself by firing CloudDocDetailCloseEvent.
+    using DetailBuilder = std::function<QWidget *(const DocBean &doc)>;
+
+    // navIndex: the list to start on (none: the templates).
+    explicit CloudPage(std::optional<int> navIndex = std::nullopt, QWidget *parent = nullptr);
+    ~CloudPage() override;
+
+    // Makes this page the home pane of the cloud, with the template list in it.
+    static void install();
+    static void setDetailBuilder(DetailBuilder builder);
+
+    CloudSearchUtil *searchUtil() const { return m_search; }
+    SceneNavBar *searchBar() const { return m_bar; }
+    CloudNavBar *navBar() const { return m_nav; }
+    // The sign-in prompt, or nullptr while it is not shown.
+    SceneEmptyLoginPage *loginPage() const;
+    const std::shared_ptr<const DocBean> &detailDoc() const { return m_detailDoc; }
+    // The open document's view, or nullptr.
+    QWidget *detailView() const { return m_detail; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void onEvent(const BusMessage &message);
+
+    CloudSearchUtil *m_search;
+    EventSubscription m_subscription;
+    std::shared_ptr<const DocBean> m_detailDoc;
+    QVBoxLayout *m_column;
+    SceneNavBar *m_bar;
+    CloudNavBar *m_nav = nullptr;
+    SceneEmptyLoginPage *m_login = nullptr;
+    QWidget *m_detail = nullptr;
+    std::shared_ptr<const DocBean> m_detailShown; // the document m_detail was built for
+};

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         TemplateListFixture::SetUp();
-        netClient().setMessageSink([this](const QString &text) { netToasts << text; });
         CloudPage::install();
         storeTemplates(45);
         m_heard = eventBus().onAll([this](const BusMessage &message) {
@@ -42,7 +41,6 @@ protected:
         m_heard.cancel();
         delete cloud.data();
         settle();
-        netClient().setMessageSink({});
         UserUtil::resetUser();
         TemplateListFixture::TearDown();
     }
@@ -92,7 +90,6 @@ protected:
 
     QPointer<CloudPage> cloud;
     QStringList heard; // the search bar's events in order
-    QStringList netToasts;
 
 private:
     EventSubscription m_heard;

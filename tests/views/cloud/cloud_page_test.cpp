@@ -4,10 +4,12 @@
 
 #include "app/bean/doc_bean.h"
 #include "design/bn_button.h"
+#include "design/bn_number_pagination.h"
 #include "views/cloud/subview/cloud_bottom_menu.h"
 #include "views/cloud/subview/cloud_nav_bar.h"
 #include "views/cloud/util/cloud_search_util.h"
 #include "views/scene/scene_empty_login_page.h"
+#include "views/scene/scene_nav_bar.h"
 
 #include <QLabel>
 
@@ -126,6 +128,9 @@ TEST_F(CloudPageTest, TheBottomBarCountsTicksAndShowsPagesOnlyFromTwo)
     EXPECT_EQ(CloudBottomMenu(false, 0, 1, 0, {}, onPage).pagination(), nullptr);
     EXPECT_EQ(CloudBottomMenu(false, 0, 0, 0, {}, onPage).countLabel()->text(), tr("generic_check_all"));
     CloudBottomMenu some(false, 3, 3, 0, {}, onPage);
+    some.resize(800, CloudBottomMenu::kHeight);
+    some.show();
+    settle();
     EXPECT_TRUE(some.countLabel()->text().contains(QLatin1String(" 3 ")));
     ASSERT_NE(some.pagination(), nullptr);
     click(some.pagination()->pageButton(2));

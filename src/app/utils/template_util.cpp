@@ -482,3 +482,19 @@ bool TemplateUtil::canSave(const TemplateBean &bean)
         return true;
     return !checkNetSaving(bean);
 }
+
+QFuture<std::optional<TemplatePageBean>> TemplateUtil::myTemplates(int page, int pageSize, const QString &keyword,
+                                                                   const QList<std::pair<QString, QString>> &extra)
+{
+    NetClient::Options options;
+    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
+    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
+    if (!keyword.isEmpty())
+        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
+    options.queryParameters.addQueryItem(QStringLiteral("orderdirection"), QStringLiteral("DESC"));
+    for (const auto &[key, value] : extra)
+        options.queryParameters.addQueryItem(key, value);
+    return netClient().get<TemplatePageBean>(
+        QLatin1String(myselfPath), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
+        options);
+}

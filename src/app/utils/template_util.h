@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "app/bean/template_page_bean.h"
 #include "app/utils/connectivity_monitor.h"
 #include "app/utils/event_bus.h"
 #include "app/net/net_response.h"
@@ -18,6 +19,12 @@
 
 class TemplateUtil {
 public:
+    static constexpr const char *myselfPath = "/api/v1/template/myself";
+    // One page of the signed-in user's cloud templates, newest first; none when the request failed. The
+    // cloud lists ask alike, a list with its own filters adding them as extra query items.
+    static QFuture<std::optional<TemplatePageBean>> myTemplates(int page, int pageSize, const QString &keyword,
+                                                                const QList<std::pair<QString, QString>> &extra = {});
+
     // Starts the queue: loads what is still to upload and follows connectivity, saves and sign-ins.
     static void init();
     // Stops following them; the queue itself stays.

@@ -17,7 +17,6 @@
 #include "views/main/main_logic.h"
 
 #include <QPointer>
-#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -67,15 +66,7 @@ QFuture<bool> CloudTemplateUtil::loadTemplateData()
     isLoading = true;
     if (templates.isEmpty())
         updateUI();
-    NetClient::Options options;
-    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
-    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
-    if (!keyword.isEmpty())
-        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
-    options.queryParameters.addQueryItem(QStringLiteral("orderdirection"), QStringLiteral("DESC"));
-    return netClient()
-        .get<TemplatePageBean>(QLatin1String(path), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
-                               options)
+    return TemplateUtil::myTemplates(page, pageSize, keyword)
         .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
             if (load != m_latestLoad)
                 return true;

@@ -4,6 +4,7 @@
 
 #include "app/bean/template_bean.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/template_util.h"
 
 #include <QFuture>
 #include <QObject>
@@ -13,7 +14,7 @@
 class CloudTemplateUtil : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *path = "/api/v1/template/myself";
+    static constexpr const char *path = TemplateUtil::myselfPath;
     static constexpr const char *removePath = "/api/v1/template/remove";
     static constexpr int pageSize = 20;
 

@@ -1,14 +1,12 @@
 #include "views/template/net/template_net_page_util.h"
 
 #include "app/bean/template_page_bean.h"
-#include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 
 #include <QPointer>
-#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -52,15 +50,7 @@ QFuture<bool> TemplateNetPageUtil::loadTemplateData()
     isLoading = true;
     if (templates.isEmpty())
         updateUI();
-    NetClient::Options options;
-    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
-    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
-    if (!keyword.isEmpty())
-        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
-    options.queryParameters.addQueryItem(QStringLiteral("orderdirection"), QStringLiteral("DESC"));
-    return netClient()
-        .get<TemplatePageBean>(QLatin1String(path), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
-                               options)
+    return TemplateUtil::myTemplates(page, pageSize, keyword)
         .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
             if (load != latestLoad_)
                 return true;

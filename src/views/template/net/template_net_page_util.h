@@ -4,6 +4,7 @@
 
 #include "app/bean/template_bean.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/template_util.h"
 #include "design/bn_text_controller.h"
 #include "views/scene/scene_nav_input.h"
 #include "views/scene/scene_search_bar_util.h"
@@ -26,7 +27,7 @@ class TemplateNetPageUtil : public QObject {
     Q_OBJECT
 public:
     static constexpr int pageSize = 20;
-    static constexpr const char *path = "/api/v1/template/myself";
+    static constexpr const char *path = TemplateUtil::myselfPath;
 
     TemplateNetPageUtil(TemplateNetPageType pageType, bool isSearch, QObject *parent = nullptr);
 

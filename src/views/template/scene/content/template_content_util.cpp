@@ -156,16 +156,7 @@ QFuture<bool> TemplateContentUtil::loadNetTemplateData()
     isLoading = true;
     if (templates.isEmpty())
         updateUI();
-    NetClient::Options options;
-    options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
-    options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
-    if (!keyword.isEmpty())
-        options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
-    options.queryParameters.addQueryItem(QStringLiteral("orderdirection"), QStringLiteral("DESC"));
-    options.queryParameters.addQueryItem(QStringLiteral("customized"), QStringLiteral("1"));
-    return netClient()
-        .get<TemplatePageBean>(QLatin1String(netPath), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
-                               options)
+    return TemplateUtil::myTemplates(page, pageSize, keyword, {{QStringLiteral("customized"), QStringLiteral("1")}})
         .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
             if (!isLatest(load))
                 return false;

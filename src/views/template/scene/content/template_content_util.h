@@ -7,6 +7,7 @@
 #include "app/bean/classification_bean.h"
 #include "app/bean/template_bean.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/template_util.h"
 #include "views/scene/scene_search_bar_util.h"
 
 #include <QFuture>
@@ -27,7 +28,7 @@ public:
     static constexpr int pageSize = 20;
     static constexpr const char *localId = "mylocal";
     static constexpr const char *netId = "mynet";
-    static constexpr const char *netPath = "/api/v1/template/myself";
+    static constexpr const char *netPath = TemplateUtil::myselfPath;
     static constexpr const char *scenePath = "/api/v1/template/query";
 
     explicit TemplateContentUtil(QObject *parent = nullptr);

@@ -141,10 +141,12 @@ TEST_F(SettingsDialogs, SwitchingToGermanRetranslatesOpenEditorsAndReloadsCatalo
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->util().languages.at(dialog->util().selected).value, "en_US");
     EXPECT_EQ(dialog->rows().size(), 11);
-    const qsizetype before = server.requests().size();
+    // The tabs' own catalogue loads may still be arriving, so only what a language change starts counts.
+    const qsizetype catalogues = server.requests("/api/v1/classification/structures").size();
     waitFor(dialog->util().onLanguage(dialog->util().languages.at(dialog->util().selected)));
     EXPECT_FALSE(checkLanguageDialog());
-    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_EQ(languageEvents, 0);
+    EXPECT_EQ(server.requests("/api/v1/classification/structures").size(), catalogues);
 
     showLanguageDialog();
     settle();

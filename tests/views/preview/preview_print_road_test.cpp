@@ -5,15 +5,11 @@
 #include "views/preview/template/preview_template_page.h"
 #include "views/preview/template/serial/preview_template_serial_page.h"
 
-#include "app/utils/cache/cache_util.h"
-#include "fake_peripheral/fake_ble_central.h"
-#include "fake_peripheral/quick_ble_clock.h"
-#include "nubo/windows_bluetooth.h"
-#include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
 
 #include "preview_test_support.h"
+#include "scripted_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +38,7 @@ public:
 
 class PreviewPrintRoadTest : public DialogFixture {
 protected:
-    std::shared_ptr<fakeble::QuickBleClock> clock = std::make_shared<fakeble::QuickBleClock>();
-    std::shared_ptr<fakeble::FakeBleCentral> fake = std::make_shared<fakeble::FakeBleCentral>(clock);
+    ScriptedPrinter printer;
     std::shared_ptr<HeldCount> wakeLock = std::make_shared<HeldCount>();
     PrinterManager &manager = PrinterManager::instance();
 
@@ -53,18 +48,8 @@ protected:
         PrinterUtil::init();
         PreviewPages::install();
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
-        fake->addPeripheral(fakeble::labelPrinter("AA", "P1"));
-        nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
-        manager.setClock(clock);
         manager.setWakeLock(wakeLock);
-        auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "P1", -40}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
-        ASSERT_TRUE(connecting.result());
-        DeviceBean device = CacheUtil::getCurDevice();
-        device.attribute.enable_compress = false;
-        CacheUtil::setCurDevice(device);
-        AppUtil::cur_device = device;
-        ASSERT_TRUE(AppUtil::cur_device.bluetooth);
+        ASSERT_TRUE(printer.connect());
     }
     void TearDown() override
     {
@@ -78,11 +63,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return wakeLock->taken > jobs && !manager.isRendering; }, 20000));
         jobs = wakeLock->taken;
         QTest::qWait(20);
-        return int(fake->received("AA").count("PRINT ")) - labelsBefore(true);
+        return int(printer.received().count("PRINT ")) - labelsBefore(true);
     }
     int labelsBefore(bool advance)
     {
-        const int now = int(fake->received("AA").count("PRINT "));
+        const int now = int(printer.received().count("PRINT "));
         const int before = counted;
         if (advance)
             counted = now;

@@ -1,0 +1,49 @@
+// A fill print through the real print road to the scripted Bluetooth printer, rather than the recorded
+// entry points the other fill tests read.
+#include "fill_fixture.h"
+
+#include "../preview/scripted_printer.h"
+#include "plugins/printer/printer_manager.h"
+#include "utils/printer_util.h"
+
+#include <gtest/gtest.h>
+
+namespace fill_test {
+
+class FillPrintRoadTest : public FillFixture {
+protected:
+    preview_test::ScriptedPrinter printer;
+    PrinterManager &manager = PrinterManager::instance();
+
+    void SetUp() override
+    {
+        FillFixture::SetUp();
+        PrinterUtil::init();
+        PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
+        ASSERT_TRUE(printer.connect());
+        status.connected = true;
+    }
+    void TearDown() override
+    {
+        manager.disconnect();
+        FillFixture::TearDown();
+    }
+};
+
+} // namespace fill_test
+
+using namespace fill_test;
+
+TEST_F(FillPrintRoadTest, APrintOfTwoCopiesReachesTheConnectedPrinterAsOneJob)
+{
+    FillLogic &logic = loaded();
+    logic.state().copiesController.setText(QStringLiteral("2"));
+    logic.notifyTextChanged(1, QStringLiteral("15"));
+    print(logic);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received().contains("PRINT ") && !manager.isRendering; }, 20000));
+    QTest::qWait(20);
+    const QByteArray sent = printer.received();
+    EXPECT_EQ(sent.count("PRINT "), 1);
+    EXPECT_TRUE(sent.endsWith("PRINT 1,2\r\n")) << sent.right(40).toStdString();
+    EXPECT_TRUE(calls.isEmpty()) << "the recorded entry points stay out of the road";
+}

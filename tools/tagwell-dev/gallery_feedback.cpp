@@ -7,6 +7,7 @@
 #include "design/design_translation.h"
 #include "views/home/feedback/feedback_page.h"
 #include "views/home/feedback/feedback_tab_bar.h"
+#include "views/home/feedback/record/feedback_more_dialog.h"
 #include "views/home/feedback/record/feedback_record_page.h"
 #include "views/home/feedback/record/feedback_record_util.h"
 #include "views/home/feedback/send/feedback_send_util.h"
@@ -82,6 +83,8 @@ void feedbackPictures(gallery_dev::Gallery &g)
         threads->list[1].replayImages = {screenshot(QColor(0xFF1D2129), {120, 80})};
         threads->totalPage = 2;
         column->addWidget(new FeedbackRecordPage(threads), 1);
+        // The thread's menu, as its more button opens it.
+        g.save("feedback_thread_menu", new FeedbackMoreDialog(threads->list[0]));
         g.save("feedback_threads", pane, QSize(900, 900));
         UserUtil::unreadNum = 0;
     }

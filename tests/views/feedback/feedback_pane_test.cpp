@@ -40,9 +40,9 @@
 #include <gtest/gtest.h>
 
 #include "design/bn_dialog_helper.h"
+#include "support/wait_until.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QVariantAnimation>
 #include <QJsonArray>
@@ -131,12 +131,9 @@ protected:
     }
     static bool waitUntil(const std::function<bool()> &done, int ms = 5000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool met = ::waitUntil(done, ms);
         settle();
-        return done();
+        return met;
     }
     // The page number the last page load asked for.
     int lastPageAsked() const

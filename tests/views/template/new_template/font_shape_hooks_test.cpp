@@ -11,11 +11,11 @@
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
 #include "support/served_object.h"
+#include "support/wait_until.h"
 #include "views/template/new_template/button_delegate.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -102,15 +102,6 @@ protected:
         waitFor(buttons.loadSpecification());
         return buttons;
     }
-
-    static void waitUntil(const std::function<bool()> &done, int ms = 10000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
 
     struct Saved {
         QList<FontGroupBean> groups;

@@ -1,0 +1,45 @@
+#include "views/home/pdf/page/pdf_page_document.h"
+
+#include "views/home/pdf/pdf_page_renderer.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+std::unique_ptr<PdfPageDocument> PdfRendererDocument::open(const QByteArray &bytes, QString *error)
+{
+    PdfPageRenderer renderer;
+    if (!renderer.open(bytes)) {
+        if (error)
+            *error = renderer.error();
+        return nullptr;
+    }
+    return std::unique_ptr<PdfPageDocument>(new PdfRendererDocument(bytes, renderer.pageCount()));
+}
+
+PdfRendererDocument::PdfRendererDocument(QByteArray bytes, int pageCount)
+    : bytes_(std::move(bytes)), pageCount_(pageCount)
+{
+}
+
+QFuture<std::optional<QByteArray>> PdfRendererDocument::render(int page)
+{
+    if (*closed_)
+        return QtFuture::makeReadyFuture(std::optional<QByteArray>());
+    return QtConcurrent::run([bytes = bytes_, page, closed = closed_]() -> std::optional<QByteArray> {
+        if (*closed)
+            return std::nullopt;
+        PdfPageRenderer renderer;
+        if (!renderer.open(bytes))
+            return std::nullopt;
+        auto image = renderer.getPdfPageImage(page);
+        if (!image)
+            qWarning().noquote() << "PDF page" << page << "did not render:" << renderer.error();
+        if (*closed)
+            return std::nullopt;
+        return image;
+    });
+}
+
+void PdfRendererDocument::close()
+{
+    *closed_ = true;
+}

@@ -1,0 +1,44 @@
+// A PDF file opened for the PDF page: it counts its pages and renders each one off the UI thread, so a long
+// file never holds up the window. Tests put in their own documents to hold or fail a page.
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class PdfPageDocument {
+public:
+    virtual ~PdfPageDocument() = default;
+
+    virtual int pageCount() const = 0;
+    // Page (1-based) as encoded image bytes at the renderer's label scale on white; none when the page does
+    // not render or the document was closed before it finished.
+    virtual QFuture<std::optional<QByteArray>> render(int page) = 0;
+    // Any render still running then gives none.
+    virtual void close() = 0;
+    virtual bool isClosed() const = 0;
+};
+
+// The application's document: every render opens its own copy of the file in a worker thread, since one
+// open document cannot be shared between threads.
+class PdfRendererDocument : public PdfPageDocument {
+public:
+    // None with `error` telling why when the bytes are not a PDF with pages.
+    static std::unique_ptr<PdfPageDocument> open(const QByteArray &bytes, QString *error = nullptr);
+
+    int pageCount() const override { return pageCount_; }
+    QFuture<std::optional<QByteArray>> render(int page) override;
+    void close() override;
+    bool isClosed() const override { return *closed_; }
+
+private:
+    PdfRendererDocument(QByteArray bytes, int pageCount);
+
+    QByteArray bytes_;
+    int pageCount_;
+    std::shared_ptr<std::atomic_bool> closed_ = std::make_shared<std::atomic_bool>(false);
+};

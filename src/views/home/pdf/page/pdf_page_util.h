@@ -20,7 +20,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QPromise>
 #include <QRectF>
 #include <QString>
 
@@ -97,12 +96,13 @@ public:
     static Page newPage(const QByteArray &image);
 
     // --- Opening and restoring ---
+    // Operations that wait are coroutines (kesql/future_task.h): their parameters are taken by value.
     QFuture<void> onAddFile();
-    QFuture<void> onDragFile(const std::optional<QByteArray> &bytes, const QString &name, const QString &path);
+    QFuture<void> onDragFile(std::optional<QByteArray> bytes, QString name, QString path);
     QFuture<void> onRefresh();
-    QFuture<void> loadTemplate(const TemplateBean &templateBean);
+    QFuture<void> loadTemplate(TemplateBean record);
     // Completes once the first page is shown and processed; the other pages go on rendering.
-    QFuture<void> loadData(const QByteArray &bytes);
+    QFuture<void> loadData(QByteArray bytes);
     QFuture<std::optional<QByteArray>> getPdfPageImage(int page);
     // True when the first page was processed.
     QFuture<bool> editLoadData();
@@ -123,7 +123,7 @@ public:
     static std::optional<QByteArray> dealImageData(const QByteArray &bytes, const HomePdfSettingBean &setting);
     // The same with the current settings, in a worker thread.
     QFuture<std::optional<QByteArray>> dealImageData(const QByteArray &bytes);
-    QFuture<bool> dealEditPage(const Page &bean);
+    QFuture<bool> dealEditPage(Page bean);
     // bean defaults to the current page.
     QFuture<bool> needEditPage(Page bean = {}, bool loadingEnable = true);
     // Completes when the pass ends.
@@ -151,10 +151,10 @@ public:
     // --- Cropping and splitting ---
     QFuture<void> onPaperAI();
     QFuture<void> onPaperCropSplit();
-    QFuture<void> cropAll(const QRectF &cropRect, bool needRotate, bool needCrop, double rotateAngle,
+    QFuture<void> cropAll(QRectF cropRect, bool needRotate, bool needCrop, double rotateAngle,
                           int horizontalLines = 0, int verticalLines = 0);
     QFuture<void> onPaperAiSplit();
-    QFuture<void> cropAllAi(const PdfImageAiSplitArg &arg);
+    QFuture<void> cropAllAi(PdfImageAiSplitArg arg);
 
     // --- Print effect ---
     QFuture<void> onPrintIndex(qint64 effect);
@@ -164,7 +164,7 @@ public:
     // --- Water mark ---
     QFuture<void> onWaterImageTap(QWidget *context);
     QFuture<void> onWaterTextTap(QWidget *context);
-    QFuture<bool> updateWaterData(QWidget *context, const QByteArray &image, double opacity);
+    QFuture<bool> updateWaterData(QWidget *context, QByteArray image, double opacity);
     // True, or false where the operation gives none.
     QFuture<bool> dealWaterImage(QWidget *context, double opacity);
     QFuture<bool> dealWaterOpacity(double value);
@@ -189,15 +189,6 @@ signals:
     void loadFinishChanged(bool loadFinish);
 
 private:
-    // Appends a rendered page during the pass and tells the progress dialog.
-    void appendRendered(int page, const QByteArray &image);
-    // The pass itself, one page a step; `generation` tells it whether a reset has come since it started.
-    void loadStep(int page, quint64 generation, std::shared_ptr<QPromise<void>> done);
-    void refreshStep(int index, qsizetype length, PdfCancelableOperation operation,
-                     std::shared_ptr<QPromise<void>> done);
-    void restoreRecord(const TemplateBean &templateBean);
-    void openBytes(const QString &name, const QByteArray &bytes);
-
     // Cancels what runs on the open document and drops a pending action with its wait indicator.
     void closeDocument();
     // Ends a pass whose page did not render: the job keeps the pages that did.

@@ -1,0 +1,137 @@
+// Opening a 20-page 4 x 6 in PDF on the PDF page: the time until the first page is shown cropped and
+// thresholded, and the longest stretch the UI thread is busy while the other 19 pages render and are
+// processed in the background (the event loop is sampled by a zero-interval timer).
+#include "qt_benchmark_main.h"
+
+#include "design/overlay_manager.h"
+#include "views/home/pdf/page/pdf_page_util.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <ctime>
+
+namespace {
+
+QByteArray twentyPages()
+{
+    QFile file(QStringLiteral(TAGWELL_FIXTURES_DIR "/pdf/pages_20.pdf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The UI thread's own processor time: on a loaded machine the wall clock also counts the time the thread
+// waited for a processor, which no code of ours decides.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void waitFor(const QFuture<void> &future)
+{
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+}
+
+// The pages are cropped to their content and turned black and white, the work a first page waits for.
+void cropAndThreshold(PdfPageUtil &util)
+{
+    util.setting.paper_ai = true;
+    util.setting.printIndex = 0;
+}
+
+struct Window {
+    Window()
+    {
+        host.resize(1250, 800);
+        host.show();
+        OverlayManager::instance().setHost(&host);
+    }
+    ~Window() { OverlayManager::instance().setHost(nullptr); }
+    QWidget host;
+};
+
+void BM_OpenTwentyPagesUntilTheFirstIsShown(benchmark::State &state)
+{
+    const QByteArray bytes = twentyPages();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("pages_20.pdf is missing");
+        return;
+    }
+    Window window;
+    for (auto _ : state) {
+        PdfPageUtil util;
+        cropAndThreshold(util);
+        waitFor(util.loadData(bytes));
+        state.PauseTiming();
+        if (util.images.isEmpty() || util.images.first()->needDeal)
+            state.SkipWithError("the first page was not processed");
+        util.closeData();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTwentyPagesUntilTheFirstIsShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UiThreadLongestBusyWhileTheRestRenders(benchmark::State &state)
+{
+    const QByteArray bytes = twentyPages();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("pages_20.pdf is missing");
+        return;
+    }
+    Window window;
+    double longestMs = 0;
+    double longestCpuMs = 0;
+    for (auto _ : state) {
+        PdfPageUtil util;
+        cropAndThreshold(util);
+        waitFor(util.loadData(bytes));
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        qint64 lastCpu = threadCpuNs();
+        qint64 longest = 0;
+        qint64 longestCpu = 0;
+        QTimer sampler;
+        sampler.setInterval(0);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
+            longest = std::max(longest, now - last);
+            longestCpu = std::max(longestCpu, cpu - lastCpu);
+            last = now;
+            lastCpu = cpu;
+        });
+        sampler.start();
+        const auto processed = [&util] {
+            return util.loadFinish() && std::none_of(util.images.begin(), util.images.end(),
+                                                     [](const auto &page) { return page->needDeal; });
+        };
+        while (!processed())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        sampler.stop();
+        longestMs = std::max(longestMs, longest / 1e6);
+        longestCpuMs = std::max(longestCpuMs, longestCpu / 1e6);
+        if (util.images.size() != 20)
+            state.SkipWithError("not every page rendered");
+    }
+    state.counters["longest_busy_ms"] = longestMs;
+    state.counters["longest_busy_cpu_ms"] = longestCpuMs;
+}
+BENCHMARK(BM_UiThreadLongestBusyWhileTheRestRenders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+TAGWELL_QT_BENCHMARK_MAIN(QApplication)

@@ -206,4 +206,21 @@ private:
 
     // --- Helpers of the editing and sending operations ---
     // (defined beside them; add below)
+    // Makes the current page out of date, processes it behind the overlay, rebuilds, then every other page.
+    QFuture<void> reprocess();
+    // After the page list changed under the current page: processes it, rebuilds and refreshes the others.
+    QFuture<void> showNewPages();
+    // Puts the pieces in place of the page; false, with the page kept, when there are none.
+    bool replacePage(const Page &page, const std::optional<QList<QByteArray>> &pieces);
+    // Cuts every page in a worker under the progress dialog (none keeps the page) and shows the result,
+    // unless the dialog's Cancel came first.
+    QFuture<void> cutAllPages(std::function<std::optional<QList<QByteArray>>(const QByteArray &)> cut,
+                              bool paperAiOff);
+    QFuture<void> waitMs(int ms);
+    void showWaterEdit();
+    void useCommonSize(const SizeBean &size);
+    // Whether a size field's text still shows the length in millimetres.
+    bool showsLength(const QString &text, double mm) const;
+    // A size field's text in millimetres.
+    double typedLength(const QString &text) const;
 };

@@ -1,6 +1,7 @@
-// Awaiting a QFuture inside a coroutine of the PDF page without taking its value from the co_await
-// expression: GCC 12 can destroy such a value twice when it initialises a local, freeing page bytes that
-// are still in use. Await with whenDone, then read the value with resultOf.
+// Awaiting a QFuture inside a coroutine of the PDF page. GCC 12 destroys a lambda's captures twice when the
+// lambda is written inside the co_await expression (co_await QtConcurrent::run([bytes] {...})), which frees
+// page bytes still in use; so the work is started into a named future first, awaited with whenDone, and
+// its value read with resultOf, which also turns a cancelled future into a fallback.
 #pragma once
 
 #include "kesql/future_task.h"

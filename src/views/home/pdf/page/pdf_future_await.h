@@ -7,34 +7,15 @@
 #include "kesql/future_task.h"
 
 #include <QFuture>
-#include <QFutureWatcher>
 
-#include <coroutine>
-
+// The same future without its value, so that awaiting it neither copies nor asks a cancelled one for it.
 template <class T>
-struct PdfFutureDone {
-    QFuture<T> future;
-
-    bool await_ready() const { return future.isFinished(); }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        auto *watcher = new QFutureWatcher<T>();
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, handle] {
-            watcher->deleteLater();
-            handle.resume();
-        });
-        watcher->setFuture(future);
-    }
-    void await_resume() const {}
-};
-
-template <class T>
-PdfFutureDone<T> whenDone(const QFuture<T> &future)
+QFuture<void> whenDone(const QFuture<T> &future)
 {
-    return PdfFutureDone<T>{future};
+    return QFuture<void>(future);
 }
 
-// The future's value, or `fallback` when it was cancelled or failed without one.
+// The future's value, or `fallback` when it was cancelled or ended without one.
 template <class T>
 T resultOf(const QFuture<T> &future, T fallback = T())
 {

@@ -18,10 +18,14 @@
 
 namespace {
 
-QByteArray twentyPages()
+// Empty, with the benchmark skipped, when the fixture is missing.
+QByteArray twentyPages(benchmark::State &state)
 {
     QFile file(QStringLiteral(TAGWELL_FIXTURES_DIR "/pdf/pages_20.pdf"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (bytes.isEmpty())
+        state.SkipWithError("pages_20.pdf is missing");
+    return bytes;
 }
 
 // The UI thread's own processor time: on a loaded machine the wall clock also counts the time the thread
@@ -63,11 +67,9 @@ struct Window {
 
 void BM_OpenTwentyPagesUntilTheFirstIsShown(benchmark::State &state)
 {
-    const QByteArray bytes = twentyPages();
-    if (bytes.isEmpty()) {
-        state.SkipWithError("pages_20.pdf is missing");
+    const QByteArray bytes = twentyPages(state);
+    if (bytes.isEmpty())
         return;
-    }
     Window window;
     for (auto _ : state) {
         PdfPageUtil util;
@@ -85,11 +87,9 @@ BENCHMARK(BM_OpenTwentyPagesUntilTheFirstIsShown)->Unit(benchmark::kMillisecond)
 
 void BM_UiThreadLongestBusyWhileTheRestRenders(benchmark::State &state)
 {
-    const QByteArray bytes = twentyPages();
-    if (bytes.isEmpty()) {
-        state.SkipWithError("pages_20.pdf is missing");
+    const QByteArray bytes = twentyPages(state);
+    if (bytes.isEmpty())
         return;
-    }
     Window window;
     double longestMs = 0;
     double longestCpuMs = 0;

@@ -192,10 +192,9 @@ QFuture<void> PdfPageUtil::onPaperCropSplit()
         updateUI();
 }
 
-QFuture<void> PdfPageUtil::cropAll(const QRectF &cropRect, bool needRotate, bool needCrop, double rotateAngle,
+QFuture<void> PdfPageUtil::cropAll(QRectF rect, bool needRotate, bool needCrop, double rotateAngle,
                                    int horizontalLines, int verticalLines)
 {
-    const QRectF rect = cropRect;
     if (waitLoadFinish([this, rect, needRotate, needCrop, rotateAngle, horizontalLines, verticalLines] {
             cropAll(rect, needRotate, needCrop, rotateAngle, horizontalLines, verticalLines);
         }))
@@ -241,7 +240,7 @@ QFuture<void> PdfPageUtil::onPaperAiSplit()
     co_await showNewPages();
 }
 
-QFuture<void> PdfPageUtil::cropAllAi(const PdfImageAiSplitArg &arg)
+QFuture<void> PdfPageUtil::cropAllAi(PdfImageAiSplitArg arg)
 {
     const double spaceX = arg.spaceX;
     const double spaceY = arg.spaceY;
@@ -366,7 +365,7 @@ QFuture<void> PdfPageUtil::onWaterTextTap(QWidget *context)
     updateUI();
 }
 
-QFuture<bool> PdfPageUtil::updateWaterData(QWidget *context, const QByteArray &image, double opacity)
+QFuture<bool> PdfPageUtil::updateWaterData(QWidget *context, QByteArray image, double opacity)
 {
     QPointer<PdfPageUtil> self(this);
     setting.waterData = image;

@@ -14,6 +14,7 @@
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_right_bar.h"
 #include "views/image/edit/image_edit_page.h"
+#include "views/image/edit/pdf/image_edit_pdf_pages.h"
 #include "views/image/preview/image_preview_page.h"
 #include "views/home/feedback/feedback_page.h"
 #include "views/fill/fill_page.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     // Pages and dialogs of the screens register here, before the root view builds its home.
     installDialogRegistryHooks();
     ImageEditPage::installPage();
+    installImageEditPdfPages();
     ImagePreviewPage::installPage();
     EmojiPicker::installPage();
     FeedbackPage::install();

@@ -6,9 +6,7 @@
 
 #include <QHBoxLayout>
 
-namespace {
-
-BNButton *iconButton(const char *asset, std::function<void()> onTap)
+BNButton *ImageEditMenuBar::iconButton(const char *asset, std::function<void()> onTap)
 {
     BNButtonOptions options;
     options.onTap = std::move(onTap);
@@ -20,7 +18,19 @@ BNButton *iconButton(const char *asset, std::function<void()> onTap)
     return new BNButton(options);
 }
 
-} // namespace
+BNButton *ImageEditMenuBar::finishButton(std::function<void()> onTap)
+{
+    BNButtonOptions finish;
+    finish.onTap = std::move(onTap);
+    finish.text = DesignTranslation::tr(QStringLiteral("generic_finish"));
+    finish.textStyle = BNTextStyle{Qt::white, 14, 500, std::nullopt};
+    finish.fillColor = QColor::fromRgba(CropLayerStyle::kAccentBlue);
+    finish.cornerRadius = 4;
+    finish.height = 32;
+    finish.minSize = QSize(80, 32);
+    finish.padding = QMargins(16, 0, 16, 0);
+    return new BNButton(finish);
+}
 
 ImageEditMenuBar::ImageEditMenuBar(Actions actions, QWidget *parent)
     : QWidget(parent)
@@ -29,16 +39,7 @@ ImageEditMenuBar::ImageEditMenuBar(Actions actions, QWidget *parent)
     reset_ = iconButton("rotate_reset.png", std::move(actions.onReset));
     right_ = iconButton("rotate_90_n.png", std::move(actions.onRotateRight));
     left_ = iconButton("rotate_-90_n.png", std::move(actions.onRotateLeft));
-    BNButtonOptions finish;
-    finish.onTap = std::move(actions.onFinish);
-    finish.text = DesignTranslation::tr(QStringLiteral("generic_finish"));
-    finish.textStyle = BNTextStyle{Qt::white, 14, 500, std::nullopt};
-    finish.fillColor = QColor::fromRgba(CropLayerStyle::kAccentBlue);
-    finish.cornerRadius = 4;
-    finish.height = 32;
-    finish.minSize = QSize(80, 32);
-    finish.padding = QMargins(16, 0, 16, 0);
-    finish_ = new BNButton(finish);
+    finish_ = finishButton(std::move(actions.onFinish));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);

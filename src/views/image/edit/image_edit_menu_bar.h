@@ -21,6 +21,10 @@ public:
 
     explicit ImageEditMenuBar(Actions actions, QWidget *parent = nullptr);
 
+    // The row's pieces, shared with the PDF page editors' rows so all image editors look alike.
+    static BNButton *iconButton(const char *asset, std::function<void()> onTap);
+    static BNButton *finishButton(std::function<void()> onTap);
+
     BNButton *resetButton() const { return reset_; }
     BNButton *rotateRightButton() const { return right_; }
     BNButton *rotateLeftButton() const { return left_; }

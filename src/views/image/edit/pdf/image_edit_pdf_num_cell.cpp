@@ -1,0 +1,184 @@
+#include "views/image/edit/pdf/image_edit_pdf_num_cell.h"
+
+#include "app/net/net_string_null_extension.h"
+#include "design/bn_button.h"
+#include "design/bn_style.h"
+#include "design/bn_text_controller.h"
+#include "design/bn_text_field.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kTextColor = 0xFF484A4D;
+constexpr QRgb kBorderColor = 0xFFDCDCDC;
+
+// The framed white box the field and its arrows sit in.
+class NumBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor::fromRgba(kBorderColor), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
+
+// The cell's label: up to two lines within its width, the rest cut with an ellipsis.
+class CellLabel : public QWidget {
+public:
+    static constexpr qreal kMaxWidth = 120;
+
+    explicit CellLabel(QString text) : text_(std::move(text))
+    {
+        style_.size = 12;
+        style_.color = QColor::fromRgba(kTextColor);
+        setFixedSize(BNTextPainter::measure(text_, style_, kMaxWidth, 2).toSize() + QSize(1, 1));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        BNTextPainter::draw(painter, QRectF(rect()), text_, style_, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+private:
+    QString text_;
+    BNTextStyle style_;
+};
+
+// A plain button, not a debounced tap area: stepping a count is a run of quick taps.
+BNButton *arrow(const char *asset, std::function<void()> onTap)
+{
+    BNButtonOptions options;
+    options.onTap = std::move(onTap);
+    options.icon = QPixmap(QStringLiteral(":/assets/images/") + QLatin1String(asset));
+    options.iconSize = QSize(14, 11);
+    options.width = 14;
+    options.height = 11;
+    return new BNButton(options);
+}
+
+} // namespace
+
+std::optional<QString> ImageEditPdfNumCell::up(const QString &text)
+{
+    const qint64 value = NetStringNullExtension::toInt(text);
+    if (value >= kMax)
+        return std::nullopt;
+    return QString::number(value + 1);
+}
+
+std::optional<QString> ImageEditPdfNumCell::down(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const qint64 value = NetStringNullExtension::toInt(text);
+    if (value <= 0)
+        return std::nullopt;
+    return QString::number(value - 1);
+}
+
+QString ImageEditPdfNumCell::leave(const QString &text)
+{
+    const qint64 value = NetStringNullExtension::toInt(text);
+    if (text.isEmpty() || value < 0)
+        return QStringLiteral("0");
+    if (value > kMax)
+        return QString::number(kMax);
+    return text;
+}
+
+ImageEditPdfNumCell::ImageEditPdfNumCell(const QString &label, BNTextController *controller,
+                                         std::function<void()> onChange, QWidget *parent)
+    : QWidget(parent)
+    , controller_(controller)
+    , onChange_(std::move(onChange))
+{
+    auto *title = new CellLabel(label);
+    auto *box = new NumBox;
+    box->setFixedSize(kBoxSize);
+    BNTextField::Options options;
+    options.controller = controller;
+    options.maxLength = 2;
+    options.textStyle.size = 12;
+    options.textStyle.color = QColor::fromRgba(kTextColor);
+    options.inputFormatter = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")));
+    options.onChanged = [this](const QString &) {
+        if (onChange_)
+            onChange_();
+    };
+    field_ = new BNTextField(options);
+    up_ = arrow("arrow_data_up.png", [this] { tapUp(); });
+    down_ = arrow("arrow_data_down.png", [this] { tapDown(); });
+    auto *arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(2);
+    arrows->addWidget(up_);
+    arrows->addWidget(down_);
+    auto *boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(8, 0, 5, 0);
+    boxRow->setSpacing(2);
+    boxRow->addWidget(field_, 1);
+    boxRow->addLayout(arrows);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(title);
+    row->addWidget(box);
+    if (field_->lineEdit())
+        field_->lineEdit()->installEventFilter(this);
+}
+
+ImageEditPdfNumCell::~ImageEditPdfNumCell()
+{
+    // Going away is no loss of focus to correct.
+    if (field_->lineEdit())
+        field_->lineEdit()->removeEventFilter(this);
+}
+
+void ImageEditPdfNumCell::apply(const std::optional<QString> &text)
+{
+    if (!text || !controller_)
+        return;
+    controller_->setText(*text);
+    if (onChange_)
+        onChange_();
+}
+
+void ImageEditPdfNumCell::tapUp()
+{
+    if (controller_)
+        apply(up(controller_->text()));
+}
+
+void ImageEditPdfNumCell::tapDown()
+{
+    if (controller_)
+        apply(down(controller_->text()));
+}
+
+void ImageEditPdfNumCell::checkInput()
+{
+    if (controller_)
+        apply(leave(controller_->text()));
+}
+
+bool ImageEditPdfNumCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        checkInput();
+    return QWidget::eventFilter(watched, event);
+}

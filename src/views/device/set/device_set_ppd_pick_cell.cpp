@@ -11,46 +11,37 @@ namespace {
 constexpr int kInset = 10;
 constexpr QSize kArrowSize(14, 11);
 
-class PickBox : public QWidget {
-public:
-    PickBox(QString value, bool white, std::function<void(QWidget *)> onTap, QWidget *parent)
-        : QWidget(parent), m_value(std::move(value)), m_white(white), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap(this);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        DeviceSetPpdPickCell::paintBox(painter, rect(),
-                                       m_white ? QColor(Qt::white) : QColor::fromRgba(DeviceSetPpdPickCell::kOffColor));
-        const QRect arrow(QPoint(width() - kInset - kArrowSize.width(), (height() - kArrowSize.height()) / 2),
-                          kArrowSize);
-        painter.drawPixmap(arrow, QPixmap(QStringLiteral(":/assets/images/arrow_data_down.png")));
-        BNTextStyle style;
-        style.size = 12;
-        style.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
-        const QRectF text(kInset, 0, arrow.left() - 2 * kInset, height());
-        BNTextPainter::draw(painter, text, m_value, style, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-
-private:
-    QString m_value;
-    bool m_white;
-    std::function<void(QWidget *)> m_onTap;
-};
-
 } // namespace
+
+DeviceSetPickBox::DeviceSetPickBox(QString value, bool white, std::function<void(QWidget *)> onTap, QWidget *parent)
+    : QWidget(parent), m_value(std::move(value)), m_white(white), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void DeviceSetPickBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap(this);
+}
+
+void DeviceSetPickBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    DeviceSetPpdPickCell::paintBox(painter, rect(),
+                                   m_white ? QColor(Qt::white) : QColor::fromRgba(DeviceSetPpdPickCell::kOffColor));
+    const QRect arrow(QPoint(width() - kInset - kArrowSize.width(), (height() - kArrowSize.height()) / 2), kArrowSize);
+    painter.drawPixmap(arrow, QPixmap(QStringLiteral(":/assets/images/arrow_data_down.png")));
+    BNTextStyle style;
+    style.size = 12;
+    style.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
+    const QRectF text(kInset, 0, arrow.left() - 2 * kInset, height());
+    BNTextPainter::draw(painter, text, m_value, style, 2, Qt::AlignLeft | Qt::AlignVCenter);
+}
 
 DeviceSetPpdPickCell::DeviceSetPpdPickCell(QString title, QString value, bool white,
                                            std::function<void(QWidget *box)> onTap, QWidget *parent)
-    : QWidget(parent), m_title(std::move(title)), m_box(new PickBox(std::move(value), white, std::move(onTap), this))
+    : QWidget(parent), m_title(std::move(title)), m_box(new DeviceSetPickBox(std::move(value), white, std::move(onTap), this))
 {
     setFixedHeight(kHeight);
     setMinimumWidth(240);

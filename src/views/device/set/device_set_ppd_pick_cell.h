@@ -3,9 +3,29 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QMouseEvent;
 class QPainter;
 
-#include <functional>
+// The box of a pick row: the current choice over a rounded frame with a drop-down arrow; a tap hands the
+// box to the caller, for a picker to anchor at.
+class DeviceSetPickBox : public QWidget {
+    Q_OBJECT
+public:
+    DeviceSetPickBox(QString value, bool white, std::function<void(QWidget *)> onTap, QWidget *parent = nullptr);
+
+    QString value() const { return m_value; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_value;
+    bool m_white;
+    std::function<void(QWidget *)> m_onTap;
+};
 
 class DeviceSetPpdPickCell : public QWidget {
     Q_OBJECT

@@ -1,0 +1,174 @@
+#include "views/home/pdf/right_bar/pdf_right_bar.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_button.h"
+#include "design/bn_text_controller.h"
+#include "views/home/pdf/right_bar/pdf_setting_cells.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPadding = 16;
+constexpr int kCellSpacing = 20;
+constexpr int kSendHeight = 40;
+constexpr QRgb kSendFill = 0xFF3370FF;
+
+// The fixed order of the rows in the column; the first is always shown, the others only with pages.
+enum Row { addRow, typeRow, sizeRow, columnRow, printRow, waterRow, sendRow };
+
+QString controllerText(const BNTextController *controller)
+{
+    return controller ? controller->text() : QString();
+}
+
+} // namespace
+
+PdfRightBar::PdfRightBar(const PdfRightBarArgs &args, QWidget *parent) : QWidget(parent)
+{
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto *outer = new QVBoxLayout(this);
+    // The left pixel is the border line.
+    outer->setContentsMargins(1, 0, 0, 0);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(kCellSpacing);
+    m_settings = new QWidget;
+    auto *settings = new QVBoxLayout(m_settings);
+    settings->setContentsMargins(0, 0, 0, 0);
+    settings->setSpacing(kCellSpacing);
+    for (int row = addRow; row <= sendRow; ++row) {
+        auto *holder = new QWidget;
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        (row == addRow ? column : settings)->addWidget(holder);
+        m_rows << holder;
+    }
+    column->addWidget(m_settings);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    apply(args);
+}
+
+PdfRightBar::~PdfRightBar()
+{
+    // A field that loses its focus while the column goes must not call back into its owner.
+    if (m_size)
+        m_size->detach();
+    if (m_column)
+        m_column->detach();
+}
+
+QString PdfRightBar::sizeText(const PdfRightBarArgs &args)
+{
+    return controllerText(args.widthController) + QLatin1Char('*') + controllerText(args.heightController)
+           + (args.isInch ? QStringLiteral("inch") : QStringLiteral("mm"));
+}
+
+bool PdfRightBar::showsSettings() const
+{
+    return !m_settings->isHidden();
+}
+
+template <class Cell>
+Cell *PdfRightBar::place(int row, Cell *cell)
+{
+    QWidget *holder = m_rows[row];
+    const QList<QWidget *> old = holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *gone : old) {
+        if (gone == cell)
+            continue;
+        // A tap may still be running inside the old cell; it goes once that returns.
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (cell && cell->parentWidget() != holder)
+        holder->layout()->addWidget(cell);
+    holder->setVisible(cell != nullptr);
+    return cell;
+}
+
+void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
+{
+    const bool sizeFits = m_size && m_size->isInch() == args.isInch
+                          && m_size->holds(args.widthController, args.heightController);
+    if (!sizeFits && m_size)
+        m_size->detach();
+    if (!sizeFits)
+        m_size = place(sizeRow, args.widthController && args.heightController
+                                    ? new PdfSizeCell(args.isInch, args.widthController, args.heightController)
+                                    : nullptr);
+    if (m_size)
+        m_size->setOnChange(args.onChangeSize);
+
+    const bool columnFits = m_column && m_column->isInch() == args.isInch
+                            && m_column->holds(args.columnController, args.columnGapController);
+    if (!columnFits && m_column)
+        m_column->detach();
+    if (!columnFits)
+        m_column = place(columnRow, args.columnController && args.columnGapController
+                                        ? new PdfColumnCell(args.isInch, args.columnController, args.columnGapController)
+                                        : nullptr);
+    if (m_column) {
+        m_column->setOnChange(args.onColumnChange);
+        m_column->refresh();
+    }
+}
+
+void PdfRightBar::apply(const PdfRightBarArgs &args)
+{
+    m_add = place(addRow, new PdfAddButton(args.fileName, args.onAddFile));
+    const bool settings = args.hasPages && args.setting;
+    m_settings->setVisible(settings);
+    if (!settings) {
+        if (m_size)
+            m_size->detach();
+        if (m_column)
+            m_column->detach();
+        m_type = place(typeRow, static_cast<PdfTypeCell *>(nullptr));
+        m_size = place(sizeRow, static_cast<PdfSizeCell *>(nullptr));
+        m_column = place(columnRow, static_cast<PdfColumnCell *>(nullptr));
+        m_print = place(printRow, static_cast<PdfSettingPrintCell *>(nullptr));
+        m_water = place(waterRow, static_cast<PdfSettingWaterCell *>(nullptr));
+        m_send = place(sendRow, static_cast<BNButton *>(nullptr));
+        return;
+    }
+    m_type = place(typeRow, new PdfTypeCell(args.sizeName, args.isCommonSize, sizeText(args), args.onCustom,
+                                            args.onCustomSize));
+    placeNumberCells(args);
+    m_print = place(printRow, new PdfSettingPrintCell(args.setting, args.onPrintIndex, args.onPrintBlackValue));
+    m_water = place(waterRow, new PdfSettingWaterCell(args.setting, {args.onWaterDelete, args.onWaterImageTap,
+                                                                     args.onWaterTextTap, args.onWaterValue}));
+    BNButtonOptions send;
+    send.text = LocaleTextUtil::text(QStringLiteral("generic_print"));
+    send.textStyle = BNTextStyle{Qt::white, 14, 400, std::nullopt};
+    send.fillColor = QColor::fromRgba(kSendFill);
+    send.cornerRadius = 8;
+    send.height = kSendHeight;
+    send.cursor = Qt::PointingHandCursor;
+    send.onTap = args.onSend ? args.onSend : [] {};
+    m_send = place(sendRow, new BNButton(send));
+}
+
+void PdfRightBar::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, 1, height()), QColor::fromRgba(kBorderColor));
+}

@@ -41,7 +41,8 @@ void DeviceSetPickBox::paintEvent(QPaintEvent *)
 
 DeviceSetPpdPickCell::DeviceSetPpdPickCell(QString title, QString value, bool white,
                                            std::function<void(QWidget *box)> onTap, QWidget *parent)
-    : QWidget(parent), m_title(std::move(title)), m_box(new DeviceSetPickBox(std::move(value), white, std::move(onTap), this))
+    : QWidget(parent), m_title(std::move(title)),
+      m_box(new DeviceSetPickBox(std::move(value), white, std::move(onTap), this))
 {
     setFixedHeight(kHeight);
     setMinimumWidth(240);

@@ -321,8 +321,9 @@ TEST_F(PdfRightBarTest, TheSliderWritesWhileDraggedAndReportsOnceWhenLetGo)
     const int y = track->height() / 2;
     QTest::mousePress(track, Qt::LeftButton, {}, QPoint(0, y));
     EXPECT_EQ(setting.print_blackValue.value, 0);
-    QMouseEvent move(QEvent::MouseMove, QPointF(track->width() / 2.0, y), track->mapToGlobal(QPointF(track->width() / 2.0, y)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    const QPointF middle(track->width() / 2.0, y);
+    QMouseEvent move(QEvent::MouseMove, middle, track->mapToGlobal(middle), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(track, &move);
     EXPECT_NEAR(setting.print_blackValue.value, 127.5, 0.5);
     EXPECT_EQ(slider->valueBox()->text(), PdfSlider::valueText(setting.print_blackValue.value));

@@ -122,9 +122,10 @@ void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
     if (!columnFits && m_column)
         m_column->detach();
     if (!columnFits)
-        m_column = place(columnRow, args.columnController && args.columnGapController
-                                        ? new PdfColumnCell(args.isInch, args.columnController, args.columnGapController)
-                                        : nullptr);
+        m_column = place(columnRow,
+                         args.columnController && args.columnGapController
+                             ? new PdfColumnCell(args.isInch, args.columnController, args.columnGapController)
+                             : nullptr);
     if (m_column) {
         m_column->setOnChange(args.onColumnChange);
         m_column->refresh();

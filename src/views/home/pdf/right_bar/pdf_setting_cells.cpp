@@ -269,9 +269,9 @@ PdfSettingWaterCell::PdfSettingWaterCell(HomePdfSettingBean *setting, PdfWaterCa
         if (call)
             call();
     };
-    m_control = segments({0, 1, 2},
-                         {QStringLiteral("generic_none"), QStringLiteral("generic_image"), QStringLiteral("generic_word")},
-                         index, onTap);
+    m_control = segments(
+        {0, 1, 2}, {QStringLiteral("generic_none"), QStringLiteral("generic_image"), QStringLiteral("generic_word")},
+        index, onTap);
     layout->addWidget(m_control);
     if (setting && index != 0) {
         m_slider = new PdfSlider(text("generic_transparency"), &setting->waterMark_value, callbacks.onWaterValue);

@@ -12,6 +12,7 @@
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
+#include "views/home/pdf/page/pdf_page_util.h"
 #include "views/home/pdf/right_bar/pdf_right_bar.h"
 #include "views/home/pdf/right_bar/pdf_setting_cells.h"
 #include "views/home/pdf/right_bar/pdf_slider.h"
@@ -200,6 +201,37 @@ TEST_F(PdfRightBarTest, SizeFieldsFollowTheUnitWithTheirBoundsAndLengths)
         EXPECT_EQ(calls["size"], 2);
         cell->tapUp();
         EXPECT_EQ(calls["size"], 3);
+    }
+}
+
+TEST_F(PdfRightBarTest, TheControllersLabelSizeShowsInTheUnitOfTheSettings)
+{
+    struct Case {
+        UnitType unit;
+        QString width, height, sizeBox;
+    };
+    const Case cases[] = {
+        {UnitType::mm, QStringLiteral("76"), QStringLiteral("100"), QStringLiteral("76*100mm")},
+        {UnitType::inch, QStringLiteral("2.99"), QStringLiteral("3.94"), QStringLiteral("2.99*3.94inch")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.unit));
+        CacheUtil::setUnit(c.unit);
+        PdfPageUtil util;
+        util.setting.paperWidth = 76;
+        util.setting.paperHeight = 100;
+        util.setting.commonSizeId = QStringLiteral("size34");
+        util.changeUnit();
+        util.configSetting();
+        PdfRightBarArgs a = args();
+        a.widthController = &util.widthController;
+        a.heightController = &util.heightController;
+        a.isInch = util.isInch;
+        PdfRightBar &column = bar(a);
+        EXPECT_EQ(fieldText(column.sizeCell()->widthCell()), c.width);
+        EXPECT_EQ(fieldText(column.sizeCell()->heightCell()), c.height);
+        EXPECT_EQ(column.typeCell()->sizeBox()->value(), c.sizeBox);
+        m_bar.reset();
     }
 }
 

@@ -12,6 +12,7 @@ class BNTextController;
 class HomePdfSettingBean;
 class PdfAddButton;
 class PdfColumnCell;
+class PdfPageUtil;
 class PdfSettingPrintCell;
 class PdfSettingWaterCell;
 class PdfSizeCell;
@@ -54,9 +55,14 @@ public:
     static constexpr QRgb kBorderColor = 0xFFE5E6EB;
 
     explicit PdfRightBar(const PdfRightBarArgs &args, QWidget *parent = nullptr);
+    // The column of the PDF page's controller; the screen calls apply(util) from its rebuild.
+    explicit PdfRightBar(PdfPageUtil &util, QWidget *parent = nullptr);
     ~PdfRightBar() override;
 
     void apply(const PdfRightBarArgs &args);
+    void apply(PdfPageUtil &util);
+    // The controller's values, each control bound to its operation; pickers and dialogs anchor at context.
+    static PdfRightBarArgs argsOf(PdfPageUtil &util, QWidget *context);
 
     // The common size's box text: the two size fields' texts and the unit's name, "76*100mm".
     static QString sizeText(const PdfRightBarArgs &args);

@@ -19,6 +19,8 @@
 #include "views/template/custom/template_custom_number_cell.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -233,6 +235,42 @@ TEST_F(PdfRightBarTest, TheControllersLabelSizeShowsInTheUnitOfTheSettings)
         EXPECT_EQ(column.typeCell()->sizeBox()->value(), c.sizeBox);
         m_bar.reset();
     }
+}
+
+TEST_F(PdfRightBarTest, TypingAnotherWidthTurnsTheControllersCommonSizeIntoACustomOne)
+{
+    PdfPageUtil util;
+    util.setting.paperWidth = 76;
+    util.setting.paperHeight = 100;
+    util.setting.commonSizeId = QStringLiteral("size34");
+    util.changeUnit();
+    util.configSetting();
+    util.file.name = QStringLiteral("labels.pdf");
+    QImage page(8, 8, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    page.save(&buffer, "PNG");
+    util.images << PdfPageUtil::newPage(png);
+    m_bar = std::make_unique<PdfRightBar>(util);
+    util.rebuild = [this, &util] { m_bar->apply(util); };
+    m_bar->show();
+    PdfRightBar &column = *m_bar;
+    EXPECT_EQ(column.addButton()->chooseButton()->options().text, said("generic_choose"));
+    EXPECT_EQ(column.typeCell()->kindBox()->value(), said("generic_common_use"));
+    ASSERT_NE(column.typeCell()->sizeBox(), nullptr);
+
+    typeAndLeave(column.sizeCell()->widthCell(), QStringLiteral("76"));
+    EXPECT_EQ(util.setting.commonSizeId, QStringLiteral("size34"));
+    EXPECT_NE(column.typeCell()->sizeBox(), nullptr);
+
+    typeAndLeave(column.sizeCell()->widthCell(), QStringLiteral("80"));
+    EXPECT_EQ(util.sizeIndex, 1);
+    EXPECT_TRUE(util.setting.commonSizeId.isEmpty());
+    EXPECT_EQ(util.setting.paperWidth, 80);
+    EXPECT_EQ(column.typeCell()->kindBox()->value(), said("generic_customize"));
+    EXPECT_EQ(column.typeCell()->sizeBox(), nullptr);
+    m_bar.reset();
 }
 
 TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitChanges)

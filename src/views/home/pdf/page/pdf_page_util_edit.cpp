@@ -13,9 +13,9 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_dialog_helper.h"
-#include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/pdf/home_pdf_frame.h"
+#include "views/home/pdf/page/pdf_future_await.h"
 #include "views/home/pdf/pdf_image_util.h"
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
@@ -70,7 +70,7 @@ QFuture<void> PdfPageUtil::reprocess()
         page->needDeal = true;
         page->needShow = true;
     }
-    co_await needEditPage();
+    co_await whenDone(needEditPage());
     if (!self)
         co_return;
     updateUI();
@@ -82,7 +82,7 @@ QFuture<void> PdfPageUtil::showNewPages()
 {
     QPointer<PdfPageUtil> self(this);
     pageCount = int(images.size());
-    co_await needEditPage();
+    co_await whenDone(needEditPage());
     if (!self)
         co_return;
     updateUI();
@@ -115,7 +115,9 @@ QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteAr
         eventBus().on<DealImagesCancelEvent>([canceled](const DealImagesCancelEvent &) { *canceled = true; });
     QList<Page> cutPages;
     for (const Page &page : pages) {
-        const std::optional<QList<QByteArray>> pieces = co_await QtConcurrent::run(cut, page->editData);
+        const QFuture<std::optional<QList<QByteArray>>> cutting = QtConcurrent::run(cut, page->editData);
+        co_await whenDone(cutting);
+        const std::optional<QList<QByteArray>> pieces = resultOf(cutting);
         if (!self)
             co_return;
         // The Cancel button has closed the dialog already; the pages stay as they were.
@@ -136,7 +138,7 @@ QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteAr
     pageIndex = 1;
     pageCount = int(images.size());
     closeImageDeal();
-    co_await needEditPage();
+    co_await whenDone(needEditPage());
     if (!self)
         co_return;
     updateUI();
@@ -170,24 +172,26 @@ QFuture<void> PdfPageUtil::onPaperCropSplit()
         co_return;
     ImageEditBean bean;
     bean.data = page->editData;
-    const QVariant answer = co_await showImageEditPdfDialog(QVariant::fromValue(bean));
+    const QFuture<QVariant> asking = showImageEditPdfDialog(QVariant::fromValue(bean));
+    co_await whenDone(asking);
+    const QVariant answer = resultOf(asking);
     if (!self || !answer.canConvert<ImageEditInfo>())
         co_return;
     const ImageEditInfo info = answer.value<ImageEditInfo>();
     if (info.applyToAll) {
-        co_await cropAll(info.cropRect, info.hasRotateAngle, info.needCrop, info.rotateAngle, info.horizontalLines,
-                         info.verticalLines);
+        co_await whenDone(cropAll(info.cropRect, info.hasRotateAngle, info.needCrop, info.rotateAngle, info.horizontalLines,
+                                  info.verticalLines));
         co_return;
     }
     if (info.horizontalLines > 0 || info.verticalLines > 0) {
         if (replacePage(page, PdfImageUtil::split({info.data, info.horizontalLines, info.verticalLines})))
-            co_await showNewPages();
+            co_await whenDone(showNewPages());
         co_return;
     }
     page->editData = info.data;
     page->needDeal = true;
     page->needShow = true;
-    co_await needEditPage(page);
+    co_await whenDone(needEditPage(page));
     if (self)
         updateUI();
 }
@@ -223,21 +227,24 @@ QFuture<void> PdfPageUtil::onPaperAiSplit()
         co_return;
     ImageEditBean bean;
     bean.data = page->editData;
-    const QVariant answer = co_await showImageEditPdfAiDialog(QVariant::fromValue(bean));
+    const QFuture<QVariant> asking = showImageEditPdfAiDialog(QVariant::fromValue(bean));
+    co_await whenDone(asking);
+    const QVariant answer = resultOf(asking);
     if (!self || !answer.canConvert<PdfImageAiSplitArg>())
         co_return;
     PdfImageAiSplitArg arg = answer.value<PdfImageAiSplitArg>();
     if (arg.useAll) {
-        co_await cropAllAi(arg);
+        co_await whenDone(cropAllAi(arg));
         co_return;
     }
     arg.data = page->editData;
-    const BNLoadingResult<std::optional<QList<QByteArray>>> pieces =
-        co_await showLoading(QtConcurrent::run([arg] { return PdfImageUtil::aiSplit(arg); }));
+    const auto splitting = showLoading(QtConcurrent::run([arg] { return PdfImageUtil::aiSplit(arg); }));
+    co_await whenDone(splitting);
+    const BNLoadingResult<std::optional<QList<QByteArray>>> pieces = resultOf(splitting);
     if (!self || !pieces.hasValue() || !replacePage(page, *pieces.value()))
         co_return;
     setting.paper_ai = false;
-    co_await showNewPages();
+    co_await whenDone(showNewPages());
 }
 
 QFuture<void> PdfPageUtil::cropAllAi(PdfImageAiSplitArg arg)
@@ -272,7 +279,9 @@ QFuture<void> PdfPageUtil::onPrintIndex(qint64 effect)
     }
     page->needDeal = true;
     page->needShow = true;
-    const BNLoadingResult<bool> done = co_await showLoading(onPrintIndexChange());
+    const QFuture<BNLoadingResult<bool>> changing = showLoading(onPrintIndexChange());
+    co_await whenDone(changing);
+    const BNLoadingResult<bool> done = resultOf(changing);
     if (!self)
         co_return;
     if (!loaded(done)) {
@@ -290,7 +299,9 @@ QFuture<bool> PdfPageUtil::onPrintIndexChange()
     const Page page = currentPage();
     if (!page)
         co_return false;
-    const std::optional<QByteArray> result = co_await dealImageData(page->editData);
+    const QFuture<std::optional<QByteArray>> dealing = dealImageData(page->editData);
+    co_await whenDone(dealing);
+    const std::optional<QByteArray> result = resultOf(dealing);
     if (!self || !result)
         co_return false;
     page->dealData = *result;
@@ -329,7 +340,9 @@ QFuture<void> PdfPageUtil::onWaterImageTap(QWidget *context)
     }
     ImageEditBean bean;
     bean.data = picked->bytes;
-    const QVariant answer = co_await showImageEditDialog(QVariant::fromValue(bean));
+    const QFuture<QVariant> asking = showImageEditDialog(QVariant::fromValue(bean));
+    co_await whenDone(asking);
+    const QVariant answer = resultOf(asking);
     if (!self)
         co_return;
     if (!answer.canConvert<ImageEditInfo>()) {
@@ -338,7 +351,9 @@ QFuture<void> PdfPageUtil::onWaterImageTap(QWidget *context)
     }
     resetWaterData();
     setting.water_index = waterImage;
-    const bool made = co_await updateWaterData(anchor, answer.value<ImageEditInfo>().data, newWaterOpacity);
+    const QFuture<bool> making = updateWaterData(anchor, answer.value<ImageEditInfo>().data, newWaterOpacity);
+    co_await whenDone(making);
+    const bool made = resultOf(making, false);
     if (!self || !made)
         co_return;
     eventBus().fire(HomePdfDetailWaterFrameChangeEvent{});
@@ -351,13 +366,17 @@ QFuture<void> PdfPageUtil::onWaterTextTap(QWidget *context)
     QPointer<QWidget> anchor(context);
     showWaterEdit();
     updateUI();
-    const std::optional<QString> text = co_await showPdfWaterTextDialog();
+    const QFuture<std::optional<QString>> asking = showPdfWaterTextDialog();
+    co_await whenDone(asking);
+    const std::optional<QString> text = resultOf(asking);
     if (!self)
         co_return;
     if (const std::optional<QByteArray> image = text ? PdfImageUtil::textImage(*text) : std::nullopt) {
         resetWaterData();
         setting.water_index = waterText;
-        const bool made = co_await updateWaterData(anchor, *image, newWaterOpacity);
+        const QFuture<bool> making = updateWaterData(anchor, *image, newWaterOpacity);
+        co_await whenDone(making);
+        const bool made = resultOf(making, false);
         if (!self || !made)
             co_return;
         eventBus().fire(HomePdfDetailWaterFrameChangeEvent{});
@@ -372,7 +391,9 @@ QFuture<bool> PdfPageUtil::updateWaterData(QWidget *context, QByteArray image, d
     // The mark with the former opacity belongs to the former image.
     setting.editWaterData.reset();
     waterEdit = true;
-    const BNLoadingResult<bool> done = co_await showLoading(dealWaterImage(context, opacity));
+    const QFuture<BNLoadingResult<bool>> dealing = showLoading(dealWaterImage(context, opacity));
+    co_await whenDone(dealing);
+    const BNLoadingResult<bool> done = resultOf(dealing);
     if (!self)
         co_return false;
     if (loaded(done))
@@ -386,7 +407,9 @@ QFuture<bool> PdfPageUtil::dealWaterImage(QWidget *context, double opacity)
     QPointer<PdfPageUtil> self(this);
     QPointer<QWidget> anchor(context);
     const QByteArray water = setting.waterData.value_or(QByteArray());
-    const QSize size = co_await QtConcurrent::run([water] { return PdfImageUtil::imageSize(water); });
+    const QFuture<QSize> measuring = QtConcurrent::run([water] { return PdfImageUtil::imageSize(water); });
+    co_await whenDone(measuring);
+    const QSize size = resultOf(measuring);
     if (!self)
         co_return false;
     if (size.width() > 0 && size.height() > 0) {
@@ -403,13 +426,17 @@ QFuture<bool> PdfPageUtil::dealWaterImage(QWidget *context, double opacity)
         setting.water_x = at.x();
         setting.water_y = at.y();
     }
-    co_return co_await dealWaterOpacity(opacity);
+    const QFuture<bool> applying = dealWaterOpacity(opacity);
+    co_await whenDone(applying);
+    co_return resultOf(applying, false);
 }
 
 QFuture<void> PdfPageUtil::onWaterValue(double value)
 {
     QPointer<PdfPageUtil> self(this);
-    const BNLoadingResult<bool> done = co_await showLoading(dealWaterOpacity(value));
+    const QFuture<BNLoadingResult<bool>> applying = showLoading(dealWaterOpacity(value));
+    co_await whenDone(applying);
+    const BNLoadingResult<bool> done = resultOf(applying);
     if (self && loaded(done))
         eventBus().fire(HomePdfDetailWaterValueChangeEvent{});
 }
@@ -457,7 +484,9 @@ QFuture<void> PdfPageUtil::onCustom(QWidget *context)
     BNPickerOptions options;
     options.selectedIndex = sizeIndex;
     options.targetContext = context;
-    const std::optional<int> chosen = co_await BNDialogHelper::showSinglePickerIndex(titles, options);
+    const QFuture<std::optional<int>> choosing = BNDialogHelper::showSinglePickerIndex(titles, options);
+    co_await whenDone(choosing);
+    const std::optional<int> chosen = resultOf(choosing);
     if (!self || !chosen || *chosen < 0 || *chosen >= sizeMenus.size())
         co_return;
     showWaterEdit();
@@ -481,7 +510,9 @@ QFuture<void> PdfPageUtil::onCustomSize(QWidget *context)
         titles << UnitUtil::localSizeString(size.width, size.height);
     }
     options.targetContext = context;
-    const std::optional<int> chosen = co_await BNDialogHelper::showSinglePickerIndex(titles, options);
+    const QFuture<std::optional<int>> choosing = BNDialogHelper::showSinglePickerIndex(titles, options);
+    co_await whenDone(choosing);
+    const std::optional<int> chosen = resultOf(choosing);
     if (!self || !chosen || *chosen < 0 || *chosen >= sizes.size())
         co_return;
     showWaterEdit();
@@ -537,7 +568,7 @@ void PdfPageUtil::configSettingSize()
 QFuture<void> PdfPageUtil::onSend()
 {
     QPointer<PdfPageUtil> self(this);
-    co_await resetSome();
+    co_await whenDone(resetSome());
     if (!self || waitLoadFinish([this] { onSend(); }))
         co_return;
     // A missing view means the screen is gone or not built: nothing to measure, nothing sent.
@@ -562,7 +593,7 @@ QFuture<void> PdfPageUtil::onSend()
         setting.waterMark_width = mark.width();
         setting.waterMark_height = mark.height();
     }
-    co_await toNext();
+    co_await whenDone(toNext());
 }
 
 QFuture<void> PdfPageUtil::resetSome()

@@ -297,12 +297,26 @@ TEST_F(PdfPageUtilTest, CancelOnTheProgressDialogDropsTheWaitingAction)
     EXPECT_EQ(util.images.size(), 12) << "the pages go on rendering";
 }
 
-TEST_F(PdfPageUtilTest, AFileThatIsNoPdfOpensNothing)
+TEST_F(PdfPageUtilTest, WithoutAnOpenFileNothingWaits)
 {
     waitFor(util.loadData(QByteArray("not a pdf")));
     EXPECT_TRUE(util.images.isEmpty());
     EXPECT_EQ(util.pageCount, 0);
     EXPECT_EQ(toasts, QStringList{QStringLiteral("Rendering failed")});
+
+    // No pass runs that could end a wait, so an operation on the whole job goes on at once.
+    EXPECT_FALSE(util.loadFinish());
+    send();
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(overlayShows());
+
+    script->failPages << 1;
+    open("pages_3.pdf");
+    EXPECT_TRUE(util.images.isEmpty());
+    EXPECT_EQ(toasts.size(), 2);
+    send();
+    EXPECT_EQ(sent, 2);
+    EXPECT_FALSE(overlayShows());
 }
 
 QByteArray pngOf(const QImage &image)

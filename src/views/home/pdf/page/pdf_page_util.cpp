@@ -207,6 +207,7 @@ QFuture<void> PdfPageUtil::loadData(QByteArray bytes)
     if (!self || generation != loadGeneration_)
         co_return;
     if (!image) {
+        closeDocument();
         AppOverlay::toastKey(QStringLiteral("failure_render"));
         updateUI();
         co_return;
@@ -592,7 +593,8 @@ void PdfPageUtil::onImageBig()
 
 bool PdfPageUtil::waitLoadFinish(std::function<void()> action)
 {
-    if (loadFinish_)
+    // Without an open document no pass is running that could ever end the wait.
+    if (loadFinish_ || !document)
         return false;
     pendingAction = std::move(action);
     showWaitIndicator();

@@ -133,7 +133,8 @@ public:
 
     // --- Waiting for the background pass ---
     // While pages are still rendering: shows the wait indicator, keeps `action` as the pending action (it
-    // replaces an earlier one) and answers true, so the caller stops; answers false once all are rendered.
+    // replaces an earlier one) and answers true, so the caller stops; answers false once all are rendered
+    // or when no document is open.
     bool waitLoadFinish(std::function<void()> action);
     // The loading overlay up to maxOverlayPages pages, the progress dialog above.
     void showWaitIndicator();

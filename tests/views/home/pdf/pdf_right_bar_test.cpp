@@ -177,12 +177,13 @@ TEST_F(PdfRightBarTest, SizeFieldsFollowTheUnitWithTheirBoundsAndLengths)
         QString kept;
         QString tooSmall;
         QString raised;
+        QString largest;
     };
     const Case cases[] = {
         {UnitType::mm, QStringLiteral("76"), QStringLiteral("mm"), QStringLiteral("1200"), QStringLiteral("120"),
-         QStringLiteral("5"), QStringLiteral("10")},
+         QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("999")},
         {UnitType::inch, QStringLiteral("2.99"), QStringLiteral("inch"), QStringLiteral("12.345"),
-         QStringLiteral("12.34"), QStringLiteral("0.1"), QStringLiteral("0.39")},
+         QStringLiteral("12.34"), QStringLiteral("0.1"), QStringLiteral("0.39"), QStringLiteral("39.33")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.unitName.toStdString());
@@ -203,6 +204,8 @@ TEST_F(PdfRightBarTest, SizeFieldsFollowTheUnitWithTheirBoundsAndLengths)
         EXPECT_EQ(calls["size"], 2);
         cell->tapUp();
         EXPECT_EQ(calls["size"], 3);
+        typeAndLeave(cell, c.largest);
+        EXPECT_EQ(width.text(), c.largest);
     }
 }
 
@@ -273,7 +276,7 @@ TEST_F(PdfRightBarTest, TypingAnotherWidthTurnsTheControllersCommonSizeIntoACust
     m_bar.reset();
 }
 
-TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitChanges)
+TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitOrLanguageChanges)
 {
     PdfRightBar &column = bar(args());
     PdfSizeCell *size = column.sizeCell();
@@ -281,6 +284,15 @@ TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitChanges)
     reapply();
     EXPECT_EQ(column.sizeCell(), size);
     EXPECT_EQ(column.columnCell(), columnCell);
+
+    // Their titles are made once, so another language makes them again.
+    CacheUtil::setLanguage(QStringLiteral("de_DE"));
+    reapply();
+    EXPECT_NE(column.sizeCell(), size);
+    EXPECT_NE(column.columnCell(), columnCell);
+    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    reapply();
+    size = column.sizeCell();
 
     // The unit changes while the width field has the focus: the millimetre cell that goes must not
     // correct the inch text by its own rules as it loses the focus.
@@ -398,6 +410,9 @@ TEST_F(PdfRightBarTest, TheSliderWritesWhileDraggedAndReportsOnceWhenLetGo)
     EXPECT_NEAR(setting.print_blackValue.value, 127.5, 0.5);
     EXPECT_EQ(slider->valueBox()->text(), PdfSlider::valueText(setting.print_blackValue.value));
     EXPECT_TRUE(blackValues.isEmpty());
+    // A page rendered meanwhile rebuilds the column; the held slider stays under the pointer.
+    reapply();
+    EXPECT_EQ(column.printCell()->slider(), slider);
     QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(track->width() + 40, y));
     EXPECT_EQ(blackValues, QList<double>({255.0}));
     EXPECT_EQ(setting.print_blackValue.value, 255);

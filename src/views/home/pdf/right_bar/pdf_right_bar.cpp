@@ -1,9 +1,11 @@
 #include "views/home/pdf/right_bar/pdf_right_bar.h"
 
+#include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
 #include "design/bn_text_controller.h"
 #include "views/home/pdf/right_bar/pdf_setting_cells.h"
+#include "views/home/pdf/right_bar/pdf_slider.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -18,6 +20,12 @@ constexpr QRgb kSendFill = 0xFF3370FF;
 
 // The fixed order of the rows in the column; the first is always shown, the others only with pages.
 enum Row { addRow, typeRow, sizeRow, columnRow, printRow, waterRow, sendRow };
+
+template <class Cell>
+bool dragging(const Cell *cell)
+{
+    return cell && cell->slider() && cell->slider()->isDragging();
+}
 
 QString controllerText(const BNTextController *controller)
 {
@@ -106,7 +114,10 @@ Cell *PdfRightBar::place(int row, Cell *cell)
 
 void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
 {
-    const bool sizeFits = m_size && m_size->isInch() == args.isInch
+    const QString language = CacheUtil::getLanguage();
+    const bool sameLanguage = language == m_language;
+    m_language = language;
+    const bool sizeFits = m_size && sameLanguage && m_size->isInch() == args.isInch
                           && m_size->holds(args.widthController, args.heightController);
     if (!sizeFits && m_size)
         m_size->detach();
@@ -117,7 +128,7 @@ void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
     if (m_size)
         m_size->setOnChange(args.onChangeSize);
 
-    const bool columnFits = m_column && m_column->isInch() == args.isInch
+    const bool columnFits = m_column && sameLanguage && m_column->isInch() == args.isInch
                             && m_column->holds(args.columnController, args.columnGapController);
     if (!columnFits && m_column)
         m_column->detach();
@@ -153,9 +164,13 @@ void PdfRightBar::apply(const PdfRightBarArgs &args)
     m_type = place(typeRow, new PdfTypeCell(args.sizeName, args.isCommonSize, sizeText(args), args.onCustom,
                                             args.onCustomSize));
     placeNumberCells(args);
-    m_print = place(printRow, new PdfSettingPrintCell(args.setting, args.onPrintIndex, args.onPrintBlackValue));
-    m_water = place(waterRow, new PdfSettingWaterCell(args.setting, {args.onWaterDelete, args.onWaterImageTap,
-                                                                     args.onWaterTextTap, args.onWaterValue}));
+    // Pages rendering in the background rebuild the column while a slider may be held: the held one stays
+    // until it is let go, and the rebuild its release brings replaces it.
+    if (!dragging(m_print))
+        m_print = place(printRow, new PdfSettingPrintCell(args.setting, args.onPrintIndex, args.onPrintBlackValue));
+    if (!dragging(m_water))
+        m_water = place(waterRow, new PdfSettingWaterCell(args.setting, {args.onWaterDelete, args.onWaterImageTap,
+                                                                         args.onWaterTextTap, args.onWaterValue}));
     BNButtonOptions send;
     send.text = LocaleTextUtil::text(QStringLiteral("generic_print"));
     send.textStyle = BNTextStyle{Qt::white, 14, 400, std::nullopt};

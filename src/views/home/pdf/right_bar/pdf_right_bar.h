@@ -88,6 +88,8 @@ private:
     void placeNumberCells(const PdfRightBarArgs &args);
 
     QList<QWidget *> m_rows;
+    // The language the number cells' titles were made in.
+    QString m_language;
     QWidget *m_settings;
     PdfAddButton *m_add = nullptr;
     PdfTypeCell *m_type = nullptr;

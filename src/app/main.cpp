@@ -7,6 +7,7 @@
 #include "app/window_app.h"
 #include "utils/printer_util.h"
 #include "views/cloud/view/cloud_page.h"
+#include "views/cloud/doc/cloud_doc_page.h"
 #include "views/device/device_page.h"
 #include "views/device/set/device_set_page.h"
 #include "views/dialog/dialog_registry.h"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
     MinePages::install();
     TemplateOpenNetPage::install();
     CloudPage::install();
+    CloudDocPage::install();
     ScanSettingDialog::installPage();
     TemplateUploadPage::installPage();
     TemplateSceneDialog::installPage();

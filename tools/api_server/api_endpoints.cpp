@@ -16,4 +16,5 @@ void registerApiEndpoints(ApiServer &server)
     registerArtifactEndpoints(server);
     registerDataSourceEndpoints(server);
     registerFillEndpoints(server);
+    registerCloudDocEndpoints(server);
 }

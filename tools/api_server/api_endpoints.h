@@ -78,3 +78,6 @@ void registerDataSourceEndpoints(ApiServer &server);
 // fields named among the asked "variables" are answered; "goods_quota" gives "leave_times" and
 // "threshold_type").
 void registerFillEndpoints(ApiServer &server);
+// The cloud document lists: GET "/api/v1/document/query" pages the user's documents by "kw", the repeated
+// "extension" (any letter case) and "type", newest first for "orderdirection" "DESC".
+void registerCloudDocEndpoints(ApiServer &server);

@@ -72,6 +72,23 @@ ApiReply countLimitReply()
     return documentRefusal("DOCUMENT_COUNT_LIMIT");
 }
 
+ApiReply pageReply(const ApiRequest &request, std::vector<Json> matching, const std::function<Json(Json)> &shown)
+{
+    const qint64 page = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("pn")).toLongLong());
+    const qint64 size = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("ps")).toLongLong());
+    if (request.query.queryItemValue(QStringLiteral("orderdirection")).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+        std::reverse(matching.begin(), matching.end());
+    const qint64 total = qint64(matching.size());
+    Json list = Json::array();
+    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
+        list.push_back(shown ? shown(matching[size_t(at)]) : matching[size_t(at)]);
+    return ApiReply::ok({{"page", page},
+                         {"page_size", size},
+                         {"total_row", total},
+                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
+                         {"list", list}});
+}
+
 } // namespace api_documents
 
 namespace {
@@ -271,35 +288,21 @@ ApiReply copyTemplate(ApiServer &api, const ApiRequest &request)
 }
 
 // One page of the user's templates, last changed first for "DESC" (else in order of change), filtered by a
-// title holding "kw"; "pn" counts from 1 and "ps" is the page size.
+// title holding "kw".
 ApiReply myTemplates(ApiServer &api, const ApiRequest &request)
 {
-    const qint64 page = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("pn")).toLongLong());
-    const qint64 size = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("ps")).toLongLong());
     const QString keyword = request.query.queryItemValue(QStringLiteral("kw"), QUrl::FullyDecoded);
-    const bool newestFirst =
-        request.query.queryItemValue(QStringLiteral("orderdirection")).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     std::vector<Json> matching;
     for (const Json &stored : storedList(api, ownListName("templates", request.userId))) {
         if (keyword.isEmpty() || docText(stored, "title").contains(keyword, Qt::CaseInsensitive))
             matching.push_back(stored);
     }
-    if (newestFirst)
-        std::reverse(matching.begin(), matching.end());
-    const qint64 total = qint64(matching.size());
-    Json list = Json::array();
-    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at) {
-        Json listed = matching[size_t(at)];
+    return pageReply(request, std::move(matching), [](Json listed) {
         // A save sends its one edition; lists give a template's editions.
         if (listed.contains("edition") && !listed.contains("editions"))
             listed["editions"] = Json::array({listed.at("edition")});
-        list.push_back(listed);
-    }
-    return ApiReply::ok({{"page", page},
-                         {"page_size", size},
-                         {"total_row", total},
-                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
-                         {"list", list}});
+        return listed;
+    });
 }
 
 ApiReply removeTemplates(ApiServer &api, const ApiRequest &request)

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace api_documents {
 
 using Json = ApiServer::Json;
@@ -23,6 +26,10 @@ QString stampNow();
 // The envelope {err 1, msg and code `code`}, with the data when given.
 ApiReply documentRefusal(const char *code, const Json &data = nullptr);
 ApiReply countLimitReply();
+// One page of `matching` (kept oldest first) by the request's "pn" (from 1), "ps" and "orderdirection"
+// ("DESC": newest first), as {page, page_size, total_row, total_page, list}; `shown`, when given, makes
+// each listed entry from its stored one.
+ApiReply pageReply(const ApiRequest &request, std::vector<Json> matching, const std::function<Json(Json)> &shown = {});
 
 // The signed-in user's stored documents or templates, changed in memory and stored back by answer().
 struct OwnList {

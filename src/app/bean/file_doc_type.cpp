@@ -1,4 +1,5 @@
 #include "app/bean/file_doc_type.h"
+#include "app/bean/file_doc_net_type.h"
 
 std::optional<FileDocType> fileDocTypeFromNetSqlType(const QString &type)
 {
@@ -13,4 +14,22 @@ std::optional<FileDocType> fileDocTypeFromNetSqlType(const QString &type)
     if (type == QLatin1String("SQLITE"))
         return FileDocType::sqlite3;
     return std::nullopt;
+}
+
+std::optional<QString> netSqlTypeOfFileDocType(FileDocType kind)
+{
+    switch (kind) {
+    case FileDocType::my_sql:
+        return QStringLiteral("MYSQL");
+    case FileDocType::sql_server:
+        return QStringLiteral("SQL_SERVER");
+    case FileDocType::postgres_sql:
+        return QStringLiteral("POSTGRES");
+    case FileDocType::sqlite3:
+        return QStringLiteral("SQLITE");
+    case FileDocType::oracle:
+        return QStringLiteral("ORACLE");
+    default:
+        return std::nullopt;
+    }
 }

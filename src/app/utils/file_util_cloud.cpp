@@ -2,6 +2,7 @@
 // delete, download and the quota itself.
 #include "app/utils/file_util.h"
 
+#include "app/bean/file_doc_net_type.h"
 #include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/net/request_upload_client.h"
@@ -68,20 +69,8 @@ QString kindName(FileDocType kind)
 // The type a delete request names: the SQL kinds by the server's names, every other kind null.
 Json deleteTypeName(FileDocType kind)
 {
-    switch (kind) {
-    case FileDocType::my_sql:
-        return "MYSQL";
-    case FileDocType::sql_server:
-        return "SQL_SERVER";
-    case FileDocType::postgres_sql:
-        return "POSTGRES";
-    case FileDocType::sqlite3:
-        return "SQLITE";
-    case FileDocType::oracle:
-        return "ORACLE";
-    default:
-        return nullptr;
-    }
+    const std::optional<QString> type = netSqlTypeOfFileDocType(kind);
+    return type ? Json(type->toStdString()) : Json(nullptr);
 }
 
 NetClient::Options quiet()

@@ -2,7 +2,7 @@
 
 #include "app/utils/app_events.h"
 
-CloudSearchUtil::CloudSearchUtil(QObject *parent) : QObject(parent) {}
+CloudSearchUtil::CloudSearchUtil(QObject *parent, bool fromOpen) : QObject(parent), fromOpen(fromOpen) {}
 
 CloudSearchUtil::~CloudSearchUtil()
 {
@@ -24,12 +24,18 @@ void CloudSearchUtil::onSwitch(bool grid)
         return;
     isGrid = grid;
     updateUI();
-    eventBus().fire(SearchBarGridCloudEvent{grid});
+    if (fromOpen)
+        eventBus().fire(SearchBarGridCloudOpenEvent{grid});
+    else
+        eventBus().fire(SearchBarGridCloudEvent{grid});
 }
 
 void CloudSearchUtil::onRefresh()
 {
-    eventBus().fire(SearchBarRefreshCloudEvent{});
+    if (fromOpen)
+        eventBus().fire(SearchBarRefreshCloudOpenEvent{});
+    else
+        eventBus().fire(SearchBarRefreshCloudEvent{});
 }
 
 void CloudSearchUtil::onSearch(const QString &text)
@@ -39,7 +45,10 @@ void CloudSearchUtil::onSearch(const QString &text)
     keyword = text;
     textController.setText(text);
     updateUI();
-    eventBus().fire(SearchBarSearchCloudEvent{text});
+    if (fromOpen)
+        eventBus().fire(SearchBarSearchCloudOpenEvent{text});
+    else
+        eventBus().fire(SearchBarSearchCloudEvent{text});
 }
 
 void CloudSearchUtil::loadConfig()

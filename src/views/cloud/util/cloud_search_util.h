@@ -10,11 +10,24 @@
 
 #include <functional>
 
+// The open-document dialog's search bar speaks only to the dialog's own list, so that the cloud page's lists
+// keep the filter their own field shows.
+struct SearchBarGridCloudOpenEvent {
+    bool data = false;
+};
+struct SearchBarRefreshCloudOpenEvent {};
+struct SearchBarSearchCloudOpenEvent {
+    QString data;
+};
+
 class CloudSearchUtil : public QObject {
     Q_OBJECT
 public:
-    explicit CloudSearchUtil(QObject *parent = nullptr);
+    // `fromOpen`: the bar of the open-document dialog, which fires the dialog's own events.
+    explicit CloudSearchUtil(QObject *parent = nullptr, bool fromOpen = false);
     ~CloudSearchUtil() override;
+
+    const bool fromOpen;
 
     int navIndex = 0;
     bool isGrid = true;

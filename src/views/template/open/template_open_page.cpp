@@ -67,11 +67,7 @@ TemplateOpenPage::TemplateOpenPage(QWidget *parent) : QWidget(parent)
     column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_open"))));
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    m_menu = new MenuColumn;
-    m_menu->setFixedWidth(kMenuWidth);
-    auto *menuColumn = new QVBoxLayout(m_menu);
-    menuColumn->setContentsMargins(10, 15, 10, 10);
-    menuColumn->setSpacing(4);
+    m_menu = sideMenu();
     row->addWidget(m_menu);
     m_pages = new QStackedWidget;
     row->addWidget(m_pages, 1);
@@ -100,6 +96,33 @@ BNButton *TemplateOpenPage::menuEntry(int index) const
     return m_entries.value(index);
 }
 
+QWidget *TemplateOpenPage::sideMenu()
+{
+    auto *menu = new MenuColumn;
+    menu->setFixedWidth(kMenuWidth);
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(10, 15, 10, 10);
+    column->setSpacing(4);
+    return menu;
+}
+
+BNButton *TemplateOpenPage::menuButton(const QString &text, const QString &picture, bool selected, std::function<void()> onTap)
+{
+    BNButtonOptions options;
+    options.onTap = std::move(onTap);
+    options.height = kEntryHeight;
+    options.cornerRadius = 6;
+    options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    options.padding = QMargins(12, 0, 12, 0);
+    options.spacing = 8;
+    options.fillColor = selected ? QColor::fromRgba(kSelectedFill) : QColor(Qt::transparent);
+    options.text = text;
+    options.textStyle = BNTextStyle{QColor::fromRgba(selected ? kBlue : kText), 14, selected ? 700 : 400, std::nullopt};
+    options.iconSize = QSize(kIcon, kIcon);
+    options.icon = AppImages::pixmap(picture, kIcon);
+    return new BNButton(std::move(options));
+}
+
 void TemplateOpenPage::buildMenu()
 {
     auto *menuColumn = static_cast<QVBoxLayout *>(m_menu->layout());
@@ -112,21 +135,9 @@ void TemplateOpenPage::buildMenu()
     for (int i = 0; i < 3; ++i) {
         // The file entry never shows as selected: it opens the file dialog and leaves the tab as it was.
         const bool selected = i == m_index && i < 2;
-        BNButtonOptions options;
-        options.onTap = i < 2 ? std::function<void()>([this, i] { changePage(i); }) : [this] { onAdd(); };
-        options.height = kEntryHeight;
-        options.cornerRadius = 6;
-        options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        options.padding = QMargins(12, 0, 12, 0);
-        options.spacing = 8;
-        options.fillColor = selected ? QColor::fromRgba(kSelectedFill) : QColor(Qt::transparent);
-        options.text = LocaleTextUtil::text(QLatin1String(kEntries[i].titleKey));
-        options.textStyle = BNTextStyle{QColor::fromRgba(selected ? kBlue : kText), 14, selected ? 700 : 400, std::nullopt};
-        options.iconSize = QSize(kIcon, kIcon);
-        options.icon = AppImages::pixmap(QLatin1String(kEntries[i].picture) + (selected ? QStringLiteral("_s.png")
-                                                                                         : QStringLiteral("_n.png")),
-                                         kIcon);
-        auto *entry = new BNButton(std::move(options));
+        auto *entry = menuButton(LocaleTextUtil::text(QLatin1String(kEntries[i].titleKey)),
+                                 QLatin1String(kEntries[i].picture) + (selected ? QStringLiteral("_s.png") : QStringLiteral("_n.png")),
+                                 selected, i < 2 ? std::function<void()>([this, i] { changePage(i); }) : [this] { onAdd(); });
         menuColumn->insertWidget(i, entry);
         m_entries << entry;
     }

@@ -31,6 +31,11 @@ public:
     // Reads the file and registers it as a local template; none when it is no template document.
     static std::optional<TemplateBean> createTemplate(const QString &path);
 
+    // The open dialogs' side menu: a light grey column of kMenuWidth holding their entries.
+    static QWidget *sideMenu();
+    // One entry of that menu: selected on light blue with its title in the accent colour.
+    static BNButton *menuButton(const QString &text, const QString &picture, bool selected, std::function<void()> onTap);
+
     int currentIndex() const { return m_index; }
     // The tab's page, or nullptr while it has not been shown yet.
     QWidget *tab(int index) const;

@@ -1,0 +1,38 @@
+// One cloud document list of the cloud page: where it sits with its upload, add and delete buttons, the
+// documents, and the tick-all box with the page bar.
+#pragma once
+
+#include "views/cloud/config/cloud_arg.h"
+
+#include <QWidget>
+
+class CloudBottomMenu;
+class CloudDocListPage;
+class CloudDocUtil;
+class CloudTopMenu;
+class QVBoxLayout;
+
+class CloudDocPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CloudDocPage(const CloudArg &arg, QWidget *parent = nullptr);
+    ~CloudDocPage() override;
+
+    // Plugs the six document lists into the cloud page's navigation and the more-menu's "Open".
+    static void install();
+
+    CloudDocUtil *util() const { return util_; }
+    CloudTopMenu *topMenu() const { return top_; }
+    CloudDocListPage *listPage() const { return list_; }
+    CloudBottomMenu *bottomMenu() const { return bottom_; }
+
+private:
+    void rebuild();
+
+    CloudArg arg_;
+    CloudDocUtil *util_;
+    QVBoxLayout *column_;
+    CloudTopMenu *top_ = nullptr;
+    CloudDocListPage *list_;
+    CloudBottomMenu *bottom_ = nullptr;
+};

@@ -50,6 +50,8 @@ void pdfEditorPictures(gallery_dev::Gallery &g)
         auto *crop = new ImageEditPdfPage({ImageEditBean::kRectangle, std::nullopt, page});
         crop->util()->horizontalController->setText(QStringLiteral("2"));
         crop->util()->verticalController->setText(QStringLiteral("1"));
+        // What the count cells do on every change.
+        crop->util()->updateUI();
         g.save(QStringLiteral("pdf_pane_crop_editor"), crop, ImageEditPdfPage::kSize, gallery_dev::maskedBackdrop());
     }
     {

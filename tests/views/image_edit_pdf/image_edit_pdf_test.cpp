@@ -1,11 +1,16 @@
 // PDF page editors: the count cells' rules, one answer per finish with the counts and the apply-to-all choice,
 // and the automatic split's spacings, its detection off the UI thread and boxes that move with the page.
 #include "design/bn_button.h"
+#include "design/bn_click.h"
+#include "design/bn_dialog_card.h"
+#include "design/bn_single_picker_widget.h"
 #include "design/bn_switch.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "design/overlay_manager.h"
+#include "support/wait_until.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/home/pdf/pdf_image_util.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
 #include "views/image/edit/image_cropper.h"
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_box_painter.h"
@@ -21,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -34,11 +39,7 @@ namespace {
 
 QByteArray png(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PdfImageUtil::covertImage(image);
 }
 
 // A page with two dark blocks far apart on white, the way a sheet of two labels renders.
@@ -50,14 +51,6 @@ QByteArray twoLabelPage()
     painter.fillRect(QRect(30, 40, 120, 80), Qt::black);
     painter.fillRect(QRect(230, 160, 140, 100), Qt::black);
     return png(page);
-}
-
-template <class Done>
-void waitFor(Done done)
-{
-    for (int i = 0; i < 500 && !done(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(done());
 }
 
 } // namespace
@@ -146,7 +139,7 @@ TEST_F(ImageEditPdfDialogs, CropGridAnswersOnceWithItsCountsAndChoice)
 {
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
-    auto answer = ImageEditPdfPage::show({ImageEditBean::kRectangle, std::nullopt, png(image)});
+    auto answer = showImageEditPdfDialog(QVariant::fromValue(ImageEditBean{ImageEditBean::kRectangle, std::nullopt, png(image)}));
     auto *page = shownPage<ImageEditPdfPage>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), ImageEditPdfPage::kSize);
@@ -178,11 +171,11 @@ TEST_F(ImageEditPdfDialogs, CropGridAnswersOnceWithItsCountsAndChoice)
     QTest::mouseClick(bar->finishButton(), Qt::LeftButton);
     util->cropImage();
     EXPECT_TRUE(util->cropping());
-    waitFor([&] { return answer.isFinished(); });
+    ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); }));
     QTest::qWait(50);
     EXPECT_EQ(answers, 1);
-    ASSERT_TRUE(answer.result());
-    const ImageEditInfo info = *answer.result();
+    ASSERT_TRUE(answer.result().canConvert<ImageEditInfo>());
+    const auto info = answer.result().value<ImageEditInfo>();
     EXPECT_EQ(info.horizontalLines, 1);
     EXPECT_EQ(info.verticalLines, 2);
     EXPECT_TRUE(info.applyToAll);
@@ -193,7 +186,7 @@ TEST_F(ImageEditPdfDialogs, CropGridAnswersOnceWithItsCountsAndChoice)
     EXPECT_EQ(QImage::fromData(info.data).size(), QSize(300, 200));
 
     // Nothing survives the dialog; closing it answers nothing.
-    auto closed = ImageEditPdfPage::show({ImageEditBean::kRectangle, std::nullopt, png(image)});
+    auto closed = showImageEditPdfDialog(QVariant::fromValue(ImageEditBean{ImageEditBean::kRectangle, std::nullopt, png(image)}));
     page = shownPage<ImageEditPdfPage>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->util()->verticalController->text(), QStringLiteral("0"));
@@ -201,8 +194,8 @@ TEST_F(ImageEditPdfDialogs, CropGridAnswersOnceWithItsCountsAndChoice)
     QTest::mouseClick(page->menuBar()->rotateRightButton(), Qt::LeftButton);
     EXPECT_EQ(page->cropper()->quarterTurns(), 1);
     ASSERT_TRUE(dismissImageEditPdfDialog());
-    waitFor([&] { return closed.isFinished(); });
-    EXPECT_FALSE(closed.result());
+    ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
+    EXPECT_FALSE(closed.result().isValid());
 }
 
 TEST(ImageEditPdfAiUtil, SpacingsPickOnlyNewValuesAndDetectOffTheUiThread)
@@ -228,16 +221,16 @@ TEST(ImageEditPdfAiUtil, SpacingsPickOnlyNewValuesAndDetectOffTheUiThread)
     int rebuilds = 0;
     util.rebuild = [&] { ++rebuilds; };
     util.loadConfig({ImageEditBean::kRectangle, std::nullopt, twoLabelPage()});
-    waitFor([&] { return util.offsets.has_value(); });
+    ASSERT_TRUE(waitUntil([&] { return util.offsets.has_value(); }));
     EXPECT_EQ(util.offsets->rects.size(), 2);
     util.chooseSpaceX(0);
     util.chooseSpaceX(std::nullopt);
     EXPECT_EQ(runs, 1);
     util.chooseSpaceX(0.2);
     EXPECT_EQ(util.spaceX, 0.2);
-    waitFor([&] { return runs == 2; });
+    ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
     util.chooseSpaceY(0.2);
-    waitFor([&] { return runs == 3; });
+    ASSERT_TRUE(waitUntil([&] { return runs == 3; }));
     EXPECT_EQ(askedX, QList<double>({0, 0.2, 0.2}));
     EXPECT_FALSE(onUiThread);
     EXPECT_GT(rebuilds, 0);
@@ -290,13 +283,13 @@ TEST(ImageEditPdfAiBoxPainter, BoxesScaleToThePaintedSizeAndAreDashed)
 
 TEST_F(ImageEditPdfDialogs, AiSplitBoxesFollowZoomAndPanAndTheAnswerCarriesTheChoices)
 {
-    auto answer = ImageEditPdfAiPage::show({ImageEditBean::kRectangle, std::nullopt, twoLabelPage()});
+    auto answer = showImageEditPdfAiDialog(QVariant::fromValue(ImageEditBean{ImageEditBean::kRectangle, std::nullopt, twoLabelPage()}));
     auto *page = shownPage<ImageEditPdfAiPage>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), ImageEditPdfAiPage::kSize);
     ImageEditPdfAiView *view = page->view();
     ASSERT_TRUE(view);
-    waitFor([&] { return page->util()->offsets.has_value(); });
+    ASSERT_TRUE(waitUntil([&] { return page->util()->offsets.has_value(); }));
     EXPECT_EQ(page->menuBar()->spaceXText(), QStringLiteral("0%"));
 
     // The page is shown whole inside the margin; each box sits where its block is on the page.
@@ -337,22 +330,34 @@ TEST_F(ImageEditPdfDialogs, AiSplitBoxesFollowZoomAndPanAndTheAnswerCarriesTheCh
     EXPECT_EQ(view->imageRectOnScreen(), page0);
     EXPECT_EQ(view->boxesOnScreen(), boxes0);
 
-    page->util()->chooseSpaceY(0.1);
+    // The box opens the picker below itself with every spacing and the current one marked.
+    QTest::mouseClick(page->menuBar()->spaceYBox(), Qt::LeftButton);
+    auto *card = qobject_cast<BNDialogCard *>(OverlayManager::instance().topView());
+    auto *picker = card ? qobject_cast<BNSinglePickerWidget *>(card->view()) : nullptr;
+    ASSERT_TRUE(picker);
+    QStringList rows;
+    for (BNClick *row : picker->rows())
+        rows << row->findChild<QLabel *>()->text();
+    EXPECT_EQ(rows, QStringList({"0%", "5%", "10%", "15%", "20%", "25%", "30%", "35%", "40%"}));
+    EXPECT_EQ(picker->markedRow(), 0);
+    QTest::mouseClick(picker->rows().at(2), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->util()->spaceY == 0.1; }));
     EXPECT_EQ(page->menuBar()->spaceYText(), QStringLiteral("10%"));
     QTest::mouseClick(page->menuBar()->useAllSwitch(), Qt::LeftButton);
-    waitFor([&] { return OverlayManager::instance().loadingView() == nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return OverlayManager::instance().loadingView() == nullptr; }));
     QTest::mouseClick(page->menuBar()->finishButton(), Qt::LeftButton);
-    waitFor([&] { return answer.isFinished(); });
-    ASSERT_TRUE(answer.result());
-    EXPECT_EQ(answer.result()->spaceY, 0.1);
-    EXPECT_EQ(answer.result()->spaceX, 0);
-    EXPECT_TRUE(answer.result()->useAll);
-    EXPECT_FALSE(answer.result()->data);
+    ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); }));
+    ASSERT_TRUE(answer.result().canConvert<PdfImageAiSplitArg>());
+    const auto split = answer.result().value<PdfImageAiSplitArg>();
+    EXPECT_EQ(split.spaceY, 0.1);
+    EXPECT_EQ(split.spaceX, 0);
+    EXPECT_TRUE(split.useAll);
+    EXPECT_FALSE(split.data);
 
-    auto closed = ImageEditPdfAiPage::show({ImageEditBean::kRectangle, std::nullopt, twoLabelPage()});
+    auto closed = showImageEditPdfAiDialog(QVariant::fromValue(ImageEditBean{ImageEditBean::kRectangle, std::nullopt, twoLabelPage()}));
     ASSERT_TRUE(checkImageEditPdfAiDialog());
-    waitFor([&] { return OverlayManager::instance().loadingView() == nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return OverlayManager::instance().loadingView() == nullptr; }));
     ASSERT_TRUE(dismissImageEditPdfAiDialog());
-    waitFor([&] { return closed.isFinished(); });
-    EXPECT_FALSE(closed.result());
+    ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
+    EXPECT_FALSE(closed.result().isValid());
 }

@@ -6,14 +6,14 @@
 
 #include <QHBoxLayout>
 
-BNButton *ImageEditMenuBar::iconButton(const char *asset, std::function<void()> onTap)
+BNButton *ImageEditMenuBar::iconButton(const char *asset, std::function<void()> onTap, QSize iconSize, QSize size)
 {
     BNButtonOptions options;
     options.onTap = std::move(onTap);
     options.icon = QPixmap(QStringLiteral(":/assets/images/") + QLatin1String(asset));
-    options.iconSize = QSize(20, 20);
-    options.width = 32;
-    options.height = 32;
+    options.iconSize = iconSize;
+    options.width = size.width();
+    options.height = size.height();
     options.cornerRadius = 4;
     return new BNButton(options);
 }

@@ -22,7 +22,8 @@ public:
     explicit ImageEditMenuBar(Actions actions, QWidget *parent = nullptr);
 
     // The row's pieces, shared with the PDF page editors' rows so all image editors look alike.
-    static BNButton *iconButton(const char *asset, std::function<void()> onTap);
+    static BNButton *iconButton(const char *asset, std::function<void()> onTap, QSize iconSize = {20, 20},
+                                QSize size = {32, 32});
     static BNButton *finishButton(std::function<void()> onTap);
 
     BNButton *resetButton() const { return reset_; }

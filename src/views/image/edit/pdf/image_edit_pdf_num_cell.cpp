@@ -5,6 +5,7 @@
 #include "design/bn_style.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
+#include "views/image/edit/image_edit_menu_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,23 +17,6 @@
 namespace {
 
 constexpr QRgb kTextColor = 0xFF484A4D;
-constexpr QRgb kBorderColor = 0xFFDCDCDC;
-
-// The framed white box the field and its arrows sit in.
-class NumBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor::fromRgba(kBorderColor), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
-};
 
 // The cell's label: up to two lines within its width, the rest cut with an ellipsis.
 class CellLabel : public QWidget {
@@ -61,13 +45,7 @@ private:
 // A plain button, not a debounced tap area: stepping a count is a run of quick taps.
 BNButton *arrow(const char *asset, std::function<void()> onTap)
 {
-    BNButtonOptions options;
-    options.onTap = std::move(onTap);
-    options.icon = QPixmap(QStringLiteral(":/assets/images/") + QLatin1String(asset));
-    options.iconSize = QSize(14, 11);
-    options.width = 14;
-    options.height = 11;
-    return new BNButton(options);
+    return ImageEditMenuBar::iconButton(asset, std::move(onTap), {14, 11}, {14, 11});
 }
 
 } // namespace
@@ -107,7 +85,11 @@ ImageEditPdfNumCell::ImageEditPdfNumCell(const QString &label, BNTextController 
     , onChange_(std::move(onChange))
 {
     auto *title = new CellLabel(label);
-    auto *box = new NumBox;
+    // The framed white box the field and its arrows sit in.
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("numBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#numBox { background: white; border: 1px solid #DCDCDC; border-radius: 4px; }"));
     box->setFixedSize(kBoxSize);
     BNTextField::Options options;
     options.controller = controller;

@@ -78,13 +78,3 @@ void ImageEditPdfPage::installPage()
         return new ImageEditPdfPage(record.value<ImageEditBean>());
     };
 }
-
-QFuture<std::optional<ImageEditInfo>> ImageEditPdfPage::show(const ImageEditBean &bean)
-{
-    return showImageEditPdfDialog(QVariant::fromValue(bean))
-        .then([](const QVariant &answer) -> std::optional<ImageEditInfo> {
-            if (!answer.canConvert<ImageEditInfo>())
-                return std::nullopt;
-            return answer.value<ImageEditInfo>();
-        });
-}

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "views/image/edit/image_edit_bean.h"
-#include "views/image/edit/image_edit_info.h"
 
-#include <QFuture>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class EditorCropLineLayerPainter;
 class ImageCropper;
@@ -23,11 +20,8 @@ public:
 
     explicit ImageEditPdfPage(const ImageEditBean &bean, QWidget *parent = nullptr);
 
-    // Makes the page the dialog registry's "ImageEditPdf" dialog.
+    // Makes the page the dialog registry's "ImageEditPdf" dialog, which answers an ImageEditInfo on Finish.
     static void installPage();
-    // Opens it through the registry; completes with the answer, or none when the user closes it or clicks
-    // beside it.
-    static QFuture<std::optional<ImageEditInfo>> show(const ImageEditBean &bean);
 
     ImageEditPdfUtil *util() const { return util_; }
     ImageEditPdfMenuBar *menuBar() const { return menuBar_; }

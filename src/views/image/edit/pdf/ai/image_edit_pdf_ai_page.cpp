@@ -58,13 +58,3 @@ void ImageEditPdfAiPage::installPage()
         return new ImageEditPdfAiPage(record.value<ImageEditBean>());
     };
 }
-
-QFuture<std::optional<PdfImageAiSplitArg>> ImageEditPdfAiPage::show(const ImageEditBean &bean)
-{
-    return showImageEditPdfAiDialog(QVariant::fromValue(bean))
-        .then([](const QVariant &answer) -> std::optional<PdfImageAiSplitArg> {
-            if (!answer.canConvert<PdfImageAiSplitArg>())
-                return std::nullopt;
-            return answer.value<PdfImageAiSplitArg>();
-        });
-}

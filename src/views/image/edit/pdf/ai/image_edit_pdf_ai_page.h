@@ -2,13 +2,9 @@
 // user widen the pieces and choose whether the split applies to every page.
 #pragma once
 
-#include "views/home/pdf/home_pdf_bean.h"
 #include "views/image/edit/image_edit_bean.h"
 
-#include <QFuture>
 #include <QWidget>
-
-#include <optional>
 
 class ImageEditPdfAiMenuBar;
 class ImageEditPdfAiUtil;
@@ -21,11 +17,9 @@ public:
 
     explicit ImageEditPdfAiPage(const ImageEditBean &bean, QWidget *parent = nullptr);
 
-    // Makes the page the dialog registry's "ImageEditPdfAi" dialog.
+    // Makes the page the dialog registry's "ImageEditPdfAi" dialog, which answers a PdfImageAiSplitArg of the
+    // chosen spacings and choice (no image bytes) on Finish.
     static void installPage();
-    // Opens it through the registry; completes with the chosen spacings and choice (no image bytes), or none
-    // when the user closes it or clicks beside it.
-    static QFuture<std::optional<PdfImageAiSplitArg>> show(const ImageEditBean &bean);
 
     ImageEditPdfAiUtil *util() const { return util_; }
     ImageEditPdfAiMenuBar *menuBar() const { return menuBar_; }

@@ -66,18 +66,19 @@ void ImageEditPdfAiUtil::onSpaceY(QWidget *anchor)
 
 void ImageEditPdfAiUtil::chooseSpaceX(std::optional<double> value)
 {
-    if (!value || *value == spaceX)
-        return;
-    spaceX = *value;
-    updateUI();
-    dealImage();
+    chooseSpace(spaceX, value);
 }
 
 void ImageEditPdfAiUtil::chooseSpaceY(std::optional<double> value)
 {
-    if (!value || *value == spaceY)
+    chooseSpace(spaceY, value);
+}
+
+void ImageEditPdfAiUtil::chooseSpace(double &space, std::optional<double> value)
+{
+    if (!value || *value == space)
         return;
-    spaceY = *value;
+    space = *value;
     updateUI();
     dealImage();
 }

@@ -55,5 +55,6 @@ public:
     double spaceY = 0;
 
 private:
+    void chooseSpace(double &space, std::optional<double> value);
     void pickSpace(QWidget *anchor, double current, void (ImageEditPdfAiUtil::*choose)(std::optional<double>));
 };

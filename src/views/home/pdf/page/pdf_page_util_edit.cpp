@@ -295,23 +295,11 @@ QFuture<void> PdfPageUtil::onPrintIndex(qint64 effect)
 
 QFuture<bool> PdfPageUtil::onPrintIndexChange()
 {
-    QPointer<PdfPageUtil> self(this);
     const Page page = currentPage();
     if (!page)
-        co_return false;
-    const QFuture<std::optional<QByteArray>> dealing = dealImageData(page->editData);
-    co_await whenDone(dealing);
-    const std::optional<QByteArray> result = resultOf(dealing);
-    if (!self || !result)
-        co_return false;
-    page->dealData = *result;
-    page->showData = *result;
-    page->needDeal = false;
-    if (setting.printIndex == originImageEffect && page->needShow) {
-        page->showData = PdfImageUtil::threshold(*result, originShowThreshold).value_or(*result);
-        page->needShow = false;
-    }
-    co_return true;
+        return readyFuture(false);
+    page->needDeal = true;
+    return dealEditPage(page);
 }
 
 QFuture<void> PdfPageUtil::onPrintBlackValue(double value)

@@ -209,7 +209,7 @@ private:
     // (defined beside them; add below)
     // Makes the current page out of date, processes it behind the overlay, rebuilds, then every other page.
     QFuture<void> reprocess();
-    // After the page list changed under the current page: processes it, rebuilds and refreshes the others.
+    // After the page list changed: processes the current page, rebuilds and refreshes the others.
     QFuture<void> showNewPages();
     // Puts the pieces in place of the page; false, with the page kept, when there are none.
     bool replacePage(const Page &page, const std::optional<QList<QByteArray>> &pieces);

@@ -82,11 +82,11 @@ QFuture<void> PdfPageUtil::showNewPages()
 {
     QPointer<PdfPageUtil> self(this);
     pageCount = int(images.size());
+    closeImageDeal();
     co_await whenDone(needEditPage());
     if (!self)
         co_return;
     updateUI();
-    closeImageDeal();
     refreshImages();
 }
 
@@ -136,13 +136,7 @@ QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteAr
         setting.paper_ai = false;
     images = cutPages;
     pageIndex = 1;
-    pageCount = int(images.size());
-    closeImageDeal();
-    co_await whenDone(needEditPage());
-    if (!self)
-        co_return;
-    updateUI();
-    refreshImages();
+    co_await whenDone(showNewPages());
 }
 
 QFuture<void> PdfPageUtil::waitMs(int ms)
@@ -556,6 +550,8 @@ void PdfPageUtil::configSettingSize()
 QFuture<void> PdfPageUtil::onSend()
 {
     QPointer<PdfPageUtil> self(this);
+    if (images.isEmpty())
+        co_return;
     co_await whenDone(resetSome());
     if (!self || waitLoadFinish([this] { onSend(); }))
         co_return;

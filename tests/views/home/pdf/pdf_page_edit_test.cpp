@@ -467,6 +467,8 @@ TEST_F(PdfPageEditTest, SendingHandsCopiesAndMarksThemOnlyWithAWaterMark)
     util.file.name = QStringLiteral("boxes.pdf");
     util.columnController.setText(QStringLiteral("2"));
     util.columnGapController.setText(QStringLiteral("3.5"));
+    run(util.onSend());
+    EXPECT_TRUE(previews.isEmpty()) << "no pages, nothing to print";
 
     for (const bool withMark : {false, true}) {
         pages({blocks({60, 60}, {{10, 10, 20, 20}}), blocks({60, 60}, {{30, 30, 20, 20}})});

@@ -1,10 +1,13 @@
 // Opening a 20-page 4 x 6 in PDF on the PDF page: the time until the first page is shown cropped and
-// thresholded, and the longest stretch the UI thread is busy while the other 19 pages render and are
-// processed in the background (the event loop is sampled by a zero-interval timer).
+// thresholded, the same work on one thread (most of it is the PDF library drawing the page at 5 times),
+// and the longest stretch the UI thread is busy while the other 19 pages render and are processed in the
+// background (the event loop is sampled by a zero-interval timer; longest_busy_cpu_ms counts only the UI
+// thread's own processor time, longest_busy_ms also the time a loaded machine kept it waiting).
 #include "qt_benchmark_main.h"
 
 #include "design/overlay_manager.h"
 #include "views/home/pdf/page/pdf_page_util.h"
+#include "views/home/pdf/pdf_page_renderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,6 +87,26 @@ void BM_OpenTwentyPagesUntilTheFirstIsShown(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenTwentyPagesUntilTheFirstIsShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same first page's work done on this one thread: its processor time is what the first page costs on
+// a machine with a processor free for it, whatever else the machine runs.
+void BM_FirstPageWorkOnOneThread(benchmark::State &state)
+{
+    const QByteArray bytes = twentyPages(state);
+    if (bytes.isEmpty())
+        return;
+    HomePdfSettingBean setting;
+    setting.paper_ai = true;
+    setting.printIndex = 0;
+    for (auto _ : state) {
+        PdfPageRenderer renderer;
+        renderer.open(bytes);
+        const auto page = renderer.getPdfPageImage(1);
+        if (!page || !PdfPageUtil::dealImageData(*page, setting))
+            state.SkipWithError("the first page did not render or process");
+    }
+}
+BENCHMARK(BM_FirstPageWorkOnOneThread)->Unit(benchmark::kMillisecond);
 
 void BM_UiThreadLongestBusyWhileTheRestRenders(benchmark::State &state)
 {

@@ -23,5 +23,5 @@ public:
     void paint(QPainter &painter, const QSizeF &painted) const;
 
 private:
-    const PdfImageUtilSquareArg &offsets_;
+    PdfImageUtilSquareArg offsets_;
 };

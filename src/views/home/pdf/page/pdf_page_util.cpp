@@ -1,18 +1,18 @@
 #include "views/home/pdf/page/pdf_page_util.h"
 
-#include "app/utils/app_limit.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/bean/doc_bean.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_limit.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
 #include "app/utils/file_util.h"
 #include "app/utils/unit_util.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
-#include "views/home/pdf/page/pdf_future_await.h"
 #include "views/cloud/config/cloud_arg.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/home/pdf/page/pdf_future_await.h"
 #include "views/home/pdf/pdf_image_util.h"
 
 #include <QPointer>
@@ -215,7 +215,8 @@ QFuture<void> PdfPageUtil::loadData(QByteArray bytes)
     images.append(newPage(*image));
     updateUI();
     loadCount = 1;
-    co_await whenDone(showLoading(editLoadData()));
+    const auto processing = showLoading(editLoadData());
+    co_await whenDone(processing);
     if (!self || generation != loadGeneration_)
         co_return;
     loadOtherData(loadCount + 1);
@@ -563,7 +564,6 @@ QFuture<void> PdfPageUtil::onRemovePage()
     if (self)
         updateUI();
 }
-
 
 void PdfPageUtil::onImageFit()
 {

@@ -9,12 +9,14 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/pick_util.h"
 #include "views/dialog/deal_images_dialog.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/pdf_water_text_dialog.h"
 #include "views/dialog/progress_counter_view.h"
 #include "views/home/pdf/home_pdf_frame.h"
 #include "views/home/pdf/pdf_image_util.h"
+#include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
 
 #include "design/bn_alert_dialog.h"
@@ -28,6 +30,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPromise>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -380,6 +383,28 @@ TEST_F(PdfPageEditTest, NewWaterMarkStartsCentredAtASizeFollowingTheWindow)
     EXPECT_FALSE(util.setting.editWaterData);
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_EQ(toasts.last(), AppTranslation::text(QStringLiteral("failure_image_deal"), LocaleUtil::currentLocale()));
+
+    // A picked picture goes through the image editor and becomes an image mark at its own side ratio.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mark.png"));
+    QImage tall(100, 400, QImage::Format_ARGB32);
+    tall.fill(Qt::blue);
+    ASSERT_TRUE(tall.save(path));
+    PickUtil::setChooser([path](const PickUtil::PickRequest &) { return std::optional<QString>(path); });
+    ImageEditInfo edited;
+    edited.data = pngOf(tall.copy(0, 0, 100, 200));
+    dialogPages().imageEdit = [&](const QVariant &record) {
+        EXPECT_EQ(decode(record.value<ImageEditBean>().data).size(), QSize(100, 400)) << "the picked file's bytes";
+        return answering(&dismissImageEditDialog, QVariant::fromValue(edited));
+    };
+    run(util.onWaterImageTap(context));
+    PickUtil::setChooser({});
+    dialogPages().imageEdit = {};
+    EXPECT_EQ(util.setting.water_index, 1);
+    EXPECT_EQ(util.setting.waterData, edited.data);
+    EXPECT_DOUBLE_EQ(util.setting.waterMark_width, 100);
+    EXPECT_DOUBLE_EQ(util.setting.waterMark_height, 200);
+    EXPECT_EQ(frameChanges, 2);
 
     util.onWaterDelete();
     EXPECT_FALSE(util.setting.waterData);

@@ -6,6 +6,7 @@
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_frame.h"
+#include "app/utils/app_limit.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
@@ -21,6 +22,9 @@
 
 #include "design/bn_alert_dialog.h"
 #include "design/bn_button.h"
+#include "design/bn_dialog_card.h"
+#include "design/bn_dialog_helper.h"
+#include "design/bn_single_picker_widget.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_text_controller.h"
 #include "scripted_pdf_document.h"
@@ -441,6 +445,40 @@ TEST_F(PdfPageEditTest, CommonSizeStaysWhileTheFieldsShowIt)
         EXPECT_EQ(util.setting.commonSizeId.isEmpty(), c.sizeIndex == 1) << c.width;
         EXPECT_NEAR(util.setting.paperWidth, c.paperWidth, 1e-9) << c.width;
     }
+}
+
+TEST_F(PdfPageEditTest, SizePickersChooseTheKindAndTheCommonSize)
+{
+    auto *anchor = new QWidget(host.get());
+    anchor->setGeometry(10, 10, 120, 30);
+    anchor->show();
+    util.setting.paperWidth = 0;
+    util.configSetting();
+    const auto pick = [&](QFuture<void> picking, int row) {
+        settle();
+        auto *card = qobject_cast<BNDialogCard *>(overlays().topView());
+        auto *list = card ? qobject_cast<BNSinglePickerWidget *>(card->view()) : nullptr;
+        const int marked = list ? list->markedRow() : -2;
+        BNDialogHelper::dismissSinglePickerDialog(row);
+        run(picking);
+        return marked;
+    };
+
+    EXPECT_EQ(pick(util.onCustomSize(anchor), 1), 0) << "the size in use is marked";
+    EXPECT_EQ(util.setting.commonSizeId, AppLimit::size35.id);
+    EXPECT_EQ(util.setting.paperHeight, AppLimit::size35.height);
+    EXPECT_EQ(util.heightController.text(), QString::number(AppLimit::size35.height));
+
+    EXPECT_EQ(pick(util.onCustom(anchor), 1), 0);
+    EXPECT_EQ(util.sizeIndex, 1);
+    EXPECT_TRUE(util.setting.commonSizeId.isEmpty());
+    EXPECT_EQ(pick(util.onCustomSize(anchor), 2), -1) << "a custom size marks no common one";
+
+    // Back to the common kind: the first common size.
+    EXPECT_EQ(pick(util.onCustom(anchor), 0), 1);
+    EXPECT_EQ(util.sizeIndex, 0);
+    EXPECT_EQ(util.setting.commonSizeId, AppLimit::size34.id);
+    EXPECT_EQ(util.widthController.text(), QString::number(AppLimit::size34.width));
 }
 
 TEST_F(PdfPageEditTest, SendingAtZoomReturnsToOneAndWaitsBeforeMeasuring)

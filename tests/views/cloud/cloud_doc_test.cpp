@@ -23,6 +23,7 @@
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/subview/template_cell.h"
+#include "views/template/subview/template_cover_view.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -151,6 +152,10 @@ TEST_F(CloudDocs, EachListAsksForItsKindAndShowsOnlyIt)
         const bool database = c.fun == AppFun::my_sql || c.fun == AppFun::sql_server || c.fun == AppFun::postgres_sql;
         EXPECT_EQ(page.topMenu()->uploadButton() != nullptr, !database);
         EXPECT_EQ(page.topMenu()->addButton() != nullptr, database);
+        // Every kind's tile shows its kind's picture.
+        TemplateCell *tile = cell(page.listPage(), 0);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->coverView()->kind(), TemplateCoverView::Kind::bytes);
     }
 }
 

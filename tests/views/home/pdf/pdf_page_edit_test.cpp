@@ -333,6 +333,17 @@ TEST_F(PdfPageEditTest, PrintEffectAndThresholdReprocessThePages)
         EXPECT_FALSE(page->needShow);
     }
 
+    // An effect chosen while the former one is still being applied replaces it without a failure.
+    stale();
+    toasts.clear();
+    auto replaced = util.onPrintIndex(1);
+    run(util.onPrintIndex(0));
+    run(replaced);
+    EXPECT_EQ(util.setting.printIndex, 0);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(", ").toStdString();
+    EXPECT_TRUE(waitUntil(allProcessed));
+    util.setting.printIndex = 2;
+
     // With the origin image the threshold slider only keeps its value.
     stale();
     run(util.onPrintBlackValue(90));

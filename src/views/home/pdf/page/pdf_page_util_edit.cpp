@@ -273,13 +273,16 @@ QFuture<void> PdfPageUtil::onPrintIndex(qint64 effect)
     }
     page->needDeal = true;
     page->needShow = true;
+    const quint64 generation = dealGeneration_;
     const QFuture<BNLoadingResult<bool>> changing = showLoading(onPrintIndexChange());
     co_await whenDone(changing);
     const BNLoadingResult<bool> done = resultOf(changing);
     if (!self)
         co_return;
     if (!loaded(done)) {
-        AppOverlay::toastKey(failureImageDeal);
+        // A step given up for a newer effect is no failure.
+        if (generation == dealGeneration_)
+            AppOverlay::toastKey(failureImageDeal);
         co_return;
     }
     updateUI();

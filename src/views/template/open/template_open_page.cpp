@@ -56,22 +56,8 @@ protected:
 
 TemplateOpenPage::TemplateOpenPage(QWidget *parent) : QWidget(parent)
 {
-    setFixedSize(kWidth, kHeight);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_open"))));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    m_menu = sideMenu();
-    row->addWidget(m_menu);
     m_pages = new QStackedWidget;
-    row->addWidget(m_pages, 1);
-    column->addLayout(row, 1);
+    m_menu = buildFrame(this, m_pages);
     buildMenu();
     changePage(0);
 }
@@ -96,13 +82,27 @@ BNButton *TemplateOpenPage::menuEntry(int index) const
     return m_entries.value(index);
 }
 
-QWidget *TemplateOpenPage::sideMenu()
+QWidget *TemplateOpenPage::buildFrame(QWidget *dialog, QStackedWidget *pages)
 {
+    dialog->setFixedSize(kWidth, kHeight);
+    dialog->setAutoFillBackground(true);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    dialog->setPalette(palette);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_open"))));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
     auto *menu = new MenuColumn;
     menu->setFixedWidth(kMenuWidth);
-    auto *column = new QVBoxLayout(menu);
-    column->setContentsMargins(10, 15, 10, 10);
-    column->setSpacing(4);
+    auto *menuColumn = new QVBoxLayout(menu);
+    menuColumn->setContentsMargins(10, 15, 10, 10);
+    menuColumn->setSpacing(4);
+    row->addWidget(menu);
+    row->addWidget(pages, 1);
+    column->addLayout(row, 1);
     return menu;
 }
 

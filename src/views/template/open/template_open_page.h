@@ -31,8 +31,9 @@ public:
     // Reads the file and registers it as a local template; none when it is no template document.
     static std::optional<TemplateBean> createTemplate(const QString &path);
 
-    // The open dialogs' side menu: a light grey column of kMenuWidth holding their entries.
-    static QWidget *sideMenu();
+    // Lays out an open dialog: white, kWidth x kHeight, the "generic_open" title bar over a row of the side
+    // menu (a light grey column of kMenuWidth, returned for the dialog's entries) and `pages`.
+    static QWidget *buildFrame(QWidget *dialog, QStackedWidget *pages);
     // One entry of that menu: selected on light blue with its title in the accent colour.
     static BNButton *menuButton(const QString &text, const QString &picture, bool selected, std::function<void()> onTap);
 

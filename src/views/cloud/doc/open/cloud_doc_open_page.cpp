@@ -8,36 +8,20 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_button.h"
-#include "design/bn_dialog_title_bar.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/open/template_open_page.h"
 
-#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 CloudDocOpenPage::CloudDocOpenPage(const CloudArg &arg, QWidget *parent)
     : QWidget(parent), docType_(convertDocType(arg.fun))
 {
-    setFixedSize(kWidth, kHeight);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_open"))));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    menu_ = TemplateOpenPage::sideMenu();
-    row->addWidget(menu_);
     auto *pages = new QStackedWidget;
     list_ = new CloudDocOpenListPage(arg);
     pages->addWidget(list_);
-    row->addWidget(pages, 1);
-    column->addLayout(row, 1);
+    menu_ = TemplateOpenPage::buildFrame(this, pages);
     buildMenu();
 }
 

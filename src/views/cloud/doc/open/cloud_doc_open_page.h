@@ -14,9 +14,6 @@ class CloudDocOpenListPage;
 class CloudDocOpenPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 890;
-    static constexpr int kHeight = 580;
-
     explicit CloudDocOpenPage(const CloudArg &arg, QWidget *parent = nullptr);
 
     // Registers the dialog as the page of showCloudDocOpenDialog, whose record is a CloudArg.

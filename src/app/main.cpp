@@ -6,6 +6,7 @@
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
 #include "utils/printer_util.h"
+#include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 #include "views/cloud/view/cloud_page.h"
 #include "views/cloud/doc/cloud_doc_page.h"
 #include "views/device/device_page.h"
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
     TemplateOpenNetPage::install();
     CloudPage::install();
     CloudDocPage::install();
+    CloudDocDetailPage::install();
     ScanSettingDialog::installPage();
     TemplateUploadPage::installPage();
     TemplateSceneDialog::installPage();

@@ -7,6 +7,7 @@
 #include "app/bean/file_doc_type.h"
 #include "app/net/net_response.h"
 #include "design/bn_dialog_button_type.h"
+#include "kesql/data_source_bean.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -96,6 +97,11 @@ public:
     static QFuture<bool> docCloudDelete(const QStringList &ids, std::optional<FileDocType> kind);
     // Downloads a cloud document into the path and gives the bytes written there; a failure shows a toast.
     static QFuture<std::optional<QByteArray>> docCloudDownload(const QString &path, const QString &url);
+    // One sheet of a cloud spreadsheet or text file as the server reads it (sheet none: the first), decoded
+    // with the document's own character set so every screen shows a text file alike. None when it fails
+    // (the network layer shows why).
+    static QFuture<std::optional<DataSourceBean>> docCloudReadSheet(const DocBean &doc,
+                                                                   const std::optional<QString> &sheetName);
 
     // A copy of a cloud document under a new name; a name clash asks for another name until the server
     // accepts one or the user cancels (`other`).

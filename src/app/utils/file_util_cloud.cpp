@@ -11,6 +11,7 @@
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,6 +291,22 @@ QFuture<std::optional<QByteArray>> FileUtil::docCloudDownload(const QString &pat
             }
             AppOverlay::toastKey(QStringLiteral("failure_download"));
             return std::nullopt;
+        });
+}
+
+QFuture<std::optional<DataSourceBean>> FileUtil::docCloudReadSheet(const DocBean &doc,
+                                                                  const std::optional<QString> &sheetName)
+{
+    const Json body = {{"url", utf8(doc.link)},
+                       {"sheet", sheetName ? Json(utf8(*sheetName)) : Json()},
+                       {"encoding", doc.encoding.isEmpty() ? Json() : Json(utf8(doc.encoding))}};
+    return netClient()
+        .post<DataSourceBean>(QStringLiteral("/api/v1/goods/read-excel"), body,
+                              [](const Json &data) { return DataSourceBean::fromJson(data); })
+        .onFailed([](const std::exception &error) {
+            // An answer whose data is no sheet counts as none.
+            qDebug() << "read-excel:" << error.what();
+            return std::optional<DataSourceBean>();
         });
 }
 

@@ -23,6 +23,9 @@ public:
     virtual QFuture<bool> onSave() = 0;
     // Offers to save unsaved changes; true when the tab may close.
     virtual QFuture<bool> templateClosed() = 0;
+    // Fills the open label from a data source chosen elsewhere (opaque here); a page without rows to fill
+    // ignores it.
+    virtual void loadVariableStorages(const QVariant &dataSourceBean) { Q_UNUSED(dataSourceBean) }
 
     // Makes the page of one label and its data-source binding (opaque here).
     using Builder = std::function<TemplateTabPage *(const TemplateBean &templateBean, const QVariant &dataSourceBean)>;

@@ -99,3 +99,9 @@ QFuture<bool> NewTemplatePage::templateClosed()
 {
     return logic_->templateClosed();
 }
+
+void NewTemplatePage::loadVariableStorages(const QVariant &dataSourceBean)
+{
+    if (logic_ && dataSourceBean.canConvert<ImportDataSourceBean>())
+        logic_->loadVariableStorages(dataSourceBean.value<ImportDataSourceBean>());
+}

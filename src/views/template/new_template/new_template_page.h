@@ -36,6 +36,7 @@ public:
     QFuture<bool> isOld() override;
     QFuture<bool> onSave() override;
     QFuture<bool> templateClosed() override;
+    void loadVariableStorages(const QVariant &dataSourceBean) override;
 
 private:
     // The opening time in milliseconds, moved on to the next free millisecond while a tab holds it.

@@ -6,6 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/file_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/template_helper.h"
@@ -42,7 +43,6 @@ constexpr qreal kSheetMenuMinWidth = 134;
 constexpr qreal kSheetMenuMaxHeight = 450;
 constexpr qreal kDocumentMenuMaxWidth = 220;
 constexpr int kHomeCloudPage = 2;
-const QString kReadExcelPath = QStringLiteral("/api/v1/goods/read-excel");
 
 QString text(const char *key)
 {
@@ -214,14 +214,7 @@ QFuture<std::optional<DataSourceBean>> ImportDataSourceLogic::querySheetData(con
 
 QFuture<std::optional<DataSourceBean>> ImportDataSourceLogic::netReadExcel(const std::optional<QString> &sheetName)
 {
-    const DocBean &doc = state_->docBean;
-    Json body = Json::object();
-    body["url"] = doc.link.toStdString();
-    body["sheet"] = sheetName ? Json(sheetName->toStdString()) : Json(nullptr);
-    body["encoding"] = doc.encoding.toStdString();
-    return orNone(netClient().post<DataSourceBean>(kReadExcelPath, body,
-                                                   [](const Json &data) { return DataSourceBean::fromJson(data); }),
-                  "import: read-excel");
+    return FileUtil::docCloudReadSheet(state_->docBean, sheetName);
 }
 
 QList<TableRowData> ImportDataSourceLogic::allRows() const

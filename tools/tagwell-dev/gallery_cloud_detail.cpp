@@ -47,6 +47,8 @@ void cloudDetailPictures(gallery_dev::Gallery &g)
                 eventBus().fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(
                     DocBean({.id = "d1", .name = "shelf goods.csv", .link = link, .extension = "csv",
                              .encoding = "utf-8", .type = "CSV", .docType = FileDocType::csv}))});
+                // The bus delivers the event on the next turn of the loop.
+                gallery_dev::waitWhile([pane] { return !pane->detailView(); });
                 if (auto *detail = qobject_cast<CloudDocDetailPage *>(pane->detailView()))
                     gallery_dev::waitWhile([detail] { return !detail->firstRead().isFinished(); });
                 g.save("cloud_pane_detail_sheet", pane, QSize(1000, 640));

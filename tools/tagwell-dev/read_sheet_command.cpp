@@ -96,11 +96,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    const Json request = {{"url", utf8(link)},
-                          {"sheet", sheet ? Json(utf8(*sheet)) : Json()},
-                          {"encoding", charset.isEmpty() ? Json() : Json(utf8(charset))}};
-    const QFuture<std::optional<DataSourceBean>> read = netClient().post<DataSourceBean>(
-        QStringLiteral("/api/v1/goods/read-excel"), request, [](const Json &data) { return DataSourceBean::fromJson(data); });
+    const QFuture<std::optional<DataSourceBean>> read =
+        FileUtil::docCloudReadSheet(DocBean({.link = link, .encoding = charset}), sheet);
     if (!devAwait(read, kTimeoutMs) || !read.result()) {
         err << "tagwell-dev read-sheet: the server could not read " << path << '\n';
         return 1;

@@ -220,7 +220,11 @@ TEST_F(NewTemplateTabLogic, RecordsAndRowsHandedOverReplaceWhatTheTabShows)
     // Rows from the cloud document page; an empty list changes nothing, and neither ever marks the tab.
     page.logic().loadVariableStorages(ImportDataSourceBean{});
     EXPECT_FALSE(page.state().dataSourceBean);
-    page.logic().loadVariableStorages(twoRows(*storedLabel().editJsonString));
+    // Handed over as the main window sees a tab, where anything but an import's result is ignored.
+    TemplateTabPage &tab = page;
+    tab.loadVariableStorages(QStringLiteral("rows"));
+    EXPECT_FALSE(page.state().dataSourceBean);
+    tab.loadVariableStorages(QVariant::fromValue(twoRows(*storedLabel().editJsonString)));
     EXPECT_EQ(page.state().controller().variableStorages.size(), 2);
     EXPECT_TRUE(page.state().dataSourceBean);
     EXPECT_FALSE(page.state().dataSourceChanged);

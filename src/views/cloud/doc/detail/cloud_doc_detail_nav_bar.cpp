@@ -68,7 +68,8 @@ BNButton *accentButton(const QString &icon, const QString &key, std::function<vo
     o.icon = AppImages::pixmap(icon, kIconSide);
     o.iconSize = QSize(kIconSide, kIconSide);
     o.spacing = 6;
-    o.text = scene_style::text(key);
+    // The language text store breaks some of these texts into lines; the button lays out line separators.
+    o.text = scene_style::text(key).replace(u'\n', QChar::LineSeparator);
     o.maxLines = 2;
     o.textStyle = BNTextStyle{Qt::white, 13, 400, std::nullopt};
     o.cursor = Qt::PointingHandCursor;

@@ -12,7 +12,7 @@
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 #include "views/cloud/view/cloud_page.h"
 
-namespace gallery_cloud_doc_detail {
+namespace gallery_cloud_data_detail {
 
 namespace {
 
@@ -62,6 +62,6 @@ void cloudDetailPictures(gallery_dev::Gallery &g)
     DesignTranslation::install(nullptr);
 }
 
-} // namespace gallery_cloud_doc_detail
+} // namespace gallery_cloud_data_detail
 
-TAGWELL_GALLERY_PICTURES(gallery_cloud_doc_detail::cloudDetailPictures);
+TAGWELL_GALLERY_PICTURES(gallery_cloud_data_detail::cloudDetailPictures);

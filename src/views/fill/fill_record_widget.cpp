@@ -3,6 +3,7 @@
 #include "app/utils/locale_text_util.h"
 #include "design/bn_click.h"
 #include "views/fill/fill_logic.h"
+#include "views/fill/strip_arrow.h"
 #include "views/main/app_images.h"
 
 #include <QEasingCurve>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int kIconSide = 16;
-constexpr int kArrowSide = 24;
+constexpr int kArrowSide = StripArrow::kSide;
 
 // A picture and a text in a tappable row.
 BNClick *pictureText(const QString &picture, const QString &text, bool pictureFirst, std::function<void()> onTap)
@@ -39,32 +40,6 @@ BNClick *pictureText(const QString &picture, const QString &text, bool pictureFi
     }
     return new BNClick(content, std::move(onTap));
 }
-
-// The arrow over the strip, blue while hovered.
-class StripArrow : public QLabel {
-public:
-    StripArrow(QString normal, QString hovered, std::function<void()> onTap, QWidget *parent)
-        : QLabel(parent), m_normal(std::move(normal)), m_hovered(std::move(hovered)), m_onTap(std::move(onTap))
-    {
-        setFixedSize(kArrowSide, kArrowSide);
-        setCursor(Qt::PointingHandCursor);
-        setPixmap(AppImages::pixmap(m_normal, kArrowSide));
-    }
-
-protected:
-    void enterEvent(QEnterEvent *) override { setPixmap(AppImages::pixmap(m_hovered, kArrowSide)); }
-    void leaveEvent(QEvent *) override { setPixmap(AppImages::pixmap(m_normal, kArrowSide)); }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (m_onTap)
-            m_onTap();
-    }
-
-private:
-    QString m_normal;
-    QString m_hovered;
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 

@@ -1,0 +1,38 @@
+#include "views/home/pdf/view/pdf_content_header.h"
+
+#include "views/home/pdf/home_pdf_frame.h"
+#include "views/home/pdf/page/pdf_page_util.h"
+#include "views/home/pdf/view/pdf_content_image.h"
+
+#include <QPainter>
+
+PdfContentHeader::PdfContentHeader(PdfPageUtil *util, QWidget *parent)
+    : QWidget(parent), m_util(util), m_image(new PdfContentImage(util, this))
+{
+}
+
+void PdfContentHeader::apply(double windowHeight, double homeCenterWidth)
+{
+    const HomePdfSettingBean &setting = m_util->setting;
+    m_image->apply(HomePdfFrame::fitMaxSize(windowHeight, homeCenterWidth, setting.paperHeight, setting.paperWidth),
+                   m_util->scale);
+    centre();
+}
+
+void PdfContentHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    centre();
+}
+
+void PdfContentHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kBackground));
+}
+
+void PdfContentHeader::centre()
+{
+    // A box zoomed beyond the area starts left of or above it; the area clips what sticks out.
+    m_image->move((width() - m_image->width()) / 2, (height() - m_image->height()) / 2);
+}

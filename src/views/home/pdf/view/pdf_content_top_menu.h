@@ -1,0 +1,34 @@
+// The PDF page's tool row above the page: white-border crop (selected while it is on), crop and grid split,
+// and the automatic split; the mouse wheel scrolls the row sideways.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class PdfContentButton;
+class PdfHorizontalScroll;
+class PdfScrollController;
+
+struct PdfContentTopMenuArgs {
+    bool paperAi = false;
+    std::function<void()> onPaperAI;
+    std::function<void()> onPaperCropSplit;
+    std::function<void()> onPaperAiSplit;
+};
+
+class PdfContentTopMenu : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 40;
+    static constexpr int kSpacing = 10;
+
+    PdfContentTopMenu(const PdfContentTopMenuArgs &args, PdfScrollController *scroll, QWidget *parent = nullptr);
+
+    QList<PdfContentButton *> buttons() const { return m_buttons; }
+    PdfHorizontalScroll *scrollArea() const { return m_scroll; }
+
+private:
+    QList<PdfContentButton *> m_buttons;
+    PdfHorizontalScroll *m_scroll;
+};

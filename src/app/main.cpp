@@ -15,6 +15,7 @@
 #include "views/dialog/emoji_picker.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_right_bar.h"
+#include "views/home/pdf/view/pdf_page.h"
 #include "views/image/edit/image_edit_page.h"
 #include "views/image/edit/pdf/image_edit_pdf_pages.h"
 #include "views/image/preview/image_preview_page.h"
@@ -106,6 +107,7 @@ int main(int argc, char *argv[])
     CloudPage::install();
     CloudDocPage::install();
     CloudDocDetailPage::install();
+    PdfPage::install();
     ScanSettingDialog::installPage();
     TemplateUploadPage::installPage();
     TemplateSceneDialog::installPage();

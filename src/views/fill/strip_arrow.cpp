@@ -3,25 +3,25 @@
 #include "views/main/app_images.h"
 
 StripArrow::StripArrow(QString normal, QString hovered, std::function<void()> onTap, QWidget *parent)
-    : QLabel(parent), m_normal(std::move(normal)), m_hovered(std::move(hovered)), m_onTap(std::move(onTap))
+    : QLabel(parent), normal_(std::move(normal)), hovered_(std::move(hovered)), onTap_(std::move(onTap))
 {
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
-    setPixmap(AppImages::pixmap(m_normal, kSide));
+    setPixmap(AppImages::pixmap(normal_, kSide));
 }
 
 void StripArrow::enterEvent(QEnterEvent *)
 {
-    setPixmap(AppImages::pixmap(m_hovered, kSide));
+    setPixmap(AppImages::pixmap(hovered_, kSide));
 }
 
 void StripArrow::leaveEvent(QEvent *)
 {
-    setPixmap(AppImages::pixmap(m_normal, kSide));
+    setPixmap(AppImages::pixmap(normal_, kSide));
 }
 
 void StripArrow::mouseReleaseEvent(QMouseEvent *)
 {
-    if (m_onTap)
-        m_onTap();
+    if (onTap_)
+        onTap_();
 }

@@ -19,7 +19,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QString m_normal;
-    QString m_hovered;
-    std::function<void()> m_onTap;
+    QString normal_;
+    QString hovered_;
+    std::function<void()> onTap_;
 };

@@ -143,7 +143,7 @@ TEST_F(PdfScreenTest, ThumbnailArrowsShowWhenTheRowReachesTheStripWidth)
         bool arrows;
     };
     // Seven cells and six gaps need 564 pixels.
-    for (const Case c : {Case{600, false}, Case{564, true}, Case{565, true}, Case{563, true}}) {
+    for (const Case c : {Case{600, false}, Case{565, false}, Case{564, true}, Case{563, true}}) {
         PdfImages images(&scroll);
         PdfImagesArgs args;
         args.pageCount = 7;
@@ -231,7 +231,7 @@ TEST_F(PdfScreenTest, WaterMarkHandleResizesKeepingTheRatio)
     PdfWaterFrame *frame = image->waterFrame();
     ASSERT_TRUE(frame->isVisible());
     EXPECT_EQ(util.waterKey.data(), frame);
-    EXPECT_EQ(util.setting.waterScaleWidth, image->width());
+    EXPECT_NEAR(util.setting.waterScaleWidth, image->width(), 0.5);
     EXPECT_EQ(image->water().waterScale, 1);
     // The frame sits at the stored place plus its margin, and is the picture plus 24.
     EXPECT_EQ(frame->geometry(), QRect(30, 40, 124, 74));

@@ -14,11 +14,11 @@ PdfContentBottomMenu::PdfContentBottomMenu(const PdfContentBottomMenuArgs &args,
     row->setSpacing(10);
     row->addStretch(1);
     if (args.showDelete) {
-        m_delete = new PdfContentButton(LocaleTextUtil::text(QStringLiteral("generic_delete")),
+        delete_ = new PdfContentButton(LocaleTextUtil::text(QStringLiteral("generic_delete")),
                                         QStringLiteral("ic_delete.png"), false, args.onRemovePage, this);
-        row->addWidget(m_delete);
+        row->addWidget(delete_);
     }
-    m_scaleBar = new PdfContentScaleBar(args.scale, args.onImageBig, args.onImageSmall, args.onImageFit, this);
-    row->addWidget(m_scaleBar);
+    scaleBar_ = new PdfContentScaleBar(args.scale, args.onImageBig, args.onImageSmall, args.onImageFit, this);
+    row->addWidget(scaleBar_);
     row->addStretch(1);
 }

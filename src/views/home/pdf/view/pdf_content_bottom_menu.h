@@ -26,10 +26,10 @@ public:
     explicit PdfContentBottomMenu(const PdfContentBottomMenuArgs &args, QWidget *parent = nullptr);
 
     // Null when the page cannot be deleted.
-    PdfContentButton *deleteButton() const { return m_delete; }
-    FillContentScaleBar *scaleBar() const { return m_scaleBar; }
+    PdfContentButton *deleteButton() const { return delete_; }
+    FillContentScaleBar *scaleBar() const { return scaleBar_; }
 
 private:
-    PdfContentButton *m_delete = nullptr;
-    FillContentScaleBar *m_scaleBar;
+    PdfContentButton *delete_ = nullptr;
+    FillContentScaleBar *scaleBar_;
 };

@@ -7,7 +7,7 @@
 
 PdfContentButton::PdfContentButton(const QString &text, const QString &imageName, bool selected,
                                    std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_selected(selected)
+    : QWidget(parent), selected_(selected)
 {
     const QColor ink = QColor::fromRgba(selected ? kBlue : kText);
     BNButtonOptions options;
@@ -25,6 +25,6 @@ PdfContentButton::PdfContentButton(const QString &text, const QString &imageName
     options.cursor = Qt::PointingHandCursor;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_button = new BNButton(options);
-    row->addWidget(m_button);
+    button_ = new BNButton(options);
+    row->addWidget(button_);
 }

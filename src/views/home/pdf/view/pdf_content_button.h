@@ -19,10 +19,10 @@ public:
     PdfContentButton(const QString &text, const QString &imageName, bool selected, std::function<void()> onTap,
                      QWidget *parent = nullptr);
 
-    bool isSelected() const { return m_selected; }
-    BNButton *button() const { return m_button; }
+    bool isSelected() const { return selected_; }
+    BNButton *button() const { return button_; }
 
 private:
-    bool m_selected;
-    BNButton *m_button;
+    bool selected_;
+    BNButton *button_;
 };

@@ -7,15 +7,15 @@
 #include <QPainter>
 
 PdfContentHeader::PdfContentHeader(PdfPageUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util), m_image(new PdfContentImage(util, this))
+    : QWidget(parent), util_(util), image_(new PdfContentImage(util, this))
 {
 }
 
 void PdfContentHeader::apply(double windowHeight, double homeCenterWidth)
 {
-    const HomePdfSettingBean &setting = m_util->setting;
-    m_image->apply(HomePdfFrame::fitMaxSize(windowHeight, homeCenterWidth, setting.paperHeight, setting.paperWidth),
-                   m_util->scale);
+    const HomePdfSettingBean &setting = util_->setting;
+    image_->apply(HomePdfFrame::fitMaxSize(windowHeight, homeCenterWidth, setting.paperHeight, setting.paperWidth),
+                   util_->scale);
     centre();
 }
 
@@ -34,5 +34,5 @@ void PdfContentHeader::paintEvent(QPaintEvent *)
 void PdfContentHeader::centre()
 {
     // A box zoomed beyond the area starts left of or above it; the area clips what sticks out.
-    m_image->move((width() - m_image->width()) / 2, (height() - m_image->height()) / 2);
+    image_->move((width() - image_->width()) / 2, (height() - image_->height()) / 2);
 }

@@ -17,7 +17,7 @@ public:
     // The window's height and the home centre's width give the largest box the label may take.
     void apply(double windowHeight, double homeCenterWidth);
 
-    PdfContentImage *contentImage() const { return m_image; }
+    PdfContentImage *contentImage() const { return image_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -26,6 +26,6 @@ protected:
 private:
     void centre();
 
-    PdfPageUtil *m_util;
-    PdfContentImage *m_image;
+    PdfPageUtil *util_;
+    PdfContentImage *image_;
 };

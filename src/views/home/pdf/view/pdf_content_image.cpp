@@ -18,14 +18,14 @@ bool usable(double value)
 } // namespace
 
 PdfContentImage::PdfContentImage(PdfPageUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util), m_frame(new PdfWaterFrame(&m_water, [this] {
-          if (m_util)
-              m_util->onWaterDelete();
+    : QWidget(parent), util_(util), frame_(new PdfWaterFrame(&water_, [this] {
+          if (util_)
+              util_->onWaterDelete();
       }, this))
 {
     setMouseTracking(true);
-    m_frame->hide();
-    m_subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    frame_->hide();
+    subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
 }
 
 QImage PdfContentImage::decoded(const QByteArray &data, qint64 printIndex, QByteArray *key, qint64 *keyIndex,
@@ -41,64 +41,64 @@ QImage PdfContentImage::decoded(const QByteArray &data, qint64 printIndex, QByte
 
 void PdfContentImage::apply(const QSizeF &box, double zoom)
 {
-    if (!m_util)
+    if (!util_)
         return;
-    m_boxWidth = box.width();
-    m_zoom = zoom > 0 ? zoom : 1;
-    setFixedSize(qRound(box.width() * m_zoom), qRound(box.height() * m_zoom));
-    const PdfPageUtil::Page page = m_util->currentPage();
+    boxWidth_ = box.width();
+    zoom_ = zoom > 0 ? zoom : 1;
+    setFixedSize(qRound(box.width() * zoom_), qRound(box.height() * zoom_));
+    const PdfPageUtil::Page page = util_->currentPage();
     if (page)
-        decoded(page->showData, m_util->setting.printIndex, &m_pageKey, &m_pageEffect, &m_page);
+        decoded(page->showData, util_->setting.printIndex, &pageKey_, &pageEffect_, &page_);
     else
-        m_page = QImage();
-    m_util->contentKey = this;
+        page_ = QImage();
+    util_->contentKey = this;
     placeWater();
     update();
 }
 
 void PdfContentImage::placeWater()
 {
-    HomePdfSettingBean &setting = m_util->setting;
+    HomePdfSettingBean &setting = util_->setting;
     if (!setting.editWaterData) {
         setting.waterScaleWidth = 0;
-        m_frame->hide();
+        frame_->hide();
         return;
     }
-    if (!m_water.placed()) {
-        m_water.waterLeft = setting.water_x + kFrameInset;
-        m_water.waterTop = setting.water_y + kFrameInset;
+    if (!water_.placed()) {
+        water_.waterLeft = setting.water_x + kFrameInset;
+        water_.waterTop = setting.water_y + kFrameInset;
         if (setting.waterMark_width > 0 && setting.waterMark_height > 0) {
-            m_water.waterWidth = setting.waterMark_width;
-            m_water.waterHeight = setting.waterMark_height;
-            m_water.waterRatio = m_water.waterWidth / m_water.waterHeight;
+            water_.waterWidth = setting.waterMark_width;
+            water_.waterHeight = setting.waterMark_height;
+            water_.waterRatio = water_.waterWidth / water_.waterHeight;
         }
     }
-    if (usable(m_boxWidth) && usable(setting.waterScaleWidth))
-        m_water.waterScale = m_boxWidth / setting.waterScaleWidth;
+    if (usable(boxWidth_) && usable(setting.waterScaleWidth))
+        water_.waterScale = boxWidth_ / setting.waterScaleWidth;
     else
-        setting.waterScaleWidth = m_boxWidth;
+        setting.waterScaleWidth = boxWidth_;
     // The mark is drawn as it is: opacity is already in it, and no print effect applies to it.
-    m_frame->apply(decoded(*setting.editWaterData, -1, &m_markKey, &m_markEffect, &m_mark),
-                   m_water.waterScale * m_zoom, m_util->waterEdit);
-    m_frame->show();
-    m_util->waterKey = m_frame;
-    m_util->waterImageKey = m_frame->imageView();
-    m_util->waterRepaintKey = m_frame->imageView();
+    frame_->apply(decoded(*setting.editWaterData, -1, &markKey_, &markEffect_, &mark_),
+                   water_.waterScale * zoom_, util_->waterEdit);
+    frame_->show();
+    util_->waterKey = frame_;
+    util_->waterImageKey = frame_->imageView();
+    util_->waterRepaintKey = frame_->imageView();
 }
 
 void PdfContentImage::onEvent(const BusMessage &message)
 {
-    if (!m_util)
+    if (!util_)
         return;
     if (message.is<HomePdfDetailWaterFrameChangeEvent>()) {
-        const HomePdfSettingBean &setting = m_util->setting;
-        m_util->setting.waterScaleWidth = m_boxWidth;
-        m_water.waterLeft = setting.water_x;
-        m_water.waterTop = setting.water_y;
+        const HomePdfSettingBean &setting = util_->setting;
+        util_->setting.waterScaleWidth = boxWidth_;
+        water_.waterLeft = setting.water_x;
+        water_.waterTop = setting.water_y;
         if (setting.waterMark_width > 0 && setting.waterMark_height > 0) {
-            m_water.waterWidth = setting.waterMark_width;
-            m_water.waterHeight = setting.waterMark_height;
-            m_water.waterRatio = m_water.waterWidth / m_water.waterHeight;
+            water_.waterWidth = setting.waterMark_width;
+            water_.waterHeight = setting.waterMark_height;
+            water_.waterRatio = water_.waterWidth / water_.waterHeight;
         }
         placeWater();
         update();
@@ -112,11 +112,11 @@ void PdfContentImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_page.isNull()) {
-        const QSize size = m_page.size().scaled(this->size(), Qt::KeepAspectRatio).boundedTo(this->size());
-        painter.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), m_page);
+    if (!page_.isNull()) {
+        const QSize size = page_.size().scaled(this->size(), Qt::KeepAspectRatio).boundedTo(this->size());
+        painter.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), page_);
     }
-    QPen outline(m_util && m_util->waterEdit ? QColor::fromRgba(kAccent) : QColor(Qt::white), 1, Qt::DotLine);
+    QPen outline(util_ && util_->waterEdit ? QColor::fromRgba(kAccent) : QColor(Qt::white), 1, Qt::DotLine);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -124,12 +124,12 @@ void PdfContentImage::paintEvent(QPaintEvent *)
 
 void PdfContentImage::enterEvent(QEnterEvent *)
 {
-    if (m_util)
-        m_util->changeWaterEdit(true);
+    if (util_)
+        util_->changeWaterEdit(true);
 }
 
 void PdfContentImage::leaveEvent(QEvent *)
 {
-    if (m_util)
-        m_util->changeWaterEdit(false);
+    if (util_)
+        util_->changeWaterEdit(false);
 }

@@ -24,9 +24,9 @@ public:
     // `box`: the label box before zoom; the widget takes it times the zoom.
     void apply(const QSizeF &box, double zoom);
 
-    const PdfWaterState &water() const { return m_water; }
-    PdfWaterState &water() { return m_water; }
-    PdfWaterFrame *waterFrame() const { return m_frame; }
+    const PdfWaterState &water() const { return water_; }
+    PdfWaterState &water() { return water_; }
+    PdfWaterFrame *waterFrame() const { return frame_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,17 +38,17 @@ private:
     void placeWater();
     static QImage decoded(const QByteArray &data, qint64 printIndex, QByteArray *key, qint64 *keyIndex, QImage *cache);
 
-    QPointer<PdfPageUtil> m_util;
-    EventSubscription m_subscription;
-    PdfWaterState m_water;
-    PdfWaterFrame *m_frame;
-    double m_boxWidth = 0;
-    double m_zoom = 1;
+    QPointer<PdfPageUtil> util_;
+    EventSubscription subscription_;
+    PdfWaterState water_;
+    PdfWaterFrame *frame_;
+    double boxWidth_ = 0;
+    double zoom_ = 1;
     // The last decoded page and mark, with the bytes they came from.
-    QByteArray m_pageKey;
-    qint64 m_pageEffect = -1;
-    QImage m_page;
-    QByteArray m_markKey;
-    qint64 m_markEffect = -1;
-    QImage m_mark;
+    QByteArray pageKey_;
+    qint64 pageEffect_ = -1;
+    QImage page_;
+    QByteArray markKey_;
+    qint64 markEffect_ = -1;
+    QImage mark_;
 };

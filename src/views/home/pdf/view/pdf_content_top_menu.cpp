@@ -12,8 +12,8 @@ PdfContentTopMenu::PdfContentTopMenu(const PdfContentTopMenuArgs &args, PdfScrol
     setFixedHeight(kHeight);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new PdfHorizontalScroll(scroll, this);
-    outer->addWidget(m_scroll);
+    scroll_ = new PdfHorizontalScroll(scroll, this);
+    outer->addWidget(scroll_);
     auto *row = new QWidget;
     row->setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QHBoxLayout(row);
@@ -32,9 +32,9 @@ PdfContentTopMenu::PdfContentTopMenu(const PdfContentTopMenuArgs &args, PdfScrol
     for (const auto &tool : tools) {
         auto *button = new PdfContentButton(LocaleTextUtil::text(QString::fromLatin1(tool.text)),
                                             QString::fromLatin1(tool.icon), tool.selected, tool.onTap, row);
-        m_buttons << button;
+        buttons_ << button;
         layout->addWidget(button);
     }
     row->adjustSize();
-    m_scroll->setWidget(row);
+    scroll_->setWidget(row);
 }

@@ -25,10 +25,10 @@ public:
 
     PdfContentTopMenu(const PdfContentTopMenuArgs &args, PdfScrollController *scroll, QWidget *parent = nullptr);
 
-    QList<PdfContentButton *> buttons() const { return m_buttons; }
-    PdfHorizontalScroll *scrollArea() const { return m_scroll; }
+    QList<PdfContentButton *> buttons() const { return buttons_; }
+    PdfHorizontalScroll *scrollArea() const { return scroll_; }
 
 private:
-    QList<PdfContentButton *> m_buttons;
-    PdfHorizontalScroll *m_scroll;
+    QList<PdfContentButton *> buttons_;
+    PdfHorizontalScroll *scroll_;
 };

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 PdfEmpty::PdfEmpty(std::function<void()> onAddFile, DragFile onDragFile, QWidget *parent)
-    : QWidget(parent), m_onAddFile(std::move(onAddFile)), m_onDragFile(std::move(onDragFile))
+    : QWidget(parent), onAddFile_(std::move(onAddFile)), onDragFile_(std::move(onDragFile))
 {
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
@@ -39,7 +39,8 @@ void PdfEmpty::dropUrls(const QList<QUrl> &urls)
     if (urls.isEmpty())
         return;
     const QString path = urls.first().toLocalFile();
-    if (!FileUtil::isPdf(path)) {
+    // Exactly "pdf" or "PDF": unlike the document lists, the drop zone takes no other spelling.
+    if (!FileUtil::suffix_pdf().contains(FileUtil::fileExtensionName(path))) {
         AppOverlay::toastKey(QStringLiteral("hint_pdf_pick_type"));
         return;
     }
@@ -48,8 +49,8 @@ void PdfEmpty::dropUrls(const QList<QUrl> &urls)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    if (m_onDragFile)
-        m_onDragFile(bytes, QFileInfo(path).fileName(), path);
+    if (onDragFile_)
+        onDragFile_(bytes, QFileInfo(path).fileName(), path);
 }
 
 void PdfEmpty::paintEvent(QPaintEvent *)
@@ -57,14 +58,14 @@ void PdfEmpty::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(m_dragging ? kDragging : kIdle));
+    painter.setBrush(QColor::fromRgba(dragging_ ? kDragging : kIdle));
     painter.drawRoundedRect(rect(), 8, 8);
 }
 
 void PdfEmpty::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onAddFile)
-        m_onAddFile();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onAddFile_)
+        onAddFile_();
 }
 
 void PdfEmpty::dragEnterEvent(QDragEnterEvent *event)
@@ -89,8 +90,8 @@ void PdfEmpty::dropEvent(QDropEvent *event)
 
 void PdfEmpty::setDragging(bool dragging)
 {
-    if (m_dragging == dragging)
+    if (dragging_ == dragging)
         return;
-    m_dragging = dragging;
+    dragging_ = dragging;
     update();
 }

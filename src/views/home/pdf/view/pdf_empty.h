@@ -21,7 +21,7 @@ public:
 
     PdfEmpty(std::function<void()> onAddFile, DragFile onDragFile, QWidget *parent = nullptr);
 
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return dragging_; }
     // Takes the first of the dropped files: a PDF is read and handed on, anything else is refused with a toast.
     void dropUrls(const QList<QUrl> &urls);
 
@@ -35,7 +35,7 @@ protected:
 private:
     void setDragging(bool dragging);
 
-    std::function<void()> m_onAddFile;
-    DragFile m_onDragFile;
-    bool m_dragging = false;
+    std::function<void()> onAddFile_;
+    DragFile onDragFile_;
+    bool dragging_ = false;
 };

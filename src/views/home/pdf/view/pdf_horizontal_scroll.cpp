@@ -9,28 +9,28 @@
 #include <algorithm>
 
 PdfHorizontalScroll::PdfHorizontalScroll(PdfScrollController *controller, QWidget *parent)
-    : QScrollArea(parent), m_controller(controller), m_animation(new QVariantAnimation(this))
+    : QScrollArea(parent), controller_(controller), animation_(new QVariantAnimation(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
+    connect(animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { horizontalScrollBar()->setValue(value.toInt()); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_controller)
-            m_controller->setOffset(value);
+        if (controller_)
+            controller_->setOffset(value);
     });
     // A row built again starts where the last one was left.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int) {
-        if (m_controller && m_animation->state() != QAbstractAnimation::Running)
-            horizontalScrollBar()->setValue(int(m_controller->offset()));
+        if (controller_ && animation_->state() != QAbstractAnimation::Running)
+            horizontalScrollBar()->setValue(int(controller_->offset()));
     });
-    if (m_controller)
-        connect(m_controller, &PdfScrollController::animateRequested, this,
+    if (controller_)
+        connect(controller_, &PdfScrollController::animateRequested, this,
                 [this](double offset, int durationMs, QEasingCurve::Type curve) {
-                    m_animation->setEasingCurve(curve);
+                    animation_->setEasingCurve(curve);
                     animateTo(offset, durationMs);
                 });
 }
@@ -47,8 +47,8 @@ int PdfHorizontalScroll::maxOffset() const
 
 void PdfHorizontalScroll::scrollBy(int delta, int durationMs)
 {
-    const int from = m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toInt() : offset();
-    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    const int from = animation_->state() == QAbstractAnimation::Running ? animation_->endValue().toInt() : offset();
+    animation_->setEasingCurve(QEasingCurve::InOutQuad);
     animateTo(std::clamp(from + delta, 0, maxOffset()), durationMs);
 }
 
@@ -56,20 +56,20 @@ void PdfHorizontalScroll::wheelEvent(QWheelEvent *event)
 {
     const QPoint pixels = event->pixelDelta();
     const int delta = pixels.isNull() ? event->angleDelta().y() : pixels.y();
-    m_animation->stop();
+    animation_->stop();
     horizontalScrollBar()->setValue(std::clamp(offset() - delta, 0, maxOffset()));
     event->accept();
 }
 
 void PdfHorizontalScroll::animateTo(double offset, int durationMs)
 {
-    m_animation->stop();
+    animation_->stop();
     if (durationMs <= 0) {
         horizontalScrollBar()->setValue(int(offset));
         return;
     }
-    m_animation->setDuration(durationMs);
-    m_animation->setStartValue(this->offset());
-    m_animation->setEndValue(int(offset));
-    m_animation->start();
+    animation_->setDuration(durationMs);
+    animation_->setStartValue(this->offset());
+    animation_->setEndValue(int(offset));
+    animation_->start();
 }

@@ -24,6 +24,6 @@ protected:
 private:
     void animateTo(double offset, int durationMs);
 
-    QPointer<PdfScrollController> m_controller;
-    QVariantAnimation *m_animation;
+    QPointer<PdfScrollController> controller_;
+    QVariantAnimation *animation_;
 };

@@ -21,7 +21,7 @@ constexpr int kInset = 4;
 class PdfImageCell : public QWidget {
 public:
     PdfImageCell(QPixmap picture, bool current, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_picture(std::move(picture)), m_current(current), m_onTap(std::move(onTap))
+        : QWidget(parent), picture_(std::move(picture)), current_(current), onTap_(std::move(onTap))
     {
         setFixedSize(PdfImages::kCell, PdfImages::kCell);
         setCursor(Qt::PointingHandCursor);
@@ -33,25 +33,25 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setPen(QPen(QColor::fromRgba(m_current ? kCurrent : kOther), m_current ? 2 : 1));
+        painter.setPen(QPen(QColor::fromRgba(current_ ? kCurrent : kOther), current_ ? 2 : 1));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-        if (m_picture.isNull())
+        if (picture_.isNull())
             return;
         const QRect box = rect().adjusted(kInset, kInset, -kInset, -kInset);
-        const QSize size = m_picture.size().scaled(box.size(), Qt::KeepAspectRatio);
-        painter.drawPixmap(QRect(box.center() - QPoint(size.width() / 2, size.height() / 2), size), m_picture);
+        const QSize size = picture_.size().scaled(box.size(), Qt::KeepAspectRatio);
+        painter.drawPixmap(QRect(box.center() - QPoint(size.width() / 2, size.height() / 2), size), picture_);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+            onTap_();
     }
 
 private:
-    QPixmap m_picture;
-    bool m_current;
-    std::function<void()> m_onTap;
+    QPixmap picture_;
+    bool current_;
+    std::function<void()> onTap_;
 };
 
 } // namespace
@@ -61,17 +61,17 @@ PdfImages::PdfImages(PdfScrollController *scroll, QWidget *parent) : QWidget(par
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_caption = new QLabel(this);
-    m_caption->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
-    column->addWidget(m_caption);
-    m_strip = new PdfHorizontalScroll(scroll, this);
-    m_strip->setFixedHeight(kCell);
-    column->addWidget(m_strip);
+    caption_ = new QLabel(this);
+    caption_->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
+    column->addWidget(caption_);
+    strip_ = new PdfHorizontalScroll(scroll, this);
+    strip_->setFixedHeight(kCell);
+    column->addWidget(strip_);
     column->addStretch(1);
-    m_previous = new StripArrow(QStringLiteral("ic_pre_n.png"), QStringLiteral("ic_pre_s.png"),
-                                [this] { m_strip->scrollBy(-(kCell + kGap), kArrowMs); }, this);
-    m_next = new StripArrow(QStringLiteral("ic_next_n.png"), QStringLiteral("ic_next_s.png"),
-                            [this] { m_strip->scrollBy(kCell + kGap, kArrowMs); }, this);
+    previous_ = new StripArrow(QStringLiteral("ic_pre_n.png"), QStringLiteral("ic_pre_s.png"),
+                                [this] { strip_->scrollBy(-(kCell + kGap), kArrowMs); }, this);
+    next_ = new StripArrow(QStringLiteral("ic_next_n.png"), QStringLiteral("ic_next_s.png"),
+                            [this] { strip_->scrollBy(kCell + kGap, kArrowMs); }, this);
 }
 
 QImage PdfImages::showImage(const QByteArray &data, qint64 printIndex)
@@ -84,24 +84,24 @@ QImage PdfImages::showImage(const QByteArray &data, qint64 printIndex)
 
 QPixmap PdfImages::thumbnail(const QByteArray &data)
 {
-    for (const Cached &cached : m_cache)
+    for (const Cached &cached : cache_)
         if (cached.data.constData() == data.constData() && cached.data.size() == data.size()
-            && cached.printIndex == m_args.printIndex)
+            && cached.printIndex == args_.printIndex)
             return cached.pixmap;
-    const QImage image = showImage(data, m_args.printIndex);
+    const QImage image = showImage(data, args_.printIndex);
     // Thumbnails are small: keeping them at twice the cell serves sharp screens without holding whole pages.
     const QPixmap pixmap = image.isNull() ? QPixmap()
                                           : QPixmap::fromImage(image.scaled(2 * kCell, 2 * kCell, Qt::KeepAspectRatio,
                                                                             Qt::SmoothTransformation));
-    m_cache.push_back({data, m_args.printIndex, pixmap});
+    cache_.push_back({data, args_.printIndex, pixmap});
     return pixmap;
 }
 
 void PdfImages::apply(PdfImagesArgs args)
 {
-    m_args = std::move(args);
-    m_caption->setText(LocaleTextUtil::text(QStringLiteral("generic_current")) + QLatin1Char(' ')
-                       + QString::number(m_args.pageIndex) + QLatin1Char('/') + QString::number(m_args.pageCount)
+    args_ = std::move(args);
+    caption_->setText(LocaleTextUtil::text(QStringLiteral("generic_current")) + QLatin1Char(' ')
+                       + QString::number(args_.pageIndex) + QLatin1Char('/') + QString::number(args_.pageCount)
                        + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));
 
     auto *row = new QWidget;
@@ -109,34 +109,34 @@ void PdfImages::apply(PdfImagesArgs args)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kGap);
-    m_cells.clear();
+    cells_.clear();
     // What no page uses any more is dropped once the row is built.
     std::vector<Cached> used;
-    for (int index = 0; index < m_args.pageCount; ++index) {
+    for (int index = 0; index < args_.pageCount; ++index) {
         QPixmap picture;
-        if (index < m_args.images.size()) {
-            picture = thumbnail(m_args.images.at(index));
-            used.push_back({m_args.images.at(index), m_args.printIndex, picture});
+        if (index < args_.images.size()) {
+            picture = thumbnail(args_.images.at(index));
+            used.push_back({args_.images.at(index), args_.printIndex, picture});
         }
-        auto *cell = new PdfImageCell(picture, index + 1 == m_args.pageIndex, [onTap = m_args.onTap, index] {
+        auto *cell = new PdfImageCell(picture, index + 1 == args_.pageIndex, [onTap = args_.onTap, index] {
             if (onTap)
                 onTap(index);
         }, row);
-        m_cells << cell;
+        cells_ << cell;
         layout->addWidget(cell);
     }
-    m_cache = std::move(used);
+    cache_ = std::move(used);
     row->adjustSize();
     // The old row may hold the cell whose tap got us here.
-    if (QWidget *old = m_strip->takeWidget())
+    if (QWidget *old = strip_->takeWidget())
         old->deleteLater();
-    m_strip->setWidget(row);
+    strip_->setWidget(row);
     placeArrows();
 }
 
 bool PdfImages::arrowsShown() const
 {
-    return !m_previous->isHidden() && !m_next->isHidden();
+    return !previous_->isHidden() && !next_->isHidden();
 }
 
 void PdfImages::resizeEvent(QResizeEvent *event)
@@ -147,12 +147,12 @@ void PdfImages::resizeEvent(QResizeEvent *event)
 
 void PdfImages::placeArrows()
 {
-    const bool shown = m_args.pageCount > 0 && needsArrows(m_args.pageCount, width());
-    const int y = m_strip->geometry().top() + (kCell - kArrowSide) / 2;
-    m_previous->move(0, y);
-    m_next->move(width() - kArrowSide, y);
-    m_previous->setVisible(shown);
-    m_next->setVisible(shown);
-    m_previous->raise();
-    m_next->raise();
+    const bool shown = args_.pageCount > 0 && needsArrows(args_.pageCount, width());
+    const int y = strip_->geometry().top() + (kCell - kArrowSide) / 2;
+    previous_->move(0, y);
+    next_->move(width() - kArrowSide, y);
+    previous_->setVisible(shown);
+    next_->setVisible(shown);
+    previous_->raise();
+    next_->raise();
 }

@@ -42,11 +42,11 @@ public:
     // A page's image as the page view and the strip show it: grey for the origin-image effect.
     static QImage showImage(const QByteArray &data, qint64 printIndex);
 
-    QLabel *caption() const { return m_caption; }
-    PdfHorizontalScroll *strip() const { return m_strip; }
-    QList<QWidget *> cells() const { return m_cells; }
-    QWidget *previousArrow() const { return m_previous; }
-    QWidget *nextArrow() const { return m_next; }
+    QLabel *caption() const { return caption_; }
+    PdfHorizontalScroll *strip() const { return strip_; }
+    QList<QWidget *> cells() const { return cells_; }
+    QWidget *previousArrow() const { return previous_; }
+    QWidget *nextArrow() const { return next_; }
     bool arrowsShown() const;
 
 protected:
@@ -56,17 +56,17 @@ private:
     QPixmap thumbnail(const QByteArray &data);
     void placeArrows();
 
-    PdfImagesArgs m_args;
-    QLabel *m_caption;
-    PdfHorizontalScroll *m_strip;
-    QWidget *m_previous;
-    QWidget *m_next;
-    QList<QWidget *> m_cells;
+    PdfImagesArgs args_;
+    QLabel *caption_;
+    PdfHorizontalScroll *strip_;
+    QWidget *previous_;
+    QWidget *next_;
+    QList<QWidget *> cells_;
     // Decoded thumbnails by the page image they came from; the held bytes keep each key's data alive.
     struct Cached {
         QByteArray data;
         qint64 printIndex;
         QPixmap pixmap;
     };
-    std::vector<Cached> m_cache;
+    std::vector<Cached> cache_;
 };

@@ -36,45 +36,45 @@ void dropLater(QPointer<T> &piece)
 } // namespace
 
 PdfPage::PdfPage(const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), m_util(new PdfPageUtil(this))
+    : QWidget(parent), util_(new PdfPageUtil(this))
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("PdfPage { background: white; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_nav = new TemplateNavBar({}, this);
-    column->addWidget(m_nav);
+    nav_ = new TemplateNavBar({}, this);
+    column->addWidget(nav_);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     column->addLayout(row, 1);
-    m_work = new QWidget(this);
-    m_workColumn = new QVBoxLayout(m_work);
-    m_workColumn->setContentsMargins(kWorkLeft, kPanelTop, kWorkRight, 0);
-    m_workColumn->setSpacing(kStripGap);
-    m_workColumn->addStretch(1);
-    row->addWidget(m_work, 1);
-    m_rightSlot = new QWidget(this);
-    m_rightSlot->setFixedWidth(kRightBarWidth);
-    auto *slotColumn = new QVBoxLayout(m_rightSlot);
+    work_ = new QWidget(this);
+    workColumn_ = new QVBoxLayout(work_);
+    workColumn_->setContentsMargins(kWorkLeft, kPanelTop, kWorkRight, 0);
+    workColumn_->setSpacing(kStripGap);
+    workColumn_->addStretch(1);
+    row->addWidget(work_, 1);
+    rightSlot_ = new QWidget(this);
+    rightSlot_->setFixedWidth(kRightBarWidth);
+    auto *slotColumn = new QVBoxLayout(rightSlot_);
     slotColumn->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_rightSlot);
+    row->addWidget(rightSlot_);
 
-    m_util->rebuild = [this] { rebuild(); };
-    m_subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
-    m_util->loadSettingData();
+    util_->rebuild = [this] { rebuild(); };
+    subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    util_->loadSettingData();
     if (templateBean && templateBean->fun == AppFun::pdf)
-        m_util->loadTemplate(*templateBean);
+        util_->loadTemplate(*templateBean);
     rebuild();
 }
 
 PdfPage::~PdfPage()
 {
-    m_subscription.cancel();
-    m_util->rebuild = nullptr;
+    subscription_.cancel();
+    util_->rebuild = nullptr;
     // The controller goes first, while the views that point at it can still see it go.
-    delete m_util;
+    delete util_;
 }
 
 void PdfPage::install()
@@ -95,23 +95,53 @@ double PdfPage::homeCenterWidth() const
     return isWindow() ? width() : AppFrame::homeCenterWidth(window()->width());
 }
 
+PdfEmpty *PdfPage::emptyZone() const
+{
+    return empty_;
+}
+
+QWidget *PdfPage::pagePanel() const
+{
+    return panel_;
+}
+
+PdfContentTopMenu *PdfPage::topMenu() const
+{
+    return topMenu_;
+}
+
+PdfContentHeader *PdfPage::header() const
+{
+    return header_;
+}
+
+PdfContentBottomMenu *PdfPage::bottomMenu() const
+{
+    return bottomMenu_;
+}
+
+PdfImages *PdfPage::images() const
+{
+    return images_;
+}
+
 void PdfPage::rebuild()
 {
     if (!isVisible()) {
-        m_dirty = true;
+        dirty_ = true;
         return;
     }
-    m_dirty = false;
+    dirty_ = false;
     TemplateNavBarArgs nav;
     nav.title = LocaleTextUtil::text(QStringLiteral("print_pdf"));
-    nav.reset = m_util->file.fileData.has_value() || m_util->templateBean.has_value();
-    QPointer<PdfPageUtil> util = m_util;
+    nav.reset = util_->file.fileData.has_value() || util_->templateBean.has_value();
+    QPointer<PdfPageUtil> util = util_;
     nav.onReset = [util] {
         if (util)
             util->onRefresh();
     };
-    m_nav->apply(nav);
-    if (m_util->images.isEmpty())
+    nav_->apply(nav);
+    if (util_->images.isEmpty())
         showEmpty();
     else
         showPages();
@@ -120,11 +150,11 @@ void PdfPage::rebuild()
 
 void PdfPage::showEmpty()
 {
-    dropLater(m_panel);
-    dropLater(m_images);
-    if (!m_empty) {
-        QPointer<PdfPageUtil> util = m_util;
-        m_empty = new PdfEmpty(
+    dropLater(panel_);
+    dropLater(images_);
+    if (!empty_) {
+        QPointer<PdfPageUtil> util = util_;
+        empty_ = new PdfEmpty(
             [util] {
                 if (util)
                     util->onAddFile();
@@ -133,59 +163,59 @@ void PdfPage::showEmpty()
                 if (util)
                     util->onDragFile(bytes, name, path);
             },
-            m_work);
-        m_workColumn->insertWidget(0, m_empty);
+            work_);
+        workColumn_->insertWidget(0, empty_);
     }
-    m_empty->setFixedHeight(qRound(HomePdfFrame::contentHeight(windowHeight())));
+    empty_->setFixedHeight(qRound(HomePdfFrame::contentHeight(windowHeight())));
 }
 
 void PdfPage::showPages()
 {
-    dropLater(m_empty);
-    QPointer<PdfPageUtil> util = m_util;
-    if (!m_panel) {
-        m_panel = new QWidget(m_work);
-        m_panelColumn = new QVBoxLayout(m_panel);
-        m_panelColumn->setContentsMargins(0, 0, 0, kBottomGap);
-        m_panelColumn->setSpacing(0);
-        m_header = new PdfContentHeader(m_util, m_panel);
-        m_panelColumn->addWidget(m_header, 1);
-        m_workColumn->insertWidget(0, m_panel);
-        m_images = new PdfImages(&m_util->imagesController, m_work);
-        m_workColumn->insertWidget(1, m_images);
+    dropLater(empty_);
+    QPointer<PdfPageUtil> util = util_;
+    if (!panel_) {
+        panel_ = new QWidget(work_);
+        panelColumn_ = new QVBoxLayout(panel_);
+        panelColumn_->setContentsMargins(0, 0, 0, kBottomGap);
+        panelColumn_->setSpacing(0);
+        header_ = new PdfContentHeader(util_, panel_);
+        panelColumn_->addWidget(header_, 1);
+        workColumn_->insertWidget(0, panel_);
+        images_ = new PdfImages(&util_->imagesController, work_);
+        workColumn_->insertWidget(1, images_);
     }
-    m_panel->setFixedHeight(qRound(HomePdfFrame::contentHeight(windowHeight())));
+    panel_->setFixedHeight(qRound(HomePdfFrame::contentHeight(windowHeight())));
 
-    dropLater(m_topMenu);
+    dropLater(topMenu_);
     PdfContentTopMenuArgs top;
-    top.paperAi = m_util->setting.paper_ai;
+    top.paperAi = util_->setting.paper_ai;
     top.onPaperAI = [util] { if (util) util->onPaperAI(); };
     top.onPaperCropSplit = [util] { if (util) util->onPaperCropSplit(); };
     top.onPaperAiSplit = [util] { if (util) util->onPaperAiSplit(); };
-    m_topMenu = new PdfContentTopMenu(top, &m_util->menuController, m_panel);
-    m_panelColumn->insertWidget(0, m_topMenu);
+    topMenu_ = new PdfContentTopMenu(top, &util_->menuController, panel_);
+    panelColumn_->insertWidget(0, topMenu_);
 
-    m_header->apply(windowHeight(), homeCenterWidth());
+    header_->apply(windowHeight(), homeCenterWidth());
 
-    dropLater(m_bottomMenu);
+    dropLater(bottomMenu_);
     PdfContentBottomMenuArgs bottom;
-    bottom.showDelete = m_util->pageCount > 1;
-    bottom.scale = m_util->scale;
+    bottom.showDelete = util_->pageCount > 1;
+    bottom.scale = util_->scale;
     bottom.onRemovePage = [util] { if (util) util->onRemovePage(); };
     bottom.onImageSmall = [util] { if (util) util->onImageSmall(); };
     bottom.onImageBig = [util] { if (util) util->onImageBig(); };
     bottom.onImageFit = [util] { if (util) util->onImageFit(); };
-    m_bottomMenu = new PdfContentBottomMenu(bottom, m_panel);
-    m_panelColumn->addWidget(m_bottomMenu);
+    bottomMenu_ = new PdfContentBottomMenu(bottom, panel_);
+    panelColumn_->addWidget(bottomMenu_);
 
     PdfImagesArgs strip;
-    for (const PdfPageUtil::Page &page : m_util->images)
+    for (const PdfPageUtil::Page &page : util_->images)
         strip.images << page->showData;
-    strip.pageIndex = m_util->pageIndex;
-    strip.pageCount = m_util->pageCount;
-    strip.printIndex = m_util->setting.printIndex;
+    strip.pageIndex = util_->pageIndex;
+    strip.pageCount = util_->pageCount;
+    strip.printIndex = util_->setting.printIndex;
     strip.onTap = [util](int index) { if (util) util->onImagesTap(index); };
-    m_images->apply(std::move(strip));
+    images_->apply(std::move(strip));
 }
 
 void PdfPage::rebuildRightBar()
@@ -196,7 +226,7 @@ void PdfPage::rebuildRightBar()
 void PdfPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_dirty)
+    if (dirty_)
         rebuild();
 }
 
@@ -204,12 +234,12 @@ void PdfPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int height = qRound(HomePdfFrame::contentHeight(windowHeight()));
-    if (m_empty)
-        m_empty->setFixedHeight(height);
-    if (m_panel)
-        m_panel->setFixedHeight(height);
-    if (m_header)
-        m_header->apply(windowHeight(), homeCenterWidth());
+    if (empty_)
+        empty_->setFixedHeight(height);
+    if (panel_)
+        panel_->setFixedHeight(height);
+    if (header_)
+        header_->apply(windowHeight(), homeCenterWidth());
 }
 
 void PdfPage::onEvent(const BusMessage &message)
@@ -217,13 +247,13 @@ void PdfPage::onEvent(const BusMessage &message)
     if (const auto *change = message.as<HomeTabChangeEvent>()) {
         const auto *shared = std::get_if<SharedTemplate>(&change->data);
         if (shared && *shared && (*shared)->fun == AppFun::pdf)
-            m_util->loadTemplate(**shared);
+            util_->loadTemplate(**shared);
     } else if (message.is<LanguageChangeEvent>() || message.is<UnitChangeEvent>()) {
         // The drop zone's texts are set when it is made.
-        dropLater(m_empty);
-        m_util->changeUnit();
+        dropLater(empty_);
+        util_->changeUnit();
         rebuild();
     } else if (message.is<UserChangeEvent>()) {
-        m_util->closeData();
+        util_->closeData();
     }
 }

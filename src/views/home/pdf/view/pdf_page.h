@@ -39,18 +39,18 @@ public:
     double windowHeight() const;
     double homeCenterWidth() const;
 
-    PdfPageUtil *util() const { return m_util; }
-    TemplateNavBar *navBar() const { return m_nav; }
+    PdfPageUtil *util() const { return util_; }
+    TemplateNavBar *navBar() const { return nav_; }
     // Null while pages are shown.
-    PdfEmpty *emptyZone() const { return m_empty; }
+    PdfEmpty *emptyZone() const;
     // Null while no page is loaded.
-    QWidget *pagePanel() const { return m_panel; }
-    PdfContentTopMenu *topMenu() const { return m_topMenu; }
-    PdfContentHeader *header() const { return m_header; }
-    PdfContentBottomMenu *bottomMenu() const { return m_bottomMenu; }
-    PdfImages *images() const { return m_images; }
-    QWidget *workArea() const { return m_work; }
-    QWidget *rightBarSlot() const { return m_rightSlot; }
+    QWidget *pagePanel() const;
+    PdfContentTopMenu *topMenu() const;
+    PdfContentHeader *header() const;
+    PdfContentBottomMenu *bottomMenu() const;
+    PdfImages *images() const;
+    QWidget *workArea() const { return work_; }
+    QWidget *rightBarSlot() const { return rightSlot_; }
 
     // Builds the pane from the controller again; a hidden pane waits until it is shown.
     void rebuild();
@@ -65,18 +65,18 @@ private:
     void showPages();
     void rebuildRightBar();
 
-    PdfPageUtil *m_util;
-    EventSubscription m_subscription;
-    bool m_dirty = true;
-    TemplateNavBar *m_nav;
-    QWidget *m_work;
-    QVBoxLayout *m_workColumn;
-    QPointer<PdfEmpty> m_empty;
-    QPointer<QWidget> m_panel;
-    QVBoxLayout *m_panelColumn = nullptr;
-    QPointer<PdfContentTopMenu> m_topMenu;
-    QPointer<PdfContentHeader> m_header;
-    QPointer<PdfContentBottomMenu> m_bottomMenu;
-    QPointer<PdfImages> m_images;
-    QWidget *m_rightSlot;
+    PdfPageUtil *util_;
+    EventSubscription subscription_;
+    bool dirty_ = true;
+    TemplateNavBar *nav_;
+    QWidget *work_;
+    QVBoxLayout *workColumn_;
+    QPointer<PdfEmpty> empty_;
+    QPointer<QWidget> panel_;
+    QVBoxLayout *panelColumn_ = nullptr;
+    QPointer<PdfContentTopMenu> topMenu_;
+    QPointer<PdfContentHeader> header_;
+    QPointer<PdfContentBottomMenu> bottomMenu_;
+    QPointer<PdfImages> images_;
+    QWidget *rightSlot_;
 };

@@ -13,7 +13,7 @@ namespace {
 // The mark's picture at the size the frame gives it.
 class WaterImage : public QWidget {
 public:
-    explicit WaterImage(const QImage *mark, QWidget *parent) : QWidget(parent), m_mark(mark)
+    explicit WaterImage(const QImage *mark, QWidget *parent) : QWidget(parent), mark_(mark)
     {
         // Drags on the picture move the frame.
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -22,15 +22,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_mark->isNull())
+        if (mark_->isNull())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), *m_mark);
+        painter.drawImage(rect(), *mark_);
     }
 
 private:
-    const QImage *m_mark;
+    const QImage *mark_;
 };
 
 QLabel *handle(const QString &picture, QWidget *parent)
@@ -66,46 +66,46 @@ void PdfWaterState::resize(double dx, double dy, double factor)
 }
 
 PdfWaterFrame::PdfWaterFrame(PdfWaterState *state, std::function<void()> onRemove, QWidget *parent)
-    : QWidget(parent), m_state(state), m_onRemove(std::move(onRemove))
+    : QWidget(parent), state_(state), onRemove_(std::move(onRemove))
 {
-    m_image = new WaterImage(&m_mark, this);
-    m_remove = handle(QStringLiteral("pdf_water_remove.png"), this);
-    m_scale = handle(QStringLiteral("pdf_water_scale.png"), this);
-    m_scale->setCursor(Qt::SizeFDiagCursor);
-    m_remove->installEventFilter(this);
-    m_scale->installEventFilter(this);
+    image_ = new WaterImage(&mark_, this);
+    remove_ = handle(QStringLiteral("pdf_water_remove.png"), this);
+    scale_ = handle(QStringLiteral("pdf_water_scale.png"), this);
+    scale_->setCursor(Qt::SizeFDiagCursor);
+    remove_->installEventFilter(this);
+    scale_->installEventFilter(this);
 }
 
 void PdfWaterFrame::apply(const QImage &mark, double factor, bool editing)
 {
-    m_mark = mark;
-    m_factor = factor > 0 && std::isfinite(factor) ? factor : 1;
-    m_editing = editing;
-    m_remove->setVisible(editing);
-    m_scale->setVisible(editing);
+    mark_ = mark;
+    factor_ = factor > 0 && std::isfinite(factor) ? factor : 1;
+    editing_ = editing;
+    remove_->setVisible(editing);
+    scale_->setVisible(editing);
     setCursor(editing ? Qt::SizeAllCursor : Qt::ArrowCursor);
     place();
-    m_image->update();
+    image_->update();
     update();
 }
 
 void PdfWaterFrame::place()
 {
-    const double width = m_state->waterWidth * m_factor;
-    const double height = m_state->waterHeight * m_factor;
+    const double width = state_->waterWidth * factor_;
+    const double height = state_->waterHeight * factor_;
     const int inset = kMargin + kBorder;
-    setGeometry(qRound(m_state->waterLeft * m_factor - kMargin), qRound(m_state->waterTop * m_factor - kMargin),
+    setGeometry(qRound(state_->waterLeft * factor_ - kMargin), qRound(state_->waterTop * factor_ - kMargin),
                 qRound(width) + 2 * inset, qRound(height) + 2 * inset);
-    m_image->setGeometry(inset, inset, qRound(width), qRound(height));
-    m_remove->move(0, 0);
-    m_scale->move(this->width() - kHandle, this->height() - kHandle);
-    m_remove->raise();
-    m_scale->raise();
+    image_->setGeometry(inset, inset, qRound(width), qRound(height));
+    remove_->move(0, 0);
+    scale_->move(this->width() - kHandle, this->height() - kHandle);
+    remove_->raise();
+    scale_->raise();
 }
 
 void PdfWaterFrame::paintEvent(QPaintEvent *)
 {
-    if (!m_editing)
+    if (!editing_)
         return;
     QPainter painter(this);
     painter.setPen(QPen(QColor::fromRgba(kAccent), kBorder));
@@ -116,54 +116,54 @@ void PdfWaterFrame::paintEvent(QPaintEvent *)
 
 void PdfWaterFrame::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_editing || event->button() != Qt::LeftButton)
+    if (!editing_ || event->button() != Qt::LeftButton)
         return;
-    m_drag = Drag::move;
-    m_last = event->globalPosition();
+    drag_ = Drag::move;
+    last_ = event->globalPosition();
 }
 
 void PdfWaterFrame::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_drag == Drag::none)
+    if (drag_ == Drag::none)
         return;
-    const QPointF delta = event->globalPosition() - m_last;
-    m_last = event->globalPosition();
-    if (m_drag == Drag::move)
-        m_state->move(delta.x(), delta.y(), m_factor);
+    const QPointF delta = event->globalPosition() - last_;
+    last_ = event->globalPosition();
+    if (drag_ == Drag::move)
+        state_->move(delta.x(), delta.y(), factor_);
     else
-        m_state->resize(delta.x(), delta.y(), m_factor);
+        state_->resize(delta.x(), delta.y(), factor_);
     place();
 }
 
 void PdfWaterFrame::mouseReleaseEvent(QMouseEvent *)
 {
-    m_drag = Drag::none;
+    drag_ = Drag::none;
 }
 
 bool PdfWaterFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_editing)
+    if (!editing_)
         return false;
-    if (watched == m_scale) {
+    if (watched == scale_) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            m_drag = Drag::resize;
-            m_last = mouse->globalPosition();
+            drag_ = Drag::resize;
+            last_ = mouse->globalPosition();
             return true;
         case QEvent::MouseMove:
             mouseMoveEvent(mouse);
             return true;
         case QEvent::MouseButtonRelease:
-            m_drag = Drag::none;
+            drag_ = Drag::none;
             return true;
         default:
             return false;
         }
     }
-    if (watched == m_remove && event->type() == QEvent::MouseButtonRelease) {
-        if (m_onRemove)
-            m_onRemove();
+    if (watched == remove_ && event->type() == QEvent::MouseButtonRelease) {
+        if (onRemove_)
+            onRemove_();
         return true;
     }
     return false;

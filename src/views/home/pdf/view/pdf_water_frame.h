@@ -46,9 +46,9 @@ public:
     // Puts the frame where the state says.
     void place();
 
-    QWidget *imageView() const { return m_image; }
-    QWidget *removeHandle() const { return m_remove; }
-    QWidget *scaleHandle() const { return m_scale; }
+    QWidget *imageView() const { return image_; }
+    QWidget *removeHandle() const { return remove_; }
+    QWidget *scaleHandle() const { return scale_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,14 +60,14 @@ protected:
 private:
     enum class Drag { none, move, resize };
 
-    PdfWaterState *m_state;
-    std::function<void()> m_onRemove;
-    QImage m_mark;
-    double m_factor = 1;
-    bool m_editing = false;
-    QWidget *m_image;
-    QWidget *m_remove;
-    QWidget *m_scale;
-    Drag m_drag = Drag::none;
-    QPointF m_last;
+    PdfWaterState *state_;
+    std::function<void()> onRemove_;
+    QImage mark_;
+    double factor_ = 1;
+    bool editing_ = false;
+    QWidget *image_;
+    QWidget *remove_;
+    QWidget *scale_;
+    Drag drag_ = Drag::none;
+    QPointF last_;
 };

@@ -20,6 +20,7 @@
 #include "views/home/pdf/view/pdf_horizontal_scroll.h"
 #include "views/home/pdf/view/pdf_images.h"
 #include "views/home/pdf/page/pdf_scroll_controller.h"
+#include "views/home/pdf/right_bar/pdf_right_bar.h"
 
 #include "scripted_pdf_document.h"
 #include "support/wait_until.h"
@@ -85,6 +86,9 @@ TEST_F(PdfScreenTest, DropZoneWithoutPagesThenPageAndThumbnails)
     EXPECT_EQ(page.images(), nullptr);
     EXPECT_EQ(page.emptyZone()->height(), qRound(760 / 1.7));
     EXPECT_TRUE(page.navBar()->resetButton() == nullptr || page.navBar()->resetButton()->isHidden());
+    ASSERT_NE(page.rightBar(), nullptr);
+    EXPECT_EQ(page.rightBar()->width(), 280);
+    EXPECT_FALSE(page.rightBar()->showsSettings());
 
     // A PDF handed over from the cloud documents arrives as a home-tab change carrying its bytes.
     auto bean = std::make_shared<TemplateBean>();
@@ -101,6 +105,7 @@ TEST_F(PdfScreenTest, DropZoneWithoutPagesThenPageAndThumbnails)
     EXPECT_EQ(page.util()->contentKey.data(), page.header()->contentImage());
     ASSERT_NE(page.navBar()->resetButton(), nullptr);
     EXPECT_FALSE(page.navBar()->resetButton()->isHidden());
+    EXPECT_TRUE(page.rightBar()->showsSettings());
     EXPECT_EQ(page.images()->caption()->text(),
               LocaleTextUtil::text(QStringLiteral("generic_current")) + QStringLiteral(" 1/3 ")
                   + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));

@@ -12,6 +12,7 @@
 #include "views/home/pdf/view/pdf_content_top_menu.h"
 #include "views/home/pdf/view/pdf_empty.h"
 #include "views/home/pdf/view/pdf_images.h"
+#include "views/home/pdf/right_bar/pdf_right_bar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -55,11 +56,7 @@ PdfPage::PdfPage(const std::optional<TemplateBean> &templateBean, QWidget *paren
     workColumn_->setSpacing(kStripGap);
     workColumn_->addStretch(1);
     row->addWidget(work_, 1);
-    rightSlot_ = new QWidget(this);
-    rightSlot_->setFixedWidth(kRightBarWidth);
-    auto *slotColumn = new QVBoxLayout(rightSlot_);
-    slotColumn->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(rightSlot_);
+    rowLayout_ = row;
 
     util_->rebuild = [this] { rebuild(); };
     subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
@@ -220,7 +217,13 @@ void PdfPage::showPages()
 
 void PdfPage::rebuildRightBar()
 {
-    // The settings panel takes this slot once it is built.
+    if (!rightBar_) {
+        rightBar_ = new PdfRightBar(*util_, this);
+        rightBar_->setFixedWidth(kRightBarWidth);
+        rowLayout_->addWidget(rightBar_);
+    } else {
+        rightBar_->apply(*util_);
+    }
 }
 
 void PdfPage::showEvent(QShowEvent *event)

@@ -18,6 +18,7 @@ class PdfContentTopMenu;
 class PdfEmpty;
 class PdfImages;
 class PdfPageUtil;
+class PdfRightBar;
 class QVBoxLayout;
 class TemplateNavBar;
 
@@ -50,7 +51,8 @@ public:
     PdfContentBottomMenu *bottomMenu() const;
     PdfImages *images() const;
     QWidget *workArea() const { return work_; }
-    QWidget *rightBarSlot() const { return rightSlot_; }
+    // Made at the first build the pane gets once shown.
+    PdfRightBar *rightBar() const { return rightBar_; }
 
     // Builds the pane from the controller again; a hidden pane waits until it is shown.
     void rebuild();
@@ -78,5 +80,6 @@ private:
     QPointer<PdfContentHeader> header_;
     QPointer<PdfContentBottomMenu> bottomMenu_;
     QPointer<PdfImages> images_;
-    QWidget *rightSlot_;
+    class QHBoxLayout *rowLayout_;
+    PdfRightBar *rightBar_ = nullptr;
 };

@@ -15,7 +15,6 @@ PdfContentTopMenu::PdfContentTopMenu(const PdfContentTopMenuArgs &args, PdfScrol
     scroll_ = new PdfHorizontalScroll(scroll, this);
     outer->addWidget(scroll_);
     auto *row = new QWidget;
-    row->setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, (kHeight - PdfContentButton::kHeight) / 2, 0, 0);
     layout->setSpacing(kSpacing);
@@ -36,5 +35,5 @@ PdfContentTopMenu::PdfContentTopMenu(const PdfContentTopMenuArgs &args, PdfScrol
         layout->addWidget(button);
     }
     row->adjustSize();
-    scroll_->setWidget(row);
+    scroll_->setRow(row);
 }

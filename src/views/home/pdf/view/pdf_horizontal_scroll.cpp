@@ -15,7 +15,7 @@ PdfHorizontalScroll::PdfHorizontalScroll(PdfScrollController *controller, QWidge
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
     connect(animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { horizontalScrollBar()->setValue(value.toInt()); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -33,6 +33,12 @@ PdfHorizontalScroll::PdfHorizontalScroll(PdfScrollController *controller, QWidge
                     animation_->setEasingCurve(curve);
                     animateTo(offset, durationMs);
                 });
+}
+
+void PdfHorizontalScroll::setRow(QWidget *row)
+{
+    setWidget(row);
+    row->setAutoFillBackground(false);
 }
 
 int PdfHorizontalScroll::offset() const

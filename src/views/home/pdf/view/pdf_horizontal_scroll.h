@@ -13,6 +13,8 @@ class PdfHorizontalScroll : public QScrollArea {
 public:
     explicit PdfHorizontalScroll(PdfScrollController *controller, QWidget *parent = nullptr);
 
+    // Puts in the row; the pane's background shows around and between its pieces.
+    void setRow(QWidget *row);
     int offset() const;
     int maxOffset() const;
     // Moves by `delta` pixels, clamped to the row, easing over `durationMs` (at once for 0).

@@ -105,7 +105,6 @@ void PdfImages::apply(PdfImagesArgs args)
                        + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));
 
     auto *row = new QWidget;
-    row->setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kGap);
@@ -130,7 +129,7 @@ void PdfImages::apply(PdfImagesArgs args)
     // The old row may hold the cell whose tap got us here.
     if (QWidget *old = strip_->takeWidget())
         old->deleteLater();
-    strip_->setWidget(row);
+    strip_->setRow(row);
     placeArrows();
 }
 

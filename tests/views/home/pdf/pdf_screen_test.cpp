@@ -2,6 +2,8 @@
 // strip's arrows, the zoom bar and the water mark's resize handle.
 #include "views/home/pdf/view/pdf_page.h"
 
+#include "views/home/index/home_panes.h"
+
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
@@ -121,6 +123,36 @@ TEST_F(PdfScreenTest, DropZoneWithoutPagesThenPageAndThumbnails)
     EXPECT_EQ(page.pagePanel(), nullptr);
 }
 
+TEST_F(PdfScreenTest, HomePaneKeepsItsDocumentAndZoomAcrossVisits)
+{
+    PdfPage::install();
+    HomePaneArgs args;
+    args.fun = AppFun::pdf;
+    std::unique_ptr<QWidget> built(HomePanes::build(args, nullptr));
+    auto *page = qobject_cast<PdfPage *>(built.get());
+    ASSERT_NE(page, nullptr);
+    page->resize(1100, 760);
+    page->show();
+    page->util()->loadData(fixturePdf(QStringLiteral("pages_3.pdf")));
+    ASSERT_TRUE(waitUntil([&] { return page->util()->loadFinish() && page->images(); }));
+    page->util()->onImagesTap(1);
+    page->util()->onImageBig();
+    ASSERT_TRUE(waitUntil([&] { return page->util()->pageIndex == 2; }));
+    page->hide();
+    // Coming back to the pane, even with a hand-over it heard before, brings the same page as it was left.
+    args.templateBean = TemplateBean();
+    args.templateBean->fun = AppFun::pdf;
+    EXPECT_EQ(HomePanes::build(args, page), page);
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->util()->pageIndex, 2);
+    EXPECT_EQ(page->util()->images.size(), 3);
+    EXPECT_EQ(page->bottomMenu()->scaleBar()->percentLabel()->text(), QStringLiteral("110%"));
+    EXPECT_EQ(page->images()->caption()->text(),
+              LocaleTextUtil::text(QStringLiteral("generic_current")) + QStringLiteral(" 2/3 ")
+                  + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));
+}
+
 TEST_F(PdfScreenTest, DeleteButtonOnlyWithMoreThanOnePageAndZoomBarReadsPercent)
 {
     {
@@ -175,6 +207,23 @@ TEST_F(PdfScreenTest, ThumbnailArrowsShowWhenTheRowReachesTheStripWidth)
     EXPECT_EQ(scroll.offset(), PdfImages::kCell + PdfImages::kGap);
     QTest::mouseClick(images.previousArrow(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return images.strip()->offset() == 0; }));
+}
+
+TEST_F(PdfScreenTest, OriginEffectShowsPagesGreyOtherEffectsAsStored)
+{
+    const QByteArray red = pngOf({8, 4}, QColor(200, 40, 40));
+    for (qint64 effect : {0, 1, 2}) {
+        const QColor shown = PdfImages::showImage(red, effect).pixelColor(3, 2);
+        if (effect == PdfImages::kOriginEffect) {
+            EXPECT_EQ(shown.red(), shown.green()) << effect;
+            EXPECT_EQ(shown.green(), shown.blue()) << effect;
+            // Grey of the page's own luminosity, not black or white.
+            EXPECT_GT(shown.red(), 40) << effect;
+            EXPECT_LT(shown.red(), 200) << effect;
+        } else {
+            EXPECT_EQ(shown, QColor(200, 40, 40)) << effect;
+        }
+    }
 }
 
 TEST_F(PdfScreenTest, DroppedFilesOnlyPdfByExactExtensionAndTheDragTint)

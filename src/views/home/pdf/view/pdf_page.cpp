@@ -70,7 +70,9 @@ PdfPage::~PdfPage()
 {
     subscription_.cancel();
     util_->rebuild = nullptr;
-    // The controller goes first, while the views that point at it can still see it go.
+    // The views go before the controller whose text fields and scroll positions they are bound to.
+    delete rightBar_;
+    delete work_;
     delete util_;
 }
 

@@ -1,9 +1,15 @@
 // A PDF job sent from the PDF page through the real PDF preview: its labels reach the scripted Bluetooth
-// printer, and a water mark lands in the label bitmap where it lay over the page on screen.
+// printer, and a water mark lands in the label bitmap where it lay over the page on screen, on stand-in
+// views and on the pane itself.
 #include "views/home/pdf/page/pdf_page_util.h"
 
+#include "app/utils/app_events.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
+#include "views/home/pdf/view/pdf_content_header.h"
+#include "views/home/pdf/view/pdf_content_image.h"
+#include "views/home/pdf/view/pdf_page.h"
+#include "views/home/pdf/view/pdf_water_frame.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 
 #include "../../preview/preview_test_support.h"
@@ -39,12 +45,39 @@ protected:
         DialogFixture::TearDown();
     }
 
-    PreviewPdfPage *sendToPreview()
+    PreviewPdfPage *sendToPreview() { return sendToPreview(util); }
+    PreviewPdfPage *sendToPreview(PdfPageUtil &sender)
     {
-        auto sent = util.onSend();
+        auto sent = sender.onSend();
         EXPECT_TRUE(waitUntil([&] { return sent.isFinished() && checkPreviewPdfDialog(); }, 30000));
         settle();
         return top<PreviewPdfPage>();
+    }
+    // The first label's bitmap as the preview made it.
+    static QImage firstLabel(PreviewPdfPage *preview)
+    {
+        if (!preview || !waitUntil([&] { return preview->util().labels.first().printData.has_value(); }))
+            return {};
+        return QImage::fromData(*preview->util().labels.first().printData);
+    }
+    // One white page of 800 x 600 pixels on a 40 x 30 mm label, taken as it is.
+    static void whitePage(PdfPageUtil &pane)
+    {
+        QImage page(800, 600, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        pane.images = {PdfPageUtil::newPage(PdfImageUtil::covertImage(page))};
+        pane.pageCount = 1;
+        pane.setLoadFinish(true);
+        pane.setting.paperWidth = 40;
+        pane.setting.paperHeight = 30;
+        pane.setting.paper_ai = false;
+        pane.setting.printIndex = 2;
+    }
+    static QByteArray redSquare()
+    {
+        QImage red(20, 20, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        return PdfImageUtil::covertImage(red);
     }
 };
 
@@ -95,17 +128,8 @@ TEST_F(PdfPagePrintTest, AWaterMarkLandsInTheLabelBitmapWhereItLayOnScreen)
 {
     // An 800 x 600 white page in a 400 x 300 frame: two page pixels per screen pixel; the 40 x 30 mm label
     // is 480 x 360 pixels, 0.6 page pixels each.
-    QImage page(800, 600, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    util.images = {PdfPageUtil::newPage(PdfImageUtil::covertImage(page))};
-    util.pageCount = 1;
-    util.setLoadFinish(true);
-    util.setting.paperWidth = 40;
-    util.setting.paperHeight = 30;
-    util.setting.printIndex = 2;
-    QImage red(20, 20, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    util.setting.waterData = PdfImageUtil::covertImage(red);
+    whitePage(util);
+    util.setting.waterData = redSquare();
     util.setting.editWaterData = util.setting.waterData;
 
     content->setGeometry(100, 50, 400, 300);
@@ -116,10 +140,7 @@ TEST_F(PdfPagePrintTest, AWaterMarkLandsInTheLabelBitmapWhereItLayOnScreen)
     util.waterKey = frame;
     util.waterImageKey = mark;
 
-    PreviewPdfPage *preview = sendToPreview();
-    ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return preview->util().labels.first().printData.has_value(); }));
-    const QImage label = QImage::fromData(*preview->util().labels.first().printData);
+    const QImage label = firstLabel(sendToPreview());
     ASSERT_EQ(label.size(), QSize(480, 360));
     // The mark sat 100 screen pixels right of and below the frame's corner, 50 wide: label pixels 120 to 180.
     const auto colour = [&](int x, int y) { return QColor(label.pixel(x, y)); };
@@ -127,4 +148,46 @@ TEST_F(PdfPagePrintTest, AWaterMarkLandsInTheLabelBitmapWhereItLayOnScreen)
         EXPECT_EQ(colour(inside.x(), inside.y()), QColor(Qt::red)) << inside.x();
     for (const QPoint outside : {QPoint(117, 150), QPoint(150, 117), QPoint(183, 150), QPoint(150, 183)})
         EXPECT_EQ(colour(outside.x(), outside.y()), QColor(Qt::white)) << outside.x() << "," << outside.y();
+}
+
+TEST_F(PdfPagePrintTest, AWaterMarkDraggedOnThePaneLandsThereInTheLabelBitmap)
+{
+    PdfPage pane;
+    pane.resize(1100, 760);
+    pane.show();
+    settle();
+    PdfPageUtil &controller = *pane.util();
+    whitePage(controller);
+    controller.setting.water_index = 1;
+    auto making = controller.updateWaterData(&pane, redSquare(), 255);
+    ASSERT_TRUE(waitUntil([&] { return making.isFinished(); }));
+    ASSERT_TRUE(making.result());
+    eventBus().fire(HomePdfDetailWaterFrameChangeEvent{});
+    settle();
+    controller.updateUI();
+    settle();
+
+    PdfWaterFrame *frame = pane.header()->contentImage()->waterFrame();
+    ASSERT_TRUE(frame->isVisible());
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(14, 14));
+    QTest::mouseMove(frame, QPoint(14 - 63, 14 + 27));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(14 - 63, 14 + 27));
+
+    const QImage label = firstLabel(sendToPreview(controller));
+    ASSERT_EQ(label.size(), QSize(480, 360));
+    // Where the picture lies over the label box after sending, in label pixels.
+    QWidget *box = controller.contentKey;
+    QWidget *picture = frame->imageView();
+    ASSERT_TRUE(box && picture);
+    const QRectF onBox(QPointF(picture->mapTo(box, QPoint())), QSizeF(picture->size()));
+    const double sx = 480.0 / box->width();
+    const double sy = 360.0 / box->height();
+    const QRectF onLabel(onBox.x() * sx, onBox.y() * sy, onBox.width() * sx, onBox.height() * sy);
+    ASSERT_GT(onLabel.width(), 10);
+    const auto colour = [&](QPointF at) { return QColor(label.pixel(at.toPoint())); };
+    EXPECT_EQ(colour(onLabel.center()), QColor(Qt::red));
+    EXPECT_EQ(colour(onLabel.topLeft() + QPointF(3, 3)), QColor(Qt::red));
+    EXPECT_EQ(colour(onLabel.bottomRight() - QPointF(3, 3)), QColor(Qt::red));
+    EXPECT_EQ(colour(onLabel.topLeft() - QPointF(3, 3)), QColor(Qt::white));
+    EXPECT_EQ(colour(onLabel.bottomRight() + QPointF(3, 3)), QColor(Qt::white));
 }

@@ -187,6 +187,28 @@ TEST_F(PdfPageEditTest, CropOfAllPagesWithOneLineCutsEachPageInTwoUnderTheProgre
     EXPECT_FALSE(util.images.first()->needDeal) << "the first page is processed at once";
 }
 
+TEST_F(PdfPageEditTest, CropOfAllPagesWaitsForTheLastPagesUnderTheProgressDialog)
+{
+    auto script = scriptDocuments(util);
+    script->holdFrom = 6;
+    util.loadData(fixturePdf(QStringLiteral("pages_12.pdf")));
+    ASSERT_TRUE(waitUntil([&] { return script->heldCount() == 1; }));
+    ImageEditInfo info;
+    info.applyToAll = true;
+    info.verticalLines = 1;
+    imageEditAnswer = QVariant::fromValue(info);
+    run(util.onPaperCropSplit());
+    settle();
+    ASSERT_TRUE(checkDealImagesDialog());
+    EXPECT_EQ(top<DealImagesDialog>()->progress()->counterText(), QStringLiteral("5/12"));
+    EXPECT_EQ(util.images.size(), 5) << "nothing cut while pages are missing";
+
+    script->release();
+    ASSERT_TRUE(waitUntil([&] { return util.images.size() == 24 && !checkDealImagesDialog(); }, 30000));
+    EXPECT_EQ(util.pageCount, 24);
+    EXPECT_EQ(util.pageIndex, 1);
+}
+
 TEST_F(PdfPageEditTest, SplittingTheCurrentPageInsertsItsPiecesInItsPlace)
 {
     open(QStringLiteral("pages_6.pdf"));

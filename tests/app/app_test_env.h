@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +17,19 @@ inline QString dataRoot()
     if (!CacheHelper::isInitialized())
         CacheHelper::initUnder(root.path());
     return root.path();
+}
+
+// The application's stores, database and secrets opened once for each `Fixture` in a temporary root of its
+// own, the secrets kept in memory.
+template <class Fixture>
+void openStores()
+{
+    static QTemporaryDir root;
+    static const bool opened = [] {
+        CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
+        return true;
+    }();
+    (void)opened;
 }
 
 } // namespace app_test

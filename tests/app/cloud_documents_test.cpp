@@ -59,14 +59,12 @@ protected:
                                     }
                                     return QtFuture::makeReadyFuture(typed);
                                 }});
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        server.signInByToken(QStringLiteral("ann"));
     }
     void TearDown() override
     {
         AppOverlay::setToastSink({});
         AppOverlay::setDialogs({});
-        netClient().storeToken(QString());
         FileUtil::lastDocCount.reset();
         NetClientTest::TearDown();
     }

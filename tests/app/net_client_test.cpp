@@ -165,8 +165,7 @@ TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
     LocaleUtil::updateLocal();
     const QString device = AppUtil::phoneInfo("pc", "Debian", "Window ");
     CacheUtil::setNetDevice(device);
-    QTemporaryDir otherDir;
-    ApiServer other(otherDir.path());
+    TestApiServer other;
     ASSERT_TRUE(other.start());
 
     await(netClient().get<Json>("/api/v1/locale/list"));
@@ -233,8 +232,7 @@ protected:
     }
     QStringList both() const { return {server.origin(), regional.origin()}; }
 
-    QTemporaryDir regionalDir;
-    ApiServer regional{regionalDir.path()};
+    TestApiServer regional;
 };
 
 TEST_F(ApiHostsRace, EqualTimesGiveTheGlobalHost)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
@@ -13,7 +12,7 @@
 #include "app/utils/user_util.h"
 #include "app_test_env.h"
 
-#include "api_server/api_server.h"
+#include "support/api_server_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QPromise>
@@ -60,12 +59,8 @@ protected:
                                 CacheUtil::KEY_TOKEN_ORIGIN, CacheUtil::KEY_LANGUAGE})
             CacheHelper::remove(QLatin1String(key));
         LocaleUtil::updateLocal();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { toasts << text; });
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         netClient().setClock([this] { return now; });
-        netClient().clearErrorPause();
         UserUtil::setLoginHook([this] {
             ++loginDialogs;
             QPromise<QVariant> promise;
@@ -76,8 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv(NetHost::developmentVariable);
-        netClient().setMessageSink({});
+        server.releaseApp();
         UserUtil::setLoginHook({});
         UserUtil::resetUser();
     }
@@ -89,8 +83,9 @@ protected:
         });
     }
 
+    // For the test's own files.
     QTemporaryDir dir;
-    ApiServer server{dir.path()};
+    TestApiServer server;
     QStringList toasts;
     qint64 now = 1'000'000;
     int loginDialogs = 0;

@@ -150,8 +150,7 @@ TEST_F(TemplateCopies, ALocalCopyIsWrittenAndRegisteredUnderItsFileName)
 
 TEST_F(TemplateCopies, ACloudCopyTellsSuccessFailureAndTheUsedUpQuotaOnce)
 {
-    server.addUser(QStringLiteral("ann"));
-    netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+    server.signInByToken(QStringLiteral("ann"));
     const QString copyPath = QStringLiteral("/api/v1/template/copy");
     TemplateBean bean = cloudTemplate();
     server.setDocument(QStringLiteral("gallery_templates"),

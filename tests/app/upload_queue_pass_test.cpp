@@ -27,8 +27,7 @@ protected:
         CacheDBUtil::init();
         ASSERT_TRUE(CacheDBUtil::appDatabase().open());
         SqliteFile(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db")).exec("DELETE FROM \"template\"");
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        server.signInByToken(QStringLiteral("ann"));
         TemplateUtil::templates.clear();
         auto owned = std::make_unique<ConnectivityMonitor>();
         monitor = owned.get();
@@ -44,7 +43,6 @@ protected:
         TemplateUtil::templates.clear();
         TemplateUtil::setMonitor(nullptr);
         AppOverlay::setToastSink({});
-        netClient().storeToken(QString());
         NetClientTest::TearDown();
     }
 

@@ -119,8 +119,7 @@ TEST_F(UserSession, PasswordResetThenPasswordSignInCarryTheirOwnMembers)
 
 TEST_F(UserSession, TheTokenGoesOnlyToTheOriginThatIssuedIt)
 {
-    QTemporaryDir otherDir;
-    ApiServer other(otherDir.path());
+    TestApiServer other;
     ASSERT_TRUE(other.start());
     ASSERT_TRUE(await(UserUtil::login("123456", true, false, {}, "+49", "carol")));
     const QString token = CacheUtil::getToken();

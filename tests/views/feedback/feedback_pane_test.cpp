@@ -5,14 +5,12 @@
 
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
-#include "app/bean/login_bean.h"
 #include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
+#include "app/app_test_env.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
@@ -40,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include "design/bn_dialog_helper.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 
 #include <QBuffer>
@@ -56,18 +55,9 @@ protected:
 
     void SetUp() override
     {
-        static QTemporaryDir root;
-        static const bool opened = [] {
-            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
-            return true;
-        }();
-        (void)opened;
+        app_test::openStores<FeedbackFixture>();
         DialogFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { netMessages << text; });
-        netClient().clearErrorPause();
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         installDialogRegistryHooks();
         refreshes = eventBus().on<FeedbackRefreshEvent>([this](const FeedbackRefreshEvent &) { ++refreshCount; });
@@ -83,19 +73,14 @@ protected:
         UserUtil::unreadNum = 0;
         AppUtil::cur_device = savedDevice;
         AppOverlay::setToastSink({});
-        netClient().setMessageSink({});
         UserUtil::signOut();
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         DialogFixture::TearDown();
     }
 
-    void signIn(const QString &userId, Json record = Json::object())
+    void signIn(const QString &userId, const Json &record = Json::object())
     {
-        record["id"] = userId.toStdString();
-        record["profile"] = {{"nickname", userId.toStdString()}};
-        server.addUser(userId, record);
-        const Json answer = {{"token", server.issueToken(userId).toStdString()}, {"user", record}};
-        DialogFixture::waitFor(UserUtil::dealLoginData(LoginBean::fromJson(answer)));
+        DialogFixture::waitFor(server.signIn(userId, record));
     }
     template <class T>
     static T resultOf(const QFuture<T> &future)
@@ -159,8 +144,7 @@ protected:
                                                      : alert->actionBar()->negativeButton());
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QStringList netMessages;
     EventSubscription refreshes;
     int refreshCount = 0;

@@ -6,15 +6,13 @@
 #include "../preview/preview_test_support.h"
 
 #include "api_server/api_server.h"
-#include "app/bean/login_bean.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
+#include "app/app_test_env.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
+#include "support/api_server_fixture.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/fill/fill_logic.h"
 #include "views/template/scene/setting/scan_setting_util.h"
@@ -44,22 +42,13 @@ class FillFixture : public preview_test::PreviewFixture {
 protected:
     void SetUp() override
     {
-        static QTemporaryDir root;
-        static const bool opened = [] {
-            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
-            return true;
-        }();
-        (void)opened;
+        app_test::openStores<FillFixture>();
         PreviewFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
         // Every toast of the model code, the network's messages among them, arrives here.
-        netClient().setMessageSink([this](const QString &text) {
+        ASSERT_TRUE(server.serveApp([this](const QString &text) {
             netMessages << text;
             toasts << text;
-        });
-        netClient().clearErrorPause();
+        }));
         dialogPages().templateScene = [](bool, bool, const QString &, AppFun) { return blankPage(); };
         dialogPages().scanSetting = [](const QVariant &) { return blankPage(); };
         for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun}) {
@@ -77,19 +66,12 @@ protected:
             ServiceLocator::instance().remove<FillLogic>(appFunName(fun));
         dialogPages().templateScene = {};
         dialogPages().scanSetting = {};
-        netClient().setMessageSink({});
         UserUtil::signOut();
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         PreviewFixture::TearDown();
     }
 
-    void signIn()
-    {
-        const Json record = {{"id", "u1"}, {"profile", {{"nickname", "u1"}}}};
-        server.addUser(QStringLiteral("u1"), record);
-        const Json answer = {{"token", server.issueToken(QStringLiteral("u1")).toStdString()}, {"user", record}};
-        waitFor(UserUtil::dealLoginData(LoginBean::fromJson(answer)));
-    }
+    void signIn() { waitFor(server.signIn(QStringLiteral("u1"))); }
 
     static TemplateBean fillLabel(const QString &id = QStringLiteral("t1"))
     {
@@ -135,8 +117,7 @@ protected:
     // Presses Print and waits until the print reached the road (or ended without one).
     static void print(FillLogic &logic) { waitFor(logic.onSend()); }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QStringList netMessages;
 };
 

@@ -4,8 +4,7 @@
 
 #include "views/dialog/dialog_fixture.h"
 
-#include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
+#include "app/app_test_env.h"
 #include "app/utils/service_locator.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
@@ -55,12 +54,7 @@ class MainFixture : public DialogFixture {
 protected:
     void SetUp() override
     {
-        static QTemporaryDir root;
-        static const bool opened = [] {
-            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
-            return true;
-        }();
-        (void)opened;
+        app_test::openStores<MainFixture>();
         DialogFixture::SetUp();
         TemplateTabPage::setBuilder([this](const TemplateBean &bean, const QVariant &) {
             return new FakeTemplatePage(bean, &log);

@@ -6,14 +6,13 @@
 
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
-#include "app/bean/login_bean.h"
 #include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "design/bn_alert_message_widget.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "views/mine/mine_pages.h"
 
@@ -28,11 +27,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { netMessages << text; });
-        netClient().clearErrorPause();
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         installDialogRegistryHooks();
         MinePages::install();
@@ -51,25 +46,16 @@ protected:
         userChanges.cancel();
         dialogPages().login = {};
         AppOverlay::setToastSink({});
-        netClient().setMessageSink({});
         UserUtil::signOut();
         CacheUtil::setGuestId();
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         MainFixture::TearDown();
     }
 
     static QString key(const char *name) { return en(name); }
 
     // Signs the user in as the server knows it.
-    void signIn(const QString &userId, Json record = Json::object())
-    {
-        if (!record.contains("profile"))
-            record["profile"] = {{"nickname", userId.toStdString()}};
-        record["id"] = userId.toStdString();
-        server.addUser(userId, record);
-        const Json answer = {{"token", server.issueToken(userId).toStdString()}, {"user", record}};
-        waitFor(UserUtil::dealLoginData(LoginBean::fromJson(answer)));
-    }
+    void signIn(const QString &userId, const Json &record = Json::object()) { waitFor(server.signIn(userId, record)); }
     // The text of the alert on top, or empty.
     QString alertMessage()
     {
@@ -98,8 +84,7 @@ protected:
         return recorded.isEmpty() ? Json() : Json::parse(recorded.constLast().body.toStdString());
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QStringList netMessages;
     QStringList events;
     EventSubscription userChanges;

@@ -4,12 +4,11 @@
 
 #include "api_server/api_server.h"
 #include "app/bean/shape_bean.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
+#include "support/api_server_fixture.h"
 #include "support/served_object.h"
 #include "support/wait_until.h"
 #include "views/template/new_template/button_delegate.h"
@@ -69,9 +68,7 @@ protected:
     void SetUp() override
     {
         NewTemplateFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
+        ASSERT_TRUE(server.serveApp());
         QDir(CacheHelper::fontsPath()).removeRecursively();
         QDir().mkpath(CacheHelper::fontsPath());
         // Catalogues count as loaded, so the delegate copies what the test sets.
@@ -90,7 +87,7 @@ protected:
         AppUtil::loaded = saved.flags;
         CacheUtil::setLanguage(QStringLiteral("en_US"));
         LocaleUtil::updateLocal();
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         NewTemplateFixture::TearDown();
     }
 
@@ -110,8 +107,7 @@ protected:
         QList<FontBean> downloaded;
         CatalogueFlags flags;
     } saved;
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
 };
 
 TEST_F(FontShapeHooks, CurrentLanguageFirstThenCatalogueOrderThenSystemFonts)

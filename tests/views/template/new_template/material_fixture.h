@@ -5,14 +5,13 @@
 #include "new_template_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/bean/login_bean.h"
 #include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
+#include "support/api_server_fixture.h"
 #include "support/served_object.h"
 #include "support/wait_until.h"
 #include "views/dialog/dialog_pages.h"
@@ -41,9 +40,7 @@ protected:
         AppUtil::template_symbols.clear();
         CacheUtil::removeUsedMaterialIcon();
         CacheUtil::removeUsedTemplateSymbols();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
+        ASSERT_TRUE(server.serveApp());
         PickUtil::setChooser([this](const PickUtil::PickRequest &) -> std::optional<QString> {
             if (!picked)
                 return std::nullopt;
@@ -73,7 +70,7 @@ protected:
         PickUtil::setChooser({});
         pages.clear();
         waitFor(UserUtil::signOut());
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         netClient().configNet();
         AppUtil::template_icons = saved.icons;
         AppUtil::template_symbols = saved.symbols;
@@ -83,13 +80,7 @@ protected:
         NewTemplateFixture::TearDown();
     }
 
-    void signIn(const QString &userId = QStringLiteral("u1"))
-    {
-        const Json record = {{"id", userId.toStdString()}, {"profile", {{"nickname", userId.toStdString()}}}};
-        server.addUser(userId, record);
-        const Json answer = {{"token", server.issueToken(userId).toStdString()}, {"user", record}};
-        waitFor(UserUtil::dealLoginData(LoginBean::fromJson(answer)));
-    }
+    void signIn(const QString &userId = QStringLiteral("u1")) { waitFor(server.signIn(userId)); }
 
     // Materials the server already holds for the user, newest first as it lists them.
     QList<IconBean> storeMaterials(const QStringList &ids, const QString &userId = QStringLiteral("u1"))
@@ -176,8 +167,7 @@ protected:
         QList<IconBean> symbols;
         CatalogueFlags flags;
     } saved;
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QTemporaryDir pickDir;
     // What the file picker picks; none cancels it.
     std::optional<QByteArray> picked;

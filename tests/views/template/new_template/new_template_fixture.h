@@ -5,8 +5,7 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
+#include "app/app_test_env.h"
 #include "app/utils/service_locator.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/template/new_template/new_template_logic.h"
@@ -19,12 +18,7 @@ class NewTemplateFixture : public DialogFixture {
 protected:
     void SetUp() override
     {
-        static QTemporaryDir root;
-        static const bool opened = [] {
-            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
-            return true;
-        }();
-        (void)opened;
+        app_test::openStores<NewTemplateFixture>();
         DialogFixture::SetUp();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         AppOverlay::setDialogs({[this](const QString &, const QString &message, const QString &, const QString &) {

@@ -4,6 +4,7 @@
 
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
+#include "support/api_server_fixture.h"
 
 #include <QDeadlineTimer>
 
@@ -40,8 +41,7 @@ protected:
         return page;
     }
 
-    QTemporaryDir dir;
-    ApiServer server{dir.path()};
+    TestApiServer server;
     QStringList netMessages;
 };
 

@@ -5,8 +5,6 @@
 
 #include "api_server/api_server.h"
 #include "app/bean/template_file.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/sqlite_reader.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/db/cache_db_util.h"
@@ -15,6 +13,7 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
+#include "support/api_server_fixture.h"
 #include "vevuzevido/doc_test_node.h"
 #include "views/dialog/dialog_registry.h"
 
@@ -64,11 +63,7 @@ protected:
     {
         NewTemplateFixture::SetUp();
         answer = BNDialogButtonType::positive;
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { toasts << text; });
-        netClient().clearErrorPause();
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         ASSERT_TRUE(CacheDBUtil::appDatabase().open());
         SqliteFile(database()).exec("DELETE FROM \"template\"");
         CacheHelper::deleteDataDirectory(CacheUtil::dbTemplateFileDir());
@@ -77,9 +72,7 @@ protected:
     void TearDown() override
     {
         PickUtil::setSaveChooser({});
-        netClient().storeToken(QString());
-        netClient().setMessageSink({});
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         NewTemplateFixture::TearDown();
     }
 
@@ -120,8 +113,7 @@ protected:
 
     static QString text(const char *key) { return LocaleTextUtil::text(QString::fromLatin1(key)); }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QStringList uploads;
     EventSubscription added;
 };
@@ -316,8 +308,7 @@ protected:
     void SetUp() override
     {
         NewTemplateSave::SetUp();
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        server.signInByToken(QStringLiteral("ann"));
     }
 
     // The cloud save as with `name` typed into the title dialog.

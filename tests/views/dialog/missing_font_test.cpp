@@ -7,6 +7,7 @@
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_title_bar.h"
+#include "support/api_server_fixture.h"
 #include "support/served_object.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/missing_font_dialog.h"
@@ -59,8 +60,7 @@ protected:
     }
     bool fontFile(const QString &name) const { return QFile::exists(CacheHelper::fontsPath() + "/" + name); }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QPointer<MissingFontDialog> dialog;
     QStringList counters;
 };

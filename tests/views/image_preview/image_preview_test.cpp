@@ -1,5 +1,6 @@
 // The image viewer: entries of every kind in one list, paging by the buttons, the zoom bounds.
-#include "api_server/api_server.h"
+#include "support/api_server_fixture.h"
+#include "support/served_object.h"
 #include "support/wait_until.h"
 #include "views/image/preview/image_preview_page.h"
 
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,19 +43,13 @@ ImagePreviewPage *openPage(const ImagePreviewBean &bean)
 
 TEST(ImagePreviewTest, showsAddressFileAndBytesInOneList)
 {
-    QTemporaryDir serverDir;
-    ApiServer server(serverDir.path());
+    TestApiServer server;
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(QDir().mkpath(serverDir.filePath("objects/feedback")));
-    QFile served(serverDir.filePath("objects/feedback/shot.png"));
-    ASSERT_TRUE(served.open(QIODevice::WriteOnly));
-    served.write(png(picture({40, 20}, Qt::red)));
-    served.close();
+    const QString address = serveObject(server, "feedback/shot.png", png(picture({40, 20}, Qt::red)));
     QTemporaryDir localDir;
     const QString file = localDir.filePath("local.png");
     ASSERT_TRUE(picture({30, 30}, Qt::green).save(file));
 
-    const QString address = server.origin() + "/oss/feedback/shot.png";
     ImagePreviewBean bean{0, {address, file, png(picture({10, 50}, Qt::blue))}};
     std::unique_ptr<ImagePreviewPage> page(openPage(bean));
     ImagePreviewPager *pager = page->pager();
@@ -75,8 +69,7 @@ TEST(ImagePreviewTest, showsAddressFileAndBytesInOneList)
 
 TEST(ImagePreviewTest, aMissingFileOrBrokenAddressShowsTheErrorPicture)
 {
-    QTemporaryDir serverDir;
-    ApiServer server(serverDir.path());
+    TestApiServer server;
     ASSERT_TRUE(server.start());
     ImagePreviewBean bean{0, {server.origin() + "/oss/none.png", QStringLiteral("/no/such/file.png")}};
     std::unique_ptr<ImagePreviewPage> page(openPage(bean));

@@ -5,8 +5,6 @@
 #include "views/login/login_views.h"
 
 #include "app/generated/app_translation.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
@@ -20,6 +18,7 @@
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
 #include "app/app_test_env.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "views/dialog/dialog_fixture.h"
 
@@ -73,11 +72,7 @@ protected:
         for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN,
                                 CacheUtil::KEY_PHONE_COUNTRY_CODE, CacheUtil::KEY_LOGIN_USER, CacheUtil::KEY_LOGIN_TYPE_NAME})
             CacheHelper::remove(QLatin1String(key));
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { netMessages << text; });
-        netClient().clearErrorPause();
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         LoginTimer::setFactory([this] { return std::make_unique<ManualTimer>(timers); });
         installDialogRegistryHooks();
@@ -94,8 +89,7 @@ protected:
         logins.cancel();
         LoginTimer::setFactory({});
         AppOverlay::setToastSink({});
-        netClient().setMessageSink({});
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         UserUtil::resetUser();
         DialogFixture::TearDown();
     }
@@ -152,8 +146,7 @@ protected:
     }
     static void waitFor(const QFuture<void> &future) { DialogFixture::waitFor(future); }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QList<ManualTimer *> timers;
     QPointer<LoginPage> page;
     QStringList netMessages;

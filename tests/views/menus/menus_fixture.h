@@ -4,12 +4,10 @@
 
 #include "views/main/main_fixture.h"
 
-#include "api_server/api_server.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/launch_util.h"
 #include "app/utils/locale_util.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "views/menus/app_menus.h"
 
@@ -21,10 +19,7 @@ protected:
         MainFixture::SetUp();
         for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN})
             CacheHelper::remove(QLatin1String(key));
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().clearErrorPause();
+        ASSERT_TRUE(server.serveApp());
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         LaunchUtil::setOpener({[](const QUrl &) { return true; }, [this](const QUrl &address) {
                                    opened << address.toString();
@@ -40,7 +35,7 @@ protected:
         settle();
         LaunchUtil::resetOpener();
         AppOverlay::setToastSink({});
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         setLanguage(QString());
         MainFixture::TearDown();
     }
@@ -65,7 +60,6 @@ protected:
         return button;
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QStringList opened;
 };

@@ -3,12 +3,11 @@
 #include "views/main/main_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_number_pagination.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "views/scene/gallery/scene_category_page.h"
 #include "views/scene/gallery/scene_list_widget.h"
@@ -43,11 +42,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([](const QString &) {});
-        netClient().clearErrorPause();
+        ASSERT_TRUE(server.serveApp([](const QString &) {}));
         // "home" lists directly under its tab; "food" has the chips "bakery" and "drinks".
         AppUtil::classification_structures = {classification(QStringLiteral("home")),
                                               classification(QStringLiteral("food"), {classification(QStringLiteral("bakery")),
@@ -62,8 +57,7 @@ protected:
         delete scene.data();
         AppUtil::classification_structures.clear();
         AppUtil::loaded.classifications = false;
-        qunsetenv(NetHost::developmentVariable);
-        netClient().setMessageSink({});
+        server.releaseApp();
         MainFixture::TearDown();
     }
 
@@ -138,8 +132,7 @@ protected:
         return false;
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QPointer<ScenePage> scene;
 };
 

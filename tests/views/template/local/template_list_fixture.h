@@ -8,13 +8,12 @@
 
 #include "api_server/api_server.h"
 #include "app/bean/template_file.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/template_util.h"
+#include "support/api_server_fixture.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -24,12 +23,8 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().clearErrorPause();
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        ASSERT_TRUE(server.serveApp());
+        server.signInByToken(QStringLiteral("ann"));
         AppOverlay::setToastSink([this](const QString &text) { shownToasts << text; });
         TemplateUtil::templates.clear();
         wipe();
@@ -39,8 +34,7 @@ protected:
         settle();
         TemplateUtil::templates.clear();
         AppOverlay::setToastSink({});
-        netClient().storeToken(QString());
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         MainFixture::TearDown();
     }
 
@@ -105,8 +99,7 @@ protected:
         return list;
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QStringList shownToasts;
     qint64 stamp = 1'700'000'000'000;
 };

@@ -4,12 +4,11 @@
 #include "views/main/main_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_util.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "views/scene/gallery/scene_page.h"
 #include "views/scene/gallery/scene_page_util.h"
@@ -95,13 +94,8 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { toasts << text; });
-        netClient().clearErrorPause();
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
+        server.signInByToken(QStringLiteral("ann"));
         AppUtil::classification_structures = {
             classification(QStringLiteral("food"), {},
                            {classification(QStringLiteral("bakery"), QStringLiteral("food")),
@@ -118,9 +112,7 @@ protected:
         dialogPages().templateUpload = {};
         AppUtil::classification_structures.clear();
         AppUtil::loaded.classifications = false;
-        netClient().storeToken(QString());
-        netClient().setMessageSink({});
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         MainFixture::TearDown();
     }
 
@@ -161,8 +153,7 @@ protected:
     }
     static QString text(const char *key) { return LocaleTextUtil::text(QString::fromLatin1(key)); }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QPointer<ScenePage> scene;
 };
 

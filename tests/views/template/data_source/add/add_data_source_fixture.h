@@ -5,17 +5,15 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
+#include "app/app_test_env.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/user_util.h"
 #include "kesql/fkesqlt_manager.h"
+#include "support/api_server_fixture.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_dialog.h"
@@ -30,21 +28,11 @@ protected:
 
     void SetUp() override
     {
-        static QTemporaryDir root;
-        static const bool opened = [] {
-            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
-            return true;
-        }();
-        (void)opened;
+        app_test::openStores<AddDataSourceFixture>();
         DialogFixture::SetUp();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        NetClient::instance().configNet();
-        NetClient::instance().setMessageSink([this](const QString &text) { toasts << text; });
-        NetClient::instance().clearErrorPause();
-        server.addUser(QStringLiteral("ann"));
-        NetClient::instance().storeToken(server.issueToken(QStringLiteral("ann")));
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
+        server.signInByToken(QStringLiteral("ann"));
         UserUtil::currentUser().id = QStringLiteral("ann");
         AddDataFileDialog::installPage();
         FkesqltManager::instance().setNotifier(
@@ -54,12 +42,10 @@ protected:
     void TearDown() override
     {
         dialogPages() = {};
-        NetClient::instance().storeToken(QString());
-        NetClient::instance().setMessageSink({});
+        server.releaseApp();
         UserUtil::currentUser().id.clear();
         AppOverlay::setToastSink({});
         FkesqltManager::instance().setNotifier({});
-        qunsetenv(NetHost::developmentVariable);
         DialogFixture::TearDown();
     }
 
@@ -82,8 +68,7 @@ protected:
             return future.result();
     }
 
-    QTemporaryDir serverDir;
-    ApiServer server{serverDir.path()};
+    TestApiServer server;
     QFuture<std::optional<DocBean>> answer;
     QList<FileDocType> refreshes;
     EventSubscription refreshed;

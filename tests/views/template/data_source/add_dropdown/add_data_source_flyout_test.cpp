@@ -3,15 +3,13 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
-#include "app/utils/cache/cache_util.h"
-#include "app/utils/cache/credential_store.h"
+#include "app/app_test_env.h"
 #include "design/bn_click.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "fluent_controls/flyout_controller.h"
+#include "support/api_server_fixture.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/scene/scene_empty_page.h"
@@ -30,20 +28,10 @@ protected:
 
     void SetUp() override
     {
-        static QTemporaryDir root;
-        static const bool opened = [] {
-            CacheUtil::init(root.path(), std::make_unique<MemoryCredentialStore>());
-            return true;
-        }();
-        (void)opened;
+        app_test::openStores<AddDataSourceFlyout>();
         DialogFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { netMessages << text; });
-        netClient().clearErrorPause();
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
+        server.signInByToken(QStringLiteral("ann"));
         server.setDocument(QStringLiteral("documents:ann"),
                            Json::array({{{"id", "1"}, {"name", "goods.csv"}, {"type", "CSV"}, {"extension", "csv"}},
                                         {{"id", "2"}, {"name", "shop"}, {"type", "POSTGRES"}},
@@ -57,9 +45,7 @@ protected:
         controller.close();
         settle();
         dialogPages() = {};
-        netClient().storeToken(QString());
-        netClient().setMessageSink({});
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         DialogFixture::TearDown();
     }
 
@@ -106,8 +92,7 @@ protected:
         waitLoaded();
     }
 
-    QTemporaryDir dir;
-    ApiServer server{dir.path()};
+    TestApiServer server;
     FlyoutController controller;
     CustomFlyoutTargetBuilder *anchor = nullptr;
     QStringList netMessages;

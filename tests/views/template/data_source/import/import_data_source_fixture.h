@@ -6,10 +6,9 @@
 
 #include "api_server/api_server.h"
 #include "api_server/api_test_client.h"
-#include "app/net/net_client.h"
-#include "app/net/net_host.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/user_util.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -27,21 +26,14 @@ protected:
     void SetUp() override
     {
         NewTemplateFixture::SetUp();
-        ASSERT_TRUE(server.start());
-        qputenv(NetHost::developmentVariable, server.origin().toUtf8());
-        netClient().configNet();
-        netClient().setMessageSink([this](const QString &text) { toasts << text; });
-        netClient().clearErrorPause();
-        server.addUser(QStringLiteral("ann"));
-        netClient().storeToken(server.issueToken(QStringLiteral("ann")));
+        ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
+        server.signInByToken(QStringLiteral("ann"));
         ImportDataSourceDialog::installPage();
     }
     void TearDown() override
     {
         close();
-        netClient().storeToken(QString());
-        netClient().setMessageSink({});
-        qunsetenv(NetHost::developmentVariable);
+        server.releaseApp();
         UserUtil::resetUser();
         NewTemplateFixture::TearDown();
     }
@@ -135,7 +127,6 @@ protected:
         return node ? node->varValue() : std::nullopt;
     }
 
-    QTemporaryDir dir;
-    ApiServer server{dir.path()};
+    TestApiServer server;
     QFuture<QVariant> result;
 };

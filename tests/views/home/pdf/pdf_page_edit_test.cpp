@@ -89,8 +89,12 @@ protected:
         util.delay = [](int) { return QtFuture::makeReadyFuture(); };
         util.isInch = false;
         // The editors answer at once with what the test put in.
-        dialogPages().imageEditPdf = [this](const QVariant &) { return answering(&dismissImageEditPdfDialog, imageEditAnswer); };
-        dialogPages().imageEditPdfAi = [this](const QVariant &) { return answering(&dismissImageEditPdfAiDialog, aiAnswer); };
+        dialogPages().imageEditPdf = [this](const QVariant &) {
+            return answering(&dismissImageEditPdfDialog, imageEditAnswer);
+        };
+        dialogPages().imageEditPdfAi = [this](const QVariant &) {
+            return answering(&dismissImageEditPdfAiDialog, aiAnswer);
+        };
         dialogPages().previewPdf = [this](const QVariant &record) {
             previews << record.value<HomePdfPreviewBean>();
             return sized(new QWidget);

@@ -48,6 +48,14 @@ QRectF windowRect(const QWidget *widget)
     return {QPointF(widget->mapTo(widget->window(), QPoint())), QSizeF(widget->size())};
 }
 
+// What the image editors are given: a rectangular crop of the image, any shape.
+QVariant editorInput(const QByteArray &image)
+{
+    ImageEditBean bean;
+    bean.data = image;
+    return QVariant::fromValue(bean);
+}
+
 bool loaded(const BNLoadingResult<bool> &result)
 {
     return result.hasValue() && *result.value();
@@ -164,17 +172,15 @@ QFuture<void> PdfPageUtil::onPaperCropSplit()
     const Page page = currentPage();
     if (!page)
         co_return;
-    ImageEditBean bean;
-    bean.data = page->editData;
-    const QFuture<QVariant> asking = showImageEditPdfDialog(QVariant::fromValue(bean));
+    const QFuture<QVariant> asking = showImageEditPdfDialog(editorInput(page->editData));
     co_await whenDone(asking);
     const QVariant answer = resultOf(asking);
     if (!self || !answer.canConvert<ImageEditInfo>())
         co_return;
     const ImageEditInfo info = answer.value<ImageEditInfo>();
     if (info.applyToAll) {
-        co_await whenDone(cropAll(info.cropRect, info.hasRotateAngle, info.needCrop, info.rotateAngle, info.horizontalLines,
-                                  info.verticalLines));
+        co_await whenDone(cropAll(info.cropRect, info.hasRotateAngle, info.needCrop, info.rotateAngle,
+                                  info.horizontalLines, info.verticalLines));
         co_return;
     }
     if (info.horizontalLines > 0 || info.verticalLines > 0) {
@@ -219,9 +225,7 @@ QFuture<void> PdfPageUtil::onPaperAiSplit()
     const Page page = currentPage();
     if (!page)
         co_return;
-    ImageEditBean bean;
-    bean.data = page->editData;
-    const QFuture<QVariant> asking = showImageEditPdfAiDialog(QVariant::fromValue(bean));
+    const QFuture<QVariant> asking = showImageEditPdfAiDialog(editorInput(page->editData));
     co_await whenDone(asking);
     const QVariant answer = resultOf(asking);
     if (!self || !answer.canConvert<PdfImageAiSplitArg>())
@@ -323,9 +327,7 @@ QFuture<void> PdfPageUtil::onWaterImageTap(QWidget *context)
         updateUI();
         co_return;
     }
-    ImageEditBean bean;
-    bean.data = picked->bytes;
-    const QFuture<QVariant> asking = showImageEditDialog(QVariant::fromValue(bean));
+    const QFuture<QVariant> asking = showImageEditDialog(editorInput(picked->bytes));
     co_await whenDone(asking);
     const QVariant answer = resultOf(asking);
     if (!self)

@@ -2,6 +2,7 @@
 #include "dev_command.h"
 #include "gallery.h"
 
+#include "app/utils/cache/cache_helper.h"
 #include "design/bn_alert_dialog.h"
 #include "design/bn_alert_message_widget.h"
 #include "design/bn_button.h"
@@ -50,6 +51,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -168,6 +170,22 @@ void installSampleTexts()
             return *it;
         return std::nullopt;
     });
+}
+
+void useScratchFolders()
+{
+    static QTemporaryDir scratch;
+    if (!CacheHelper::isInitialized())
+        CacheHelper::initUnder(scratch.path());
+}
+
+ClassificationBean sampleClassification(const QString &id, const QString &name, const QList<ClassificationBean> &children)
+{
+    ClassificationBean bean;
+    bean.id = id;
+    bean.name = name;
+    bean.children = children;
+    return bean;
 }
 
 DataSourceBean sampleSheet()

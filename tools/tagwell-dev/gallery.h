@@ -1,6 +1,8 @@
 // The picture sheet of `tagwell-dev gallery`, and the hook through which each area adds its pictures.
 #pragma once
 
+#include "app/bean/classification_bean.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,6 +70,11 @@ QByteArray labelCover(const QString &text, QColor ink, QSize size);
 QWidget *inCard(QWidget *view);
 // The kit's sample texts the pictures are drawn with.
 void installSampleTexts();
+// The application's folders under a scratch folder of this run, unless a picture set placed them already.
+void useScratchFolders();
+// A sample category of the template catalogue with its sub-categories.
+ClassificationBean sampleClassification(const QString &id, const QString &name,
+                                        const QList<ClassificationBean> &children = {});
 
 // Runs the event loop while `busy` holds (a list's first load, say), ten seconds at most.
 inline void waitWhile(const std::function<bool()> &busy)

@@ -19,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTemporaryDir>
 
 namespace gallery_main {
 
@@ -69,9 +68,7 @@ QWidget *navigation()
 
 void mainPictures(gallery_dev::Gallery &g)
 {
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     HomeStartSteps::current() = HomeStartSteps::quiet();
     HomePage::install();
     TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new SampleLabelPage(bean); });

@@ -54,9 +54,7 @@ void materialPictures(gallery_dev::Gallery &g)
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
     });
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     QTemporaryDir serverDir;
     ApiServer server(serverDir.path());
     server.start();

@@ -9,7 +9,6 @@
 #include "views/template/new_template/new_template_page.h"
 #include "vevuzevido/state/mivora_controller.h"
 
-#include <QTemporaryDir>
 
 namespace gallery_editor_frame {
 // The shelf label the editor frame's pictures show.
@@ -20,9 +19,7 @@ namespace gallery_new_template {
 
 void newTemplatePictures(gallery_dev::Gallery &g)
 {
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     HomeStartSteps::current() = HomeStartSteps::quiet();
     HomePage::install();
     NewTemplatePage::installPage();

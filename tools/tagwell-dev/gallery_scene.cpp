@@ -7,20 +7,12 @@
 #include "views/scene/gallery/scene_page.h"
 #include "views/scene/gallery/scene_page_util.h"
 
-#include <QTemporaryDir>
 
 namespace gallery_scene {
 
 namespace {
 
-ClassificationBean classification(const QString &id, const QString &name, const QList<ClassificationBean> &children = {})
-{
-    ClassificationBean bean;
-    bean.id = id;
-    bean.name = name;
-    bean.children = children;
-    return bean;
-}
+using gallery_dev::sampleClassification;
 
 QList<TemplateBean> samples()
 {
@@ -48,18 +40,16 @@ void waitLoaded(const ScenePageUtil *util)
 
 void scenePictures(gallery_dev::Gallery &g)
 {
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     const QList<ClassificationBean> savedCatalogue = AppUtil::classification_structures;
     const bool savedLoaded = AppUtil::loaded.classifications;
     AppUtil::classification_structures = {
-        classification(QStringLiteral("g-food"), QStringLiteral("Food"),
-                       {classification(QStringLiteral("g-bakery"), QStringLiteral("Bakery")),
-                        classification(QStringLiteral("g-drinks"), QStringLiteral("Drinks")),
-                        classification(QStringLiteral("g-fresh"), QStringLiteral("Fresh produce"))}),
-        classification(QStringLiteral("g-retail"), QStringLiteral("Retail")),
-        classification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))};
+        sampleClassification(QStringLiteral("g-food"), QStringLiteral("Food"),
+                             {sampleClassification(QStringLiteral("g-bakery"), QStringLiteral("Bakery")),
+                              sampleClassification(QStringLiteral("g-drinks"), QStringLiteral("Drinks")),
+                              sampleClassification(QStringLiteral("g-fresh"), QStringLiteral("Fresh produce"))}),
+        sampleClassification(QStringLiteral("g-retail"), QStringLiteral("Retail")),
+        sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))};
     AppUtil::loaded.classifications = true;
     {
         auto *pane = new ScenePage;

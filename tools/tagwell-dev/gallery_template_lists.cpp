@@ -12,7 +12,6 @@
 #include "views/template/open/template_open_local_page.h"
 #include "views/template/open/template_open_page.h"
 
-#include <QTemporaryDir>
 
 namespace gallery_template_lists {
 
@@ -75,9 +74,7 @@ void show(TemplateLocalPageUtil *util, const QList<TemplateBean> &beans, int tot
 
 void templateListPictures(gallery_dev::Gallery &g)
 {
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     const std::optional<DocCountBean> savedCount = FileUtil::lastDocCount;
     DocCountBean full;
     full.total = 50;

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 namespace gallery_template_record {
 
@@ -47,9 +46,7 @@ QList<TemplateBean> samples()
 
 void templateRecordPictures(gallery_dev::Gallery &g)
 {
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     const QString language = CacheUtil::getLanguage();
     const UnitType unit = CacheUtil::getUnit();
     CacheUtil::setLanguage(QStringLiteral("en_US"));

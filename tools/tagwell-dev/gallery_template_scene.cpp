@@ -7,20 +7,12 @@
 #include "views/template/scene/content/template_content_util.h"
 #include "views/template/scene/template_scene_dialog.h"
 
-#include <QTemporaryDir>
 
 namespace gallery_template_scene {
 
 namespace {
 
-ClassificationBean classification(const QString &id, const QString &name, const QList<ClassificationBean> &children = {})
-{
-    ClassificationBean bean;
-    bean.id = id;
-    bean.name = name;
-    bean.children = children;
-    return bean;
-}
+using gallery_dev::sampleClassification;
 
 QList<TemplateBean> samples()
 {
@@ -47,18 +39,16 @@ QList<TemplateBean> samples()
 
 void templateScenePictures(gallery_dev::Gallery &g)
 {
-    static QTemporaryDir scratch;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(scratch.path());
+    gallery_dev::useScratchFolders();
     auto *dialog = new TemplateSceneDialog(QString(), AppFun::fill);
     TemplateSceneUtil *util = dialog->util();
     gallery_dev::waitWhile([util] { return util->nodes.isEmpty(); });
     util->sceneClassification.children = {
-        classification(QStringLiteral("g-retail"), QStringLiteral("Retail"),
-                       {classification(QStringLiteral("g-shelf"), QStringLiteral("Shelf labels")),
-                        classification(QStringLiteral("g-price"), QStringLiteral("Price tags"))}),
-        classification(QStringLiteral("g-food"), QStringLiteral("Food")),
-        classification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))};
+        sampleClassification(QStringLiteral("g-retail"), QStringLiteral("Retail"),
+                             {sampleClassification(QStringLiteral("g-shelf"), QStringLiteral("Shelf labels")),
+                              sampleClassification(QStringLiteral("g-price"), QStringLiteral("Price tags"))}),
+        sampleClassification(QStringLiteral("g-food"), QStringLiteral("Food")),
+        sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))};
     util->nodes = TemplateSceneUtil::traverseNodes({util->myClassification, util->sceneClassification}, 0);
     util->treeController.roots = util->nodes;
     util->treeController.expandAll();

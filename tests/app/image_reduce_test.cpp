@@ -2,8 +2,8 @@
 #include "net_test_support.h"
 
 #include "app/utils/image_utils.h"
+#include "support/png_bytes.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <vector>
@@ -11,22 +11,6 @@
 namespace {
 
 using net_test::await;
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage filled(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
 
 } // namespace
 
@@ -38,7 +22,7 @@ TEST(ImageReduce, LargePicturesShrinkToTheBoundWithFractionsDropped)
     };
     for (const Case &c : std::vector<Case>{{{1200, 600}, {300, 150}}, {{301, 100}, {300, 99}}, {{100, 900}, {33, 300}},
                                            {{3000, 2}, {300, 1}}}) {
-        const QByteArray reduced = await(ImageUtils::copyReduce(pngOf(filled(c.given, Qt::blue))));
+        const QByteArray reduced = await(ImageUtils::copyReduce(pngBytes(solidImage(c.given, Qt::blue))));
         const QImage back = QImage::fromData(reduced, "PNG");
         EXPECT_EQ(back.size(), c.reduced) << c.given.width() << "x" << c.given.height();
         EXPECT_EQ(back.pixelColor(0, 0), QColor(Qt::blue));
@@ -47,11 +31,11 @@ TEST(ImageReduce, LargePicturesShrinkToTheBoundWithFractionsDropped)
 
 TEST(ImageReduce, SmallPicturesAndOtherBytesComeBackUnchanged)
 {
-    const QByteArray small = pngOf(filled({300, 300}, Qt::red));
+    const QByteArray small = pngBytes(solidImage({300, 300}, Qt::red));
     EXPECT_EQ(await(ImageUtils::copyReduce(small)), small);
     EXPECT_EQ(await(ImageUtils::copyReduce("not a picture")), QByteArray("not a picture"));
     // Over the byte bound but within the size: the worker keeps the PNG as it is.
-    QByteArray heavy = pngOf(filled({200, 200}, Qt::green));
+    QByteArray heavy = pngBytes(solidImage({200, 200}, Qt::green));
     heavy.append(QByteArray(12000000 - heavy.size(), '\0'));
     ASSERT_EQ(heavy.size(), 12000000);
     EXPECT_EQ(await(ImageUtils::copyReduce(heavy)), heavy);
@@ -65,7 +49,7 @@ TEST(ImageReduce, JpegQualityStopsAtItsLowestWhenTheBoundCannotBeMet)
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
     message.imgImage = noise;
-    message.imageBytes = pngOf(noise);
+    message.imageBytes = pngBytes(noise);
     message.format = ImageReduceFormat::jpg;
     message.maxByte = 10; // no JPEG is this small
     const QByteArray jpeg = ImageUtils::_imageCopyReduce(message);
@@ -78,8 +62,8 @@ TEST(ImageReduce, JpegQualityStopsAtItsLowestWhenTheBoundCannotBeMet)
 
 TEST(ImageReduce, CutOutMakesOnlyNearWhiteTransparent)
 {
-    QImage picture = filled({20, 10}, QColor(30, 90, 200));
-    const std::optional<QByteArray> colored = await(ImageUtils::cutoutPictures2(pngOf(picture)));
+    QImage picture = solidImage({20, 10}, QColor(30, 90, 200));
+    const std::optional<QByteArray> colored = await(ImageUtils::cutoutPictures2(pngBytes(picture)));
     ASSERT_TRUE(colored);
     const QImage same = QImage::fromData(*colored, "PNG").convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(same.size(), picture.size());
@@ -88,14 +72,14 @@ TEST(ImageReduce, CutOutMakesOnlyNearWhiteTransparent)
             ASSERT_EQ(qAlpha(same.pixel(x, y)), 255) << x << "," << y;
 
     picture.fill(Qt::white);
-    const QImage cut = QImage::fromData(*await(ImageUtils::cutoutPictures2(pngOf(picture))), "PNG");
+    const QImage cut = QImage::fromData(*await(ImageUtils::cutoutPictures2(pngBytes(picture))), "PNG");
     EXPECT_LT(qAlpha(cut.pixel(5, 5)), 255);
     EXPECT_FALSE(await(ImageUtils::cutoutPictures2("no picture")));
 }
 
 TEST(ImageReduce, LoadImageFailsWithTheReasonForBytesThatAreNoPicture)
 {
-    EXPECT_EQ(await(ImageUtils::loadImage(pngOf(filled({3, 2}, Qt::black)))).size(), QSize(3, 2));
+    EXPECT_EQ(await(ImageUtils::loadImage(pngBytes(solidImage({3, 2}, Qt::black)))).size(), QSize(3, 2));
     QFuture<QImage> broken = ImageUtils::loadImage("garbage");
     EXPECT_THROW(broken.waitForFinished(), std::runtime_error);
 }

@@ -39,9 +39,9 @@
 
 #include "design/bn_dialog_helper.h"
 #include "support/api_server_fixture.h"
+#include "support/png_bytes.h"
 #include "support/wait_until.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QVariantAnimation>
 #include <QJsonArray>
@@ -94,16 +94,7 @@ protected:
         const auto recorded = server.requests(FeedbackSendUtil::submitPath);
         return recorded.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(recorded.constLast().body).object();
     }
-    static QByteArray png(QColor colour)
-    {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray png(QColor colour) { return pngBytes(solidImage({4, 4}, colour)); }
 
     // Threads as the form would send them, oldest first; the server lists the newest first.
     void addThreads(int count)

@@ -1,5 +1,6 @@
 // The image viewer: entries of every kind in one list, paging by the buttons, the zoom bounds.
 #include "support/api_server_fixture.h"
+#include "support/png_bytes.h"
 #include "support/served_object.h"
 #include "support/wait_until.h"
 #include "views/image/preview/image_preview_page.h"
@@ -7,28 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
-
-QImage picture(const QSize &size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 ImagePreviewPage *openPage(const ImagePreviewBean &bean)
 {
@@ -45,12 +29,12 @@ TEST(ImagePreviewTest, showsAddressFileAndBytesInOneList)
 {
     TestApiServer server;
     ASSERT_TRUE(server.start());
-    const QString address = serveObject(server, "feedback/shot.png", png(picture({40, 20}, Qt::red)));
+    const QString address = serveObject(server, "feedback/shot.png", pngBytes(solidImage({40, 20}, Qt::red)));
     QTemporaryDir localDir;
     const QString file = localDir.filePath("local.png");
-    ASSERT_TRUE(picture({30, 30}, Qt::green).save(file));
+    ASSERT_TRUE(solidImage({30, 30}, Qt::green).save(file));
 
-    ImagePreviewBean bean{0, {address, file, png(picture({10, 50}, Qt::blue))}};
+    ImagePreviewBean bean{0, {address, file, pngBytes(solidImage({10, 50}, Qt::blue))}};
     std::unique_ptr<ImagePreviewPage> page(openPage(bean));
     ImagePreviewPager *pager = page->pager();
     ASSERT_EQ(pager->count(), 3);
@@ -80,7 +64,7 @@ TEST(ImagePreviewTest, aMissingFileOrBrokenAddressShowsTheErrorPicture)
 
 TEST(ImagePreviewTest, buttonsFollowTheIndex)
 {
-    const QByteArray bytes = png(picture({8, 8}, Qt::black));
+    const QByteArray bytes = pngBytes(solidImage({8, 8}, Qt::black));
     {
         std::unique_ptr<ImagePreviewPage> page(openPage({0, {bytes}}));
         EXPECT_FALSE(page->previousButton()->isVisible());
@@ -107,7 +91,7 @@ TEST(ImagePreviewTest, buttonsFollowTheIndex)
 
 TEST(ImagePreviewTest, startIndexOutOfRangeIsKeptInside)
 {
-    const QByteArray bytes = png(picture({8, 8}, Qt::black));
+    const QByteArray bytes = pngBytes(solidImage({8, 8}, Qt::black));
     std::unique_ptr<ImagePreviewPage> page(openPage({7, {bytes, bytes}}));
     EXPECT_EQ(page->bean().index, 1);
     EXPECT_FALSE(page->nextButton()->isVisible());
@@ -115,7 +99,7 @@ TEST(ImagePreviewTest, startIndexOutOfRangeIsKeptInside)
 
 TEST(ImagePreviewTest, zoomStaysBetweenHalfAndFiveTimesTheFittedSize)
 {
-    std::unique_ptr<ImagePreviewPage> page(openPage({0, {png(picture({200, 100}, Qt::black))}}));
+    std::unique_ptr<ImagePreviewPage> page(openPage({0, {pngBytes(solidImage({200, 100}, Qt::black))}}));
     ImagePreviewItem *item = page->pager()->item(0);
     const QRectF fitted = item->pictureRect();
     ASSERT_GT(fitted.width(), 0);

@@ -1,5 +1,6 @@
 // The shared pieces of the list pages: what the search input reports, the grid's columns, what a cell
 // shows for its parameters and which callback its buttons reach, and the select-all bar's states.
+#include "support/png_bytes.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_nav_bar.h"
 #include "views/scene/scene_nav_input.h"
@@ -26,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,16 +64,7 @@ protected:
             QApplication::sendEvent(widget, &leave);
         }
     }
-    static QByteArray pngBytes()
-    {
-        QImage image(40, 60, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray pngBytes() { return ::pngBytes(solidImage({40, 60}, Qt::red)); }
     static void tap(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 };
 

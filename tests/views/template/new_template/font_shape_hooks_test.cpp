@@ -9,11 +9,11 @@
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
 #include "support/api_server_fixture.h"
+#include "support/png_bytes.h"
 #include "support/served_object.h"
 #include "support/wait_until.h"
 #include "views/template/new_template/button_delegate.h"
 
-#include <QBuffer>
 #include <QDir>
 
 namespace {
@@ -134,15 +134,7 @@ TEST_F(FontShapeHooks, CurrentLanguageFirstThenCatalogueOrderThenSystemFonts)
 
 TEST_F(FontShapeHooks, EntryPictureFollowsChosenDownloadedNotDownloaded)
 {
-    const QByteArray cover = [] {
-        QImage image(40, 24, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
+    const QByteArray cover = pngBytes(solidImage({40, 24}, Qt::black));
     for (const char *name : {"normal", "downloaded", "chosen"})
         serveObject(server, QStringLiteral("covers/%1.png").arg(QLatin1String(name)), cover);
     const QString covers = server.origin() + QStringLiteral("/oss/covers");

@@ -14,6 +14,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
 #include "support/api_server_fixture.h"
+#include "support/png_bytes.h"
 #include "vevuzevido/doc_test_node.h"
 #include "views/dialog/dialog_registry.h"
 
@@ -279,12 +280,7 @@ TEST_F(NewTemplateSave, PicturesAreWrittenAsPngJpegAndAPdfPageOfTheCoversPixels)
 TEST_F(NewTemplateSave, APdfOfAPictureIsOnePageOfItsPixelsInPoints)
 {
     NewTemplateLogic &logic = openTab(label(QStringLiteral("Pdf")));
-    QImage wide(1200, 800, QImage::Format_ARGB32);
-    wide.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    wide.save(&buffer, "PNG");
+    const QByteArray png = pngBytes(solidImage({1200, 800}, Qt::blue));
     struct Case {
         QByteArray bytes;
         QSize points;

@@ -9,6 +9,7 @@
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "support/api_server_fixture.h"
+#include "support/png_bytes.h"
 #include "support/wait_until.h"
 #include "views/scene/gallery/scene_page.h"
 #include "views/scene/gallery/scene_page_util.h"
@@ -16,7 +17,6 @@
 #include "views/template/upload/template_upload_page.h"
 #include "views/template/upload/template_upload_tags_widget.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,12 +42,7 @@ ClassificationBean classification(const QString &id, const QString &parent = {},
 
 QByteArray png(QSize size = {16, 12})
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
+    return pngBytes(solidImage(size, Qt::darkCyan));
 }
 
 // A 40 x 30 mm label in "food" / "bakery", with a cover and a document.

@@ -25,7 +25,7 @@ TEST(NuboCpcl, PageAndTextCommands)
 
 TEST(NuboCpcl, ImagesCgAndZg)
 {
-    const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
+    const QByteArray png = pngBytes(bitmapOf({"#........", "#########"}));
     GenericCPCL cpcl = CPCL::genericWithLifecycle(Lifecycle(nullptr));
     cpcl.push(CImage(false, png, 100, 20, 190));
     EXPECT_EQ(cpcl.command().bytes(), QByteArray("CG 2 2 100 20 ") + hexBytes("80 00 FF 80 0D 0A 0D 0A"));

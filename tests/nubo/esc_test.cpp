@@ -78,7 +78,7 @@ TEST_F(NuboEsc, ValuesOutsideAByteAreRefused)
 
 TEST_F(NuboEsc, RasterUncompressed)
 {
-    const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
+    const QByteArray png = pngBytes(bitmapOf({"#........", "#########"}));
     EXPECT_EQ(bytesOf([&](GenericESC &s) { s.push(EImage(false, png, 190)); }),
               hexBytes("1D 76 30 00 02 00 02 00 80 00 FF 80"));
     EXPECT_EQ(bytesOf([&](GenericESC &s) { s.push(EImageA(false, png, 190)); }),
@@ -86,7 +86,7 @@ TEST_F(NuboEsc, RasterUncompressed)
 
     QImage wide(384, 240, QImage::Format_RGB32);
     wide.fill(Qt::black);
-    const QByteArray bytes = bytesOf([&](GenericESC &s) { s.push(EImage(false, pngOf(wide), 190)); });
+    const QByteArray bytes = bytesOf([&](GenericESC &s) { s.push(EImage(false, pngBytes(wide), 190)); });
     EXPECT_EQ(bytes.left(8), hexBytes("1D 76 30 00 30 00 F0 00"));
     EXPECT_EQ(bytes.size(), 8 + 11520);
 }
@@ -96,7 +96,7 @@ TEST_F(NuboEsc, RasterCompressedHeaders)
     QImage image(300, 260, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter(&image).fillRect(10, 20, 100, 50, Qt::black);
-    const QByteArray png = pngOf(image);
+    const QByteArray png = pngBytes(image);
     const int wb = 38; // 300 / 8 rounded up
 
     // 1F 00: the zlib stream without its two-byte header.

@@ -39,7 +39,7 @@ TEST(NuboImageb, PackerThresholdAndAlpha)
     };
     for (const auto &c : cases) {
         const ProcessedResult result =
-            Pbita("esc", c.threshold, false).processWithBytes(pngOf(pixelRow({c.pixel})));
+            Pbita("esc", c.threshold, false).processWithBytes(pngBytes(pixelRow({c.pixel})));
         ASSERT_TRUE(result);
         EXPECT_EQ(result->bytes, QByteArray(1, c.black ? '\x80' : '\0')) << std::hex << c.pixel;
     }
@@ -48,7 +48,7 @@ TEST(NuboImageb, PackerThresholdAndAlpha)
 TEST(NuboImageb, PackerLayout)
 {
     // Ninth pixel in the top bit of the second byte; rows start on byte boundaries.
-    const QByteArray png = pngOf(bitmapOf({"........#", "#.#.#.#.."}));
+    const QByteArray png = pngBytes(bitmapOf({"........#", "#.#.#.#.."}));
     const ProcessedResult esc = Pbita("esc", 190, false).processWithBytes(png);
     ASSERT_TRUE(esc);
     EXPECT_EQ(esc->width, 9);
@@ -57,7 +57,7 @@ TEST(NuboImageb, PackerLayout)
     EXPECT_EQ(Pbita("cpcl", 190, false).processWithBytes(png)->bytes, hexBytes("00 80 AA 00"));
 
     // TSPL inverts only when uncompressed.
-    const QByteArray white16 = pngOf(bitmapOf({"................"}));
+    const QByteArray white16 = pngBytes(bitmapOf({"................"}));
     EXPECT_EQ(Pbita("tspl", 190, false).processWithBytes(white16)->bytes, hexBytes("FF FF"));
     const QByteArray zipped = Pbita("tspl", 190, true).processWithBytes(white16)->bytes;
     EXPECT_EQ(inflateBytes(zipped), hexBytes("00 00"));
@@ -77,7 +77,7 @@ TEST(NuboImageb, CompressedLabelRoundTrips)
     painter.end();
 
     const QByteArray packed = Pbita::pack(label, 190);
-    const ProcessedResult zipped = Pbita("cpcl", 190, true).processWithBytes(pngOf(label));
+    const ProcessedResult zipped = Pbita("cpcl", 190, true).processWithBytes(pngBytes(label));
     ASSERT_TRUE(zipped);
     EXPECT_LT(zipped->bytes.size(), packed.size());
     EXPECT_EQ(inflateBytes(zipped->bytes), packed);
@@ -89,7 +89,7 @@ TEST(NuboImageb, GreyscaleAverage)
     EXPECT_EQ(QColor::fromRgba(grey.pixel(0, 0)), QColor::fromRgba(qRgb(21, 21, 21)));
     EXPECT_EQ(grey.pixel(1, 0), qRgba(100, 100, 100, 0)); // alpha stays
 
-    const ProcessedResult png = GrayscaleComplex(GrayMode::avg).processWithBytes(pngOf(pixelRow({qRgb(0, 30, 60)})));
+    const ProcessedResult png = GrayscaleComplex(GrayMode::avg).processWithBytes(pngBytes(pixelRow({qRgb(0, 30, 60)})));
     ASSERT_TRUE(png);
     EXPECT_EQ(QImage::fromData(png->bytes).pixel(0, 0), qRgb(30, 30, 30));
 }
@@ -134,7 +134,7 @@ TEST(NuboImageb, GreyscaleWithAtkinsonGivesBlackAndWhitePng)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) * 2));
     const ProcessedResult result =
-        GrayscaleComplex(GrayMode::avg, Atkinson(125)).processWithBytes(pngOf(photo));
+        GrayscaleComplex(GrayMode::avg, Atkinson(125)).processWithBytes(pngBytes(photo));
     ASSERT_TRUE(result);
     const QImage out = QImage::fromData(result->bytes);
     EXPECT_EQ(out.size(), photo.size());

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "nubo/connected_device.h"
+#include "support/png_bytes.h"
 
-#include <QBuffer>
 #include <QFuture>
 #include <QImage>
 #include <QPromise>
@@ -61,15 +61,6 @@ inline QImage bitmapOf(const QStringList &rows)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, rows[y][x] == QLatin1Char('#') ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return image;
-}
-
-inline QByteArray pngOf(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 // Inflates with zlib's own reader; windowBits 15 reads the zlib format and checks the Adler-32

@@ -61,7 +61,7 @@ TEST_F(NuboTspl, CommandLines)
 TEST_F(NuboTspl, BitmapUncompressedIsInvertedRows)
 {
     // 9 pixels wide: 2 bytes per row, padding bits blank (1) after inversion.
-    const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
+    const QByteArray png = pngBytes(bitmapOf({"#........", "#########"}));
     tspl.push(TImage(false, png, 190, 5, 7));
     EXPECT_EQ(tspl.command().bytes(), QByteArray("BITMAP 5,7,2,2,0,") + hexBytes("7F FF 00 7F 0D 0A 0D 0A"));
 
@@ -78,14 +78,14 @@ TEST_F(NuboTspl, BitmapUncompressedIsInvertedRows)
     };
     for (const auto &c : cases) {
         tspl.clear();
-        tspl.push(TImage(false, pngOf(bitmapOf(c.rows)), 190, 0, 0));
+        tspl.push(TImage(false, pngBytes(bitmapOf(c.rows)), 190, 0, 0));
         EXPECT_EQ(tspl.command().bytes(), QByteArray(c.expected)) << c.rows.join('|').toStdString();
     }
 }
 
 TEST_F(NuboTspl, BitmapCompressedIsOneZlibStreamOfBlackOnes)
 {
-    const QByteArray png = pngOf(bitmapOf({"#........", "#########"}));
+    const QByteArray png = pngBytes(bitmapOf({"#........", "#########"}));
     tspl.push(TImage(true, png, 190, 16, 0));
     const QByteArray bytes = tspl.command().bytes();
 

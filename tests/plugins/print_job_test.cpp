@@ -306,7 +306,7 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
     black.fill(Qt::black);
     QImage white = black;
     white.fill(Qt::white);
-    const QList<HomePdfDetailBean> pages{HomePdfDetailBean(pngOf(black)), HomePdfDetailBean(pngOf(white))};
+    const QList<HomePdfDetailBean> pages{HomePdfDetailBean(pngBytes(black)), HomePdfDetailBean(pngBytes(white))};
     const struct {
         int columns;
         bool collate;

@@ -10,7 +10,6 @@
 namespace printtest {
 
 using nubotest::hexBytes;
-using nubotest::pngOf;
 
 // Rows of '#' (black) and '.' (white).
 inline QImage labelImage(const QStringList &rows)

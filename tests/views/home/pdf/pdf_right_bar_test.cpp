@@ -167,6 +167,21 @@ TEST_F(PdfRightBarTest, BeforeADocumentOnlyThePickButtonShowsThenTheFileAndSetti
     EXPECT_EQ(calls["send"], 1);
 }
 
+TEST_F(PdfRightBarTest, TheColumnStaysWhiteWithItsBorderUnderAPaneWithAStyleSheet)
+{
+    // Any style sheet on the pane puts the column's scroll area under the style sheet style.
+    QWidget pane;
+    pane.setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+    auto *column = new PdfRightBar(args(), &pane);
+    pane.resize(PdfRightBar::kWidth, 900);
+    pane.show();
+    QApplication::processEvents();
+    const QImage image = column->grab().toImage();
+    const QPoint below(PdfRightBar::kWidth / 2, image.height() - 10);
+    EXPECT_EQ(QColor(image.pixel(below)), QColor(Qt::white));
+    EXPECT_EQ(image.pixel(0, below.y()), PdfRightBar::kBorderColor);
+}
+
 TEST_F(PdfRightBarTest, SizeFieldsFollowTheUnitWithTheirBoundsAndLengths)
 {
     struct Case {

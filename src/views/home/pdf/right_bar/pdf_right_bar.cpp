@@ -37,10 +37,6 @@ QString controllerText(const BNTextController *controller)
 PdfRightBar::PdfRightBar(const PdfRightBarArgs &args, QWidget *parent) : QWidget(parent)
 {
     setFixedWidth(kWidth);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     auto *outer = new QVBoxLayout(this);
     // The left pixel is the border line.
@@ -70,6 +66,8 @@ PdfRightBar::PdfRightBar(const PdfRightBarArgs &args, QWidget *parent) : QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // The pane's style sheet would otherwise have the scroll area paint its own grey over the white.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(scroll);
     apply(args);
 }
@@ -182,9 +180,10 @@ void PdfRightBar::apply(const PdfRightBarArgs &args)
     m_send = place(sendRow, new BNButton(send));
 }
 
-void PdfRightBar::paintEvent(QPaintEvent *event)
+void PdfRightBar::paintEvent(QPaintEvent *)
 {
-    QWidget::paintEvent(event);
+    // Painted rather than filled from the palette, which a style sheet on the pane would override.
     QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
     painter.fillRect(QRect(0, 0, 1, height()), QColor::fromRgba(kBorderColor));
 }

@@ -11,6 +11,7 @@
 #include "design/bn_segmented_control.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
+#include "support/png_bytes.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
 #include "views/home/pdf/page/pdf_page_util.h"
 #include "views/home/pdf/right_bar/pdf_right_bar.h"
@@ -19,8 +20,6 @@
 #include "views/template/custom/template_custom_number_cell.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -264,12 +263,7 @@ TEST_F(PdfRightBarTest, TypingAnotherWidthTurnsTheControllersCommonSizeIntoACust
     util.changeUnit();
     util.configSetting();
     util.file.name = QStringLiteral("labels.pdf");
-    QImage page(8, 8, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    page.save(&buffer, "PNG");
-    util.images << PdfPageUtil::newPage(png);
+    util.images << PdfPageUtil::newPage(pngBytes(solidImage({8, 8}, Qt::white)));
     m_bar = std::make_unique<PdfRightBar>(util);
     util.rebuild = [this, &util] { m_bar->apply(util); };
     m_bar->show();

@@ -7,19 +7,13 @@
 #include "app/utils/printer_status.h"
 #include "app/utils/service_locator.h"
 #include "app_test_env.h"
+#include "fake_printer_status.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct FakeStatus : PrinterStatus {
-    bool connected = false;
-    bool busy = false;
-    int jobs = 0;
-    bool bluetoothConnected() const override { return connected; }
-    bool bluetoothBusy() const override { return busy; }
-    int systemJobsInFlight() const override { return jobs; }
-};
+using app_test::FakeStatus;
 
 class CurrentPrinter : public ::testing::Test {
 protected:

@@ -2,9 +2,9 @@
 // the test sets, a recorder in place of the print entry points, and labels of the tea fixture.
 #pragma once
 
+#include "app/fake_printer_status.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
-#include "app/utils/printer_status.h"
 #include "app/utils/service_locator.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
@@ -69,14 +69,7 @@ inline TemplateBean teaLabel()
     return bean;
 }
 
-struct FakeStatus : PrinterStatus {
-    bool connected = false;
-    bool busy = false;
-    int jobs = 0;
-    bool bluetoothConnected() const override { return connected; }
-    bool bluetoothBusy() const override { return busy; }
-    int systemJobsInFlight() const override { return jobs; }
-};
+using app_test::FakeStatus;
 
 // One call of a print entry point as the preview made it.
 struct PrintCall {

@@ -50,7 +50,7 @@ protected:
         netClient().storeToken(QString());
         UserUtil::resetUser();
     }
-    void signIn() { netClient().storeToken(server.issueToken(QStringLiteral("ann"))); }
+    void signIn() { server.signInByToken(QStringLiteral("ann")); }
     // Ann's cloud templates "1" (oldest) to "count" (newest).
     void storeTemplates(int count)
     {

@@ -25,6 +25,7 @@
 #include "views/template/subview/template_cell.h"
 #include "views/template/subview/template_cover_view.h"
 
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -292,7 +293,7 @@ TEST_F(CloudDocs, TheOpenDialogGivesOnePickedDocumentAtATime)
     EXPECT_EQ(top<CloudDocOpenPage>(), nullptr);
 
     // A local file comes back with its bytes and path; the close button gives nothing.
-    const QString path = serverDir.filePath(QStringLiteral("local.pdf"));
+    const QString path = QDir(server.dataDir()).filePath(QStringLiteral("local.pdf"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF-1.4 local");

@@ -16,6 +16,7 @@
 #include "design/bn_dialog_helper.h"
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/template/subview/scene_check_bar.h"
 
 #include <QPointer>
 
@@ -197,30 +198,19 @@ QFuture<bool> CloudDocUtil::onPageChange(int index)
 
 void CloudDocUtil::onCheckOne(int row)
 {
-    if (row < 0 || row >= documents.size())
-        return;
-    documents[row].listSelected = !documents[row].listSelected;
-    updateCheckCount();
-    updateUI();
+    if (scene_check::checkOne(documents, row, isCheckAll, checkCount))
+        updateUI();
 }
 
 void CloudDocUtil::onCheckAll()
 {
-    if (documents.isEmpty()) {
-        AppOverlay::toastKey(QStringLiteral("empty_data"));
-        return;
-    }
-    isCheckAll = !isCheckAll;
-    for (DocBean &doc : documents)
-        doc.listSelected = isCheckAll;
-    updateCheckCount();
-    updateUI();
+    if (scene_check::checkAll(documents, isCheckAll, checkCount))
+        updateUI();
 }
 
 void CloudDocUtil::updateCheckCount()
 {
-    checkCount = int(std::count_if(documents.cbegin(), documents.cend(), [](const DocBean &doc) { return doc.listSelected; }));
-    isCheckAll = !documents.isEmpty() && checkCount == documents.size();
+    scene_check::countChecked(documents, isCheckAll, checkCount);
 }
 
 void CloudDocUtil::onTapScene(QWidget *context, const DocBean &doc)

@@ -15,6 +15,7 @@
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
+#include "views/template/subview/scene_check_bar.h"
 
 #include <QPointer>
 
@@ -96,30 +97,19 @@ QFuture<bool> CloudTemplateUtil::onPageChange(int index)
 
 void CloudTemplateUtil::onCheckOne(int row)
 {
-    if (row < 0 || row >= templates.size())
-        return;
-    templates[row].listSelected = !templates[row].listSelected;
-    updateCheckCount();
-    updateUI();
+    if (scene_check::checkOne(templates, row, isCheckAll, checkCount))
+        updateUI();
 }
 
 void CloudTemplateUtil::onCheckAll()
 {
-    if (templates.isEmpty()) {
-        AppOverlay::toastKey(QStringLiteral("empty_data"));
-        return;
-    }
-    isCheckAll = !isCheckAll;
-    for (TemplateBean &bean : templates)
-        bean.listSelected = isCheckAll;
-    updateCheckCount();
-    updateUI();
+    if (scene_check::checkAll(templates, isCheckAll, checkCount))
+        updateUI();
 }
 
 void CloudTemplateUtil::updateCheckCount()
 {
-    checkCount = int(std::count_if(templates.cbegin(), templates.cend(), [](const TemplateBean &bean) { return bean.listSelected; }));
-    isCheckAll = !templates.isEmpty() && checkCount == templates.size();
+    scene_check::countChecked(templates, isCheckAll, checkCount);
 }
 
 void CloudTemplateUtil::onMore(QWidget *moreButton, int row)

@@ -15,6 +15,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"
+#include "views/template/subview/scene_check_bar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -156,35 +157,19 @@ void TemplateLocalPageUtil::updateUI()
 
 void TemplateLocalPageUtil::updateCheckCount()
 {
-    checkCount = 0;
-    isCheckAll = false;
-    if (templates.isEmpty())
-        return;
-    for (const TemplateBean &bean : templates)
-        checkCount += bean.listSelected ? 1 : 0;
-    isCheckAll = checkCount == templates.size();
+    scene_check::countChecked(templates, isCheckAll, checkCount);
 }
 
 void TemplateLocalPageUtil::onCheckOne(int index)
 {
-    if (index < 0 || index >= templates.size())
-        return;
-    templates[index].listSelected = !templates[index].listSelected;
-    updateCheckCount();
-    updateUI();
+    if (scene_check::checkOne(templates, index, isCheckAll, checkCount))
+        updateUI();
 }
 
 void TemplateLocalPageUtil::onCheckAll()
 {
-    if (templates.isEmpty()) {
-        AppOverlay::toastKey(QStringLiteral("empty_data"));
-        return;
-    }
-    isCheckAll = !isCheckAll;
-    for (TemplateBean &bean : templates)
-        bean.listSelected = isCheckAll;
-    updateCheckCount();
-    updateUI();
+    if (scene_check::checkAll(templates, isCheckAll, checkCount))
+        updateUI();
 }
 
 QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)

@@ -2,6 +2,7 @@
 
 #include "views/template/subview/template_cell_parts.h"
 
+#include "app/utils/app_overlay.h"
 #include "app/utils/locale_text_style.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -91,4 +92,9 @@ void SceneCheckBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(template_cell_parts::kOpenBorder));
+}
+
+void scene_check::toastNothingToCheck()
+{
+    AppOverlay::toastKey(QStringLiteral("empty_data"));
 }

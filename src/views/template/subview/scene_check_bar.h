@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class BNButton;
@@ -36,3 +37,45 @@ private:
     QLabel *m_count;
     BNButton *m_delete = nullptr;
 };
+
+// Ticking in a list under the bar, for any list whose items carry `listSelected`, keeping the bar's
+// all-flag and count in step with the items.
+namespace scene_check {
+
+template <class List>
+void countChecked(const List &items, bool &isCheckAll, int &checkCount)
+{
+    checkCount = int(std::count_if(items.cbegin(), items.cend(), [](const auto &item) { return item.listSelected; }));
+    isCheckAll = !items.isEmpty() && checkCount == items.size();
+}
+
+// Flips the row's tick; false for a row outside the list.
+template <class List>
+bool checkOne(List &items, int row, bool &isCheckAll, int &checkCount)
+{
+    if (row < 0 || row >= items.size())
+        return false;
+    items[row].listSelected = !items[row].listSelected;
+    countChecked(items, isCheckAll, checkCount);
+    return true;
+}
+
+void toastNothingToCheck();
+
+// Ticks every item, or clears them all when all were ticked; an empty list is told with a toast and
+// answers false.
+template <class List>
+bool checkAll(List &items, bool &isCheckAll, int &checkCount)
+{
+    if (items.isEmpty()) {
+        toastNothingToCheck();
+        return false;
+    }
+    isCheckAll = !isCheckAll;
+    for (auto &item : items)
+        item.listSelected = isCheckAll;
+    countChecked(items, isCheckAll, checkCount);
+    return true;
+}
+
+} // namespace scene_check

@@ -28,6 +28,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
@@ -208,14 +209,19 @@ TEST(ImageEditPdfAiUtil, SpacingsPickOnlyNewValuesAndDetectOffTheUiThread)
 
     std::atomic<int> runs = 0;
     std::atomic<bool> onUiThread = false;
+    // Detection runs on a worker: the run is counted only after its spacing is recorded, under the lock.
+    QMutex askedLock;
     QList<double> askedX;
     const auto real = util.detect;
     util.detect = [&](const PdfImageAiSplitArg &arg) {
-        ++runs;
         if (QThread::currentThread() == qApp->thread())
             onUiThread = true;
-        askedX << arg.spaceX;
         EXPECT_FALSE(arg.useAll);
+        {
+            const QMutexLocker locker(&askedLock);
+            askedX << arg.spaceX;
+        }
+        ++runs;
         return real(arg);
     };
     int rebuilds = 0;
@@ -231,7 +237,10 @@ TEST(ImageEditPdfAiUtil, SpacingsPickOnlyNewValuesAndDetectOffTheUiThread)
     ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
     util.chooseSpaceY(0.2);
     ASSERT_TRUE(waitUntil([&] { return runs == 3; }));
-    EXPECT_EQ(askedX, QList<double>({0, 0.2, 0.2}));
+    {
+        const QMutexLocker locker(&askedLock);
+        EXPECT_EQ(askedX, QList<double>({0, 0.2, 0.2}));
+    }
     EXPECT_FALSE(onUiThread);
     EXPECT_GT(rebuilds, 0);
 

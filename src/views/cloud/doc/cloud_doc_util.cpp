@@ -10,10 +10,8 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/file_util.h"
-#include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
-#include "design/bn_dialog_helper.h"
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/subview/scene_check_bar.h"
@@ -268,15 +266,9 @@ QFuture<bool> CloudDocUtil::onAdd(QWidget *)
 
 QFuture<bool> CloudDocUtil::onDelete()
 {
-    BNMessageAlertOptions options;
-    options.title = LocaleTextUtil::text(QStringLiteral("dialog_file_delete"));
-    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
-    options.warning = true;
     const QPointer<CloudDocUtil> self(this);
-    const std::optional<BNDialogButtonType> answer = co_await BNDialogHelper::showMessageAlertDialog(
-        LocaleTextUtil::text(QStringLiteral("dialog_file_delete_tip")), LocaleTextUtil::text(QStringLiteral("generic_delete")),
-        options);
-    if (answer != BNDialogButtonType::positive || !self)
+    if (!co_await scene_check::confirmDelete(QStringLiteral("dialog_file_delete"), QStringLiteral("dialog_file_delete_tip"))
+        || !self)
         co_return false;
     co_return co_await AppOverlay::behindLoading(deleteSome());
 }

@@ -7,11 +7,9 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
-#include "app/utils/locale_text_util.h"
 #include "app/utils/save_util.h"
 #include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
-#include "design/bn_dialog_helper.h"
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -141,34 +139,16 @@ void CloudTemplateUtil::onTapScene(const TemplateBean &templateBean)
 
 bool CloudTemplateUtil::cannotDeleteSome()
 {
-    for (TemplateBean &bean : templates) {
-        if (!bean.listSelected)
-            continue;
-        if (!TemplateUtil::canUpdate(bean)) {
-            AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
-            return true;
-        }
-        if (MainLogic::getTemplateWidget(bean)) {
-            AppOverlay::toastKey(QStringLiteral("hint_template_open_close"));
-            return true;
-        }
-    }
-    return false;
+    return scene_check::refuseDeletingTicked(templates);
 }
 
 QFuture<bool> CloudTemplateUtil::onDelete()
 {
     if (cannotDeleteSome())
         co_return false;
-    BNMessageAlertOptions options;
-    options.title = LocaleTextUtil::text(QStringLiteral("template_delete"));
-    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
-    options.warning = true;
     const QPointer<CloudTemplateUtil> self(this);
-    const std::optional<BNDialogButtonType> answer = co_await BNDialogHelper::showMessageAlertDialog(
-        LocaleTextUtil::text(QStringLiteral("dialog_delete_record")), LocaleTextUtil::text(QStringLiteral("generic_delete")),
-        options);
-    if (answer != BNDialogButtonType::positive || !self)
+    if (!co_await scene_check::confirmDelete(QStringLiteral("template_delete"), QStringLiteral("dialog_delete_record"))
+        || !self)
         co_return false;
     co_return co_await AppOverlay::behindLoading(deleteSome());
 }

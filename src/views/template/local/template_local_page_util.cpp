@@ -7,10 +7,8 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/app_database.h"
 #include "app/utils/cache/db/cache_db_util.h"
-#include "app/utils/locale_text_util.h"
 #include "app/utils/save_util.h"
 #include "app/utils/template_util.h"
-#include "design/bn_dialog_helper.h"
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -24,22 +22,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-QString tr(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
-// The kit's alert with a red delete button; true when the user chose to delete.
-QFuture<bool> confirmDelete(const char *title, const char *message)
-{
-    BNMessageAlertOptions options;
-    options.title = tr(title);
-    options.negativeText = tr("generic_cancel");
-    options.warning = true;
-    return BNDialogHelper::showMessageAlertDialog(tr(message), tr("generic_delete"), options)
-        .then([](const std::optional<BNDialogButtonType> &answer) { return answer == BNDialogButtonType::positive; });
-}
 
 void deleteLocal(const TemplateBean &bean)
 {
@@ -176,7 +158,7 @@ QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)
 {
     if (!bean.localFileError)
         return readyFuture(false);
-    return confirmDelete("dialog_template_unavailable", "dialog_template_unavailable_tip").then([bean](bool yes) {
+    return scene_check::confirmDelete(QStringLiteral("dialog_template_unavailable"), QStringLiteral("dialog_template_unavailable_tip")).then([bean](bool yes) {
         if (yes) {
             deleteLocal(bean);
             eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
@@ -234,19 +216,7 @@ void TemplateLocalPageUtil::onMore(QWidget *context, int index)
 
 bool TemplateLocalPageUtil::cannotDeleteSome()
 {
-    for (TemplateBean &bean : templates) {
-        if (!bean.listSelected)
-            continue;
-        if (!TemplateUtil::canUpdate(bean)) {
-            AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
-            return true;
-        }
-        if (MainLogic::getTemplateWidget(bean)) {
-            AppOverlay::toastKey(QStringLiteral("hint_template_open_close"));
-            return true;
-        }
-    }
-    return false;
+    return scene_check::refuseDeletingTicked(templates);
 }
 
 QFuture<void> TemplateLocalPageUtil::onDelete()
@@ -254,7 +224,7 @@ QFuture<void> TemplateLocalPageUtil::onDelete()
     if (cannotDeleteSome())
         co_return;
     const QPointer<TemplateLocalPageUtil> self(this);
-    if (!co_await confirmDelete("template_delete", "dialog_delete_record") || !self)
+    if (!co_await scene_check::confirmDelete(QStringLiteral("template_delete"), QStringLiteral("dialog_delete_record")) || !self)
         co_return;
     co_await AppOverlay::behindLoading(deleteSome());
 }

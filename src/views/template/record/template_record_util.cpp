@@ -6,10 +6,10 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
-#include "design/bn_dialog_helper.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
+#include "views/template/subview/scene_check_bar.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -191,19 +191,9 @@ void TemplateRecordUtil::updateCheckCount()
     isCheckAll = checkCount == templates.size();
 }
 
-QFuture<bool> TemplateRecordUtil::confirmDelete(const QString &title, const QString &message)
-{
-    BNMessageAlertOptions options;
-    options.title = title;
-    options.negativeText = tr("generic_cancel");
-    options.warning = true;
-    return BNDialogHelper::showMessageAlertDialog(message, tr("generic_delete"), options)
-        .then([](const std::optional<BNDialogButtonType> &pressed) { return pressed == BNDialogButtonType::positive; });
-}
-
 QFuture<void> TemplateRecordUtil::onDeleteOne(const TemplateBean &record)
 {
-    return confirmDelete(tr("template_delete"), tr("dialog_delete_record"))
+    return scene_check::confirmDelete(QStringLiteral("template_delete"), QStringLiteral("dialog_delete_record"))
         .then(this, [this, record](bool confirmed) {
             if (!confirmed || !CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
                 return QtFuture::makeReadyFuture(false);
@@ -216,7 +206,7 @@ QFuture<void> TemplateRecordUtil::onDeleteOne(const TemplateBean &record)
 
 QFuture<void> TemplateRecordUtil::onDeleteSome()
 {
-    return confirmDelete(tr("template_delete"), tr("dialog_delete_record"))
+    return scene_check::confirmDelete(QStringLiteral("template_delete"), QStringLiteral("dialog_delete_record"))
         .then(this, [this](bool confirmed) {
             if (!confirmed)
                 return QtFuture::makeReadyFuture(false);
@@ -250,7 +240,7 @@ QFuture<bool> TemplateRecordUtil::checkFileError(const TemplateBean &record)
 {
     if (!record.localFileError)
         return QtFuture::makeReadyFuture(false);
-    return confirmDelete(tr("dialog_template_unavailable"), tr("dialog_template_unavailable_tip"))
+    return scene_check::confirmDelete(QStringLiteral("dialog_template_unavailable"), QStringLiteral("dialog_template_unavailable_tip"))
         .then(this, [this, record](bool confirmed) {
             if (!confirmed)
                 return QtFuture::makeReadyFuture(true);

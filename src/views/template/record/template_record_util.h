@@ -74,8 +74,6 @@ public:
 private:
     // The search text and date range as the record table reads them.
     TemplateQuery filter() const;
-    // Asks before deleting; true when the user chose to delete.
-    static QFuture<bool> confirmDelete(const QString &title, const QString &message);
 
     EventSubscription subscription_;
     // Only the latest load's rows are shown, whatever order the loads end in.

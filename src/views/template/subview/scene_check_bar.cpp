@@ -6,8 +6,11 @@
 #include "app/utils/locale_text_style.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/template_util.h"
+#include "design/bn_dialog_helper.h"
 #include "design/bn_button.h"
 #include "views/main/app_images.h"
+#include "views/main/main_logic.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,4 +100,32 @@ void SceneCheckBar::paintEvent(QPaintEvent *)
 void scene_check::toastNothingToCheck()
 {
     AppOverlay::toastKey(QStringLiteral("empty_data"));
+}
+
+QFuture<bool> scene_check::confirmDelete(const QString &titleKey, const QString &messageKey)
+{
+    BNMessageAlertOptions options;
+    options.title = LocaleTextUtil::text(titleKey);
+    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+    options.warning = true;
+    return BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text(messageKey),
+                                                  LocaleTextUtil::text(QStringLiteral("generic_delete")), options)
+        .then([](const std::optional<BNDialogButtonType> &answer) { return answer == BNDialogButtonType::positive; });
+}
+
+bool scene_check::refuseDeletingTicked(QList<TemplateBean> &templates)
+{
+    for (TemplateBean &bean : templates) {
+        if (!bean.listSelected)
+            continue;
+        if (!TemplateUtil::canUpdate(bean)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
+            return true;
+        }
+        if (MainLogic::getTemplateWidget(bean)) {
+            AppOverlay::toastKey(QStringLiteral("hint_template_open_close"));
+            return true;
+        }
+    }
+    return false;
 }

@@ -2,6 +2,9 @@
 // while any is checked, the delete button.
 #pragma once
 
+#include "app/bean/template_bean.h"
+
+#include <QFuture>
 #include <QWidget>
 
 #include <algorithm>
@@ -61,6 +64,14 @@ bool checkOne(List &items, int row, bool &isCheckAll, int &checkCount)
 }
 
 void toastNothingToCheck();
+
+// The kit's alert with a red delete button, titled and worded by the given language keys; true when the
+// user chose to delete.
+QFuture<bool> confirmDelete(const QString &titleKey, const QString &messageKey);
+
+// True, after its toast, when a ticked template waits for its upload or is open in a tab: those are never
+// deleted.
+bool refuseDeletingTicked(QList<TemplateBean> &templates);
 
 // Ticks every item, or clears them all when all were ticked; an empty list is told with a toast and
 // answers false.

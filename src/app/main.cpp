@@ -1,10 +1,12 @@
 // Application entry: one instance per user, its window, stores and current printer, then the root view.
 #include "app/main_window_listener.h"
 #include "app/start_up.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
+#include "fake_peripheral/scripted_printer.h"
 #include "utils/printer_util.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 #include "views/cloud/view/cloud_page.h"
@@ -41,16 +43,32 @@
 #include "views/template/scene/template_scene_dialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// "--data DIR" keeps the support and temporary folders under DIR instead of the user's own.
-QString dataOption(const QStringList &arguments)
+// "--fake-printer CONFIG": the scripted Bluetooth printer, configured by the file, stands in for the
+// adapter, and what it receives is appended to a file in the support folder. Without the option the
+// real adapter is used.
+std::unique_ptr<fakeble::ScriptedPrinter> scriptedPrinter(const QStringList &arguments, bool &failed)
 {
-    const qsizetype at = arguments.indexOf(QLatin1String("--data"));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    const std::optional<QString> path = StartUp::optionValue(arguments, QStringLiteral("--fake-printer"));
+    if (!path)
+        return nullptr;
+    const fakeble::PrinterConfigRead read =
+        path->isEmpty() ? fakeble::PrinterConfigRead{std::nullopt, QStringLiteral("--fake-printer needs a file")}
+                        : fakeble::readPrinterConfig(*path);
+    if (!read.config) {
+        QTextStream(stderr) << "tagwell: " << read.error << '\n';
+        failed = true;
+        return nullptr;
+    }
+    const QString received = QDir(CacheHelper::filePath()).filePath(QStringLiteral("fake-printer.bin"));
+    QTextStream(stderr) << "tagwell: the scripted printer appends what it receives to " << received << '\n';
+    return std::make_unique<fakeble::ScriptedPrinter>(*read.config, nubo::BleClock::system(), received);
 }
 
 } // namespace
@@ -76,7 +94,12 @@ int main(int argc, char *argv[])
     // Any suffix: the home page's push drops what is not a template document.
     if (!arguments.isEmpty())
         ShareUtil::pendingPath = arguments.first();
-    CacheUtil::init(dataOption(QApplication::arguments()));
+    // "--data DIR" keeps the support and temporary folders under DIR instead of the user's own.
+    CacheUtil::init(StartUp::optionValue(QApplication::arguments(), QStringLiteral("--data")).value_or(QString()));
+    bool badOption = false;
+    const auto fakePrinter = scriptedPrinter(QApplication::arguments(), badOption);
+    if (badOption)
+        return 2;
     // Restores the current printer from the settings; nothing after waits for it.
     QTimer::singleShot(0, &PrinterUtil::init);
 

@@ -7,17 +7,32 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+
+// The application's own options, each followed by its value.
+const QStringList valueOptions = {QStringLiteral("--data"), QStringLiteral("--fake-printer")};
+
+} // namespace
+
 QStringList StartUp::userArguments(const QStringList &arguments)
 {
     QStringList user;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i) == QLatin1String("--data")) {
+        if (valueOptions.contains(arguments.at(i))) {
             ++i;
             continue;
         }
         user.append(arguments.at(i));
     }
     return user;
+}
+
+std::optional<QString> StartUp::optionValue(const QStringList &arguments, const QString &option)
+{
+    const qsizetype at = arguments.indexOf(option, 1);
+    if (at < 0)
+        return std::nullopt;
+    return at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
 }
 
 void StartUp::configureWindow(QWidget &window)

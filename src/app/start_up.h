@@ -3,13 +3,18 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 class StartUp {
 public:
     // The argument list a start hands over: the program name and the application's own options
-    // ("--data DIR") left out.
+    // ("--data DIR", "--fake-printer CONFIG") left out.
     static QStringList userArguments(const QStringList &arguments);
+    // The value after one of the application's own options in the full argument list: none when the
+    // option is absent, empty text when nothing follows it.
+    static std::optional<QString> optionValue(const QStringList &arguments, const QString &option);
 
     // Frameless (the title bar is the application's own), shown in the task bar, at its smallest size.
     static void configureWindow(QWidget &window);

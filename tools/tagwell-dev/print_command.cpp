@@ -2,15 +2,13 @@
 // application prints; the bytes the printer received are written to a folder, one file per job.
 #include "dev_command.h"
 
-#include "app/bean/device_bean.h"
-#include "app/net/net_json_extension.h"
 #include "app/utils/app_limit.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
-#include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
+#include "fake_peripheral/scripted_printer.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
@@ -24,8 +22,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <nlohmann/json.hpp>
 
 namespace print_dev {
 
@@ -99,18 +95,6 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw Failure{QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
     return file.readAll();
-}
-
-DeviceConfigBean readConfig(const QString &path)
-{
-    const auto json = nlohmann::ordered_json::parse(readFile(path).toStdString(), nullptr, false);
-    if (!json.is_object())
-        throw Failure{QStringLiteral("%1 is not a JSON object").arg(path)};
-    try {
-        return json.contains("attribute") ? DeviceBean::fromJson(json).attribute : DeviceConfigBean::fromJson(json);
-    } catch (const NetJsonError &e) {
-        throw Failure{QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()))};
-    }
 }
 
 // One document per CSV row, filled by the editor's data-row code: columns bound by header name.
@@ -203,11 +187,14 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         CacheHelper::initUnder(support.path());
 
     try {
-        const LabelDocumentRead read = LabelTemplateStorage::read(readFile(documentPath));
-        if (!read)
-            throw Failure{QStringLiteral("%1: %2").arg(documentPath, read.error)};
-        const LabelTemplateStoragePtr document = read.storage;
-        const DeviceConfigBean config = readConfig(configPath);
+        const LabelDocumentRead label = LabelTemplateStorage::read(readFile(documentPath));
+        if (!label)
+            throw Failure{QStringLiteral("%1: %2").arg(documentPath, label.error)};
+        const LabelTemplateStoragePtr document = label.storage;
+        const fakeble::PrinterConfigRead read = fakeble::readPrinterConfig(configPath);
+        if (!read.config)
+            throw Failure{read.error};
+        const DeviceConfigBean &config = *read.config;
         try {
             PrinterManager::resolution(config);
         } catch (const PrintJobError &e) {
@@ -220,23 +207,18 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
 
         // The connection procedure: the central connects the printer, the print manager takes it over.
-        const QString printerId = QStringLiteral("FA:KE:00:00:00:01");
         auto clock = std::make_shared<fakeble::QuickBleClock>();
-        auto fake = std::make_shared<fakeble::FakeBleCentral>(clock);
-        fake->addPeripheral(fakeble::labelPrinter(printerId, QStringLiteral("Tagwell Fake")));
-        nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
+        fakeble::ScriptedPrinter printer(config, clock);
         PrinterManager &manager = PrinterManager::instance();
         manager.setClock(clock);
         QStringList toasts;
         AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
-        if (!waitFor(Bluetooth::instance().connectDevice(
-                nubo::WindowsBluetoothDevice({printerId, QStringLiteral("Tagwell Fake"), -40}))))
+        if (!waitFor(Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice(
+                {QString::fromLatin1(printer.id), QString::fromLatin1(printer.name), -40}))))
             throw Failure{QStringLiteral("the scripted printer did not connect: %1")
                               .arg(CacheUtil::readErrorLogs().isEmpty() ? QString()
                                                                         : CacheUtil::readErrorLogs().last().error)};
-        DeviceBean current = CacheUtil::getCurDevice();
-        current.attribute = config;
-        CacheUtil::setCurDevice(current);
+        printer.applyConfig();
 
         const LabelTemplateSchema &schema = document->schema();
         const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
@@ -264,7 +246,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
 
         const QString path = QDir(outDir).filePath(QStringLiteral("job-1.bin"));
         QSaveFile file(path);
-        const QByteArray bytes = fake->received(printerId);
+        const QByteArray bytes = printer.received();
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw Failure{QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
         out << bytes.size() << " bytes written to " << path << '\n';

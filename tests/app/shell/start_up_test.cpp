@@ -21,7 +21,7 @@
 #include <optional>
 #include <stdexcept>
 
-TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsDataOption)
+TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsOwnOptions)
 {
     const struct {
         QStringList given;
@@ -31,9 +31,15 @@ TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsDataOption)
         {{"tagwell", "/tmp/a.tqz"}, {"/tmp/a.tqz"}},
         {{"tagwell", "--data", "/tmp/d", "/tmp/a.tqz", "b"}, {"/tmp/a.tqz", "b"}},
         {{"tagwell", "/tmp/a.TQZ", "--data", "/tmp/d"}, {"/tmp/a.TQZ"}},
+        {{"tagwell", "--fake-printer", "p.json", "/tmp/a.tqz", "--data", "/tmp/d"}, {"/tmp/a.tqz"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(StartUp::userArguments(c.given), c.expected) << c.given.join(' ').toStdString();
+
+    const QStringList given{"tagwell", "--data", "/tmp/d", "--fake-printer"};
+    EXPECT_EQ(StartUp::optionValue(given, "--data"), "/tmp/d");
+    EXPECT_EQ(StartUp::optionValue(given, "--fake-printer"), "") << "named without a value";
+    EXPECT_EQ(StartUp::optionValue(given, "--other"), std::nullopt);
 }
 
 TEST(StartUp, TheWindowIsFramelessCentredAndNoSmallerThanItsFirstSize)

@@ -1,0 +1,56 @@
+// The scripted printer a development run connects in place of the adapter: found by a scan, configured by
+// its file on every connection, and what it receives kept in a file.
+#include "fake_peripheral/quick_ble_clock.h"
+#include "fake_peripheral/scripted_printer.h"
+
+#include "app/utils/app_util.h"
+#include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/printer_manager.h"
+#include "print_test_support.h"
+
+#include "../app/app_test_env.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace printtest;
+
+TEST(ScriptedPrinter, TheFileConfiguresEveryConnectionAndKeepsWhatItReceived)
+{
+    app_test::dataRoot();
+    QTemporaryDir folder;
+    QFile record(folder.filePath("printer.json"));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(R"({"name": "P72", "attribute": {"command": "ESC", "width_print_head_max": 72}})");
+    record.close();
+    const fakeble::PrinterConfigRead read = fakeble::readPrinterConfig(record.fileName());
+    ASSERT_TRUE(read.config) << read.error.toStdString();
+    EXPECT_EQ(read.config->command, "ESC");
+    EXPECT_FALSE(fakeble::readPrinterConfig(folder.filePath("absent.json")).config);
+
+    auto clock = std::make_shared<fakeble::QuickBleClock>();
+    fakeble::ScriptedPrinter printer(*read.config, clock, folder.filePath("received.bin"));
+    PrinterManager::instance().setClock(clock);
+    const QString id = QString::fromLatin1(fakeble::ScriptedPrinter::id);
+    for (int connection = 0; connection < 2; ++connection) {
+        SCOPED_TRACE(connection);
+        auto connecting = Bluetooth::instance().connectDevice(
+            nubo::WindowsBluetoothDevice({id, QString::fromLatin1(fakeble::ScriptedPrinter::name), -40}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+        ASSERT_TRUE(connecting.result());
+        // The print manager takes the catalogue's defaults for the unknown name; the file's come next.
+        ASSERT_TRUE(QTest::qWaitFor([] { return AppUtil::cur_device.attribute.command == "ESC"; }, 5000));
+        EXPECT_EQ(AppUtil::cur_device.mac, id);
+        EXPECT_EQ(AppUtil::cur_device.attribute.width_print_head_max, 72);
+        PrinterManager::instance().disconnect();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 5000));
+    }
+
+    printer.central().writeWithResponse(id, {}, "SIZE", [](const QString &) {});
+    QFile received(folder.filePath("received.bin"));
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    EXPECT_EQ(received.readAll(), "SIZE");
+}

@@ -1,0 +1,83 @@
+#include "fake_peripheral/scripted_printer.h"
+
+#include "app/bean/device_bean.h"
+#include "app/net/net_json_extension.h"
+#include "app/utils/app_events.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "nubo/windows_bluetooth.h"
+
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+namespace fakeble {
+
+namespace {
+
+// Keeps what the printer received in a file too, so a run in a window can be checked afterwards.
+class RecordingCentral : public FakeBleCentral {
+public:
+    RecordingCentral(std::shared_ptr<nubo::BleClock> clock, const QString &path)
+        : FakeBleCentral(std::move(clock)), file_(path)
+    {
+        if (!path.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Append))
+            qWarning("scripted printer: cannot write %s: %s", qPrintable(path), qPrintable(file_.errorString()));
+    }
+
+    void writeWithResponse(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
+                           const QByteArray &value, Done done) override
+    {
+        if (file_.isOpen()) {
+            file_.write(value);
+            file_.flush();
+        }
+        FakeBleCentral::writeWithResponse(peripheralId, characteristic, value, std::move(done));
+    }
+
+private:
+    QFile file_;
+};
+
+} // namespace
+
+PrinterConfigRead readPrinterConfig(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+    const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!json.is_object())
+        return {std::nullopt, QStringLiteral("%1 is not a JSON object").arg(path)};
+    try {
+        return {json.contains("attribute") ? DeviceBean::fromJson(json).attribute : DeviceConfigBean::fromJson(json),
+                QString()};
+    } catch (const NetJsonError &e) {
+        return {std::nullopt, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what()))};
+    }
+}
+
+ScriptedPrinter::ScriptedPrinter(DeviceConfigBean config, std::shared_ptr<nubo::BleClock> clock,
+                                 const QString &receivedPath)
+    : config_(std::move(config)), central_(std::make_shared<RecordingCentral>(clock, receivedPath))
+{
+    central_->addPeripheral(labelPrinter(QString::fromLatin1(id), QString::fromLatin1(name)));
+    nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(central_, std::move(clock)));
+    // The print manager took the catalogue's defaults for the unknown name when it connected; the
+    // subscription comes before any screen's, so screens refreshing on the same message see the file's.
+    connected_ = eventBus().on<PrinterStateRefreshEvent>([this](const PrinterStateRefreshEvent &event) {
+        if (event.data.value_or(false))
+            applyConfig();
+    });
+}
+
+void ScriptedPrinter::applyConfig() const
+{
+    DeviceBean current = AppUtil::cur_device;
+    if (current.mac != QLatin1String(id))
+        return;
+    current.attribute = config_;
+    CacheUtil::writeDevice(current, true);
+}
+
+} // namespace fakeble

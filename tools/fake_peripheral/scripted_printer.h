@@ -1,0 +1,45 @@
+// The scripted label printer put in place of the Bluetooth adapter, for the developer tool and for a
+// development run of the application without an adapter.
+#pragma once
+
+#include "app/bean/device_config_bean.h"
+#include "app/utils/event_bus.h"
+#include "fake_peripheral/fake_ble_central.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace fakeble {
+
+// A printer configuration file: a configuration, or a printer record holding one under "attribute".
+struct PrinterConfigRead {
+    std::optional<DeviceConfigBean> config;
+    QString error;
+};
+PrinterConfigRead readPrinterConfig(const QString &path);
+
+class ScriptedPrinter {
+public:
+    static constexpr const char *id = "FA:KE:00:00:00:01";
+    static constexpr const char *name = "Tagwell Fake";
+
+    // Installs a central that finds only this printer. The catalogue knows no model of this name, so
+    // every connection makes the given configuration the current printer's. With a path, every byte
+    // the printer receives is appended to that file as well.
+    ScriptedPrinter(DeviceConfigBean config, std::shared_ptr<nubo::BleClock> clock,
+                    const QString &receivedPath = QString());
+
+    FakeBleCentral &central() { return *central_; }
+    QByteArray received() const { return central_->received(QString::fromLatin1(id)); }
+    // The configuration onto the current printer, when the current printer is this one.
+    void applyConfig() const;
+
+private:
+    DeviceConfigBean config_;
+    std::shared_ptr<FakeBleCentral> central_;
+    EventSubscription connected_;
+};
+
+} // namespace fakeble

@@ -160,6 +160,45 @@ TEST(PrintLayout, SingleLabelIsCentredInsideTheMargin)
     EXPECT_EQ(QPoint(overhanging.arg->x, overhanging.arg->y), QPoint(0, 0));
 }
 
+TEST(PrintLayout, LabelWiderThanThePrintHeadStaysOnTheHead)
+{
+    // 100 x 40 mm on a 72 mm head at 8 dots/mm: fitted into 72 x 28 mm (560 x 224 dots), inside the
+    // 1 mm margin 544 x 208, on a page of 72 x 40 mm: 16 dots free on either side of the 576-dot head.
+    DeviceBean device = printerWith("TSPL");
+    device.attribute.width_print_head_max = 72;
+    const PrintBean label = page(100, 40, filledImage(25, 10, Qt::black));
+    const auto prepared = PrinterManager::generatePrintCommandItem(device, label, 1, 0, 0, 0, false);
+    ASSERT_TRUE(prepared.arg) << prepared.failure.toStdString();
+    EXPECT_EQ(PrinterManager::renderWithItem(*prepared.arg), QByteArray("SIZE 72 mm,40 mm\r\n"
+                                                                        "GAP 3 mm,0 mm\r\n"
+                                                                        "SET RIBBON OFF\r\n"
+                                                                        "DIRECTION 0,0\r\n"
+                                                                        "SET TEAR OFF\r\n"
+                                                                        "SET CUTTER OFF\r\n"
+                                                                        "SET PEEL OFF\r\n"
+                                                                        "SETC AUTODOTTED OFF\r\n"
+                                                                        "OFFSET 0 mm\r\n"
+                                                                        "CLS\r\n"
+                                                                        "BITMAP 16,56,68,208,0,") +
+                                                                 QByteArray(68 * 208, '\0') +
+                                                                 QByteArray("\r\n\r\nPRINT 1,1\r\n"));
+
+    // Turned a quarter, the label's height runs across the head and is the side cut to it.
+    const auto turned = PrinterManager::generatePrintCommandItem(device, page(40, 100, filledImage(10, 25)), 1, 0, 0,
+                                                                 1, false);
+    ASSERT_TRUE(turned.arg);
+    EXPECT_EQ(turned.arg->width, 72);
+    EXPECT_EQ(turned.arg->height, 40);
+    EXPECT_EQ(turned.arg->image->size(), QSize(544, 208));
+    EXPECT_EQ(QPoint(turned.arg->x, turned.arg->y), QPoint(16, 56));
+
+    // A label narrower than the head keeps its own width.
+    const auto narrow = PrinterManager::generatePrintCommandItem(device, page(50, 30, filledImage(1200, 720)), 1, 0, 0,
+                                                                 0, false);
+    ASSERT_TRUE(narrow.arg);
+    EXPECT_EQ(narrow.arg->width, 50);
+}
+
 TEST(PrintLayout, SingleLabelFailures)
 {
     const DeviceBean device = printerWith("TSPL");

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -119,8 +120,12 @@ PagePreparation<RenderArg> PrinterManager::generatePrintCommandItem(const Device
     }
 
     // The image is centred on the page in every turn, so the content margin stays free on both sides.
+    // A label wider than the print head is fitted to the head above, so its page is only as wide as the
+    // head: centred on the label's full width the image would reach past the head's edge.
     const bool sideways = turnedSideways(quarterTurns);
-    const double pageWidth = sideways ? page.height : page.width;
+    double pageWidth = sideways ? page.height : page.width;
+    if (config.width_print_head_max != 0)
+        pageWidth = std::min(pageWidth, double(config.width_print_head_max));
     const double pageHeight = sideways ? page.width : page.height;
     const int placedWidth = sideways ? innerHeight : innerWidth;
     const int placedHeight = sideways ? innerWidth : innerHeight;

@@ -364,8 +364,8 @@ bool PrinterUtil::printPdf(bool collate, int copies, const QList<HomePdfDetailBe
     return streamPages(options, int(pages.size()), prepared, record);
 }
 
-bool PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, TemplateBean templateBean,
-                                     const QList<LabelTemplateStoragePtr> &rows)
+bool PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, bool redBlack,
+                                     TemplateBean templateBean, const QList<LabelTemplateStoragePtr> &rows)
 {
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
     auto record = [templateBean] { printRecordTemplate(templateBean); };
@@ -375,7 +375,7 @@ bool PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int q
             wrapped << WrapperRowBean(row, 0);
         PrinterManager::instance().doPrintExcel(collate, int(templateBean.column_count), copies, wrapped, mirror,
                                                 templateBean.column_gap, templateBean.height, ratio,
-                                                templateBean.width, record, quarterTurns, false, false);
+                                                templateBean.width, record, quarterTurns, redBlack, false);
         return true;
     }
     if (rows.isEmpty())

@@ -47,8 +47,9 @@ public:
     static bool printTemplate(int copies, int mirror, int quarterTurns, bool redBlack, TemplateBean templateBean);
     static bool printPdf(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror,
                          int quarterTurns, const HomePdfSettingBean &settings, const QString &title);
-    static bool printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, TemplateBean templateBean,
-                                   const QList<LabelTemplateStoragePtr> &rows);
+    // Two-colour rows print on a Bluetooth printer that has two colours; a system printer prints them whole.
+    static bool printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, bool redBlack,
+                                   TemplateBean templateBean, const QList<LabelTemplateStoragePtr> &rows);
     // Serial indices from startIndex to endIndex, 1-based and inclusive.
     static bool printTemplateSerial(bool collate, int copies, int endIndex, int mirror, int quarterTurns,
                                     bool redBlack, int startIndex, TemplateBean templateBean);

@@ -219,7 +219,7 @@ TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
         expected << QImage::fromData(*rendered.result().pngBytes).convertToFormat(QImage::Format_RGB32);
     }
     EXPECT_NE(expected[0], expected[1]);
-    ASSERT_TRUE(PrinterUtil::printTemplateExcel(false, 2, 0, 0, label(), rows));
+    ASSERT_TRUE(PrinterUtil::printTemplateExcel(false, 2, 0, 0, false, label(), rows));
     ASSERT_EQ(pages().size(), 3);
     for (int at = 0; at < 3; ++at)
         EXPECT_EQ(page(at), expected[at]) << at;

@@ -20,9 +20,9 @@ PreviewPrintRoad PreviewPrintRoad::printerUtil()
     road.printTemplate = [](int copies, int mirror, int direction, bool redBlack, const TemplateBean &templateBean) {
         later([=] { PrinterUtil::printTemplate(copies, mirror, direction, redBlack, templateBean); });
     };
-    road.printTemplateExcel = [](bool collate, int copies, int mirror, int direction, const TemplateBean &templateBean,
-                                 const QList<LabelTemplateStoragePtr> &rows) {
-        later([=] { PrinterUtil::printTemplateExcel(collate, copies, mirror, direction, templateBean, rows); });
+    road.printTemplateExcel = [](bool collate, int copies, int mirror, int direction, bool redBlack,
+                                 const TemplateBean &templateBean, const QList<LabelTemplateStoragePtr> &rows) {
+        later([=] { PrinterUtil::printTemplateExcel(collate, copies, mirror, direction, redBlack, templateBean, rows); });
     };
     road.printTemplateSerial = [](bool collate, int copies, int last, int mirror, int direction, bool redBlack,
                                   int first, const TemplateBean &templateBean) {

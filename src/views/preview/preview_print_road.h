@@ -14,8 +14,8 @@
 struct PreviewPrintRoad {
     std::function<void(int copies, int mirror, int direction, bool redBlack, const TemplateBean &templateBean)>
         printTemplate;
-    std::function<void(bool collate, int copies, int mirror, int direction, const TemplateBean &templateBean,
-                       const QList<LabelTemplateStoragePtr> &rows)>
+    std::function<void(bool collate, int copies, int mirror, int direction, bool redBlack,
+                       const TemplateBean &templateBean, const QList<LabelTemplateStoragePtr> &rows)>
         printTemplateExcel;
     // Serial numbers first to last, 1-based and inclusive.
     std::function<void(bool collate, int copies, int last, int mirror, int direction, bool redBlack, int first,

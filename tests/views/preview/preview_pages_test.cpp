@@ -192,14 +192,18 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     EXPECT_EQ(calls[1].copies, 2);
     EXPECT_EQ(calls[1].rows, ten.mid(1, 4));
 
-    // All ten, whatever from and to hold.
+    // All ten, whatever from and to hold, in two colours as the switch asks.
+    AppUtil::cur_device.attribute.enable_red_black_print = true;
     rows = openRows(1, ten);
     rows->util().from.setText(QStringLiteral("3"));
     rows->util().to.setText(QStringLiteral("4"));
+    rows->util().onRedBlack(true);
     rows->util().onSend();
     settle();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[2].rows, ten);
+    EXPECT_TRUE(calls[2].redBlack);
+    AppUtil::cur_device.attribute.enable_red_black_print = false;
 
     // Rows 4 to 4: row 4 alone, rendered on white, through the single-label road.
     rows = openRows(1, ten);

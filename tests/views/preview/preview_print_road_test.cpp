@@ -127,3 +127,18 @@ TEST_F(PreviewPrintRoadTest, EachPreviewKindPrintsOneJobOnTheConnectedPrinter)
     EXPECT_FALSE(checkPreviewPdfDialog());
     EXPECT_EQ(printedLabels(), 2);
 }
+
+TEST_F(PreviewPrintRoadTest, DataRowsInTwoColoursReachThePrinterAsTwoLayersEach)
+{
+    DeviceBean device = AppUtil::cur_device;
+    device.attribute.enable_red_black_print = true;
+    CacheUtil::setCurDevice(device);
+    showPreviewTemplateExcelDialog(1, teaLabel(), QVariant::fromValue(teaRows(3)));
+    settle();
+    PreviewTemplateExcelUtil &rows = top<PreviewTemplateExcelPage>()->util();
+    rows.onRedBlack(true);
+    rows.onSend();
+    EXPECT_EQ(printedLabels(), 3);
+    EXPECT_EQ(printer.received().count("SETCOLOR RED"), 3);
+    EXPECT_EQ(printer.received().count("SETCOLOR BLACK"), 3);
+}

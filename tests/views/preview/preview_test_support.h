@@ -109,9 +109,9 @@ protected:
         road.printTemplate = [this](int copies, int mirror, int direction, bool redBlack, const TemplateBean &bean) {
             calls << PrintCall{"printTemplate", false, copies, mirror, direction, redBlack, 0, 0, bean, {}, {}, {}};
         };
-        road.printTemplateExcel = [this](bool collate, int copies, int mirror, int direction, const TemplateBean &bean,
-                                         const QList<LabelTemplateStoragePtr> &rows) {
-            calls << PrintCall{"printTemplateExcel", collate, copies, mirror, direction, false, 0, 0, bean, rows, {}, {}};
+        road.printTemplateExcel = [this](bool collate, int copies, int mirror, int direction, bool redBlack,
+                                         const TemplateBean &bean, const QList<LabelTemplateStoragePtr> &rows) {
+            calls << PrintCall{"printTemplateExcel", collate, copies, mirror, direction, redBlack, 0, 0, bean, rows, {}, {}};
         };
         road.printTemplateSerial = [this](bool collate, int copies, int last, int mirror, int direction, bool redBlack,
                                           int first, const TemplateBean &bean) {

@@ -38,7 +38,7 @@ void PreviewTemplateExcelUtil::onSend()
         if (first == last)
             printOne(first - 1, copiesCount);
         else
-            road.printTemplateExcel(collate, copiesCount, mirror, direction, templateBean,
+            road.printTemplateExcel(collate, copiesCount, mirror, direction, redBlackFlag(), templateBean,
                                     rows.mid(first - 1, last - first + 1));
     }
     dismissPreviewTemplateExcelDialog();

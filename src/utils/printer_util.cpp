@@ -87,6 +87,13 @@ void failed(const QString &error)
     AppOverlay::toastKey(QStringLiteral("failure_print"));
 }
 
+// A page that could not be rendered, turned or mirrored fails its job as the library's failures do: the
+// print was asked for, so the user is told.
+void pageFailed(int index)
+{
+    failed(QStringLiteral("page %1 could not be prepared").arg(index + 1));
+}
+
 // The label rendered on white; none (with the console line) when it does not render.
 std::optional<QByteArray> renderLabel(const LabelDocumentInput &document, double pixelsPerMm,
                                       std::optional<int> serialIndex = std::nullopt)
@@ -277,8 +284,10 @@ bool PrinterUtil::streamPages(const BindPrintOptions &options, int count,
         for (int at = 0; at < count; ++at) {
             const std::optional<QByteArray> image = page(at);
             // Leaving the stream unfinished makes the library drop the whole job.
-            if (!image)
+            if (!image) {
+                pageFailed(at);
                 return false;
+            }
             stream.handler->write(*image, at + 1 == count);
         }
         CancellableOperation waiting;
@@ -321,8 +330,10 @@ bool PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool r
         return true;
     }
     const std::optional<QByteArray> image = dealImage(*templateBean.printData, mirror, quarterTurns);
-    if (!image)
+    if (!image) {
+        pageFailed(0);
         return false;
+    }
     BindPrintOptions options = templateSheet(templateBean, copies, quarterTurns).options;
     options.extraOptions = extraOptions(false);
     return printOne(*image, options, [templateBean] { printRecordTemplate(templateBean); });
@@ -355,8 +366,10 @@ bool PrinterUtil::printPdf(bool collate, int copies, const QList<HomePdfDetailBe
     };
     if (pages.size() == 1) {
         const std::optional<QByteArray> image = prepared(0);
-        if (!image)
+        if (!image) {
+            pageFailed(0);
             return false;
+        }
         options.extraOptions = extraOptions(false);
         return printOne(*image, options, record);
     }

@@ -74,7 +74,7 @@ public:
 
 private:
     static bool isBluetooth();
-    // Sends the pages one by one; a page that cannot be prepared stops the job without a record.
+    // Sends the pages one by one; a page that cannot be prepared fails the job ("failure_print"), no record.
     static bool streamPages(const BindPrintOptions &options, int count,
                             const std::function<std::optional<QByteArray>(int)> &page,
                             const std::function<void()> &record);

@@ -197,6 +197,46 @@ TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
     EXPECT_EQ(recordFiles(), recordsBefore);
 }
 
+TEST_F(SystemPrinter, APageThatCannotBePreparedFailsTheJobVisibly)
+{
+    TemplateBean broken = label();
+    broken.printData = QByteArray("not a picture");
+    HomePdfSettingBean settings;
+    settings.paperWidth = 40;
+    settings.paperHeight = 30;
+    const HomePdfDetailBean good(labelPng(480, 360));
+    const HomePdfDetailBean bad(QByteArray("not a picture"));
+    const auto rows = [] {
+        const auto read = LabelTemplateStorage::read(fixture(QStringLiteral("print/tea_label.json")));
+        return QList<LabelTemplateStoragePtr>{read.storage, nullptr}; // the second row does not render
+    }();
+    const struct {
+        const char *job;
+        std::function<bool()> print;
+    } cases[] = {
+        {"one label that cannot be turned", [&] { return PrinterUtil::printTemplate(1, 0, 1, false, broken); }},
+        {"one label that cannot be mirrored", [&] { return PrinterUtil::printTemplate(1, 1, 0, false, broken); }},
+        {"one PDF page", [&] { return PrinterUtil::printPdf(true, 1, {bad}, 0, 0, settings, QStringLiteral("doc")); }},
+        {"a stream of PDF pages", [&] {
+             return PrinterUtil::printPdf(true, 1, {good, bad}, 0, 0, settings, QStringLiteral("doc"));
+         }},
+        {"a stream of data rows", [&] { return PrinterUtil::printTemplateExcel(true, 1, 0, 0, false, label(), rows); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.job);
+        settle();
+        toasts.clear();
+        records = 0;
+        const int recordsBefore = recordFiles();
+        EXPECT_FALSE(c.print());
+        settle();
+        EXPECT_EQ(toasts, QStringList{"Print failed"});
+        EXPECT_EQ(records, 0);
+        EXPECT_EQ(recordFiles(), recordsBefore);
+        EXPECT_EQ(PrinterUtil::printingCount, 0);
+    }
+}
+
 TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
 {
     const auto read = LabelTemplateStorage::read(fixture(QStringLiteral("print/tea_label.json")));

@@ -1,5 +1,6 @@
 // Application entry: one instance per user, its window, stores and current printer, then the root view.
 #include "app/main_window_listener.h"
+#include "app/net/net_host.h"
 #include "app/start_up.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
@@ -79,6 +80,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagwell"));
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
     const QStringList arguments = StartUp::userArguments(QApplication::arguments());
+    if (const auto refusal = NetHost::developmentHostRefusal()) {
+        QTextStream(stderr) << "tagwell: " << *refusal << '\n';
+        return NetHost::refusedHostExit;
+    }
 
     // A later start hands its arguments to the running instance and ends without a window.
     SingleInstanceGuard guard;

@@ -281,4 +281,28 @@ TEST_F(ApiHostsRace, ACustomHostSkipsTheRaceAndPlainHttpIsRefused)
     CacheUtil::setHostCustom("");
 }
 
+TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
+{
+    // 127.0.0.2 is loopback, yet only 127.0.0.1, ::1 and localhost may speak plain http.
+    TestApiServer refused;
+    ASSERT_TRUE(refused.start(0, QHostAddress(QStringLiteral("127.0.0.2"))));
+    CacheUtil::setHostCustom(server.origin());
+    CacheUtil::setHost(regional.origin());
+    for (const QString &value : {refused.origin(), QStringLiteral("ftp://localhost"), QStringLiteral("api.example")}) {
+        SCOPED_TRACE(value.toStdString());
+        qputenv(NetHost::developmentVariable, value.toUtf8());
+        EXPECT_TRUE(NetHost::developmentHostRefusal().value_or(QString()).contains(value));
+        netClient().configNet();
+        EXPECT_EQ(netClient().baseUrl(), QString());
+        EXPECT_EQ(await(netClient().get<Json>(NetHost::probePath)), std::nullopt);
+        waitFor(NetHost::check(both()));
+    }
+    for (const ApiServer *host : std::initializer_list<const ApiServer *>{&refused, &server, &regional})
+        EXPECT_TRUE(host->requests().isEmpty()) << host->origin().toStdString();
+    qputenv(NetHost::developmentVariable, "");
+    EXPECT_EQ(NetHost::developmentHostRefusal(), std::nullopt);
+    CacheUtil::setHostCustom("");
+    CacheUtil::setHost("");
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -136,4 +137,17 @@ TEST(TagwellDev, PdfLabelsWritesOneBitmapPerLabelAndRefusesLockedFiles)
         EXPECT_TRUE(run.err.contains(bad == QLatin1String("locked.pdf") ? "password" : "damaged"))
             << run.err.toStdString();
     }
+}
+
+TEST(TagwellDev, ARefusedApiHostStopsEveryCommandBeforeItSendsAnything)
+{
+    QTemporaryDir data;
+    const QByteArray saved = qgetenv("TAGWELL_API");
+    qputenv("TAGWELL_API", "http://127.0.0.2:9");
+    const DevRun refused = tagwellDev({"catalogues", "--data", data.path()});
+    qputenv("TAGWELL_API", saved);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("TAGWELL_API=http://127.0.0.2:9 is refused")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+    EXPECT_TRUE(QDir(data.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }

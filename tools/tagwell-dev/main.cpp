@@ -1,6 +1,7 @@
 // tagwell-dev: developer commands that reach the model code from a shell (rendering, printer streams).
 #include "dev_command.h"
 
+#include "app/net/net_host.h"
 #include "app/utils/cache/cache_helper.h"
 
 #include <QApplication>
@@ -75,6 +76,10 @@ int main(int argc, char *argv[])
         if (std::any_of(commandArgs.begin(), commandArgs.end(), isHelp)) {
             out << command.usage;
             return 0;
+        }
+        if (const auto refusal = NetHost::developmentHostRefusal()) {
+            err << "tagwell-dev: " << *refusal << '\n';
+            return NetHost::refusedHostExit;
         }
         return command.run(commandArgs, out, err);
     }

@@ -58,6 +58,8 @@ void NetClient::configNet()
 {
     if (auto host = NetHost::developmentHost())
         baseUrl_ = *host;
+    else if (NetHost::developmentHostRefusal())
+        baseUrl_.clear(); // no scheme, no host: every request fails before it leaves the process
     else if (auto custom = NetHost::acceptedHost(CacheUtil::getHostCustom()))
         baseUrl_ = *custom;
     else if (auto raced = NetHost::acceptedHost(CacheUtil::getHost()))

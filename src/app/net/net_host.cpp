@@ -45,6 +45,16 @@ std::optional<QString> NetHost::developmentHost()
     return acceptedHost(qEnvironmentVariable(developmentVariable));
 }
 
+std::optional<QString> NetHost::developmentHostRefusal()
+{
+    const QString value = qEnvironmentVariable(developmentVariable);
+    if (value.isEmpty() || developmentHost())
+        return std::nullopt;
+    return QStringLiteral("%1=%2 is refused: the API host must be an https origin, or http on 127.0.0.1, ::1 or "
+                          "localhost; nothing was sent to it or to any other host")
+        .arg(QLatin1String(developmentVariable), value);
+}
+
 namespace {
 
 struct Race {
@@ -96,7 +106,7 @@ void probeNext(const std::shared_ptr<Race> &race)
 
 QFuture<void> NetHost::check(const QStringList &candidates, int limitMs)
 {
-    if (developmentHost() || acceptedHost(CacheUtil::getHostCustom())) {
+    if (developmentHost() || developmentHostRefusal() || acceptedHost(CacheUtil::getHostCustom())) {
         QPromise<void> done;
         done.start();
         done.finish();

@@ -25,6 +25,11 @@ public:
     static QString originOf(const QUrl &url);
     // TAGWELL_API when it names an accepted host.
     static std::optional<QString> developmentHost();
+    // Why TAGWELL_API cannot be used, when it is set to something that is not an accepted host; a program
+    // that meets it stops, since falling back would send a developer's requests to another host.
+    static std::optional<QString> developmentHostRefusal();
+    // Exit status of a program stopped by that refusal.
+    static constexpr int refusedHostExit = 2;
 
     // Probes the candidates one after the other and stores the fastest that answers a non-empty locale
     // list within the limit as the raced host; skipped when a custom or development host is set.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QProcess>
@@ -170,6 +171,74 @@ TEST(ApiServerCommand, ServesTheApiFromADataFolder)
     EXPECT_EQ(paths[1], "POST /api/v1/oss/presigned");
     EXPECT_EQ(paths[2], "POST /oss/tagwell");
     EXPECT_TRUE(paths[3].startsWith("GET /oss/tagwell/uploads/"));
+}
+
+// Every file below a folder, with its bytes and mode.
+struct StoredFile {
+    QString path;
+    QByteArray bytes;
+    QFile::Permissions permissions;
+};
+
+QList<StoredFile> filesBelow(const QString &folder)
+{
+    QList<StoredFile> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        files.append({file.fileName(), file.readAll(), file.permissions()});
+    }
+    return files;
+}
+
+TEST(ApiServerCommand, KeepsNoPasswordTokenOrCodeOnDisk)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("api");
+    QProcess tool;
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", data});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(tool.waitForReadyRead(20000)) << tool.readAllStandardError().constData();
+    const QString origin = QString::fromUtf8(tool.readLine()).trimmed();
+
+    const QByteArray password = "Pw-7f3e9c-secret";
+    const Json reset = fetch(QStringLiteral("POST"), origin + "/api/v1/auth/reset-password",
+                             R"({"username":"ann@example.com","code":"123456","password":")" + password + R"("})")
+                           .json();
+    ASSERT_EQ(reset["err"], 0) << reset.dump();
+    const Json signedIn = fetch(QStringLiteral("POST"), origin + "/api/v1/auth/login",
+                                R"({"username":"ann@example.com","password":")" + password + R"("})")
+                              .json();
+    ASSERT_EQ(signedIn["err"], 0) << signedIn.dump();
+    const QByteArray token = QByteArray::fromStdString(signedIn["data"]["token"].get<std::string>());
+    EXPECT_EQ(fetch(QStringLiteral("GET"), origin + "/api/v1/user/inspect?access_token=" + token, {},
+                    {{"Authorization", token}})
+                  .status,
+              200);
+    // A JSON body nested past what the log keeps is recorded without its content.
+    fetch(QStringLiteral("POST"), origin + "/api/v1/auth/login",
+          QByteArray(100, '[') + R"({"password":")" + password + R"("})" + QByteArray(100, ']'));
+    upload(origin, "stored.txt", "object");
+    tool.terminate();
+    tool.waitForFinished(5000);
+    const QString startUp = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_TRUE(startUp.contains(QDir(data).absoluteFilePath("api.db"))) << startUp.toStdString();
+
+    EXPECT_EQ(QFile::permissions(data) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QList<StoredFile> files = filesBelow(data);
+    ASSERT_EQ(files.size(), 2) << "api.db and the stored object";
+    for (const StoredFile &file : files) {
+        EXPECT_FALSE(file.bytes.contains(password)) << file.path.toStdString();
+        EXPECT_FALSE(file.bytes.contains(token)) << file.path.toStdString();
+        EXPECT_EQ(file.permissions & 0x7077, QFile::ReadOwner | QFile::WriteOwner) << file.path.toStdString();
+    }
+    const auto rows = requestRows(data);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0][4], R"({"username":"ann@example.com","code":"[redacted]","password":"[redacted]"})");
+    EXPECT_EQ(rows[2][2], "access_token=[redacted]");
+    EXPECT_NE(rows[2][3].find(R"(["Authorization","[redacted]"])"), std::string::npos) << rows[2][3];
+    EXPECT_EQ(rows[3][4], "[not recorded: nested deeper than 64 levels]");
 }
 
 TEST_F(ApiServerTest, PagesSearchesAndRemovesTheUsersTemplates)

@@ -1,11 +1,16 @@
 #include "api_server/api_server.h"
 #include "api_server/api_test_client.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
@@ -215,6 +220,62 @@ TEST_F(ReadExcelServerTest, RefusesEveryUrlItDidNotStoreWithoutFetchingIt)
     }
     EXPECT_TRUE(elsewhere.requests().isEmpty());
     EXPECT_EQ(post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", stored.toStdString()}})["err"], 0);
+}
+
+TEST_F(ReadExcelServerTest, RefusesFilesThatHoldNoSheet)
+{
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator(72).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    noise[0] = 'x'; // neither a zip nor a compound document
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *encoding;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"goods.xls", noise, nullptr, "goods.xls is no workbook"},
+        {"goods.xlsx", noise, "utf-8", "goods.xlsx is no workbook"},
+        // Every byte is a character in Latin-1, so only the control characters give the noise away.
+        {"goods.csv", noise, "iso-8859-1", "bytes that are not text"},
+        {"far_column.xlsx", fixture(QStringLiteral("far_column.xlsx")), nullptr, "past its last column"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString url = upload(server.origin(), c.name, c.content);
+        server.setDocument(QStringLiteral("documents:u1"),
+                           Json::array({{{"id", "d"}, {"name", c.name}, {"link", url.toStdString()}}}));
+        const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"),
+                                 {{"url", url.toStdString()}, {"encoding", c.encoding ? Json(c.encoding) : Json()}});
+        EXPECT_EQ(answer["code"], "READ_ERROR") << answer.dump();
+        EXPECT_NE(answer["msg"].get<std::string>().find(c.why), std::string::npos) << answer.dump();
+    }
+}
+
+TEST_F(ReadExcelServerTest, ReadsALargeSheetWhileItAnswersOtherClients)
+{
+    QByteArray csv = "name,code,price\n";
+    for (int row = 0; row < 50000; ++row)
+        csv += "item " + QByteArray::number(row) + ",69" + QByteArray::number(1000000 + row) + ",3.5\n";
+    const QString url = upload(server.origin(), "large.csv", csv);
+
+    QNetworkAccessManager manager;
+    QNetworkRequest readRequest(QUrl(server.origin() + "/api/v1/goods/read-excel"));
+    readRequest.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    readRequest.setRawHeader("Authorization", token);
+    QStringList finished;
+    QNetworkReply *read = manager.post(readRequest, QByteArray::fromStdString(Json{{"url", url.toStdString()}}.dump()));
+    QObject::connect(read, &QNetworkReply::finished, [&] { finished << "read"; });
+    // Asked once the read has begun: the read is recorded before it starts.
+    ASSERT_TRUE(waitUntil([&] { return !server.requests(QStringLiteral("/api/v1/goods/read-excel")).isEmpty(); }));
+    QNetworkReply *other = manager.get(QNetworkRequest(QUrl(server.origin() + "/api/v1/locale/list")));
+    QObject::connect(other, &QNetworkReply::finished, [&] { finished << "other"; });
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 60000));
+    EXPECT_EQ(finished, QStringList({"other", "read"}));
+    const Json answer = Json::parse(read->readAll().toStdString(), nullptr, false);
+    ASSERT_EQ(answer["err"], 0) << answer.dump().substr(0, 300);
+    EXPECT_EQ(answer["data"]["data"].size(), 50000u);
+    EXPECT_EQ(answer["data"]["data"][49999], texts({"item 49999", "691049999", "3.5"}));
 }
 
 } // namespace

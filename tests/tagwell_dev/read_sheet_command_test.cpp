@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -42,4 +45,20 @@ TEST(ReadExcelServerCommand, ReadSheetPrintsWhatTheServerReadsInUtf8)
     EXPECT_EQ(wrongSet.exitCode, 1);
     EXPECT_TRUE(wrongSet.err.contains("utf-8")) << wrongSet.err.toStdString();
     EXPECT_EQ(tagwellDev({"read-sheet", dataSourceFixture("none.csv")}).exitCode, 1);
+}
+
+TEST(ReadExcelServerCommand, ReadSheetRefusesBytesThatAreNoWorkbook)
+{
+    QTemporaryDir dir;
+    QFile noise(dir.filePath("random.xls"));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    QByteArray bytes(4096, Qt::Uninitialized);
+    QRandomGenerator(72).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    bytes[0] = 'x';
+    noise.write(bytes);
+    noise.close();
+    const DevRun run = tagwellDev({"read-sheet", noise.fileName()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("random.xls is no workbook")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }

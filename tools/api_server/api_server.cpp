@@ -2,6 +2,7 @@
 
 #include "api_server/api_endpoints.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrent>
 
 namespace {
 
@@ -54,6 +56,8 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 413: return "Content Too Large";
+    case 431: return "Request Header Fields Too Large";
     case 405: return "Method Not Allowed";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
@@ -62,6 +66,111 @@ QByteArray reasonPhrase(int status)
     default: return status < 400 ? "OK" : "Error";
     }
 }
+
+// How many redacted requests keep their original in memory for requests(); past it the oldest read as
+// recorded.
+constexpr std::size_t kKeptOriginals = 100'000;
+// Bodies nested deeper are recorded without their content: nothing of them is needed to read a log.
+constexpr int kRecordedDepth = 64;
+constexpr const char *kRedacted = "[redacted]";
+
+// Header, query and JSON names whose values are secrets: sign-in passwords, verification codes and tokens.
+bool isSecretName(QString name)
+{
+    name = name.toLower();
+    return name == QLatin1String("authorization") || name == QLatin1String("proxy-authorization")
+           || name == QLatin1String("cookie") || name == QLatin1String("code") || name.endsWith(QLatin1String("_code"))
+           || name.contains(QLatin1String("password")) || name.contains(QLatin1String("token"))
+           || name.contains(QLatin1String("secret"));
+}
+
+// Whether anything was redacted.
+bool redactJson(Json &json)
+{
+    bool redacted = false;
+    if (json.is_object()) {
+        for (auto &[key, value] : json.items()) {
+            if (isSecretName(QString::fromStdString(key)) && !value.is_null()) {
+                value = kRedacted;
+                redacted = true;
+            } else {
+                redacted = redactJson(value) || redacted;
+            }
+        }
+    } else if (json.is_array()) {
+        for (Json &value : json)
+            redacted = redactJson(value) || redacted;
+    }
+    return redacted;
+}
+
+bool redactQuery(QUrlQuery &query)
+{
+    bool redacted = false;
+    QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
+    for (auto &[key, value] : items) {
+        if (isSecretName(key)) {
+            value = QLatin1String(kRedacted);
+            redacted = true;
+        }
+    }
+    if (redacted)
+        query.setQueryItems(items);
+    return redacted;
+}
+
+// The body as the log keeps it: JSON and URL-encoded forms without their secrets, anything else (an
+// uploaded file) as it came.
+bool redactBody(QByteArray &body, const QByteArray &contentType)
+{
+    if (contentType.startsWith("application/x-www-form-urlencoded")) {
+        QUrlQuery form(QString::fromUtf8(body));
+        if (!redactQuery(form))
+            return false;
+        body = form.toString(QUrl::FullyEncoded).toUtf8();
+        return true;
+    }
+    bool tooDeep = false;
+    Json json = Json::parse(
+        body.constBegin(), body.constEnd(),
+        [&tooDeep](int depth, Json::parse_event_t, Json &) {
+            tooDeep = tooDeep || depth > kRecordedDepth;
+            return depth <= kRecordedDepth;
+        },
+        false);
+    if (json.is_discarded() || !(json.is_object() || json.is_array()))
+        return false;
+    if (tooDeep) {
+        body = "[not recorded: nested deeper than " + QByteArray::number(kRecordedDepth) + " levels]";
+        return true;
+    }
+    if (!redactJson(json))
+        return false;
+    body = jsonBytes(json);
+    return true;
+}
+
+// The request as api.db records it; `redacted` tells whether it differs from what came.
+RecordedRequest recordOf(const ApiRequest &request, bool *redacted)
+{
+    QUrlQuery query = request.query;
+    *redacted = redactQuery(query);
+    RecordedRequest recorded{request.method, request.path, query.toString(QUrl::FullyEncoded), {}, request.body};
+    for (const auto &[name, value] : request.headers) {
+        const bool secret = isSecretName(QString::fromLatin1(name));
+        recorded.headers.append({name, secret ? QByteArray(kRedacted) : value});
+        *redacted = *redacted || secret;
+    }
+    *redacted = redactBody(recorded.body, request.header("Content-Type")) || *redacted;
+    return recorded;
+}
+
+QString digestOf(const QString &secret)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 bool exec(QSqlQuery &query)
 {
@@ -96,38 +205,66 @@ bool RecordedRequest::hasHeader(const QByteArray &name) const
 
 ApiReply ApiReply::ok(const Json &data)
 {
-    return {200, "application/json", jsonBytes(Json{{"err", 0}, {"msg", ""}, {"code", ""}, {"data", data}})};
+    return {200, "application/json", jsonBytes(Json{{"err", 0}, {"msg", ""}, {"code", ""}, {"data", data}}), {}};
 }
 
 ApiReply ApiReply::failure(qint64 err, const QString &code, const QString &msg, int status)
 {
     return {status, "application/json",
-            jsonBytes(Json{{"err", err}, {"msg", msg.toStdString()}, {"code", code.toStdString()}})};
+            jsonBytes(Json{{"err", err}, {"msg", msg.toStdString()}, {"code", code.toStdString()}}), {}};
 }
 
 ApiReply ApiReply::bytes(int status, const QByteArray &body, const QByteArray &contentType)
 {
-    return {status, contentType, body};
+    return {status, contentType, body, {}};
+}
+
+ApiReply ApiReply::later(std::function<ApiReply()> work)
+{
+    ApiReply reply;
+    reply.work = std::move(work);
+    return reply;
+}
+
+QByteArray ApiReply::message(bool closing) const
+{
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    answer += "Content-Type: " + contentType + "\r\n";
+    if (closing)
+        answer += "Connection: close\r\n";
+    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    answer += body;
+    return answer;
 }
 
 ApiServer::ApiServer(const QString &dataDir, QObject *parent)
     : QAbstractHttpServer(parent), dataDir_(dataDir),
       connectionName_(QStringLiteral("api_server_") + QUuid::createUuid().toString(QUuid::Id128))
 {
+    // The log and the stored objects are the developer's alone. SQLite gives its journal the database's
+    // mode, so creating api.db 0600 covers both.
     QDir().mkpath(dataDir_);
+    QFile::setPermissions(dataDir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString dbFile = QDir(dataDir_).filePath(QStringLiteral("api.db"));
+    if (QFile created(dbFile); created.open(QIODevice::ReadWrite))
+        created.setPermissions(kOwnerOnly);
     auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(QDir(dataDir_).filePath(QStringLiteral("api.db")));
+    db.setDatabaseName(dbFile);
     if (!db.open())
         qWarning("api server: cannot open %s", qPrintable(db.databaseName()));
     QSqlQuery query(db);
     for (const char *statement : {
+             // Deleted rows (revoked tokens, cleared requests) leave no readable bytes in the file.
+             "PRAGMA secure_delete = ON",
              "CREATE TABLE IF NOT EXISTS requests (id INTEGER PRIMARY KEY AUTOINCREMENT, method TEXT, "
              "path TEXT, query TEXT, headers TEXT, body BLOB, time TEXT DEFAULT CURRENT_TIMESTAMP)",
              "CREATE TABLE IF NOT EXISTS scripts (path TEXT PRIMARY KEY, status INTEGER, err INTEGER, "
              "code TEXT, msg TEXT, delay_ms INTEGER, refuse INTEGER)",
              "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, record TEXT)",
              "CREATE TABLE IF NOT EXISTS tokens (token TEXT PRIMARY KEY, user_id TEXT)",
-             "CREATE TABLE IF NOT EXISTS documents (name TEXT PRIMARY KEY, json TEXT)"}) {
+             "CREATE TABLE IF NOT EXISTS documents (name TEXT PRIMARY KEY, json TEXT)",
+             // Tokens of an older folder were kept in clear; a digest is 64 hex digits.
+             "DELETE FROM tokens WHERE length(token) <> 64"}) {
         query.prepare(QString::fromLatin1(statement));
         exec(query);
     }
@@ -142,9 +279,15 @@ ApiServer::~ApiServer()
 
 bool ApiServer::start(quint16 port, const QHostAddress &address)
 {
-    port_ = listen(address, port);
+    auto *server = new GuardedTcpServer(&limits_, this);
+    if (!server->listen(address, port)) {
+        delete server;
+        return false;
+    }
+    bind(server);
+    port_ = server->serverPort();
     address_ = address;
-    return port_ != 0;
+    return true;
 }
 
 quint16 ApiServer::port() const
@@ -246,7 +389,7 @@ QString ApiServer::issueToken(const QString &userId)
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("INSERT INTO tokens (token, user_id) VALUES (?, ?)"));
-    query.addBindValue(token);
+    query.addBindValue(digestOf(token));
     query.addBindValue(userId);
     exec(query);
     return token;
@@ -256,7 +399,7 @@ void ApiServer::revokeToken(const QString &token)
 {
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("DELETE FROM tokens WHERE token = ?"));
-    query.addBindValue(token);
+    query.addBindValue(digestOf(token));
     exec(query);
 }
 
@@ -266,7 +409,7 @@ QString ApiServer::userOfToken(const QString &token) const
         return {};
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("SELECT user_id FROM tokens WHERE token = ?"));
-    query.addBindValue(token);
+    query.addBindValue(digestOf(token));
     return exec(query) && query.next() ? query.value(0).toString() : QString();
 }
 
@@ -304,27 +447,46 @@ ApiServer::Json ApiServer::sample(const QString &name, const Json &builtIn) cons
     return builtIn;
 }
 
+void ApiServer::keepSecret(const QString &name, const QString &value)
+{
+    secrets_.insert(name, value);
+}
+
+std::optional<QString> ApiServer::secret(const QString &name) const
+{
+    const auto found = secrets_.constFind(name);
+    return found == secrets_.cend() ? std::nullopt : std::optional(*found);
+}
+
 void ApiServer::record(const ApiRequest &request)
 {
+    bool redacted = false;
+    const RecordedRequest recorded = recordOf(request, &redacted);
     Json headers = Json::array();
-    for (const auto &[name, value] : request.headers)
+    for (const auto &[name, value] : recorded.headers)
         headers.push_back(Json::array({name.toStdString(), value.toStdString()}));
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("INSERT INTO requests (method, path, query, headers, body) VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(request.method);
-    query.addBindValue(request.path);
-    query.addBindValue(request.query.toString(QUrl::FullyEncoded));
+    query.addBindValue(recorded.method);
+    query.addBindValue(recorded.path);
+    query.addBindValue(recorded.query);
     query.addBindValue(QString::fromStdString(headers.dump()));
-    query.addBindValue(request.body);
-    exec(query);
+    query.addBindValue(recorded.body);
+    if (!exec(query) || !redacted)
+        return;
+    originals_[query.lastInsertId().toLongLong()] = {request.method, request.path,
+                                                     request.query.toString(QUrl::FullyEncoded), request.headers,
+                                                     request.body};
+    if (originals_.size() > kKeptOriginals)
+        originals_.erase(originals_.begin());
 }
 
 QList<RecordedRequest> ApiServer::requests(const QString &path) const
 {
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(path.isEmpty()
-                      ? QStringLiteral("SELECT method, path, query, headers, body FROM requests ORDER BY id")
-                      : QStringLiteral("SELECT method, path, query, headers, body FROM requests WHERE path = ? "
+                      ? QStringLiteral("SELECT method, path, query, headers, body, id FROM requests ORDER BY id")
+                      : QStringLiteral("SELECT method, path, query, headers, body, id FROM requests WHERE path = ? "
                                        "ORDER BY id"));
     if (!path.isEmpty())
         query.addBindValue(path);
@@ -332,6 +494,10 @@ QList<RecordedRequest> ApiServer::requests(const QString &path) const
     if (!exec(query))
         return list;
     while (query.next()) {
+        if (const auto original = originals_.find(query.value(5).toLongLong()); original != originals_.end()) {
+            list.append(original->second);
+            continue;
+        }
         RecordedRequest recorded{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                                  {}, query.value(4).toByteArray()};
         const Json headers = Json::parse(query.value(3).toString().toStdString(), nullptr, false);
@@ -350,6 +516,7 @@ void ApiServer::clearRequests()
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("DELETE FROM requests"));
     exec(query);
+    originals_.clear();
 }
 
 bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
@@ -384,6 +551,23 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
                     ? ApiReply::failure(1, QStringLiteral("NO_LOGIN"), QStringLiteral("NO_LOGIN"), 401)
                     : route->handler(*this, request);
     }
+    if (reply.work) {
+        const int status = script ? script->status : 0;
+        QtConcurrent::run([work = std::move(reply.work)] {
+            try {
+                return work();
+            } catch (const std::exception &error) {
+                return ApiReply::failure(1, QStringLiteral("SERVER_ERROR"), QString::fromUtf8(error.what()), 500);
+            }
+        })
+            .then(this, [this, socket = QPointer<QTcpSocket>(socket), status, delayMs](ApiReply done) {
+                if (status)
+                    done.status = status;
+                if (socket)
+                    send(socket, done, delayMs);
+            });
+        return true;
+    }
     if (script && script->status)
         reply.status = script->status;
     send(socket, reply, delayMs);
@@ -397,10 +581,7 @@ void ApiServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 
 void ApiServer::send(QTcpSocket *socket, const ApiReply &reply, int delayMs)
 {
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    answer += "Content-Type: " + reply.contentType + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
-    answer += reply.body;
+    const QByteArray answer = reply.message();
     if (delayMs <= 0) {
         socket->write(answer);
         return;

@@ -1,9 +1,12 @@
 // A local server speaking the product's HTTP API on loopback, for tests and development: answers the
-// {err, msg, code, data} envelope, records every request in DIR/api.db, and can be scripted per path to
-// fail, delay or refuse.
+// {err, msg, code, data} envelope, records every request in DIR/api.db with its secrets redacted, and can be
+// scripted per path to fail, delay or refuse. DIR is the owner's alone (0700, files 0600).
 #pragma once
 
+#include "api_server/request_guard.h"
+
 #include <QAbstractHttpServer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 struct ApiRequest {
@@ -43,6 +47,15 @@ struct ApiReply {
     static ApiReply ok(const Json &data = nullptr);
     static ApiReply failure(qint64 err, const QString &code, const QString &msg, int status = 200);
     static ApiReply bytes(int status, const QByteArray &body, const QByteArray &contentType);
+    // An answer made by `work` on a worker thread, for an endpoint whose work (reading an uploaded sheet)
+    // would keep every other client waiting. The work must not touch the server: its database belongs to
+    // the server's thread.
+    static ApiReply later(std::function<ApiReply()> work);
+
+    // Set by later(): the work that makes the answer.
+    std::function<ApiReply()> work;
+    // The whole HTTP/1.1 answer; `closing` tells the client the connection ends after it.
+    QByteArray message(bool closing = false) const;
 };
 
 // How the server treats every request of one path until the script is cleared. A request is refused
@@ -82,6 +95,10 @@ public:
 
     // Listens on loopback; port 0 takes a free one. False when the port cannot be bound.
     bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    // What one request may send (431 past the head's limit, 413 past the body's); for connections made
+    // after the call.
+    void setLimits(const RequestLimits &limits) { limits_ = limits; }
+    const RequestLimits &limits() const { return limits_; }
     quint16 port() const;
     // "http://127.0.0.1:port", no trailing slash.
     QString origin() const;
@@ -94,7 +111,8 @@ public:
     void script(const QString &path, const ApiScript &script);
     void clearScript(const QString &path);
 
-    // Users and their tokens, kept in api.db; a record is the user's JSON as sign-in answers give it.
+    // Users and their tokens, kept in api.db (tokens only as digests); a record is the user's JSON as
+    // sign-in answers give it.
     void addUser(const QString &userId, const Json &record = Json::object());
     std::optional<Json> user(const QString &userId) const;
     QString issueToken(const QString &userId);
@@ -109,7 +127,13 @@ public:
     // data a developer puts in the folder), else the endpoint's own sample.
     Json sample(const QString &name, const Json &builtIn) const;
 
-    // Recorded requests in arrival order, all or those of one path.
+    // Short-lived secrets (the verification codes sent), kept in memory only and never in api.db.
+    void keepSecret(const QString &name, const QString &value);
+    std::optional<QString> secret(const QString &name) const;
+
+    // Recorded requests in arrival order, all or those of one path. api.db holds them with the
+    // Authorization header, passwords, codes and tokens redacted; while the server runs, this gives them
+    // as they came.
     QList<RecordedRequest> requests(const QString &path = QString()) const;
     void clearRequests();
 
@@ -135,4 +159,8 @@ private:
     quint16 port_ = 0;
     QHostAddress address_;
     QList<Route> routes_;
+    RequestLimits limits_;
+    QHash<QString, QString> secrets_;
+    // The requests whose record was redacted, as they came, by row id; bounded, the oldest go first.
+    std::map<qint64, RecordedRequest> originals_;
 };

@@ -108,21 +108,25 @@ ApiReply readExcel(ApiServer &api, const ApiRequest &request)
     if (encoding.isEmpty())
         encoding = docText(document, "encoding");
     const QString fileName = docText(document, "name").isEmpty() ? QFileInfo(file).fileName() : docText(document, "name");
-    const SheetRead read = readSheetFile(file, docText(body, "sheet"), encoding, QFileInfo(fileName).completeBaseName());
-    if (!read.error.isEmpty())
-        return ApiReply::failure(1, QStringLiteral("READ_ERROR"), read.error);
-    const auto texts = [](const QStringList &list) {
-        Json array = Json::array();
-        for (const QString &text : list)
-            array.push_back(text.toStdString());
-        return array;
-    };
-    Json data = Json::array();
-    for (qsizetype row = 1; row < read.rows.size(); ++row)
-        data.push_back(texts(read.rows.at(row)));
-    return ApiReply::ok({{"sheets", texts(read.sheets)},
-                         {"head", texts(read.rows.isEmpty() ? QStringList() : read.rows.constFirst())},
-                         {"data", data}});
+    const QString sheet = docText(body, "sheet");
+    // A large sheet takes seconds to read; meanwhile the server answers everyone else.
+    return ApiReply::later([file, sheet, encoding, fileName] {
+        const SheetRead read = readSheetFile(file, sheet, encoding, fileName);
+        if (!read.error.isEmpty())
+            return ApiReply::failure(1, QStringLiteral("READ_ERROR"), read.error);
+        const auto texts = [](const QStringList &list) {
+            Json array = Json::array();
+            for (const QString &text : list)
+                array.push_back(text.toStdString());
+            return array;
+        };
+        Json data = Json::array();
+        for (qsizetype row = 1; row < read.rows.size(); ++row)
+            data.push_back(texts(read.rows.at(row)));
+        return ApiReply::ok({{"sheets", texts(read.sheets)},
+                             {"head", texts(read.rows.isEmpty() ? QStringList() : read.rows.constFirst())},
+                             {"data", data}});
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -160,6 +161,12 @@ SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QStrin
         return failed(QStringLiteral("the file is not in %1").arg(charset));
     if (text->startsWith(QChar(0xFEFF)))
         text->remove(0, 1);
+    // Text has no control characters but tabs and line ends; a file with others holds binary bytes.
+    const auto binary = std::find_if(text->cbegin(), text->cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+    });
+    if (binary != text->cend())
+        return failed(QStringLiteral("the file is no sheet: it holds bytes that are not text"));
     if (sheetIndex({sheetName}, sheet) < 0)
         return failed(QStringLiteral("no sheet named %1").arg(sheet));
     return sheetOf({sheetName}, csvRecords(*text));
@@ -253,14 +260,24 @@ QList<bool> dateStyles(const QByteArray &bytes)
     return styles;
 }
 
-// "BC12" as the zero-based column 54; -1 when the reference has no letters.
+// A sheet has at most 16384 columns, "A" to "XFD".
+constexpr int kColumns = 16384;
+
+// "BC12" as the zero-based column 54; -1 when the reference has no letters, kColumns when its letters name
+// a column past the last (the count stops there, so it cannot overflow).
 int columnOf(QStringView reference)
 {
     int column = 0;
     qsizetype at = 0;
-    for (; at < reference.size() && reference.at(at).isLetter(); ++at)
-        column = column * 26 + (reference.at(at).toUpper().unicode() - 'A' + 1);
-    return at == 0 ? -1 : column - 1;
+    for (; at < reference.size() && column <= kColumns; ++at) {
+        const char16_t letter = reference.at(at).toUpper().unicode();
+        if (letter < u'A' || letter > u'Z')
+            break;
+        column = column * 26 + (letter - u'A' + 1);
+    }
+    if (at == 0)
+        return -1;
+    return column > kColumns ? kColumns : column - 1;
 }
 
 struct Workbook {
@@ -350,7 +367,8 @@ QString cellText(QXmlStreamReader &xml, const CellContext &context)
     return numberText(number);
 }
 
-QList<QStringList> xlsxRows(const QByteArray &bytes, const CellContext &context)
+// None when a cell lies past the last column.
+std::optional<QList<QStringList>> xlsxRows(const QByteArray &bytes, const CellContext &context)
 {
     QList<QStringList> rows;
     QXmlStreamReader xml(bytes);
@@ -369,6 +387,8 @@ QList<QStringList> xlsxRows(const QByteArray &bytes, const CellContext &context)
                 continue;
             }
             const int column = columnOf(xml.attributes().value(QLatin1String("r")));
+            if (column >= kColumns)
+                return std::nullopt;
             const qsizetype columnIndex = column >= 0 ? column : row.size();
             const QString text = cellText(xml, context);
             while (row.size() <= columnIndex)
@@ -395,7 +415,10 @@ SheetRead readXlsx(const QString &file, const QString &sheet)
         return failed(QStringLiteral("the sheet %1 is missing from the workbook").arg(book.names.at(index)));
     const QStringList shared = sharedStrings(zipEntry(zip, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
     const QList<bool> styles = dateStyles(zipEntry(zip, QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
-    return sheetOf(book.names, xlsxRows(*part, CellContext{shared, styles, book.from1904}));
+    auto rows = xlsxRows(*part, CellContext{shared, styles, book.from1904});
+    if (!rows)
+        return failed(QStringLiteral("the sheet %1 names a cell past its last column, XFD").arg(book.names.at(index)));
+    return sheetOf(book.names, std::move(*rows));
 }
 
 
@@ -464,7 +487,7 @@ SheetRead readXls(const QString &file, const QString &sheet)
 } // namespace
 
 SheetRead readSheetFile(const QString &file, const QString &sheet, const QString &encoding,
-                        const QString &csvSheetName)
+                        const QString &documentName)
 {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
@@ -478,5 +501,8 @@ SheetRead readSheetFile(const QString &file, const QString &sheet, const QString
         source.close();
         return readXls(file, sheet);
     }
-    return readCsv(source.readAll(), encoding, csvSheetName, sheet);
+    const QFileInfo named(documentName);
+    if (named.suffix().startsWith(QLatin1String("xls"), Qt::CaseInsensitive))
+        return failed(QStringLiteral("%1 is no workbook: its bytes are neither xlsx nor xls").arg(named.fileName()));
+    return readCsv(source.readAll(), encoding, named.completeBaseName(), sheet);
 }

@@ -15,7 +15,9 @@ struct SheetRead {
     QString error;
 };
 
-// The kind follows the file's first bytes, not its name. An empty `sheet` reads the first sheet. A CSV file
-// is one sheet named `csvSheetName`, decoded from the character set `encoding` ("utf-8" when empty).
+// The kind follows the file's first bytes, not its name; bytes of no kind under a workbook's name
+// ("*.xls", "*.xlsx"), and text holding control characters, are refused. An empty `sheet` reads the first
+// sheet. A CSV file is one sheet named after `documentName` without its suffix, decoded from the
+// character set `encoding` ("utf-8" when empty).
 SheetRead readSheetFile(const QString &file, const QString &sheet, const QString &encoding,
-                        const QString &csvSheetName);
+                        const QString &documentName);

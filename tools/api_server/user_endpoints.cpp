@@ -27,12 +27,12 @@ QString ticketKey(const QString &ticket)
     return QStringLiteral("qrcode:") + ticket;
 }
 
-void setTicketState(ApiServer &api, const QString &ticket, const char *state, const Json &loginInfo = nullptr)
+void setTicketState(ApiServer &api, const QString &ticket, const char *state, const QString &confirmedUser = {})
 {
     Json record = api.document(ticketKey(ticket)).value_or(Json::object());
     record["state"] = state;
-    if (!loginInfo.is_null())
-        record["login_info"] = loginInfo;
+    if (!confirmedUser.isEmpty())
+        record["confirmed_user"] = confirmedUser.toStdString();
     api.setDocument(ticketKey(ticket), record);
 }
 
@@ -85,7 +85,7 @@ void registerUserEndpoints(ApiServer &server)
             return ApiReply::failure(1, QStringLiteral("USERNAME_EMPTY"), QStringLiteral("USERNAME_EMPTY"));
         const QString purpose = field(body, "type");
         const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
-        api.setDocument(sentCodeKey(purpose, userId), code.toStdString());
+        api.keepSecret(sentCodeKey(purpose, userId), code);
         // The log stands in for the mail or text message.
         qInfo().noquote() << "verification code" << purpose << userId << code;
         return ApiReply::ok();
@@ -135,6 +135,11 @@ void registerUserEndpoints(ApiServer &server)
         if (!record)
             return ApiReply::failure(1, QStringLiteral("QRCODE_NOT_FOUND"), QStringLiteral("QRCODE_NOT_FOUND"));
         Json answer = *record;
+        // The token is issued when the app sees the confirmation, so api.db never holds it.
+        if (answer.contains("confirmed_user") && answer["confirmed_user"].is_string()) {
+            answer["login_info"] = signInData(api, QString::fromStdString(answer["confirmed_user"].get<std::string>()));
+            answer.erase("confirmed_user");
+        }
         answer["qrcode"] = ticket.toStdString();
         return ApiReply::ok(answer);
     });
@@ -198,17 +203,14 @@ QString sentCodeKey(const QString &purpose, const QString &userId)
 
 std::optional<QString> sentCode(const ApiServer &api, const QString &purpose, const QString &userId)
 {
-    const auto sent = api.document(sentCodeKey(purpose, userId));
-    if (!sent || !sent->is_string())
-        return std::nullopt;
-    return QString::fromStdString(sent->get<std::string>());
+    return api.secret(sentCodeKey(purpose, userId));
 }
 
 bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId)
 {
     if (ticket.isEmpty() || userId.isEmpty() || !api.document(ticketKey(ticket)))
         return false;
-    setTicketState(api, ticket, "CONFIRMED", signInData(api, userId));
+    setTicketState(api, ticket, "CONFIRMED", userId);
     return true;
 }
 

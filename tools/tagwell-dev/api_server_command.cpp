@@ -5,6 +5,7 @@
 #include "api_server/api_server.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,8 @@ constexpr const char *kUsage =
     "usage: tagwell-dev api-server --data DIR [--port N] [--publisher ACCOUNT]...\n"
     "  Answers the product's API on 127.0.0.1 (port N, a free one when 0 or absent) until stopped.\n"
     "  Each ACCOUNT (the name it signs in with) gets the right to publish templates into the gallery.\n"
-    "  DIR holds api.db (the table requests records every request) and the stored objects.\n"
+    "  DIR holds api.db (the table requests records every request, its Authorization header, passwords,\n"
+    "  codes and tokens redacted) and the stored objects, readable by the owner only.\n"
     "  Prints the origin to point TAGWELL_API at.\n";
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -51,6 +53,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         server.addUser(account, record);
     }
     out << server.origin() << Qt::endl;
+    const QDir data(dataDir);
+    err << "tagwell-dev api-server: listening on " << server.origin() << "; keeps its request log, users and "
+        << "tokens in " << data.absoluteFilePath(QStringLiteral("api.db")) << " and stored objects under "
+        << data.absoluteFilePath(QStringLiteral("objects")) << " (owner only, secrets redacted)" << Qt::endl;
     return QCoreApplication::exec();
 }
 

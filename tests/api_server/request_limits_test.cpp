@@ -1,0 +1,144 @@
+// The local API server's limits on one request, met by a client that streams its body as a real one does.
+#include "api_server/api_server.h"
+
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kGigabyte = 1024LL * 1024 * 1024;
+
+// Sends one POST of `bodyBytes` zero bytes, declared by Content-Length or sent in chunks, a piece at a time
+// as the socket takes it (never more than a few megabytes in hand), and stops sending once an answer
+// comes.
+class StreamingPost : public QObject {
+public:
+    StreamingPost(quint16 port, qint64 bodyBytes, bool chunked, qint64 pieceBytes, const QByteArray &extraHead = {})
+        : left_(bodyBytes), chunked_(chunked), piece_(int(pieceBytes), '\0')
+    {
+        connect(&socket_, &QTcpSocket::connected, this, [this, bodyBytes, extraHead] {
+            QByteArray head = "POST /api/v1/none HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHead;
+            head += chunked_ ? QByteArray("Transfer-Encoding: chunked\r\n")
+                             : "Content-Length: " + QByteArray::number(bodyBytes) + "\r\n";
+            socket_.write(head + "\r\n");
+            pump();
+        });
+        connect(&socket_, &QTcpSocket::bytesWritten, this, &StreamingPost::pump);
+        connect(&socket_, &QTcpSocket::readyRead, this, [this] { answer_ += socket_.readAll(); });
+        socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+
+    // The status of the answer once its line came, else 0.
+    int status() const
+    {
+        const qsizetype end = answer_.indexOf("\r\n");
+        return end < 0 ? 0 : answer_.left(end).split(' ').value(1).toInt();
+    }
+    QByteArray answer() const { return answer_; }
+    qint64 sent() const { return sent_; }
+    bool done() const { return left_ == 0 && closed_; }
+
+private:
+    void pump()
+    {
+        while (left_ > 0 && answer_.isEmpty() && socket_.bytesToWrite() < 4 * piece_.size()) {
+            const qint64 size = std::min<qint64>(left_, piece_.size());
+            const QByteArray data = QByteArray::fromRawData(piece_.constData(), qsizetype(size));
+            if (chunked_)
+                socket_.write(QByteArray::number(size, 16) + "\r\n" + data + "\r\n");
+            else
+                socket_.write(data);
+            left_ -= size;
+            sent_ += size;
+        }
+        if (left_ == 0 && chunked_ && !closed_)
+            socket_.write("0\r\n\r\n");
+        closed_ = left_ == 0;
+    }
+
+    QTcpSocket socket_;
+    qint64 left_;
+    bool chunked_;
+    QByteArray piece_;
+    QByteArray answer_;
+    qint64 sent_ = 0;
+    bool closed_ = false;
+};
+
+class RequestLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+
+    QTemporaryDir dir;
+    ApiServer server{dir.path()};
+};
+
+TEST_F(RequestLimitsTest, AGigabyteBodyIsRefusedEarlyWhileAnotherClientIsAnswered)
+{
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "declared");
+        StreamingPost post(server.port(), kGigabyte, chunked, 1024 * 1024);
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> get;
+        QElapsedTimer getTime;
+        qint64 answeredInMs = -1;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                // The other client asks once the big body is on its way (a declared one is refused at once).
+                if (!get && (post.sent() > 8 * 1024 * 1024 || post.status() != 0)) {
+                    getTime.start();
+                    get.reset(manager.get(QNetworkRequest(QUrl(server.origin() + "/api/v1/locale/list"))));
+                    QObject::connect(get.get(), &QNetworkReply::finished, [&] { answeredInMs = getTime.elapsed(); });
+                }
+                return post.status() != 0 && answeredInMs >= 0;
+            },
+            60000));
+        EXPECT_EQ(post.status(), 413) << post.answer().left(300).constData();
+        EXPECT_TRUE(post.answer().contains("BODY_TOO_LARGE")) << post.answer().left(300).constData();
+        // Refused as soon as the limit was passed: far less than the gigabyte was sent.
+        EXPECT_LT(post.sent(), server.limits().bodyBytes + 64 * 1024 * 1024);
+        EXPECT_FALSE(post.done());
+        EXPECT_EQ(get->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_LT(answeredInMs, 1000);
+    }
+    EXPECT_TRUE(server.requests(QStringLiteral("/api/v1/none")).isEmpty());
+}
+
+TEST_F(RequestLimitsTest, LimitsHoldToTheByte)
+{
+    server.setLimits({1024, 4096});
+    struct Case {
+        const char *name;
+        qint64 body;
+        bool chunked;
+        qint64 piece;
+        int headPadding;
+        int status; // 404: passed on to the endpoints, which know no such path
+    };
+    const Case cases[] = {
+        {"declared at the limit", 4096, false, 4096, 0, 404},
+        {"declared past it", 4097, false, 4096, 0, 413},
+        {"chunks at the limit", 4096, true, 1024, 0, 404},
+        {"chunks past it", 4097, true, 1024, 0, 413},
+        {"head past its limit", 0, false, 1, 2048, 431},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray padding = c.headPadding ? "X-Padding: " + QByteArray(c.headPadding, 'p') + "\r\n" : "";
+        StreamingPost post(server.port(), c.body, c.chunked, c.piece, padding);
+        ASSERT_TRUE(waitUntil([&] { return post.status() != 0; }));
+        EXPECT_EQ(post.status(), c.status) << post.answer().constData();
+    }
+    EXPECT_EQ(server.requests(QStringLiteral("/api/v1/none")).size(), 2);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
+#include "design/bn_text_fit.h"
 #include "fake_peripheral/scripted_printer.h"
 #include "utils/printer_util.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
@@ -77,6 +78,7 @@ std::unique_ptr<fakeble::ScriptedPrinter> scriptedPrinter(const QStringList &arg
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    BNElidingStyle::install();
     QApplication::setApplicationName(QStringLiteral("Tagwell"));
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
     const QStringList arguments = StartUp::userArguments(QApplication::arguments());

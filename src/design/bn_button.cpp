@@ -1,5 +1,7 @@
 #include "design/bn_button.h"
 
+#include "design/bn_text_fit.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -209,6 +211,7 @@ void BNButton::paintEvent(QPaintEvent *)
     if (!textBox.isNull()) {
         const Qt::Alignment textAlign = (o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
         BNTextPainter::draw(painter, textBox, o.text, currentTextStyle(), o.maxLines, textAlign);
+        BNTextFit::notePainted(this, textBox, o.text, currentTextStyle(), o.maxLines);
     }
 }
 

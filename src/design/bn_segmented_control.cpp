@@ -14,10 +14,10 @@ constexpr int kCellPadding = 5;
 constexpr qreal kCellRadius = 4;
 constexpr int kTextSize = 12;
 
-// One line cut with an ellipsis.
+// One line; the kit's style cuts it with an ellipsis and shows it whole as tooltip.
 class ElidedLabel : public QLabel {
 public:
-    ElidedLabel(const QString &text, QColor color) : m_full(text)
+    ElidedLabel(const QString &text, QColor color)
     {
         QFont f = font();
         f.setPixelSize(kTextSize);
@@ -28,16 +28,6 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setText(text);
     }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
 };
 } // namespace segmented_detail
 

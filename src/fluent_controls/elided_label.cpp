@@ -1,5 +1,7 @@
 #include "fluent_controls/elided_label.h"
 
+#include "design/bn_text_fit.h"
+
 #include <QPainter>
 
 ElidedLabel::ElidedLabel(QString text, BNTextStyle style, QWidget *parent)
@@ -36,4 +38,5 @@ void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     BNTextPainter::draw(p, QRectF(rect()), m_text, m_style, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    BNTextFit::notePainted(this, QRectF(rect()), m_text, m_style, 1);
 }

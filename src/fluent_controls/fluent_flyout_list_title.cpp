@@ -1,5 +1,7 @@
 #include "fluent_controls/fluent_flyout_list_title.h"
 
+#include "design/bn_text_fit.h"
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -187,6 +189,7 @@ void FluentFlyoutListTitle::paintEvent(QPaintEvent *)
     const QRect labelBox(labelLeft, content.top(), std::max(0, labelRight - labelLeft), content.height());
     p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
                fm.elidedText(text(), Qt::ElideRight, labelBox.width()));
+    BNTextFit::note(this, text(), fm.horizontalAdvance(text()), labelBox.width());
 
     if (trailing > 0) {
         const QRect box(content.right() + 1 - trailing, content.top(), trailing, content.height());

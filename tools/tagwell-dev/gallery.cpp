@@ -3,6 +3,9 @@
 #include "gallery.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "design/bn_alert_dialog.h"
 #include "design/bn_alert_message_widget.h"
 #include "design/bn_button.h"
@@ -227,7 +230,7 @@ QWidget *finished(FluentRadioButton *button)
 // The editor kit: its button in each state and its dialogs.
 void editorKitPictures(Gallery &g)
 {
-    EditorLocalizationsString::registerEditorLanguages(QLocale(QLocale::English, QLocale::UnitedStates));
+    EditorLocalizationsString::registerEditorLanguages(QLocale(galleryLocale()));
     const auto button = [](auto adjust) {
         LabelButtonOptions o;
         o.onPressed = [] {};
@@ -350,20 +353,59 @@ void editorKitPictures(Gallery &g)
 }
 
 constexpr const char *kUsage =
-    "usage: tagwell-dev gallery --out DIR\n"
-    "Renders every control of the application kit in its main states to DIR/<control>_<state>.png.\n";
+    "usage: tagwell-dev gallery --out DIR [--locale CODE] [--only PREFIX,…] [--check-fit]\n"
+    "Renders every control of the application kit in its main states to DIR/<control>_<state>.png, the\n"
+    "screens in the language CODE (en_US unless given). --only draws the pictures whose names start with\n"
+    "one of the prefixes. --check-fit finds every label, button, tab and menu item whose text is wider\n"
+    "than its room and not elided with a tooltip, names it with its picture, and fails when it finds one.\n";
+
+QString &chosenLocale()
+{
+    static QString code = QStringLiteral("en_US");
+    return code;
+}
+
+QString galleryLocale()
+{
+    return chosenLocale();
+}
 
 int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 2 || args[0] != QLatin1String("--out"))
+    QString outDir;
+    QStringList only;
+    bool checkFit = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--out") && hasValue)
+            outDir = args[++i];
+        else if (arg == QLatin1String("--locale") && hasValue)
+            chosenLocale() = args[++i];
+        else if (arg == QLatin1String("--only") && hasValue)
+            only = args[++i].split(u',', Qt::SkipEmptyParts);
+        else if (arg == QLatin1String("--check-fit"))
+            checkFit = true;
+        else
+            return devUsageError(err, kUsage);
+    }
+    if (outDir.isEmpty() || !LocaleUtil::supportedLocales().contains(chosenLocale()))
         return devUsageError(err, kUsage);
-    QDir dir(args[1]);
+    QDir dir(outDir);
     if (!dir.mkpath(QStringLiteral("."))) {
         err << "gallery: cannot create " << dir.path() << '\n';
         return 1;
     }
+    BNElidingStyle::install();
+    useScratchFolders();
+    CacheUtil::setLanguage(chosenLocale());
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
     installSampleTexts();
     Gallery g(dir, out);
+    g.onlyPictures(only);
+    if (checkFit)
+        g.checkTextFit(err);
 
     // Buttons in their states.
     g.save("button_normal", new BNButton(sampleButton()));
@@ -548,6 +590,12 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     out << g.count() << " pictures in " << dir.path() << '\n';
+    if (checkFit) {
+        out << "text fit in " << chosenLocale() << ": " << g.fitScreens() << " screens, " << g.fitTexts()
+            << " texts, " << g.fitProblems() << " cut\n";
+        if (g.fitProblems() > 0)
+            return 1;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/bean/classification_bean.h"
+#include "design/bn_text_fit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include <memory>
@@ -26,11 +28,20 @@ public:
 
     Gallery(QDir dir, QTextStream &out) : m_dir(std::move(dir)), m_out(out) {}
 
+    // Checks every picture's texts for fit after drawing it, and tells each cut text on err.
+    void checkTextFit(QTextStream &err) { fitErr_ = &err; }
+    // Draws only the pictures whose names start with one of the prefixes (all when none).
+    void onlyPictures(QStringList prefixes) { only_ = std::move(prefixes); }
+
     // Lays the widget out at its preferred size (or the given one) and saves it on a light backdrop, or on
     // another one (dialogs stand on the overlay's dimming mask).
     bool save(const QString &name, QWidget *widget, QSize size = {}, QRgb backdrop = kBackdrop)
     {
         std::unique_ptr<QWidget> owner(widget);
+        if (!only_.isEmpty() && std::none_of(only_.begin(), only_.end(), [&](const QString &prefix) {
+                return name.startsWith(prefix);
+            }))
+            return true;
         widget->setAttribute(Qt::WA_DontShowOnScreen);
         widget->show();
         if (size.isValid())
@@ -43,6 +54,8 @@ public:
         QPainter painter(&image);
         widget->render(&painter, QPoint(kMargin, kMargin), QRegion(), QWidget::DrawChildren);
         painter.end();
+        if (fitErr_)
+            checkFit(name, widget);
         const QString path = m_dir.filePath(name + QStringLiteral(".png"));
         if (!image.save(path)) {
             m_failed = true;
@@ -54,13 +67,35 @@ public:
     }
     bool failed() const { return m_failed; }
     int count() const { return m_count; }
+    int fitScreens() const { return fitScreens_; }
+    int fitTexts() const { return fitTexts_; }
+    int fitProblems() const { return fitProblems_; }
 
 private:
+    void checkFit(const QString &name, QWidget *widget)
+    {
+        const BNTextFitReport report = BNTextFit::check(widget);
+        ++fitScreens_;
+        fitTexts_ += report.texts;
+        fitProblems_ += int(report.problems.size());
+        for (const BNTextFitProblem &problem : report.problems)
+            *fitErr_ << name << ": " << problem.widget << ": \"" << problem.text << "\" needs " << problem.needed
+                     << " px, has " << problem.room << " px\n";
+    }
+
     QDir m_dir;
     QTextStream &m_out;
     bool m_failed = false;
     int m_count = 0;
+    QTextStream *fitErr_ = nullptr;
+    QStringList only_;
+    int fitScreens_ = 0;
+    int fitTexts_ = 0;
+    int fitProblems_ = 0;
 };
+
+// The language the pictures are drawn in: "en_US" unless `--locale` chose another.
+QString galleryLocale();
 
 // The backdrop seen through the dimming mask that modal dialogs stand on.
 QRgb maskedBackdrop();

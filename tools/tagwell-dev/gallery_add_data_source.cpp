@@ -21,7 +21,7 @@ void addDataSourcePictures(gallery_dev::Gallery &g)
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
-    useLanguage(QStringLiteral("en_US"));
+    useLanguage(gallery_dev::galleryLocale());
 
     auto *full = new AddDataFileDialog;
     full->filePage(0)->pathCtr()->setText(QStringLiteral("/home/ann/Documents/shelf prices.xlsx"));

@@ -1,4 +1,4 @@
-// Gallery pictures of the application foundation's own questions, in English, as the kit's message alert
+// Gallery pictures of the application foundation's own questions, in the chosen language, as the kit's message alert
 // shows them.
 #include "gallery.h"
 
@@ -9,9 +9,9 @@
 
 namespace gallery_app_detail {
 
-QString english(const char *key)
+QString chosen(const char *key)
 {
-    return AppTranslation::text(QLatin1String(key), QStringLiteral("en_US"));
+    return AppTranslation::text(QLatin1String(key), gallery_dev::galleryLocale());
 }
 
 void appPictures(gallery_dev::Gallery &g)
@@ -19,10 +19,10 @@ void appPictures(gallery_dev::Gallery &g)
     // The save dialog's refusal of a path inside the application's own folder.
     using Refusal = PickUtil::InternalPathRefusal;
     BNAlertOptions options;
-    options.positiveText = english(Refusal::reselect);
+    options.positiveText = chosen(Refusal::reselect);
     g.save("save_path_internal",
-           gallery_dev::inCard(new BNAlertDialog(new BNAlertMessageWidget(english(Refusal::message)),
-                                                 english(Refusal::cancel), {}, english(Refusal::title), options)),
+           gallery_dev::inCard(new BNAlertDialog(new BNAlertMessageWidget(chosen(Refusal::message)),
+                                                 chosen(Refusal::cancel), {}, chosen(Refusal::title), options)),
            {}, gallery_dev::maskedBackdrop());
 }
 

@@ -65,7 +65,7 @@ CloudPage *loadedPane(bool grid)
 void cloudPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QSize size(1000, 640);
     const QString savedToken = CacheUtil::getToken();

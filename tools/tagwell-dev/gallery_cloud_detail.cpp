@@ -29,7 +29,7 @@ const QByteArray kGoods = "Item,Barcode,Price,Shelf\n"
 void cloudDetailPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QString savedToken = CacheUtil::getToken();
     {

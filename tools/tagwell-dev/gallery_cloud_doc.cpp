@@ -84,7 +84,7 @@ CloudPage *loadedPane(int index, bool grid, std::initializer_list<int> rows)
 void cloudDocPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QString savedToken = CacheUtil::getToken();
     {

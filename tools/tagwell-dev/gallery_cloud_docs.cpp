@@ -30,7 +30,7 @@ void saveOverWindow(gallery_dev::Gallery &g, const QString &name, const std::fun
 void cloudDocPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     saveOverWindow(g, QStringLiteral("cloud_doc_name_clash"),
                    [] { FileUtil::showDocReplaceDialog(QStringLiteral("report.csv")); });

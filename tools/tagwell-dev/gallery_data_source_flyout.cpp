@@ -21,7 +21,7 @@ constexpr int kShadowRoom = 12;
 void flyoutPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     gallery_dev::GalleryApiServer api;
     ApiServer &server = api.server();

@@ -38,7 +38,7 @@ void dialogPictures(gallery_dev::Gallery &g)
     using gallery_dev::inCard;
     using gallery_dev::maskedBackdrop;
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
 
     g.save("dialog_missing_font_question", inCard(new MissingFontDialog(sampleFonts())), {}, maskedBackdrop());

@@ -28,6 +28,7 @@ std::unique_ptr<MivoraController> fixtureLabel()
     MivoraControllerArgs args;
     args.size = QSizeF(50, 30);
     args.title = QStringLiteral("Shelf label");
+    args.locale = QLocale(gallery_dev::galleryLocale());
     auto editor = std::make_unique<MivoraController>(args);
     MvTextNodeArgs name;
     name.bold = true;

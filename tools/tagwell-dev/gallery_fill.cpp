@@ -66,7 +66,7 @@ void settle()
 void fillPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QSize size(1100, 720);
     const QString savedToken = CacheUtil::getToken();

@@ -42,7 +42,7 @@ void imageEditPictures(gallery_dev::Gallery &g)
 {
     // The dialog as an English-speaking user sees it.
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QByteArray image = sampleImage();
     const QRgb mask = 0xFF8A8B8D;

@@ -31,7 +31,7 @@ QByteArray screenshot(QColor header, QSize size)
 void imagePreviewPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QVariantList images{screenshot(QColor(0xFF3370FF), {640, 400}), screenshot(QColor(0xFF00B42A), {300, 520}),
                               screenshot(QColor(0xFFF53F3F), {800, 300})};

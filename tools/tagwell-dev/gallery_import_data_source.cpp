@@ -71,7 +71,7 @@ QWidget *dialog(ImportDataRelationMode mode, const TemplateBean &label, QList<Ta
 void importDataSourcePictures(gallery_dev::Gallery &g)
 {
     const QString language = CacheUtil::getLanguage();
-    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    CacheUtil::setLanguage(gallery_dev::galleryLocale());
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 

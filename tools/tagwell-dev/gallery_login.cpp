@@ -13,7 +13,7 @@ namespace gallery_login {
 void loginPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const gallery_dev::GalleryApiServer server;
     const auto save = [&g](const char *name, const std::function<void(LoginPage &page)> &arrange) {

@@ -73,7 +73,7 @@ void mainPictures(gallery_dev::Gallery &g)
     HomePage::install();
     TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new SampleLabelPage(bean); });
     {
-        ScopedLocale english(QStringLiteral("en_US"));
+        ScopedLocale chosen(gallery_dev::galleryLocale());
         UserUtil::unreadNum = 3;
         auto *window = new MainPage;
         TemplateBean shelf;

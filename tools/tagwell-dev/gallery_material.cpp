@@ -52,7 +52,7 @@ QByteArray materialPicture(int index)
 void materialPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     gallery_dev::useScratchFolders();
     QTemporaryDir serverDir;

@@ -36,7 +36,7 @@ void menuPictures(gallery_dev::Gallery &g)
     using gallery_dev::inCard;
     using gallery_dev::maskedBackdrop;
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
 
     g.save("title_bar_more", attached(new TitleBarMoreDialog));

@@ -32,7 +32,7 @@ AreaBean place(const char *code, const char *zh, const char *en, QList<AreaBean>
 void minePictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const UserBean savedUser = UserUtil::currentUser();
     const QList<AreaBean> savedAreas = AppUtil::all_area;

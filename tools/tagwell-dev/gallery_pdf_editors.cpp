@@ -43,7 +43,7 @@ QByteArray labelSheetPage()
 void pdfEditorPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QByteArray page = labelSheetPage();
     {

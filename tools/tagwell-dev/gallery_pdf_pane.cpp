@@ -58,7 +58,7 @@ PdfPage *openedPage(int pages)
 void pdfPanePictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QSize size(1000, 720);
     g.save("pdf_pane_drop_zone", new PdfPage, size);

@@ -55,7 +55,7 @@ void rightBarPictures(gallery_dev::Gallery &g)
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
-    useLanguage(QStringLiteral("en_US"));
+    useLanguage(gallery_dev::galleryLocale());
     settingsPicture(g, UnitType::mm, QStringLiteral("pdf_pane_settings_mm"));
     settingsPicture(g, UnitType::inch, QStringLiteral("pdf_pane_settings_inch"));
     CacheUtil::setUnit(unit);

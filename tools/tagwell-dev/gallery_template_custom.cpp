@@ -28,7 +28,7 @@ void templateCustomPictures(gallery_dev::Gallery &g)
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
-    useLanguage(QStringLiteral("en_US"));
+    useLanguage(gallery_dev::galleryLocale());
 
     g.save(QStringLiteral("template_custom_new"), gallery_dev::inCard(new TemplateCustomPage), {},
            gallery_dev::maskedBackdrop());

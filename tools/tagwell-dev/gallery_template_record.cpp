@@ -49,7 +49,7 @@ void templateRecordPictures(gallery_dev::Gallery &g)
     gallery_dev::useScratchFolders();
     const QString language = CacheUtil::getLanguage();
     const UnitType unit = CacheUtil::getUnit();
-    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    CacheUtil::setLanguage(gallery_dev::galleryLocale());
     CacheUtil::setUnit(UnitType::mm);
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();

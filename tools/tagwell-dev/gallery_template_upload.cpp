@@ -86,7 +86,7 @@ void templateUploadPictures(gallery_dev::Gallery &g)
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
-    useLanguage(QStringLiteral("en_US"));
+    useLanguage(gallery_dev::galleryLocale());
     const UnitType unit = CacheUtil::getUnit();
     CacheUtil::setUnit(UnitType::mm);
 

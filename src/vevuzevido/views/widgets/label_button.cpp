@@ -1,4 +1,5 @@
 #include "vevuzevido/views/widgets/label_button.h"
+#include "design/bn_text_fit.h"
 
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
@@ -270,9 +271,13 @@ void LabelButton::paintEvent(QPaintEvent *)
     layoutParts(&iconBox, &textBox);
     if (const auto icon = currentIcon(); icon && !iconBox.isNull())
         painter.drawPixmap(iconBox, *icon, QRectF(QPointF(0, 0), icon->size()));
-    if (o.text && !textBox.isNull())
+    if (o.text && !textBox.isNull()) {
         BNTextPainter::draw(painter, textBox, *o.text, currentTextStyle(), o.maxLines,
                             (o.textAlign & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        // A button with a tooltip bubble of its own shows that instead of its whole caption.
+        if (o.tooltip.isEmpty())
+            BNTextFit::notePainted(this, textBox, *o.text, currentTextStyle(), o.maxLines);
+    }
 }
 
 void LabelButton::applyElevation()

@@ -1,6 +1,7 @@
 #include "vevuzevido/views/widgets/scroll_tab_bar.h"
 
 #include "design/bn_icons.h"
+#include "design/bn_text_fit.h"
 #include "design/design_clock.h"
 #include "vevuzevido/views/widgets/kit_painted_widget.h"
 #include "vevuzevido/views/widgets/kit_tween.h"
@@ -153,6 +154,7 @@ ScrollTabBar::ScrollTabBar(Qt::Orientation direction, const QList<QWidget *> &ch
     area_ = new QWidget(this);
     area_->installEventFilter(this);
     viewport_ = new QWidget(area_);
+    viewport_->setProperty(BNTextFit::kScrolls, true);
     content_ = new QWidget(viewport_);
     auto *row = new QBoxLayout(direction == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, content_);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,218 @@
+#include "design/bn_text_fit.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QtMath>
+
+namespace text_fit_detail {
+
+// The tooltip this kit gave a widget for its elided text, so that it takes back only its own.
+constexpr const char *kGivenTip = "bnElidedTip";
+// What the widget last drew: the whole text, the width it needed and the width it had.
+constexpr const char *kText = "bnFitText";
+constexpr const char *kNeeded = "bnFitNeeded";
+constexpr const char *kRoom = "bnFitRoom";
+
+bool isCut(qreal needed, qreal room)
+{
+    return needed > room + 0.5;
+}
+
+// Whether the widget shows the whole text on hover: its tooltip, or its tab's.
+bool tipShows(const QWidget *widget, const QString &text)
+{
+    const QString simplified = text.simplified();
+    return widget->toolTip().simplified().contains(simplified);
+}
+
+QString describe(const QWidget *widget, const QWidget *root)
+{
+    QStringList path;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        QString name = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            name += u'#' + w->objectName();
+        path.prepend(name);
+        if (w == root)
+            break;
+    }
+    return path.join(QStringLiteral(" > "));
+}
+
+// How much of the widget's width its ancestors leave visible; what a scrolling view holds counts as
+// whole, since it scrolls into view.
+int visibleWidth(const QWidget *widget, const QWidget *root)
+{
+    QRect visible = widget->rect();
+    const QWidget *child = widget;
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (parent->property(BNTextFit::kScrolls).toBool() ||
+            qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()))
+            break;
+        visible.translate(child->pos());
+        visible &= parent->rect();
+        child = parent;
+        if (parent == root)
+            break;
+    }
+    return visible.width();
+}
+
+int lineWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+} // namespace text_fit_detail
+
+void BNElidingStyle::install()
+{
+    if (!qobject_cast<BNElidingStyle *>(QApplication::style()))
+        QApplication::setStyle(new BNElidingStyle);
+}
+
+void BNElidingStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &pal, bool enabled,
+                                  const QString &text, QPalette::ColorRole textRole) const
+{
+    if (text.isEmpty() || (flags & Qt::TextWordWrap) || rect.width() <= 0) {
+        QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+        return;
+    }
+    const QFontMetrics metrics = painter->fontMetrics();
+    QStringList lines = text.split(u'\n');
+    int needed = 0;
+    for (QString &line : lines) {
+        const int width = metrics.horizontalAdvance(line);
+        needed = std::max(needed, width);
+        if (width > rect.width())
+            line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+    }
+    if (auto *widget = dynamic_cast<QWidget *>(painter->device()); widget && !qobject_cast<QTabBar *>(widget))
+        BNTextFit::note(widget, text, needed, rect.width());
+    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, lines.join(u'\n'), textRole);
+}
+
+void BNTextFit::note(QWidget *widget, const QString &text, qreal needed, qreal room)
+{
+    using namespace text_fit_detail;
+    widget->setProperty(kText, text);
+    widget->setProperty(kNeeded, needed);
+    widget->setProperty(kRoom, room);
+    const QString given = widget->property(kGivenTip).toString();
+    const bool ownTip = !widget->toolTip().isEmpty() && widget->toolTip() != given;
+    if (isCut(needed, room)) {
+        if (ownTip)
+            return;
+        if (widget->toolTip() != text)
+            widget->setToolTip(text);
+        widget->setProperty(kGivenTip, text);
+    } else if (!given.isEmpty() && !ownTip) {
+        widget->setToolTip({});
+        widget->setProperty(kGivenTip, QVariant());
+    }
+}
+
+void BNTextFit::notePainted(QWidget *widget, const QRectF &box, const QString &text, const BNTextStyle &style,
+                            int maxLines)
+{
+    if (maxLines == 1) {
+        note(widget, text, BNTextPainter::measure(text, style, QWIDGETSIZE_MAX, 1).width(), box.width());
+        return;
+    }
+    // Wrapped: cut when the lines it may use hold less than the whole text.
+    const qreal whole = BNTextPainter::measure(text, style, box.width(), 0).height();
+    const qreal shown = BNTextPainter::measure(text, style, box.width(), maxLines).height();
+    note(widget, text, whole > shown + 0.5 ? box.width() + 1 : box.width(), box.width());
+}
+
+BNTextFitReport BNTextFit::check(QWidget *root)
+{
+    using namespace text_fit_detail;
+    BNTextFitReport report;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->isVisibleTo(root) && widget != root)
+            continue;
+        if (widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        QString text;
+        int needed = 0;
+        int room = 0;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            text = label->text();
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+            if (text.isEmpty())
+                continue;
+            const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                             -label->margin());
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            if (rich)
+                document.setHtml(text);
+            else
+                document.setPlainText(text);
+            if (label->wordWrap()) {
+                // A wrapped text grows downwards: cut when its lines need more height than it has.
+                document.setTextWidth(box.width());
+                const int height = qCeil(document.size().height());
+                ++report.texts;
+                if (height > box.height() + 1 && !tipShows(label, document.toPlainText()))
+                    report.problems.push_back({describe(label, root), document.toPlainText(), height, box.height()});
+                continue;
+            }
+            if (rich) {
+                needed = qCeil(document.idealWidth());
+                text = document.toPlainText();
+            } else {
+                needed = lineWidth(label->fontMetrics(), text);
+            }
+            room = box.width() - std::max(0, label->indent());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                ++report.texts;
+                const int tabNeeds = lineWidth(tabs->fontMetrics(), tabs->tabText(i));
+                const int tabRoom = tabs->tabRect(i).width();
+                if (isCut(tabNeeds, tabRoom) && !tabs->tabToolTip(i).contains(tabs->tabText(i)))
+                    report.problems.push_back({describe(tabs, root), tabs->tabText(i), tabNeeds, tabRoom});
+            }
+            continue;
+        } else if (widget->property(kText).isValid()) {
+            // Buttons, tabs and menu items tell at paint what they drew in how much room.
+            text = widget->property(kText).toString();
+            needed = qRound(widget->property(kNeeded).toReal());
+            room = qRound(widget->property(kRoom).toReal());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+            // A button that drew its text some other way: its text must at least fit its width.
+            text = button->text();
+            needed = lineWidth(button->fontMetrics(), text);
+            room = button->width();
+        } else {
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        ++report.texts;
+        const bool tip = tipShows(widget, text);
+        if (isCut(needed, room) && !tip) {
+            report.problems.push_back({describe(widget, root), text, needed, room});
+            continue;
+        }
+        // Pushed partly out of its container, the text is cut whatever the widget itself does.
+        const int visible = visibleWidth(widget, root);
+        if (visible > 0 && visible < widget->width() - 1 && visible < std::min(needed, room) && !tip)
+            report.problems.push_back({describe(widget, root) + QStringLiteral(" (cut by its container)"), text,
+                                       std::min(needed, room), visible});
+    }
+    return report;
+}

@@ -1,0 +1,57 @@
+// Texts that do not fit their room: the style that elides every widget's one-line text with "…" and gives
+// the widget its whole text as tooltip, and the check that finds texts wider than their room left uncut.
+#pragma once
+
+#include "design/bn_style.h"
+
+#include <QList>
+#include <QProxyStyle>
+#include <QString>
+
+class QWidget;
+
+// Elides the one-line texts Qt's own widgets draw (labels, push and tool buttons, tab bars) to their room,
+// so that no text is cut mid-glyph, and shows the whole text as the widget's tooltip.
+class BNElidingStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    using QProxyStyle::QProxyStyle;
+
+    // Makes the application draw through this style; widgets built later elide by themselves.
+    static void install();
+
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &pal, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+};
+
+// A text found wider than its room without an ellipsis and a tooltip.
+struct BNTextFitProblem {
+    QString widget; // class and object name, and the path of ancestors
+    QString text;
+    int needed = 0;
+    int room = 0;
+};
+
+struct BNTextFitReport {
+    int texts = 0; // texts looked at
+    QList<BNTextFitProblem> problems;
+};
+
+class BNTextFit {
+public:
+    // The property that marks a widget whose children scroll within it: a child it hides is not cut.
+    static constexpr const char *kScrolls = "bnScrolls";
+
+    // Tells that a widget drew `text` cut to its room (or whole): an elided text gives the widget the whole
+    // text as tooltip unless it has a tooltip of its own; a whole text takes back a tooltip given here.
+    // Kit widgets that paint their own text call it from their paint, with the room they had.
+    static void note(QWidget *widget, const QString &text, qreal needed, qreal room);
+    // The same for a text BNTextPainter drew in box with at most maxLines lines (0: no limit).
+    static void notePainted(QWidget *widget, const QRectF &box, const QString &text, const BNTextStyle &style,
+                            int maxLines);
+
+    // Walks the visible widgets under root (root included) after they have been painted: every label,
+    // button, tab and menu item whose text is wider than its room must show it elided with the whole text
+    // as tooltip.
+    static BNTextFitReport check(QWidget *root);
+};

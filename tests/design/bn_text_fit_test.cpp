@@ -1,0 +1,134 @@
+#include "design/bn_button.h"
+#include "design/bn_text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kLong = QStringLiteral("Etiketteneinstellungen und Drehwinkel");
+
+void paint(QWidget *widget)
+{
+    widget->ensurePolished();
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+// Qt's own widgets drawn through the eliding style, as the application draws them.
+template <class W>
+W *styled(W *widget, BNElidingStyle &style)
+{
+    widget->setStyle(&style);
+    return widget;
+}
+
+} // namespace
+
+TEST(BNTextFitTest, CheckNamesEveryTextWiderThanItsRoomThatIsNotElidedWithATooltip)
+{
+    BNElidingStyle style;
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> build;
+        int problems;
+    };
+    const Case cases[] = {
+        {"plain label drawn by Qt's style, cut", [] {
+             auto *label = new QLabel(kLong);
+             label->setFixedWidth(40);
+             return label;
+         }, 1},
+        {"plain label drawn by the eliding style", [&] {
+             auto *label = styled(new QLabel(kLong), style);
+             label->setFixedWidth(40);
+             return label;
+         }, 0},
+        {"push button drawn by the eliding style", [&] {
+             auto *button = styled(new QPushButton(kLong), style);
+             button->setFixedWidth(60);
+             return button;
+         }, 0},
+        {"label that fits", [] { return new QLabel(QStringLiteral("OK")); }, 0},
+        {"rich text label, cut", [] {
+             auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(kLong));
+             label->setFixedWidth(60);
+             return label;
+         }, 1},
+        {"wrapped label without the height for its lines", [] {
+             auto *label = new QLabel(kLong + u' ' + kLong);
+             label->setWordWrap(true);
+             label->setFixedSize(60, 20);
+             return label;
+         }, 1},
+        {"kit button with one line", [] {
+             BNButtonOptions options;
+             options.text = kLong;
+             options.onTap = [] {};
+             options.maxLines = 1;
+             options.width = 50;
+             options.height = 30;
+             return new BNButton(options);
+         }, 0},
+        {"label pushed out of its row", [&] {
+             auto *row = new QWidget;
+             row->resize(100, 30);
+             auto *label = styled(new QLabel(QStringLiteral("Datenquelle"), row), style);
+             label->setGeometry(70, 0, 90, 30);
+             return row;
+         }, 1},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<QWidget> widget(c.build());
+        widget->setAttribute(Qt::WA_DontShowOnScreen);
+        widget->show();
+        paint(widget.get());
+        const BNTextFitReport report = BNTextFit::check(widget.get());
+        EXPECT_GE(report.texts, 1) << c.name;
+        EXPECT_EQ(report.problems.size(), c.problems) << c.name;
+        for (const BNTextFitProblem &problem : report.problems)
+            EXPECT_FALSE(problem.widget.isEmpty()) << c.name;
+    }
+}
+
+TEST(BNTextFitTest, ElidedTextLendsItsWholeAsTooltipAndTakesItBackOnceItFits)
+{
+    BNElidingStyle style;
+    QLabel label(kLong);
+    label.setStyle(&style);
+    label.setAttribute(Qt::WA_DontShowOnScreen);
+    label.show();
+    label.resize(40, 20);
+    paint(&label);
+    EXPECT_EQ(label.toolTip(), kLong);
+
+    label.resize(600, 20);
+    paint(&label);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+
+    // A tooltip of the widget's own stays whatever the text does.
+    label.setToolTip(QStringLiteral("Settings of the label"));
+    label.resize(40, 20);
+    paint(&label);
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Settings of the label"));
+}
+
+TEST(BNTextFitTest, KitButtonGivesItsCutCaptionAsTooltip)
+{
+    BNButtonOptions options;
+    options.text = kLong;
+    options.onTap = [] {};
+    options.maxLines = 1;
+    options.width = 50;
+    options.height = 30;
+    BNButton button(options);
+    button.setAttribute(Qt::WA_DontShowOnScreen);
+    button.show();
+    paint(&button);
+    EXPECT_EQ(button.toolTip(), kLong);
+}

@@ -158,6 +158,8 @@ LoginAgreement::LoginAgreement(bool agreed, std::function<void()> onAgree, QWidg
                                          loginText("hint_login_agree4").toHtmlEscaped()),
                             this);
     text->setTextFormat(Qt::RichText);
+    // Wraps where a language's sentence is wider than the form.
+    text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("QLabel { font-size: 12pt; }"));
     connect(text, &QLabel::linkActivated, this, [](const QString &which) {
         if (which == QLatin1String("privacy"))
@@ -168,10 +170,8 @@ LoginAgreement::LoginAgreement(bool agreed, std::function<void()> onAgree, QWidg
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addStretch(1);
-    row->addWidget(m_box);
-    row->addWidget(text);
-    row->addStretch(1);
+    row->addWidget(m_box, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
 }
 
 bool LoginAgreement::eventFilter(QObject *watched, QEvent *event)

@@ -52,6 +52,10 @@ PositionText::PositionText(MivoraController *controller, QWidget *parent)
     row->addWidget(tab_bar_kit::label(osTr(QStringLiteral("bbar_location")) + QStringLiteral("："), themeStyle(), this));
     x_ = tab_bar_kit::label(QString(), greyStyle(), this);
     y_ = tab_bar_kit::label(QString(), greyStyle(), this);
+    // Room for the widest coordinate, so that the row does not jump, nor cut a value, as the pointer moves.
+    const int widest = x_->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000inch"));
+    x_->setMinimumWidth(widest);
+    y_->setMinimumWidth(widest);
     row->addWidget(x_);
     row->addSpacing(kPositionGap);
     row->addWidget(y_);

@@ -13,6 +13,7 @@
 
 #include <QGridLayout>
 #include <QPainter>
+#include <QtMath>
 
 namespace top_tabs_view_detail {
 
@@ -144,6 +145,16 @@ void TopTabsView::bBuild(const MivoraTheme &, MivoraController &controller)
 {
     if (!strip_)
         makeStrip(controller);
+    setButtons(controller);
+    if (needsCompact() != compact_) {
+        compact_ = !compact_;
+        setButtons(controller);
+    }
+    setBoxes(controller);
+}
+
+void TopTabsView::setButtons(MivoraController &controller)
+{
     QPointer<MivoraController> c = &controller;
     QPointer<TopTabsView> self(this);
     const bool selected = controller.hasSelection();
@@ -205,9 +216,14 @@ void TopTabsView::bBuild(const MivoraTheme &, MivoraController &controller)
         return on([self, anchor](MivoraController &m) { m.onTBarAddDataSource(self, anchor); });
     };
 
+    const BNTextStyle captionStyle{QColor::fromRgba(tab_bar_kit::kDarkGreyText), kTextSize, 400, std::nullopt};
+    captionsWidth_ = 0;
     for (const Item &item : kItems) {
         const QString key = QString::fromLatin1(item.key);
         const bool enabled = enabledOf(key);
+        const QString caption = osTr(key);
+        captionsWidth_ += std::max(0, qCeil(BNTextPainter::measure(caption, captionStyle, QWIDGETSIZE_MAX, 1).width()) -
+                                          kIconSize);
         LabelButtonOptions options;
         options.icon = EditIcons::pixmap(QString::fromLatin1(item.icon), kIconSize);
         if (item.disabledIcon)
@@ -216,22 +232,38 @@ void TopTabsView::bBuild(const MivoraTheme &, MivoraController &controller)
             options.selectIcon = EditIcons::pixmap(QStringLiteral("ic_edit_data_link.png"), kIconSize);
             options.selected = isLinkDataSource_;
         }
-        options.text = osTr(key);
-        options.textStyle = BNTextStyle{QColor::fromRgba(tab_bar_kit::kDarkGreyText), kTextSize, 400, std::nullopt};
+        if (!compact_)
+            options.text = caption;
+        options.textStyle = captionStyle;
         options.disabledTextStyle =
             BNTextStyle{QColor::fromRgba(tab_bar_kit::kLightGreyText), kTextSize, 400, std::nullopt};
         options.direction = Qt::Vertical;
         options.spacing = 4;
         options.padding = QMargins(4, 4, 4, 4);
-        options.margin = QMargins(item.groupStart ? kGroupMargin : kButtonMargin, 0, 0, 0);
+        // Without captions the icons stand closer, so that the whole bar fits a small window.
+        const int margin = item.groupStart ? kGroupMargin : kButtonMargin;
+        options.margin = QMargins(compact_ ? margin / 2 : margin, 0, 0, 0);
         options.disabled = !enabled;
         options.disabledColor = QColor(Qt::transparent);
-        options.tooltip = tab_bar_kit::tooltip(osTr(key), item.shortcut ? QString::fromLatin1(item.shortcut) : QString(),
+        options.tooltip = tab_bar_kit::tooltip(caption, item.shortcut ? QString::fromLatin1(item.shortcut) : QString(),
                                                item.tip ? osTr(QString::fromLatin1(item.tip)) : QString());
         options.onPressed = actionOf(key);
         slots_.value(key)->set(options);
     }
 
+}
+
+bool TopTabsView::needsCompact() const
+{
+    if (!strip_ || width() <= 0)
+        return false;
+    const int shown = strip_->sizeHint().width();
+    return (compact_ ? shown + captionsWidth_ : shown) > width();
+}
+
+void TopTabsView::setBoxes(MivoraController &controller)
+{
+    QPointer<MivoraController> c = &controller;
     const LabelUnit &unit = controller.unit;
     const struct {
         Box box;
@@ -272,8 +304,11 @@ void TopTabsView::bBuild(const MivoraTheme &, MivoraController &controller)
 void TopTabsView::resizeEvent(QResizeEvent *event)
 {
     LabelComponent::resizeEvent(event);
-    if (strip_)
-        strip_->setGeometry(rect().adjusted(0, 0, 0, -1));
+    if (!strip_)
+        return;
+    strip_->setGeometry(rect().adjusted(0, 0, 0, -1));
+    if (needsCompact() != compact_)
+        build();
 }
 
 void TopTabsView::paintEvent(QPaintEvent *)

@@ -52,6 +52,10 @@ protected:
 private:
     void makeStrip(MivoraController &controller);
     QWidget *geometryBoxes();
+    void setButtons(MivoraController &controller);
+    void setBoxes(MivoraController &controller);
+    // Whether the buttons must drop their captions so that every command shows without scrolling.
+    bool needsCompact() const;
 
     bool isLinkDataSource_;
     ScrollTabBar *strip_ = nullptr;
@@ -59,4 +63,8 @@ private:
     QMap<QString, tab_bar_kit::ButtonSlot *> slots_;
     QMap<TopTabsGeometry::Box, EditNumberBox *> boxes_;
     CustomFlyoutTargetBuilder *dataSource_ = nullptr;
+    // Buttons show their icons alone (their tooltips name them) while the captions would not fit.
+    bool compact_ = false;
+    // How much wider the strip is with captions than without.
+    int captionsWidth_ = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEnterEvent>
 #include <QVBoxLayout>
 
 namespace gallery_image_preview_detail {
@@ -29,7 +30,7 @@ using gallery_image_preview_detail::screenshot;
 void feedbackPictures(gallery_dev::Gallery &g)
 {
     DesignTranslation::install([](const QString &key) {
-        return AppTranslation::find(AppTranslation::translations(), QStringLiteral("en_US"), key);
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QSize size(900, 640);
     const QString savedToken = CacheUtil::getToken();
@@ -46,6 +47,11 @@ void feedbackPictures(gallery_dev::Gallery &g)
         form->content.setText(QStringLiteral("The second copy of a label prints 2 mm lower than the first."));
         form->addImage(screenshot(QColor(0xFF3370FF), {160, 100}));
         form->addImage(screenshot(QColor(0xFFF53F3F), {160, 100}));
+        // The pointer rests on the second screenshot: its veil with the see and delete buttons shows.
+        if (auto *shot = page->findChild<QWidget *>(QStringLiteral("image1"))) {
+            QEnterEvent enter(QPointF(40, 40), QPointF(40, 40), QPointF(40, 40));
+            QApplication::sendEvent(shot, &enter);
+        }
         g.save("feedback_form_screenshots", page, size);
     }
     // The threads tab with a collapsed conversation and an open reply box. The page is fed directly, so

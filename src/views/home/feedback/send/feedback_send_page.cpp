@@ -1,5 +1,6 @@
 #include "views/home/feedback/send/feedback_send_page.h"
 
+#include "app/utils/app_images.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
@@ -7,15 +8,22 @@
 #include "views/home/feedback/send/feedback_send_util.h"
 #include "views/scene/scene_empty_login_page.h"
 
+#include <QEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOption>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +38,117 @@ QLabel *sectionTitle(const QString &text)
     label->setStyleSheet(QStringLiteral("font-weight: 600; color: #1D2129;"));
     return label;
 }
+
+constexpr int kCellSide = 80;
+constexpr int kKindIconSide = 24;
+constexpr int kVeilIconSide = 20;
+constexpr QRgb kVeil = 0x80000000;
+
+// One of the form's drawings at the given size, sharp on dense screens.
+QIcon picture(const QString &name, int side)
+{
+    QSvgRenderer renderer(mipmap(name + QStringLiteral(".svg")));
+    QPixmap pixmap(QSize(side, side) * 2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(2);
+    return QIcon(pixmap);
+}
+
+// The description's frame: a click anywhere in it, not only on the text, starts typing.
+class DescriptionBox : public QWidget {
+public:
+    void setTextField(QWidget *field) { field_ = field; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (field_)
+            field_->setFocus(Qt::MouseFocusReason);
+        QWidget::mousePressEvent(event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QStyleOption option;
+        option.initFrom(this);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
+
+private:
+    QPointer<QWidget> field_;
+};
+
+// A screenshot thumbnail; under the pointer a dark veil with the see and delete buttons covers it.
+class ImageCell : public QWidget {
+public:
+    ImageCell(const QByteArray &bytes, int index, std::function<void()> onSee, std::function<void()> onDelete)
+    {
+        setObjectName(QStringLiteral("image%1").arg(index));
+        setFixedSize(kCellSide, kCellSide);
+        thumb_.loadFromData(bytes);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        row->addStretch(1);
+        const auto button = [&](const QString &name, const char *icon, std::function<void()> onClick) {
+            auto *b = new QPushButton;
+            b->setObjectName(name);
+            b->setFlat(true);
+            b->setCursor(Qt::PointingHandCursor);
+            b->setIcon(picture(QString::fromLatin1(icon), kVeilIconSide));
+            b->setIconSize(QSize(kVeilIconSide, kVeilIconSide));
+            b->setFixedSize(kVeilIconSide + 4, kVeilIconSide + 4);
+            b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+            b->hide();
+            QObject::connect(b, &QPushButton::clicked, this, std::move(onClick));
+            row->addWidget(b);
+            return b;
+        };
+        see_ = button(QStringLiteral("seeImage%1").arg(index), "feedback_img_see_white", std::move(onSee));
+        delete_ = button(QStringLiteral("deleteImage%1").arg(index), "feedback_img_delete_white", std::move(onDelete));
+        row->addStretch(1);
+    }
+
+    bool isVeiled() const { return veiled_; }
+
+protected:
+    void enterEvent(QEnterEvent *) override { setVeiled(true); }
+    void leaveEvent(QEvent *) override { setVeiled(false); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.setClipPath(clip);
+        painter.fillRect(rect(), QColor::fromRgba(0xFFF2F3F5));
+        if (!thumb_.isNull()) {
+            const QSize fitted = thumb_.size().scaled(size(), Qt::KeepAspectRatio);
+            painter.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                               thumb_);
+        }
+        if (veiled_)
+            painter.fillRect(rect(), QColor::fromRgba(kVeil));
+    }
+
+private:
+    void setVeiled(bool veiled)
+    {
+        veiled_ = veiled;
+        see_->setVisible(veiled);
+        delete_->setVisible(veiled);
+        update();
+    }
+
+    QPixmap thumb_;
+    QPushButton *see_;
+    QPushButton *delete_;
+    bool veiled_ = false;
+};
 
 } // namespace
 
@@ -83,7 +202,11 @@ QWidget *FeedbackSendPage::buildForm()
         auto *tile = new QPushButton(DesignTranslation::tr(util_->types[i].title));
         tile->setObjectName(QStringLiteral("kind%1").arg(i));
         tile->setMinimumHeight(40);
+        tile->setMinimumWidth(0);
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         const bool selected = i == util_->typeIndex;
+        tile->setIcon(picture(util_->types[i].icon + (selected ? QStringLiteral("_s") : QStringLiteral("_n")), kKindIconSide));
+        tile->setIconSize(QSize(kKindIconSide, kKindIconSide));
         tile->setStyleSheet(selected ? QStringLiteral("color: #3370FF; border: 1px solid #3370FF; border-radius: 6px;")
                                      : QStringLiteral("color: #86909C; border: 1px solid #E5E6EB; border-radius: 6px;"));
         connect(tile, &QPushButton::clicked, this, [this, i] { util_->onType(i); });
@@ -92,7 +215,7 @@ QWidget *FeedbackSendPage::buildForm()
     column->addLayout(kinds);
 
     column->addWidget(sectionTitle(key("mine_problem_desc")));
-    auto *box = new QWidget;
+    auto *box = new DescriptionBox;
     box->setStyleSheet(QStringLiteral("QWidget#descBox { border: 1px solid #E5E6EB; border-radius: 6px; }"));
     box->setObjectName(QStringLiteral("descBox"));
     auto *boxColumn = new QVBoxLayout(box);
@@ -105,6 +228,7 @@ QWidget *FeedbackSendPage::buildForm()
         util_->updateUI();
     });
     boxColumn->addWidget(edit);
+    box->setTextField(edit);
     auto *bottom = new QHBoxLayout;
     auto *emoji = new QPushButton;
     emoji->setObjectName(QStringLiteral("emoji"));
@@ -128,24 +252,18 @@ QWidget *FeedbackSendPage::buildForm()
                                    + key("hint_feedback_img_tip1") + QStringLiteral("）")));
     auto *shots = new QHBoxLayout;
     for (int i = 0; i < util_->images.size(); ++i) {
-        auto *cell = new QPushButton;
-        cell->setFixedSize(80, 80);
-        QPixmap thumb;
-        thumb.loadFromData(util_->images[i]);
-        cell->setIcon(thumb);
-        cell->setIconSize(QSize(72, 72));
-        connect(cell, &QPushButton::clicked, this, [this, i] { util_->onSeeImage(i); });
-        auto *remove = new QPushButton(QStringLiteral("×"), cell);
-        remove->setObjectName(QStringLiteral("deleteImage%1").arg(i));
-        remove->setFixedSize(20, 20);
-        remove->move(58, 2);
-        connect(remove, &QPushButton::clicked, this, [this, i] { util_->onDeleteImage(i); });
-        shots->addWidget(cell);
+        shots->addWidget(new ImageCell(util_->images[i], i, [this, i] { util_->onSeeImage(i); },
+                                       [this, i] { util_->onDeleteImage(i); }));
     }
     if (util_->images.size() < FeedbackSendUtil::kMaxImages) {
-        auto *add = new QPushButton(QStringLiteral("+"));
+        auto *add = new QPushButton;
         add->setObjectName(QStringLiteral("addImage"));
-        add->setFixedSize(80, 80);
+        add->setFixedSize(kCellSide, kCellSide);
+        add->setIcon(picture(QStringLiteral("feedback_add"), 32));
+        add->setIconSize(QSize(32, 32));
+        add->setCursor(Qt::PointingHandCursor);
+        add->setStyleSheet(QStringLiteral("QPushButton { background: #F7F8FA; border: 1px dashed #C9CDD4; border-radius: 6px; }"
+                                          "QPushButton:hover { border-color: #3370FF; }"));
         connect(add, &QPushButton::clicked, this, [this] {
             if (const auto picked = PickUtil::pickImage())
                 util_->addImage(picked->bytes);

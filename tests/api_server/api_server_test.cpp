@@ -371,4 +371,28 @@ TEST_F(ApiServerTest, KeepsEachUsersArtifactsNewestFirst)
     EXPECT_EQ(second["name"], "b.png");
 }
 
+
+TEST_F(ApiServerTest, BannersCoversAndNewAvatarsAreDrawingsTheServerServes)
+{
+    const auto servesDrawing = [this](const std::string &address) {
+        const Answer picture = fetch(QStringLiteral("GET"), QString::fromStdString(address));
+        return picture.status == 200 && picture.body.contains("<svg");
+    };
+    const auto banners = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/banner/show?position=HOME").json()["data"];
+    ASSERT_FALSE(banners.empty());
+    for (const auto &banner : banners)
+        EXPECT_TRUE(servesDrawing(banner["assets"].get<std::string>())) << banner.dump();
+    const auto gallery = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/template/query?pn=1&ps=20").json()["data"];
+    const auto &covers = gallery["list"];
+    ASSERT_FALSE(covers.empty()) << gallery.dump();
+    for (const auto &entry : covers)
+        EXPECT_TRUE(servesDrawing(entry["cover"].get<std::string>())) << entry.dump();
+    const auto signedIn = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/auth/code-login",
+                                R"({"username":"new@example.com","type":"LOGIN_VERIFY_CODE","code":"123456"})").json();
+    ASSERT_EQ(signedIn["err"], 0) << signedIn.dump();
+    EXPECT_TRUE(servesDrawing(signedIn["data"]["user"]["profile"]["avatar"].get<std::string>())) << signedIn.dump();
+    EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/pictures/nothing.svg").status, 404);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/pictures/%2E%2E/api.db").status, 404);
+}
+
 } // namespace

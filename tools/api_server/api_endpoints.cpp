@@ -17,4 +17,5 @@ void registerApiEndpoints(ApiServer &server)
     registerDataSourceEndpoints(server);
     registerFillEndpoints(server);
     registerCloudDocEndpoints(server);
+    registerPictureEndpoints(server);
 }

@@ -20,6 +20,10 @@ void registerStorageEndpoints(ApiServer &server);
 // The file of an object this server stored, found by the public address it gave for it; empty for any other
 // address, which is never fetched nor opened as a path.
 QString storedObjectFile(const ApiServer &server, const QString &address);
+// GET "/pictures/<name>.svg": the server's own drawings of banners, template covers and the avatar.
+void registerPictureEndpoints(ApiServer &server);
+// The address of one of those drawings ("banner_templates").
+QString pictureAddress(const ApiServer &server, const QString &name);
 // The catalogues the application caches: icons, symbols, shapes, font groups, links, the tutorial,
 // classifications, areas, phone countries, device configurations and name prefixes (each the document of
 // its name when set).

@@ -22,12 +22,12 @@ ApiReply showBanners(ApiServer &api, const ApiRequest &request)
         QStringLiteral("banners"),
         Json::array({{{"id", "1"},
                       {"title", "Label templates for every shelf"},
-                      {"assets", "https://www.tagwell.example/banners/templates.png"},
+                      {"assets", pictureAddress(api, QStringLiteral("banner_templates")).toStdString()},
                       {"path_to", "https://www.tagwell.example/templates"},
                       {"position", "HOME"}},
                      {{"id", "2"},
                       {"title", "Print from your spreadsheets"},
-                      {"assets", "https://www.tagwell.example/banners/data.png"},
+                      {"assets", pictureAddress(api, QStringLiteral("banner_data")).toStdString()},
                       {"path_to", "https://www.tagwell.example/data-print"},
                       {"position", "HOME"}}})));
 }

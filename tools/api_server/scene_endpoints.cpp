@@ -42,17 +42,19 @@ bool hasFeature(const Json &stored, const QString &feature)
     return jsonText(features).split(QLatin1Char(','), Qt::SkipEmptyParts).contains(feature);
 }
 
-// A few public templates in the sample catalogue's classifications, so a fresh server's gallery shows some.
-Json sampleGallery()
+// A few public templates in the sample catalogue's classifications, with covers drawn by this server, so a
+// fresh server's gallery shows some.
+Json sampleGallery(const ApiServer &api)
 {
     Json list = Json::array();
-    const std::tuple<const char *, const char *, double, double> samples[] = {
-        {"Bread price tag", "s-food-bakery", 40, 30}, {"Cake box label", "s-food-bakery", 60, 40},
-        {"Storage box", "s-home", 50, 30},            {"Spice jar", "s-home", 30, 30}};
+    const std::tuple<const char *, const char *, double, double, const char *> samples[] = {
+        {"Bread price tag", "s-food-bakery", 40, 30, "cover_bread"}, {"Cake box label", "s-food-bakery", 60, 40, "cover_cake"},
+        {"Storage box", "s-home", 50, 30, "cover_box"},              {"Spice jar", "s-home", 30, 30, "cover_spice"}};
     int number = 0;
-    for (const auto &[title, classification, width, height] : samples)
+    for (const auto &[title, classification, width, height, cover] : samples)
         list.push_back({{"id", "gallery-" + std::to_string(++number)},
                         {"title", title},
+                        {"cover", pictureAddress(api, QString::fromLatin1(cover)).toStdString()},
                         {"visibility", "PUBLIC"},
                         {"classifications", Json::array({classification})},
                         {"metadata", {{"width", width}, {"height", height}}}});
@@ -70,7 +72,7 @@ ApiReply queryTemplates(ApiServer &api, const ApiRequest &request)
     const QString keyword = value("kw");
     const QString customized = value("customized");
     const QString feature = value("feature");
-    const Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery());
+    const Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery(api));
     std::vector<Json> matching;
     for (const Json &stored : gallery.is_array() ? gallery : Json::array()) {
         if (!stored.is_object() || jsonText(stored.value("visibility", Json())) == QLatin1String("PRIVATE"))
@@ -137,7 +139,7 @@ ApiReply publishTemplate(ApiServer &api, const ApiRequest &request)
     const Json body = request.json();
     if (!body.is_object() || jsonText(body.value("title", Json())).trimmed().isEmpty())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("title missing"));
-    Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery());
+    Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery(api));
     if (!gallery.is_array())
         gallery = Json::array();
     Json published = body;

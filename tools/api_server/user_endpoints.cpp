@@ -48,7 +48,9 @@ Json signInData(ApiServer &api, const QString &userId)
 {
     const bool known = api.user(userId).has_value();
     if (!known)
-        api.addUser(userId, {{"name", userId.toStdString()}, {"profile", {{"nickname", userId.toStdString()}}}});
+        api.addUser(userId, {{"name", userId.toStdString()},
+                             {"profile", {{"nickname", userId.toStdString()},
+                                          {"avatar", pictureAddress(api, QStringLiteral("avatar")).toStdString()}}}});
     Json user = api.user(userId).value_or(Json::object());
     Json access = user.contains("access") ? user["access"] : Json{{"backend", Json::array()}, {"frontend", Json::array()}};
     // Only the sign-in that created the account marks it new, unless the stored record says otherwise.

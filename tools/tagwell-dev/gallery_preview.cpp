@@ -1,6 +1,7 @@
 // Gallery pictures of the print previews: one label, data rows with the range cell and collate box,
 // serial numbers, PDF labels, and a round label turned and mirrored. Labels are rendered from a small
 // document of a product name and its barcode.
+#include "dev_await.h"
 #include "gallery.h"
 #include "gallery_product_rows.h"
 
@@ -122,8 +123,9 @@ void previewPictures(gallery_dev::Gallery &g)
     {
         auto *page = new PreviewPdfPage(pdfJob());
         settle();
-        page->util().needEditPage();
+        devAwait(page->util().needEditPage(), 10000);
         page->util().onNextPage();
+        devAwait(page->util().needEditPage(), 10000); // the worker the page move started
         g.save(QStringLiteral("print_preview_pdf"), page, {}, gallery_dev::maskedBackdrop());
     }
     {

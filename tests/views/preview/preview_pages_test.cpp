@@ -10,7 +10,14 @@
 #include "views/main/preview_template_title_bar.h"
 #include "vevuzevido/utils/mivora_json.h"
 
+#include "design/overlay_manager.h"
 #include "preview_test_support.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -322,23 +329,28 @@ HomePdfPreviewBean pdfJob(int labels, qint64 effect)
 
 TEST_F(Previews, PdfLabelsPrintAllOneOrASpanAndEachBitmapIsMadeOnce)
 {
-    showPreviewPdfDialog(QVariant::fromValue(pdfJob(7, 0)));
+    const HomePdfPreviewBean job = pdfJob(7, 0);
+    showPreviewPdfDialog(QVariant::fromValue(job));
     auto *preview = page<PreviewPdfPage>();
     PreviewPdfUtil &util = preview->util();
-    QList<int> made;
+    waitUntil([&] { return !util.labels[0].needPrint; }); // the first label's bitmap is made on the first show
+    QMutex madeLock;
+    QList<QByteArray> made; // the labels whose bitmaps were made, by their page image
     util.makeBitmap = [&](HomePdfDetailBean &label, const HomePdfSettingBean &settings) {
-        made << util.current;
+        const QMutexLocker locked(&madeLock);
+        made << label.editData;
         return PdfImageUtil::print_pdf_dealImageData(label, settings);
     };
-    EXPECT_FALSE(util.labels[0].needPrint) << "the first label's bitmap is made on the first show";
-    util.onNextPage();
-    util.onNextPage();
-    util.onPrePage();
-    util.onNextPage();
-    util.onFirstPage();
-    util.onNextPage();
-    util.onNextPage();
-    EXPECT_EQ(made, QList<int>({2, 3})) << "paging back to a label shows it at once";
+    // The modal overlay keeps the user from paging on while a label is made.
+    for (void (PreviewPdfUtil::*move)() : {&PreviewPdfUtil::onNextPage, &PreviewPdfUtil::onNextPage,
+                                           &PreviewPdfUtil::onPrePage, &PreviewPdfUtil::onNextPage,
+                                           &PreviewPdfUtil::onFirstPage, &PreviewPdfUtil::onNextPage,
+                                           &PreviewPdfUtil::onNextPage}) {
+        (util.*move)();
+        waitUntil([&] { return !util.labels[util.current - 1].needPrint && !OverlayManager::instance().loadingView(); });
+    }
+    EXPECT_EQ(made, QList<QByteArray>({job.images[1].editData, job.images[2].editData}))
+        << "paging back to a label shows it at once";
     EXPECT_EQ(util.shownImage(), util.labels[2].printData);
     EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "3 / 7");
 
@@ -363,6 +375,28 @@ TEST_F(Previews, PdfLabelsPrintAllOneOrASpanAndEachBitmapIsMadeOnce)
     preview = page<PreviewPdfPage>();
     EXPECT_FALSE(preview->leftBar()->rangeCell() && preview->leftBar()->rangeCell()->isVisibleTo(preview));
     EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "") << "no page navigation for one label";
+}
+
+TEST_F(Previews, PdfBitmapsAreMadeOnAWorkerWhileTheOverlayShows)
+{
+    showPreviewPdfDialog(QVariant::fromValue(pdfJob(2, 0)));
+    PreviewPdfUtil &util = page<PreviewPdfPage>()->util();
+    waitUntil([&] { return !util.labels[0].needPrint && !OverlayManager::instance().loadingView(); });
+    QSemaphore release;
+    std::atomic<QThread *> madeOn = nullptr;
+    util.makeBitmap = [&](HomePdfDetailBean &label, const HomePdfSettingBean &settings) {
+        madeOn = QThread::currentThread();
+        release.acquire();
+        return PdfImageUtil::print_pdf_dealImageData(label, settings);
+    };
+    util.onNextPage();
+    // While the worker holds the bitmap, the event loop runs: the overlay is up and the label not shown yet.
+    waitUntil([&] { return madeOn.load() && OverlayManager::instance().loadingView(); });
+    EXPECT_NE(madeOn.load(), QThread::currentThread());
+    EXPECT_FALSE(util.shownImage());
+    release.release();
+    waitUntil([&] { return !util.labels[1].needPrint && !OverlayManager::instance().loadingView(); });
+    EXPECT_EQ(util.shownImage(), util.labels[1].printData);
 }
 
 TEST_F(Previews, TheOriginalImageEffectShowsTheBitmapThroughTheThresholdAt150)

@@ -5,16 +5,27 @@
 #include "views/home/pdf/pdf_image_util.h"
 #include "views/preview/preview_print_road.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrent>
+
 namespace {
 
-// The loading overlay for as long as one label's images are being made.
-class LoadingShown {
-public:
-    LoadingShown() { showLoading(); }
-    ~LoadingShown() { dismissLoading(); }
-    LoadingShown(const LoadingShown &) = delete;
-    LoadingShown &operator=(const LoadingShown &) = delete;
-};
+using BitmapMaker = PreviewPdfUtil::BitmapMaker;
+
+// Makes the label's bitmap when it still needs one; false when that fails.
+bool makePrintData(HomePdfDetailBean &label, const HomePdfSettingBean &settings, const BitmapMaker &make)
+{
+    if (!label.needPrint)
+        return true;
+    const std::optional<QByteArray> bitmap = make(label, settings);
+    if (!bitmap)
+        return false;
+    label.printData = bitmap;
+    label.previewData = *bitmap;
+    label.needPrint = false;
+    return true;
+}
 
 } // namespace
 
@@ -48,40 +59,44 @@ QSizeF PreviewPdfUtil::labelSize() const
     return {settings.paperWidth, settings.paperHeight};
 }
 
-bool PreviewPdfUtil::makePrintData(HomePdfDetailBean &label)
-{
-    if (!label.needPrint)
-        return true;
-    const std::optional<QByteArray> bitmap = makeBitmap(label, settings);
-    if (!bitmap)
-        return false;
-    label.printData = bitmap;
-    label.previewData = *bitmap;
-    label.needPrint = false;
-    return true;
-}
-
-void PreviewPdfUtil::needEditPage()
+QFuture<void> PreviewPdfUtil::needEditPage()
 {
     if (current < 1 || current > count())
-        return;
-    HomePdfDetailBean &label = labels[current - 1];
-    if (settings.printIndex == originImageEffect) {
-        if (label.needPrint || label.needPreview) {
-            LoadingShown loading;
-            needEditPage2(label);
-        }
-        return;
-    }
-    if (label.needPrint) {
-        LoadingShown loading;
-        makePrintData(label);
-    }
+        return QtFuture::makeReadyFuture();
+    const int at = current - 1;
+    if (const auto running = making_.constFind(at); running != making_.cend())
+        return *running;
+    const bool origin = settings.printIndex == originImageEffect;
+    const HomePdfDetailBean &shown = labels[at];
+    if (!(shown.needPrint || (origin && shown.needPreview)))
+        return QtFuture::makeReadyFuture();
+    QFuture<HomePdfDetailBean> made =
+        QtConcurrent::run([label = shown, settings = settings, make = makeBitmap, origin]() mutable {
+            if (origin)
+                needEditPage2(label, settings, make);
+            else
+                makePrintData(label, settings, make);
+            return label;
+        }).then(qApp, [](const HomePdfDetailBean &done) { return done; }); // the overlay closes on the UI thread
+    const QFuture<void> stored = showLoading(made).then(qApp, [self = QPointer<PreviewPdfUtil>(this), at](
+                                                                  const BNLoadingResult<HomePdfDetailBean> &result) {
+        if (!self)
+            return;
+        self->making_.remove(at);
+        // A label that failed keeps needing its bitmap; the next visit tries again.
+        if (result.value())
+            self->labels[at] = *result.value();
+        self->rebuild();
+    });
+    if (!stored.isFinished())
+        making_.insert(at, stored);
+    return stored;
 }
 
-void PreviewPdfUtil::needEditPage2(HomePdfDetailBean &label)
+void PreviewPdfUtil::needEditPage2(HomePdfDetailBean &label, const HomePdfSettingBean &settings,
+                                   const BitmapMaker &make)
 {
-    if (!makePrintData(label))
+    if (!makePrintData(label, settings, make))
         return;
     if (label.needPreview) {
         const QByteArray bitmap = label.printData.value_or(QByteArray());

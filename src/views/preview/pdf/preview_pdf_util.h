@@ -8,7 +8,9 @@
 #include "views/preview/preview_util.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
+#include <QHash>
 
 #include <functional>
 #include <optional>
@@ -22,8 +24,10 @@ public:
     HomePdfBean file;
     HomePdfSettingBean settings;
     QList<HomePdfDetailBean> labels;
-    // Makes a label's final bitmap with the settings; the image pipeline's unless a test counts the calls.
-    std::function<std::optional<QByteArray>(HomePdfDetailBean &label, const HomePdfSettingBean &settings)> makeBitmap;
+    // Makes a label's final bitmap with the settings, on a worker; the image pipeline's unless a test
+    // counts the calls.
+    using BitmapMaker = std::function<std::optional<QByteArray>(HomePdfDetailBean &label, const HomePdfSettingBean &settings)>;
+    BitmapMaker makeBitmap;
 
     PreviewPdfUtil();
 
@@ -31,9 +35,12 @@ public:
     void take(const HomePdfPreviewBean &preview);
     // Reads the printer, makes the current label's images, then rebuilds.
     void loadData();
-    // Makes what the current label still lacks, behind the loading overlay.
-    void needEditPage();
-    void needEditPage2(HomePdfDetailBean &label);
+    // Makes what the current label still lacks on a worker, behind the loading overlay, so the overlay
+    // paints and the window answers meanwhile; ends once the label holds its images and the screen
+    // rebuilt. A label already being made is not started again: its future is given.
+    QFuture<void> needEditPage();
+    // The bitmap and the view through the threshold at 150, for the original-image effect.
+    static void needEditPage2(HomePdfDetailBean &label, const HomePdfSettingBean &settings, const BitmapMaker &make);
     // What the image area shows for the current label; none while it is not made yet.
     std::optional<QByteArray> shownImage() const;
     int count() const override { return int(labels.size()); }
@@ -44,6 +51,6 @@ protected:
     void showPage() override;
 
 private:
-    // Makes the label's bitmap when it still needs one; false when that fails.
-    bool makePrintData(HomePdfDetailBean &label);
+    // Labels (0-based) whose images a worker is making, with the end of each.
+    QHash<int, QFuture<void>> making_;
 };

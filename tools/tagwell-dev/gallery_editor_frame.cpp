@@ -2,6 +2,7 @@
 // its bars one by one.
 #include "gallery.h"
 
+#include "app/utils/app_util.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
@@ -17,10 +18,20 @@
 #include "vevuzevido/views/tabs/top_tabs_view.h"
 #include "fluent_controls/fluent_menu_flyout.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
+#include "views/preview/preview_cells.h"
 
 namespace gallery_editor_frame {
 
 constexpr QSize kFrameSize(1250, 700);
+
+// The editor tab's printer view in the bottom bar, as the application's button delegate builds it.
+class PrinterHost : public MivoraButtonDelegate {
+public:
+    MvViewBuilder builderBottomBarPrinterChild() override
+    {
+        return [](QWidget *parent) { return new PreviewPrinterContent(parent); };
+    }
+};
 
 // A 50 x 30 mm label: a product name bound to a column, a barcode and a rounded frame; the name selected.
 std::unique_ptr<MivoraController> fixtureLabel()
@@ -88,9 +99,12 @@ void saveMenu(gallery_dev::Gallery &g, const QString &name, const FluentMenuRows
 
 void editorFramePictures(gallery_dev::Gallery &g)
 {
+    AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
+    AppUtil::setCurDeviceName();
     {
         auto editor = fixtureLabel();
-        g.save(QStringLiteral("editor_frame"), new VevuzeVido(nullptr, editor.get(), false, nullptr, true), kFrameSize);
+        g.save(QStringLiteral("editor_frame"),
+               new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, nullptr, true), kFrameSize);
     }
     {
         auto editor = fixtureLabel();
@@ -99,8 +113,17 @@ void editorFramePictures(gallery_dev::Gallery &g)
         g.save(QStringLiteral("editor_frame_data_rows"), new VevuzeVido(nullptr, editor.get(), true, nullptr, true),
                kFrameSize);
     }
+    {
+        auto bar = fixtureLabel();
+        bar->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.buttonDelegate = std::make_shared<PrinterHost>()});
+        saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *bar,
+                               QSize(kFrameSize.width(), BottomInfoBar::kHeight));
+        AppUtil::cur_device = DeviceBean();
+        AppUtil::setCurDeviceName();
+        saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar_no_printer"), *bar,
+                               QSize(kFrameSize.width(), BottomInfoBar::kHeight));
+    }
     auto editor = fixtureLabel();
-    saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *editor, QSize(kFrameSize.width(), BottomInfoBar::kHeight));
     auto *zoom = new CanvasZoomBar(editor.get(), true, true, nullptr);
     g.save(QStringLiteral("editor_zoom_bar"), zoom);
     saveBar<TopTabsView>(g, QStringLiteral("editor_top_bar"), *editor, TopTabsView::size(kFrameSize.width()));

@@ -64,6 +64,35 @@ QLabel *styled(QLabel *label, QRgb color, int size)
     return label;
 }
 
+// One line that asks for its whole text and, given less, ends in an ellipsis with the whole in a tooltip.
+class ElidingName : public QLabel {
+public:
+    explicit ElidingName(const QString &name) : m_name(name)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setMinimumWidth(0);
+        setText(name);
+    }
+    QSize sizeHint() const override
+    {
+        ensurePolished(); // the style sheet's font size, not the default one
+        return {fontMetrics().horizontalAdvance(m_name) + 1, QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width()));
+        setText(shown);
+        setToolTip(shown == m_name ? QString() : m_name);
+    }
+
+private:
+    QString m_name;
+};
+
 // The grey box of the printer name: mark, elided name and arrow.
 class PrinterNameRow : public QWidget {
 public:
@@ -74,21 +103,11 @@ public:
         row->setSpacing(5);
         if (PreviewPrinterContent::showsBluetooth())
             row->addWidget(preview_cells::picture(QStringLiteral("ic_printer_blue.png"), {18, 18}));
-        auto *label = styled(new QLabel, kHeadingColor, 12);
-        label->setMinimumWidth(0);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_name = name;
-        m_label = label;
-        row->addWidget(label, 1);
+        row->addWidget(styled(new ElidingName(name), kHeadingColor, 12), 1);
         row->addWidget(preview_cells::picture(QStringLiteral("arrow_data_down.png"), {14, 11}));
     }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        m_label->setText(m_label->fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, m_label->width())));
-    }
     void paintEvent(QPaintEvent *) override
     {
         if (!m_framed)
@@ -102,8 +121,6 @@ protected:
 
 private:
     bool m_framed;
-    QString m_name;
-    QLabel *m_label = nullptr;
 };
 
 // The grey line of the two-colour switch. The switch keeps its own size and stands centred on the line;

@@ -8,6 +8,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
+#include "views/preview/preview_cells.h"
 #include "views/template/new_template/new_template_logic.h"
 
 #include <QFileInfo>
@@ -176,6 +177,11 @@ QFuture<bool> ButtonDelegate::onPressedChangeBackgroundImage(MivoraController &c
                                                        LvImageType::bytes);
     controller.updateTemplate(update);
     return QtFuture::makeReadyFuture(true);
+}
+
+MvViewBuilder ButtonDelegate::builderBottomBarPrinterChild()
+{
+    return [](QWidget *parent) { return new PreviewPrinterContent(parent); };
 }
 
 QFuture<std::optional<bool>> ButtonDelegate::onBottomBarPrinter()

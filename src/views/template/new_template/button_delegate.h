@@ -37,6 +37,8 @@ public:
     void onPressedLabelSetting(MivoraController &controller) override;
     void templateSettingsChange(MivoraController &controller) override;
     QFuture<bool> onPressedChangeBackgroundImage(MivoraController &controller) override;
+    // The bottom bar's printer button shows the current printer as the print previews name it.
+    MvViewBuilder builderBottomBarPrinterChild() override;
     QFuture<std::optional<bool>> onBottomBarPrinter() override;
     void onPressedOptions() override;
     void onPressedExit() override;

@@ -2,12 +2,18 @@
 // tip for documents made by the mobile apps.
 #include "new_template_fixture.h"
 
+#include "app/utils/app_util.h"
 #include "app/utils/template_helper.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_title_bar.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 #include "views/dialog/data_source_choice.h"
+#include "views/preview/preview_cells.h"
+
+#include "support/wait_until.h"
+
+#include <QLabel>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +58,33 @@ TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboar
     NewTemplatePage &other = open(storedLabel());
     EXPECT_EQ(page->state().controller().copyNodes, TemplateHelper::copyNodes());
     EXPECT_EQ(other.state().controller().copyNodes, TemplateHelper::copyNodes());
+}
+
+TEST_F(NewTemplateTabPage, TheBottomBarShowsTheCurrentPrinterAndFollowsTheEditor)
+{
+    const auto shownName = [](QWidget &page) {
+        QStringList texts;
+        for (const auto *content : page.findChildren<PreviewPrinterContent *>())
+            if (content->isVisibleTo(&page)) // a replaced bar button lingers hidden until deleted
+                for (const QLabel *label : content->findChildren<QLabel *>())
+                    texts << label->text();
+        return texts.join(QString());
+    };
+    AppUtil::cur_device = DeviceBean();
+    AppUtil::setCurDeviceName();
+    NewTemplatePage &page = open(storedLabel());
+    page.resize(1250, 700);
+    page.show(); // a hidden editor rebuilds only when it shows again
+    EXPECT_EQ(shownName(page), "Device not connected");
+
+    // A printer chosen since: the next rebuild of the editor shows it.
+    AppUtil::cur_device = DeviceBean(QStringLiteral("Office Label Printer"), QStringLiteral("Office Label Printer"));
+    AppUtil::setCurDeviceName();
+    page.state().controller().notifyListeners();
+    waitUntil([&] { return shownName(page) == "Office Label Printer"; });
+    EXPECT_EQ(shownName(page), "Office Label Printer");
+    AppUtil::cur_device = DeviceBean();
+    AppUtil::setCurDeviceName();
 }
 
 TEST(NewTemplateTabDataSource, RelationModesHaveTheirQualifiedNames)

@@ -71,13 +71,18 @@ QString writeDebug(const QString &job, const QString &printer, int pages, const 
     return {};
 }
 
-QString writeToFolder(const QString &folder, const QString &job, const QList<QByteArray> &pages)
+// One file per page as it would reach paper: every copy, in the order the job asks for.
+QString writeToFolder(const QString &folder, const QString &job, const QList<QByteArray> &pages,
+                      const BindPrintOptions &options)
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot create the folder ") + folder;
-    for (qsizetype at = 0; at < pages.size(); ++at) {
+    const QList<int> sequence = pageSequence(int(pages.size()), std::max<int>(1, options.copies),
+                                             option(options.extraOptions, QStringLiteral("column_duplicate_mode")));
+    for (qsizetype at = 0; at < sequence.size(); ++at) {
+        const QByteArray &page = pages[sequence[at]];
         QSaveFile file(QDir(folder).filePath(QStringLiteral("%1-page-%2.png").arg(job).arg(at + 1, 4, 10, QLatin1Char('0'))));
-        if (!file.open(QIODevice::WriteOnly) || file.write(pages[at]) != pages[at].size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
             return QStringLiteral("cannot write a page: ") + file.errorString();
     }
     return {};
@@ -178,7 +183,7 @@ QString printPages(const QString &printer, const QList<QByteArray> &pages, const
     }
     const QString folder = folderTarget();
     if (!folder.isEmpty() && printer == QLatin1String(kFolderPrinterName))
-        return writeToFolder(folder, job, pages);
+        return writeToFolder(folder, job, pages, settings);
     return printOnPrinter(printer, pages, settings);
 }
 

@@ -26,7 +26,8 @@ std::optional<QString> defaultPrinterName();
 QString openPreferences(const QString &printer);
 
 // Prints decoded-checked PNG pages in order with the options; empty text on success, else the failure.
-// The folder target writes the pages as received; a system printer lays copies and columns out.
+// The folder target writes every copy of every page in the job's order, one file each; a system printer
+// also lays the columns out.
 QString printPages(const QString &printer, const QList<QByteArray> &pages, const std::optional<BindPrintOptions> &options);
 
 // The order in which pages reach paper: collated "abcabc" or "aabbcc", copies times.

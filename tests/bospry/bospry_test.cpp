@@ -293,6 +293,37 @@ TEST_F(LibraryFixture, StreamedPagesArriveWholeInTheFolderTarget)
         EXPECT_EQ(page(files[at]), pages[at]) << files[at].toStdString();
 }
 
+TEST_F(LibraryFixture, TheFolderTargetWritesEveryCopyInTheJobsOrder)
+{
+    const QList<QByteArray> pages = {png(40, 30), png(30, 40)};
+    const struct {
+        const char *mode;
+        QList<int> order;
+    } cases[] = {{"aabbcc", {0, 0, 0, 1, 1, 1}}, {"abcabc", {0, 1, 0, 1, 0, 1}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const qsizetype before = written().size();
+        BindPrintOptions options = label50x30();
+        options.copies = 3;
+        options.extraOptions.append({QStringLiteral("column_duplicate_mode"), QString::fromLatin1(c.mode)});
+        BOspry::Stream stream =
+            BOspry::instance().printWithSocket(QDir::tempPath(), options, QStringLiteral("Tagwell Folder"));
+        for (qsizetype at = 0; at < pages.size(); ++at)
+            stream.handler->write(pages[at], at + 1 == pages.size());
+        stream.outcome.waitForFinished();
+        const QStringList files = written().mid(before);
+        ASSERT_EQ(files.size(), c.order.size());
+        for (qsizetype at = 0; at < files.size(); ++at)
+            EXPECT_EQ(page(files[at]), pages[c.order[at]]) << at;
+    }
+    // One image of three copies: three pages.
+    BindPrintOptions three = label50x30();
+    three.copies = 3;
+    const qsizetype before = written().size();
+    BOspry::instance().printWithBytes(png(50, 30), std::nullopt, three, QStringLiteral("Tagwell Folder")).waitForFinished();
+    EXPECT_EQ(written().size() - before, 3);
+}
+
 TEST_F(LibraryFixture, OneImagePrintsAndAFailureReachesTheCaller)
 {
     const QByteArray image = png(50, 30);

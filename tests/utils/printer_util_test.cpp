@@ -161,8 +161,9 @@ TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
 
     ASSERT_TRUE(PrinterUtil::printTemplate(2, 0, 0, false, label()));
     settle();
-    ASSERT_EQ(pages().size(), 1);
+    ASSERT_EQ(pages().size(), 2) << "the folder printer writes every copy";
     EXPECT_EQ(page(0), QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(page(1), page(0));
     const QList<QJsonObject> sent = jobs();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].value("copies").toInt(), 2);
@@ -176,7 +177,7 @@ TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
     // A quarter turn and a left-right flip reach the printer already applied.
     ASSERT_TRUE(PrinterUtil::printTemplate(1, 1, 1, false, label()));
     const QImage source = QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(page(1), source.transformed(QTransform().rotate(90)).mirrored(true, false));
+    EXPECT_EQ(page(2), source.transformed(QTransform().rotate(90)).mirrored(true, false));
 }
 
 TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
@@ -260,14 +261,14 @@ TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
     }
     EXPECT_NE(expected[0], expected[1]);
     ASSERT_TRUE(PrinterUtil::printTemplateExcel(false, 2, 0, 0, false, label(), rows));
-    ASSERT_EQ(pages().size(), 3);
-    for (int at = 0; at < 3; ++at)
-        EXPECT_EQ(page(at), expected[at]) << at;
+    ASSERT_EQ(pages().size(), 6) << "two copies of each row, each row's together";
+    for (int at = 0; at < 6; ++at)
+        EXPECT_EQ(page(at), expected[at / 2]) << at;
     EXPECT_EQ(extra(jobs().value(0), "column_duplicate_mode"), "aabbcc");
     EXPECT_EQ(extra(jobs().value(0), "max_group_count"), "20");
 
     ASSERT_TRUE(PrinterUtil::printTemplateSerial(true, 1, 5, 0, 0, false, 3, label()));
-    EXPECT_EQ(pages().size(), 6);
+    EXPECT_EQ(pages().size(), 9);
     EXPECT_EQ(extra(jobs().value(1), "column_duplicate_mode"), "abcabc");
     EXPECT_EQ(jobs().value(1).value("pages").toInt(), 3);
     settle();
@@ -291,7 +292,7 @@ TEST_F(SystemPrinter, OnePdfPageGoesAsAnImageAndSeveralAsAStream)
         EXPECT_EQ(jobs().last().value("pages").toInt(), 3);
         EXPECT_EQ(extra(jobs().last(), "column_duplicate_mode"), collate ? "abcabc" : "aabbcc");
     }
-    EXPECT_EQ(pages().size(), 7);
+    EXPECT_EQ(pages().size(), 13);
     EXPECT_EQ(PrinterUtil::printingCount, 0);
 }
 

@@ -519,8 +519,10 @@ TEST_F(LoginDialog, AnOldTicketsLateExpiryLeavesTheNewTicketLive)
     const QString old = qr.ticket;
     ASSERT_TRUE(expireQrTicket(server, old));
     server.script("/api/v1/auth/qrcode/check", ApiScript{0, {}, {}, {}, 400});
+    const qsizetype checksBefore = server.requests("/api/v1/auth/qrcode/check").size();
     auto late = qr.checkData();
-    QTest::qWait(50);
+    // The script holds for the check that is on its way once the server has it.
+    ASSERT_TRUE(waitUntil([&] { return server.requests("/api/v1/auth/qrcode/check").size() > checksBefore; }));
     server.clearScript("/api/v1/auth/qrcode/check");
     waitFor(qr.loadData());
     ASSERT_NE(qr.ticket, old);

@@ -12,6 +12,7 @@
 
 #include "design/overlay_manager.h"
 #include "preview_test_support.h"
+#include "support/wait_until.h"
 
 #include <QMutex>
 #include <QSemaphore>
@@ -49,6 +50,30 @@ protected:
     {
         showPreviewTemplateSerialDialog(bean);
         return page<PreviewTemplateSerialPage>();
+    }
+    // Moves a page and waits for the screen to be rebuilt, which follows the page's render whether it
+    // rendered or not.
+    static void movePage(PreviewPagedUtil &util, const std::function<void()> &move)
+    {
+        const std::function<void()> screen = util.updateUI;
+        int rebuilt = 0;
+        util.updateUI = [&] {
+            ++rebuilt;
+            if (screen)
+                screen();
+        };
+        move();
+        EXPECT_TRUE(::waitUntil([&] { return rebuilt > 0; }));
+        util.updateUI = screen;
+    }
+    // Sends and waits until the one-label print has been handed on or refused: whether it was. The preview
+    // closes on sending, so its controller is gone by then.
+    static std::optional<bool> sendOne(PreviewLabelUtil &util)
+    {
+        util.onSend();
+        const QFuture<bool> printing = util.printing;
+        waitFor(printing);
+        return printing.isFinished() ? std::optional(printing.result()) : std::nullopt;
     }
     static QImage decoded(const std::optional<QByteArray> &bytes)
     {
@@ -237,16 +262,33 @@ TEST_F(Previews, PagingRendersItsRowAndARowThatFailsKeepsThePictureAndPrintsNoth
     const auto row4 = preview->util().shownImage;
     EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "4 / 10");
 
-    preview->util().onNextPage();
-    QTest::qWait(100);
+    movePage(preview->util(), [&] { preview->util().onNextPage(); });
     EXPECT_EQ(preview->util().current, 5);
     EXPECT_EQ(preview->util().shownImage, row4);
 
     preview->util().onChangeRange(1);
-    preview->util().onSend();
-    QTest::qWait(100);
+    EXPECT_EQ(sendOne(preview->util()), std::optional(false)) << "the render ended and nothing was handed on";
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(checkPreviewTemplateExcelDialog());
+}
+
+TEST_F(Previews, PagingStopsAtBothEnds)
+{
+    PreviewTemplateExcelPage *preview = openRows(3, teaRows(3));
+    PreviewTemplateExcelUtil &util = preview->util();
+    EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "3 / 3");
+    // A move past an end is refused at once: nothing renders and the page stays.
+    for (const auto &move : {&PreviewPagedUtil::onNextPage, &PreviewPagedUtil::onLastPage}) {
+        (util.*move)();
+        EXPECT_EQ(util.current, 3);
+        EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "3 / 3");
+    }
+    movePage(util, [&] { util.onFirstPage(); });
+    for (const auto &move : {&PreviewPagedUtil::onPrePage, &PreviewPagedUtil::onFirstPage}) {
+        (util.*move)();
+        EXPECT_EQ(util.current, 1);
+        EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "1 / 3");
+    }
 }
 
 TEST_F(Previews, SerialNumbersPrintOneByOneOrAsASeries)
@@ -297,13 +339,11 @@ TEST_F(Previews, ASerialIndexThatFailsKeepsThePictureAndPrintsNothing)
     PreviewTemplateSerialPage *serial = openSerial(broken);
     serial->util().serialCount.setText(QStringLiteral("3"));
     serial->util().onSerialChange();
-    serial->util().onNextPage();
-    QTest::qWait(100);
+    movePage(serial->util(), [&] { serial->util().onNextPage(); });
     EXPECT_EQ(serial->util().current, 2);
     EXPECT_EQ(serial->util().shownImage, broken.editCoverData);
     serial->util().onChangeRange(1);
-    serial->util().onSend();
-    QTest::qWait(100);
+    EXPECT_EQ(sendOne(serial->util()), std::optional(false)) << "the render ended and nothing was handed on";
     EXPECT_TRUE(calls.isEmpty());
 }
 

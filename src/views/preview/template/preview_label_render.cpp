@@ -18,16 +18,17 @@ QFuture<std::optional<QByteArray>> PreviewLabelRender::shown(const LabelDocument
         .then([](const InfiniteDrawImageResult &result) { return result.pngBytes; });
 }
 
-void PreviewLabelRender::printOne(const LabelDocumentInput &document, std::optional<int> serialIndex, int copies,
+QFuture<bool> PreviewLabelRender::printOne(const LabelDocumentInput &document, std::optional<int> serialIndex, int copies,
                                   int mirror, int direction, bool redBlack, const TemplateBean &templateBean) const
 {
     // The preview closes right after this; the render and the print go on without it.
-    MivoraJson::toImageBackgroundColor(document, pixelsPerMm, DrawImageNodeKeepColor::all, serialIndex)
+    return MivoraJson::toImageBackgroundColor(document, pixelsPerMm, DrawImageNodeKeepColor::all, serialIndex)
         .then(QCoreApplication::instance(), [=](const InfiniteDrawImageResult &result) {
             if (!result.pngBytes)
-                return;
+                return false;
             TemplateBean copy = templateBean.copyNew();
             copy.printData = result.pngBytes;
             PreviewPrintRoad::current().printTemplate(copies, mirror, direction, redBlack, copy);
+            return true;
         });
 }

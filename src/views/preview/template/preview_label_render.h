@@ -22,7 +22,7 @@ struct PreviewLabelRender {
     QFuture<std::optional<QByteArray>> shown(const LabelDocumentInput &document,
                                              std::optional<int> serialIndex = std::nullopt) const;
     // Renders the label on white and, when that yields an image, prints a copy of the template carrying it.
-    // Nothing is printed when the render fails.
-    void printOne(const LabelDocumentInput &document, std::optional<int> serialIndex, int copies, int mirror,
+    // Nothing is printed when the render fails. The future says whether the print was handed on.
+    QFuture<bool> printOne(const LabelDocumentInput &document, std::optional<int> serialIndex, int copies, int mirror,
                   int direction, bool redBlack, const TemplateBean &templateBean) const;
 };

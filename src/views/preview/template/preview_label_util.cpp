@@ -30,5 +30,5 @@ QFuture<void> PreviewLabelUtil::showRendered(const LabelDocumentInput &document,
 void PreviewLabelUtil::printRendered(const LabelDocumentInput &document, std::optional<int> serialIndex,
                                      int copiesCount)
 {
-    render.printOne(document, serialIndex, copiesCount, mirror, direction, redBlackFlag(), templateBean);
+    printing = render.printOne(document, serialIndex, copiesCount, mirror, direction, redBlackFlag(), templateBean);
 }

@@ -17,6 +17,8 @@ public:
     std::optional<QByteArray> shownImage;
     TemplateBean templateBean;
     PreviewLabelRender render;
+    // The one-label print last started: the dialog closes before its render ends. True once handed on.
+    QFuture<bool> printing;
 
     // Renders the label of a 0-based page; one that does not render leaves the shown image as it was.
     virtual QFuture<void> getTemplateImage(int index) = 0;

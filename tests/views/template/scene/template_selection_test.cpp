@@ -299,14 +299,15 @@ TEST_F(TemplateSelection, AClassificationLeftWhileItsAnswerIsDelayedNeitherShows
 
     const QString path = QString::fromLatin1(TemplateContentUtil::scenePath);
     server.clearRequests();
-    server.script(path, ApiScript{0, {}, {}, {}, 400, false});
-    util()->onRefresh();
+    server.script(path, ApiScript{0, {}, {}, {}, 2000, false});
+    const QFuture<bool> late = util()->onRefresh();
     waitUntil([&] { return server.requests(path).size() == 1; });
     server.clearScript(path);
     choose("bakery");
     EXPECT_EQ(listed(), QStringList{"bakery 1"});
+    ASSERT_FALSE(late.isFinished()) << "the answer for \"home\" is still on its way";
     // The delayed answer for "home" arrives now and is dropped.
-    QTest::qWait(600);
+    waitFor(late);
     settle();
     EXPECT_EQ(listed(), QStringList{"bakery 1"});
     EXPECT_FALSE(util()->isLoading);

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QtMath>
 
 DialogInfoCell::DialogInfoCell(const QString &title, DialogInfoCellOptions options, QWidget *parent)
     : QWidget(parent), title_(title), options_(std::move(options))
@@ -12,7 +13,7 @@ DialogInfoCell::DialogInfoCell(const QString &title, DialogInfoCellOptions optio
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(options_.padding);
-    row->setSpacing(4);
+    row->setSpacing(kSpacing);
     row->addWidget(menu_support::textLabel(title_, kTextSize, textColor()), 1);
     if (!options_.trailing.isNull()) {
         auto *arrow = new QLabel;
@@ -30,6 +31,15 @@ DialogInfoCell::DialogInfoCell(const QString &title, DialogInfoCellOptions optio
     } else {
         outer->addWidget(box);
     }
+}
+
+int DialogInfoCell::naturalWidth(const QString &title, const DialogInfoCellOptions &options)
+{
+    const QLabel *label = menu_support::textLabel(title, kTextSize, Qt::black);
+    const int text = label->fontMetrics().horizontalAdvance(title);
+    delete label;
+    const int trailing = options.trailing.isNull() ? 0 : kSpacing + qCeil(options.trailing.deviceIndependentSize().width());
+    return options.padding.left() + text + trailing + options.padding.right();
 }
 
 QColor DialogInfoCell::textColor() const

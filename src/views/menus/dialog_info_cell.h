@@ -28,8 +28,12 @@ public:
     static constexpr QRgb kTextColor = 0xFF484A4D;
     static constexpr QRgb kDeleteColor = 0xFFFF5252;
     static constexpr int kTextSize = 13;
+    static constexpr int kSpacing = 4;
 
     DialogInfoCell(const QString &title, DialogInfoCellOptions options = {}, QWidget *parent = nullptr);
+
+    // The width a row needs to show its title whole with its padding and trailing picture.
+    static int naturalWidth(const QString &title, const DialogInfoCellOptions &options);
 
     QString title() const { return title_; }
     QColor textColor() const;

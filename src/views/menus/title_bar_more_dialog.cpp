@@ -30,20 +30,31 @@ QFuture<void> closeMenu()
 
 TitleBarMoreDialog::TitleBarMoreDialog(QWidget *parent) : QWidget(parent)
 {
-    const int width = menu_support::widthByLanguage();
-    QVBoxLayout *column = menu_support::menuColumn(this, width, kPadding);
-    const int inner = width - 2 * kPadding;
-    const auto add = [&](const QString &title, std::function<void()> tap, bool submenu) {
-        auto *row = menu_support::menuRow(title, inner, kRowPadding, std::move(tap), std::nullopt,
-                                          submenu ? MenuPictures::arrowRight(kArrowSide) : QPixmap());
+    struct Row {
+        QString title;
+        std::function<void()> tap;
+        bool submenu;
+    };
+    const QList<Row> entries{
+        {translated("generic_download") + QStringLiteral(" App"), [this] { showDownloadPanel(); }, true},
+        {translated("mine_change_unit"), [this] { showUnitPanel(); }, true},
+        {LocaleTextUtil::text(QStringLiteral("mine_change_language")), [] { onSystem(); }, false},
+        {LocaleTextUtil::text(QStringLiteral("mine_version_update")), [] { onUpdate(); }, false},
+        {translated("mine_about"), [] { onAbout(); }, false}};
+    // The language's width, or wider where a title would not fit it.
+    int inner = menu_support::widthByLanguage() - 2 * kPadding;
+    DialogInfoCellOptions measure;
+    measure.padding = QMargins(kRowPadding, kRowPadding, kRowPadding, kRowPadding);
+    measure.trailing = MenuPictures::arrowRight(kArrowSide);
+    for (const Row &entry : entries)
+        inner = std::max(inner, DialogInfoCell::naturalWidth(entry.title, measure));
+    QVBoxLayout *column = menu_support::menuColumn(this, inner + 2 * kPadding, kPadding);
+    for (const Row &entry : entries) {
+        auto *row = menu_support::menuRow(entry.title, inner, kRowPadding, entry.tap, std::nullopt,
+                                          entry.submenu ? MenuPictures::arrowRight(kArrowSide) : QPixmap());
         rows_ << row;
         column->addWidget(row);
-    };
-    add(translated("generic_download") + QStringLiteral(" App"), [this] { showDownloadPanel(); }, true);
-    add(translated("mine_change_unit"), [this] { showUnitPanel(); }, true);
-    add(LocaleTextUtil::text(QStringLiteral("mine_change_language")), [] { onSystem(); }, false);
-    add(LocaleTextUtil::text(QStringLiteral("mine_version_update")), [] { onUpdate(); }, false);
-    add(translated("mine_about"), [] { onAbout(); }, false);
+    }
 }
 
 TitleBarMoreDialog::~TitleBarMoreDialog()

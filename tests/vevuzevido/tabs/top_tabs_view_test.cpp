@@ -3,12 +3,14 @@
 #include "editor_frame_fixture.h"
 
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
+#include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/top_tab_file_button.h"
 #include "vevuzevido/views/tabs/top_tabs_view.h"
 #include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/scroll_tab_bar.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -215,6 +217,44 @@ TEST_F(TopTabsTest, DefaultHostLeavesTheEditingCommandsWorking)
     press("tbar_label_rotate");
     EXPECT_EQ(controller->quarterTurns, 1);
     EXPECT_EQ(controller->canvasSize, QSizeF(90, 180));
+}
+
+
+TEST_F(TopTabsTest, EveryCommandShowsWithoutScrollingAtTheSmallestWindowInTheWidestLanguages)
+{
+    const char *keys[] = {"tbar_new",   "tbar_open",   "tbar_save",      "tbar_print",        "tbar_undo",
+                          "tbar_redo",  "tbar_cut",    "tbar_copy",      "tbar_paste",        "tbar_delete",
+                          "tbar_label_set", "tbar_label_rotate", "tbar_var", "tbar_data_source"};
+    for (const char *locale : {"en_US", "de_DE", "ja_JP", "ru_RU"}) {
+        MivoraControllerArgs args;
+        args.size = {50, 30};
+        args.locale = QLocale(QString::fromLatin1(locale));
+        controller = std::make_unique<CountedController>(args);
+        controller->setDeferrer([](int, std::function<void()>) {});
+        controller->initNodesStack();
+        showFrame();
+        auto *strip = bar().findChild<ScrollTabBar *>();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_FALSE(strip->isEndArrowShown()) << locale;
+        for (const char *key : keys) {
+            LabelButton *button = bar().button(QString::fromLatin1(key));
+            const QRect place(button->mapTo(&bar(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(bar().rect().contains(place)) << locale << " " << key;
+            // Without its caption a button still names itself.
+            EXPECT_TRUE(button->options().tooltip.contains(osTr(QString::fromLatin1(key)))) << locale << " " << key;
+        }
+        frame.reset();
+    }
+    // With room enough the captions come back.
+    MivoraControllerArgs args;
+    args.size = {50, 30};
+    controller = std::make_unique<CountedController>(args);
+    controller->setDeferrer([](int, std::function<void()>) {});
+    controller->initNodesStack();
+    showFrame().resize(1600, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(bar().button(QStringLiteral("tbar_data_source"))->options().text, osTr(QStringLiteral("tbar_data_source")));
+    EXPECT_FALSE(bar().findChild<ScrollTabBar *>()->isEndArrowShown());
 }
 
 } // namespace

@@ -46,6 +46,9 @@
 #include <QVariantAnimation>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QTest>
+#include <QPlainTextEdit>
+#include <QEnterEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -324,6 +327,38 @@ TEST_F(FeedbackFixture, theFormShowsTheSignInPromptSignedOutAndTheAddCellOnlyBel
     EXPECT_NE(pane.findChild<QPushButton *>("addImage"), nullptr);
     pane.findChild<QPushButton *>("kind2")->click();
     EXPECT_EQ(form->typeValue, "FEATURE");
+}
+
+TEST_F(FeedbackFixture, aScreenshotShowsSeeAndDeleteOnlyUnderThePointerAndTheDescriptionBoxFocusesItsText)
+{
+    signIn("u1", {{"email", "ann@example.com"}});
+    FeedbackPage pane;
+    pane.resize(900, 640);
+    pane.show();
+    FeedbackSendUtil *form = pane.sendUtil();
+    form->addImage(png(Qt::red));
+    settle();
+    auto *cell = pane.findChild<QWidget *>("image0");
+    ASSERT_NE(cell, nullptr);
+    auto *see = pane.findChild<QPushButton *>("seeImage0");
+    auto *remove = pane.findChild<QPushButton *>("deleteImage0");
+    ASSERT_TRUE(see && remove);
+    EXPECT_FALSE(see->isVisible());
+    EXPECT_FALSE(remove->isVisible());
+    QEnterEvent enter(QPointF(40, 40), QPointF(40, 40), QPointF(40, 40));
+    QApplication::sendEvent(cell, &enter);
+    EXPECT_TRUE(see->isVisible());
+    EXPECT_TRUE(remove->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(cell, &leave);
+    EXPECT_FALSE(see->isVisible());
+
+    // A press on the box's frame, below the text, puts the caret into the text.
+    auto *box = pane.findChild<QWidget *>("descBox");
+    auto *text = box->findChild<QPlainTextEdit *>();
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - 2));
+    EXPECT_EQ(pane.focusWidget(), text);
 }
 
 TEST_F(FeedbackFixture, aFailingSecondUploadStopsBeforeTheThirdAndSendsNoFeedback)

@@ -2,11 +2,14 @@
 // print debug dialog and the host picker.
 #include "menus_fixture.h"
 
+#include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
 #include "design/bn_click.h"
 #include "design/custom_radio_button.h"
+#include "design/design_translation.h"
 #include "utils/printer_util.h"
 #include "views/menus/app_download_code_dialog.h"
 #include "views/menus/app_unit_dialog.h"
@@ -58,13 +61,29 @@ TEST_F(AppMenus, MenuWidthsFollowTheLanguage)
         const char *locale;
         int width;
     } cases[] = {{"es_ES", 205}, {"en_US", 180}, {"ru_RU", 180}, {"zh_CN", 140}, {"ja_JP", 140}};
+    // The menus' texts in the language set, as the window's build installs them.
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);
+    });
     for (const auto &c : cases) {
         setLanguage(QString::fromLatin1(c.locale));
+        LocaleTextUtil::loadData();
         TitleBarMoreDialog more;
         PrintModeDialog printMode;
-        EXPECT_EQ(more.width(), c.width) << c.locale;
+        // The more menu grows past its language's width where a title would not fit it ("このアプリについて").
+        EXPECT_GE(more.width(), c.width) << c.locale;
+        more.setAttribute(Qt::WA_DontShowOnScreen);
+        more.show();
+        for (const QLabel *title : more.findChildren<QLabel *>()) {
+            if (!title->text().isEmpty()) {
+                EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
+                    << c.locale << " " << title->text().toStdString();
+            }
+        }
         EXPECT_EQ(printMode.width(), c.width) << c.locale;
     }
+    setLanguage(QString());
+    LocaleTextUtil::loadData();
 }
 
 TEST_F(AppMenus, MoreMenuOffersItsFiveRowsAndACellWithoutTapIsNoClickArea)

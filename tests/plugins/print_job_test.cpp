@@ -196,6 +196,34 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     EXPECT_FALSE(manager.isRendering);
 }
 
+TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
+{
+    fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock
+    const PrintBean page = label(filledImage(320, 240));
+    QList<std::optional<bool>> announced;
+    EventSubscription state = eventBus().on<PrinterStateRefreshEvent>(
+        [&](const PrinterStateRefreshEvent &event) { announced << event.data; });
+    bool dropped = false;
+    // The printer goes out of range while the first page is being written.
+    EventSubscription dropper = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
+        if (dropped || !event.data.endsWith("printing 1 copy"))
+            return;
+        dropped = true;
+        fake->dropLink("AA");
+    });
+    int recorded = 0;
+    manager.doPrintTemplate(1, 1, 0, [&] { ++recorded; }, {page, page, page}, 0, 0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped && !Bluetooth::connected && !manager.isRendering; }, 20000));
+    QTest::qWait(200);
+    EXPECT_TRUE(manager.isCancel);
+    EXPECT_EQ(announced.count(std::optional<bool>(false)), 1);
+    EXPECT_EQ(announced.last(), std::optional<bool>(false));
+    EXPECT_FALSE(AppUtil::cur_device_name().contains("P1")) << "a Bluetooth printer that is gone is not named";
+    EXPECT_LT(QByteArray(received()).count("PRINT 1,1\r\n"), 3) << "no page after the drop is sent";
+    EXPECT_EQ(wakeLock->held, 0);
+    EXPECT_EQ(recorded, 0);
+}
+
 TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
 {
     // No resolution for the printer's dpi: shown, logged, and the machine may sleep again.

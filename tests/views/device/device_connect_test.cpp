@@ -1,0 +1,67 @@
+// Connecting from the printer dialog when the connection fails: the failure is logged and said, the
+// connecting flag is cleared, and the dialog stays open with its list.
+#include "views/device/device_page.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "fake_peripheral/fake_ble_central.h"
+#include "fake_peripheral/quick_ble_clock.h"
+#include "nubo/windows_bluetooth.h"
+#include "plugins/bluetooth/bluetooth.h"
+#include "views/dialog/dialog_registry.h"
+
+#include "support/wait_until.h"
+#include "views/dialog/dialog_fixture.h"
+
+#include <gtest/gtest.h>
+
+class DeviceConnect : public DialogFixture {
+protected:
+    std::shared_ptr<fakeble::QuickBleClock> clock = std::make_shared<fakeble::QuickBleClock>();
+    std::shared_ptr<fakeble::FakeBleCentral> fake = std::make_shared<fakeble::FakeBleCentral>(clock);
+    QStringList messages;
+
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
+        Bluetooth::connected = Bluetooth::connecting = false;
+        AppUtil::cur_device = DeviceBean();
+        AppOverlay::setToastSink([this](const QString &text) { messages << text; });
+        DevicePage::installPage();
+    }
+    void TearDown() override
+    {
+        dismissPrinterDialog();
+        AppOverlay::setToastSink({});
+        DialogFixture::TearDown();
+    }
+};
+
+TEST_F(DeviceConnect, AFailedConnectionIsLoggedAndSaidAndTheDialogStaysOpen)
+{
+    fake->addPeripheral(fakeble::labelPrinter("AA", "XY 100"));
+    fake->connectError = QStringLiteral("[bluetooth-windows] the printer refused the connection");
+    showPrinterDialog();
+    settle();
+    DevicePage *page = top<DevicePage>();
+    ASSERT_NE(page, nullptr);
+    DeviceBluetoothUtil &util = page->bluetoothUtil();
+    ASSERT_TRUE(waitUntil([&] { return util.devices.size() == 1; }));
+
+    const QFuture<bool> connecting = util.connectDevice(util.devices.first());
+    waitFor(connecting);
+    ASSERT_TRUE(connecting.isFinished());
+    EXPECT_FALSE(connecting.result());
+    EXPECT_FALSE(Bluetooth::connecting);
+    EXPECT_FALSE(Bluetooth::connected);
+    ASSERT_FALSE(CacheUtil::readErrorLogs().isEmpty());
+    const QString logged = CacheUtil::readErrorLogs().last().error;
+    EXPECT_TRUE(logged.startsWith(QString::fromUtf8(Bluetooth::connectErrorPrefix))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("the printer refused the connection")) << logged.toStdString();
+    EXPECT_EQ(messages, QStringList{"Connection Failed"});
+    EXPECT_TRUE(checkPrinterDialog());
+    EXPECT_EQ(util.devices.size(), 1) << "the list stays as it was";
+    EXPECT_FALSE(OverlayManager::instance().loadingView()) << "the connecting overlay is gone";
+}

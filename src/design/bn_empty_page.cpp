@@ -27,7 +27,9 @@ BNEmptyPage::BNEmptyPage(const QString &imagePath, const QString &text, QList<QW
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setStyleSheet(QStringLiteral("color: #858585;"));
-    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    // The whole width, centred by the label itself: a wrapping label squeezed to its size hint breaks
+    // even a short line and is then given the height of one.
+    column->addWidget(m_text);
     if (!actions.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->addStretch(1);

@@ -49,6 +49,14 @@ void devicePictures(gallery_dev::Gallery &g)
         g.save(searching ? QStringLiteral("device_page_bluetooth_searching") : QStringLiteral("device_page_bluetooth_list"),
                page, {}, gallery_dev::maskedBackdrop());
     }
+    {
+        // No adapter, or Bluetooth switched off: the tab says so.
+        auto *page = new DevicePage(clock);
+        page->bluetoothUtil().searching = false;
+        page->bluetoothUtil().adapterOn = false;
+        page->setTab(DevicePage::bluetoothTab);
+        g.save(QStringLiteral("device_page_bluetooth_off"), page, {}, gallery_dev::maskedBackdrop());
+    }
 
     // The settings dialog of three printer families.
     AppUtil::loadPrinterSetting();

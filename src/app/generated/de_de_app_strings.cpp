@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"empty_data", "Noch keine Daten~"},
         {"empty_device", "Noch kein Gerät~"},
         {"empty_search_device", "Noch kein Drucker~"},
+        {"hint_bluetooth_off", "Bluetooth ist aus oder nicht verfügbar"},
         {"empty_template", "Noch keine Vorlagen~"},
         {"empty_record", "Noch keine Einträge~"},
         {"empty_font", "Noch keine Schriftarten~"},

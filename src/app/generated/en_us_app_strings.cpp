@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"empty_data", "No data yet~"},
         {"empty_device", "No device yet~"},
         {"empty_search_device", "No printer yet~"},
+        {"hint_bluetooth_off", "Bluetooth is off or not available"},
         {"empty_template", "No templates yet~"},
         {"empty_record", "No records yet~"},
         {"empty_font", "No fonts yet~"},

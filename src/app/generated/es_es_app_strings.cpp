@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"empty_data", "Aún no hay datos~"},
         {"empty_device", "Aún no hay dispositivos~"},
         {"empty_search_device", "Aún no hay impresoras~"},
+        {"hint_bluetooth_off", "Bluetooth desactivado o no disponible"},
         {"empty_template", "Aún no hay plantillas~"},
         {"empty_record", "Aún no hay registros~"},
         {"empty_font", "Aún no hay fuentes~"},

@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"empty_data", "Belum ada data~"},
         {"empty_device", "Belum ada perangkat~"},
         {"empty_search_device", "Belum ada printer~"},
+        {"hint_bluetooth_off", "Bluetooth mati atau tidak tersedia"},
         {"empty_template", "Belum ada template~"},
         {"empty_record", "Belum ada catatan~"},
         {"empty_font", "Belum ada font~"},

@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"empty_data", "データはまだありません~"},
         {"empty_device", "デバイスはまだありません~"},
         {"empty_search_device", "プリンターはまだありません~"},
+        {"hint_bluetooth_off", "Bluetooth がオフか、使用できません"},
         {"empty_template", "テンプレートはまだありません~"},
         {"empty_record", "記録はまだありません~"},
         {"empty_font", "フォントはまだありません~"},

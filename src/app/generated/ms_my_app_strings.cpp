@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"empty_data", "Belum ada data~"},
         {"empty_device", "Belum ada peranti~"},
         {"empty_search_device", "Belum ada pencetak~"},
+        {"hint_bluetooth_off", "Bluetooth dimatikan atau tiada"},
         {"empty_template", "Belum ada templat~"},
         {"empty_record", "Belum ada rekod~"},
         {"empty_font", "Belum ada fon~"},

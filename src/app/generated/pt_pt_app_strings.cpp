@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"empty_data", "Ainda sem dados~"},
         {"empty_device", "Ainda sem dispositivos~"},
         {"empty_search_device", "Ainda sem impressoras~"},
+        {"hint_bluetooth_off", "Bluetooth desligado ou indisponível"},
         {"empty_template", "Ainda sem modelos~"},
         {"empty_record", "Ainda sem registos~"},
         {"empty_font", "Ainda sem tipos de letra~"},

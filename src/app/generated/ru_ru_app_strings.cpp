@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"empty_data", "Данных пока нет~"},
         {"empty_device", "Устройств пока нет~"},
         {"empty_search_device", "Принтеров пока нет~"},
+        {"hint_bluetooth_off", "Bluetooth выключен или недоступен"},
         {"empty_template", "Шаблонов пока нет~"},
         {"empty_record", "Записей пока нет~"},
         {"empty_font", "Шрифтов пока нет~"},

@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"empty_data", "ยังไม่มีข้อมูล~"},
         {"empty_device", "ยังไม่มีอุปกรณ์~"},
         {"empty_search_device", "ยังไม่มีเครื่องพิมพ์~"},
+        {"hint_bluetooth_off", "บลูทูธปิดอยู่หรือไม่พร้อมใช้งาน"},
         {"empty_template", "ยังไม่มีเทมเพลต~"},
         {"empty_record", "ยังไม่มีรายการ~"},
         {"empty_font", "ยังไม่มีฟอนต์~"},

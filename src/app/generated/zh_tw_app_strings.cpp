@@ -548,6 +548,7 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"empty_data", "暫無資料~"},
         {"empty_device", "暫無裝置~"},
         {"empty_search_device", "暫無印表機~"},
+        {"hint_bluetooth_off", "藍牙已關閉或無法使用"},
         {"empty_template", "暫無範本~"},
         {"empty_record", "暫無紀錄~"},
         {"empty_font", "暫無字型~"},

@@ -228,10 +228,11 @@ void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
         QTimer::singleShot(0, this, [this] { version(); });
 }
 
-void PrinterManager::disconnect()
+QFuture<void> PrinterManager::disconnect()
 {
     if (m_device)
-        m_device->disconnect();
+        return m_device->disconnect();
+    return QtFuture::makeReadyFuture();
 }
 
 void PrinterManager::startRead()

@@ -54,7 +54,8 @@ public:
     // Takes over a newly connected printer: command sets on it, replies read, the printer stored as the
     // current one, and its version, serial number and model asked for.
     void init(std::shared_ptr<nubo::ConnectedDevice> connected);
-    void disconnect();
+    // Ends once the printer has been let go (at once when none is connected).
+    QFuture<void> disconnect();
     void startRead();
     // True, with a toast, while a job runs.
     bool cannotPrint();

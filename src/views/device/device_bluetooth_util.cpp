@@ -19,11 +19,19 @@ void DeviceBluetoothUtil::loadData()
 {
     Bluetooth::instance().init();
     QObject::disconnect(m_discovering);
-    m_discovering = connect(&nubo::WindowsBluetooth::instance(), &nubo::BluetoothCentral::discoveringChanged, this,
-                            [this](bool discovering) {
-                                searching = discovering;
-                                updateUI();
-                            });
+    QObject::disconnect(m_adapter);
+    nubo::WindowsBluetooth &central = nubo::WindowsBluetooth::instance();
+    m_discovering = connect(&central, &nubo::BluetoothCentral::discoveringChanged, this, [this](bool discovering) {
+        searching = discovering;
+        updateUI();
+    });
+    adapterOn = Bluetooth::instance().isEnable();
+    m_adapter = connect(&central, &nubo::BluetoothCentral::enabledChanged, this, [this](bool on) {
+        if (on == adapterOn)
+            return;
+        adapterOn = on;
+        updateUI();
+    });
     addFirstTimer();
 }
 
@@ -79,7 +87,7 @@ void DeviceBluetoothUtil::onScanResult(const Device &device)
     if (name.isEmpty())
         return;
     for (const Device &listed : std::as_const(devices))
-        if (listed->mac() == device->mac() || listed->name().value_or(QString()) == name)
+        if (listed->mac() == device->mac())
             return;
     devices.append(device);
     std::stable_sort(devices.begin(), devices.end(), &DeviceBluetoothUtil::before);
@@ -109,8 +117,8 @@ QFuture<bool> DeviceBluetoothUtil::connectDevice(const Device &device)
 
 void DeviceBluetoothUtil::disconnect()
 {
-    PrinterManager::instance().disconnect();
-    restartDiscovery();
+    // A scan started while the printer is still being let go would miss it.
+    PrinterManager::instance().disconnect().then(this, [this](const QFuture<void> &) { restartDiscovery(); });
 }
 
 void DeviceBluetoothUtil::Close()
@@ -121,6 +129,7 @@ void DeviceBluetoothUtil::Close()
     stopDiscovery();
     QObject::disconnect(Bluetooth::instance().scanSubscription);
     QObject::disconnect(m_discovering);
+    QObject::disconnect(m_adapter);
     m_adapterWait.reset();
 }
 

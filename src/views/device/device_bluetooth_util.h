@@ -23,6 +23,8 @@ public:
     static constexpr int adapterWaitMs = 2000;
 
     bool searching = true;
+    // The adapter is there and switched on; followed while the dialog is open.
+    bool adapterOn = true;
     QList<Device> devices;
     std::function<void()> refreshCallback;
 
@@ -41,7 +43,8 @@ public:
 
     bool adapterWaiting() const { return m_adapterWait != nullptr; }
 
-    // Adds a scan result unless it has no name or its printer is listed already; keeps the order.
+    // Adds a scan result unless it has no name or its printer (by address) is listed already; keeps the
+    // order. Two printers advertising the same name are both listed.
     void onScanResult(const Device &device);
     // Catalogue models first, then the stronger signal.
     static bool before(const Device &a, const Device &b);
@@ -49,6 +52,7 @@ public:
 private:
     std::shared_ptr<nubo::BleClock> m_clock;
     QMetaObject::Connection m_discovering;
+    QMetaObject::Connection m_adapter;
     // The context of the pending adapter check; dropping it cancels the check.
     std::unique_ptr<QObject> m_adapterWait;
     bool m_closed = false;

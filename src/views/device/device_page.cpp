@@ -83,7 +83,7 @@ void DevicePage::rebuild()
     if (m_tab == driverTab)
         column->addWidget(new DeviceListWidget(m_driver.printers, [this](const DeviceBean &device) { onDriver(device); }), 1);
     else
-        column->addWidget(new DeviceBluetoothWidget(m_bluetooth.searching, m_bluetooth.devices,
+        column->addWidget(new DeviceBluetoothWidget(m_bluetooth.searching, m_bluetooth.adapterOn, m_bluetooth.devices,
                                                     [this] { m_bluetooth.stopDiscovery(); },
                                                     [this](const DeviceBluetoothUtil::Device &device) {
                                                         m_bluetooth.connectDevice(device);

@@ -195,7 +195,7 @@ DeviceBluetoothSearchBar::DeviceBluetoothSearchBar(std::function<void()> onStop,
     layout->addWidget(new BNButton(options));
 }
 
-DeviceBluetoothWidget::DeviceBluetoothWidget(bool searching, const QList<DeviceBluetoothUtil::Device> &devices,
+DeviceBluetoothWidget::DeviceBluetoothWidget(bool searching, bool adapterOn, const QList<DeviceBluetoothUtil::Device> &devices,
                                              std::function<void()> onStop,
                                              std::function<void(const DeviceBluetoothUtil::Device &)> onConnect,
                                              QWidget *parent)
@@ -208,7 +208,8 @@ DeviceBluetoothWidget::DeviceBluetoothWidget(bool searching, const QList<DeviceB
         layout->addWidget(new DeviceBluetoothSearchBar(std::move(onStop)));
     if (!searching && devices.isEmpty()) {
         layout->addWidget(new BNEmptyPage(QStringLiteral(":/assets/images/empty/empty_bluetooth.png"),
-                                          translated("empty_search_device"), {}, QSize(80, 80)),
+                                          translated(adapterOn ? "empty_search_device" : "hint_bluetooth_off"), {},
+                                          QSize(80, 80)),
                           1);
         return;
     }

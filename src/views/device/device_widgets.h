@@ -55,6 +55,8 @@ public:
 class DeviceBluetoothWidget : public QWidget {
     Q_OBJECT
 public:
-    DeviceBluetoothWidget(bool searching, const QList<DeviceBluetoothUtil::Device> &devices, std::function<void()> onStop,
+    // Without an adapter that is switched on, the empty view says so.
+    DeviceBluetoothWidget(bool searching, bool adapterOn, const QList<DeviceBluetoothUtil::Device> &devices,
+                          std::function<void()> onStop,
                           std::function<void(const DeviceBluetoothUtil::Device &)> onConnect, QWidget *parent = nullptr);
 };

@@ -19,12 +19,15 @@
 
 #include "../../app/app_test_env.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace device_views_test {
+
+constexpr int WindowsBluetoothPoll = nubo::WindowsBluetooth::pollMs;
 
 DeviceBluetoothUtil::Device scanned(const QString &id, std::optional<QString> name, int rssi)
 {
@@ -53,7 +56,7 @@ protected:
 
 using namespace device_views_test;
 
-TEST_F(DeviceViews, ScanResultsAreListedOnceCatalogueModelsFirstThenByStrongerSignal)
+TEST_F(DeviceViews, ScanResultsAreListedOncePerAddressCatalogueModelsFirstThenByStrongerSignal)
 {
     DeviceBluetoothUtil util(clock);
     struct Step {
@@ -66,9 +69,9 @@ TEST_F(DeviceViews, ScanResultsAreListedOnceCatalogueModelsFirstThenByStrongerSi
         {scanned("03", std::nullopt, -10), {"XY 100", "Other 1"}},              // no name
         {scanned("04", QStringLiteral(""), -10), {"XY 100", "Other 1"}},        // empty name
         {scanned("01", QStringLiteral("Other 1"), -20), {"XY 100", "Other 1"}}, // same printer again
-        {scanned("05", QStringLiteral("Other 1"), -20), {"XY 100", "Other 1"}}, // another with its name
-        {scanned("06", QStringLiteral("LAB 7"), -50), {"LAB 7", "XY 100", "Other 1"}},
-        {scanned("07", QStringLiteral("XY 300"), -70), {"LAB 7", "XY 300", "XY 100", "Other 1"}},
+        {scanned("05", QStringLiteral("Other 1"), -20), {"XY 100", "Other 1", "Other 1"}}, // another of that name
+        {scanned("06", QStringLiteral("LAB 7"), -50), {"LAB 7", "XY 100", "Other 1", "Other 1"}},
+        {scanned("07", QStringLiteral("XY 300"), -70), {"LAB 7", "XY 300", "XY 100", "Other 1", "Other 1"}},
     };
     for (const Step &step : steps) {
         util.onScanResult(step.device);
@@ -78,6 +81,7 @@ TEST_F(DeviceViews, ScanResultsAreListedOnceCatalogueModelsFirstThenByStrongerSi
         EXPECT_EQ(names, step.listed) << step.device->mac().toStdString();
     }
     EXPECT_EQ(util.devices.last()->rssi(), -40) << "the first advertisement of a printer is kept";
+    EXPECT_EQ(util.devices[3]->mac(), "05") << "the stronger of the two printers named alike comes first";
 }
 
 TEST_F(DeviceViews, DiscoveryStartsWithinTwoSecondsOfTheAdapterComingOn)
@@ -108,6 +112,31 @@ TEST_F(DeviceViews, DiscoveryStartsWithinTwoSecondsOfTheAdapterComingOn)
     EXPECT_FALSE(nubo::WindowsBluetooth::instance().isDiscovery());
 }
 
+TEST_F(DeviceViews, WithoutAnAdapterSwitchedOnTheBluetoothTabSaysSo)
+{
+    const auto shows = [](QWidget &widget, const QString &text) {
+        for (const QLabel *label : widget.findChildren<QLabel *>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    fake->setPoweredOn(false);
+    DevicePage page(clock);
+    page.setTab(DevicePage::bluetoothTab);
+    clock->advance(WindowsBluetoothPoll);
+    EXPECT_FALSE(page.bluetoothUtil().adapterOn);
+    EXPECT_FALSE(page.bluetoothUtil().searching);
+    EXPECT_TRUE(shows(page, LocaleTextUtil::text(QStringLiteral("hint_bluetooth_off"))));
+
+    // Switched on: discovery starts and, with nothing found, the tab says there is no printer yet.
+    fake->setPoweredOn(true);
+    clock->advance(DeviceBluetoothUtil::adapterWaitMs);
+    EXPECT_TRUE(page.bluetoothUtil().adapterOn);
+    nubo::WindowsBluetooth::instance().stopDiscovery();
+    clock->advance(WindowsBluetoothPoll);
+    EXPECT_TRUE(shows(page, LocaleTextUtil::text(QStringLiteral("empty_search_device"))));
+}
+
 TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
 {
     auto quick = std::make_shared<fakeble::QuickBleClock>();
@@ -131,6 +160,18 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
 
     DevicePage page(quick);
     EXPECT_EQ(page.currentTab(), DevicePage::bluetoothTab);
+    // The bar's disconnect: discovery starts again only once the printer has been let go.
+    page.bluetoothUtil().stopDiscovery();
+    page.bluetoothUtil().disconnect();
+    EXPECT_TRUE(printer->log.contains("disconnect AA"));
+    EXPECT_TRUE(printer->isLinked("AA"));
+    EXPECT_FALSE(nubo::WindowsBluetooth::instance().isDiscovery());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nubo::WindowsBluetooth::instance().isDiscovery(); }, 5000));
+    EXPECT_FALSE(printer->isLinked("AA"));
+
+    connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished() && Bluetooth::connected; }, 5000));
+    printer->log.clear();
     const DeviceBean office(QStringLiteral("Office Laser"), QStringLiteral("Office Laser"));
     page.onDriver(office);
     EXPECT_TRUE(printer->log.contains("disconnect AA"));

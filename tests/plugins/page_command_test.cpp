@@ -41,18 +41,9 @@ TEST(PageCommands, TsplLabelWithDefaults)
     arg.x = 8;
     arg.y = 8;
     arg.copies = 2;
-    EXPECT_EQ(PrinterManager::renderWithItem(arg), QByteArray("SIZE 50 mm,30 mm\r\n"
-                                                              "GAP 3 mm,0 mm\r\n"
-                                                              "SET RIBBON OFF\r\n"
-                                                              "DIRECTION 0,0\r\n"
-                                                              "SET TEAR OFF\r\n"
-                                                              "SET CUTTER OFF\r\n"
-                                                              "SET PEEL OFF\r\n"
-                                                              "SETC AUTODOTTED OFF\r\n"
-                                                              "OFFSET 0 mm\r\n"
-                                                              "CLS\r\n"
-                                                              "BITMAP 8,8,1,2,0,\x7F\xFF\r\n\r\n"
-                                                              "PRINT 1,2\r\n"));
+    EXPECT_EQ(PrinterManager::renderWithItem(arg),
+              tsplDefaultHead(50, 30) + QByteArray("BITMAP 8,8,1,2,0,\x7F\xFF\r\n\r\n"
+                                                   "PRINT 1,2\r\n"));
 }
 
 TEST(PageCommands, TsplSettingsReachTheirLines)

@@ -169,19 +169,8 @@ TEST(PrintLayout, LabelWiderThanThePrintHeadStaysOnTheHead)
     const PrintBean label = page(100, 40, filledImage(25, 10, Qt::black));
     const auto prepared = PrinterManager::generatePrintCommandItem(device, label, 1, 0, 0, 0, false);
     ASSERT_TRUE(prepared.arg) << prepared.failure.toStdString();
-    EXPECT_EQ(PrinterManager::renderWithItem(*prepared.arg), QByteArray("SIZE 72 mm,40 mm\r\n"
-                                                                        "GAP 3 mm,0 mm\r\n"
-                                                                        "SET RIBBON OFF\r\n"
-                                                                        "DIRECTION 0,0\r\n"
-                                                                        "SET TEAR OFF\r\n"
-                                                                        "SET CUTTER OFF\r\n"
-                                                                        "SET PEEL OFF\r\n"
-                                                                        "SETC AUTODOTTED OFF\r\n"
-                                                                        "OFFSET 0 mm\r\n"
-                                                                        "CLS\r\n"
-                                                                        "BITMAP 16,56,68,208,0,") +
-                                                                 QByteArray(68 * 208, '\0') +
-                                                                 QByteArray("\r\n\r\nPRINT 1,1\r\n"));
+    EXPECT_EQ(PrinterManager::renderWithItem(*prepared.arg),
+              tsplDefaultHead(72, 40) + "BITMAP 16,56,68,208,0," + QByteArray(68 * 208, '\0') + "\r\n\r\nPRINT 1,1\r\n");
 
     // Turned a quarter, the label's height runs across the head and is the side cut to it.
     const auto turned = PrinterManager::generatePrintCommandItem(device, page(40, 100, filledImage(10, 25)), 1, 0, 0,

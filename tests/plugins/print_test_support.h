@@ -24,6 +24,22 @@ inline QImage filledImage(int width, int height, QColor colour = Qt::white)
     return image;
 }
 
+// A TSPL label of that size in millimetres with the default settings, up to its first image.
+inline QByteArray tsplDefaultHead(int widthMm, int heightMm)
+{
+    return QByteArray("SIZE ") + QByteArray::number(widthMm) + " mm," + QByteArray::number(heightMm) +
+           " mm\r\n"
+           "GAP 3 mm,0 mm\r\n"
+           "SET RIBBON OFF\r\n"
+           "DIRECTION 0,0\r\n"
+           "SET TEAR OFF\r\n"
+           "SET CUTTER OFF\r\n"
+           "SET PEEL OFF\r\n"
+           "SETC AUTODOTTED OFF\r\n"
+           "OFFSET 0 mm\r\n"
+           "CLS\r\n";
+}
+
 inline DeviceBean printerWith(const QString &command, bool compress = false)
 {
     DeviceBean device(QStringLiteral("P1"), QStringLiteral("AA:BB"));

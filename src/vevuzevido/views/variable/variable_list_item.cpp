@@ -170,20 +170,19 @@ bool VariableListItem::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == handle_) {
         // Every kind of event reaches the filter: cast only once the kind is known to be a mouse event.
-        const auto mouse = [event] { return static_cast<const QMouseEvent *>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse()->button() != Qt::LeftButton)
+            if (static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton)
                 break;
             dragging_ = true;
             return true;
         case QEvent::MouseMove:
             if (!dragging_)
                 break;
-            actions_.dragMoved(index_, mouse()->globalPosition().toPoint());
+            actions_.dragMoved(index_, static_cast<const QMouseEvent *>(event)->globalPosition().toPoint());
             return true;
         case QEvent::MouseButtonRelease:
-            if (!dragging_ || mouse()->button() != Qt::LeftButton)
+            if (!dragging_ || static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton)
                 break;
             dragging_ = false;
             hovered_ = underMouse();

@@ -145,14 +145,14 @@ bool PdfWaterFrame::eventFilter(QObject *watched, QEvent *event)
     if (!editing_)
         return false;
     if (watched == scale_) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Every kind of event reaches the filter: cast only once the kind is known to be a mouse event.
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             drag_ = Drag::resize;
-            last_ = mouse->globalPosition();
+            last_ = static_cast<QMouseEvent *>(event)->globalPosition();
             return true;
         case QEvent::MouseMove:
-            mouseMoveEvent(mouse);
+            mouseMoveEvent(static_cast<QMouseEvent *>(event));
             return true;
         case QEvent::MouseButtonRelease:
             drag_ = Drag::none;

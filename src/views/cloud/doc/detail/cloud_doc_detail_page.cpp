@@ -97,7 +97,8 @@ void CloudDocDetailPage::rebuild()
     };
     auto *nav = new CloudDocDetailNavBar(std::move(args));
     if (m_nav) {
-        m_column->replaceWidget(m_nav, nav);
+        // The layout hands back the old bar's item, which is ours to free.
+        delete m_column->replaceWidget(m_nav, nav);
         m_nav->hide();
         m_nav->deleteLater();
     } else {

@@ -70,7 +70,7 @@ void TemplateContentPage::rebuild()
         // A new title needs a new bar; the search field keeps its text through the shared controller.
         auto *bar = new TemplateContentNavBar(classification_.name, &searchUtil_);
         if (navBar_) {
-            column_->replaceWidget(navBar_, bar);
+            delete column_->replaceWidget(navBar_, bar); // the old bar's item is handed back to us
             navBar_->hide();
             navBar_->deleteLater();
         } else {

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 
 #include <QPainter>
 
@@ -40,7 +39,7 @@ std::string decoded(const QImage &image)
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const auto result = ZXing::ReadBarcode(
         {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())});
-    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+    return result.isValid() ? result.text() : std::string("<none>");
 }
 
 } // namespace barcode_node_test

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 #include <zint.h>
 
 #include <QImage>
@@ -103,7 +102,7 @@ TEST(BarcodeSymbology, EveryLinearClassDecodesBackInEveryTextPosition)
             const auto result = decodeSvg(svg, W, H);
             ASSERT_TRUE(result.isValid()) << svg.left(300).toStdString();
             EXPECT_EQ(result.format(), c.format);
-            std::string text = ZXing::TextUtfEncoding::ToUtf8(result.text());
+            std::string text = result.text();
             if (c.format == ZXing::BarcodeFormat::UPCA && text.size() == 13)
                 text = text.substr(1);
             EXPECT_EQ(text, c.decoded);

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,7 +56,7 @@ TEST(LvBarcodeType, TwoDimensionalCodesDecodeBackAndCarryNoText)
         const auto result = decode(svg, c.width, c.height);
         ASSERT_TRUE(result.isValid());
         EXPECT_EQ(result.format(), c.format);
-        EXPECT_EQ(QString::fromStdWString(result.text()), content);
+        EXPECT_EQ(QString::fromStdString(result.text()), content);
     }
 }
 
@@ -80,7 +79,7 @@ TEST(LvBarcodeType, GeneratorLayoutsDecodeBack)
         const auto result = decode(encoder->svg(c.data, Qt::black, true, BarcodeSvgStyle{.fontFamily = QStringLiteral("Noto Sans")}, 12, 300, 120), 300, 120);
         ASSERT_TRUE(result.isValid());
         EXPECT_EQ(result.format(), c.format);
-        std::string text = ZXing::TextUtfEncoding::ToUtf8(result.text());
+        std::string text = result.text();
         text.erase(std::remove(text.begin(), text.end(), '\x1d'), text.end());
         EXPECT_EQ(text, c.decoded);
     }

@@ -8,8 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 
 #include <zlib.h>
 
@@ -73,7 +72,7 @@ std::string barcodeOf(const QImage &picture)
         memcpy(framed.scanLine(y + 20) + 20, picture.constScanLine(y), size_t(picture.width()));
     const auto result = ZXing::ReadBarcode(
         {framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum, int(framed.bytesPerLine())});
-    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+    return result.isValid() ? result.text() : std::string("<none>");
 }
 
 QByteArray jobFile(const QString &dir)

@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +51,7 @@ protected:
         const QImage gray = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_Grayscale8);
         const auto result = ZXing::ReadBarcode(
             {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())});
-        return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+        return result.isValid() ? result.text() : std::string("<none>");
     }
 };
 

@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 
 #include <QFile>
 #include <QImage>
@@ -60,7 +59,7 @@ protected:
         const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
         const auto result = ZXing::ReadBarcode(
             {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())});
-        return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string("<none>");
+        return result.isValid() ? result.text() : std::string("<none>");
     }
 };
 

@@ -22,8 +22,7 @@
 #include "support/wait_until.h"
 #include "views/dialog/dialog_fixture.h"
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "support/zxing_read.h"
 
 #include <QDir>
 #include <QPainter>
@@ -163,7 +162,7 @@ QString decode(const QPixmap &pixmap)
     const QImage gray = white.convertToFormat(QImage::Format_Grayscale8);
     const auto result = ZXing::ReadBarcode(
         {gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())});
-    return result.isValid() ? QString::fromStdString(ZXing::TextUtfEncoding::ToUtf8(result.text())) : QString();
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
 
 } // namespace login_dialog_test

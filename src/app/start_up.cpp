@@ -1,38 +1,94 @@
 #include "app/start_up.h"
 
 #include "app/utils/app_frame.h"
+#include "app/utils/app_util.h"
 #include "app/utils/share_util.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QTextStream>
 #include <QWidget>
 
-namespace {
-
-// The application's own options, each followed by its value.
-const QStringList valueOptions = {QStringLiteral("--data"), QStringLiteral("--fake-printer")};
-
-} // namespace
-
-QStringList StartUp::userArguments(const QStringList &arguments)
+StartArguments StartUp::parse(const QStringList &arguments)
 {
-    QStringList user;
+    StartArguments read;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (valueOptions.contains(arguments.at(i))) {
-            ++i;
-            continue;
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--help")) {
+            read.ask = StartArguments::Ask::help;
+        } else if (argument == QLatin1String("--version")) {
+            if (read.ask == StartArguments::Ask::run)
+                read.ask = StartArguments::Ask::version;
+        } else if (argument == QLatin1String("--data")) {
+            if (i + 1 >= arguments.size()) {
+                read.error = QStringLiteral("--data needs a folder");
+                break;
+            }
+            read.dataDir = arguments.at(++i);
+        } else if (argument == QLatin1String("--fake-printer")) {
+            if (i + 1 >= arguments.size()) {
+                read.error = QStringLiteral("--fake-printer needs a file");
+                break;
+            }
+            read.fakePrinter = arguments.at(++i);
+        } else if (argument.startsWith(QLatin1Char('-'))) {
+            read.error = QStringLiteral("unknown option %1").arg(argument);
+            break;
+        } else {
+            read.user.append(argument);
         }
-        user.append(arguments.at(i));
     }
-    return user;
+    if (!read.error.isEmpty())
+        read.ask = StartArguments::Ask::wrong;
+    return read;
 }
 
-std::optional<QString> StartUp::optionValue(const QStringList &arguments, const QString &option)
+QString StartUp::usage()
 {
-    const qsizetype at = arguments.indexOf(option, 1);
-    if (at < 0)
+    return QStringLiteral(
+        "usage: tagwell [--data DIR] [--fake-printer CONFIG] [DOCUMENT.tqz]\n"
+        "\n"
+        "Starts the label designer. A template document (.tqz) opens in an editor tab; a start while\n"
+        "Tagwell runs hands its document to the running window and ends.\n"
+        "\n"
+        "  --data DIR   keep the support folder (settings, template database, logs) and the temporary\n"
+        "               files under DIR instead of the user's own folders\n"
+        "  --help       print this text and end\n"
+        "  --version    print the version and end\n"
+        "\n"
+        "Development:\n"
+        "  --fake-printer CONFIG  the scripted Bluetooth printer \"Tagwell Fake\", configured by CONFIG (a\n"
+        "                      printer configuration JSON, as `tagwell-dev print --config` takes), in place\n"
+        "                      of the adapter; what it receives is appended to fake-printer.bin in the\n"
+        "                      support folder\n"
+        "  TAGWELL_API=ORIGIN  talk to this API origin instead of the product's hosts, for example the\n"
+        "                      local server of `tagwell-dev api-server` (http is allowed on loopback only)\n");
+}
+
+std::optional<int> StartUp::answer(const StartArguments &arguments)
+{
+    switch (arguments.ask) {
+    case StartArguments::Ask::run:
         return std::nullopt;
-    return at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    case StartArguments::Ask::help:
+        QTextStream(stdout) << usage();
+        return 0;
+    case StartArguments::Ask::version:
+        QTextStream(stdout) << "tagwell " << AppUtil::version << '\n';
+        return 0;
+    case StartArguments::Ask::wrong:
+        QTextStream(stderr) << "tagwell: " << arguments.error << "\n\n" << usage();
+        return 2;
+    }
+    return 2;
+}
+
+void StartUp::keepQtSettingsIn(const QString &folder)
+{
+    // Qt's own dialogs store under the fixed organisation "QtProject", whatever the application's names.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
 }
 
 void StartUp::configureWindow(QWidget &window)

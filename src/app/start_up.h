@@ -7,14 +7,33 @@
 
 class QWidget;
 
+// What a command line asks of a start.
+struct StartArguments {
+    enum class Ask { run, help, version, wrong };
+    Ask ask = Ask::run;
+    // "--data DIR": the support and temporary folders under DIR instead of the user's own.
+    QString dataDir;
+    // "--fake-printer CONFIG": the scripted Bluetooth printer, configured by the file, in place of the adapter.
+    std::optional<QString> fakePrinter;
+    // What the start hands over (to this instance or the running one): the program name and the
+    // application's own options left out.
+    QStringList user;
+    // Why the line was not understood, for Ask::wrong.
+    QString error;
+};
+
 class StartUp {
 public:
-    // The argument list a start hands over: the program name and the application's own options
-    // ("--data DIR", "--fake-printer CONFIG") left out.
-    static QStringList userArguments(const QStringList &arguments);
-    // The value after one of the application's own options in the full argument list: none when the
-    // option is absent, empty text when nothing follows it.
-    static std::optional<QString> optionValue(const QStringList &arguments, const QString &option);
+    // Reads the whole command line, program name first. Anything starting with "-" that is not one of
+    // the options is an error, so a mistyped option is not taken for a document.
+    static StartArguments parse(const QStringList &arguments);
+    // The text --help prints.
+    static QString usage();
+    // Prints what --help, --version or a wrong line ask for; the exit code, or nothing for a run.
+    static std::optional<int> answer(const StartArguments &arguments);
+    // Keeps what Qt stores for itself (the file dialogs' history and view) in the support folder, so a
+    // start with --data writes nothing outside it.
+    static void keepQtSettingsIn(const QString &folder);
 
     // Frameless (the title bar is the application's own), shown in the task bar, at its smallest size.
     static void configureWindow(QWidget &window);

@@ -14,7 +14,9 @@ namespace api_server_dev {
 constexpr const char *kUsage =
     "usage: tagwell-dev api-server --data DIR [--port N] [--publisher ACCOUNT]...\n"
     "  Answers the product's API on 127.0.0.1 (port N, a free one when 0 or absent) until stopped.\n"
-    "  Each ACCOUNT (the name it signs in with) gets the right to publish templates into the gallery.\n"
+    "  Each ACCOUNT (the e-mail address or phone number it signs in with, bound to it) gets the right to\n"
+    "  publish templates into the gallery.\n"
+    "  Every code the server sends is printed on the error stream (\"verification code ... CODE\").\n"
     "  DIR holds api.db (the table requests records every request, its Authorization header, passwords,\n"
     "  codes and tokens redacted) and the stored objects, readable by the owner only.\n"
     "  Prints the origin to point TAGWELL_API at.\n";
@@ -50,6 +52,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             ApiServer::Json{{"name", name}, {"profile", {{"nickname", name}, {"new_user_flag", false}}}});
         record["access"] = {{"backend", ApiServer::Json::array({{{"path", "/api/v1/template/publish"}}})},
                             {"frontend", ApiServer::Json::array()}};
+        // The sign-in dialog takes an e-mail address or a phone number; the account shows it as bound.
+        record[account.contains(QLatin1Char('@')) ? "email" : "pnumber"] = name;
         server.addUser(account, record);
     }
     out << server.origin() << Qt::endl;

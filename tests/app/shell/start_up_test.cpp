@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPromise>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -21,25 +23,38 @@
 #include <optional>
 #include <stdexcept>
 
-TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsOwnOptions)
+TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsOptionsAndRefusesUnknownOptions)
 {
+    using Ask = StartArguments::Ask;
     const struct {
         QStringList given;
-        QStringList expected;
+        Ask ask;
+        QStringList user;
+        QString dataDir;
+        std::optional<QString> fakePrinter = std::nullopt;
     } cases[] = {
-        {{"tagwell"}, {}},
-        {{"tagwell", "/tmp/a.tqz"}, {"/tmp/a.tqz"}},
-        {{"tagwell", "--data", "/tmp/d", "/tmp/a.tqz", "b"}, {"/tmp/a.tqz", "b"}},
-        {{"tagwell", "/tmp/a.TQZ", "--data", "/tmp/d"}, {"/tmp/a.TQZ"}},
-        {{"tagwell", "--fake-printer", "p.json", "/tmp/a.tqz", "--data", "/tmp/d"}, {"/tmp/a.tqz"}},
+        {{"tagwell"}, Ask::run, {}, {}},
+        {{"tagwell", "/tmp/a.tqz"}, Ask::run, {"/tmp/a.tqz"}, {}},
+        {{"tagwell", "--data", "/tmp/d", "/tmp/a.tqz", "b"}, Ask::run, {"/tmp/a.tqz", "b"}, "/tmp/d"},
+        {{"tagwell", "/tmp/a.TQZ", "--data", "/tmp/d"}, Ask::run, {"/tmp/a.TQZ"}, "/tmp/d"},
+        {{"tagwell", "--help"}, Ask::help, {}, {}},
+        {{"tagwell", "--version", "--help"}, Ask::help, {}, {}},
+        {{"tagwell", "--version"}, Ask::version, {}, {}},
+        {{"tagwell", "--bogus", "--help"}, Ask::wrong, {}, {}},
+        {{"tagwell", "-x"}, Ask::wrong, {}, {}},
+        {{"tagwell", "a.tqz", "--data"}, Ask::wrong, {"a.tqz"}, {}},
+        {{"tagwell", "--fake-printer", "p.json", "/tmp/a.tqz", "--data", "/tmp/d"}, Ask::run, {"/tmp/a.tqz"}, "/tmp/d", "p.json"},
+        {{"tagwell", "--data", "/tmp/d", "--fake-printer"}, Ask::wrong, {}, "/tmp/d"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(StartUp::userArguments(c.given), c.expected) << c.given.join(' ').toStdString();
-
-    const QStringList given{"tagwell", "--data", "/tmp/d", "--fake-printer"};
-    EXPECT_EQ(StartUp::optionValue(given, "--data"), "/tmp/d");
-    EXPECT_EQ(StartUp::optionValue(given, "--fake-printer"), "") << "named without a value";
-    EXPECT_EQ(StartUp::optionValue(given, "--other"), std::nullopt);
+    for (const auto &c : cases) {
+        const StartArguments read = StartUp::parse(c.given);
+        const std::string line = c.given.join(' ').toStdString();
+        EXPECT_EQ(read.ask, c.ask) << line;
+        EXPECT_EQ(read.user, c.user) << line;
+        EXPECT_EQ(read.dataDir, c.dataDir) << line;
+        EXPECT_EQ(read.fakePrinter, c.fakePrinter) << line;
+        EXPECT_EQ(read.error.isEmpty(), c.ask != Ask::wrong) << line;
+    }
 }
 
 TEST(StartUp, TheWindowIsFramelessCentredAndNoSmallerThanItsFirstSize)
@@ -156,4 +171,17 @@ TEST(StartUp, ASecondStartOpensItsFirstArgumentAndAnEmptyListOnlyRaisesTheWindow
     EXPECT_EQ(opener.opened, QStringList{QStringLiteral("First")});
     EXPECT_TRUE(ShareUtil::pendingPath.isEmpty());
     ServiceLocator::instance().remove<TemplateOpener>();
+}
+
+TEST(StartUp, QtsOwnDialogSettingsStayInTheSupportFolder)
+{
+    QTemporaryDir support;
+    StartUp::keepQtSettingsIn(support.path());
+    {
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), support.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        dialog.reject();
+    } // the dialog keeps its history and view as it goes
+    EXPECT_TRUE(QFileInfo::exists(QDir(support.path()).filePath(QStringLiteral("QtProject.conf"))));
 }

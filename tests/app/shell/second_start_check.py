@@ -11,6 +11,8 @@ import sys
 import time
 
 app, work = sys.argv[1], sys.argv[2]
+# Instrumented builds start several times slower; their build passes a larger factor for every wait.
+patience = float(sys.argv[3]) if len(sys.argv) > 3 else 1.0
 shutil.rmtree(work, ignore_errors=True)
 data, temp, files = (os.path.join(work, name) for name in ("data", "tmp", "files"))
 for folder in (data, temp, files):
@@ -24,7 +26,7 @@ database = os.path.join(data, "com.brennet.tagwell", "db", "UserDB.db")
 
 
 def wait(condition, seconds):
-    end = time.monotonic() + seconds
+    end = time.monotonic() + seconds * patience
     while time.monotonic() < end:
         if condition():
             return True
@@ -49,7 +51,7 @@ try:
     # The running instance listens on a socket in the temporary folder.
     if not wait(lambda: glob.glob(os.path.join(temp, "A0488AD7-D9E4-4632-90CF-ACA24C18B7DB-*")), 30):
         sys.exit("the first instance never listened")
-    second = subprocess.run([app, "--data", data, document], env=env, timeout=30,
+    second = subprocess.run([app, "--data", data, document], env=env, timeout=30 * patience,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if second.returncode != 0:
         sys.exit(f"the second start ended with {second.returncode}")

@@ -52,18 +52,18 @@ QString StartUp::usage()
         "Starts the label designer. A template document (.tqz) opens in an editor tab; a start while\n"
         "Tagwell runs hands its document to the running window and ends.\n"
         "\n"
-        "  --data DIR   keep the support folder (settings, template database, logs) and the temporary\n"
-        "               files under DIR instead of the user's own folders\n"
-        "  --help       print this text and end\n"
-        "  --version    print the version and end\n"
+        "  --data DIR             keep the support folder (settings, template database, logs) and the\n"
+        "                         temporary files under DIR instead of the user's own folders\n"
+        "  --help                 print this text and end\n"
+        "  --version              print the version and end\n"
         "\n"
         "Development:\n"
-        "  --fake-printer CONFIG  the scripted Bluetooth printer \"Tagwell Fake\", configured by CONFIG (a\n"
-        "                      printer configuration JSON, as `tagwell-dev print --config` takes), in place\n"
-        "                      of the adapter; what it receives is appended to fake-printer.bin in the\n"
-        "                      support folder\n"
-        "  TAGWELL_API=ORIGIN  talk to this API origin instead of the product's hosts, for example the\n"
-        "                      local server of `tagwell-dev api-server` (http is allowed on loopback only)\n");
+        "  --fake-printer CONFIG  the scripted Bluetooth printer \"Tagwell Fake\" in place of the adapter,\n"
+        "                         configured by CONFIG (a printer configuration JSON, as\n"
+        "                         `tagwell-dev print --config` takes); what it receives is appended to\n"
+        "                         fake-printer.bin in the support folder\n"
+        "  TAGWELL_API=ORIGIN     talk to this API origin instead of the product's hosts, for example the\n"
+        "                         local server of `tagwell-dev api-server` (http on loopback only)\n");
 }
 
 std::optional<int> StartUp::answer(const StartArguments &arguments)

@@ -234,7 +234,8 @@ BNLoadingResult<QVariant> showLoading(const std::optional<QString> &content)
 
 bool dismissLoading()
 {
-    return OverlayManager::instance().dismiss();
+    // Only the overlay: with none showing, the topmost dialog may be a form the user is typing in.
+    return OverlayManager::instance().closeLoading();
 }
 
 // --- Centred dialogs with a tag ---

@@ -75,7 +75,7 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
     return promise->future();
 }
 
-// Closes the loading overlay, or the topmost dialog when no overlay shows.
+// Closes the loading overlay; with none showing it closes nothing and gives false.
 bool dismissLoading();
 
 // --- Centred dialogs with a tag ---

@@ -276,14 +276,16 @@ TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
     EXPECT_TRUE(log.readAll().contains("disk full")) << "the failure is written to the error log";
 }
 
-TEST_F(DialogRegistryTest, DismissLoadingWithoutOverlayClosesTheTopmostDialog)
+TEST_F(DialogRegistryTest, DismissLoadingWithoutOverlayLeavesEveryDialogOpen)
 {
     auto lower = showShortcutKeyDialog();
     auto upper = showCustomerServiceDialog();
     settle();
-    EXPECT_TRUE(dismissLoading());
-    EXPECT_TRUE(upper.isFinished());
+    EXPECT_FALSE(dismissLoading());
+    settle();
+    EXPECT_FALSE(upper.isFinished());
     EXPECT_FALSE(lower.isFinished());
+    EXPECT_EQ(overlays().openCount(), 2);
 }
 
 class TemplateTitleTest : public DialogRegistryTest {

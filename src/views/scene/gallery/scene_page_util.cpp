@@ -12,7 +12,7 @@
 
 ScenePageUtil::ScenePageUtil(const QString &id, QObject *parent) : QObject(parent), classificationId(id)
 {
-    if (classificationId == CacheUtil::getSceneFirst())
+    if (isFirstScene())
         templates = CacheUtil::getSceneFirstTemplates();
     m_subscription = eventBus().onAll([this](const BusMessage &message) {
         if (const auto *published = message.as<SceneRefreshEvent>()) {
@@ -33,6 +33,12 @@ ScenePageUtil::ScenePageUtil(const QString &id, QObject *parent) : QObject(paren
             updateUI();
         }
     });
+}
+
+bool ScenePageUtil::isFirstScene() const
+{
+    // Search results and a list without a classification are never the first scene, even before any is known.
+    return !isSearch && !classificationId.isEmpty() && classificationId == CacheUtil::getSceneFirst();
 }
 
 QFuture<bool> ScenePageUtil::firstLoad()
@@ -70,16 +76,17 @@ QFuture<bool> ScenePageUtil::loadTemplateData()
     if (!keyword.isEmpty())
         options.queryParameters.addQueryItem(QStringLiteral("kw"), keyword);
     const int askedPage = page;
+    const bool firstScene = keyword.isEmpty() && isFirstScene();
     return netClient()
         .get<TemplatePageBean>(QLatin1String(path), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
                                options)
-        .then(this, [this, load, askedPage](const std::optional<TemplatePageBean> &answer) {
+        .then(this, [this, load, askedPage, firstScene](const std::optional<TemplatePageBean> &answer) {
             if (load != m_latestLoad)
                 return true;
             isLoading = false;
             totalPage = answer ? answer->total_page : 1;
             templates = answer ? answer->list : QList<TemplateBean>();
-            if (answer && askedPage == 1 && classificationId == CacheUtil::getSceneFirst())
+            if (answer && askedPage == 1 && firstScene)
                 CacheUtil::setSceneFirstTemplates(templates);
             updateUI();
             return true;

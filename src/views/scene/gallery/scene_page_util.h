@@ -52,6 +52,8 @@ public:
     void onClose();
 
 private:
+    bool isFirstScene() const;
+
     EventSubscription m_subscription;
     // Only the latest load's answer is shown, whatever order the answers come in.
     quint64 m_latestLoad = 0;

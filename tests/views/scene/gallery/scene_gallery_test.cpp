@@ -236,6 +236,23 @@ TEST_F(SceneGallery, TheFirstSceneShowsItsCachedTemplatesBeforeTheFirstAnswerAnd
     EXPECT_EQ(CacheUtil::getSceneFirstTemplates().first().title, QStringLiteral("home 1"));
 }
 
+TEST_F(SceneGallery, WithoutAFirstSceneRecordedSearchResultsNeitherShowNorReplaceTheCache)
+{
+    // No first scene known yet: the search list has the same empty classification id.
+    TemplateBean cached;
+    cached.title = QStringLiteral("cached");
+    CacheUtil::setSceneFirstTemplates({cached});
+    storeTemplates({{"home", 1}, {"bakery", 1}});
+    shown();
+    EXPECT_TRUE(scene->searchUtil()->pageUtil->templates.isEmpty());
+    waitForRequests(1);
+    scene->searchUtil()->onSearch(QStringLiteral("Bakery"));
+    waitForRequests(2);
+    EXPECT_EQ(titles(scene->searchUtil()->pageUtil.get()), QStringList{"bakery 1"});
+    ASSERT_EQ(CacheUtil::getSceneFirstTemplates().size(), 1);
+    EXPECT_EQ(CacheUtil::getSceneFirstTemplates().first().title, QStringLiteral("cached"));
+}
+
 TEST_F(SceneGallery, TheSwitchReachesListsNotLoadedYetAndTheSameValueDoesNothing)
 {
     storeTemplates({{"home", 1}, {"drinks", 1}});

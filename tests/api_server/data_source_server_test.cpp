@@ -172,6 +172,32 @@ TEST_F(ReadExcelServerTest, ReadsEveryUploadedKindBackCellByCell)
     }
 }
 
+TEST_F(ReadExcelServerTest, RefusesACsvWhoseQuoteIsNeverClosedNamingTheLineWhereItOpens)
+{
+    struct Case {
+        const char *content;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"name,note\n\"Milk,whole\nTea,green\nCup,40\n", "line 2"},
+        // Closed quotes across line breaks count every line they span.
+        {"name,note\r\n\"a\r\nb\",1\r\nTea,\"green\n", "line 4"},
+        {"\"", "line 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString url = upload(server.origin(), "goods.csv", QByteArray(c.content));
+        const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", url.toStdString()}});
+        EXPECT_EQ(answer["err"], 1);
+        EXPECT_EQ(answer["msg"], std::string("the quote opened on ") + c.line + " is never closed");
+    }
+    // A quote closed on the last line still reads.
+    const QString url = upload(server.origin(), "goods.csv", QByteArray("name\n\"a\nb\""));
+    const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", url.toStdString()}});
+    ASSERT_EQ(answer["err"], 0) << answer.dump();
+    EXPECT_EQ(answer["data"]["data"], Json::array({texts({"a\nb"})}));
+}
+
 TEST_F(ReadExcelServerTest, TakesTheCharacterSetAndNameOfTheRegisteredDocument)
 {
     const QString url = upload(server.origin(), "upload.csv", fixture(QStringLiteral("goods_gbk.csv")));

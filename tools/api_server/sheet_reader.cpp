@@ -106,15 +106,32 @@ std::optional<QString> decodeText(const QByteArray &bytes, const QString &encodi
 }
 
 // Records of RFC 4180 text: commas between fields, CRLF, LF or CR between records, quoted fields holding
-// commas, doubled quotes and line breaks.
-QList<QStringList> csvRecords(const QString &text)
-{
+// commas, doubled quotes and line breaks. A quote that is never closed refuses the file: reading on would
+// merge every later line into one record.
+struct CsvRecords {
     QList<QStringList> records;
+    qsizetype unclosedQuoteLine = 0; // the line (from 1) where the unclosed quote opens, 0 when none
+};
+
+CsvRecords csvRecords(const QString &text)
+{
+    CsvRecords read;
     QStringList record;
     QString field;
     bool quoted = false;
     bool wasQuoted = false;
+    qsizetype line = 1;
+    qsizetype quoteLine = 0;
     const qsizetype size = text.size();
+    const auto lineBreakAt = [&](qsizetype &at) {
+        const QChar c = text.at(at);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return false;
+        if (c == QLatin1Char('\r') && at + 1 < size && text.at(at + 1) == QLatin1Char('\n'))
+            ++at;
+        ++line;
+        return true;
+    };
     for (qsizetype at = 0; at < size; ++at) {
         const QChar c = text.at(at);
         if (quoted) {
@@ -126,19 +143,22 @@ QList<QStringList> csvRecords(const QString &text)
                     quoted = false;
                 }
             } else {
-                field.append(c);
+                const qsizetype from = at;
+                if (lineBreakAt(at))
+                    field.append(text.mid(from, at - from + 1));
+                else
+                    field.append(c);
             }
         } else if (c == QLatin1Char('"') && field.isEmpty() && !wasQuoted) {
             quoted = wasQuoted = true;
+            quoteLine = line;
         } else if (c == QLatin1Char(',')) {
             record.append(field);
             field.clear();
             wasQuoted = false;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && at + 1 < size && text.at(at + 1) == QLatin1Char('\n'))
-                ++at;
+        } else if (lineBreakAt(at)) {
             record.append(field);
-            records.append(record);
+            read.records.append(record);
             record.clear();
             field.clear();
             wasQuoted = false;
@@ -146,11 +166,15 @@ QList<QStringList> csvRecords(const QString &text)
             field.append(c);
         }
     }
+    if (quoted) {
+        read.unclosedQuoteLine = quoteLine;
+        return read;
+    }
     if (!field.isEmpty() || !record.isEmpty() || wasQuoted) {
         record.append(field);
-        records.append(record);
+        read.records.append(record);
     }
-    return records;
+    return read;
 }
 
 SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QString &sheetName, const QString &sheet)
@@ -169,7 +193,10 @@ SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QStrin
         return failed(QStringLiteral("the file is no sheet: it holds bytes that are not text"));
     if (sheetIndex({sheetName}, sheet) < 0)
         return failed(QStringLiteral("no sheet named %1").arg(sheet));
-    return sheetOf({sheetName}, csvRecords(*text));
+    CsvRecords csv = csvRecords(*text);
+    if (csv.unclosedQuoteLine > 0)
+        return failed(QStringLiteral("the quote opened on line %1 is never closed").arg(csv.unclosedQuoteLine));
+    return sheetOf({sheetName}, std::move(csv.records));
 }
 
 

@@ -3,6 +3,7 @@
 #include "views/template/open/template_open_local_page.h"
 
 #include "app/bean/template_bean.h"
+#include "app/bean/template_file.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_text_util.h"
@@ -178,8 +179,11 @@ void TemplateOpenPage::onAdd()
         return;
     std::optional<TemplateBean> bean = createTemplate(file->path);
     if (!bean) {
-        // A document that is not a template: the dialog stays open and says what it takes.
-        AppOverlay::toastKey(QStringLiteral("hint_tqz_pick_type"));
+        // The picker refused other kinds of file already: this one is damaged. The dialog stays open and
+        // gives the reader's reason.
+        const QString reason = TemplateFile::read(file->path).error;
+        const QString unreadable = LocaleTextUtil::text(QStringLiteral("hint_template_unreadable"));
+        AppOverlay::toast(reason.isEmpty() ? unreadable : unreadable + QStringLiteral(": ") + reason);
         return;
     }
     dismissTemplateOpenDialog();

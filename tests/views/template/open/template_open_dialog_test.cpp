@@ -6,6 +6,7 @@
 #include "views/template/open/template_open_local_page.h"
 #include "views/template/open/template_open_page.h"
 
+#include "app/bean/template_file.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_button.h"
 
@@ -117,14 +118,23 @@ TEST_F(TemplateOpenDialog, ABrokenDocumentOpensNothingAndAddsNoRow)
     addTemplate(QStringLiteral("older"));
     showTemplateOpenDialog();
     settle();
-    for (const QByteArray &bytes : {QByteArray("not json at all"), QByteArray("[1, 2, 3]")}) {
+    for (const QByteArray &bytes : {QByteArray("not json at all"), QByteArray("[1, 2, 3]"), QByteArray(R"({"title":"cut)")}) {
+        SCOPED_TRACE(bytes.toStdString());
         shownToasts.clear();
-        pick(writeFile(QStringLiteral("broken.tqz"), bytes));
+        const QString path = writeFile(QStringLiteral("broken.tqz"), bytes);
+        pick(path);
         ASSERT_NE(dialog(), nullptr) << "the dialog stays open";
         EXPECT_TRUE(tabTitles().isEmpty());
-        EXPECT_EQ(shownToasts, QStringList({tr("hint_tqz_pick_type")}));
+        // Damaged, with the reader's own reason, not a request to pick another kind of file.
+        const QString reason = TemplateFile::read(path).error;
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(shownToasts, QStringList({tr("hint_template_unreadable") + QStringLiteral(": ") + reason}));
         EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), 1);
     }
+    // A file of another kind still asks for a template file.
+    shownToasts.clear();
+    pick(writeFile(QStringLiteral("notes.txt"), QByteArray("hello")));
+    EXPECT_EQ(shownToasts, QStringList({tr("hint_tqz_pick_type")}));
 }
 
 TEST_F(TemplateOpenDialog, ATemplateChosenInTheDialogClosesItAndOpensInATab)

@@ -59,6 +59,9 @@ protected:
         SqliteFile(template_files_test::dbFile()).exec("DELETE FROM \"template\"");
         ServiceLocator::instance().put<TemplateOpener>(&opener);
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
+        // Messages earlier tests fired are still queued; this test counts only its own.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         refreshes = eventBus().on<TemplateLocalRefreshEvent>([this](const TemplateLocalRefreshEvent &) { ++refreshed; });
         ShareUtil::pendingPath.clear();
     }

@@ -9,6 +9,10 @@
 #include "views/cloud/template/cloud_template_util.h"
 #include "views/cloud/util/cloud_search_util.h"
 #include "views/template/subview/template_list_body.h"
+#include "design/bn_empty_page.h"
+#include "views/cloud/subview/cloud_empty_page.h"
+
+#include <QLabel>
 
 class CloudTemplates : public CloudFixture {
 protected:
@@ -146,4 +150,26 @@ TEST_F(CloudTemplates, AFailedRequestShowsAnEmptyListNotTheRowsBefore)
     EXPECT_EQ(util().totalPage, 1);
     EXPECT_NE(list().body()->emptyView(), nullptr);
     EXPECT_EQ(list().body()->cellView()->count(), 0);
+}
+
+TEST_F(CloudTemplates, AnUnreachableServerShowsTheNetworkErrorStateNotAnEmptyAccount)
+{
+    waitLoaded();
+    const auto shownText = [this] {
+        auto *empty = dynamic_cast<CloudEmptyPage *>(list().body()->emptyView());
+        return empty ? empty->emptyPage()->textLabel()->text() : QString();
+    };
+    ApiScript down;
+    down.refuse = true;
+    server.script(QString::fromLatin1(CloudTemplateUtil::path), down);
+    waitFor(util().onRefresh());
+    EXPECT_TRUE(util().isNetError);
+    EXPECT_EQ(shownText(), LocaleTextUtil::text(QStringLiteral("dialog_check_net")));
+
+    // Once it answers, the list is back; an account without templates says so.
+    server.clearScript(QString::fromLatin1(CloudTemplateUtil::path));
+    server.setDocument(QStringLiteral("templates:ann"), Json::array());
+    waitFor(util().onRefresh());
+    EXPECT_FALSE(util().isNetError);
+    EXPECT_EQ(shownText(), LocaleTextUtil::text(QStringLiteral("empty_template")));
 }

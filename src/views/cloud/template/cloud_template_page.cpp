@@ -55,10 +55,12 @@ void CloudTemplatePage::rebuild()
     m_column->addWidget(m_bottom);
 
     if (util->templates.isEmpty()) {
+        // A list the server did not answer is not an empty account: it says so instead of "no templates".
         const QString text = LocaleTextUtil::text(util->isLoading    ? QStringLiteral("refresh_header_loading")
+                                                  : util->isNetError ? QStringLiteral("dialog_check_net")
                                                   : util->isSearched ? QStringLiteral("empty_search")
                                                                      : QStringLiteral("empty_template"));
-        const bool search = !util->isLoading && !util->keyword.isEmpty();
+        const bool search = !util->isLoading && !util->isNetError && !util->keyword.isEmpty();
         m_body->showEmpty(QStringLiteral("%1 %2").arg(text).arg(search),
                           [text, search] { return new CloudEmptyPage(text, search); });
         return;

@@ -57,6 +57,7 @@ QFuture<bool> CloudTemplateUtil::loadTemplateData()
     const quint64 load = ++m_latestLoad;
     if (!UserUtil::isLogin()) {
         isLoading = false;
+        isNetError = false;
         templates.clear();
         updateCheckCount();
         updateUI();
@@ -71,6 +72,7 @@ QFuture<bool> CloudTemplateUtil::loadTemplateData()
                 return true;
             isLoading = false;
             isSearched = false;
+            isNetError = !answer;
             // A failed request leaves no rows of an earlier page behind.
             totalPage = answer ? int(answer->total_page) : 1;
             templates = answer ? answer->list : QList<TemplateBean>();

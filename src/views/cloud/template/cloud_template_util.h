@@ -30,6 +30,7 @@ public:
     bool isCheckAll = false;
     int checkCount = 0;
     bool isSearched = false; // from a new search until its answer
+    bool isNetError = false; // the last list request got no answer
     std::function<void()> onUpdate;
 
     void loadConfig();

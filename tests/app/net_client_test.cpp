@@ -1,5 +1,8 @@
 #include "net_test_support.h"
 
+#include "app/net/net_host.h"
+#include "app/net/net_interceptor.h"
+
 #include <QFile>
 
 namespace {
@@ -197,6 +200,54 @@ TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
     CacheUtil::setTokenOrigin(other.origin());
     await(netClient().get<Json>("/api/v1/locale/list"));
     EXPECT_FALSE(server.requests().constLast().hasHeader("Authorization"));
+}
+
+TEST_F(RequestHeadersTest, ATokenFollowsTheSessionBetweenTheProductHostsButNeverToAnotherHost)
+{
+    const QString global = NetHost::globalHost();
+    const QString regional = NetHost::regionalHost();
+    const QString custom = QStringLiteral("https://labels.custom.example");
+    struct Case {
+        QString issuedBy;
+        QString base;
+        bool sent;
+    };
+    const Case cases[] = {
+        {global, regional, true},  // the race or the picker moved to the other product host
+        {regional, global, true},
+        {global, global, true},
+        {global, custom, false},   // a custom host never gets the product's token
+        {custom, global, false},   // nor the product a token a custom host issued
+        {custom, custom, true},
+        {QString(), global, false},
+    };
+    netClient().storeToken("tok-h");
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.issuedBy + " -> " + c.base).toStdString());
+        CacheUtil::setTokenOrigin(c.issuedBy);
+        QNetworkRequest request(QUrl(c.base + "/api/v1/user/inspect"));
+        NetInterceptor::onRequest(request, c.base);
+        EXPECT_EQ(request.hasRawHeader("Authorization"), c.sent);
+        // A request to a host other than the API base never carries it.
+        QNetworkRequest elsewhere(QUrl(c.issuedBy + "/upload"));
+        NetInterceptor::onRequest(elsewhere, c.base);
+        if (c.issuedBy != c.base)
+            EXPECT_FALSE(elsewhere.hasRawHeader("Authorization"));
+    }
+    netClient().storeToken(QString());
+}
+
+TEST_F(RequestHeadersTest, ATokenMovedFromThePlainStoreIsBoundToTheHostInForceAndSent)
+{
+    netClient().storeToken(QString());
+    Credentials::install(std::make_unique<MemoryCredentialStore>());
+    CacheHelper::setString(QLatin1String(CacheUtil::KEY_TOKEN), QStringLiteral("old-token"));
+    netClient().configNet();
+    EXPECT_EQ(CacheUtil::getTokenOrigin(), server.origin());
+    EXPECT_FALSE(CacheHelper::getString(QLatin1String(CacheUtil::KEY_TOKEN)).has_value()) << "moved out of the plain store";
+    await(netClient().get<Json>("/api/v1/locale/list"));
+    EXPECT_EQ(server.requests().constLast().header("Authorization"), "old-token");
+    netClient().storeToken(QString());
 }
 
 TEST(ApiHostsRule, OnlyHttpsOrLoopbackHttpCounts)

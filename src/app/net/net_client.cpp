@@ -5,6 +5,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
@@ -66,6 +67,10 @@ void NetClient::configNet()
         baseUrl_ = *raced;
     else
         baseUrl_ = LocaleUtil::getNetLocale() == NetLocale::zh_CN ? NetHost::regionalHost() : NetHost::globalHost();
+    // A token moved over from an earlier installation's plain store carries no origin: it belongs to the
+    // host in force now, the one that installation talked to.
+    if (Credentials::installed() && CacheUtil::getTokenOrigin().isEmpty() && !CacheUtil::getToken().isEmpty())
+        CacheUtil::setTokenOrigin(baseUrl_);
 }
 
 void NetClient::storeToken(const QString &token)

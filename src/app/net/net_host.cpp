@@ -40,6 +40,16 @@ QString NetHost::originOf(const QUrl &url)
         .toString(QUrl::FullyEncoded);
 }
 
+bool NetHost::sharesSession(const QString &tokenOrigin, const QString &origin)
+{
+    if (tokenOrigin.isEmpty() || origin.isEmpty())
+        return false;
+    if (tokenOrigin == origin)
+        return true;
+    const auto isProductHost = [](const QString &host) { return host == globalHost() || host == regionalHost(); };
+    return isProductHost(tokenOrigin) && isProductHost(origin);
+}
+
 std::optional<QString> NetHost::developmentHost()
 {
     return acceptedHost(qEnvironmentVariable(developmentVariable));

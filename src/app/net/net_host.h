@@ -23,6 +23,9 @@ public:
     static std::optional<QString> acceptedHost(const QString &text);
     // "scheme://host[:port]" of an address, empty when it has no host.
     static QString originOf(const QUrl &url);
+    // Whether a token issued by `tokenOrigin` may go to `origin`: the same origin, or both of the product's
+    // own hosts (the race and the host picker move between them within one session).
+    static bool sharesSession(const QString &tokenOrigin, const QString &origin);
     // TAGWELL_API when it names an accepted host.
     static std::optional<QString> developmentHost();
     // Why TAGWELL_API cannot be used, when it is set to something that is not an accepted host; a program

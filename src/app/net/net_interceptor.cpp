@@ -20,6 +20,7 @@ void NetInterceptor::onRequest(QNetworkRequest &request, const QString &baseOrig
         request.setRawHeader("x-device-info", device.toUtf8().toBase64());
     const QString token = CacheUtil::getToken();
     const QString origin = NetHost::originOf(request.url());
-    if (!token.isEmpty() && !origin.isEmpty() && origin == baseOrigin && origin == CacheUtil::getTokenOrigin())
+    if (!token.isEmpty() && !origin.isEmpty() && origin == baseOrigin
+        && NetHost::sharesSession(CacheUtil::getTokenOrigin(), origin))
         request.setRawHeader("Authorization", token.toUtf8());
 }

@@ -47,8 +47,10 @@ QFuture<bool> HostPicker::choose(const QString &host)
                   if (!exit)
                       return QtFuture::makeReadyFuture(false);
                   CacheUtil::setHostCustom(*origin);
-                  // A token goes only to the origin that issued it.
-                  if (*origin != NetHost::acceptedHost(netClient().baseUrl()))
+                  // A token goes only to the origin that issued it, or between the product's own hosts;
+                  // one without an origin belongs to the host in force.
+                  const QString issuer = CacheUtil::getTokenOrigin();
+                  if (!NetHost::sharesSession(issuer.isEmpty() ? netClient().baseUrl() : issuer, *origin))
                       netClient().storeToken(QString());
                   return AppChannel::closeApp().then([] { return true; });
               })

@@ -329,6 +329,15 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
     waitFor(ended);
     EXPECT_EQ(CacheUtil::getToken(), "secret");
     EXPECT_EQ(windowCloses, 2);
+
+    // A token of one of the product's hosts stays for the other.
+    CacheUtil::setTokenOrigin(NetHost::globalHost());
+    ended = HostPicker::choose(NetHost::regionalHost());
+    settle();
+    press(BNDialogButtonType::positive);
+    waitFor(ended);
+    EXPECT_EQ(CacheUtil::getToken(), "secret");
+    EXPECT_EQ(windowCloses, 3);
 }
 
 TEST_F(AppMenus, AnUnsavedLabelIsAskedAboutAndADismissedQuestionChangesNothing)

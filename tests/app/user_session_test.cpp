@@ -226,6 +226,26 @@ TEST_F(UserSession, TheStoredUserStandsInOfflineAndSignOutKeepsIt)
     EXPECT_FALSE(await(UserUtil::loadUser()));
 }
 
+TEST_F(UserSession, AForcedSignOutDuringLoadUserLeavesNoUserAndNoStoredRecord)
+{
+    for (const char *code : {"KICK_OUT", "NO_LOGIN"}) {
+        SCOPED_TRACE(code);
+        server.addUser("gus");
+        ASSERT_TRUE(await(UserUtil::login("123456", true, false, {}, "+49", "gus")));
+        ASSERT_TRUE(CacheUtil::getUserData().has_value());
+        // Another error was shown a moment ago: the pause between messages must not drop the sign-out.
+        netClient().showNetError(NetException::unknown(), true);
+        server.script("/api/v1/user/inspect", {401, 1, code, code, 0, false});
+        EXPECT_FALSE(await(UserUtil::loadUser()));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(UserUtil::isLogin());
+        EXPECT_TRUE(UserUtil::currentUser().id.isEmpty());
+        EXPECT_FALSE(CacheUtil::getUserData().has_value());
+        server.clearScript("/api/v1/user/inspect");
+        netClient().clearErrorPause();
+    }
+}
+
 TEST_F(UserSession, UnreadFeedbackIsCountedAndMarkedReadSilently)
 {
     EXPECT_EQ(await(UserUtil::loadUnreadNum()), 0);

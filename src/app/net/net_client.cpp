@@ -232,9 +232,23 @@ QFuture<std::optional<NetClient::PlainAnswer>> NetClient::postForm(const QString
     return promise->future();
 }
 
+namespace {
+
+bool endsSession(const NetException &exception)
+{
+    return exception.code == 1 && UserUtil::isLogin()
+           && (exception.errCode == QLatin1String("KICK_OUT") || exception.errCode == QLatin1String("NO_LOGIN"));
+}
+
+} // namespace
+
 void NetClient::showNetError(const NetException &exception, bool show)
 {
-    if (!show || (errorShownAt_ && now() - *errorShownAt_ < errorPauseMs))
+    if (!show)
+        return;
+    // The server ending the session is never dropped by the pause between messages: the app would
+    // otherwise go on as the signed-in user.
+    if (!endsSession(exception) && errorShownAt_ && now() - *errorShownAt_ < errorPauseMs)
         return;
     errorShownAt_ = now();
     showException(exception);
@@ -243,19 +257,18 @@ void NetClient::showNetError(const NetException &exception, bool show)
 void NetClient::showException(const NetException &exception)
 {
     const auto toast = [](const QString &key) { AppOverlay::toastKey(key); };
-    if (exception.code == 1) {
-        if (UserUtil::isLogin()
-            && (exception.errCode == QLatin1String("KICK_OUT") || exception.errCode == QLatin1String("NO_LOGIN"))) {
-            CacheUtil::setToken(QString());
-            UserUtil::resetUser();
-            eventBus().fire(UserChangeEvent{});
-            UserUtil::toLogin();
-            return;
-        }
-        if (!exception.msg.isEmpty()) {
-            toast(exception.msg);
-            return;
-        }
+    if (endsSession(exception)) {
+        CacheUtil::setToken(QString());
+        // The stored profile stands in only while the server cannot be reached, never after it ended the session.
+        CacheUtil::removeUserData();
+        UserUtil::resetUser();
+        eventBus().fire(UserChangeEvent{});
+        UserUtil::toLogin();
+        return;
+    }
+    if (exception.code == 1 && !exception.msg.isEmpty()) {
+        toast(exception.msg);
+        return;
     }
     toast(QStringLiteral("dialog_net_error"));
 }

@@ -268,7 +268,10 @@ QFuture<bool> UserUtil::loadUser()
                 currentUser() = *user;
                 return true;
             }
-            // The server cannot be reached: the stored record stands in, as it was stored.
+            // The server cannot be reached: the stored record stands in, as it was stored. Not when the
+            // server ended the session (the token is gone then).
+            if (!isLogin())
+                return false;
             if (auto stored = CacheUtil::getUserData()) {
                 currentUser() = *stored;
                 return true;

@@ -468,6 +468,11 @@ bool CacheUtil::setUserData(const UserBean &user)
     return CacheHelper::putObject(key(KEY_USER_DATA), user.toJson());
 }
 
+bool CacheUtil::removeUserData()
+{
+    return CacheHelper::remove(key(KEY_USER_DATA));
+}
+
 TemplateBean CacheUtil::getTemplate()
 {
     constexpr double defaultSideMm = 100;

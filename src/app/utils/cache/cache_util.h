@@ -161,6 +161,7 @@ public:
     // Records in the preference store.
     static std::optional<UserBean> getUserData();
     static bool setUserData(const UserBean &user);
+    static bool removeUserData();
     static TemplateBean getTemplate();
     static bool setTemplate(TemplateBean bean);
     static DeviceBean getCurDevice();

@@ -7,6 +7,7 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/pick_util.h"
+#include "app/utils/share_util.h"
 #include "app/utils/template_util.h"
 #include "views/menus/cloud_doc_more_dialog.h"
 #include "views/menus/dialog_info_cell.h"
@@ -164,6 +165,31 @@ TEST_F(TemplateMenus, RenamingALocalTemplateWithACloudIdUpdatesFileRowAndCloud)
     EXPECT_EQ(Json::parse(posted.at(0).body.toStdString()), Json({{"id", "c1"}, {"title", "Pot"}}));
     EXPECT_EQ(events, (QStringList{"local refresh", "net refresh", "local refresh"}));
     EXPECT_TRUE(toasts.contains(en("success_change")));
+}
+
+TEST_F(TemplateMenus, RenamingToATitleThatIsNoFileNameKeepsTheFileInTheTemplateFolderUnderTheCleanedName)
+{
+    TemplateBean jar = local(QStringLiteral("Jar"));
+    QString previous = jar.db_filePath;
+    const QString folder = CacheDBUtil::templatePath();
+    for (const QString &title : {QStringLiteral("Sizes 4/6"), QStringLiteral("../x")}) {
+        SCOPED_TRACE(title.toStdString());
+        TemplateMoreUtil util(jar, {});
+        auto renamed = util.onRename();
+        answerTitle(title);
+        ASSERT_TRUE(run(renamed));
+        const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(jar.db_id, QString());
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->title, title);
+        EXPECT_EQ(QFileInfo(row->db_filePath).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(row->db_filePath).fileName(), ShareUtil::db_template_fileName(title));
+        EXPECT_TRUE(QFileInfo::exists(row->db_filePath));
+        EXPECT_FALSE(QFileInfo::exists(previous));
+        // The title dialog's clash check looks for exactly the file the rename wrote.
+        EXPECT_TRUE(CacheUtil::findFileDirName(folder, ShareUtil::db_template_fileName(title)));
+        previous = row->db_filePath;
+        jar = *row;
+    }
 }
 
 TEST_F(TemplateMenus, AFailedCloudRenameKeepsTheLocalRenameUnsynchronised)

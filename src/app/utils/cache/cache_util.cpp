@@ -940,8 +940,10 @@ int CacheUtil::dbUpdateTemplateSaveNet(const QString &db_id, qint64 state)
 
 int CacheUtil::dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title)
 {
+    // The same cleaning as the first save and the title dialog's clash check: a title like "../x" or
+    // "Sizes 4/6" names a file in this folder, never a path.
     const QFileInfo file(filePath);
-    const QString newPath = QDir(file.path()).filePath(title + QLatin1String(ShareUtil::templateSuffix));
+    const QString newPath = QDir(file.path()).filePath(ShareUtil::db_template_fileName(title));
     if (!CacheHelper::renameFile(newPath, filePath))
         return -1;
     return CacheDBUtil::updateTemplateTitle(db_id, newPath, state, title);

@@ -39,6 +39,7 @@ protected:
     void TearDown() override
     {
         TemplateUtil::dispose();
+        TemplateUtil::retryMs = 60000;
         settle();
         TemplateUtil::templates.clear();
         TemplateUtil::setMonitor(nullptr);
@@ -270,6 +271,35 @@ TEST_F(UploadQueue, GoingOfflineMidPassStopsAtTheNextStepAndResumes)
     settle();
     EXPECT_EQ(modifies().size(), 2);
     EXPECT_TRUE(TemplateUtil::templates.isEmpty());
+}
+
+TEST_F(UploadQueue, AnEditSavedWhileTheServerIsDownReachesTheCloudOnceItAnswersAgain)
+{
+    TemplateUtil::retryMs = 50;
+    TemplateUtil::init();
+    TemplateBean jar = label("jar");
+    jar.editJsonString = QStringLiteral(R"({"title":"jar","edited":true})");
+    ASSERT_TRUE(TemplateFile::write(CacheUtil::dbTemplateFilePath(jar.title), jar));
+    const QString paths[] = {QStringLiteral("/api/v1/document/count"), QString::fromLatin1(RequestUploadClient::presignedPath),
+                             QString::fromLatin1(modifyPath)};
+    ApiScript down;
+    down.refuse = true;
+    for (const QString &path : paths)
+        server.script(path, down);
+    save(jar);
+    // The pass gives up on it twice, and the next pass (no restart, no sign-in) tries again.
+    runUntil([&] { return server.requests(paths[0]).size() >= 3; });
+    EXPECT_EQ(row(jar).substr(0, 2), "0 ");
+    EXPECT_TRUE(modifies().isEmpty());
+
+    for (const QString &path : paths)
+        server.clearScript(path);
+    runUntil([&] { return row(jar).substr(0, 2) == "2 "; });
+    const QList<Json> bodies = modifies();
+    ASSERT_EQ(bodies.size(), 1);
+    const auto stored = await(netClient().getSimple(QString::fromStdString(bodies[0]["edition"]["link"].get<std::string>())));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(QString::fromUtf8(*stored), *jar.editJsonString);
 }
 
 TEST_F(UploadQueue, OnlyAPictureNamedAsBackgroundLeavesTheComputer)

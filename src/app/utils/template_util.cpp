@@ -163,8 +163,9 @@ void TemplateUtil::init()
     QObject::disconnect(monitorConnection_);
     monitorConnection_ = QObject::connect(&monitor(), &ConnectivityMonitor::onlineChanged, [](bool online) {
         online_ = online;
-        if (online && !busy_)
-            saveData();
+        // Templates that failed while the connection was gone were dropped from the queue; take them back.
+        if (online)
+            requeueWaiting();
     });
     events_ = eventBus().onAll([](const BusMessage &message) {
         if (const auto *added = message.as<TemplateUtilAddEvent>()) {
@@ -183,6 +184,38 @@ void TemplateUtil::dispose()
 {
     QObject::disconnect(monitorConnection_);
     events_.cancel();
+    ++retryGeneration_;
+    retryPending_ = false;
+    failedInPass_ = false;
+}
+
+void TemplateUtil::requeueWaiting()
+{
+    if (!UserUtil::isLogin())
+        return;
+    for (const TemplateBean &bean : CacheDBUtil::querySaveNetTemplates()) {
+        const bool queued = std::any_of(templates.cbegin(), templates.cend(),
+                                        [&](const auto &entry) { return entry->db_id == bean.db_id; });
+        if (!queued)
+            templates.append(std::make_shared<TemplateBean>(bean));
+    }
+    if (!busy_)
+        saveData();
+}
+
+void TemplateUtil::scheduleRetry()
+{
+    failedInPass_ = false;
+    if (retryPending_)
+        return;
+    retryPending_ = true;
+    const quint64 generation = retryGeneration_;
+    QTimer::singleShot(retryMs, QCoreApplication::instance(), [generation] {
+        if (generation != retryGeneration_)
+            return;
+        retryPending_ = false;
+        requeueWaiting();
+    });
 }
 
 void TemplateUtil::loadData()
@@ -206,6 +239,9 @@ void TemplateUtil::saveData()
 {
     if (!UserUtil::isLogin() || templates.isEmpty() || !online_) {
         busy_ = false;
+        // While offline the monitor's report brings the pass back; online, only time can.
+        if (failedInPass_ && online_ && UserUtil::isLogin())
+            scheduleRetry();
         return;
     }
     busy_ = true;
@@ -226,6 +262,7 @@ void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool don
         CacheUtil::dbUpdateTemplate(entry->db_id.toLongLong(), entry->customized, update);
         SaveUtil::updateRelativeTemplate(*entry);
         templates.removeOne(entry);
+        failedInPass_ = true;
     } else {
         entry->db_saveNet = saveNetWaiting;
         templates.removeOne(entry);

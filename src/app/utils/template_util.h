@@ -54,6 +54,9 @@ public:
     static void setMonitor(std::unique_ptr<ConnectivityMonitor> monitor);
     static ConnectivityMonitor &monitor();
     static bool isBusy() { return busy_; }
+    // A pass in which an upload failed twice is followed by another after this long, so that an edit saved
+    // while the server could not be reached gets there once it answers, without a restart.
+    static inline int retryMs = 60000;
 
     // Waiting and running uploads, first entry next. Entries are shared so that an upload in progress
     // can tell its own entry from a newer save of the same template.
@@ -92,9 +95,17 @@ private:
     static QFuture<bool> registerTemplate(const std::shared_ptr<TemplateBean> &bean, const QString &background,
                                           const QString &cover, const QString &link);
     static void stepDone(const std::shared_ptr<TemplateBean> &entry, bool done);
+    // Adds the local templates still to upload that the queue does not hold (those dropped after failing
+    // twice) and starts a pass unless one runs.
+    static void requeueWaiting();
+    static void scheduleRetry();
 
     static inline bool busy_ = false;
     static inline bool online_ = true;
+    static inline bool failedInPass_ = false;
+    static inline bool retryPending_ = false;
+    // Bumped by dispose, so a retry scheduled before it does nothing.
+    static inline quint64 retryGeneration_ = 0;
     static inline std::unique_ptr<ConnectivityMonitor> monitor_;
     static inline QMetaObject::Connection monitorConnection_;
     static inline EventSubscription events_;

@@ -302,6 +302,19 @@ TEST_F(UploadQueue, AnEditSavedWhileTheServerIsDownReachesTheCloudOnceItAnswersA
     EXPECT_EQ(QString::fromUtf8(*stored), *jar.editJsonString);
 }
 
+TEST_F(UploadQueue, ADocumentCutShortNeverReplacesItsCloudCopy)
+{
+    TemplateUtil::init();
+    TemplateBean cut = label("cut");
+    cut.id = QStringLiteral("t-cut");
+    cut.editJsonString = QStringLiteral(R"({"schema":{"size":{"wid)");
+    save(cut);
+    settle();
+    EXPECT_TRUE(server.requests(RequestUploadClient::presignedPath).isEmpty());
+    EXPECT_TRUE(modifies().isEmpty());
+    EXPECT_EQ(row(cut).substr(0, 4), "0 0 ") << "still waiting, not counted as a failure";
+}
+
 TEST_F(UploadQueue, OnlyAPictureNamedAsBackgroundLeavesTheComputer)
 {
     TemplateUtil::init();

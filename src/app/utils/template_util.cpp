@@ -277,6 +277,12 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
 {
     if (bean->db_saveNet == saveNetDone)
         return ready(true);
+    // A stored document that is not even JSON (a truncated file) never replaces its cloud copy; the row
+    // stays waiting, so a mended file goes up at the next pass.
+    if (bean->editJsonString && !Json::accept(bean->editJsonString->toStdString())) {
+        qWarning("template %s is not uploaded: its document cannot be read", qUtf8Printable(bean->title));
+        return ready(true);
+    }
     QFuture<bool> room = ready(true);
     if (bean->id.isEmpty())
         room = FileUtil::docCount(false).then([](const std::optional<DocCountBean> &quota) {

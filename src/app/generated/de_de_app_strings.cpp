@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_scan_var_check", "Bitte die Variablen zum Scannen und Drucken auswählen"},
         {"hint_time_error", "Zeitfehler"},
         {"hint_template_unreadable", "Die Vorlagendatei konnte nicht gelesen werden"},
+        {"hint_template_unreadable_save", "Speichern ist für dieses Etikett gesperrt, damit die gespeicherte Datei erhalten bleibt; sichern Sie Ihre Änderungen mit „Speichern unter“."},
+        {"hint_template_unknown_nodes", "Dieses Etikett enthält %s Elemente, die diese Version nicht anzeigen kann. Beim Speichern werden sie entfernt."},
         {"hint_template_import_new", "Neue Vorlage importieren"},
         {"hint_template_import_check", "Vorlage zum Importieren wählen"},
         {"hint_pdf_pick_drag", "Klicken oder eine PDF-Datei hierher ziehen"},

@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_scan_var_check", "Please select the variables to scan and print"},
         {"hint_time_error", "Time error"},
         {"hint_template_unreadable", "The template file could not be read"},
+        {"hint_template_unreadable_save", "Save is turned off for this label so the stored file is kept; use Save as to keep your changes."},
+        {"hint_template_unknown_nodes", "This label holds %s elements this version cannot show. Saving it will remove them."},
         {"hint_template_import_new", "New Template Import"},
         {"hint_template_import_check", "Select Template to Import"},
         {"hint_pdf_pick_drag", "Click or drag a PDF file here"},

@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_scan_var_check", "Seleccione las variables que se escanean e imprimen"},
         {"hint_time_error", "Error de hora"},
         {"hint_template_unreadable", "No se pudo leer el archivo de la plantilla"},
+        {"hint_template_unreadable_save", "El guardado está desactivado para esta etiqueta para conservar el archivo guardado; use «Guardar como» para conservar sus cambios."},
+        {"hint_template_unknown_nodes", "Esta etiqueta contiene %s elementos que esta versión no puede mostrar. Al guardarla se eliminarán."},
         {"hint_template_import_new", "Importar nueva plantilla"},
         {"hint_template_import_check", "Elegir plantilla para importar"},
         {"hint_pdf_pick_drag", "Haga clic o arrastre aquí un archivo PDF"},

@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_scan_var_check", "Pilih variabel yang akan dipindai dan dicetak"},
         {"hint_time_error", "Kesalahan waktu"},
         {"hint_template_unreadable", "File templat tidak dapat dibaca"},
+        {"hint_template_unreadable_save", "Simpan dinonaktifkan untuk label ini agar file tersimpan tetap utuh; gunakan Simpan sebagai untuk menyimpan perubahan Anda."},
+        {"hint_template_unknown_nodes", "Label ini berisi %s elemen yang tidak dapat ditampilkan versi ini. Menyimpannya akan menghapus elemen tersebut."},
         {"hint_template_import_new", "Impor template baru"},
         {"hint_template_import_check", "Pilih template untuk diimpor"},
         {"hint_pdf_pick_drag", "Klik atau seret file PDF ke sini"},

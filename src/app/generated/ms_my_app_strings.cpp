@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_scan_var_check", "Pilih pemboleh ubah untuk diimbas dan dicetak"},
         {"hint_time_error", "Ralat masa"},
         {"hint_template_unreadable", "Fail templat tidak dapat dibaca"},
+        {"hint_template_unreadable_save", "Simpan dimatikan untuk label ini supaya fail yang disimpan kekal; gunakan Simpan sebagai untuk menyimpan perubahan anda."},
+        {"hint_template_unknown_nodes", "Label ini mengandungi %s elemen yang tidak dapat dipaparkan oleh versi ini. Menyimpannya akan membuang elemen tersebut."},
         {"hint_template_import_new", "Import templat baharu"},
         {"hint_template_import_check", "Pilih templat untuk diimport"},
         {"hint_pdf_pick_drag", "Klik atau seret fail PDF ke sini"},

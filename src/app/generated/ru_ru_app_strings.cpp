@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"hint_scan_var_check", "Выберите переменные для сканирования и печати"},
         {"hint_time_error", "Ошибка времени"},
         {"hint_template_unreadable", "Не удалось прочитать файл шаблона"},
+        {"hint_template_unreadable_save", "Сохранение этой этикетки отключено, чтобы сохранённый файл остался прежним; используйте «Сохранить как», чтобы сохранить изменения."},
+        {"hint_template_unknown_nodes", "Эта этикетка содержит элементы, которые эта версия не может показать: %s. При сохранении они будут удалены."},
         {"hint_template_import_new", "Импорт нового шаблона"},
         {"hint_template_import_check", "Выбор шаблона для импорта"},
         {"hint_pdf_pick_drag", "Нажмите или перетащите сюда PDF-файл"},

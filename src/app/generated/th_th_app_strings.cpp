@@ -406,6 +406,8 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"hint_scan_var_check", "โปรดเลือกตัวแปรที่จะสแกนและพิมพ์"},
         {"hint_time_error", "เวลาผิดพลาด"},
         {"hint_template_unreadable", "ไม่สามารถอ่านไฟล์เทมเพลตได้"},
+        {"hint_template_unreadable_save", "ปิดการบันทึกสำหรับฉลากนี้เพื่อเก็บไฟล์เดิมไว้ ใช้ บันทึกเป็น เพื่อเก็บการเปลี่ยนแปลงของคุณ"},
+        {"hint_template_unknown_nodes", "ฉลากนี้มีองค์ประกอบ %s รายการที่เวอร์ชันนี้แสดงไม่ได้ การบันทึกจะลบองค์ประกอบเหล่านั้น"},
         {"hint_template_import_new", "นำเข้าเทมเพลตใหม่"},
         {"hint_template_import_check", "เลือกเทมเพลตที่จะนำเข้า"},
         {"hint_pdf_pick_drag", "คลิกหรือลากไฟล์ PDF มาที่นี่"},

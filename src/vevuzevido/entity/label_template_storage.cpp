@@ -29,6 +29,8 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json)
             LabelNodePtr node = MvNodeHelpers::fromJson(record);
             if (node && node->code() != NodeCode::unknown)
                 storage->templates.append(node);
+            else
+                ++storage->droppedNodes_;
         } catch (const std::exception &error) {
             throw JsonTypeError(where + ": " + error.what());
         }

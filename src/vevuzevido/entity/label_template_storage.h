@@ -43,6 +43,8 @@ public:
     // Decodes and reads a text, reads a map, or answers an in-memory document itself; never throws.
     static LabelDocumentRead read(const LabelDocumentInput &input);
     QByteArray toJsonText() const;
+    // How many nodes of unknown kinds the read dropped; writing the document back loses them.
+    int droppedNodes() const { return droppedNodes_; }
 
     // Copies of every node (same key and offset) and a copy of the schema; a model copy's nodes have no
     // listeners and never notify anybody.
@@ -53,4 +55,5 @@ public:
 
 private:
     LabelTemplateSchema schema_;
+    int droppedNodes_ = 0;
 };

@@ -173,9 +173,12 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
             return QStringLiteral("no document");
         map = (*storage)->toJson();
     } else if (const auto *text = std::get_if<QByteArray>(&document)) {
-        map = Json::parse(text->toStdString(), nullptr, false);
-        if (map.is_discarded())
-            return QStringLiteral("the document is not JSON");
+        try {
+            map = Json::parse(text->toStdString());
+        } catch (const Json::exception &error) {
+            // Where the text stops being JSON tells a truncated file from a damaged one.
+            return QStringLiteral("the document is not JSON (%1)").arg(QString::fromUtf8(error.what()));
+        }
     } else {
         map = std::get<Json>(document);
     }
@@ -230,6 +233,8 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
                                        : LabelTemplateStorage::read(map);
     if (!read)
         return read.error;
+    if (read.storage->droppedNodes() > 0 && options.nodesDropped)
+        options.nodesDropped(read.storage->droppedNodes());
     importStorage(read.storage, options.backgroundImageURL);
     return {};
 }

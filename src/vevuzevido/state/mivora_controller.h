@@ -60,6 +60,8 @@ struct MivoraImportOptions {
     std::function<void(const QList<nlohmann::ordered_json> &fonts)> fontsMissing = nullptr;
     // Called once when the document holds legacy records that may look different here.
     std::function<void()> appTips = nullptr;
+    // Called once with the number of nodes of kinds this version cannot read, which the read dropped.
+    std::function<void(int count)> nodesDropped = nullptr;
 };
 
 // Named arguments of MivoraController::selectionTextStyle; unset members are left as they are.

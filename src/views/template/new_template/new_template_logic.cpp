@@ -43,7 +43,22 @@ QFuture<void> after(int ms, QObject *context)
     return waiter->future();
 }
 
+// One message that names what the user needs to know; the tab stays usable behind it.
+void tell(const QString &message)
+{
+    BNMessageAlertOptions alert;
+    alert.title = localText("generic_tip");
+    alert.hideNegative = true;
+    BNDialogHelper::showMessageAlertDialog(message, localText("generic_sure"), alert);
+}
+
 } // namespace
+
+QString NewTemplateLogic::unreadableMessage(const QString &reason)
+{
+    return localText("hint_template_unreadable") + QStringLiteral(": ") + reason + QLatin1Char('\n')
+           + localText("hint_template_unreadable_save");
+}
 
 NewTemplateLogic::NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent)
     : QObject(parent), state_(std::move(state)), tag_(std::move(tag))
@@ -131,11 +146,23 @@ QFuture<void> NewTemplateLogic::loadJsonData()
         BNDialogHelper::showMessageAlertDialog(localText("dialog_template_open_app"), localText("generic_sure"), alert);
     };
 
+    options.nodesDropped = [](int count) {
+        tell(localText("hint_template_unknown_nodes").replace(QStringLiteral("%s"), QString::number(count)));
+    };
+
+    // A document that cannot be read opens as an empty label; saving that over the stored file or its
+    // cloud copy would lose the label, so the tab refuses plain saves until the user chooses Save as.
+    const auto unreadable = [state](const QString &reason) {
+        qWarning("the label %s opens empty: %s", qUtf8Printable(state->templateBean.title), qUtf8Printable(reason));
+        state->unreadable = reason;
+        tell(unreadableMessage(reason));
+    };
     const auto load = [&](const LabelDocumentInput &document) {
         const QString error = state->controller().importJson(document, options);
         if (!error.isEmpty())
-            qWarning("the label %s opens empty: %s", qUtf8Printable(state->templateBean.title), qUtf8Printable(error));
+            unreadable(error);
     };
+    state->unreadable.clear();
 
     if (state->dataSourceBean && !state->dataSourceBean->storages.isEmpty()) {
         state->controller().importVariableStorages(state->dataSourceBean->storages, options);
@@ -156,10 +183,16 @@ QFuture<void> NewTemplateLogic::loadJsonData()
         co_return body;
     };
     const BNLoadingResult<std::optional<QByteArray>> fetched = co_await showLoading(fetch(link));
-    if (!self || !fetched.value() || !*fetched.value())
+    if (!self)
         co_return;
+    if (!fetched.value() || !*fetched.value()) {
+        unreadable(QStringLiteral("the document could not be downloaded"));
+        co_return;
+    }
     if (const std::optional<LabelDocumentInput> document = TemplateHelper::documentOf(**fetched.value()))
         load(*document);
+    else
+        unreadable(QStringLiteral("the answer is not a label document"));
 }
 
 QString NewTemplateLogic::renewedSnapshot() const

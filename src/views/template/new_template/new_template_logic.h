@@ -83,7 +83,10 @@ public:
     // The plain save with its checks, the loading overlay and the result message; true when saved.
     QFuture<bool> onSave();
     // Writes file and database row and fires the events; no message on a database or file failure.
+    // Refuses (false) while the label's stored document could not be read.
     QFuture<bool> saveData(QString path);
+    // What the user is told of a label whose stored document could not be read, with the reader's reason.
+    static QString unreadableMessage(const QString &reason);
     // True when the save must stop: the title clashes with another local template and the user
     // declined the proposed title.
     QFuture<bool> checkLocalTitleRepeat(QString folder);

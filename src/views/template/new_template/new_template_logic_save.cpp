@@ -186,6 +186,10 @@ QFuture<TemplateCropBean> NewTemplateLogic::getTemplateImage(QString json, bool 
 
 QFuture<bool> NewTemplateLogic::onSave()
 {
+    if (!state_->unreadable.isEmpty()) {
+        AppOverlay::toast(unreadableMessage(state_->unreadable));
+        co_return false;
+    }
     co_await checkLocal();
     co_await checkCloudNumOver();
     TemplateBean &bean = state_->templateBean;
@@ -252,6 +256,8 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
 
 QFuture<bool> NewTemplateLogic::saveData(QString path)
 {
+    if (!state_->unreadable.isEmpty())
+        co_return false;
     std::optional<TemplateBean> filled = co_await filledCopy(this, true);
     if (!filled)
         co_return false;

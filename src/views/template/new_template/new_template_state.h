@@ -52,6 +52,9 @@ public:
     QVariantMap newData;
     // The file a plain save writes: the record's file at opening.
     QString filePath;
+    // Why the label's stored document could not be read (it then shows empty); while set, a plain save
+    // refuses, so neither the stored file nor its cloud copy is overwritten. Save as still works.
+    QString unreadable;
 
 private:
     // Last, so that it goes before the delegates its configuration holds.

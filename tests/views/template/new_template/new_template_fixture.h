@@ -13,6 +13,7 @@
 #include "views/template/new_template/new_template_state.h"
 
 #include <QFile>
+#include <QLabel>
 
 class NewTemplateFixture : public DialogFixture {
 protected:
@@ -59,6 +60,21 @@ protected:
         pages.push_back(std::make_unique<NewTemplatePage>(bean, std::move(dataSource), host.get()));
         settle();
         return *pages.back();
+    }
+
+    // Every text of the message on top, or empty when none shows.
+    QString alertText()
+    {
+        auto *alert = top<BNAlertDialog>();
+        QStringList texts;
+        if (alert) {
+            QList<QLabel *> labels = alert->content()->findChildren<QLabel *>();
+            if (auto *message = qobject_cast<QLabel *>(alert->content()))
+                labels.prepend(message);
+            for (const QLabel *label : labels)
+                texts << label->text();
+        }
+        return texts.join(QLatin1Char('\n'));
     }
 
     // One edit of the label as a user makes it: the first node is deleted.

@@ -45,7 +45,7 @@ protected:
     QStringList netMessages;
 };
 
-TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocument)
+TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocumentAndAnyOtherKeepsTheTabFromSavingOverIt)
 {
     struct Case {
         const char *name;
@@ -54,16 +54,19 @@ TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocument)
         bool loaded;
         int requests;
         int messages;
+        const char *unreadable; // the reason the user is told, or none
     };
     const QByteArray document = storedLabel().editJsonString->toUtf8();
     const std::vector<Case> cases = {
-        {"a document", 200, document, true, 1, 0},
+        {"a document", 200, document, true, 1, 0, nullptr},
         {"a document as a JSON text", 200, QByteArray::fromStdString(nlohmann::json(document.toStdString()).dump()),
-         true, 1, 0},
-        {"a JSON list", 200, "[{\"schema\": {}}]", false, 1, 0},
-        {"a failure, twice", 500, "{}", false, 2, 1},
+         true, 1, 0, nullptr},
+        {"a JSON list", 200, "[{\"schema\": {}}]", false, 1, 0, "the answer is not a label document"},
+        {"a document cut short", 200, document.left(document.size() / 2), false, 1, 0, "the document is not JSON"},
+        {"a failure, twice", 500, "{}", false, 2, 1, "the document could not be downloaded"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = QStringLiteral("/docs/") + QString::number(&c - cases.data()) + QStringLiteral(".json");
         server.route(QStringLiteral("GET"), path, [&c](ApiServer &, const ApiRequest &) {
             return ApiReply::bytes(c.status, c.body, "application/json");
@@ -71,10 +74,27 @@ TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocument)
         netMessages.clear();
         toasts.clear();
         NewTemplatePage &page = openLinked(path);
-        EXPECT_EQ(!page.state().controller().nodes.isEmpty(), c.loaded) << c.name;
-        EXPECT_EQ(server.requests(path).size(), c.requests) << c.name;
-        EXPECT_EQ(netMessages.size(), c.messages) << c.name;
-        EXPECT_TRUE(toasts.isEmpty()) << c.name;
-        EXPECT_TRUE(page.logic().isOld()) << c.name;
+        EXPECT_EQ(!page.state().controller().nodes.isEmpty(), c.loaded);
+        EXPECT_EQ(server.requests(path).size(), c.requests);
+        EXPECT_EQ(netMessages.size(), c.messages);
+        EXPECT_TRUE(toasts.isEmpty());
+        EXPECT_TRUE(page.logic().isOld());
+        if (!c.unreadable) {
+            EXPECT_TRUE(page.state().unreadable.isEmpty());
+            EXPECT_TRUE(alertText().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(page.state().unreadable.startsWith(QLatin1String(c.unreadable))) << page.state().unreadable.toStdString();
+        // The user is told why, and the empty label never goes over the cloud copy.
+        EXPECT_TRUE(alertText().contains(page.state().unreadable)) << alertText().toStdString();
+        overlays().dismiss();
+        settle();
+        const qsizetype rows = CacheUtil::dbQueryTemplates(1, {}).size();
+        netMessages.clear();
+        const QFuture<bool> saved = page.logic().onSave();
+        waitFor(saved);
+        EXPECT_FALSE(saved.result());
+        EXPECT_EQ(netMessages, QStringList{NewTemplateLogic::unreadableMessage(page.state().unreadable)});
+        EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), rows);
     }
 }

@@ -229,6 +229,69 @@ TEST_F(NewTemplateSave, ALabelThatCannotBeExportedSaysSoAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(CacheUtil::dbTemplateFilePath(QStringLiteral("Broken"))));
 }
 
+TEST_F(NewTemplateSave, AnUnreadableLabelSaysWhyAndNoSavePathWritesOverItsFile)
+{
+    // A label saved once, whose file was then cut short mid-write.
+    NewTemplateLogic &first = openTab(label(QStringLiteral("Cut")));
+    ASSERT_TRUE(save(first));
+    const QString path = first.state().filePath;
+    const QString dbId = first.state().templateBean.db_id;
+    TemplateBean cut = TemplateFile::read(path).bean.value();
+    cut.editJsonString = cut.editJsonString->left(cut.editJsonString->size() / 2);
+    ASSERT_TRUE(TemplateFile::write(path, cut));
+    const QByteArray before = fileBytes(path);
+    const std::vector<std::string> rowsBefore = rows();
+    uploads.clear();
+    toasts.clear();
+
+    std::optional<TemplateBean> stored = CacheDBUtil::queryOneTemplate(dbId, QString());
+    ASSERT_TRUE(stored);
+    NewTemplatePage &page = open(*stored);
+    NewTemplateLogic &logic = page.logic();
+    const QString reason = page.state().unreadable;
+    EXPECT_TRUE(reason.startsWith(QLatin1String("the document is not JSON"))) << reason.toStdString();
+    EXPECT_TRUE(alertText().contains(text("hint_template_unreadable"))) << alertText().toStdString();
+    EXPECT_TRUE(alertText().contains(reason));
+    overlays().dismiss();
+    settle();
+
+    // A plain save, the file write itself, and saving on close or exit all refuse.
+    EXPECT_FALSE(save(logic));
+    EXPECT_EQ(toasts, QStringList{NewTemplateLogic::unreadableMessage(reason)});
+    EXPECT_FALSE(awaited(logic.saveData(path)));
+    page.state().dataSourceChanged = true; // something to save, so closing asks
+    answer = BNDialogButtonType::positive;
+    EXPECT_FALSE(awaited(logic.checkSaveBack()));
+    EXPECT_FALSE(awaited(logic.templateClosed()));
+    EXPECT_FALSE(awaited(page.onSave()));
+    // Save as writes the chosen file only.
+    QTemporaryDir out;
+    PickUtil::setSaveChooser([&](const PickUtil::SaveRequest &) { return std::optional(out.filePath(QStringLiteral("Kept.tqz"))); });
+    waitFor(logic.onSaveAsLocal(), kWaitMs);
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("Kept.tqz"))));
+
+    EXPECT_EQ(fileBytes(path), before) << "the stored file is byte for byte as it was";
+    EXPECT_EQ(rows().front(), rowsBefore.front());
+    EXPECT_TRUE(uploads.isEmpty()) << "nothing is queued for the cloud";
+}
+
+TEST_F(NewTemplateSave, ElementsOfUnknownKindsAreAnnouncedOnceWhenTheLabelOpens)
+{
+    TemplateBean bean = label(QStringLiteral("Mixed"));
+    Json document = Json::parse(bean.editJsonString->toStdString());
+    const size_t kept = document["templates"].size();
+    document["templates"].push_back({{"code", "rectangle"}, {"id", "r1"}});
+    document["templates"].push_back({{"code", "Text"}, {"id", "r2"}});
+    bean.editJsonString = QString::fromStdString(document.dump());
+    NewTemplatePage &page = open(bean);
+    EXPECT_EQ(size_t(page.state().controller().nodes.size()), kept);
+    EXPECT_EQ(alertText(), text("hint_template_unknown_nodes").replace(QStringLiteral("%s"), QStringLiteral("2")));
+    EXPECT_TRUE(page.state().unreadable.isEmpty()) << "the rest of the label saves as usual";
+    overlays().dismiss();
+    settle();
+    EXPECT_EQ(alertText(), QString()) << "one message";
+}
+
 TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
 {
     QTemporaryDir out;

@@ -261,7 +261,9 @@ TEST_F(NetworkImageTest, LocalImagePrefersBytesAndNeverFetchesAMissingPath)
     EXPECT_EQ(fromBytes.image().size(), QSize(3, 3));
 
     BNNetworkLocalImage missing(dir.filePath("nowhere/cdn.example.com.png"));
-    EXPECT_EQ(missing.state(), BNNetworkLocalImage::State::checkingFile);
+    // The look at the disk runs on a worker and may already be over.
+    EXPECT_TRUE(missing.state() == BNNetworkLocalImage::State::checkingFile
+                || missing.state() == BNNetworkLocalImage::State::missingFile);
     ASSERT_TRUE(QTest::qWaitFor([&] { return missing.state() != BNNetworkLocalImage::State::checkingFile; }, 5000));
     EXPECT_EQ(missing.state(), BNNetworkLocalImage::State::missingFile);
     EXPECT_EQ(missing.networkImage(), nullptr);

@@ -11,6 +11,7 @@
 #include "views/image/edit/image_edit_menu_bar.h"
 #include "views/image/edit/image_edit_page.h"
 #include "views/image/edit/image_edit_util.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +74,7 @@ bool near(QRgb actual, QRgb expected)
 template <class Done>
 void waitFor(Done done)
 {
-    for (int i = 0; i < 500 && !done(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(waitUntil(done));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/wait_for_bus.h"
 
 using namespace printtest;
 
@@ -117,7 +118,7 @@ protected:
     void waitForTheJob()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isRendering; }, 20000));
-        QTest::qWait(20); // the bus delivers the last progress text on the next turn of the loop
+        ASSERT_TRUE(waitForBus()); // the last progress text
     }
 
     QByteArray received() const { return fake->received("AA"); }
@@ -188,8 +189,8 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
 
     waitForTheJob();
     EXPECT_EQ(heldAtCancel, 0);
-    QTest::qWait(200);
     // The page being written finishes; nothing after it is sent.
+    ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }, 20000));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_EQ(wakeLock->taken, 1);

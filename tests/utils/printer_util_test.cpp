@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include "support/wait_for_bus.h"
 
 namespace printer_util_test {
 
@@ -96,7 +97,7 @@ protected:
     {
         return int(QDir(CacheDBUtil::templateFileDir(true)).entryList(QDir::Files).size());
     }
-    void settle() { QTest::qWait(10); } // the bus delivers on the next turn of the loop
+    void settle() { ASSERT_TRUE(waitForBus()); }
 
     TemplateBean label() const
     {

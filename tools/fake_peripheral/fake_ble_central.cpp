@@ -38,7 +38,11 @@ void FakeBleCentral::addPeripheral(const FakePeripheral &peripheral)
 
 void FakeBleCentral::later(std::function<void()> fn)
 {
-    clock_->after(latencyMs, this, std::move(fn));
+    ++pending_;
+    clock_->after(latencyMs, this, [this, fn = std::move(fn)] {
+        --pending_;
+        fn();
+    });
 }
 
 void FakeBleCentral::startScan()

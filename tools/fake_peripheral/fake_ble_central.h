@@ -41,6 +41,8 @@ public:
     // A reply from the printer on one of its characteristics.
     void inject(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic, const QByteArray &value);
     bool isLinked(const QString &peripheralId) const { return linked_.contains(peripheralId); }
+    // Operations asked for whose answer has not come yet: none left means the printer is quiet.
+    int pendingOperations() const { return pending_; }
     QByteArray received(const QString &peripheralId) const;
 
     // Cues.
@@ -72,6 +74,7 @@ private:
     QStringList order_;
     QSet<QString> linked_;
     bool poweredOn_ = true;
+    int pending_ = 0;
 };
 
 } // namespace fakeble

@@ -50,6 +50,7 @@ void EventBus::post(std::shared_ptr<const BusMessage> message)
 {
     // One queued call per message keeps firing order, and a message fired inside a handler waits for the
     // message being delivered.
+    ++fired_;
     QMetaObject::invokeMethod(
         this, [this, message = std::move(message)] { deliver(message); }, Qt::QueuedConnection);
 }
@@ -62,6 +63,7 @@ void EventBus::deliver(const std::shared_ptr<const BusMessage> &message)
         if (entry->active)
             entry->handler(*message);
     }
+    ++delivered_;
 }
 
 EventBus &eventBus()

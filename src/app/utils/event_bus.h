@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <any>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     [[nodiscard]] EventSubscription onAll(std::function<void(const BusMessage &)> handler);
 
     // Only the messages of class T.
+    // Every fired message has been delivered. Tests wait on this rather than on a time.
+    bool isIdle() const { return delivered_.load() == fired_.load(); }
+
     template <class T>
     [[nodiscard]] EventSubscription on(std::function<void(const T &)> handler)
     {
@@ -85,6 +89,9 @@ private:
     void deliver(const std::shared_ptr<const BusMessage> &message);
 
     std::vector<std::shared_ptr<EventSubscription::Entry>> m_entries;
+    // Messages may be fired from workers.
+    std::atomic<quint64> fired_ = 0;
+    std::atomic<quint64> delivered_ = 0;
 };
 
 // The one bus of the process, created on first use and never closed.

@@ -7,6 +7,7 @@
 #include "utils/printer_util.h"
 
 #include <gtest/gtest.h>
+#include "support/wait_for_bus.h"
 
 namespace fill_test {
 
@@ -41,7 +42,7 @@ TEST_F(FillPrintRoadTest, APrintOfTwoCopiesReachesTheConnectedPrinterAsOneJob)
     logic.notifyTextChanged(1, QStringLiteral("15"));
     print(logic);
     EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received().contains("PRINT ") && !manager.isRendering; }, 20000));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForBus());
     const QByteArray sent = printer.received();
     EXPECT_EQ(sent.count("PRINT "), 1);
     EXPECT_TRUE(sent.endsWith("PRINT 1,2\r\n")) << sent.right(40).toStdString();

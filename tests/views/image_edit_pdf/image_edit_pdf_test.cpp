@@ -173,7 +173,7 @@ TEST_F(ImageEditPdfDialogs, CropGridAnswersOnceWithItsCountsAndChoice)
     util->cropImage();
     EXPECT_TRUE(util->cropping());
     ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForWorkers()) << "a second crop would have answered by now";
     EXPECT_EQ(answers, 1);
     ASSERT_TRUE(answer.result().canConvert<ImageEditInfo>());
     const auto info = answer.result().value<ImageEditInfo>();
@@ -249,8 +249,8 @@ TEST(ImageEditPdfAiUtil, SpacingsPickOnlyNewValuesAndDetectOffTheUiThread)
     blank.fill(Qt::white);
     ImageEditPdfAiUtil blankUtil;
     blankUtil.loadConfig({ImageEditBean::kRectangle, std::nullopt, png(blank)});
-    blankUtil.chooseSpaceY(0.05);
-    QTest::qWait(100);
+    const QFuture<void> detected = blankUtil.chooseSpaceY(0.05);
+    ASSERT_TRUE(waitUntil([&] { return detected.isFinished(); }));
     EXPECT_FALSE(blankUtil.offsets);
     blankUtil.onUseAll();
     std::optional<PdfImageAiSplitArg> answer;

@@ -12,6 +12,7 @@
 #include "scripted_printer.h"
 
 #include <gtest/gtest.h>
+#include "support/wait_for_bus.h"
 
 using namespace preview_test;
 
@@ -62,7 +63,7 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return wakeLock->taken > jobs && !manager.isRendering; }, 20000));
         jobs = wakeLock->taken;
-        QTest::qWait(20);
+        EXPECT_TRUE(waitForBus());
         return int(printer.received().count("PRINT ")) - labelsBefore(true);
     }
     int labelsBefore(bool advance)

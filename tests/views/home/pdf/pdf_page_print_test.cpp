@@ -20,6 +20,7 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+#include "support/wait_for_bus.h"
 
 namespace pdf_print_test {
 
@@ -120,7 +121,7 @@ TEST_F(PdfPagePrintRoadTest, AThreePagePdfPrintsThreeLabels)
     preview->util().onSend();
     EXPECT_FALSE(checkPreviewPdfDialog());
     EXPECT_TRUE(waitUntil([&] { return printer.received().count("PRINT ") >= 3 && !manager.isRendering; }, 30000));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForBus());
     EXPECT_EQ(printer.received().count("PRINT "), 3);
 }
 

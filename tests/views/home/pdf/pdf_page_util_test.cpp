@@ -20,6 +20,7 @@
 #include "views/dialog/progress_counter_view.h"
 #include "views/home/pdf/pdf_image_util.h"
 #include "views/home/pdf/pdf_page_renderer.h"
+#include "support/wait_for_bus.h"
 
 #include <QApplication>
 #include <QImage>
@@ -82,12 +83,14 @@ protected:
     }
     // Opens a fixture and waits until its first page is shown and processed.
     void open(const char *name) { waitFor(util.loadData(fixturePdf(QLatin1String(name)))); }
-    // Opens a fixture and waits until the pass stands at the held page.
+    // Opens a fixture and waits until the pass stands at the held page and the page messages fired on the
+    // way have been delivered, so what a test counts from here on is its own.
     void openHeld(const char *name, int holdFrom)
     {
         script->holdFrom = holdFrom;
         open(name);
         ASSERT_TRUE(waitUntil([this] { return script->heldCount() > 0; }));
+        ASSERT_TRUE(waitForBus());
     }
     bool waitRendered() { return waitUntil([this] { return util.loadFinish(); }); }
     bool overlayShows() { return OverlayManager::instance().isLoading(); }

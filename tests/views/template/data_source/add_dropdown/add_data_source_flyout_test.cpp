@@ -14,6 +14,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/template/data_source/add/add_dropdown/add_data_source_dropdown.h"
+#include "support/wait_until.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +64,7 @@ protected:
     // Waits until the flyout's document area has its answer.
     void waitLoaded()
     {
-        for (int i = 0; i < 200 && flyout() && flyout()->isLoading(); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(::waitUntil([this] { return !flyout() || !flyout()->isLoading(); }));
         settle();
     }
     QStringList listQueries() const

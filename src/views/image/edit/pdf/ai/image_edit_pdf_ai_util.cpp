@@ -43,7 +43,7 @@ QFuture<void> ImageEditPdfAiUtil::dealImage()
 }
 
 void ImageEditPdfAiUtil::pickSpace(QWidget *anchor, double current,
-                                   void (ImageEditPdfAiUtil::*choose)(std::optional<double>))
+                                   QFuture<void> (ImageEditPdfAiUtil::*choose)(std::optional<double>))
 {
     BNPickerOptions options;
     options.targetContext = anchor;
@@ -64,23 +64,23 @@ void ImageEditPdfAiUtil::onSpaceY(QWidget *anchor)
     pickSpace(anchor, spaceY, &ImageEditPdfAiUtil::chooseSpaceY);
 }
 
-void ImageEditPdfAiUtil::chooseSpaceX(std::optional<double> value)
+QFuture<void> ImageEditPdfAiUtil::chooseSpaceX(std::optional<double> value)
 {
-    chooseSpace(spaceX, value);
+    return chooseSpace(spaceX, value);
 }
 
-void ImageEditPdfAiUtil::chooseSpaceY(std::optional<double> value)
+QFuture<void> ImageEditPdfAiUtil::chooseSpaceY(std::optional<double> value)
 {
-    chooseSpace(spaceY, value);
+    return chooseSpace(spaceY, value);
 }
 
-void ImageEditPdfAiUtil::chooseSpace(double &space, std::optional<double> value)
+QFuture<void> ImageEditPdfAiUtil::chooseSpace(double &space, std::optional<double> value)
 {
     if (!value || *value == space)
-        return;
+        return QtFuture::makeReadyFuture();
     space = *value;
     updateUI();
-    dealImage();
+    return dealImage();
 }
 
 void ImageEditPdfAiUtil::onUseAll()

@@ -31,9 +31,10 @@ public:
     QFuture<void> dealImage();
     void onSpaceX(QWidget *anchor);
     void onSpaceY(QWidget *anchor);
-    // What a picker's answer does: a new value detects again, the same one or none changes nothing.
-    void chooseSpaceX(std::optional<double> value);
-    void chooseSpaceY(std::optional<double> value);
+    // What a picker's answer does: a new value detects again, the same one or none changes nothing. The
+    // future ends once that detection has been taken in.
+    QFuture<void> chooseSpaceX(std::optional<double> value);
+    QFuture<void> chooseSpaceY(std::optional<double> value);
     void onUseAll();
     void resetZoom();
     void setTransform(const QTransform &transform);
@@ -55,6 +56,6 @@ public:
     double spaceY = 0;
 
 private:
-    void chooseSpace(double &space, std::optional<double> value);
-    void pickSpace(QWidget *anchor, double current, void (ImageEditPdfAiUtil::*choose)(std::optional<double>));
+    QFuture<void> chooseSpace(double &space, std::optional<double> value);
+    void pickSpace(QWidget *anchor, double current, QFuture<void> (ImageEditPdfAiUtil::*choose)(std::optional<double>));
 };

@@ -51,8 +51,11 @@ int visibleWidth(const QWidget *widget, const QWidget *root)
     QRect visible = widget->rect();
     const QWidget *child = widget;
     for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (parent->property(BNTextFit::kScrolls).toBool() ||
-            qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()))
+        if (parent->property(BNTextFit::kScrolls).toBool())
+            break;
+        // A scroll area's viewport hides only what scrolls sideways into view.
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+            area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
             break;
         visible.translate(child->pos());
         visible &= parent->rect();

@@ -14,4 +14,17 @@ public:
 
     // The rich text shown: one run for the caption and, when there is a hint, one for it.
     static QString richText(const QString &text, const QString &hint);
+
+    void setParts(const QString &text, const QString &hint = {});
+
+    // Gives way to a narrow row: the text is cut with an ellipsis rather than pushing the row wider.
+    QSize minimumSizeHint() const override;
+
+protected:
+    // Too narrow for both runs, the hint (then the caption) ends in an ellipsis and the tooltip has both.
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString text_;
+    QString hint_;
 };

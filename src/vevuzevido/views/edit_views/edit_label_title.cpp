@@ -8,5 +8,5 @@ EditLabelTitle::EditLabelTitle(const QString &title, const QString &hint, QWidge
 
 void EditLabelTitle::setTitle(const QString &title, const QString &hint)
 {
-    setText(richText(title, hint));
+    setParts(title, hint);
 }

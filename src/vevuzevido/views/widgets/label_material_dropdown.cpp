@@ -1,6 +1,7 @@
 #include "vevuzevido/views/widgets/label_material_dropdown.h"
 
 #include "design/bn_divider_border.h"
+#include "design/bn_text_fit.h"
 #include "fluent_controls/flyout_overlay.h"
 #include "vevuzevido/state/mv_image_asset.h"
 #include "vevuzevido/views/widgets/label_button.h"
@@ -25,6 +26,8 @@ class DragPan : public QObject {
 public:
     DragPan(QScrollArea *area, Qt::Orientation orientation) : QObject(area), area_(area), orientation_(orientation)
     {
+        // What the area hides is dragged into view, not cut.
+        area->viewport()->setProperty(BNTextFit::kScrolls, true);
         watch(area->viewport());
     }
     void watch(QWidget *widget) { widget->installEventFilter(this); }

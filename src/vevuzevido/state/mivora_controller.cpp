@@ -176,8 +176,12 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
         try {
             map = Json::parse(text->toStdString());
         } catch (const Json::exception &error) {
-            // Where the text stops being JSON tells a truncated file from a damaged one.
-            return QStringLiteral("the document is not JSON (%1)").arg(QString::fromUtf8(error.what()));
+            // Where the text stops being JSON tells a truncated file from a damaged one; the library's
+            // bracketed exception id means nothing to a reader.
+            QString where = QString::fromUtf8(error.what());
+            if (where.startsWith(QLatin1Char('[')) && where.indexOf(QLatin1String("] ")) > 0)
+                where.remove(0, where.indexOf(QLatin1String("] ")) + 2);
+            return QStringLiteral("the document is not JSON (%1)").arg(where);
         }
     } else {
         map = std::get<Json>(document);

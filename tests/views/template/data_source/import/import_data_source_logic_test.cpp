@@ -297,6 +297,15 @@ TEST_F(ImportDataSourceLogicTest, NewDocumentWhoseSheetCannotBeReadEmptiesTheTab
     EXPECT_EQ(state().tableController.rowCount(), 1);
 }
 
+TEST_F(ImportDataSourceLogicTest, ACsvWhoseQuoteIsNeverClosedIsRefusedWithTheLineWhereItOpens)
+{
+    openDialog(csv(tenGoods()), ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
+    toasts.clear();
+    awaitLoad(logic().updateDocBean(csv("Name,Note\nMilk,\"whole\nTea,green\n", QStringLiteral("cut.csv"))));
+    EXPECT_TRUE(state().tableController.isEmpty());
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("the quote opened on line 2 is never closed")});
+}
+
 namespace {
 
 // Makes each node only when the test lets it, as an adapter that waits for input would.

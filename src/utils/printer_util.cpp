@@ -401,17 +401,26 @@ bool PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int q
     }, record);
 }
 
+QList<int> PrinterUtil::serialIndexes(int startIndex, int endIndex)
+{
+    QList<int> indexes;
+    for (int index = startIndex - 1; index <= endIndex - 1; ++index)
+        indexes << index;
+    return indexes;
+}
+
 bool PrinterUtil::printTemplateSerial(bool collate, int copies, int endIndex, int mirror, int quarterTurns,
                                       bool redBlack, int startIndex, TemplateBean templateBean)
 {
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
     const LabelDocumentInput document = documentOf(templateBean);
     auto record = [templateBean] { printRecordTemplate(templateBean); };
-    if (endIndex < startIndex)
+    const QList<int> indexes = serialIndexes(startIndex, endIndex);
+    if (indexes.isEmpty())
         return false;
     if (isBluetooth()) {
         QList<WrapperRowBean> wrapped;
-        for (int index = startIndex - 1; index <= endIndex - 1; ++index) {
+        for (const int index : indexes) {
             const LabelDocumentRead read = MivoraJson::jsonToStorage(document, index);
             if (!read) {
                 failed(read.error);
@@ -426,8 +435,8 @@ bool PrinterUtil::printTemplateSerial(bool collate, int copies, int endIndex, in
     }
     auto [options, sheetRatio] = templateSheet(templateBean, copies, quarterTurns);
     options.extraOptions = extraOptions(true, collate);
-    return streamPages(options, endIndex - startIndex + 1, [&](int at) -> std::optional<QByteArray> {
-        const std::optional<QByteArray> image = renderLabel(document, sheetRatio, startIndex - 1 + at);
+    return streamPages(options, int(indexes.size()), [&](int at) -> std::optional<QByteArray> {
+        const std::optional<QByteArray> image = renderLabel(document, sheetRatio, indexes[at]);
         return image ? dealImage(*image, mirror, quarterTurns) : std::nullopt;
     }, record);
 }

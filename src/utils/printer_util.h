@@ -54,6 +54,10 @@ public:
     static bool printTemplateSerial(bool collate, int copies, int endIndex, int mirror, int quarterTurns,
                                     bool redBlack, int startIndex, TemplateBean templateBean);
 
+    // The 0-based serial indexes the labels of a print from startIndex to endIndex (1-based, inclusive)
+    // are numbered with; none when the range is reversed.
+    static QList<int> serialIndexes(int startIndex, int endIndex);
+
     // Turned clockwise by quarter turns, then flipped (1 left-right, 2 top-bottom); none when a step fails.
     static std::optional<QByteArray> dealImage(const QByteArray &image, int mirror, int quarterTurns);
 

@@ -152,6 +152,15 @@ TEST(DocRecord, PageAndQuotaReadTheirKeysAndRefuseNonObjectEntries)
     EXPECT_EQ(count.toJson().dump(), R"({"total":3,"leave_total":7,"limit_total":0})");
 }
 
+TEST(DocRecord, OneFreeSlotIsRoomForOneMoreDocument)
+{
+    for (const auto &[free, room] : {std::pair{-2, false}, {0, false}, {1, true}, {2, true}}) {
+        DocCountBean count;
+        count.leave_total = free;
+        EXPECT_EQ(count.hasRoom(), room) << free;
+    }
+}
+
 TEST(DocRecord, DataSourceRowsNullsAndRefusedElements)
 {
     const DataSourceBean bean =

@@ -204,6 +204,18 @@ TEST_F(UploadQueue, GalleryTemplatesAreCopiedFirstOrCreatedWhenTheCopyFails)
     EXPECT_EQ(row(fromGallery), "2 0 " + copied["id"].get<std::string>());
 }
 
+TEST_F(UploadQueue, OneFreeDocumentSlotIsRoomForANewTemplate)
+{
+    TemplateUtil::init();
+    ASSERT_TRUE(server.document("documents:ann").value_or(Json::array()).empty());
+    server.setDocument("document_limit", 1);
+    TemplateBean last = label("last slot");
+    save(last);
+    settle();
+    EXPECT_EQ(modifies().size(), 1);
+    EXPECT_EQ(row(last).substr(0, 4), "2 0 ") << row(last);
+}
+
 TEST_F(UploadQueue, QuotaAndFailuresAreCountedAsThePartSays)
 {
     TemplateUtil::init();

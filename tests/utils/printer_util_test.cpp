@@ -20,9 +20,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/zxing_read.h"
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -112,6 +114,20 @@ protected:
         return bean;
     }
 };
+
+// The text of the one barcode on a printed page, or "<none>".
+inline std::string barcodeOf(const QImage &page)
+{
+    // A quiet zone around the label, as on paper.
+    QImage framed(page.width() + 40, page.height() + 40, QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    QPainter painter(&framed);
+    painter.drawImage(20, 20, page);
+    painter.end();
+    const auto result = ZXing::ReadBarcode(
+        {framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum, int(framed.bytesPerLine())});
+    return result.isValid() ? result.text() : std::string("<none>");
+}
 
 } // namespace printer_util_test
 
@@ -239,37 +255,57 @@ TEST_F(SystemPrinter, APageThatCannotBePreparedFailsTheJobVisibly)
     }
 }
 
+TEST(PrinterUtilSerial, ARangeNumbersItsLabelsFromZero)
+{
+    const struct {
+        int start, end;
+        QList<int> indexes;
+    } cases[] = {{1, 1, {0}}, {2, 4, {1, 2, 3}}, {1, 3, {0, 1, 2}}, {3, 2, {}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PrinterUtil::serialIndexes(c.start, c.end), c.indexes) << c.start << ".." << c.end;
+}
+
 TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
 {
-    const auto read = LabelTemplateStorage::read(fixture(QStringLiteral("print/tea_label.json")));
-    ASSERT_TRUE(read) << read.error.toStdString();
-    QList<LabelTemplateStoragePtr> rows;
-    QList<QImage> expected;
-    const int ratio = AppLimit::templateImageRatio(QSizeF(label().width, label().height));
-    for (const char *name : {"Tea 1", "Tea 2", "Tea 3"}) {
+    // Each row's barcode says which row it is, and each page is read back from the printer's picture.
+    const auto tea = [](const std::function<void(nlohmann::ordered_json &barcode)> &change) {
         auto json = nlohmann::ordered_json::parse(fixture(QStringLiteral("print/tea_label.json")).toStdString());
         for (auto &node : json["templates"])
-            if (node["code"] == "text") {
-                node["text"] = name;
-                node["var_value"] = name;
-            }
-        const auto row = LabelTemplateStorage::read(json);
-        ASSERT_TRUE(row);
+            if (node["code"] == "barcode")
+                change(node);
+        return json;
+    };
+    QList<LabelTemplateStoragePtr> rows;
+    for (const char *content : {"TEA-1", "TEA-2", "TEA-3"}) {
+        const auto row = LabelTemplateStorage::read(tea([content](auto &barcode) {
+            barcode["content"] = content;
+            barcode["var_value"] = content;
+        }));
+        ASSERT_TRUE(row) << row.error.toStdString();
         rows << row.storage;
-        const auto rendered = MivoraJson::toImageBackgroundColor(row.storage, ratio);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.isFinished(); }, 10000));
-        expected << QImage::fromData(*rendered.result().pngBytes).convertToFormat(QImage::Format_RGB32);
     }
-    EXPECT_NE(expected[0], expected[1]);
     ASSERT_TRUE(PrinterUtil::printTemplateExcel(false, 2, 0, 0, false, label(), rows));
     ASSERT_EQ(pages().size(), 6) << "two copies of each row, each row's together";
     for (int at = 0; at < 6; ++at)
-        EXPECT_EQ(page(at), expected[at / 2]) << at;
+        EXPECT_EQ(barcodeOf(page(at)), "TEA-" + std::to_string(at / 2 + 1)) << at;
     EXPECT_EQ(extra(jobs().value(0), "column_duplicate_mode"), "aabbcc");
     EXPECT_EQ(extra(jobs().value(0), "max_group_count"), "20");
 
-    ASSERT_TRUE(PrinterUtil::printTemplateSerial(true, 1, 5, 0, 0, false, 3, label()));
-    EXPECT_EQ(pages().size(), 9);
+    // Serial numbers 2 to 4 are the labels numbered 1, 2 and 3 from the barcode's start of 1000.
+    TemplateBean numbered = label();
+    numbered.editJsonString = QString::fromStdString(tea([](auto &barcode) {
+                                                         barcode["content_type"] = "number";
+                                                         barcode["is_link_variable"] = false;
+                                                         barcode["serial"] = "1000";
+                                                         barcode["interval"] = 1;
+                                                         barcode["serial_type"] = "radix_10";
+                                                         barcode["prefix"] = nullptr;
+                                                         barcode["suffix"] = nullptr;
+                                                     }).dump());
+    ASSERT_TRUE(PrinterUtil::printTemplateSerial(true, 1, 4, 0, 0, false, 2, numbered));
+    ASSERT_EQ(pages().size(), 9);
+    for (int at = 0; at < 3; ++at)
+        EXPECT_EQ(barcodeOf(page(6 + at)), std::to_string(1001 + at)) << at;
     EXPECT_EQ(extra(jobs().value(1), "column_duplicate_mode"), "abcabc");
     EXPECT_EQ(jobs().value(1).value("pages").toInt(), 3);
     settle();

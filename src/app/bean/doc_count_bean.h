@@ -13,6 +13,9 @@ public:
     qint64 leave_total = 0;
     qint64 limit_total = 0;
 
+    // One free slot is enough for one more document.
+    bool hasRoom() const { return leave_total >= 1; }
+
     static DocCountBean fromJson(const Json &json);
     Json toJson() const;
 };

@@ -199,7 +199,7 @@ QFuture<FileDocResult> FileUtil::uploadAttempt(const std::optional<QByteArray> &
         .then([=](std::optional<DocCountBean> quota) -> QFuture<FileDocResult> {
             if (!quota)
                 return ready(resultOf(FileDocResultCode::failure));
-            if (quota->leave_total < 1) {
+            if (!quota->hasRoom()) {
                 AppOverlay::toastKey(QStringLiteral("dialog_file_num_over"));
                 return ready(resultOf(FileDocResultCode::num_over));
             }
@@ -385,7 +385,7 @@ QString FileUtil::docReplicaName(const QString &name)
 QFuture<bool> FileUtil::docCountOver()
 {
     return docCount(false).then([](const std::optional<DocCountBean> &quota) {
-        return quota && quota->leave_total <= 0;
+        return quota && !quota->hasRoom();
     });
 }
 
@@ -394,7 +394,7 @@ QFuture<bool> FileUtil::checkDocNum()
     if (!UserUtil::isLogin())
         return ready(true);
     return docCount(true).then([](const std::optional<DocCountBean> &quota) {
-        if (!quota || quota->leave_total > 0)
+        if (!quota || quota->hasRoom())
             return true;
         AppOverlay::toastKey(QStringLiteral("dialog_file_num_over"));
         return false;

@@ -286,7 +286,7 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
     QFuture<bool> room = ready(true);
     if (bean->id.isEmpty())
         room = FileUtil::docCount(false).then([](const std::optional<DocCountBean> &quota) {
-            return quota && quota->leave_total >= 1;
+            return quota && quota->hasRoom();
         });
     return room
         .then([bean](bool hasRoom) {

@@ -37,32 +37,42 @@ struct LaidOutLine {
     qreal width;
 };
 
+// A "\n" in the text ("Change\ntemplate", as the translation tables break long texts) starts a new line:
+// QTextLayout itself would run the parts together, so each paragraph is laid out on its own.
 std::vector<LaidOutLine> layoutLines(const QString &text, const QFont &font, qreal maxWidth, int maxLines)
 {
     std::vector<LaidOutLine> lines;
     QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(maxWidth);
-        const bool last = maxLines > 0 && int(lines.size()) == maxLines - 1;
-        if (last) {
-            QString rest = text.mid(line.textStart());
-            rest.replace(u'\n', u' ');
-            const QString elided = metrics.elidedText(rest, Qt::ElideRight, maxWidth);
-            lines.push_back({elided, metrics.horizontalAdvance(elided)});
-            break;
+    qsizetype paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        qsizetype paragraphEnd = text.indexOf(u'\n', paragraphStart);
+        if (paragraphEnd < 0)
+            paragraphEnd = text.size();
+        const QString paragraph = text.mid(paragraphStart, paragraphEnd - paragraphStart);
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(maxWidth);
+            const bool last = maxLines > 0 && int(lines.size()) == maxLines - 1;
+            if (last) {
+                QString rest = text.mid(paragraphStart + line.textStart());
+                rest.replace(u'\n', u' ');
+                const QString elided = metrics.elidedText(rest, Qt::ElideRight, maxWidth);
+                lines.push_back({elided, metrics.horizontalAdvance(elided)});
+                layout.endLayout();
+                return lines;
+            }
+            lines.push_back({paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
         }
-        const QString part = text.mid(line.textStart(), line.textLength());
-        lines.push_back({part, line.naturalTextWidth()});
+        layout.endLayout();
+        paragraphStart = paragraphEnd + 1;
     }
-    layout.endLayout();
     return lines;
 }
 

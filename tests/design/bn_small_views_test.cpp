@@ -5,6 +5,7 @@
 #include "design/bn_link_text.h"
 #include "design/bn_number_pagination.h"
 #include "design/bn_segmented_control.h"
+#include "design/bn_style.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "fake_design_clock.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -311,4 +313,48 @@ TEST_F(BNSmallViewsTest, LinkTextShowsAddressesInTheAccentAndNeverBreaksThemAfte
                 << width << " wide: " << shown.toStdString();
         }
     }
+}
+
+// The translation tables break long texts with "\n" ("Change\ntemplate"); the kit's text shows each part
+// on a line of its own, and only the last allowed line elides what is left.
+TEST_F(BNSmallViewsTest, TextPainterStartsANewLineAtEachLineBreak)
+{
+    const BNTextStyle style{Qt::black, 13, 400, 1.0};
+    const QFontMetricsF metrics(style.font());
+    const qreal wide = 1000;
+    const qreal line = style.size;
+    struct Case {
+        const char *text;
+        int maxLines;
+        qreal height;
+        qreal width;
+    };
+    const Case cases[] = {
+        {"Change\ntemplate", 2, 2 * line, metrics.horizontalAdvance(QStringLiteral("template"))},
+        {"Change template", 2, line, metrics.horizontalAdvance(QStringLiteral("Change template"))},
+        {"Change\ntemplate", 0, 2 * line, metrics.horizontalAdvance(QStringLiteral("template"))},
+        {"Change\ntemplate", 1, line, metrics.horizontalAdvance(QStringLiteral("Change template"))},
+        {"a\n\nb", 0, 3 * line, metrics.horizontalAdvance(QStringLiteral("a"))},
+    };
+    for (const Case &c : cases) {
+        const QSizeF size = BNTextPainter::measure(QString::fromUtf8(c.text), style, wide, c.maxLines);
+        EXPECT_EQ(size.height(), std::ceil(c.height)) << c.text << " in " << c.maxLines;
+        EXPECT_EQ(size.width(), std::ceil(c.width)) << c.text << " in " << c.maxLines;
+    }
+
+    // Drawn: the two words stand one above the other, not side by side.
+    QImage image(200, 2 * int(line) + 4, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    BNTextPainter::draw(painter, QRectF(image.rect()), QStringLiteral("Change\ntemplate"), style, 2, Qt::AlignLeft | Qt::AlignTop);
+    painter.end();
+    auto inkInRows = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkInRows(0, int(line)));
+    EXPECT_TRUE(inkInRows(int(line), 2 * int(line)));
 }

@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"empty_search_device", "Noch kein Drucker~"},
         {"hint_bluetooth_off", "Bluetooth ist aus oder nicht verfügbar"},
         {"empty_template", "Noch keine Vorlagen~"},
+        {"empty_template_var", "Noch keine Vorlagen mit Variablen~"},
         {"empty_record", "Noch keine Einträge~"},
         {"empty_font", "Noch keine Schriftarten~"},
         {"empty_classification", "Noch keine Kategorien~"},

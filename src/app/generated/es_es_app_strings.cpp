@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"empty_search_device", "Aún no hay impresoras~"},
         {"hint_bluetooth_off", "Bluetooth desactivado o no disponible"},
         {"empty_template", "Aún no hay plantillas~"},
+        {"empty_template_var", "Aún no hay plantillas con variables~"},
         {"empty_record", "Aún no hay registros~"},
         {"empty_font", "Aún no hay fuentes~"},
         {"empty_classification", "Aún no hay categorías~"},

@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"empty_search_device", "Belum ada printer~"},
         {"hint_bluetooth_off", "Bluetooth mati atau tidak tersedia"},
         {"empty_template", "Belum ada template~"},
+        {"empty_template_var", "Belum ada template dengan variabel~"},
         {"empty_record", "Belum ada catatan~"},
         {"empty_font", "Belum ada font~"},
         {"empty_classification", "Belum ada kategori~"},

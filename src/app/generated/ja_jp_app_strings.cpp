@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"empty_search_device", "プリンターはまだありません~"},
         {"hint_bluetooth_off", "Bluetooth がオフか、使用できません"},
         {"empty_template", "テンプレートはまだありません~"},
+        {"empty_template_var", "変数のあるテンプレートはまだありません~"},
         {"empty_record", "記録はまだありません~"},
         {"empty_font", "フォントはまだありません~"},
         {"empty_classification", "分類はまだありません~"},

@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"empty_search_device", "Belum ada pencetak~"},
         {"hint_bluetooth_off", "Bluetooth dimatikan atau tiada"},
         {"empty_template", "Belum ada templat~"},
+        {"empty_template_var", "Belum ada templat dengan pemboleh ubah~"},
         {"empty_record", "Belum ada rekod~"},
         {"empty_font", "Belum ada fon~"},
         {"empty_classification", "Belum ada kategori~"},

@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"empty_search_device", "Ainda sem impressoras~"},
         {"hint_bluetooth_off", "Bluetooth desligado ou indisponível"},
         {"empty_template", "Ainda sem modelos~"},
+        {"empty_template_var", "Ainda sem modelos com variáveis~"},
         {"empty_record", "Ainda sem registos~"},
         {"empty_font", "Ainda sem tipos de letra~"},
         {"empty_classification", "Ainda sem categorias~"},

@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"empty_search_device", "Принтеров пока нет~"},
         {"hint_bluetooth_off", "Bluetooth выключен или недоступен"},
         {"empty_template", "Шаблонов пока нет~"},
+        {"empty_template_var", "Шаблонов с переменными пока нет~"},
         {"empty_record", "Записей пока нет~"},
         {"empty_font", "Шрифтов пока нет~"},
         {"empty_classification", "Категорий пока нет~"},

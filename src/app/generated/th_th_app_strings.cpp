@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"empty_search_device", "ยังไม่มีเครื่องพิมพ์~"},
         {"hint_bluetooth_off", "บลูทูธปิดอยู่หรือไม่พร้อมใช้งาน"},
         {"empty_template", "ยังไม่มีเทมเพลต~"},
+        {"empty_template_var", "ยังไม่มีเทมเพลตที่มีตัวแปร~"},
         {"empty_record", "ยังไม่มีรายการ~"},
         {"empty_font", "ยังไม่มีฟอนต์~"},
         {"empty_classification", "ยังไม่มีหมวดหมู่~"},

@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"empty_search_device", "暂无打印机~"},
         {"hint_bluetooth_off", "蓝牙已关闭或不可用"},
         {"empty_template", "暂无模板~"},
+        {"empty_template_var", "暂无含变量的模板~"},
         {"empty_record", "暂无记录~"},
         {"empty_font", "暂无字体~"},
         {"empty_classification", "暂无分类~"},

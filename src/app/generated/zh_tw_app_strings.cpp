@@ -552,6 +552,7 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"empty_search_device", "暫無印表機~"},
         {"hint_bluetooth_off", "藍牙已關閉或無法使用"},
         {"empty_template", "暫無範本~"},
+        {"empty_template_var", "暫無含變數的範本~"},
         {"empty_record", "暫無紀錄~"},
         {"empty_font", "暫無字型~"},
         {"empty_classification", "暫無分類~"},

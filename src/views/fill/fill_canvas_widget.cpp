@@ -44,7 +44,7 @@ QString FillHeaderWidget::headerText(const FillLogic &logic)
     return LocaleTextUtil::text(QStringLiteral("template_tag")) + QStringLiteral(": ") + bean->title + QStringLiteral("    ")
            + LocaleTextUtil::text(QStringLiteral("generic_specification")) + QStringLiteral(": ")
            + UnitUtil::localSizeString(bean->width, bean->height) + QStringLiteral(", ") + QString::number(bean->column_count)
-           + LocaleTextUtil::text(QStringLiteral("hint_template_custom_column1"));
+           + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_template_custom_column1"));
 }
 
 FillBodyWidget::FillBodyWidget(AppFun tag, QWidget *parent) : QWidget(parent), m_logic(FillLogic::of(tag))

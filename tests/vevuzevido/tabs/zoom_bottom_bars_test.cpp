@@ -103,9 +103,9 @@ TEST_F(BottomBarTest, LabelTextInTheDisplayUnit)
         const char *text;
     };
     const Case cases[] = {
-        {{50, 30}, MvUnitType::mm, 1, "Label specifications：50*30mm, 1column"},
-        {{40.5, 30}, MvUnitType::mm, 1, "Label specifications：40.5*30mm, 1column"},
-        {{50.8, 25.4}, MvUnitType::inch, 2, "Label specifications：2*1inch, 2column"},
+        {{50, 30}, MvUnitType::mm, 1, "Label specifications：50*30mm, 1 column(s)"},
+        {{40.5, 30}, MvUnitType::mm, 1, "Label specifications：40.5*30mm, 1 column(s)"},
+        {{50.8, 25.4}, MvUnitType::inch, 2, "Label specifications：2*1inch, 2 column(s)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,7 +116,7 @@ TEST_F(BottomBarTest, LabelTextInTheDisplayUnit)
     showFrame();
     controller->updateTemplate(MivoraTemplateUpdate{.size = QSizeF(60, 40)});
     QApplication::processEvents();
-    EXPECT_EQ(frame->bottomBar()->labelTextShown(), QStringLiteral("Label specifications：2.36*1.57inch, 2column"));
+    EXPECT_EQ(frame->bottomBar()->labelTextShown(), QStringLiteral("Label specifications：2.36*1.57inch, 2 column(s)"));
 }
 
 TEST_F(BottomBarTest, DefaultPrinterButtonIsAnEmptyBoxThatRebuildsTheEditor)

@@ -5,6 +5,8 @@
 #include "support/wait_until.h"
 
 #include "app/utils/user_util.h"
+#include "design/bn_empty_page.h"
+#include "views/scene/scene_empty_page.h"
 #include "views/template/scene/content/def_variable_template_widget.h"
 #include "views/template/scene/content/template_content_list_widget.h"
 #include "views/template/scene/content/template_content_page.h"
@@ -14,6 +16,7 @@
 #include "views/template/subview/sliver_cell_view.h"
 #include "views/template/subview/template_grid_cell.h"
 
+#include <QLabel>
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -187,7 +190,10 @@ TEST_F(TemplateSelection, MyCloudTemplatesSignedOutListNothingWithoutARequest)
     choose("mynet");
     EXPECT_TRUE(server.requests(QString::fromLatin1(TemplateContentUtil::netPath)).isEmpty());
     EXPECT_TRUE(util()->templates.isEmpty());
-    EXPECT_EQ(dialog()->contentPage()->listWidget()->emptyView() != nullptr, true);
+    // The picker lists only templates with variables, and its empty view says so.
+    auto *empty = qobject_cast<SceneEmptyPage *>(dialog()->contentPage()->listWidget()->emptyView());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->emptyPage()->textLabel()->text(), QStringLiteral("No templates with variables yet~"));
 }
 
 TEST_F(TemplateSelection, ChoosingATemplateEndsTheDialogWithItButAnUnreadableOneOnlyOffersItsDeletion)

@@ -25,8 +25,10 @@ double TemplateContentListWidget::tileRatio(bool scene)
 
 void TemplateContentListWidget::rebuild()
 {
+    // Every list of this picker asks only for templates with variables: an empty one says so, since the
+    // user may well have templates without them.
     if (util_->templates.isEmpty()) {
-        showEmptyText(util_->isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_template"),
+        showEmptyText(util_->isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_template_var"),
                       !util_->isLoading && !util_->keyword.isEmpty());
         return;
     }

@@ -132,8 +132,14 @@ void WindowApp::build()
 
     const HomeRegistration &registration = homeRegistration();
     if (m_home && m_homeGeneration == registration.generation) {
+        // Every window hears of it, not only the home: open dialogs, menus and flyouts are windows of their
+        // own. A widget passes the event on to all its children.
         QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(m_home, &change);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (const QPointer<QWidget> &target : QList<QPointer<QWidget>>(windows.begin(), windows.end())) {
+            if (target)
+                QCoreApplication::sendEvent(target, &change);
+        }
     } else {
         delete m_home;
         m_home = registration.builder ? registration.builder(this) : new QWidget(this);

@@ -27,7 +27,7 @@ public:
 
     // Applies the locale of the settings or the system, the title, the theme and the cached texts. The home
     // page is built once per builder and kept across builds, so open labels survive a language change; it
-    // receives QEvent::LanguageChange instead, as do all its children.
+    // receives QEvent::LanguageChange instead, as do all its children and every other window.
     void build();
 
     QWidget *home() const { return m_home; }

@@ -101,3 +101,12 @@ void BNTextField::applyFromEditor(const QString &typed)
     if (m_options.onChanged)
         m_options.onChanged(text);
 }
+
+void BNTextField::setHint(const QString &hint)
+{
+    m_options.hint = hint;
+    if (m_line)
+        m_line->setPlaceholderText(hint);
+    if (m_multi)
+        m_multi->setPlaceholderText(hint);
+}

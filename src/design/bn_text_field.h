@@ -47,6 +47,8 @@ public:
     QWidget *editor() const;
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
+    // The grey text shown while the field is empty (a new language's).
+    void setHint(const QString &hint);
 
 private:
     void applyFromController(const QString &text);

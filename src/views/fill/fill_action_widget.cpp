@@ -7,6 +7,8 @@
 #include "views/main/app_images.h"
 
 #include <QHBoxLayout>
+#include "design/bn_language_change.h"
+
 #include <QLabel>
 #include <QPointer>
 
@@ -16,7 +18,7 @@ constexpr int kIconSide = 16;
 
 QLabel *caption(const QString &key)
 {
-    auto *label = new QLabel(LocaleTextUtil::text(key));
+    auto *label = BNLanguageChange::label(new QLabel, [key] { return LocaleTextUtil::text(key); });
     label->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
     return label;
 }

@@ -1,6 +1,7 @@
 #include "views/fill/fill_content_controls.h"
 
 #include "app/utils/locale_text_util.h"
+#include "design/bn_language_change.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_button.h"
 #include "design/bn_click.h"
@@ -52,7 +53,7 @@ FillEmptyWidget::FillEmptyWidget(std::function<void()> onTap, QWidget *parent)
     picture->setPixmap(AppImages::pixmap(QStringLiteral("icon_template_selection.png"), kSelectionSide));
     picture->setAlignment(Qt::AlignCenter);
     column->addWidget(picture);
-    auto *text = new QLabel(LocaleTextUtil::text(QStringLiteral("hint_template_selection")), this);
+    auto *text = BNLanguageChange::label(new QLabel(this), [] { return LocaleTextUtil::text(QStringLiteral("hint_template_selection")); });
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #3370FF; font-size: 14px;"));

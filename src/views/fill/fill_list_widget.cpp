@@ -1,6 +1,7 @@
 #include "views/fill/fill_list_widget.h"
 
 #include "app/utils/locale_text_util.h"
+#include "design/bn_language_change.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/fill/fill_logic.h"
@@ -114,7 +115,7 @@ FillListWidget::FillListWidget(AppFun tag, QWidget *parent) : QWidget(parent), m
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 12);
     column->setSpacing(6);
-    m_hint = new QLabel(LocaleTextUtil::text(QStringLiteral("hint_scan_var_check")), this);
+    m_hint = BNLanguageChange::label(new QLabel(this), [] { return LocaleTextUtil::text(QStringLiteral("hint_scan_var_check")); });
     m_hint->setStyleSheet(QStringLiteral("color: #F53F3F; font-size: 13px;"));
     column->addWidget(m_hint);
     m_lines = new QVBoxLayout;

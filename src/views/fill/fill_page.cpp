@@ -143,6 +143,14 @@ void FillPage::update(AppFun fun, const std::optional<TemplateBean> &templateBea
     m_logic->setNewTemplate(*templateBean);
 }
 
+// The title, the label box and the records are made with their texts; a new language makes them again.
+void FillPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
 void FillPage::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);

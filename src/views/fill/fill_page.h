@@ -52,6 +52,7 @@ public:
 
 protected:
     void enterEvent(QEnterEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:

@@ -5,6 +5,9 @@
 #include "app/utils/app_images.h"
 #include "design/bn_button.h"
 #include "design/bn_empty_page.h"
+#include "design/bn_language_change.h"
+
+#include <QLabel>
 #include "views/dialog/dialog_registry.h"
 
 #include <QVBoxLayout>
@@ -17,11 +20,13 @@ SceneEmptyLoginPage::SceneEmptyLoginPage(QWidget *parent) : QWidget(parent)
     options.cornerRadius = 4;
     options.height = kButtonHeight;
     options.padding = QMargins(24, 0, 24, 0);
-    options.text = scene_style::text(QStringLiteral("generic_go_login"));
     options.textStyle = BNTextStyle{Qt::white, 14, 400, std::nullopt};
     m_button = new BNButton(std::move(options));
-    m_page = new BNEmptyPage(mipmap(QStringLiteral("empty/empty_data.png")),
-                             scene_style::text(QStringLiteral("hint_to_login_tip")), {m_button});
+    m_page = new BNEmptyPage(mipmap(QStringLiteral("empty/empty_data.png")), QString(), {m_button});
+    BNLanguageChange::watch(this, [this] {
+        m_button->setText(scene_style::text(QStringLiteral("generic_go_login")));
+        m_page->textLabel()->setText(scene_style::text(QStringLiteral("hint_to_login_tip")));
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addWidget(m_page, 0, Qt::AlignCenter);

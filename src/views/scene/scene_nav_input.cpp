@@ -4,6 +4,7 @@
 
 #include "design/bn_click.h"
 #include "design/bn_icons.h"
+#include "design/bn_language_change.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 
@@ -39,7 +40,6 @@ SceneNavInput::SceneNavInput(SceneFocusNode *focusNode, BNTextController *contro
 
     BNTextField::Options options;
     options.controller = controller;
-    options.hint = scene_style::text(QStringLiteral("hint_search_scene_empty"));
     options.textStyle.size = 14;
     // Enter commits the text as it stands, an empty one too.
     options.onSubmitted = [this](const QString &text) {
@@ -52,6 +52,9 @@ SceneNavInput::SceneNavInput(SceneFocusNode *focusNode, BNTextController *contro
             m_onSearch(text);
     };
     m_field = new BNTextField(std::move(options), this);
+    BNLanguageChange::watch(m_field, [field = m_field] {
+        field->setHint(scene_style::text(QStringLiteral("hint_search_scene_empty")));
+    });
     row->addWidget(m_field, 1);
 
     m_endColumn = new QWidget(this);

@@ -49,7 +49,8 @@ PositionText::PositionText(MivoraController *controller, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(tab_bar_kit::label(osTr(QStringLiteral("bbar_location")) + QStringLiteral("："), themeStyle(), this));
+    location_ = tab_bar_kit::label(QString(), themeStyle(), this);
+    row->addWidget(location_);
     x_ = tab_bar_kit::label(QString(), greyStyle(), this);
     y_ = tab_bar_kit::label(QString(), greyStyle(), this);
     // Room for the widest coordinate, so that the row does not jump, nor cut a value, as the pointer moves.
@@ -76,6 +77,7 @@ QString PositionText::yText() const
 
 void PositionText::rebuild()
 {
+    location_->setText(osTr(QStringLiteral("bbar_location")) + QStringLiteral("："));
     if (!controller_)
         return;
     const QPointF local = controller_->toLocal(controller_->mousePosition);
@@ -115,7 +117,8 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
         label_ = tab_bar_kit::label(QString(), themeStyle(), this);
         row_->addWidget(label_);
         row_->addWidget(divider(this));
-        row_->addWidget(tab_bar_kit::label(osTr(QStringLiteral("printer")), greyStyle(), this));
+        printerTitle_ = tab_bar_kit::label(QString(), greyStyle(), this);
+        row_->addWidget(printerTitle_);
         row_->addSpacing(kPrinterGap);
         printerSlot_ = new tab_bar_kit::ButtonSlot(this);
         row_->addWidget(printerSlot_);
@@ -125,6 +128,7 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
         row_->addStretch(1);
     }
     label_->setText(labelText(controller));
+    printerTitle_->setText(osTr(QStringLiteral("printer")));
     position_->rebuild();
 
     // The host's printer view may show another printer now: the button is made again around it.

@@ -26,6 +26,7 @@ public:
 
 private:
     QPointer<MivoraController> controller_;
+    QLabel *location_;
     QLabel *x_;
     QLabel *y_;
 };
@@ -55,6 +56,7 @@ protected:
 private:
     QHBoxLayout *row_ = nullptr;
     QLabel *label_ = nullptr;
+    QLabel *printerTitle_ = nullptr;
     tab_bar_kit::ButtonSlot *printerSlot_ = nullptr;
     PositionText *position_ = nullptr;
 };

@@ -164,6 +164,14 @@ QWidget *CanvasZoomBar::zoomBox()
     return box;
 }
 
+// The chips and the page counter are made with their texts.
+void CanvasZoomBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
 void CanvasZoomBar::rebuild()
 {
     if (!controller_)

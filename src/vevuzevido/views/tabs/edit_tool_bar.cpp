@@ -209,6 +209,14 @@ void EditToolBar::makeStrip()
     strip_->show();
 }
 
+// The strip's buttons carry their captions and tooltips: a new language makes the strip again.
+void EditToolBar::retranslate()
+{
+    delete strip_;
+    strip_ = nullptr;
+    build();
+}
+
 void EditToolBar::bBuild(const MivoraTheme &, MivoraController &controller)
 {
     if (!strip_)

@@ -75,6 +75,14 @@ CustomFlyoutTargetBuilder *NewNodeBar::flyoutTarget(NodeCode code) const
     return targets_.value(code);
 }
 
+// The strip's buttons carry their captions and tooltips: a new language makes the strip again.
+void NewNodeBar::retranslate()
+{
+    delete strip_;
+    strip_ = nullptr;
+    build();
+}
+
 void NewNodeBar::bBuild(const MivoraTheme &, MivoraController &)
 {
     // The buttons depend on nothing the controller holds: they are made once.

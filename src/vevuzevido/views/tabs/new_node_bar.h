@@ -42,6 +42,7 @@ public:
     QSize sizeHint() const override { return {kWidth, 0}; }
 
 protected:
+    void retranslate() override;
     void bBuild(const MivoraTheme &theme, MivoraController &controller) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -20,6 +20,17 @@ void RightEditView::bBuild(const MivoraTheme &, MivoraController &controller)
     }
 }
 
+// A panel makes its rows with their titles once: a new language shows the same panel made anew.
+void RightEditView::retranslate()
+{
+    if (panel_) {
+        panel_->hide();
+        panel_->deleteLater();
+        panel_ = nullptr;
+    }
+    build();
+}
+
 void RightEditView::showPanel(Kind kind, const void *source, const std::function<QWidget *(QWidget *)> &make)
 {
     if (panel_ && kind == kind_ && source == source_)

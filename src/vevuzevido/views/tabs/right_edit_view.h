@@ -22,6 +22,7 @@ public:
 
 protected:
     bool rebuild() const override { return true; }
+    void retranslate() override;
     void bBuild(const MivoraTheme &theme, MivoraController &controller) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

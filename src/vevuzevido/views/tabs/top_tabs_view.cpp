@@ -141,6 +141,14 @@ void TopTabsView::makeStrip(MivoraController &controller)
     strip_->show();
 }
 
+// The strip's buttons carry their captions and tooltips: a new language makes the strip again.
+void TopTabsView::retranslate()
+{
+    delete strip_;
+    strip_ = nullptr;
+    build();
+}
+
 void TopTabsView::bBuild(const MivoraTheme &, MivoraController &controller)
 {
     if (!strip_)

@@ -45,6 +45,7 @@ public:
 
 protected:
     bool rebuild() const override { return true; }
+    void retranslate() override;
     void bBuild(const MivoraTheme &theme, MivoraController &controller) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -105,6 +105,13 @@ void VariableStoragesBar::updateStorages()
     rebuild();
 }
 
+void VariableStoragesBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        updatePageText();
+}
+
 void VariableStoragesBar::rebuild()
 {
     if (!controller_ || rebuilding_)

@@ -23,5 +23,8 @@ bool LabelComponentBase::event(QEvent *event)
     // Polish comes once, before the first show, when the subclass is complete and the parent chain set.
     if (event->type() == QEvent::Polish && buildCount_ == 0)
         build();
+    // Before the event goes on to the children, so the parts made again hear of it too.
+    else if (event->type() == QEvent::LanguageChange && buildCount_ > 0)
+        retranslate();
     return QWidget::event(event);
 }

@@ -37,6 +37,9 @@ protected:
     // Keeps what of the selection's adapter (none when the selection has none) matches the component's
     // classes.
     virtual void storeSelection(const std::shared_ptr<MvBaseAdapter> &found) = 0;
+    // The editor's texts were switched to another language: by default the component builds again; one
+    // that makes parts with their texts only once drops them first.
+    virtual void retranslate() { build(); }
 
     bool event(QEvent *event) override;
 

@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_click.h"
+#include "design/bn_language_change.h"
 #include "design/design_translation.h"
 #include "design/rotation_animation_tap.h"
 #include "views/dialog/dialog_registry.h"
@@ -22,7 +23,8 @@ FeedbackTabBar::FeedbackTabBar(const QStringList &keys, SceneTabController *tabs
     row->setContentsMargins(30, 0, 20, 0);
     row->setSpacing(24);
     for (int i = 0; i < keys.size(); ++i) {
-        auto *title = new QPushButton(DesignTranslation::tr(keys[i]));
+        auto *title = new QPushButton;
+        BNLanguageChange::watch(title, [title, key = keys[i]] { title->setText(DesignTranslation::tr(key)); });
         title->setObjectName(QStringLiteral("tab%1").arg(i));
         title->setFlat(true);
         title->setCursor(Qt::PointingHandCursor);

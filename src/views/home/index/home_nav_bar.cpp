@@ -1,6 +1,7 @@
 #include "views/home/index/home_nav_bar.h"
 
 #include "app/utils/locale_text_util.h"
+#include "design/bn_language_change.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_button.h"
 #include "views/home/index/home_nav_bottom_bar.h"
@@ -65,7 +66,9 @@ BNButton *headerButton(const char *key, const char *icon, bool filled, std::func
         o.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
     }
     o.cursor = Qt::PointingHandCursor;
-    return new BNButton(o);
+    auto *button = new BNButton(o);
+    BNLanguageChange::watch(button, [button, key] { button->setText(LocaleTextUtil::text(QLatin1String(key))); });
+    return button;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "views/menus/menu_pictures.h"
 #include "views/menus/menu_support.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -206,6 +207,15 @@ void HomeRightBar::showEvent(QShowEvent *event)
     };
     util_->loadConfig();
     util_->loadData();
+}
+
+// Every part is made with its texts, so a new language makes the parts again at once; the banners of the
+// new language follow when the server answers.
+void HomeRightBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
 }
 
 void HomeRightBar::rebuild()

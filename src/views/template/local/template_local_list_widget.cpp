@@ -13,6 +13,7 @@
 #include "views/template/subview/template_list_cell.h"
 #include "views/template/subview/template_tip.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +30,13 @@ TemplateLocalListWidget::TemplateLocalListWidget(TemplateLocalPageUtil *pageUtil
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     rebuild();
+}
+
+void TemplateLocalListWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
 }
 
 TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const

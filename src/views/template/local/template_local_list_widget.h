@@ -36,6 +36,10 @@ public:
     SliverCellView *cellView() const { return m_cells; }
     BNNumberPagination *pagination() const { return m_pagination; }
 
+protected:
+    // The parts are made with their texts; a new language makes them again.
+    void changeEvent(QEvent *event) override;
+
 private:
     template <class T>
     void replace(T *&slot, T *fresh, int position);

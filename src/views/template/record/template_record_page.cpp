@@ -9,6 +9,7 @@
 #include "views/template/record/template_record_top_bar.h"
 #include "views/template/subview/template_list_body.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,6 +57,14 @@ void TemplateRecordPage::installPage()
             return shown;
         return new TemplateRecordPage;
     });
+}
+
+// The tick bar and the cells are made with their texts; a new language makes them again.
+void TemplateRecordPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
 }
 
 void TemplateRecordPage::rebuild()

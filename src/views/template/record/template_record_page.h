@@ -27,6 +27,9 @@ public:
     // Brings the view up to the controller's state; the controller calls it after each change.
     void rebuild();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     TemplateCheckCellArgs cellArgs(int row);
 

@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
+#include "design/bn_language_change.h"
 #include "views/main/app_images.h"
 #include "views/template/record/template_date_range_box.h"
 #include "views/template/subview/scene_check_bar.h"
@@ -38,7 +39,9 @@ TemplateRecordTopBar::TemplateRecordTopBar(Actions actions, QWidget *parent)
     m_row->setContentsMargins(15, 0, 20 - TemplateDateRangeBox::kGlow, 0);
     m_row->setSpacing(0);
     m_row->addStretch(1);
-    m_row->addWidget(label(LocaleTextUtil::text(QStringLiteral("hint_time_range")), kTitleColor, 14));
+    auto *title = label(QString(), kTitleColor, 14);
+    BNLanguageChange::watch(title, [title] { title->setText(LocaleTextUtil::text(QStringLiteral("hint_time_range"))); });
+    m_row->addWidget(title);
     m_row->addSpacing(10 - TemplateDateRangeBox::kGlow);
     m_row->addWidget(m_date);
     setState({});

@@ -6,6 +6,7 @@
 #include "views/template/subview/template_grid_cell.h"
 #include "views/template/subview/template_list_cell.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +45,18 @@ void TemplateListBody::showEmpty(const QString &kind, const std::function<QWidge
         return;
     drop(m_empty);
     m_emptyKind = kind;
+    m_emptyBuild = build;
     m_empty = build();
+    m_layout->insertWidget(0, m_empty, 1);
+}
+
+void TemplateListBody::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_empty || !m_emptyBuild)
+        return;
+    drop(m_empty);
+    m_empty = m_emptyBuild();
     m_layout->insertWidget(0, m_empty, 1);
 }
 
@@ -52,6 +64,7 @@ void TemplateListBody::showCells(bool grid, int rowHeight, int count, SliverCell
 {
     drop(m_empty);
     m_emptyKind.clear();
+    m_emptyBuild = nullptr;
     m_cells->show();
     if (m_cellsGrid != grid) {
         m_cellsGrid = grid;

@@ -42,10 +42,15 @@ public:
     SliverCellView *cellView() const { return m_cells; }
     BNNumberPagination *pagination() const { return m_pagination; }
 
+protected:
+    // The empty view is made again in the new language.
+    void changeEvent(QEvent *event) override;
+
 private:
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_empty;
     QString m_emptyKind;
+    std::function<QWidget *()> m_emptyBuild;
     SliverCellView *m_cells;
     std::optional<bool> m_cellsGrid;
     SliverCellView::GridLayout m_gridLayout;

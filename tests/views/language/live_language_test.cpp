@@ -1,0 +1,178 @@
+// The language switched while the application runs, as ≡ → Change language does, through all eleven
+// languages and back: after each switch every screen (the home window with each of its panes, an open
+// editor tab) paints only texts of the language in force.
+#include "visible_texts.h"
+
+#include "support/api_server_fixture.h"
+#include "app/app_test_env.h"
+#include "app/bean/menu_bean.h"
+#include "app/generated/app_translation.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_util.h"
+#include "app/window_app.h"
+#include "support/wait_until.h"
+#include "vevuzevido/state/mivora_controller.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/fill/fill_page.h"
+#include "views/home/feedback/feedback_page.h"
+#include "views/home/index/home_nav_bar.h"
+#include "views/home/index/home_page.h"
+#include "views/home/index/home_page_util.h"
+#include "views/home/index/home_right_bar.h"
+#include "views/home/index/home_start_steps.h"
+#include "views/home/pdf/view/pdf_page.h"
+#include "views/cloud/view/cloud_page.h"
+#include "views/main/main_logic.h"
+#include "views/main/main_page.h"
+#include "views/menus/app_menus.h"
+#include "views/mine/language_util.h"
+#include "views/mine/mine_pages.h"
+#include "views/scene/gallery/scene_page.h"
+#include "views/template/local/template_local_page.h"
+#include "views/template/new_template/new_template_page.h"
+#include "views/template/new_template/new_template_state.h"
+#include "views/template/open/template_open_page.h"
+#include "views/template/record/template_record_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFutureWatcher>
+
+#include <iostream>
+
+namespace {
+
+TemplateBean storedLabel()
+{
+    QFile file(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/vevuzevido/two_colour_label.json"));
+    TemplateBean bean;
+    bean.title = QStringLiteral("Shelf A");
+    bean.width = 50;
+    bean.height = 30;
+    if (file.open(QIODevice::ReadOnly))
+        bean.editJsonString = QString::fromUtf8(file.readAll());
+    return bean;
+}
+
+class LiveLanguage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_test::openStores<LiveLanguage>();
+        ASSERT_TRUE(server.serveApp());
+        CacheUtil::setLanguage(QStringLiteral("en_US"));
+        HomeStartSteps::current() = HomeStartSteps::quiet();
+        installDialogRegistryHooks();
+        HomePage::install();
+        HomeRightBar::install();
+        MainPage::installPage();
+        NewTemplatePage::installPage();
+        AppMenus::install();
+        MinePages::install();
+        TemplateLocalPage::installPane();
+        TemplateOpenPage::installPage();
+        TemplateRecordPage::installPage();
+        ScenePage::installPane();
+        FeedbackPage::install();
+        FillPage::install();
+        CloudPage::install();
+        PdfPage::install();
+        window.resize(1250, 700);
+        root = new WindowApp(&window);
+        root->resize(window.size());
+        window.show();
+        ASSERT_TRUE(waitUntil([this] { return mainPage() != nullptr && root->isVisible(); }));
+    }
+    void TearDown() override
+    {
+        delete root.data();
+        WindowApp::setHomeBuilder(nullptr);
+        HomeStartSteps::reset();
+        server.releaseApp();
+    }
+
+    MainPage *mainPage() const { return root ? qobject_cast<MainPage *>(root->home()) : nullptr; }
+    HomePage *homePage() const { return root ? root->findChild<HomePage *>() : nullptr; }
+
+    // As the language dialog does when a language is picked.
+    void switchTo(const QString &code)
+    {
+        MenuBean entry;
+        entry.value = code;
+        LanguageUtil util;
+        QFuture<void> done = util.onLanguage(entry);
+        ASSERT_TRUE(waitUntil([&] { return done.isFinished(); })) << code.toStdString();
+        QApplication::processEvents();
+        ASSERT_EQ(LocaleUtil::getLocaleCode(), code);
+    }
+
+    TestApiServer server;
+    QWidget window;
+    QPointer<WindowApp> root;
+};
+
+} // namespace
+
+TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
+{
+    MainLogic *logic = mainPage()->logic();
+    logic->addTemplateTab(storedLabel());
+    ASSERT_TRUE(waitUntil([&] { return MainLogic::getAllTemplates().size() == 1; }));
+    auto *editor = dynamic_cast<NewTemplatePage *>(MainLogic::getAllTemplates().first());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->state().hasController(); }));
+    MivoraController &controller = editor->state().controller();
+    ASSERT_GE(controller.nodes.size(), 2);
+    // One edit to undo and a selection, which the switches must keep.
+    controller.select(controller.nodes.front()->key);
+    controller.deleteSelection();
+    controller.select(controller.nodes.front()->key);
+    const QString selected = controller.nodes.front()->key;
+    const auto undoBefore = controller.nodesStack.undoCount();
+    ASSERT_GT(undoBefore, 0u);
+
+    const visible_texts::TableTexts tables;
+    QStringList codes;
+    for (const AppTranslationTable &table : AppTranslation::translations())
+        codes << table.code;
+    codes.removeAll(QStringLiteral("en_US"));
+    codes << QStringLiteral("en_US"); // and back
+
+    int screens = 0;
+    int texts = 0;
+    for (const QString &code : codes) {
+        switchTo(code);
+        const QSet<QString> now = visible_texts::TableTexts::shownNow();
+        const auto walk = [&](const QString &screen) {
+            QApplication::processEvents();
+            const QStringList painted = visible_texts::painted(&window);
+            ++screens;
+            texts += int(painted.size());
+            const QStringList foreign = tables.foreign(painted, now);
+            EXPECT_TRUE(foreign.isEmpty()) << code.toStdString() << ", " << screen.toStdString() << ": "
+                                           << foreign.join(QStringLiteral(" | ")).toStdString();
+        };
+        // The home window with each of its panes.
+        logic->onTabIndexChange(0);
+        HomePage *home = homePage();
+        ASSERT_NE(home, nullptr);
+        const int panes = int(home->navBar()->entries().size());
+        for (int position = 0; position < panes; ++position) {
+            home->util()->navIndexOnChange(position);
+            walk(QStringLiteral("home pane %1").arg(position));
+        }
+        home->util()->navIndexOnChange(0);
+        // The editor tab, with its label and history kept.
+        logic->onTabIndexChange(1);
+        walk(QStringLiteral("editor tab"));
+        EXPECT_EQ(MainLogic::getAllTemplates().first(), editor) << code.toStdString();
+        EXPECT_EQ(editor->templateBean().title, QStringLiteral("Shelf A"));
+        EXPECT_TRUE(controller.isSelected(selected)) << code.toStdString();
+        EXPECT_EQ(controller.nodesStack.undoCount(), undoBefore) << code.toStdString();
+    }
+    std::cout << "walked " << screens << " screens and " << texts << " painted texts in " << codes.size()
+              << " languages\n";
+    EXPECT_GT(texts, 0);
+}

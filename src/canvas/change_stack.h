@@ -35,30 +35,57 @@ public:
         moveForward();
     }
 
+    // The entry moves to the other queue before its actions run, so that whoever they notify already
+    // sees what can be undone and redone afterwards.
     void undo()
     {
         if (undoQueue_.empty())
             return;
-        std::vector<Change<T>> entry = std::move(undoQueue_.back());
+        const std::vector<Change<T>> entry = std::move(undoQueue_.back());
         undoQueue_.pop_back();
+        redoQueue_.push_front(entry);
         for (const Change<T> &change : entry) {
             if (change.undoAction)
                 change.undoAction(change.oldState);
         }
-        redoQueue_.push_front(std::move(entry));
     }
 
     void redo()
     {
         if (redoQueue_.empty())
             return;
-        std::vector<Change<T>> entry = std::move(redoQueue_.front());
+        const std::vector<Change<T>> entry = std::move(redoQueue_.front());
         redoQueue_.pop_front();
+        undoQueue_.push_back(entry);
         for (const Change<T> &change : entry) {
             if (change.redoAction)
                 change.redoAction();
         }
-        undoQueue_.push_back(std::move(entry));
+    }
+
+    // The state before the newest entry, or none when there is nothing to undo.
+    const T *lastOldState() const { return undoQueue_.empty() ? nullptr : &undoQueue_.back().front().oldState; }
+
+    // Executes the change and lets it stand for the newest entry, which it continues: undoing it still
+    // returns to the state before that entry. The redo queue is emptied.
+    void replaceLast(Change<T> change)
+    {
+        if (undoQueue_.empty()) {
+            add(std::move(change));
+            return;
+        }
+        change.oldState = std::move(undoQueue_.back().front().oldState);
+        change.execute();
+        undoQueue_.back() = {std::move(change)};
+        redoQueue_.clear();
+    }
+
+    // Forgets the newest entry without undoing it (it changed nothing in the end).
+    void dropLast()
+    {
+        if (!undoQueue_.empty())
+            undoQueue_.pop_back();
+        redoQueue_.clear();
     }
 
     bool canUndo() const { return !undoQueue_.empty(); }

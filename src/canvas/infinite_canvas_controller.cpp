@@ -78,10 +78,16 @@ void InfiniteCanvasController::listenTo(const NodePtr &node)
 
 void InfiniteCanvasController::deferRecord()
 {
-    deferrer_(kRecordDelayMs, [this] {
+    // The step is recorded at once, so that an edit made within the delay is a step of its own; until
+    // then the added nodes' first layout still joins it, unless another step came in between.
+    addChangeStack(true);
+    const QString run = QStringLiteral("\x1e%1").arg(++addRuns_);
+    liveRun_ = run;
+    deferrer_(kRecordDelayMs, [this, run] {
         if (disposed_)
             return;
-        addChangeStack(true);
+        if (liveRun_ == run)
+            endLiveChange();
         notifyListeners();
     });
 }
@@ -579,6 +585,7 @@ QString InfiniteCanvasController::snapshotText() const
 
 void InfiniteCanvasController::initNodesStack()
 {
+    liveRun_.reset();
     const auto apply = [this](const QString &snapshot) { applyChangesStack(snapshot); };
     nodesStack = NodesStack<QString>(snapshotText(), apply, apply);
 }
@@ -603,12 +610,58 @@ bool InfiniteCanvasController::isEqualNodes(const Json &list) const
 
 void InfiniteCanvasController::addChangeStack(bool force)
 {
+    recordStep(force);
+}
+
+bool InfiniteCanvasController::recordStep(bool force)
+{
+    // What changed since the run's last change belongs to this step, so the run's step is not touched.
+    liveRun_.reset();
     if (!force) {
         const Json current = Json::parse(nodesStack.state().toStdString(), nullptr, false);
         if (!current.is_discarded() && isEqualNodes(current))
-            return;
+            return false;
     }
     nodesStack.modify(snapshotText());
+    return true;
+}
+
+void InfiniteCanvasController::addLiveChange()
+{
+    // Another selection is another edit, even through the same control.
+    QStringList keys = selectedKeys.toList();
+    keys.sort();
+    const QString run = keys.join(QChar(0x1f));
+    if (liveRun_ == run) {
+        if (!nodesStack.amend(snapshotText()))
+            liveRun_.reset();
+        return;
+    }
+    if (recordStep(false))
+        liveRun_ = run;
+}
+
+void InfiniteCanvasController::endLiveChange()
+{
+    if (!liveRun_) {
+        addChangeStack();
+        return;
+    }
+    nodesStack.amend(snapshotText());
+    liveRun_.reset();
+    liveStepRecorded();
+}
+
+void InfiniteCanvasController::undo()
+{
+    liveRun_.reset();
+    nodesStack.undo();
+}
+
+void InfiniteCanvasController::redo()
+{
+    liveRun_.reset();
+    nodesStack.redo();
 }
 
 void InfiniteCanvasController::applyChangesStack(const QString &snapshot)

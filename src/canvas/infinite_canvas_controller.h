@@ -80,7 +80,8 @@ public:
     // Calls every listener of the controller (the changed() signal).
     void notifyListeners() { emit changed(); }
 
-    // Node list (z-order).
+    // Node list (z-order). With record, one forced step for the added nodes, which takes the scene again
+    // kRecordDelayMs later (their first layout) when no other step followed.
     void add(const NodePtr &node, bool record = true);
     void addAll(const QList<NodePtr> &list, bool record = true);
     void clear();
@@ -150,8 +151,8 @@ public:
 
     // Undo history.
     void initNodesStack();
-    void undo() { nodesStack.undo(); }
-    void redo() { nodesStack.redo(); }
+    void undo();
+    void redo();
     // The snapshot of the scene: the JSON list of every node's toJson() in z-order.
     nlohmann::ordered_json nodesJson() const;
     QString snapshotText() const;
@@ -161,6 +162,14 @@ public:
     // Hooks the editor overrides.
     // Records the scene as a new undo snapshot unless (without force) it equals the current one.
     virtual void addChangeStack(bool force = false);
+    // A change shown at once that belongs to a run of changes made through one control on one selection
+    // (typing, stepping, dragging a slider): the run's first change records a step, its later changes
+    // carry that step on, so the run is one step and never waits for an event that may not come. The
+    // run ends with endLiveChange, any other step, an undo or a redo.
+    void addLiveChange();
+    // The control's edit is done: the run's step takes the scene as it is now and the run ends; without
+    // a run the scene is recorded unless it equals the current snapshot.
+    void endLiveChange();
     // Replaces the scene by the nodes a snapshot describes; the engine cannot read nodes and does nothing.
     virtual void applyChangesStack(const QString &snapshot);
     virtual QList<CanvasKeyBinding> keyboardShortcuts();
@@ -187,6 +196,11 @@ signals:
     void hoverEvent(const QPointF &position);
 
 protected:
+    // Records the scene as a new step (without force only when it differs from the current snapshot)
+    // and ends any run of live changes; answers whether a step was recorded.
+    bool recordStep(bool force);
+    // Called after a run of live changes ended with a step; the editor refreshes what follows the steps.
+    virtual void liveStepRecorded() {}
     // Puts a restored scene in place: listeners on the new nodes, hover marks emptied, selection kept for
     // keys that still exist, one notification. The old nodes are not disposed.
     void replaceScene(const QList<NodePtr> &newNodes);
@@ -200,6 +214,10 @@ private:
     void stepSelected(int step);
     std::optional<QString> hitAt(const QPointF &local) const;
 
+    // The run of live changes whose step is the newest one (the selection it edits), if it goes on.
+    std::optional<QString> liveRun_;
+    // Numbers the steps of added nodes, which stay open for their first layout.
+    int addRuns_ = 0;
     QTransform transform_;
     Deferrer deferrer_;
     bool mouseDown_ = false;

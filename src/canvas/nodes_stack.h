@@ -28,7 +28,34 @@ public:
     const T &state() const { return data_->state; }
 
     // Records newState as a change from the current state; the current state becomes newState at once.
-    void modify(const T &newState)
+    void modify(const T &newState) { this->add(changeTo(newState)); }
+
+    // The newest step goes on to newState instead of a new step being added; a step that ends where it
+    // began is forgotten. Answers whether the step still stands.
+    bool amend(const T &newState)
+    {
+        const T *before = this->lastOldState();
+        if (!before) {
+            modify(newState);
+            return true;
+        }
+        if (*before == newState) {
+            data_->state = newState;
+            this->dropLast();
+            return false;
+        }
+        this->replaceLast(changeTo(newState));
+        return true;
+    }
+
+private:
+    struct Data {
+        T state{};
+        Apply applyUndo;
+        Apply applyRedo;
+    };
+
+    Change<T> changeTo(const T &newState) const
     {
         // The actions share the stack's data rather than pointing at the stack object, so the stack
         // may be moved (the controller replaces it in place).
@@ -53,14 +80,7 @@ public:
                     d->applyRedo(newState);
             }
         };
-        this->add(std::move(change));
+        return change;
     }
-
-private:
-    struct Data {
-        T state{};
-        Apply applyUndo;
-        Apply applyRedo;
-    };
     std::shared_ptr<Data> data_;
 };

@@ -62,7 +62,7 @@ FluentNumberBox::FluentNumberBox(Options options, QWidget *parent)
         updateValue();
         updateValue();
         if (m_options.onSubmitted)
-            m_options.onSubmitted(m_previousValidValue);
+            std::function(m_options.onSubmitted)(m_previousValidValue);
     });
     buildEndSlot();
     applyLook();
@@ -158,8 +158,9 @@ void FluentNumberBox::updateValue(bool notify)
     if (number_box_detail::sameValue(candidate, m_previousValidValue))
         return;
     m_previousValidValue = candidate;
+    // A copy runs: the owner may hand the box new options, this callback among them, while it runs.
     if (notify && m_options.onChanged)
-        m_options.onChanged(candidate);
+        std::function(m_options.onChanged)(candidate);
 }
 
 void FluentNumberBox::step(double amount)
@@ -387,7 +388,7 @@ void FluentNumberBox::focusChanged(bool focused)
     qApp->removeEventFilter(this);
     updateValue();
     if (m_options.onFocusLost) {
-        if (const Value replacement = m_options.onFocusLost(m_previousValidValue)) {
+        if (const Value replacement = std::function(m_options.onFocusLost)(m_previousValidValue)) {
             updateController(replacement);
             updateValue();
         }

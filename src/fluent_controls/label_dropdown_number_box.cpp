@@ -160,10 +160,14 @@ void LabelDropdownNumberBox::pick(int preset)
 {
     m_current = double(preset);
     m_box->setOptions(boxOptions());
+    // Copies run: the owner may replace the options, these callbacks among them, while they run.
     if (m_options.onChanged)
-        m_options.onChanged(m_current);
+        std::function(m_options.onChanged)(m_current);
     if (m_options.onTextChanged)
-        m_options.onTextChanged(FluentNumberBox::initialText(m_current, m_options.integer, 1));
+        std::function(m_options.onTextChanged)(FluentNumberBox::initialText(m_current, m_options.integer, 1));
+    // A pick is a whole edit, as leaving the box is.
+    if (m_options.onFocusLost)
+        std::function(m_options.onFocusLost)(m_current);
 }
 
 bool LabelDropdownNumberBox::eventFilter(QObject *watched, QEvent *event)

@@ -18,6 +18,7 @@ public:
         bool integer = false;
         std::function<void(FluentNumberBox::Value)> onChanged{};
         std::function<void(const QString &)> onTextChanged{};
+        // The commit: the box was left, or a preset was picked (a whole edit of its own).
         std::function<FluentNumberBox::Value(FluentNumberBox::Value)> onFocusLost{};
         std::optional<qreal> width{};
         qreal height = 32;

@@ -111,22 +111,33 @@ TEST_F(SceneControllerTest, DeleteSelection)
     EXPECT_EQ(heard, 0) << "removed nodes are disposed";
 }
 
-TEST_F(SceneControllerTest, AddRecordsAfterTheDelay)
+TEST_F(SceneControllerTest, AddRecordsAtOnceAndTakesTheSceneAgainAfterTheDelay)
 {
     auto e = boxAt(QStringLiteral("e"), {0, 50, 10, 10});
     scene->add(e);
     EXPECT_EQ(spy->count(), 1);
     EXPECT_EQ(scene->delays, QList<int>{500});
-    EXPECT_FALSE(scene->nodesStack.canUndo());
+    EXPECT_EQ(scene->nodesStack.undoCount(), 1u);
+    e->forceUpdate(QPointF(5, 50)); // as its first layout may
     scene->runDeferred();
     EXPECT_EQ(spy->count(), 2);
     EXPECT_EQ(scene->nodesStack.undoCount(), 1u);
+    EXPECT_EQ(scene->nodesStack.state(), scene->snapshotText());
 
     scene->addAll({boxAt(QStringLiteral("f"), {0, 0, 9, 9})}, false);
     EXPECT_TRUE(scene->deferred.isEmpty());
     spy->clear();
     e->notifyListeners();
     EXPECT_EQ(spy->count(), 1) << "node notifications reach the controller's listeners";
+
+    // An edit within the delay is a step of its own; the delayed record leaves it alone.
+    scene->add(boxAt(QStringLiteral("g"), {0, 70, 10, 10}));
+    scene->setSelection(QStringList{"e"});
+    scene->deleteSelection();
+    scene->runDeferred();
+    EXPECT_EQ(scene->nodesStack.undoCount(), 3u);
+    scene->undo();
+    EXPECT_EQ(order(), (QStringList{"a", "b", "c", "d", "e", "f", "g"})); // before the deletion
 }
 
 TEST_F(SceneControllerTest, MoveSelectionSkipsLockedNodes)

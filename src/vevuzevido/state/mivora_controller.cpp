@@ -455,12 +455,8 @@ MvAdapterSelection MivoraController::curAdapter() const
 
 void MivoraController::addChangeStack(bool force, bool refreshBar)
 {
-    if (!force) {
-        const Json current = Json::parse(nodesStack.state().toStdString(), nullptr, false);
-        if (!current.is_discarded() && isEqualNodes(current))
-            return;
-    }
-    nodesStack.modify(snapshotText());
+    if (!recordStep(force))
+        return;
     qDebug().noquote().nospace() << "addChangeStack -- isForce = " << (force ? "true" : "false");
     if (refreshBar)
         updateVariableStoragesBar();

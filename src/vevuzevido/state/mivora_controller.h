@@ -290,6 +290,9 @@ public:
     void updateVariableStoragesBar();
     std::optional<int> variableStoragesPageIndex() const { return variableStoragesPageController.pageIndex(); }
 
+protected:
+    void liveStepRecorded() override { updateVariableStoragesBar(); }
+
 private:
     MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);
     // The one selected node when it is a table and the topmost node at a viewport point.

@@ -55,8 +55,11 @@ void MivoraKeyBindings::nudge(MivoraController &controller, double dx, double dy
         controller.panSelectionUp(false, keepsArrows, step);
     else if (dy > 0)
         controller.panSelectionDown(false, keepsArrows, step);
+    // A held key moves once per repeat: one step for the whole hold, ended by the release.
     if (record)
-        controller.addChangeStack(false);
+        controller.endLiveChange();
+    else
+        controller.addLiveChange();
 }
 
 void MivoraKeyBindings::toggleTextStyle(MivoraController &controller, TextToggle toggle)

@@ -98,7 +98,7 @@ TEST_F(ApplyModesTest, AToggleRecordsOneStepAndDerivesFromTheTopMostNode)
     EXPECT_EQ(undoSteps(), 2);
 }
 
-TEST_F(ApplyModesTest, FiveArrowStepsShowLiveAndLeavingTheBoxRecordsOneStep)
+TEST_F(ApplyModesTest, FiveArrowStepsShowLiveAndAreOneStepBeforeAndAfterLeavingTheBox)
 {
     select({"a"});
     auto *panel = showPanel<TextView>();
@@ -109,7 +109,8 @@ TEST_F(ApplyModesTest, FiveArrowStepsShowLiveAndLeavingTheBoxRecordsOneStep)
         QTest::keyClick(word->box()->lineEdit(), Qt::Key_Up);
         EXPECT_DOUBLE_EQ(node<MvTextNode>("a")->textStyleLetterSpacing, step / 10.0);
     }
-    EXPECT_FALSE(controller->nodesStack.canUndo());
+    // Recorded already, so an edit that follows without leaving the box cannot take it along.
+    EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
     // The click on the canvas takes the focus away.
     word->box()->lineEdit()->clearFocus();
     QApplication::processEvents();
@@ -119,8 +120,9 @@ TEST_F(ApplyModesTest, FiveArrowStepsShowLiveAndLeavingTheBoxRecordsOneStep)
 
 TEST_F(ApplyModesTest, AnEmptiedBoxLeftShowsTheNodesValueAndRecordsNothing)
 {
-    node<MvTextNode>("a")->textStyleHeight = 0.3;
     select({"a"});
+    TextEdits::setLineSpacing(TextEdits::Selection::current(*controller), 3.0);
+    controller->initNodesStack();
     auto *panel = showPanel<TextView>();
     EditNumberBox *line = spacingBox(panel, "line");
     line->box()->lineEdit()->setFocus();
@@ -169,8 +171,8 @@ TEST_F(ApplyModesTest, ContentFieldLeftUnchangedRecordsNothingAndATypedChangeOne
     content->textEdit()->setFocus();
     content->textEdit()->moveCursor(QTextCursor::End);
     QTest::keyClicks(content->textEdit(), QStringLiteral("!"));
-    EXPECT_EQ(node<MvTextNode>("a")->text(), "one!"); // shown at once
-    EXPECT_FALSE(controller->nodesStack.canUndo());
+    EXPECT_EQ(node<MvTextNode>("a")->text(), "one!"); // shown at once, and its step recorded
+    EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
     content->textEdit()->clearFocus();
     EXPECT_EQ(content->text(), "one!");
     EXPECT_EQ(undoSteps(), 1);

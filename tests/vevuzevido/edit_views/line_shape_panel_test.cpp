@@ -121,7 +121,7 @@ TEST_F(LineShapePanelTest, VariableFieldsFollowEveryKeystrokeAndCommitOneStep)
     QTest::keyClicks(field->lineEdit(), QStringLiteral("42"));
     EXPECT_EQ(node<MvTextNode>("a")->varValue(), "42");
     EXPECT_EQ(node<MvTextNode>("b")->varValue(), "42");
-    EXPECT_FALSE(controller->nodesStack.canUndo());
+    EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
     field->lineEdit()->clearFocus();
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(VariablesValueView::valueOf({text("n", "x", MvTextNodeArgs{.varValue = osTr(QStringLiteral("text_double_input"))})}), "");

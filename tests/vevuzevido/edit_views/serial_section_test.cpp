@@ -134,5 +134,6 @@ TEST_F(SerialSectionTest, TheIntervalStaysWithinItsRangeAndAnEmptyBoxShowsItAgai
     SerialEdits::setSuffix(selection(), QString(), EditApplyMode::conditional);
     EXPECT_EQ(node<MvSerialNode>("dec")->getPrefix(), "No.");
     EXPECT_EQ(node<MvSerialNode>("dec")->getSuffix(), "");
-    EXPECT_EQ(undoSteps(), 1);
+    // The typed prefix and the suffix set after it are an edit each.
+    EXPECT_EQ(undoSteps(), 2);
 }

@@ -14,10 +14,12 @@ void EditApply::apply(MvBaseAdapter *adapter, MivoraController *controller, Edit
     else if (mode == EditApplyMode::conditional)
         args.addChangeForce = false;
     adapter->updateSelectNode(args);
+    if (mode == EditApplyMode::live)
+        controller->addLiveChange();
 }
 
 void EditApply::commitStep(MivoraController *controller)
 {
     if (controller)
-        controller->addChangeStack();
+        controller->endLiveChange();
 }

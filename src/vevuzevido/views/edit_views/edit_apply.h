@@ -7,7 +7,7 @@ class MvBaseAdapter;
 
 enum class EditApplyMode {
     full,        // discrete choices: one undo step every time
-    live,        // typed and stepped values: shown at once, no undo step
+    live,        // typed and stepped values: shown at once, one step for the whole run of changes
     conditional, // bindings, serial and date/time sections: a step only when the nodes differ
 };
 
@@ -15,6 +15,7 @@ class EditApply {
 public:
     // Nothing happens without an adapter, a controller or edited nodes.
     static void apply(MvBaseAdapter *adapter, MivoraController *controller, EditApplyMode mode);
-    // The companion of live apply when a box is left: one step unless the nodes equal the last snapshot.
+    // The companion of live apply when its control's edit is done (the box is left, Enter, a pick): the
+    // run's step takes the nodes as they are, or one step is recorded unless they equal the last snapshot.
     static void commitStep(MivoraController *controller);
 };

@@ -260,7 +260,7 @@ TableEdits::Value TableEdits::commitColumnWidth(const Tables &tables, Value valu
         const auto table = live.infoNode();
         return table && live.controller() ? Value(shownColumnWidth(*live.controller(), *table)) : std::nullopt;
     }
-    live.apply(EditApplyMode::full);
+    live.commitStep();
     return std::nullopt;
 }
 

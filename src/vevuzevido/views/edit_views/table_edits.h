@@ -55,7 +55,7 @@ public:
     static double shownColumnWidth(const MivoraController &controller, const LvTableNode &table);
     static void setRowHeight(const Tables &tables, Value height);
     static void setColumnWidth(const Tables &tables, Value width);
-    // The column width box always records a step when it is left with a value.
+    // Leaving the column width box with a value ends its edit: one step for what it changed.
     static Value commitColumnWidth(const Tables &tables, Value value);
     static void toggleAutoWidth(const Tables &tables);
 

@@ -33,7 +33,7 @@ void TextEdits::editContent(const Selection &selection, const QString &text)
 
 void TextEdits::commitContent(const Selection &selection)
 {
-    selection.alive().apply(EditApplyMode::full);
+    selection.alive().commitStep();
 }
 
 void TextEdits::fixedContent(const Selection &selection)

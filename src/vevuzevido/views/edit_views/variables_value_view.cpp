@@ -47,6 +47,7 @@ void VariablesValueView::editValue(MivoraController &controller, const QList<Lab
     for (const LabelNodePtr &node : nodes)
         node->setVarValue(text);
     controller.notifyListeners();
+    controller.addLiveChange();
 }
 
 void VariablesValueView::buildChildren(EditRows &rows)
@@ -70,7 +71,7 @@ void VariablesValueView::buildChildren(EditRows &rows)
         };
         args.onCommit = [owner](const QString &) {
             if (owner)
-                owner->addChangeStack();
+                owner->endLiveChange();
         };
         item->field->configure(args);
     }

@@ -250,14 +250,19 @@ void EditToolBar::bBuild(const MivoraTheme &, MivoraController &controller)
     size.value = lastFontSize_;
     size.enabled = fontsEnabled;
     size.onChanged = [c](FluentNumberBox::Value value) {
-        if (c && value)
-            c->selectionTextStyle({.addChange = false, .fontSize = std::clamp(*value, kMinFontSize, kMaxFontSize)});
+        // The rebuild this change causes may replace this callback; the controller is held here.
+        const QPointer<MivoraController> owner = c;
+        if (!owner || !value)
+            return;
+        owner->selectionTextStyle({.addChange = false, .fontSize = std::clamp(*value, kMinFontSize, kMaxFontSize)});
+        if (owner)
+            owner->addLiveChange();
     };
     size.onFocusLost = [this, c](FluentNumberBox::Value value) -> FluentNumberBox::Value {
         if (!value)
             return lastFontSize_;
         if (c)
-            c->addChangeStack();
+            c->endLiveChange();
         return std::nullopt;
     };
     size_->setSizeOptions(size);

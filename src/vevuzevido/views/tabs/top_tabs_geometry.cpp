@@ -56,6 +56,7 @@ void resize(MivoraController &controller, Box box, double side)
         node->update(NodeUpdate{.size = size});
     }
     controller.notifyListeners();
+    controller.addLiveChange();
 }
 
 } // namespace top_tabs_geometry_detail
@@ -150,6 +151,7 @@ void TopTabsGeometry::change(MivoraController &controller, Box box, Value value)
             node->forceUpdate(box == Box::x ? QPointF(pt, at.y()) : QPointF(at.x(), pt));
         }
         controller.notifyListeners();
+        controller.addLiveChange();
         return;
     }
     case Box::width:
@@ -165,6 +167,7 @@ void TopTabsGeometry::change(MivoraController &controller, Box box, Value value)
         for (const NodePtr &node : controller.selection())
             node->update(NodeUpdate{.angle = *value});
         controller.notifyListeners();
+        controller.addLiveChange();
         return;
     }
 }
@@ -174,12 +177,12 @@ TopTabsGeometry::Value TopTabsGeometry::commit(MivoraController &controller, Box
     if (!infoNode(controller))
         return std::nullopt;
     if (box == Box::width || box == Box::height) {
-        controller.addChangeStack();
+        controller.endLiveChange();
         // The size the node really took, which its limits may have changed.
         return TopTabsGeometry::value(controller, box);
     }
     if (!value)
         return TopTabsGeometry::value(controller, box);
-    controller.addChangeStack();
+    controller.endLiveChange();
     return std::nullopt;
 }

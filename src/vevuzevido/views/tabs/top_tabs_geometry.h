@@ -1,5 +1,5 @@
 // What the top bar's five geometry boxes show, when they are enabled, and how a typed value changes the
-// selected nodes (live, without an undo step) and is committed when the box is left.
+// selected nodes (live: one undo step for a run of values) and is committed when the box is left.
 #pragma once
 
 #include "fluent_controls/fluent_number_box.h"

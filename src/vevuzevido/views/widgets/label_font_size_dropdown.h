@@ -8,7 +8,8 @@ struct LabelFontSizeDropdownOptions {
     std::optional<qreal> width = {};
     qreal height = 32;
     FluentNumberBox::Value value = {};
-    // Handed unchanged to the number box: a live change, the typed text, and the commit on focus loss.
+    // Handed unchanged to the number box: a live change, the typed text, and the commit on focus loss
+    // (also after a pick from the list, which is a whole edit).
     std::function<void(FluentNumberBox::Value)> onChanged = {};
     std::function<void(const QString &)> onTextChanged = {};
     std::function<FluentNumberBox::Value(FluentNumberBox::Value)> onFocusLost = {};

@@ -198,8 +198,9 @@ void InfiniteCanvasController::deleteSelection()
         selectedOrigins.remove(key);
         selectedKeys.remove(key);
     }
-    notifyListeners();
+    // Recorded before the views rebuild: a field that loses its node then commits nothing of its own.
     addChangeStack(true);
+    notifyListeners();
 }
 
 void InfiniteCanvasController::editChildren(const QList<NodePtr> &list, bool record, bool force)
@@ -588,6 +589,7 @@ void InfiniteCanvasController::initNodesStack()
     liveRun_.reset();
     const auto apply = [this](const QString &snapshot) { applyChangesStack(snapshot); };
     nodesStack = NodesStack<QString>(snapshotText(), apply, apply);
+    emit historyChanged();
 }
 
 bool InfiniteCanvasController::isEqualNodes(const Json &list) const
@@ -623,6 +625,7 @@ bool InfiniteCanvasController::recordStep(bool force)
             return false;
     }
     nodesStack.modify(snapshotText());
+    emit historyChanged();
     return true;
 }
 
@@ -635,6 +638,7 @@ void InfiniteCanvasController::addLiveChange()
     if (liveRun_ == run) {
         if (!nodesStack.amend(snapshotText()))
             liveRun_.reset();
+        emit historyChanged();
         return;
     }
     if (recordStep(false))
@@ -649,6 +653,7 @@ void InfiniteCanvasController::endLiveChange()
     }
     nodesStack.amend(snapshotText());
     liveRun_.reset();
+    emit historyChanged();
     liveStepRecorded();
 }
 
@@ -656,12 +661,14 @@ void InfiniteCanvasController::undo()
 {
     liveRun_.reset();
     nodesStack.undo();
+    emit historyChanged();
 }
 
 void InfiniteCanvasController::redo()
 {
     liveRun_.reset();
     nodesStack.redo();
+    emit historyChanged();
 }
 
 void InfiniteCanvasController::applyChangesStack(const QString &snapshot)

@@ -191,6 +191,10 @@ public:
 signals:
     // The scene, the selection, the view matrix or the pointer state changed.
     void changed();
+    // The undo history changed: a step was recorded, carried on or dropped, undone or redone, or the
+    // history started afresh. Recording follows the change notification, so what shows the history
+    // listens here.
+    void historyChanged();
     void transformChanged();
     // Every hover event over the canvas, in viewport coordinates.
     void hoverEvent(const QPointF &position);

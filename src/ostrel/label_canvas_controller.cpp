@@ -120,8 +120,9 @@ void LabelCanvasController::cut(const QList<NodePtr> &cutNodes)
     nodes = kept;
     pasteCount -= 1;
     checkSelected();
-    notifyListeners();
+    // Recorded before the views rebuild: a field that loses its node then commits nothing of its own.
     addChangeStack(true);
+    notifyListeners();
 }
 
 void LabelCanvasController::paste()

@@ -5,7 +5,7 @@
 
 void EditApply::apply(MvBaseAdapter *adapter, MivoraController *controller, EditApplyMode mode)
 {
-    if (!adapter || !controller)
+    if (!adapter || !controller || !adapter->selectedNodes || adapter->selectedNodes->isEmpty())
         return;
     MvUpdateSelectNode args;
     args.controller = controller;

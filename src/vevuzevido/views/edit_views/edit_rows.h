@@ -34,6 +34,9 @@ public:
             // In place at once, so a section finds its editor scope while it builds.
             if (QWidget *owner = layout_->parentWidget())
                 typed->setParent(owner);
+            // Named after its key unless it names itself, so a row can be found in the widget tree.
+            if (typed->objectName().isEmpty())
+                typed->setObjectName(key);
             slot = typed;
         }
         order_.append({key, gap, stretch});

@@ -252,7 +252,7 @@ void EditToolBar::bBuild(const MivoraTheme &, MivoraController &controller)
     size.onChanged = [c](FluentNumberBox::Value value) {
         // The rebuild this change causes may replace this callback; the controller is held here.
         const QPointer<MivoraController> owner = c;
-        if (!owner || !value)
+        if (!owner || !value || !owner->hasSelection())
             return;
         owner->selectionTextStyle({.addChange = false, .fontSize = std::clamp(*value, kMinFontSize, kMaxFontSize)});
         if (owner)

@@ -136,6 +136,12 @@ void TopTabsView::makeStrip(MivoraController &controller)
     end->setFixedWidth(kEndGap);
     children.append(end);
     file_ = new TopTabFileButton;
+    // Undo and redo follow the history, which is recorded after the notification that rebuilt the bar.
+    QPointer<TopTabsView> self(this);
+    connect(&controller, &InfiniteCanvasController::historyChanged, this, [self] {
+        if (self)
+            self->build();
+    }, Qt::QueuedConnection);
     strip_ = new ScrollTabBar(Qt::Horizontal, children, file_, this);
     strip_->setGeometry(rect().adjusted(0, 0, 0, -1));
     strip_->show();

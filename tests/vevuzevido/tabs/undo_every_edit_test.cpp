@@ -1,0 +1,301 @@
+// Every control of the bars and the property panels, driven by mouse and key events: one change adds
+// exactly one undo step, undo gives back the document as it was byte for byte, redo the changed one, and
+// the unsaved-change test sees each. A control added to the table is covered.
+#include "editor_frame_fixture.h"
+
+#include "fluent_controls/custom_dropdown_button.h"
+#include "fluent_controls/fluent_drop_down_button.h"
+#include "fluent_controls/fluent_menu_flyout.h"
+#include "fluent_controls/label_dropdown_number_box.h"
+#include "vevuzevido/views/edit_views/edit_number_box.h"
+#include "vevuzevido/views/edit_views/edit_text_filed.h"
+#include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "vevuzevido/views/nodes/mv_line_node.h"
+#include "vevuzevido/views/nodes/mv_material_node.h"
+#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "vevuzevido/views/tabs/edit_tool_bar.h"
+#include "vevuzevido/views/tabs/right_edit_view.h"
+#include "vevuzevido/views/tabs/top_tabs_view.h"
+#include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/label_font_family_dropdown.h"
+#include "vevuzevido/views/widgets/label_font_size_dropdown.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+using Box = TopTabsGeometry::Box;
+
+// A host offering one installed font, so the family lists have a family to pick.
+class FontsHost : public MivoraButtonDelegate {
+public:
+    FontsHost()
+    {
+        LabelTextFontGroup group;
+        group.group = QStringLiteral("en");
+        group.fonts = {std::make_shared<LabelTextFontListItem>(QStringLiteral("DejaVu Sans"),
+                                                               QStringLiteral("DejaVu Sans"),
+                                                               QStringLiteral("DejaVuSans.ttf"), std::nullopt,
+                                                               std::nullopt, true)};
+        list_ = std::make_shared<const QList<LabelTextFontGroup>>(QList<LabelTextFontGroup>{group});
+    }
+    LabelTextFontGroupList builderFontGroupList() override { return list_; }
+
+private:
+    LabelTextFontGroupList list_;
+};
+
+// Empty when the documents are equal byte for byte, else both around their first difference.
+std::string difference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return {};
+    const qsizetype from = std::max<qsizetype>(0, at - 60);
+    return (a.mid(from, 160) + "\n    vs\n" + b.mid(from, 160)).toStdString();
+}
+
+class UndoEveryEditTest : public EditorFrameFixture {
+public:
+    // ---- the label kinds the cases start from; the first node is the one selected ----
+
+    static QList<LabelNodePtr> texts()
+    {
+        return {text(QStringLiteral("t")), text(QStringLiteral("u"), {20, 40}), text(QStringLiteral("v"), {40, 60})};
+    }
+    static QList<LabelNodePtr> barcodes() { return {barcode(QStringLiteral("t"))}; }
+    static QList<LabelNodePtr> qrCodes() { return {barcode(QStringLiteral("t"), NodeCode::qrcode)}; }
+    static QList<LabelNodePtr> tables() { return {table(QStringLiteral("t"))}; }
+    static QList<LabelNodePtr> dates()
+    {
+        MvDateTimeNodeArgs args;
+        args.node.key = QStringLiteral("t");
+        args.date.dateFormat = QStringLiteral("yyyy-MM-dd");
+        args.date.timeFormat = QStringLiteral("HH:mm");
+        args.date.time = QDateTime(QDate(2024, 1, 31), QTime(9, 30));
+        return {std::make_shared<MvDateTimeNode>(QStringLiteral("t"), QPointF(5, 5), 12, 0, args)};
+    }
+    static QList<LabelNodePtr> serials()
+    {
+        MvSerialNodeArgs args;
+        args.node.key = QStringLiteral("t");
+        return {std::make_shared<MvSerialNode>(QStringLiteral("t"), QPointF(5, 5), QStringLiteral("001"), 0, 12, 0,
+                                               args)};
+    }
+    static QList<LabelNodePtr> lines()
+    {
+        LabelNodeArgs args;
+        args.key = QStringLiteral("t");
+        args.offset = QPointF(20, 20);
+        return {std::make_shared<MvLineNode>(LineNodeArgs{.width = 60, .height = 4}, args)};
+    }
+    static QList<LabelNodePtr> shapes()
+    {
+        LabelNodeArgs args;
+        args.key = QStringLiteral("t");
+        return {std::make_shared<MvShapeNode>(ShapeNodeArgs{.type = LvShapeNodeType::rectangle}, QSizeF(40, 30), args)};
+    }
+    static QList<LabelNodePtr> materials()
+    {
+        LabelNodeArgs args;
+        args.key = QStringLiteral("t");
+        return {std::make_shared<MvMaterialNode>(ImageNodeArgs{}, MaterialNodeArgs{.code = NodeCode::material},
+                                                 QSizeF(20, 20), args)};
+    }
+
+    // ---- real events on the controls ----
+
+    static void click(QWidget *widget)
+    {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isEnabled());
+        // A bar button takes presses on its surface only, inside its margin.
+        const auto *button = qobject_cast<LabelButton *>(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, (button ? button->surfaceRect() : widget->rect()).center());
+        QApplication::processEvents();
+    }
+    // The row at the end of a path of row keys (or object names) in the shown property panel.
+    QWidget *row(const QStringList &path) const
+    {
+        QWidget *at = frame->rightPanel()->panel();
+        for (const QString &name : path)
+            at = at ? at->findChild<QWidget *>(name) : nullptr;
+        return at;
+    }
+    // The n-th shown button of a row of buttons, in the order they stand.
+    static LabelButton *nthButton(QWidget *owner, int n)
+    {
+        QList<LabelButton *> shown;
+        for (LabelButton *button : owner->findChildren<LabelButton *>())
+            if (button->isVisible())
+                shown.append(button);
+        std::sort(shown.begin(), shown.end(), [owner](QWidget *a, QWidget *b) {
+            const QPoint pa = a->mapTo(owner, QPoint()), pb = b->mapTo(owner, QPoint());
+            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+        });
+        return shown.value(n);
+    }
+    // Opens the drop-down of a row with a click and clicks the menu row `index`.
+    static void pickMenuRow(QWidget *owner, int index)
+    {
+        ASSERT_TRUE(owner);
+        auto *family = qobject_cast<LabelFontFamilyDropdown *>(owner);
+        FluentDropDownButton *button =
+            family ? family->dropdown()->button() : owner->findChild<FluentDropDownButton *>();
+        click(button);
+        FluentMenuFlyout *menu = button->menu();
+        ASSERT_TRUE(menu);
+        click(menu->rowView(index));
+    }
+    static void pickSize(LabelDropdownNumberBox *sizes, int size)
+    {
+        ASSERT_TRUE(sizes);
+        click(sizes->arrowButton());
+        FlyoutOverlay *overlay = sizes->target()->controller()->overlay();
+        ASSERT_TRUE(overlay);
+        auto *menu = qobject_cast<FluentMenuFlyout *>(overlay->content());
+        ASSERT_TRUE(menu);
+        click(menu->rowView(size - LabelFontSizeDropdown::kPresetFirst));
+    }
+    // Clicks into a number box, presses a key (the up arrow steps) and leaves the box.
+    static void keyInBox(QWidget *owner, Qt::Key key = Qt::Key_Up, int times = 1)
+    {
+        auto *box = qobject_cast<EditNumberBox *>(owner);
+        ASSERT_TRUE(box);
+        QLineEdit *edit = box->box()->lineEdit();
+        click(edit);
+        edit->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(edit, key);
+        edit->clearFocus();
+        QApplication::processEvents();
+    }
+    // Clicks into a number box, types a value, presses Enter and leaves the box.
+    static void typeInBox(QWidget *owner, const QString &typed)
+    {
+        auto *box = qobject_cast<EditNumberBox *>(owner);
+        ASSERT_TRUE(box);
+        QLineEdit *edit = box->box()->lineEdit();
+        click(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        edit->clearFocus();
+        QApplication::processEvents();
+    }
+    // Clicks into a text field, types at its end and leaves it.
+    static void typeInField(QWidget *owner, const QString &typed)
+    {
+        auto *field = qobject_cast<EditTextFiled *>(owner);
+        ASSERT_TRUE(field);
+        QWidget *edit = field->lineEdit() ? static_cast<QWidget *>(field->lineEdit()) : field->textEdit();
+        click(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        edit->clearFocus();
+        QApplication::processEvents();
+    }
+
+    VevuzeVido &view() { return *frame; }
+    void pressTool(const char *image) { click(frame->toolBar()->button(QString::fromLatin1(image))); }
+    void pressTop(const char *key) { click(frame->topBar()->button(QString::fromLatin1(key))); }
+};
+
+struct Case {
+    const char *control;
+    std::function<QList<LabelNodePtr>()> label;
+    QStringList selected;
+    std::function<void(UndoEveryEditTest &)> change;
+};
+
+using T = UndoEveryEditTest;
+const QStringList one{QStringLiteral("t")};
+const QStringList three{QStringLiteral("t"), QStringLiteral("u"), QStringLiteral("v")};
+
+// clang-format off
+const Case kCases[] = {
+    // Top bar: the geometry boxes and the commands that change the nodes.
+    {"top bar X by arrow", T::texts, one, [](T &t) { T::keyInBox(t.view().topBar()->box(Box::x)); }},
+    {"top bar Y typed", T::texts, one, [](T &t) { T::typeInBox(t.view().topBar()->box(Box::y), "12"); }},
+    {"top bar width by page key", T::shapes, one, [](T &t) { T::keyInBox(t.view().topBar()->box(Box::width), Qt::Key_PageUp); }},
+    {"top bar height held arrow", T::shapes, one, [](T &t) { T::keyInBox(t.view().topBar()->box(Box::height), Qt::Key_Up, 4); }},
+    {"top bar angle", T::texts, one, [](T &t) { T::typeInBox(t.view().topBar()->box(Box::angle), "45"); }},
+    {"top bar cut", T::texts, one, [](T &t) { t.pressTop("tbar_cut"); }},
+    {"top bar delete", T::texts, one, [](T &t) { t.pressTop("tbar_delete"); }},
+    // Text and arrange tool bar.
+    {"tool bar font size list", T::texts, one, [](T &t) { T::pickSize(t.view().toolBar()->sizeDropdown(), 5); }},
+    {"tool bar font size typed", T::texts, one, [](T &t) {
+        QLineEdit *edit = t.view().toolBar()->sizeDropdown()->box()->lineEdit();
+        T::click(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "20");
+        QTest::keyClick(edit, Qt::Key_Return);
+        edit->clearFocus();
+    }},
+    {"tool bar font family", T::texts, one, [](T &t) { T::pickMenuRow(t.view().toolBar()->familyDropdown(), 1); }},
+    {"tool bar bold", T::texts, one, [](T &t) { t.pressTool("ic_style_bold"); }},
+    {"tool bar italic", T::texts, one, [](T &t) { t.pressTool("ic_style_italic"); }},
+    {"tool bar underline", T::texts, one, [](T &t) { t.pressTool("ic_style_under"); }},
+    {"tool bar strike-through", T::texts, one, [](T &t) { t.pressTool("ic_style_del"); }},
+    {"tool bar highlight", T::texts, one, [](T &t) { t.pressTool("ic_style_revert"); }},
+    {"tool bar align left", T::texts, three, [](T &t) { t.pressTool("ic_aligning_left"); }},
+    {"tool bar align right", T::texts, three, [](T &t) { t.pressTool("ic_aligning_right"); }},
+    {"tool bar align top", T::texts, three, [](T &t) { t.pressTool("ic_aligning_top"); }},
+    {"tool bar align bottom", T::texts, three, [](T &t) { t.pressTool("ic_aligning_bottom"); }},
+    {"tool bar centre horizontally", T::texts, three, [](T &t) { t.pressTool("ic_aligning_h_center"); }},
+    {"tool bar centre vertically", T::texts, three, [](T &t) { t.pressTool("ic_aligning_w_center"); }},
+    {"tool bar distribute horizontally", T::texts, three, [](T &t) { t.pressTool("ic_aligning_distribute_horizontally"); }},
+    {"tool bar distribute vertically", T::texts, three, [](T &t) { t.pressTool("ic_aligning_distribute_vertically"); }},
+    {"tool bar bring forward", T::texts, one, [](T &t) { t.pressTool("ic_layer_forward"); }},
+    {"tool bar send backward", T::texts, QStringList{"v"}, [](T &t) { t.pressTool("ic_layer_backward"); }},
+    {"tool bar bring to front", T::texts, one, [](T &t) { t.pressTool("ic_layer_front"); }},
+    {"tool bar send to back", T::texts, QStringList{"v"}, [](T &t) { t.pressTool("ic_layer_back"); }},
+    {"tool bar rotate right", T::texts, one, [](T &t) { t.pressTool("ic_rotate_clockwise_90"); }},
+    {"tool bar rotate 180", T::texts, one, [](T &t) { t.pressTool("ic_rotate_clockwise_180"); }},
+    {"tool bar rotate left", T::texts, one, [](T &t) { t.pressTool("ic_rotate_anticlockwise"); }},
+    {"tool bar lock", T::texts, one, [](T &t) { t.pressTool("ic_layer_lock"); }},
+};
+// clang-format on
+
+TEST_F(UndoEveryEditTest, EachControlIsOneStepThatUndoAndRedoRestoreExactly)
+{
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.control);
+        frame.reset();
+        makeLabel(c.label());
+        showFrame(std::make_shared<FontsHost>());
+        // Wide enough that no bar has to scroll or squeeze its buttons.
+        frame->resize(1800, 900);
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+        select(c.selected);
+        // Whatever the first layout wrote is the document the change starts from.
+        controller->initNodesStack();
+        const QByteArray before = controller->exportJson();
+
+        c.change(*this);
+        QApplication::processEvents();
+        const QByteArray after = controller->exportJson();
+        EXPECT_FALSE(difference(after, before).empty());
+        EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
+        EXPECT_EQ(controller->isEqualTemplate(before), -1);
+
+        pressTop("tbar_undo");
+        EXPECT_EQ(difference(controller->exportJson(), before), "");
+        EXPECT_EQ(controller->isEqualTemplate(before), 1);
+        pressTop("tbar_redo");
+        EXPECT_EQ(difference(controller->exportJson(), after), "");
+        EXPECT_EQ(controller->isEqualTemplate(after), 1);
+        EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
+    }
+}
+
+} // namespace

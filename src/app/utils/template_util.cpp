@@ -186,6 +186,7 @@ void TemplateUtil::dispose()
     events_.cancel();
     ++retryGeneration_;
     retryPending_ = false;
+    retryRound_ = 0;
     failedInPass_ = false;
 }
 
@@ -210,7 +211,9 @@ void TemplateUtil::scheduleRetry()
         return;
     retryPending_ = true;
     const quint64 generation = retryGeneration_;
-    QTimer::singleShot(retryMs, QCoreApplication::instance(), [generation] {
+    constexpr int maxDoublings = 5;
+    const int delay = retryMs << std::min(retryRound_++, maxDoublings);
+    QTimer::singleShot(delay, QCoreApplication::instance(), [generation] {
         if (generation != retryGeneration_)
             return;
         retryPending_ = false;
@@ -242,6 +245,8 @@ void TemplateUtil::saveData()
         // While offline the monitor's report brings the pass back; online, only time can.
         if (failedInPass_ && online_ && UserUtil::isLogin())
             scheduleRetry();
+        else if (!failedInPass_)
+            retryRound_ = 0;
         return;
     }
     busy_ = true;

@@ -55,7 +55,8 @@ public:
     static ConnectivityMonitor &monitor();
     static bool isBusy() { return busy_; }
     // A pass in which an upload failed twice is followed by another after this long, so that an edit saved
-    // while the server could not be reached gets there once it answers, without a restart.
+    // while the server could not be reached gets there once it answers, without a restart. Each further
+    // failing pass doubles the wait, up to 32 times; a pass without failure starts over.
     static inline int retryMs = 60000;
 
     // Waiting and running uploads, first entry next. Entries are shared so that an upload in progress
@@ -104,6 +105,7 @@ private:
     static inline bool online_ = true;
     static inline bool failedInPass_ = false;
     static inline bool retryPending_ = false;
+    static inline int retryRound_ = 0;
     // Bumped by dispose, so a retry scheduled before it does nothing.
     static inline quint64 retryGeneration_ = 0;
     static inline std::unique_ptr<ConnectivityMonitor> monitor_;

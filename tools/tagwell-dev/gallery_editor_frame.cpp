@@ -23,6 +23,7 @@
 namespace gallery_editor_frame {
 
 constexpr QSize kFrameSize(1250, 700);
+constexpr QSize kLargeFrameSize(1600, 1000);
 
 // The editor tab's printer view in the bottom bar, as the application's button delegate builds it.
 class PrinterHost : public MivoraButtonDelegate {
@@ -105,6 +106,12 @@ void editorFramePictures(gallery_dev::Gallery &g)
         auto editor = fixtureLabel();
         g.save(QStringLiteral("editor_frame"),
                new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, nullptr, true), kFrameSize);
+    }
+    {
+        // With room to spare the top bar's buttons carry their captions.
+        auto editor = fixtureLabel();
+        g.save(QStringLiteral("editor_frame_large"),
+               new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, nullptr, true), kLargeFrameSize);
     }
     {
         auto editor = fixtureLabel();

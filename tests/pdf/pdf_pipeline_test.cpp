@@ -108,8 +108,12 @@ TEST(PdfSettings, ReadingRepairsUnitsSlidersAndMissingMembers)
         {R"({"print_originValue":{"value":0,"min":0,"max":9}})",
          [](auto &b) { return b.print_originValue.value == 150 && b.print_originValue.max == 255; }, "origin 0"},
         {R"({})", [](auto &b) { return b.print_originValue.value == 150; }, "origin missing"},
-        {R"({})", [](auto &b) { return b.print_blackValue.value == 0 && b.print_blackValue.max == 0; },
-         "black missing is not repaired"},
+        {R"({})", [](auto &b) { return b.print_blackValue.value == 201 && b.print_blackValue.max == 255; },
+         "black missing reads as its default"},
+        {R"({"print_blackValue":{"value":0,"min":0,"max":255}})", [](auto &b) { return b.print_blackValue.value == 0; },
+         "black stored as 0 stays"},
+        {R"({})", [](auto &b) { return b.waterMark_value.value == 150 && b.waterMark_value.max == 255; },
+         "water mark missing reads as its default"},
         {R"({"print_index":"1"})", [](auto &b) { return b.printIndex == 1; }, "index as text"},
         {R"({})", [](auto &b) {
              return b.printIndex == 2 && b.column_gap == 2 && b.columnCount == 1 && b.water_index == 0 &&
@@ -224,18 +228,21 @@ TEST(PdfImage, ThresholdAndOpacity)
 // Greys one step either side of value / 255 on a gradient: the edge must land between them.
 TEST(PdfImage, ThresholdSplitsAGradientAtValueOver255)
 {
-    // Half a step off any grey, so no pixel sits on the limit itself.
-    constexpr double value = 100.5;
     QImage gradient = canvas(256, 1);
     for (int x = 0; x < 256; ++x)
         gradient.setPixel(x, 0, qRgb(x, x, x));
-    const QImage out = decode(PdfImageUtil::threshold(png(gradient), value));
-    ASSERT_EQ(out.size(), gradient.size());
-    for (int x = 0; x < 256; ++x) {
-        // A grey's luminance is its level over 255, whatever the channel weights.
-        const QRgb expected = x < value ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-        ASSERT_EQ(out.pixel(x, 0), expected) << "grey " << x;
+    // Half a step off any grey, so no pixel sits on the limit itself; the ends of the scale included,
+    // where a limit over any other divisor than 255 lands a step off.
+    for (const double value : {0.5, 100.5, 150.5, 250.5, 254.5}) {
+        const QImage out = decode(PdfImageUtil::threshold(png(gradient), value));
+        ASSERT_EQ(out.size(), gradient.size());
+        for (int x = 0; x < 256; ++x) {
+            // A grey's luminance is its level over 255, whatever the channel weights.
+            const QRgb expected = x < value ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            ASSERT_EQ(out.pixel(x, 0), expected) << "grey " << x << " at " << value;
+        }
     }
+    constexpr double value = 100.5;
     // Colours whose luminance sits either side although their mean grey does not.
     QImage colours = canvas(2, 1);
     colours.setPixel(0, 0, qRgb(0, 150, 0));   // luminance 0.421, mean 50

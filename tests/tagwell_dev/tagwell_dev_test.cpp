@@ -128,7 +128,15 @@ TEST(TagwellDev, PdfLabelsWritesOneBitmapPerLabelAndRefusesLockedFiles)
         ASSERT_EQ(lines.size(), c.labels) << run.out.toStdString();
         for (int i = 0; i < c.labels; ++i) {
             EXPECT_EQ(lines[i], QStringLiteral("label-%1.png 600x360").arg(i + 1));
-            EXPECT_EQ(QImage(out + QStringLiteral("/label-%1.png").arg(i + 1)).size(), QSize(600, 360));
+            const QImage label(out + QStringLiteral("/label-%1.png").arg(i + 1));
+            EXPECT_EQ(label.size(), QSize(600, 360));
+            // The settings store no threshold: its default still prints each block black.
+            qsizetype dark = 0;
+            const QImage grey = label.convertToFormat(QImage::Format_Grayscale8);
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    dark += grey.constScanLine(y)[x] < 128;
+            EXPECT_GT(dark, 600 * 360 / 100) << "label " << i + 1 << " is blank";
         }
     }
     for (const char *bad : {"locked.pdf", "truncated.pdf"}) {

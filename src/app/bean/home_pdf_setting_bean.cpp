@@ -64,13 +64,14 @@ HomePdfSettingBean HomePdfSettingBean::fromJson(const Json &json)
     bean.waterMark_height = R::getDouble(json, "waterMark_height");
     bean.waterDataString = R::getString(json, "waterDataString");
     bean.commonSizeId = R::getString(json, "commonSizeId");
-    const auto slider = [&](const char *key) {
+    // A slider that was never stored keeps its default: a threshold read as 0 would print blank labels.
+    const auto slider = [&](const char *key, const HomePdfSliderBean &fallback) {
         const bool present = json.is_object() && json.contains(key) && json[key].is_object();
-        return HomePdfSliderBean::fromJson(present ? json[key] : Json::object());
+        return present ? HomePdfSliderBean::fromJson(json[key]) : fallback;
     };
-    bean.print_blackValue = slider("print_blackValue");
-    bean.waterMark_value = slider("waterMark_value");
-    bean.print_originValue = slider("print_originValue");
+    bean.print_blackValue = slider("print_blackValue", bean.print_blackValue);
+    bean.waterMark_value = slider("waterMark_value", bean.waterMark_value);
+    bean.print_originValue = slider("print_originValue", bean.print_originValue);
     if (bean.print_originValue.value == 0)
         bean.print_originValue = {150, 0, 255};
     if (bean.paperWidth == 0)

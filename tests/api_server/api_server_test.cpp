@@ -143,6 +143,15 @@ TEST_F(ApiServerTest, StoresPresignedUploadsAndServesThemBack)
     EXPECT_EQ(forged.status, 403);
     EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/oss/tagwell/%2E%2E/%2E%2E/api.db").status, 404);
     EXPECT_EQ(fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", "{}").json()["err"], 1);
+
+    // A name the store could not write is refused when the upload is asked for, not when it is stored.
+    const QByteArray longest = QByteArray(251, 'n') + ".png";
+    EXPECT_EQ(fetch(QStringLiteral("GET"), upload(server.origin(), longest, content)).body, content);
+    const Json tooLong = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned",
+                               R"({"filename":")" + QByteArray(5000, 'n') + R"(.png"})")
+                             .json();
+    EXPECT_EQ(tooLong["code"], "PARAM_ERROR") << tooLong.dump();
+    EXPECT_FALSE(tooLong.contains("data") && tooLong["data"].is_object());
 }
 
 TEST(ApiServerCommand, ServesTheApiFromADataFolder)

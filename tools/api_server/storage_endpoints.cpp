@@ -14,6 +14,7 @@ using Json = ApiServer::Json;
 
 constexpr const char *bucketName = "tagwell";
 constexpr const char *storagePath = "/oss";
+constexpr qsizetype kMaxNameBytes = 255;
 
 struct FormPart {
     QString name;
@@ -63,6 +64,7 @@ QList<FormPart> formParts(const QByteArray &body, const QByteArray &boundary)
     return parts;
 }
 
+// Only ASCII is left, so its length is its length in bytes.
 QString safeFileName(const QString &name)
 {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
@@ -97,8 +99,13 @@ ApiReply presign(ApiServer &server, const ApiRequest &request)
             : QString();
     if (fileName.trimmed().isEmpty())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("filename missing"));
-    const QString key = QStringLiteral("uploads/%1/%2")
-                            .arg(QUuid::createUuid().toString(QUuid::Id128), safeFileName(fileName));
+    // The object becomes a file of this name, and a file system takes no longer one; refused here rather
+    // than when the upload is stored.
+    const QString stored = safeFileName(fileName);
+    if (stored.size() > kMaxNameBytes)
+        return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"),
+                                 QStringLiteral("filename longer than %1 bytes").arg(kMaxNameBytes));
+    const QString key = QStringLiteral("uploads/%1/%2").arg(QUuid::createUuid().toString(QUuid::Id128), stored);
     const Json fields = {{"policy", QUuid::createUuid().toString(QUuid::Id128).toStdString()},
                          {"x-signature", QUuid::createUuid().toString(QUuid::Id128).toStdString()}};
     server.setDocument(ticketName(key), fields);

@@ -89,6 +89,34 @@ TEST(TemplateFile, RefusedFilesSayWhy)
     EXPECT_EQ(TemplateFile::read(dir.filePath(QStringLiteral("none.tqz"))).error, QStringLiteral("no such file"));
 }
 
+TEST(TemplateFile, SizesThatMeanNothingAreRefusedAndTheRestIsRead)
+{
+    struct Case {
+        QByteArray json;
+        double width, height;
+        QStringList refused;
+    };
+    const Case cases[] = {
+        // A refused side reads as absent, so the metadata's size stands in, as for a missing one.
+        {R"({"title":"t","width":-5,"height":40.5,"metadata":{"width":30,"height":20}})", 30, 20,
+         {"width -5 is refused"}},
+        {R"({"title":"t","width":"inf","height":"nan"})", 0, 0, {"width inf is refused", "height nan is refused"}},
+        {R"({"title":"t","width":0,"metadata":{"width":-3,"height":2}})", 0, 2, {"metadata.width -3 is refused"}},
+        {R"({"title":"t","width":50,"height":30.5})", 50, 30.5, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        const auto read = TemplateFile::decode(c.json);
+        ASSERT_TRUE(read.bean) << qPrintable(read.error);
+        EXPECT_EQ(read.bean->title, "t");
+        EXPECT_EQ(read.bean->width, c.width);
+        EXPECT_EQ(read.bean->height, c.height);
+        ASSERT_EQ(read.refused.size(), c.refused.size()) << qPrintable(read.refused.join('|'));
+        for (qsizetype at = 0; at < c.refused.size(); ++at)
+            EXPECT_TRUE(read.refused[at].startsWith(c.refused[at])) << qPrintable(read.refused[at]);
+    }
+}
+
 TEST(TemplateFile, FileNamesFromTitlesStayInsideTheirFolder)
 {
     const QString longCjk = QString(100, QChar(0x6A19));

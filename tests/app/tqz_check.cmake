@@ -1,5 +1,6 @@
 # Checks tagwell-dev tqz on a template document: a readable one written back is byte for byte the same;
-# a truncated one and one with bad Base64 fail, name the file and the reason, and write nothing.
+# a truncated one and one with bad Base64 fail, name the file and the reason, and write nothing; a negative
+# width is named as refused and the rest is read.
 # cmake -DTOOL=... -DFIXTURE=... -DWORK=... -P tqz_check.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -32,3 +33,10 @@ foreach(case "truncated|not JSON" "bad_base64|printDataString")
     message(FATAL_ERROR "${name}: an output file was written")
   endif()
 endforeach()
+
+string(REGEX REPLACE "\"width\":[0-9.]+" "\"width\":-5" negative "${text}")
+file(WRITE ${WORK}/negative_width.tqz "${negative}")
+execute_process(COMMAND ${TOOL} tqz ${WORK}/negative_width.tqz RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "width -5 is refused" OR out MATCHES "-5" OR NOT out MATCHES "title: ")
+  message(FATAL_ERROR "negative width: exit ${rc}, output: ${out}, message: ${err}")
+endif()

@@ -126,14 +126,33 @@ TEST(MivoraJson, SerialIndexMovesFreshNodesOnly)
 
 TEST(MivoraJson, UnreadableDocumentGivesNoImageAndSaysWhy)
 {
-    // A document asking for an image beyond any printer is refused before anything is allocated.
-    for (const double mm : {2000.0, -40.0, 0.0}) {
+    const ColourBoxReader boxes;
+    // A document asking for an image beyond any printer is refused before anything is allocated, its size
+    // in pixels reckoned without wrapping round; a size that means nothing is refused as it is read.
+    const struct {
+        double width;
+        const char *failure;
+    } cases[] = {
+        {6000.0, "it would be 24000 x 120 pixels"},
+        {3e12, "it would be 12000000000000 x 120 pixels"},
+        {0.0, "it would be 0 x 120 pixels"},
+        {-120.0, "schema size.width -120 is refused"},
+    };
+    for (const auto &c : cases) {
         Json huge = threeColourLabel();
-        huge["schema"]["size"] = Json{{"width", mm * 3}, {"height", 30.0}};
+        huge["schema"]["size"] = Json{{"width", c.width}, {"height", 30.0}};
         const InfiniteDrawImageResult refused = MivoraJson::toImageBackgroundColor(huge, 12).result();
-        EXPECT_FALSE(refused.pngBytes) << mm;
-        EXPECT_EQ(refused.failures.size(), 1) << mm;
+        EXPECT_FALSE(refused.pngBytes) << c.width;
+        ASSERT_EQ(refused.failures.size(), 1) << c.width;
+        EXPECT_TRUE(refused.failures[0].contains(QLatin1String(c.failure))) << refused.failures[0].toStdString();
     }
+    const LabelDocumentRead negative = LabelTemplateStorage::read(Json::parse(
+        R"({"schema":{"size":{"width":-5.0,"height":40.5},"scale":0.0,"title":"kept"},"templates":[]})"));
+    ASSERT_TRUE(negative);
+    EXPECT_EQ(negative.storage->schema().size, QSizeF(100, 40.5));
+    EXPECT_EQ(negative.storage->schema().scale, 1.0);
+    EXPECT_EQ(negative.storage->schema().title, "kept");
+    EXPECT_EQ(negative.refused.size(), 2) << negative.refused.join('|').toStdString();
 
     const InfiniteDrawImageResult result = MivoraJson::toImageBackgroundColor(QByteArray("{not json"), 8).result();
     EXPECT_FALSE(result.pngBytes);

@@ -9,7 +9,8 @@ namespace {
 constexpr const char *kUsage =
     "usage: tagwell-dev tqz IN.tqz [-o OUT.tqz]\n"
     "Reads a template document, prints its title and label size, and with -o writes it as the\n"
-    "application writes template files. An unreadable file exits with 1 and writes nothing.\n";
+    "application writes template files. An unreadable file exits with 1 and writes nothing; a value the\n"
+    "record refuses (a negative size) is named on stderr and read as absent.\n";
 
 int runTqz(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -30,6 +31,8 @@ int runTqz(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "tagwell-dev tqz: " << inPath << ": " << result.error << '\n';
         return 1;
     }
+    for (const QString &refused : result.refused)
+        err << "tagwell-dev tqz: " << inPath << ": " << refused << '\n';
     const TemplateBean &bean = *result.bean;
     out << "title: " << bean.title << '\n'
         << "size: " << UnitUtil::decimal0(bean.width) << " x " << UnitUtil::decimal0(bean.height) << " mm\n";

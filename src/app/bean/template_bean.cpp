@@ -4,6 +4,8 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/time_util.h"
 
+#include <cmath>
+
 namespace {
 
 using Json = TemplateBean::Json;
@@ -73,6 +75,17 @@ Bean textOrRecord(const Json &entry, const char *what, QString Bean::*textField)
     return Bean::fromJson(entry);
 }
 
+// A label side in millimetres; 0 (absent) for a value that cannot be one, which `refused` then names.
+double sizeSide(double value, const char *key, QStringList &refused)
+{
+    if (std::isfinite(value) && value >= 0)
+        return value;
+    refused.append(QStringLiteral("%1 %2 is refused: a size is a finite number of millimetres, 0 or more")
+                        .arg(QLatin1String(key))
+                        .arg(value));
+    return 0;
+}
+
 QString shapeOfType(qint64 type)
 {
     return type != 0 ? kCircle : kRectangle;
@@ -81,6 +94,12 @@ QString shapeOfType(qint64 type)
 } // namespace
 
 TemplateBean TemplateBean::fromJson(const Json &json)
+{
+    QStringList refused;
+    return fromJsonNamingRefused(json, refused);
+}
+
+TemplateBean TemplateBean::fromJsonNamingRefused(const Json &json, QStringList &refused)
 {
     using R = NetJsonExtension;
     NetJson::requireObject(json, "template");
@@ -110,8 +129,8 @@ TemplateBean TemplateBean::fromJson(const Json &json)
     t.customized = R::getInt(json, "customized");
     t.variables = R::getString(json, "variables");
     t.type = R::getInt(json, "type");
-    t.width = R::getDouble(json, "width");
-    t.height = R::getDouble(json, "height");
+    t.width = sizeSide(R::getDouble(json, "width"), "width", refused);
+    t.height = sizeSide(R::getDouble(json, "height"), "height", refused);
     t.background = R::getString(json, "background");
     t.shape = R::getString(json, "shape");
     t.printTime = R::getString(json, "print_time");
@@ -164,6 +183,8 @@ TemplateBean TemplateBean::fromJson(const Json &json)
         t.background = t.metadata.background;
     if (t.background_color.isEmpty())
         t.background_color = t.metadata.background_color;
+    t.metadata.width = sizeSide(t.metadata.width, "metadata.width", refused);
+    t.metadata.height = sizeSide(t.metadata.height, "metadata.height", refused);
     if (t.width == 0 || t.height == 0) {
         t.width = t.metadata.width;
         t.height = t.metadata.height;

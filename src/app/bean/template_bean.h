@@ -26,8 +26,11 @@ public:
 
     // Never fails on a missing or wrongly typed value; throws NetJsonError for a Base64 text that does
     // not decode, an "editions" or "consumables" entry that is not an object, or a "tag" or
-    // "classifications" entry that is neither a text nor an object.
+    // "classifications" entry that is neither a text nor an object. A size that means nothing (negative,
+    // infinite, not a number) is refused: the field reads as absent.
     static TemplateBean fromJson(const Json &json);
+    // fromJson, adding a line naming the key and value of each refused size to `refused`.
+    static TemplateBean fromJsonNamingRefused(const Json &json, QStringList &refused);
     // Writes every stored key in the file's order; settles metadata.shape from `type` first.
     Json toJson();
     // The same text without settling metadata.shape.

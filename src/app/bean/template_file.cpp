@@ -18,24 +18,26 @@ TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
     try {
         json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::ordered_json::parse_error &error) {
-        return {std::nullopt, QStringLiteral("not JSON (parse error at byte %1)").arg(error.byte)};
+        return {std::nullopt, QStringLiteral("not JSON (parse error at byte %1)").arg(error.byte), {}};
     }
     if (!json.is_object())
-        return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name()))};
+        return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name())), {}};
     try {
-        return {TemplateBean::fromJson(json), QString()};
+        ReadResult read;
+        read.bean = TemplateBean::fromJsonNamingRefused(json, read.refused);
+        return read;
     } catch (const NetJsonError &error) {
-        return {std::nullopt, QString::fromStdString(error.what())};
+        return {std::nullopt, QString::fromStdString(error.what()), {}};
     }
 }
 
 TemplateFile::ReadResult TemplateFile::read(const QString &path)
 {
     if (!QFile::exists(path))
-        return {std::nullopt, QStringLiteral("no such file")};
+        return {std::nullopt, QStringLiteral("no such file"), {}};
     const auto content = CacheHelper::readFile(path);
     if (!content)
-        return {std::nullopt, QStringLiteral("cannot be read as UTF-8 text")};
+        return {std::nullopt, QStringLiteral("cannot be read as UTF-8 text"), {}};
     if (const auto *text = std::get_if<QString>(&*content))
         return decode(text->toUtf8());
     return decode(std::get<QByteArray>(*content));

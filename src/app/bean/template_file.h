@@ -15,6 +15,8 @@ public:
     struct ReadResult {
         std::optional<TemplateBean> bean;
         QString error;
+        // Values the record refused and read as absent (TemplateBean::fromJson); the rest was read.
+        QStringList refused;
     };
 
     static QByteArray encode(const TemplateBean &bean);

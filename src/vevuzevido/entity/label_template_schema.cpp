@@ -5,13 +5,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 using Json = nlohmann::ordered_json;
 
-LabelTemplateSchema LabelTemplateSchema::fromJson(const Json &json)
+namespace {
+
+// A value the document cannot mean is read as its default, and named.
+double meaningful(double value, bool positive, double fallback, const char *key, QStringList *refused)
+{
+    if (std::isfinite(value) && (positive ? value > 0 : value >= 0))
+        return value;
+    if (refused)
+        refused->append(QStringLiteral("schema %1 %2 is refused: it must be a finite number%3")
+                            .arg(QLatin1String(key))
+                            .arg(value)
+                            .arg(positive ? QStringLiteral(" above 0") : QStringLiteral(", 0 or more")));
+    return fallback;
+}
+
+} // namespace
+
+LabelTemplateSchema LabelTemplateSchema::fromJson(const Json &json, QStringList *refused)
 {
     LabelTemplateSchema schema;
-    schema.size = LabelJsonUtil::readSize(json);
-    schema.scale = LabelJsonUtil::readReal(json, "scale").value_or(1.0);
+    const QSizeF size = LabelJsonUtil::readSize(json);
+    // What readSize gives for sides that are not there.
+    const QSizeF absent = LabelJsonUtil::readSize(Json{{"size", Json::object()}});
+    schema.size = QSizeF(meaningful(size.width(), false, absent.width(), "size.width", refused),
+                         meaningful(size.height(), false, absent.height(), "size.height", refused));
+    schema.scale = meaningful(LabelJsonUtil::readReal(json, "scale").value_or(1.0), true, 1.0, "scale", refused);
     const auto circular = json.find("circular");
     schema.circular = circular != json.end() && circular->is_boolean() && circular->get<bool>();
     const auto quarterTurns = json.find("quarter_turns");

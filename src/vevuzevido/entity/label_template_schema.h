@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -28,8 +29,10 @@ public:
     LvVariableLinks variableLinks;
     LvExcelEntityPtr excel;
 
-    // Throws JsonTypeError for a value of the wrong kind where the document requires one.
-    static LabelTemplateSchema fromJson(const nlohmann::ordered_json &json);
+    // Throws JsonTypeError for a value of the wrong kind where the document requires one. A size side or
+    // scale that means nothing (negative, not finite; a scale of 0) is refused: it reads as absent, and a
+    // line naming the key and value is added to `refused` when given.
+    static LabelTemplateSchema fromJson(const nlohmann::ordered_json &json, QStringList *refused = nullptr);
     nlohmann::ordered_json toJson() const override;
     LabelTemplateSchema copy() const { return *this; }
 };

@@ -7,7 +7,7 @@
 
 using Json = nlohmann::ordered_json;
 
-LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json)
+LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json, QStringList *refused)
 {
     if (!json.is_object())
         throw JsonTypeError("a label document must be a map");
@@ -39,7 +39,7 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json)
     if (schema == json.end() || !schema->is_object())
         throw JsonTypeError("\"schema\": expected a map");
     try {
-        storage->schema_ = LabelTemplateSchema::fromJson(*schema);
+        storage->schema_ = LabelTemplateSchema::fromJson(*schema, refused);
     } catch (const std::exception &error) {
         throw JsonTypeError(std::string("schema: ") + error.what());
     }
@@ -49,13 +49,17 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json)
 LabelDocumentRead LabelTemplateStorage::read(const LabelDocumentInput &input)
 {
     if (const auto *storage = std::get_if<LabelTemplateStoragePtr>(&input))
-        return *storage ? LabelDocumentRead{*storage, {}} : LabelDocumentRead{nullptr, QStringLiteral("no document")};
+        return *storage ? LabelDocumentRead{*storage, {}, {}}
+                        : LabelDocumentRead{nullptr, QStringLiteral("no document"), {}};
     try {
+        LabelDocumentRead read;
         if (const auto *text = std::get_if<QByteArray>(&input))
-            return {fromJson(Json::parse(text->toStdString())), {}};
-        return {fromJson(std::get<Json>(input)), {}};
+            read.storage = fromJson(Json::parse(text->toStdString()), &read.refused);
+        else
+            read.storage = fromJson(std::get<Json>(input), &read.refused);
+        return read;
     } catch (const std::exception &error) {
-        return {nullptr, QString::fromUtf8(error.what())};
+        return {nullptr, QString::fromUtf8(error.what()), {}};
     }
 }
 

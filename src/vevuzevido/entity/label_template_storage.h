@@ -25,6 +25,8 @@ using LabelDocumentInput = std::variant<QByteArray, nlohmann::ordered_json, Labe
 struct LabelDocumentRead {
     LabelTemplateStoragePtr storage;
     QString error;
+    // Values the document was read without (LabelTemplateSchema::fromJson).
+    QStringList refused;
     explicit operator bool() const { return storage != nullptr; }
 };
 
@@ -39,7 +41,7 @@ public:
 
     // Reads "templates" (a list; nodes of unknown kinds are dropped) and "schema" (a map). Throws
     // JsonTypeError for a value of the wrong kind, naming the node ("templates[3] text <id>: ...") or the schema.
-    static LabelTemplateStoragePtr fromJson(const nlohmann::ordered_json &json);
+    static LabelTemplateStoragePtr fromJson(const nlohmann::ordered_json &json, QStringList *refused = nullptr);
     // Decodes and reads a text, reads a map, or answers an in-memory document itself; never throws.
     static LabelDocumentRead read(const LabelDocumentInput &input);
     QByteArray toJsonText() const;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cmath>
+
 namespace mivora_json_detail {
 
 constexpr QRgb printRed = 0xFFFF0000;
@@ -50,13 +52,15 @@ QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &s
                                                 double pixelsPerMm, double cornerRadius, DrawImageNodeKeepColor drawColor)
 {
     const LabelTemplateSchema &schema = storage->schema();
-    const QSize pixels = InfiniteDrawImage::imageSize(schema.size, pixelsPerMm / schema.scale);
-    if (!(schema.scale > 0) || !(pixelsPerMm > 0) || pixels.isEmpty() || pixels.width() > MivoraJson::kMaxImageSide
-        || pixels.height() > MivoraJson::kMaxImageSide || qint64(pixels.width()) * pixels.height() > MivoraJson::kMaxImagePixels)
+    // Measured in reals first: a document's size is its own to choose, and a huge one must not wrap round
+    // when it becomes whole pixels.
+    const QSizeF exact = schema.size * (pixelsPerMm / schema.scale);
+    const double width = std::ceil(exact.width()), height = std::ceil(exact.height());
+    if (!(schema.scale > 0) || !(pixelsPerMm > 0) || !(width >= 1 && width <= MivoraJson::kMaxImageSide)
+        || !(height >= 1 && height <= MivoraJson::kMaxImageSide) || width * height > double(MivoraJson::kMaxImagePixels))
         return failedBitmap(QStringLiteral("the label cannot be rendered at %1 px/mm: it would be %2 x %3 pixels")
                           .arg(pixelsPerMm)
-                          .arg(pixels.width())
-                          .arg(pixels.height()));
+                          .arg(QString::number(width, 'f', 0), QString::number(height, 'f', 0)));
     const QList<LabelNodePtr> read = storage->labelNodes();
     const QList<LabelNodePtr> kept = MivoraJson::keepColor(read, drawColor);
     if (background && background->alpha() == 0)
@@ -87,12 +91,15 @@ LabelDocumentRead MivoraJson::jsonToStorage(const LabelDocumentInput &document, 
     LabelDocumentRead read;
     if (const auto *storage = std::get_if<LabelTemplateStoragePtr>(&document)) {
         if (!*storage)
-            return {nullptr, QStringLiteral("no document")};
+            return {nullptr, QStringLiteral("no document"), {}};
         read.storage = (*storage)->copy(false);
     } else {
         read = LabelTemplateStorage::read(document);
         if (!read)
             return read;
+        // A label printed at a size the document never meant would waste the stock: only reading goes on.
+        if (!read.refused.isEmpty())
+            return {nullptr, read.refused.join(QLatin1String("; ")), read.refused};
     }
     if (serialIndex)
         for (const LabelNodePtr &node : read.storage->labelNodes())

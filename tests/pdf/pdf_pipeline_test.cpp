@@ -506,11 +506,60 @@ TEST(PdfRender, BadFilesAndHugePagesFailWithAMessage)
     // 3000 x 3000 pt would be 15000 x 15000 pixels: refused before any pixel is made.
     PdfPageRenderer renderer;
     ASSERT_TRUE(renderer.open(fixture("huge_page.pdf")));
-    EXPECT_EQ(renderer.pageImageSize(1), QSize(15000, 15000));
+    EXPECT_EQ(renderer.pageImageSize(1), QSizeF(15000, 15000));
     EXPECT_FALSE(renderer.getPdfPageImage(1));
     EXPECT_TRUE(renderer.error().contains(QLatin1String("too large"))) << renderer.error().toStdString();
     renderer.close();
     EXPECT_FALSE(renderer.getPdfPageImage(1));
+}
+
+// A one-page PDF of that size in points, filled red.
+QByteArray pdfOfOnePage(const QByteArray &width, const QByteArray &height)
+{
+    const QByteArray content = "1 0 0 rg 0 0 " + width + ' ' + height + " re f";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + ' ' + height + "] /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype at = 0; at < objects.size(); ++at) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(at + 1) + " 0 obj\n" + objects[at] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(PdfRender, OnePixelLimitHoldsForTheRendererAndTheDecoderAlike)
+{
+    // 10^9 points on a side: the pixel count is reckoned without wrapping round, and the page is named.
+    PdfPageRenderer renderer;
+    ASSERT_TRUE(renderer.open(pdfOfOnePage("1000000000", "1000000000"))) << renderer.error().toStdString();
+    EXPECT_FALSE(renderer.getPdfPageImage(1));
+    EXPECT_TRUE(renderer.error().startsWith(QLatin1String("Page 1 is too large"))) << renderer.error().toStdString();
+    EXPECT_TRUE(renderer.error().contains(QLatin1String("5000000000 x 5000000000 pixels")))
+        << renderer.error().toStdString();
+
+    // A page the renderer makes (an A2 page's 50 million pixels, beyond Qt's 128 MB of 32-bit colour)
+    // is read back; one declaring more than the limit is not even decoded.
+    ASSERT_TRUE(renderer.open(pdfOfOnePage("1190.55", "1683.78")));
+    const auto page = renderer.getPdfPageImage(1);
+    ASSERT_TRUE(page) << renderer.error().toStdString();
+    const auto decoded = PdfImageUtil::uiImageFromData(*page);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), QSize(5952, 8418));
+    EXPECT_EQ(decoded->pixel(2000, 3000), qRgb(255, 0, 0));
+    QImage beyond(20000, 5001, QImage::Format_Mono);
+    beyond.fill(0);
+    EXPECT_FALSE(PdfImageUtil::uiImageFromData(png(beyond)));
 }
 
 TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)

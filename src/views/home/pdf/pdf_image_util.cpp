@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 #include <QtConcurrent/QtConcurrent>
@@ -129,7 +130,18 @@ QByteArray PdfImageUtil::covertImage(const QImage &image)
 
 std::optional<QImage> PdfImageUtil::uiImageFromData(const QByteArray &data)
 {
-    QImage image = QImage::fromData(data);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxPagePixels)
+        return std::nullopt;
+    // Qt's default limit (128 MB) stops well below a page the renderer makes: an A2 page at 5 times its
+    // points is 50 million pixels, 200 MB in 32-bit colour.
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    reader.setAllocationLimit(int((kMaxPagePixels * 4 + kMegabyte - 1) / kMegabyte));
+    QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     return image;

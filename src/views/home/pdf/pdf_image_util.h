@@ -30,6 +30,7 @@ public:
     static Bytes opacity(const QByteArray &data, double value);
     // Mean grey, then Atkinson error diffusion. Callers run it off the UI thread.
     static Bytes atkinson(const QByteArray &data);
+    // None when the bytes do not decode or declare more than kMaxPagePixels.
     static std::optional<QImage> uiImageFromData(const QByteArray &data);
     // The page cut to its content plus a 10-pixel margin; a blank page leaves its 9 x 9 top-left corner.
     static QImage realContentImage(const QImage &image);
@@ -54,4 +55,7 @@ public:
     static std::optional<QList<QByteArray>> aiSplit(const PdfImageAiSplitArg &arg);
 
     static constexpr double labelPixelsPerMm = 12;
+    // The largest page image the road makes or reads, in pixels: the renderer refuses a larger page and
+    // the decoder reads anything up to it, whatever Qt's own allocation limit.
+    static constexpr qint64 kMaxPagePixels = 100'000'000;
 };

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 PdfPageRenderer::PdfPageRenderer() = default;
 
 PdfPageRenderer::~PdfPageRenderer()
@@ -57,12 +59,11 @@ int PdfPageRenderer::pageCount() const
     return isOpen() ? document_->pageCount() : 0;
 }
 
-QSize PdfPageRenderer::pageImageSize(int page) const
+QSizeF PdfPageRenderer::pageImageSize(int page) const
 {
     if (page < 1 || page > pageCount())
         return {};
-    const QSizeF points = document_->pagePointSize(page - 1);
-    return QSize(int(points.width() * kPageScale), int(points.height() * kPageScale));
+    return document_->pagePointSize(page - 1) * kPageScale;
 }
 
 std::optional<QImage> PdfPageRenderer::renderPage(int page)
@@ -71,16 +72,21 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
         error_ = QStringLiteral("No PDF file is open.");
         return std::nullopt;
     }
-    const QSize size = pageImageSize(page);
-    if (size.isEmpty()) {
+    if (page < 1 || page > pageCount()) {
         error_ = QStringLiteral("The PDF file has no page %1.").arg(page);
         return std::nullopt;
     }
-    if (qint64(size.width()) * size.height() > kMaxPixels) {
-        error_ = QStringLiteral("Page %1 is too large to print as labels: %2 x %3 pixels, at most %4 million.")
-                      .arg(page).arg(size.width()).arg(size.height()).arg(kMaxPixels / 1'000'000);
+    // Checked before anything becomes an int: a page's points are the file's to choose.
+    const QSizeF exact = pageImageSize(page);
+    const auto pixels = [](double side) { return QString::number(std::floor(side), 'f', 0); };
+    if (!(exact.width() >= 1 && exact.height() >= 1) || !(exact.width() * exact.height() <= double(PdfImageUtil::kMaxPagePixels))) {
+        error_ = QStringLiteral("Page %1 is too large to print as labels: it would be %2 x %3 pixels, at most %4 million.")
+                      .arg(page)
+                      .arg(pixels(exact.width()), pixels(exact.height()))
+                      .arg(PdfImageUtil::kMaxPagePixels / 1'000'000);
         return std::nullopt;
     }
+    const QSize size(int(exact.width()), int(exact.height()));
     const QImage rendered = document_->render(page - 1, size);
     if (rendered.isNull()) {
         error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);

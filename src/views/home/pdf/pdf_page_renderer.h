@@ -14,8 +14,6 @@
 class PdfPageRenderer {
 public:
     static constexpr double kPageScale = 5;
-    // Past this a page's render would hold hundreds of megabytes of pixels.
-    static constexpr qint64 kMaxPixels = 100'000'000;
 
     PdfPageRenderer();
     ~PdfPageRenderer();
@@ -27,10 +25,11 @@ public:
     void close();
     bool isOpen() const;
     int pageCount() const;
-    // The pixel size page (1-based) renders at; empty when there is no such page.
-    QSize pageImageSize(int page) const;
-    // Page (1-based) as PNG bytes; none with error() when nothing is open, the page does not exist, is too
-    // large, or does not render.
+    // The pixel size page (1-based) renders at, unrounded, so a page of any size in points has one; empty
+    // when there is no such page.
+    QSizeF pageImageSize(int page) const;
+    // Page (1-based) as PNG bytes; none with error() when nothing is open, the page does not exist, is
+    // larger than PdfImageUtil::kMaxPagePixels, or does not render.
     std::optional<QByteArray> getPdfPageImage(int page);
     std::optional<QImage> renderPage(int page);
     QString error() const { return error_; }

@@ -98,7 +98,12 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
     const QFuture<std::optional<DataSourceBean>> read =
         FileUtil::docCloudReadSheet(DocBean({.link = link, .encoding = charset}), sheet);
-    if (!devAwait(read, kTimeoutMs) || !read.result()) {
+    if (!devAwait(read, kTimeoutMs)) {
+        err << "tagwell-dev read-sheet: timed out: the server gave no answer within " << kTimeoutMs / 1000
+            << " s while reading " << path << '\n';
+        return 1;
+    }
+    if (!read.result()) {
         err << "tagwell-dev read-sheet: the server could not read " << path << '\n';
         return 1;
     }

@@ -36,8 +36,12 @@ void logAnswer(const QByteArray &method, QNetworkReply *reply)
 
 NetException::Transport transportOf(QNetworkReply *reply, const QByteArray &body)
 {
-    return {reply->error(), reply->errorString(), statusOf(reply),
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), body};
+    // Qt ends a request whose transfer time-out ran out as cancelled; nothing else cancels these replies
+    // (an abandoned request is told apart before), so it is the time-out.
+    const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
+    return {timedOut ? QNetworkReply::TimeoutError : reply->error(),
+            timedOut ? QStringLiteral("no answer within %1 s").arg(NetClient::timeoutMs / 1000) : reply->errorString(),
+            statusOf(reply), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), body};
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "app/utils/locale_text_util.h"
 #include "support/wait_for_bus.h"
 
 using namespace printtest;
@@ -124,11 +125,26 @@ protected:
     QByteArray received() const { return fake->received("AA"); }
 };
 
+namespace {
+
+// What the job shows, by the keys of the texts rather than their English wording.
+QString tr(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+QString printing(int total, int at)
+{
+    return tr("hint_printing0") + QString::number(total) + tr("hint_printing1") + QString::number(at)
+           + tr("hint_printing2");
+}
+
+} // namespace
+
 TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
 {
     manager.doPrintTemplate(1, 2, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({"printing", "Printed successfully"}));
+    EXPECT_EQ(statuses, QStringList({tr("print_printing"), tr("success_print")}));
     EXPECT_TRUE(received().startsWith("SIZE 40 mm,30 mm\r\n"));
     EXPECT_TRUE(received().endsWith("PRINT 1,2\r\n")); // the one page carries the copies
 
@@ -137,8 +153,8 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
     const PrintBean page = label(filledImage(320, 240));
     manager.doPrintTemplate(1, 2, 0, {}, {page, page, page}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({"A total of 3 copies, printing 1 copy", "A total of 3 copies, printing 2 copy",
-                                     "A total of 3 copies, printing 3 copy", "Printed successfully"}));
+    EXPECT_EQ(statuses, QStringList({printing(3, 1), printing(3, 2),
+                                     printing(3, 3), tr("success_print")}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 3);
     EXPECT_EQ(wakeLock->taken, 2);
     EXPECT_EQ(wakeLock->held, 0);
@@ -158,9 +174,9 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
         {page, page, page, page}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(actions, 1);
-    EXPECT_EQ(statuses, QStringList({"A total of 4 copies, printing 1 copy", "A total of 4 copies, printing 2 copy",
-                                     "Print failed"}));
-    EXPECT_EQ(toasts, QStringList({"Failed to send command"}));
+    EXPECT_EQ(statuses, QStringList({printing(4, 1), printing(4, 2),
+                                     tr("failure_print")}));
+    EXPECT_EQ(toasts, QStringList({tr("failure_command_send")}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
     EXPECT_TRUE(manager.isCancel);
     EXPECT_EQ(wakeLock->held, 0);
@@ -185,7 +201,7 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     EXPECT_TRUE(manager.isRendering);
     EXPECT_EQ(wakeLock->held, 1);
     manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
-    EXPECT_EQ(toasts, QStringList({"Please wait..."}));
+    EXPECT_EQ(toasts, QStringList({tr("dialog_waiting")}));
 
     waitForTheJob();
     EXPECT_EQ(heldAtCancel, 0);
@@ -231,8 +247,8 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     configure([](DeviceConfigBean &config) { config.dpi = "600"; });
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({"Print failed"}));
-    EXPECT_EQ(toasts, QStringList({"Print failed"}));
+    EXPECT_EQ(statuses, QStringList({tr("failure_print")}));
+    EXPECT_EQ(toasts, QStringList({tr("failure_print")}));
     EXPECT_TRUE(received().isEmpty());
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_TRUE(CacheUtil::readErrorLogs().last().error.startsWith("打印pdf异常:"));
@@ -242,8 +258,8 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     statuses.clear();
     manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({"Failed to get image", "Rendering failed", "A total of 2 copies, printing 2 copy",
-                                     "Print failed"}));
+    EXPECT_EQ(statuses, QStringList({tr("failure_image"), tr("failure_render"), printing(2, 2),
+                                     tr("failure_print")}));
 }
 
 TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
@@ -275,7 +291,7 @@ TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
     configure([](DeviceConfigBean &config) { config.esc_location_value = 300; });
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({"Rendering failed"}));
+    EXPECT_EQ(statuses, QStringList({tr("failure_render")}));
     EXPECT_TRUE(received().isEmpty());
     const QString logged = CacheUtil::readErrorLogs().last().error;
     EXPECT_TRUE(logged.startsWith("打印pdf异常:ESC value 300 is outside 0..255")) << logged.toStdString();
@@ -295,7 +311,7 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
     waitForTheJob();
     EXPECT_EQ(actions, 1); // once, although page 1 prints in both passes
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
-    EXPECT_EQ(statuses.last(), "Printed successfully");
+    EXPECT_EQ(statuses.last(), tr("success_print"));
 
     // Two columns, 3 rows x 2 copies not collated: 3 printer pages of 2 labels.
     fake->chunks.clear();
@@ -326,7 +342,7 @@ TEST_F(PrintJob, DataRowsArePrefetchedOneAheadAndOnlyTheFirstKeepsItsImage)
     manager.setRowRenderer({});
     EXPECT_EQ(rendered, QList<int>({0, 1, 2, 1}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
-    EXPECT_EQ(statuses.last(), "Printed successfully");
+    EXPECT_EQ(statuses.last(), tr("success_print"));
 }
 
 TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
@@ -364,7 +380,7 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
         EXPECT_EQ(bytes.count(c.printLine), c.printed) << name.toStdString();
         EXPECT_EQ(bitmapColours(bytes), c.colours) << name.toStdString();
         EXPECT_EQ(actions, 1) << name.toStdString();
-        EXPECT_EQ(statuses.last(), "Printed successfully") << name.toStdString();
+        EXPECT_EQ(statuses.last(), tr("success_print")) << name.toStdString();
     }
 
     // A page whose bitmap cannot be made ends the job and says so, in one column as in two.
@@ -376,8 +392,8 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
         settings.paper_ai = true; // cutting the white border needs a page that decodes
         manager.doPrintPDF(true, 1, {HomePdfDetailBean("not an image"), pages[0]}, 0, {}, 0, settings);
         waitForTheJob();
-        EXPECT_EQ(statuses, QStringList({"Print failed"})) << columns;
-        EXPECT_EQ(toasts, QStringList({"Print failed"})) << columns;
+        EXPECT_EQ(statuses, QStringList({tr("failure_print")})) << columns;
+        EXPECT_EQ(toasts, QStringList({tr("failure_print")})) << columns;
         EXPECT_TRUE(received().isEmpty()) << columns;
         EXPECT_EQ(wakeLock->held, 0);
     }
@@ -393,7 +409,7 @@ TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)
     // Busy from the moment the job is handed over until it ends.
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     EXPECT_TRUE(AppUtil::printerCannotPrint());
-    EXPECT_EQ(toasts, QStringList({"Please wait..."}));
+    EXPECT_EQ(toasts, QStringList({tr("dialog_waiting")}));
     waitForTheJob();
     EXPECT_FALSE(AppUtil::printerCannotPrint());
 

@@ -41,11 +41,16 @@ TEST(PrintLayout, JobShaping)
     EXPECT_EQ(PrinterManager::expandForColumns(pages, 2, false), QStringList({"p1", "p1", "p2", "p2"}));
     EXPECT_EQ(PrinterManager::expandForColumns(pages, 1, false), pages);
 
-    // Three pages, two copies, one column: six pages of one copy collated, three of two copies not.
-    EXPECT_EQ(PrinterManager::passCount(2, true) * 3, 6);
-    EXPECT_EQ(PrinterManager::copiesPerPage(2, true), 1);
-    EXPECT_EQ(PrinterManager::passCount(2, false) * 3, 3);
-    EXPECT_EQ(PrinterManager::copiesPerPage(2, false), 2);
+    // Two copies: collated, two passes of one copy a page; not collated, one pass of two copies a page.
+    const struct {
+        int copies;
+        bool collate;
+        int passes, copiesPerPage;
+    } copyCases[] = {{2, true, 2, 1}, {2, false, 1, 2}, {1, true, 1, 1}, {3, true, 3, 1}, {0, true, 1, 1}};
+    for (const auto &c : copyCases) {
+        EXPECT_EQ(PrinterManager::passCount(c.copies, c.collate), c.passes) << c.copies << " " << c.collate;
+        EXPECT_EQ(PrinterManager::copiesPerPage(c.copies, c.collate), c.copiesPerPage) << c.copies << " " << c.collate;
+    }
 }
 
 TEST(PrintLayout, ResolutionFromTheTable)

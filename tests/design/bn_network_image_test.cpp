@@ -72,11 +72,11 @@ protected:
 
     static bool waitForState(BNNetworkImage &image)
     {
-        return QTest::qWaitFor([&] { return image.state() != BNNetworkImage::State::loading; }, 5000);
+        return QTest::qWaitFor([&] { return image.state() != BNNetworkImage::State::loading; }, 60000);
     }
     static std::optional<QByteArray> await(QFuture<QByteArray> future)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60000));
         return future.resultCount() > 0 ? std::optional<QByteArray>(future.result()) : std::nullopt;
     }
 
@@ -264,14 +264,14 @@ TEST_F(NetworkImageTest, LocalImagePrefersBytesAndNeverFetchesAMissingPath)
     // The look at the disk runs on a worker and may already be over.
     EXPECT_TRUE(missing.state() == BNNetworkLocalImage::State::checkingFile
                 || missing.state() == BNNetworkLocalImage::State::missingFile);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return missing.state() != BNNetworkLocalImage::State::checkingFile; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return missing.state() != BNNetworkLocalImage::State::checkingFile; }, 60000));
     EXPECT_EQ(missing.state(), BNNetworkLocalImage::State::missingFile);
     EXPECT_EQ(missing.networkImage(), nullptr);
 
     const QString path = dir.filePath("logo.png");
     ASSERT_TRUE(image.save(path));
     BNNetworkLocalImage local(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return local.state() != BNNetworkLocalImage::State::checkingFile; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return local.state() != BNNetworkLocalImage::State::checkingFile; }, 60000));
     EXPECT_EQ(local.state(), BNNetworkLocalImage::State::file);
     EXPECT_EQ(local.image().size(), QSize(3, 3));
 

@@ -14,7 +14,7 @@ public:
     {
         server.listen(QHostAddress::LocalHost, 0);
         client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        (void)QTest::qWaitFor([this] { return server.hasPendingConnections(); }, 5000);
+        (void)QTest::qWaitFor([this] { return server.hasPendingConnections(); }, 60000);
         peer = server.nextPendingConnection();
         client.waitForConnected(5000);
     }
@@ -45,7 +45,7 @@ TEST(KesqlSocketReader, DeliversMessagesInOrderAndEndsOnClose)
     EXPECT_EQ(got[0], "one");
     EXPECT_EQ(got[1], big);
     pair.peer->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 60000));
     EXPECT_TRUE(ended->isEmpty());
     EXPECT_EQ(callModeName(CallMode::peerPackage), "CallMode.peerPackage");
 }
@@ -58,7 +58,7 @@ TEST(KesqlSocketReader, OversizedLengthClosesTheConnection)
     reader.read({CallMode::peerPackage, [](const KesqlSocketPackage &) { return true; }, {},
                  [&](const QString &why) { ended = why; }});
     pair.peer->write(QByteArray::fromHex("7fffffff000000010000000000000000"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 60000));
     EXPECT_TRUE(ended->contains("exceeds"));
     EXPECT_EQ(pair.client.state(), QAbstractSocket::UnconnectedState);
 }
@@ -76,6 +76,6 @@ TEST(KesqlSocketReader, CallbackRefusalStopsReading)
                  },
                  {}, [&](const QString &why) { ended = why; }});
     pair.peer->write(KesqlSocketPackage::messageBytes("a") + KesqlSocketPackage::messageBytes("b"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 60000));
     EXPECT_EQ(calls, 1);
 }

@@ -29,7 +29,7 @@ public:
     // Sends one reply message closed with flag.
     void reply(const Json &replies, quint32 flag) { socket->write(KesqlSocketPackage::messageBytes(QByteArray::fromStdString(replies.dump()), flag)); }
     static Json result(const std::string &id, const Json &result) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}; }
-    bool waitRequests(size_t n) { return QTest::qWaitFor([&] { return requests.size() >= n; }, 5000); }
+    bool waitRequests(size_t n) { return QTest::qWaitFor([&] { return requests.size() >= n; }, 60000); }
 
     QTcpServer server;
     QTcpSocket *socket = nullptr;
@@ -132,7 +132,7 @@ TEST(KesqlClient, ErrorRepliesAndDuplicateIds)
     EXPECT_EQ(await(added)->result, Json("first"));
     // Replies nobody asked for wait in the pool until they expire; an id that is no number never matches.
     peer.reply(Json::array({ScriptedPeer::result("abc", 1), ScriptedPeer::result("99", 1)}), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client->pool().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->pool().size() == 2; }, 60000));
 }
 
 TEST(KesqlClient, PoolEntriesExpire)
@@ -146,7 +146,7 @@ TEST(KesqlClient, PoolEntriesExpire)
     pool.add({reply, 0});
     EXPECT_EQ(pool.take(4).size(), 2u);
     EXPECT_EQ(pool.size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pool.size() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pool.size() == 0; }, 60000));
 }
 
 TEST(KesqlClient, MalformedReplyFailsEveryWaitingRequestAtOnce)

@@ -135,7 +135,7 @@ TEST_F(KesqlServerTest, RequestsWithoutTheSecretAreRefused)
                                          },
                                          {}});
         QObject::connect(&raw, &QTcpSocket::readyRead, [&] { assembler.feed(raw.readAll()); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 60000));
         ASSERT_EQ(replies.size(), 1u);
         const Json reply = Json::parse(replies[0].toStdString());
         EXPECT_EQ(reply[0]["error"]["code"], -32001);

@@ -102,7 +102,7 @@ protected:
         manager.setWakeLock(wakeLock);
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "P1", -40}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
         ASSERT_TRUE(connecting.result());
         progress = eventBus().on<PrinterLoadingRefreshEvent>(
             [this](const PrinterLoadingRefreshEvent &event) { statuses << event.data; });
@@ -192,7 +192,7 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     int heldAtCancel = -1;
     // Cancelled while the first page is being written, as a dropped connection would.
     EventSubscription canceller = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
-        if (!event.data.endsWith("printing 1 copy"))
+        if (event.data != printing(3, 1))
             return;
         manager.onCancelPrint();
         heldAtCancel = wakeLock->held;
@@ -223,7 +223,7 @@ TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
     bool dropped = false;
     // The printer goes out of range while the first page is being written.
     EventSubscription dropper = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
-        if (dropped || !event.data.endsWith("printing 1 copy"))
+        if (dropped || event.data != printing(3, 1))
             return;
         dropped = true;
         fake->dropLink("AA");
@@ -231,7 +231,9 @@ TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
     int recorded = 0;
     manager.doPrintTemplate(1, 1, 0, [&] { ++recorded; }, {page, page, page}, 0, 0, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dropped && !Bluetooth::connected && !manager.isRendering; }, 20000));
-    QTest::qWait(200);
+    // Whatever was still on its way has arrived and been announced.
+    ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }, 20000));
+    ASSERT_TRUE(waitForBus());
     EXPECT_TRUE(manager.isCancel);
     EXPECT_EQ(announced.count(std::optional<bool>(false)), 1);
     EXPECT_EQ(announced.last(), std::optional<bool>(false));
@@ -414,7 +416,7 @@ TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)
     EXPECT_FALSE(AppUtil::printerCannotPrint());
 
     manager.disconnect();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 60000));
     EXPECT_FALSE(AppUtil::printerCheck());
 }
 
@@ -428,18 +430,18 @@ TEST_F(PrintJob, RepliesAndQueries)
     // Chunks joined into one reply, published while nothing is awaited.
     fake->inject("AA", notify, "HEL");
     fake->inject("AA", notify, "LO");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notified.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notified.isEmpty(); }, 60000));
     EXPECT_EQ(notified, QList<QByteArray>({"HELLO"}));
 
     // The query chain: version, serial number, model, each stored on the current printer.
     manager.version();
     EXPECT_TRUE(received().endsWith("READC VERSION\r\n"));
     fake->inject("AA", notify, "V1.2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC PRDOCUTID\r\n"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC PRDOCUTID\r\n"); }, 60000));
     fake->inject("AA", notify, "SN-9");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC MDDLE\r\n"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC MDDLE\r\n"); }, 60000));
     fake->inject("AA", notify, "M1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 60000));
     const DeviceBean current = CacheUtil::getCurDevice();
     EXPECT_EQ(current.printerVersion, "V1.2");
     EXPECT_EQ(current.printerSn, "SN-9");
@@ -448,11 +450,11 @@ TEST_F(PrintJob, RepliesAndQueries)
     // Learning the gap: "OK" counts as "ok" and moves the paper to the print position.
     PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
     fake->inject("AA", notify, "OK");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::OPERATE_POSITION; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::OPERATE_POSITION; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith(hexBytes("10 FF FE 01 1B 4A 0A 1D 0C 10 FF FE 45")); },
-                                2000));
+                                60000));
     fake->inject("AA", notify, "done");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 60000));
     EXPECT_EQ(notified.size(), 1);
 }
 

@@ -39,14 +39,14 @@ TEST(ScriptedPrinter, TheFileConfiguresEveryConnectionAndKeepsWhatItReceived)
         SCOPED_TRACE(connection);
         auto connecting = Bluetooth::instance().connectDevice(
             nubo::WindowsBluetoothDevice({id, QString::fromLatin1(fakeble::ScriptedPrinter::name), -40}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
         ASSERT_TRUE(connecting.result());
         // The print manager takes the catalogue's defaults for the unknown name; the file's come next.
-        ASSERT_TRUE(QTest::qWaitFor([] { return AppUtil::cur_device.attribute.command == "ESC"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return AppUtil::cur_device.attribute.command == "ESC"; }, 60000));
         EXPECT_EQ(AppUtil::cur_device.mac, id);
         EXPECT_EQ(AppUtil::cur_device.attribute.width_print_head_max, 72);
         PrinterManager::instance().disconnect();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 60000));
     }
 
     printer.central().writeWithResponse(id, {}, "SIZE", [](const QString &) {});

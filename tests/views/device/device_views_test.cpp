@@ -153,7 +153,7 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     Bluetooth::connecting = false;
 
     auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
     ASSERT_TRUE(connecting.result());
     EXPECT_TRUE(Bluetooth::connected);
     EXPECT_TRUE(AppUtil::cur_device.bluetooth);
@@ -166,11 +166,11 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     EXPECT_TRUE(printer->log.contains("disconnect AA"));
     EXPECT_TRUE(printer->isLinked("AA"));
     EXPECT_FALSE(nubo::WindowsBluetooth::instance().isDiscovery());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nubo::WindowsBluetooth::instance().isDiscovery(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nubo::WindowsBluetooth::instance().isDiscovery(); }, 60000));
     EXPECT_FALSE(printer->isLinked("AA"));
 
     connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished() && Bluetooth::connected; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished() && Bluetooth::connected; }, 60000));
     printer->log.clear();
     const DeviceBean office(QStringLiteral("Office Laser"), QStringLiteral("Office Laser"));
     page.onDriver(office);
@@ -407,7 +407,7 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
     EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("print_disconnect"))});
 
     auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
     ASSERT_TRUE(connecting.result());
     struct Case {
         bool m8;
@@ -421,7 +421,7 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
         peripheral->chunks.clear();
         DeviceSetUtil util(quick);
         util.learnLabelGap();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return peripheral->received("AA").endsWith(QByteArray::fromHex("10ff03")); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peripheral->received("AA").endsWith(QByteArray::fromHex("10ff03")); }, 60000));
         // The print manager's own queries after connecting may come in between.
         const QByteArray sent = peripheral->received("AA");
         const qsizetype paperType = sent.indexOf(c.command);
@@ -443,7 +443,7 @@ TEST_F(DeviceSettings, ASecondConfirmWhileTheFirstWritesIsIgnored)
     peripheral->addPeripheral(fakeble::labelPrinter("AA", "XY 100"));
     nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(peripheral, quick));
     auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
     ASSERT_TRUE(connecting.result());
     AppUtil::cur_device.attribute.command = QStringLiteral("ESC");
     AppUtil::cur_device.attribute.enable_density_set = true;

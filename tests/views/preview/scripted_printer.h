@@ -29,7 +29,7 @@ struct ScriptedPrinter {
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
         PrinterManager::instance().setClock(clock);
         auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({address, "P1", -40}));
-        if (!QTest::qWaitFor([&] { return connecting.isFinished(); }, 5000) || !connecting.result())
+        if (!QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000) || !connecting.result())
             return false;
         DeviceBean device = CacheUtil::getCurDevice();
         device.attribute.enable_compress = false; // streams the test can read

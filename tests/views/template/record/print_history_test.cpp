@@ -352,7 +352,8 @@ TEST_F(PrintHistory, ThePaneShowsTheRecordsTheirChecksAndTheDateBox)
     auto *page = new TemplateRecordPage(host.get());
     page->resize(900, 600);
     page->show();
-    settle();
+    // The page reads its first page of records on a worker; until then it says it is loading.
+    waitUntil([page] { return !page->util().isLoading; });
     auto *empty = qobject_cast<SceneEmptyPage *>(page->body()->emptyView());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->emptyPage()->textLabel()->text(), text("empty_record"));

@@ -237,26 +237,34 @@ std::optional<QStringList> ImportDataSourceLogic::firstShownRow() const
 
 // --- Binding columns to the label's variables ---
 
+QList<HeaderBinding> matchHeaderBindings(const QList<LvExcelHeader> &stored, const QStringList &titles)
+{
+    QList<HeaderBinding> bindings;
+    for (const LvExcelHeader &header : stored) {
+        if (!header.variable || header.variable->isEmpty())
+            continue;
+        const qsizetype first = titles.indexOf(header.header);
+        if (first < 0)
+            continue;
+        if (titles.indexOf(header.header, first + 1) < 0)
+            bindings.append({*header.variable, int(first)});
+        else if (header.columnIdx >= 0 && header.columnIdx < titles.size())
+            bindings.append({*header.variable, int(header.columnIdx)});
+    }
+    return bindings;
+}
+
 void ImportDataSourceLogic::initBindingHeaderVariable()
 {
     MivoraController *controller = state_->controller.get();
     MaterialTableController &table = state_->tableController;
     if (!controller || !controller->excel || controller->excel->headers.isEmpty() || table.isEmpty())
         return;
-    for (const LvExcelHeader &header : std::as_const(controller->excel->headers)) {
-        if (!header.variable || header.variable->isEmpty())
-            continue;
-        const QList<TableHeadData> &heads = table.headDataList();
-        QList<int> matches;
-        for (int position = 0; position < heads.size(); ++position) {
-            if (heads.at(position).name == header.header)
-                matches.append(position);
-        }
-        if (matches.size() == 1)
-            table.setHeadVariable(header.variable, matches.first());
-        else if (matches.size() > 1 && header.columnIdx >= 0 && header.columnIdx < heads.size())
-            table.setHeadVariable(header.variable, int(header.columnIdx));
-    }
+    QStringList titles;
+    for (const TableHeadData &head : table.headDataList())
+        titles << head.name;
+    for (const HeaderBinding &binding : matchHeaderBindings(controller->excel->headers, titles))
+        table.setHeadVariable(binding.variable, binding.column);
     const auto &rows = table.allRowDataList();
     if (!rows.isEmpty()) {
         const TableRowData &first = *rows.first();

@@ -17,6 +17,21 @@
 
 class CustomFlyoutTargetBuilder;
 class QWidget;
+struct LvExcelHeader;
+
+// A variable of a stored binding and the column it binds to.
+struct HeaderBinding {
+    QString variable;
+    int column = 0;
+
+    bool operator==(const HeaderBinding &other) const = default;
+};
+
+// Where a label's stored binding lands among the sheet's column titles, in the binding's order: a title
+// that one column has binds that column; a title several columns have (a sheet handed back from an earlier
+// import) binds the column the binding was saved from, when the sheet has it; a title no column has, and a
+// header without a variable, bind nothing.
+QList<HeaderBinding> matchHeaderBindings(const QList<LvExcelHeader> &stored, const QStringList &titles);
 
 class ImportDataSourceLogic : public QObject {
     Q_OBJECT

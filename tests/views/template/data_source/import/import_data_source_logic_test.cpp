@@ -6,6 +6,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "ostrel/barcode_node.h"
+#include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/state/mivora_config.h"
 
@@ -69,29 +70,33 @@ TEST_F(ImportDataSourceLogicTest, RepeatedTitlesAndTheStoredBindingPickTheirColu
     EXPECT_EQ(state().allSheets, QStringList{"goods"});
 }
 
-TEST_F(ImportDataSourceLogicTest, HeaderMatchingTwoTitlesBindsTheColumnAtItsIndex)
+TEST(ImportHeaderMatching, ATitleBindsItsOnlyColumnOrTheStoredIndexAmongRepeats)
 {
-    // Titles handed back from an earlier import may repeat; then "column_idx" decides, and one outside
-    // the columns binds nothing.
-    struct Case {
-        qint64 columnIdx;
-        std::optional<int> bound;
+    const auto header = [](qint64 columnIdx, const char *title, std::optional<QString> variable) {
+        return LvExcelHeader{columnIdx, QString::fromLatin1(title), std::move(variable)};
     };
-    for (const Case c : {Case{1, 1}, Case{0, 0}, Case{5, std::nullopt}, Case{-1, std::nullopt}}) {
-        SCOPED_TRACE(c.columnIdx);
-        ImportDataSourceArgs args;
-        args.headDataList = QVariant::fromValue(QList<TableHeadData>{TableHeadData(0, "Dup", "Dup", true),
-                                                                     TableHeadData(1, "Dup", "Dup", true)});
-        args.rowDataList = QVariant::fromValue(QList<TableRowData>{{true, {"a", "b"}}});
-        const TemplateBean bean = label(100, {QStringLiteral("v")}, binding({{c.columnIdx, QStringLiteral("Dup"), QStringLiteral("v")}}));
-        openDialog(csv("unused\n"), ImportDataRelationMode::variable, bean, args);
-        const QList<TableHeadData> heads = state().tableController.headDataList();
-        for (int position = 0; position < 2; ++position)
-            EXPECT_EQ(heads.at(position).isBindVariable(), c.bound == position);
-        EXPECT_EQ(valueOf("n0"), c.bound ? QStringList({"a", "b"}).at(*c.bound) : QStringLiteral("was v"));
-        EXPECT_TRUE(server.requests(readExcel).isEmpty());
-        close();
-    }
+    const QString v = QStringLiteral("v"), w = QStringLiteral("w");
+    struct Case {
+        const char *name;
+        QList<LvExcelHeader> stored;
+        QStringList titles;
+        QList<HeaderBinding> bound;
+    };
+    const Case cases[] = {
+        {"one column has the title: its index wins over the stored one", {header(2, "Code", v)}, {"Name", "Code"}, {{v, 1}}},
+        {"repeated title: the stored index", {header(1, "Dup", v)}, {"Dup", "Dup"}, {{v, 1}}},
+        {"repeated title: the stored index 0", {header(0, "Dup", v)}, {"Dup", "Dup"}, {{v, 0}}},
+        {"repeated title: an index past the columns", {header(2, "Dup", v)}, {"Dup", "Dup"}, {}},
+        {"repeated title: a negative index", {header(-1, "Dup", v)}, {"Dup", "Dup"}, {}},
+        {"no column has the title", {header(0, "Gone", v)}, {"Name"}, {}},
+        {"titles match whole and by case", {header(0, "name", v), header(0, "Nam", w)}, {"Name"}, {}},
+        {"no variable", {header(0, "Name", std::nullopt)}, {"Name"}, {}},
+        {"an empty variable", {header(0, "Name", QString())}, {"Name"}, {}},
+        {"the binding's order is kept", {header(0, "B", w), header(0, "A", v)}, {"A", "B"}, {{w, 1}, {v, 0}}},
+        {"no columns", {header(0, "Name", v)}, {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(matchHeaderBindings(c.stored, c.titles), c.bound) << c.name;
 }
 
 TEST_F(ImportDataSourceLogicTest, ChecksStopTheImportInOrderAndKeepEveryChoice)

@@ -50,15 +50,15 @@ int main(int argc, char *argv[])
     if (const std::optional<int> code = StartUp::answer(start))
         return *code;
     const QStringList &arguments = start.user;
+    if (const auto refusal = NetHost::developmentHostRefusal()) {
+        QTextStream(stderr) << "tagwell: " << *refusal << '\n';
+        return NetHost::refusedHostExit;
+    }
 
     QApplication app(argc, argv);
     BNElidingStyle::install();
     QApplication::setApplicationName(QStringLiteral("Tagwell"));
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
-    if (const auto refusal = NetHost::developmentHostRefusal()) {
-        QTextStream(stderr) << "tagwell: " << *refusal << '\n';
-        return NetHost::refusedHostExit;
-    }
 
     // A later start hands its arguments to the running instance and ends without a window.
     SingleInstanceGuard guard;

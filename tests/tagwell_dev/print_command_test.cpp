@@ -63,18 +63,6 @@ QList<QImage> bitmaps(const QByteArray &stream)
     return pictures;
 }
 
-std::string barcodeOf(const QImage &picture)
-{
-    // A quiet zone around the label, as on paper.
-    QImage framed(picture.width() + 40, picture.height() + 40, QImage::Format_Grayscale8);
-    framed.fill(Qt::white);
-    for (int y = 0; y < picture.height(); ++y)
-        memcpy(framed.scanLine(y + 20) + 20, picture.constScanLine(y), size_t(picture.width()));
-    const auto result = ZXing::ReadBarcode(
-        {framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum, int(framed.bytesPerLine())});
-    return result.isValid() ? result.text() : std::string("<none>");
-}
-
 QByteArray jobFile(const QString &dir)
 {
     const QStringList files = QDir(dir).entryList(QDir::Files);

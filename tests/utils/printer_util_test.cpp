@@ -115,20 +115,6 @@ protected:
     }
 };
 
-// The text of the one barcode on a printed page, or "<none>".
-inline std::string barcodeOf(const QImage &page)
-{
-    // A quiet zone around the label, as on paper.
-    QImage framed(page.width() + 40, page.height() + 40, QImage::Format_Grayscale8);
-    framed.fill(Qt::white);
-    QPainter painter(&framed);
-    painter.drawImage(20, 20, page);
-    painter.end();
-    const auto result = ZXing::ReadBarcode(
-        {framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum, int(framed.bytesPerLine())});
-    return result.isValid() ? result.text() : std::string("<none>");
-}
-
 } // namespace printer_util_test
 
 using namespace printer_util_test;

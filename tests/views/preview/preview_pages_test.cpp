@@ -13,6 +13,9 @@
 #include "design/overlay_manager.h"
 #include "preview_test_support.h"
 #include "support/wait_until.h"
+#include "support/zxing_read.h"
+
+#include <QPainter>
 
 #include <QMutex>
 #include <QSemaphore>
@@ -78,13 +81,6 @@ protected:
     static QImage decoded(const std::optional<QByteArray> &bytes)
     {
         return bytes ? QImage::fromData(*bytes).convertToFormat(QImage::Format_RGB32) : QImage();
-    }
-    // The print image of one row as the printer gets it: on white at the label's resolution.
-    static QImage printImage(const LabelTemplateStoragePtr &row)
-    {
-        auto rendered = MivoraJson::toImageBackgroundColor(row, AppLimit::templateImageRatio(QSizeF(40, 30)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return rendered.isFinished(); }, 10000));
-        return decoded(rendered.result().pngBytes);
     }
 };
 
@@ -245,7 +241,7 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     rows->util().onSend();
     waitUntil([&] { return calls.size() == 4; });
     EXPECT_EQ(calls[3].entry, "printTemplate");
-    EXPECT_EQ(decoded(calls[3].templateBean.printData), printImage(ten[3]));
+    EXPECT_EQ(barcodeOf(decoded(calls[3].templateBean.printData)), "Tea 4");
     EXPECT_EQ(bean.printData, teaLabel().printData) << "the copy carries the row, the record is untouched";
 }
 

@@ -36,15 +36,20 @@ inline QByteArray png(int width, int height, QColor colour)
     return PdfImageUtil::covertImage(image);
 }
 
-// The tea label with its name text set, one per data row.
+// The tea label with its name text and its barcode set to the name, one per data row, so a printed row
+// can be read back.
 inline LabelTemplateStoragePtr teaRow(const QString &name)
 {
     auto json = nlohmann::ordered_json::parse(fixture(QStringLiteral("print/tea_label.json")).toStdString());
-    for (auto &node : json["templates"])
+    for (auto &node : json["templates"]) {
         if (node["code"] == "text") {
             node["text"] = name.toStdString();
             node["var_value"] = name.toStdString();
+        } else if (node["code"] == "barcode") {
+            node["content"] = name.toStdString();
+            node["var_value"] = name.toStdString();
         }
+    }
     return LabelTemplateStorage::read(json).storage;
 }
 

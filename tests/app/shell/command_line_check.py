@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import sys
 
-app, work = sys.argv[1], sys.argv[2]
+app, work = os.path.abspath(sys.argv[1]), sys.argv[2]
 shutil.rmtree(work, ignore_errors=True)
 home = os.path.join(work, "home")
 os.makedirs(home)

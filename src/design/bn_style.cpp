@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 QFont BNTextStyle::font() const
@@ -68,6 +69,15 @@ std::vector<LaidOutLine> layoutLines(const QString &text, const QFont &font, qre
                 layout.endLayout();
                 return lines;
             }
+            const qsizetype end = line.textStart() + line.textLength();
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+            breaks.setPosition(end);
+            if (end < paragraph.size() && !breaks.isAtBoundary()) {
+                // A word wider than the line: cut with an ellipsis rather than broken in two.
+                const QString elided = metrics.elidedText(paragraph.mid(line.textStart()), Qt::ElideRight, maxWidth);
+                lines.push_back({elided, metrics.horizontalAdvance(elided)});
+                break;
+            }
             lines.push_back({paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
         }
         layout.endLayout();
@@ -94,6 +104,19 @@ QSizeF BNTextPainter::measure(const QString &text, const BNTextStyle &style, qre
     for (const auto &line : lines)
         width = std::max(width, line.width);
     return {std::ceil(width), std::ceil(text_painter_detail::lineHeightOf(style, metrics) * qreal(lines.size()))};
+}
+
+bool BNTextPainter::fits(const QString &text, const BNTextStyle &style, qreal maxWidth, int maxLines)
+{
+    QString shown;
+    for (const auto &line : text_painter_detail::layoutLines(text, style.font(), maxWidth, maxLines))
+        shown += line.text;
+    const auto letters = [](QString s) {
+        s.remove(u'\n');
+        s.remove(u' ');
+        return s;
+    };
+    return letters(shown) == letters(text);
 }
 
 void BNTextPainter::draw(QPainter &painter, const QRectF &box, const QString &text, const BNTextStyle &style,

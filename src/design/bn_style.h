@@ -56,6 +56,8 @@ class BNTextPainter {
 public:
     // The size the text takes within maxWidth; maxLines 0 means no limit.
     static QSizeF measure(const QString &text, const BNTextStyle &style, qreal maxWidth, int maxLines);
+    // Whether the text shows whole in maxWidth and maxLines, with no word cut by an ellipsis.
+    static bool fits(const QString &text, const BNTextStyle &style, qreal maxWidth, int maxLines);
     static void draw(QPainter &painter, const QRectF &box, const QString &text, const BNTextStyle &style,
                      int maxLines, Qt::Alignment alignment);
 };

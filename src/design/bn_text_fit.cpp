@@ -131,9 +131,8 @@ void BNTextFit::notePainted(QWidget *widget, const QRectF &box, const QString &t
         return;
     }
     // Wrapped: cut when the lines it may use hold less than the whole text.
-    const qreal whole = BNTextPainter::measure(text, style, box.width(), 0).height();
-    const qreal shown = BNTextPainter::measure(text, style, box.width(), maxLines).height();
-    note(widget, text, whole > shown + 0.5 ? box.width() + 1 : box.width(), box.width());
+    const bool whole = BNTextPainter::fits(text, style, box.width(), maxLines);
+    note(widget, text, whole ? box.width() : box.width() + 1, box.width());
 }
 
 BNTextFitReport BNTextFit::check(QWidget *root)

@@ -132,3 +132,16 @@ TEST(BNTextFitTest, KitButtonGivesItsCutCaptionAsTooltip)
     paint(&button);
     EXPECT_EQ(button.toolTip(), kLong);
 }
+
+TEST(BNTextFitTest, AWordWiderThanItsLineEndsInAnEllipsisInsteadOfBreakingInTwo)
+{
+    const BNTextStyle style{Qt::black, 12, 400, std::nullopt};
+    const qreal narrow = BNTextPainter::measure(QStringLiteral("Seriennummer"), style, QWIDGETSIZE_MAX, 1).width() - 10;
+    EXPECT_FALSE(BNTextPainter::fits(QStringLiteral("Seriennummer"), style, narrow, 2));
+    EXPECT_EQ(BNTextPainter::measure(QStringLiteral("Seriennummer"), style, narrow, 2).height(),
+              BNTextPainter::measure(QStringLiteral("S"), style, narrow, 2).height());
+    // Words that each fit wrap at their spaces and show whole; so does Japanese, which breaks between signs.
+    EXPECT_TRUE(BNTextPainter::fits(QStringLiteral("Label rotation"), style, narrow, 2));
+    const QString japanese = QStringLiteral("ラベル設定を変更");
+    EXPECT_TRUE(BNTextPainter::fits(japanese, style, BNTextPainter::measure(japanese, style, QWIDGETSIZE_MAX, 1).width() * 0.6, 2));
+}

@@ -20,6 +20,18 @@ void paint(QWidget *widget)
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
+// A one-line kit button much narrower than its caption.
+BNButton *narrowButton()
+{
+    BNButtonOptions options;
+    options.text = kLong;
+    options.onTap = [] {};
+    options.maxLines = 1;
+    options.width = 50;
+    options.height = 30;
+    return new BNButton(options);
+}
+
 // Qt's own widgets drawn through the eliding style, as the application draws them.
 template <class W>
 W *styled(W *widget, BNElidingStyle &style)
@@ -66,15 +78,7 @@ TEST(BNTextFitTest, CheckNamesEveryTextWiderThanItsRoomThatIsNotElidedWithAToolt
              label->setFixedSize(60, 20);
              return label;
          }, 1},
-        {"kit button with one line", [] {
-             BNButtonOptions options;
-             options.text = kLong;
-             options.onTap = [] {};
-             options.maxLines = 1;
-             options.width = 50;
-             options.height = 30;
-             return new BNButton(options);
-         }, 0},
+        {"kit button with one line", [] { return narrowButton(); }, 0},
         {"label pushed out of its row", [&] {
              auto *row = new QWidget;
              row->resize(100, 30);
@@ -120,17 +124,11 @@ TEST(BNTextFitTest, ElidedTextLendsItsWholeAsTooltipAndTakesItBackOnceItFits)
 
 TEST(BNTextFitTest, KitButtonGivesItsCutCaptionAsTooltip)
 {
-    BNButtonOptions options;
-    options.text = kLong;
-    options.onTap = [] {};
-    options.maxLines = 1;
-    options.width = 50;
-    options.height = 30;
-    BNButton button(options);
-    button.setAttribute(Qt::WA_DontShowOnScreen);
-    button.show();
-    paint(&button);
-    EXPECT_EQ(button.toolTip(), kLong);
+    std::unique_ptr<BNButton> button(narrowButton());
+    button->setAttribute(Qt::WA_DontShowOnScreen);
+    button->show();
+    paint(button.get());
+    EXPECT_EQ(button->toolTip(), kLong);
 }
 
 TEST(BNTextFitTest, AWordWiderThanItsLineEndsInAnEllipsisInsteadOfBreakingInTwo)

@@ -225,13 +225,16 @@ TEST_F(TopTabsTest, EveryCommandShowsWithoutScrollingAtTheSmallestWindowInTheWid
     const char *keys[] = {"tbar_new",   "tbar_open",   "tbar_save",      "tbar_print",        "tbar_undo",
                           "tbar_redo",  "tbar_cut",    "tbar_copy",      "tbar_paste",        "tbar_delete",
                           "tbar_label_set", "tbar_label_rotate", "tbar_var", "tbar_data_source"};
-    for (const char *locale : {"en_US", "de_DE", "ja_JP", "ru_RU"}) {
+    const auto emptyLabel = [this](const QLocale &locale) {
         MivoraControllerArgs args;
         args.size = {50, 30};
-        args.locale = QLocale(QString::fromLatin1(locale));
+        args.locale = locale;
         controller = std::make_unique<CountedController>(args);
         controller->setDeferrer([](int, std::function<void()>) {});
         controller->initNodesStack();
+    };
+    for (const char *locale : {"en_US", "de_DE", "ja_JP", "ru_RU"}) {
+        emptyLabel(QLocale(QString::fromLatin1(locale)));
         showFrame();
         auto *strip = bar().findChild<ScrollTabBar *>();
         ASSERT_NE(strip, nullptr);
@@ -246,11 +249,7 @@ TEST_F(TopTabsTest, EveryCommandShowsWithoutScrollingAtTheSmallestWindowInTheWid
         frame.reset();
     }
     // With room enough the captions come back.
-    MivoraControllerArgs args;
-    args.size = {50, 30};
-    controller = std::make_unique<CountedController>(args);
-    controller->setDeferrer([](int, std::function<void()>) {});
-    controller->initNodesStack();
+    emptyLabel(QLocale(QLocale::English, QLocale::UnitedStates));
     showFrame().resize(1600, 1000);
     QApplication::processEvents();
     EXPECT_EQ(bar().button(QStringLiteral("tbar_data_source"))->options().text, osTr(QStringLiteral("tbar_data_source")));

@@ -23,7 +23,7 @@ bool isCut(qreal needed, qreal room)
     return needed > room + 0.5;
 }
 
-// Whether the widget shows the whole text on hover: its tooltip, or its tab's.
+// Whether the widget's tooltip shows the whole text on hover.
 bool tipShows(const QWidget *widget, const QString &text)
 {
     const QString simplified = text.simplified();

@@ -4,6 +4,7 @@
 
 #include "framing/kesql_socket_package.h"
 #include "framing/kesql_socket_reader.h"
+#include "json_input/json_input.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -105,7 +106,7 @@ void KesqlServer::onNewConnection()
 
 bool KesqlServer::handleMessage(QTcpSocket *socket, const KesqlSocketPackage &message)
 {
-    const Json batch = Json::parse(message.payload.constBegin(), message.payload.constEnd(), nullptr, false);
+    const Json batch = JsonInput::parse(message.payload);
     if (!batch.is_array() || batch.empty()) {
         sendError(socket, "", kInvalidRequest, QStringLiteral("kesql >>> request is not a JSON-RPC batch"));
         socket->disconnectFromHost();

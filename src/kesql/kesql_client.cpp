@@ -2,6 +2,7 @@
 
 #include "framing/kesql_socket_package.h"
 #include "framing/kesql_socket_reader.h"
+#include "json_input/json_input.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -148,7 +149,10 @@ bool KesqlClient::onMessage(const QByteArray &payload, quint32 flag)
 {
     std::vector<ResponsePayloadWithOpcode> replies;
     try {
-        Json json = Json::parse(payload.constBegin(), payload.constEnd());
+        QString error;
+        Json json = JsonInput::parse(payload, &error);
+        if (json.is_discarded())
+            throw KesqlException(error);
         if (!json.is_array())
             throw KesqlException(QStringLiteral("reply is not a JSON array"));
         for (Json &element : json)

@@ -79,6 +79,10 @@ TEST(TemplateFile, RefusedFilesSayWhy)
         {R"({"imagesStrings":["AA==","A"]})", "\"imagesStrings\" is not Base64"},
         {R"({"editions":[{"id":"1"},"2"]})", "edition is not an object but string"},
         {R"({"tag":[true]})", "a \"tag\" entry is neither a text nor an object"},
+        // Hostile files: the reader stops where they go wrong instead of crashing.
+        {R"({"imagesStrings":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}",
+         "not JSON: nested deeper than 256 levels at /imagesStrings/0/0/"},
+        {R"({"title":"x","rnk":1e999})", "not JSON: number out of range (1e999) at /rnk"},
     };
     for (const auto &[bytes, reason] : cases) {
         const auto read = TemplateFile::decode(bytes);

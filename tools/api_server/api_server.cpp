@@ -1,6 +1,7 @@
 #include "api_server/api_server.h"
 
 #include "api_server/api_endpoints.h"
+#include "json_input/json_input.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,7 +192,8 @@ QByteArray ApiRequest::header(const QByteArray &name) const
 
 ApiRequest::Json ApiRequest::json() const
 {
-    return Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json json = JsonInput::parse(body);
+    return json.is_discarded() ? Json() : json;
 }
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
@@ -235,6 +239,27 @@ QByteArray ApiReply::message(bool closing) const
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
     answer += body;
     return answer;
+}
+
+ApiReply ApiReply::page(const ApiRequest &request, const std::vector<Json> &items, const std::function<Json(Json)> &shown)
+{
+    // Both bounds keep (page - 1) * size and total + size far inside qint64.
+    constexpr qint64 maxPageSize = 10000;
+    constexpr qint64 maxPage = 1'000'000'000;
+    const auto number = [&](const char *key, qint64 most) {
+        return std::clamp<qint64>(request.query.queryItemValue(QLatin1String(key)).toLongLong(), 1, most);
+    };
+    const qint64 page = number("pn", maxPage);
+    const qint64 size = number("ps", maxPageSize);
+    const qint64 total = qint64(items.size());
+    Json list = Json::array();
+    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
+        list.push_back(shown ? shown(items[size_t(at)]) : items[size_t(at)]);
+    return ok({{"page", page},
+               {"page_size", size},
+               {"total_row", total},
+               {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
+               {"list", list}});
 }
 
 ApiServer::ApiServer(const QString &dataDir, QObject *parent)
@@ -301,6 +326,14 @@ QString ApiServer::origin() const
                              ? QStringLiteral("[%1]").arg(address_.toString())
                              : address_.toString();
     return QStringLiteral("http://%1:%2").arg(host).arg(port_);
+}
+
+QList<QPair<QString, QString>> ApiServer::routes() const
+{
+    QList<QPair<QString, QString>> list;
+    for (const Route &route : routes_)
+        list.append({route.method, route.path});
+    return list;
 }
 
 void ApiServer::route(const QString &method, const QString &path, Handler handler, Access access)
@@ -438,11 +471,12 @@ ApiServer::Json ApiServer::sample(const QString &name, const Json &builtIn) cons
         return *stored;
     QFile file(dataDir_ + QLatin1Char('/') + name + QStringLiteral(".json"));
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray text = file.readAll();
-        Json json = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        QString error;
+        Json json = JsonInput::parse(file.readAll(), &error);
         if (!json.is_discarded())
             return json;
-        qWarning().noquote() << "api-server:" << file.fileName() << "is not JSON; the built-in sample answers";
+        qWarning().noquote() << "api-server:" << file.fileName() << "is not readable JSON (" << error
+                             << "); the built-in sample answers";
     }
     return builtIn;
 }
@@ -545,11 +579,13 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
     ApiReply reply;
     if (!route) {
         reply = ApiReply::failure(404, QStringLiteral("NOT_FOUND"), QStringLiteral("no such endpoint"), 404);
+    } else if (QString error; !readableJsonBody(request, &error)) {
+        reply = ApiReply::failure(400, QStringLiteral("BAD_REQUEST"), error, 400);
     } else {
         request.userId = userOfToken(QString::fromUtf8(request.header("Authorization")));
         reply = route->access == Access::user && request.userId.isEmpty()
                     ? ApiReply::failure(1, QStringLiteral("NO_LOGIN"), QStringLiteral("NO_LOGIN"), 401)
-                    : route->handler(*this, request);
+                    : answer(*route, request);
     }
     if (reply.work) {
         const int status = script ? script->status : 0;
@@ -572,6 +608,32 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
         reply.status = script->status;
     send(socket, reply, delayMs);
     return true;
+}
+
+bool ApiServer::readableJsonBody(const ApiRequest &request, QString *error)
+{
+    if (request.body.isEmpty() || !request.header("Content-Type").startsWith("application/json"))
+        return true;
+    const Json json = JsonInput::parse(request.body, error);
+    if (!json.is_discarded())
+        return true;
+    *error = QStringLiteral("the body is not readable JSON: %1").arg(*error);
+    return false;
+}
+
+ApiReply ApiServer::answer(const Route &route, const ApiRequest &request)
+{
+    // A handler that throws answers 500; the server goes on with the next request.
+    QString why;
+    try {
+        return route.handler(*this, request);
+    } catch (const std::exception &error) {
+        why = QString::fromUtf8(error.what());
+    } catch (...) {
+        why = QStringLiteral("unknown exception");
+    }
+    qWarning().noquote() << "api-server:" << request.method << request.path << "failed:" << why;
+    return ApiReply::failure(500, QStringLiteral("SERVER_ERROR"), why, 500);
 }
 
 void ApiServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 struct ApiRequest {
     using Json = nlohmann::ordered_json;
@@ -32,7 +33,7 @@ struct ApiRequest {
 
     // The first header of that name, compared without letter case.
     QByteArray header(const QByteArray &name) const;
-    // The body as JSON; null when it is not JSON.
+    // The body as JSON; null when it is not readable JSON.
     Json json() const;
 };
 
@@ -56,6 +57,11 @@ struct ApiReply {
     std::function<ApiReply()> work;
     // The whole HTTP/1.1 answer; `closing` tells the client the connection ends after it.
     QByteArray message(bool closing = false) const;
+    // One page of `items` by the request's "pn" (from 1) and "ps", as {page, page_size, total_row, total_page,
+    // list}; `shown`, when given, makes each listed entry from its stored one. Page numbers and sizes beyond
+    // any list are clamped, so a hostile "pn" gives an empty page, never another page's items.
+    static ApiReply page(const ApiRequest &request, const std::vector<Json> &items,
+                         const std::function<Json(Json)> &shown = {});
 };
 
 // How the server treats every request of one path until the script is cleared. A request is refused
@@ -107,6 +113,8 @@ public:
     // A path ending in "/*" matches every path below it. A later route for the same method and path
     // replaces the earlier one. Access::user answers 401 NO_LOGIN without a known token.
     void route(const QString &method, const QString &path, Handler handler, Access access = Access::anyone);
+    // Every route's method and path, in the order they were added.
+    QList<QPair<QString, QString>> routes() const;
 
     void script(const QString &path, const ApiScript &script);
     void clearScript(const QString &path);
@@ -150,6 +158,9 @@ private:
     };
 
     const Route *findRoute(const QString &method, const QString &path) const;
+    // False, with why, for a body that says it is JSON and cannot be read as such (nesting, numbers, syntax).
+    static bool readableJsonBody(const ApiRequest &request, QString *error);
+    ApiReply answer(const Route &route, const ApiRequest &request);
     std::optional<ApiScript> scriptOf(const QString &path) const;
     void record(const ApiRequest &request);
     void send(QTcpSocket *socket, const ApiReply &reply, int delayMs);

@@ -74,19 +74,9 @@ ApiReply countLimitReply()
 
 ApiReply pageReply(const ApiRequest &request, std::vector<Json> matching, const std::function<Json(Json)> &shown)
 {
-    const qint64 page = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("pn")).toLongLong());
-    const qint64 size = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("ps")).toLongLong());
     if (request.query.queryItemValue(QStringLiteral("orderdirection")).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
         std::reverse(matching.begin(), matching.end());
-    const qint64 total = qint64(matching.size());
-    Json list = Json::array();
-    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
-        list.push_back(shown ? shown(matching[size_t(at)]) : matching[size_t(at)]);
-    return ApiReply::ok({{"page", page},
-                         {"page_size", size},
-                         {"total_row", total},
-                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
-                         {"list", list}});
+    return ApiReply::page(request, matching, shown);
 }
 
 } // namespace api_documents

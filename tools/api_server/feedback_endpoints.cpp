@@ -61,18 +61,8 @@ Json reply(const QString &senderId, const Json &content, const Json &artifacts)
 
 ApiReply chatPage(ApiServer &api, const ApiRequest &request)
 {
-    const qint64 page = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("pn")).toLongLong());
-    const qint64 size = std::max<qint64>(1, request.query.queryItemValue(QStringLiteral("ps")).toLongLong());
     const Json threads = threadsOf(api, request.userId);
-    const qint64 total = qint64(threads.size());
-    Json list = Json::array();
-    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
-        list.push_back(threads[size_t(at)]);
-    return ApiReply::ok({{"page", page},
-                         {"page_size", size},
-                         {"total_row", total},
-                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
-                         {"list", list}});
+    return ApiReply::page(request, std::vector<Json>(threads.begin(), threads.end()));
 }
 
 ApiReply noSuchThread()

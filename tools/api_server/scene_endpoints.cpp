@@ -66,8 +66,6 @@ Json sampleGallery(const ApiServer &api)
 ApiReply queryTemplates(ApiServer &api, const ApiRequest &request)
 {
     const auto value = [&](const char *key) { return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
-    const qint64 page = std::max<qint64>(1, value("pn").toLongLong());
-    const qint64 size = std::max<qint64>(1, value("ps").toLongLong());
     const QString classification = value("classifications");
     const QString keyword = value("kw");
     const QString customized = value("customized");
@@ -87,15 +85,7 @@ ApiReply queryTemplates(ApiServer &api, const ApiRequest &request)
             continue;
         matching.push_back(stored);
     }
-    const qint64 total = qint64(matching.size());
-    Json list = Json::array();
-    for (qint64 at = (page - 1) * size; at < std::min(total, page * size); ++at)
-        list.push_back(matching[size_t(at)]);
-    return ApiReply::ok({{"page", page},
-                         {"page_size", size},
-                         {"total_row", total},
-                         {"total_page", std::max<qint64>(1, (total + size - 1) / size)},
-                         {"list", list}});
+    return ApiReply::page(request, matching);
 }
 
 // The classifications a template can be published into or chosen from (the document "classification_tree",

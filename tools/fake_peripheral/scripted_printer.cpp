@@ -5,6 +5,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "json_input/json_input.h"
 #include "nubo/windows_bluetooth.h"
 
 #include <QFile>
@@ -46,7 +47,10 @@ PrinterConfigRead readPrinterConfig(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
-    const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    QString why;
+    const auto json = JsonInput::parse(file.readAll(), &why);
+    if (json.is_discarded())
+        return {std::nullopt, QStringLiteral("%1 is not JSON: %2").arg(path, why)};
     if (!json.is_object())
         return {std::nullopt, QStringLiteral("%1 is not a JSON object").arg(path)};
     try {

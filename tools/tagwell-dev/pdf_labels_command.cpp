@@ -1,6 +1,7 @@
 // tagwell-dev pdf-labels: the labels a PDF file prints as, each as its final label bitmap.
 #include "dev_command.h"
 
+#include "json_input/json_input.h"
 #include "views/home/pdf/home_pdf_bean.h"
 #include "views/home/pdf/pdf_image_util.h"
 #include "views/home/pdf/pdf_page_renderer.h"
@@ -52,9 +53,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     QFile settingsFile(options.value("--settings"));
     if (!settingsFile.open(QIODevice::ReadOnly))
         return fail(err, QStringLiteral("cannot read %1: %2").arg(settingsFile.fileName(), settingsFile.errorString()));
-    const auto stored = nlohmann::ordered_json::parse(settingsFile.readAll().toStdString(), nullptr, false);
+    QString why;
+    const auto stored = JsonInput::parse(settingsFile.readAll(), &why);
     if (stored.is_discarded())
-        return fail(err, QStringLiteral("%1 is not JSON").arg(settingsFile.fileName()));
+        return fail(err, QStringLiteral("%1 is not JSON: %2").arg(settingsFile.fileName(), why));
     HomePdfSettingBean setting = HomePdfSettingBean::fromStored(&stored);
     if (!(setting.paperWidth > 0) || !(setting.paperHeight > 0))
         return fail(err, QStringLiteral("%1 sets no label size").arg(settingsFile.fileName()));

@@ -6,6 +6,7 @@
 
 #include "app/bean/device_bean.h"
 #include "app/net/net_json_extension.h"
+#include "json_input/json_input.h"
 
 #include <QFile>
 #include <QImage>
@@ -85,9 +86,11 @@ int runPrinterCommands(const QStringList &args, QTextStream &out, QTextStream &e
             err << "tagwell-dev commands: cannot read " << configPath << ": " << file.errorString() << '\n';
             return 1;
         }
-        const auto config = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+        QString why;
+        const auto config = JsonInput::parse(file.readAll(), &why);
         if (!config.is_object()) {
-            err << "tagwell-dev commands: " << configPath << " is not a JSON object\n";
+            err << "tagwell-dev commands: " << configPath << " is not a JSON object"
+                << (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)) << '\n';
             return 1;
         }
         // A printer record carries its configuration under "attribute".

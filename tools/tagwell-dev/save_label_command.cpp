@@ -11,6 +11,7 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/template_helper.h"
+#include "json_input/json_input.h"
 #include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_state.h"
 
@@ -79,7 +80,12 @@ std::optional<TemplateBean> newLabel(const QString &path, const QString &title, 
     const QByteArray text = !content ? QByteArray()
                             : std::holds_alternative<QString>(*content) ? std::get<QString>(*content).toUtf8()
                                                                         : std::get<QByteArray>(*content);
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    QString why;
+    const nlohmann::ordered_json document = JsonInput::parse(text, &why);
+    if (document.is_discarded()) {
+        error = QStringLiteral("%1: not JSON: %2").arg(path, why);
+        return std::nullopt;
+    }
     if (!document.is_object() || !document.contains("schema") || !document["schema"].is_object()) {
         error = QStringLiteral("%1: no label document").arg(path);
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "app/net/net_json_extension.h"
 #include "app/utils/cache/cache_helper.h"
+#include "json_input/json_input.h"
 
 #include <QFile>
 
@@ -14,12 +15,10 @@ QByteArray TemplateFile::encode(const TemplateBean &bean)
 
 TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
 {
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::ordered_json::parse_error &error) {
-        return {std::nullopt, QStringLiteral("not JSON (parse error at byte %1)").arg(error.byte), {}};
-    }
+    QString why;
+    const nlohmann::ordered_json json = JsonInput::parse(bytes, &why);
+    if (json.is_discarded())
+        return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}};
     if (!json.is_object())
         return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name())), {}};
     try {

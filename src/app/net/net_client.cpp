@@ -9,8 +9,10 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
+#include "json_input/json_input.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -156,9 +158,13 @@ std::any NetClient::handleResponse(const Call &call, int status, const QByteArra
         throw NetException(status ? std::optional<int>(status) : std::nullopt, QStringLiteral("未知错误"));
     if (call.want == Want::raw && !call.map)
         return body;
-    const Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (!json.is_object())
+    QString error;
+    const Json json = JsonInput::parse(body, &error);
+    if (!json.is_object()) {
+        if (json.is_discarded())
+            qWarning().noquote() << "server answer to" << call.request.url().path() << "is not readable JSON:" << error;
         throw NetException::unknown();
+    }
     const NetResponse envelope = NetResponse::fromJson(json);
     if (call.want == Want::envelope)
         return envelope;

@@ -1,6 +1,7 @@
 #include "app/net/net_exception.h"
 
 #include "app/net/net_response.h"
+#include "json_input/json_input.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,15 +42,12 @@ NetException NetException::unknown()
 NetException NetException::fromTransport(const Transport &transport)
 {
     if (transport.status != 0 && (transport.status < 200 || transport.status > 299)) {
-        try {
-            const auto json = nlohmann::ordered_json::parse(transport.body.constBegin(), transport.body.constEnd());
-            if (json.is_object()) {
-                const NetResponse envelope = NetResponse::fromJson(json);
-                if (envelope.err == 1)
-                    return NetException(1, envelope.msg, envelope.code);
-            }
-        } catch (const nlohmann::json::exception &) {
-            // Not an envelope: the status tells what happened.
+        // Anything but an envelope leaves the status to tell what happened.
+        const auto json = JsonInput::parse(transport.body);
+        if (json.is_object()) {
+            const NetResponse envelope = NetResponse::fromJson(json);
+            if (envelope.err == 1)
+                return NetException(1, envelope.msg, envelope.code);
         }
         return byStatus(transport.status, transport.reason);
     }

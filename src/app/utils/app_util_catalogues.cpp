@@ -5,6 +5,7 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "json_input/json_input.h"
 
 #include <QDebug>
 #include <QDir>
@@ -144,7 +145,7 @@ std::optional<Json> AppUtil::getLocalJson(const QString &name)
     const QByteArray text = file.readAll();
     if (text.isEmpty())
         return Json("");
-    Json json = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    Json json = JsonInput::parse(text);
     if (json.is_discarded())
         return std::nullopt;
     return json;

@@ -3,6 +3,7 @@
 #include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/utils/cache/cache_helper.h"
+#include "json_input/json_input.h"
 
 #include <QFile>
 #include <QPromise>
@@ -16,7 +17,7 @@ using Json = nlohmann::ordered_json;
 QList<ErrLocaleBean> readList(const QString &text)
 {
     QList<ErrLocaleBean> list;
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
+    const Json json = JsonInput::parse(text);
     if (!json.is_array())
         return list;
     try {

@@ -5,6 +5,7 @@
 #include "app/utils/locale_util.h"
 #include "app/utils/unit_util.h"
 #include "design/url_check.h"
+#include "json_input/json_input.h"
 #include "ostrel/lv_image.h"
 #include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -72,8 +73,7 @@ std::shared_ptr<LvImage> TemplateHelper::getTemplateBackgroundImage(const Templa
 
 std::optional<LabelDocumentInput> TemplateHelper::documentOf(const QByteArray &body)
 {
-    const nlohmann::ordered_json parsed =
-        nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    const nlohmann::ordered_json parsed = JsonInput::parse(body);
     if (parsed.is_discarded())
         return LabelDocumentInput(body);
     if (parsed.is_object())

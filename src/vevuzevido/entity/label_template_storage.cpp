@@ -1,5 +1,6 @@
 #include "vevuzevido/entity/label_template_storage.h"
 
+#include "json_input/json_input.h"
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 
@@ -53,10 +54,17 @@ LabelDocumentRead LabelTemplateStorage::read(const LabelDocumentInput &input)
                         : LabelDocumentRead{nullptr, QStringLiteral("no document"), {}};
     try {
         LabelDocumentRead read;
-        if (const auto *text = std::get_if<QByteArray>(&input))
-            read.storage = fromJson(Json::parse(text->toStdString()), &read.refused);
-        else
+        if (const auto *text = std::get_if<QByteArray>(&input)) {
+            QString error;
+            const Json json = JsonInput::parse(*text, &error);
+            if (json.is_discarded()) {
+                read.error = QStringLiteral("the document is not JSON: %1").arg(error);
+                return read;
+            }
+            read.storage = fromJson(json, &read.refused);
+        } else {
             read.storage = fromJson(std::get<Json>(input), &read.refused);
+        }
         return read;
     } catch (const std::exception &error) {
         return {nullptr, QString::fromUtf8(error.what()), {}};

@@ -1,5 +1,6 @@
 #include "vevuzevido/state/mivora_controller.h"
 
+#include "json_input/json_input.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
@@ -173,16 +174,11 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
             return QStringLiteral("no document");
         map = (*storage)->toJson();
     } else if (const auto *text = std::get_if<QByteArray>(&document)) {
-        try {
-            map = Json::parse(text->toStdString());
-        } catch (const Json::exception &error) {
-            // Where the text stops being JSON tells a truncated file from a damaged one; the library's
-            // bracketed exception id means nothing to a reader.
-            QString where = QString::fromUtf8(error.what());
-            if (where.startsWith(QLatin1Char('[')) && where.indexOf(QLatin1String("] ")) > 0)
-                where.remove(0, where.indexOf(QLatin1String("] ")) + 2);
-            return QStringLiteral("the document is not JSON (%1)").arg(where);
-        }
+        QString error;
+        map = JsonInput::parse(*text, &error);
+        // Where the text stops being JSON tells a truncated file from a damaged one.
+        if (map.is_discarded())
+            return QStringLiteral("the document is not JSON (%1)").arg(error);
     } else {
         map = std::get<Json>(document);
     }
@@ -343,7 +339,7 @@ QByteArray MivoraController::exportJson() const
 
 int MivoraController::isEqualTemplate(const QByteArray &stored) const
 {
-    const Json map = Json::parse(stored.toStdString(), nullptr, false);
+    const Json map = JsonInput::parse(stored);
     if (map.is_discarded() || !map.is_object())
         return templateChanged;
     const auto templates = map.find("templates");

@@ -10,6 +10,7 @@
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "app/utils/app_overlay.h"
+#include "json_input/json_input.h"
 #include "kesql/future_task.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/label_utils.h"
@@ -38,7 +39,7 @@ const char *const kFeatureTemplatePath = "/api/v1/template/query-feature-templat
 // A downloaded label: an object, or the document as a JSON text; anything else gives none.
 std::optional<LabelDocumentInput> documentOf(const QByteArray &body)
 {
-    const Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    const Json parsed = JsonInput::parse(body);
     if (parsed.is_object())
         return LabelDocumentInput(parsed);
     if (parsed.is_string())

@@ -11,6 +11,7 @@
 #include "app/utils/unit_util.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_clock.h"
+#include "json_input/json_input.h"
 #include "kesql/future_task.h"
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_image.h"
@@ -200,8 +201,8 @@ QString NewTemplateLogic::renewedSnapshot() const
     const QByteArray current = controller().exportJson();
     if (!state_->preEditJson || state_->preEditJson->isEmpty())
         return QString::fromUtf8(current);
-    const std::string before = state_->preEditJson->toStdString();
-    Json snapshot = Json::parse(before, nullptr, false);
+    // The snapshot is the document as it was read from outside; the current export is our own text.
+    Json snapshot = JsonInput::parse(*state_->preEditJson);
     Json now = Json::parse(current.constData(), current.constData() + current.size(), nullptr, false);
     if (!snapshot.is_object() || !now.is_object() || !now.contains("schema") || !now["schema"].is_object())
         return QString::fromUtf8(current);

@@ -10,6 +10,7 @@
 #include "app/utils/unit_util.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
+#include "json_input/json_input.h"
 #include "views/cloud/config/cloud_arg.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/pdf/page/pdf_future_await.h"
@@ -160,7 +161,7 @@ QFuture<void> PdfPageUtil::loadTemplate(TemplateBean record)
     resetData();
     closeDocument();
     if (record.editJsonString) {
-        const auto json = HomePdfSettingBean::Json::parse(record.editJsonString->toStdString(), nullptr, false);
+        const auto json = JsonInput::parse(*record.editJsonString);
         // The stored form, so that the water mark comes back from its Base64 text as well.
         if (json.is_object())
             setting = HomePdfSettingBean::fromStored(&json);

@@ -1,0 +1,102 @@
+// Requests meant to break the local API server: each gets an answer, and the next request is served.
+#include "api_server/api_server.h"
+#include "api_server/api_test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace api_test;
+
+class ApiServerHostileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+
+    // The server still answers an ordinary request.
+    void expectServing()
+    {
+        const Answer answer = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/locale/list");
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.json()["err"], 0);
+    }
+
+    QTemporaryDir dir;
+    ApiServer server{dir.path()};
+};
+
+TEST_F(ApiServerHostileTest, UnreadableJsonBodiesAnswer400NamingWhereTheyStopped)
+{
+    server.addUser(QStringLiteral("u1"));
+    const QList<QPair<QByteArray, QByteArray>> signedIn = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    struct Case {
+        const char *path;
+        QByteArray body;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"/api/v1/oss/presigned", QByteArray(100000, '[') + QByteArray(100000, ']'), "nested deeper than 256 levels at /0/0"},
+        {"/api/v1/template/modify", R"({"title":"x","data":)" + QByteArray("{\"a\":").repeated(100000), "nested deeper than 256 levels at /data/a/a/"},
+        {"/api/v1/template/modify", R"({"title":"x","rnk":1e999})", "number out of range (1e999) at /rnk"},
+        {"/api/v1/oss/presigned", R"({"filename":"a.png",})", "at /"},
+    };
+    for (const Case &c : cases) {
+        const Answer answer = fetch(QStringLiteral("POST"), server.origin() + c.path, c.body, signedIn);
+        EXPECT_EQ(answer.status, 400) << c.path;
+        const std::string msg = answer.json()["msg"];
+        EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+        expectServing();
+    }
+}
+
+TEST_F(ApiServerHostileTest, AHandlerThatThrowsAnswers500AndTheServerGoesOn)
+{
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/test/throws"),
+                 [](ApiServer &, const ApiRequest &request) -> ApiReply {
+                     // What a handler does with a body of an unexpected shape: nlohmann throws a type error.
+                     return ApiReply::ok(request.json().at("missing"));
+                 });
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/test/throws-anything"),
+                 [](ApiServer &, const ApiRequest &) -> ApiReply { throw 42; });
+    const Answer typed = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/test/throws", "[1]");
+    EXPECT_EQ(typed.status, 500);
+    EXPECT_EQ(typed.json()["code"], "SERVER_ERROR");
+    EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/api/v1/test/throws-anything").status, 500);
+    expectServing();
+}
+
+TEST_F(ApiServerHostileTest, PagingClampsPageNumbersSoNoPageRepeatsAnother)
+{
+    server.addUser(QStringLiteral("u1"));
+    const QList<QPair<QByteArray, QByteArray>> signedIn = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    for (int number = 1; number <= 3; ++number) {
+        fetch(QStringLiteral("POST"), server.origin() + "/api/v1/template/modify",
+              QByteArray(R"({"title":"Shelf )") + QByteArray::number(number) + R"("})", signedIn);
+        fetch(QStringLiteral("POST"), server.origin() + "/api/v1/feedback/submit",
+              R"({"content":"hello","type":"other","contact":"a@b.example"})", signedIn);
+    }
+    const char *paths[] = {"/api/v1/template/myself", "/api/v1/document/query", "/api/v1/feedback/feedback-chat-page",
+                           "/api/v1/template/query"};
+    for (const char *path : paths) {
+        const auto page = [&](const QByteArray &query) {
+            const Answer answer = fetch(QStringLiteral("GET"), server.origin() + path + "?" + query, {}, signedIn);
+            EXPECT_EQ(answer.status, 200) << path << ' ' << query.constData();
+            return answer.json()["data"];
+        };
+        for (const QByteArray &query : {QByteArray("pn=6917529027641081857&ps=2"), QByteArray("pn=2&ps=9223372036854775807"),
+                                        QByteArray("pn=9223372036854775807&ps=9223372036854775807")}) {
+            const Json data = page(query);
+            EXPECT_TRUE(data["list"].empty()) << path << ' ' << query.constData() << ' ' << data.dump();
+            EXPECT_GE(data["total_page"].get<qint64>(), 1) << path;
+        }
+        const Json huge = page("pn=1&ps=9223372036854775807");
+        EXPECT_EQ(huge["total_page"], 1) << path;
+        EXPECT_EQ(huge["list"].size(), huge["total_row"].get<size_t>()) << path;
+        EXPECT_EQ(page("pn=-5&ps=-1")["page"], 1) << path;
+    }
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 QString labelFixture()
@@ -99,4 +101,45 @@ TEST(NewTemplateSaveLabelTool, AFailedStepExitsWithItsMessageAndListsNothing)
     const DevRun missing = tagwellDev({"save-label", data.filePath("none.json"), "--data", data.path()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
+}
+
+// A torn preference file and an emptied template database, found by the next start: the documents stay as
+// they were, both files are kept aside, and every template is listed again from its file.
+TEST(NewTemplateSaveLabelTool, DamagedStoresAreKeptAsideAndTheTemplateRowsRebuilt)
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    for (const char *title : {"Shelf A", "Shelf B"})
+        ASSERT_EQ(tagwellDev({"save-label", labelFixture(), "--data", data.path(), "--title", title}).exitCode, 0);
+    const QString preferences = dir.filePath(QStringLiteral("preferences.json"));
+    const QString storage = dir.filePath(QStringLiteral("storage.json"));
+    const QString database = dir.filePath(QStringLiteral("db/UserDB.db"));
+    ASSERT_TRUE(QFile::exists(preferences));
+    const QByteArray documents = R"({"custom_sizes":[{"width":40.0,"height":30.0}],"pdf_setting":{"dpi":300}})";
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write(storage, documents);
+    const QByteArray prefs = bytesOf(preferences);
+    write(preferences, prefs.left(prefs.size() / 2)); // a torn write
+    write(database, {});
+
+    const DevRun next = tagwellDev({"save-label", labelFixture(), "--data", data.path(), "--title", "Shelf C"});
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(bytesOf(storage), documents);
+    EXPECT_EQ(dir.entryList({QStringLiteral("preferences.json.unreadable-*")}).size(), 1);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("db"))).entryList({QStringLiteral("UserDB.db.unreadable-*")}).size(), 1);
+    EXPECT_TRUE(next.err.contains(QStringLiteral("kept as"))) << next.err.toStdString();
+    std::vector<std::string> listed = titles(database);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Shelf A", "Shelf B", "Shelf C"}));
+
+    // A database that is not one at all is kept aside the same way.
+    write(database, "not a database, just text that a torn copy left behind");
+    ASSERT_EQ(tagwellDev({"save-label", labelFixture(), "--data", data.path(), "--title", "Shelf D"}).exitCode, 0);
+    listed = titles(database);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Shelf A", "Shelf B", "Shelf C", "Shelf D"}));
 }

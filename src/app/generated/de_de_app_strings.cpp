@@ -408,6 +408,7 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_template_unreadable", "Die Vorlagendatei konnte nicht gelesen werden"},
         {"hint_template_unreadable_save", "Speichern ist für dieses Etikett gesperrt, damit die gespeicherte Datei erhalten bleibt; sichern Sie Ihre Änderungen mit „Speichern unter“."},
         {"hint_template_unknown_nodes", "Dieses Etikett enthält %s Elemente, die diese Version nicht anzeigen kann. Beim Speichern werden sie entfernt."},
+        {"hint_saved_data_unreadable", "Einige gespeicherte Daten konnten nicht gelesen werden: Sie wurden zurückgesetzt oder neu aufgebaut, die beschädigten Dateien wurden aufbewahrt"},
         {"hint_template_import_new", "Neue Vorlage importieren"},
         {"hint_template_import_check", "Vorlage zum Importieren wählen"},
         {"hint_pdf_pick_drag", "Klicken oder eine PDF-Datei hierher ziehen"},

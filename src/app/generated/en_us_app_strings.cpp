@@ -408,6 +408,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_template_unreadable", "The template file could not be read"},
         {"hint_template_unreadable_save", "Save is turned off for this label so the stored file is kept; use Save as to keep your changes."},
         {"hint_template_unknown_nodes", "This label holds %s elements this version cannot show. Saving it will remove them."},
+        {"hint_saved_data_unreadable", "Some saved data could not be read: it was reset or rebuilt, and the damaged files were kept"},
         {"hint_template_import_new", "New Template Import"},
         {"hint_template_import_check", "Select Template to Import"},
         {"hint_pdf_pick_drag", "Click or drag a PDF file here"},

@@ -408,6 +408,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"hint_template_unreadable", "ไม่สามารถอ่านไฟล์เทมเพลตได้"},
         {"hint_template_unreadable_save", "ปิดการบันทึกสำหรับฉลากนี้เพื่อเก็บไฟล์เดิมไว้ ใช้ บันทึกเป็น เพื่อเก็บการเปลี่ยนแปลงของคุณ"},
         {"hint_template_unknown_nodes", "ฉลากนี้มีองค์ประกอบ %s รายการที่เวอร์ชันนี้แสดงไม่ได้ การบันทึกจะลบองค์ประกอบเหล่านั้น"},
+        {"hint_saved_data_unreadable", "ไม่สามารถอ่านข้อมูลที่บันทึกไว้บางส่วนได้ จึงรีเซ็ตหรือสร้างใหม่ และเก็บไฟล์ที่เสียหายไว้แล้ว"},
         {"hint_template_import_new", "นำเข้าเทมเพลตใหม่"},
         {"hint_template_import_check", "เลือกเทมเพลตที่จะนำเข้า"},
         {"hint_pdf_pick_drag", "คลิกหรือลากไฟล์ PDF มาที่นี่"},

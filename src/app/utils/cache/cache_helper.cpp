@@ -2,6 +2,7 @@
 
 #include "app/utils/cache/json_file_store.h"
 #include "app/utils/time_util.h"
+#include "json_input/json_input.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCache, "tagwell.cache")
 
@@ -42,6 +45,13 @@ JsonFileStore &storage()
 {
     static JsonFileStore store;
     return store;
+}
+
+// Set for the whole run once the preference file was found unreadable, though later opens find no file.
+bool &preferencesUnreadable()
+{
+    static bool unreadable = false;
+    return unreadable;
 }
 
 const Folders &requireFolders()
@@ -97,7 +107,13 @@ void CacheHelper::init(const QString &dataHome, const QString &tempRoot)
     for (const char *name : {"images", "docs"})
         createDirectory(subFolder(paths.cachePath, name));
     preferences().open(subFolder(paths.filePath, "preferences.json"));
+    preferencesUnreadable() = preferencesUnreadable() || preferences().keptAside();
     storage().open(subFolder(paths.filePath, "storage.json"));
+}
+
+bool CacheHelper::preferencesKeptAside()
+{
+    return preferencesUnreadable();
 }
 
 void CacheHelper::initUnder(const QString &dir)
@@ -214,10 +230,10 @@ void CacheHelper::withStoredObject(const QString &key, const std::function<void(
 
 void CacheHelper::withObjectText(const QString &text, const std::function<void(const Json &)> &use)
 {
-    const QByteArray bytes = text.toUtf8();
-    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    QString error;
+    const Json json = JsonInput::parse(text, &error);
     if (json.is_discarded() || !json.is_object()) {
-        qCWarning(lcCache) << "a stored record is not a JSON object and is skipped";
+        qCWarning(lcCache).noquote() << "a stored record is not a JSON object and is skipped" << error;
         return;
     }
     use(json);
@@ -315,13 +331,27 @@ std::optional<QString> CacheHelper::renameFile(const QString &newPath, const QSt
     return newPath;
 }
 
-void CacheHelper::keepAside(const QString &path, const QString &what)
+static QStringList &keptAsideFiles()
+{
+    static QStringList files;
+    return files;
+}
+
+std::optional<QString> CacheHelper::keepAside(const QString &path, const QString &what)
 {
     const QString aside = path + QStringLiteral(".unreadable-") + QString::number(TimeUtil::now_timestamp());
-    if (QFile::rename(path, aside))
-        qCWarning(lcCache).noquote() << what << path << "was unreadable and is kept as" << aside;
-    else
+    if (!QFile::rename(path, aside)) {
         qCWarning(lcCache).noquote() << what << path << "is unreadable and could not be moved aside";
+        return std::nullopt;
+    }
+    qCWarning(lcCache).noquote() << what << path << "was unreadable and is kept as" << aside;
+    keptAsideFiles().append(aside);
+    return aside;
+}
+
+QStringList CacheHelper::takeKeptAside()
+{
+    return std::exchange(keptAsideFiles(), {});
 }
 
 QString CacheHelper::createDirectory(const QString &path)

@@ -104,8 +104,14 @@ public:
     // Renames the file at `oldPath` to `newPath`; none when there is no file there or the rename fails.
     static std::optional<QString> renameFile(const QString &newPath, const QString &oldPath);
     // A file that cannot be read as what it should hold is renamed aside (its name followed by
-    // ".unreadable-" and the time) so that it is kept for inspection and never overwritten.
-    static void keepAside(const QString &path, const QString &what);
+    // ".unreadable-" and the time) so that it is kept for inspection and never overwritten. Returns where it
+    // went; none when it could not be moved.
+    static std::optional<QString> keepAside(const QString &path, const QString &what);
+    // Whether this start found the preference file unreadable and moved it aside: the preferences are then
+    // defaults, though this is not the first start.
+    static bool preferencesKeptAside();
+    // The files moved aside since the last call, so the user is told once.
+    static QStringList takeKeptAside();
     // Creates the folder with its parents when missing; failures are logged only. Returns the path.
     static QString createDirectory(const QString &path);
     static bool findFile(const QString &path);

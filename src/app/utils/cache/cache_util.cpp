@@ -10,6 +10,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
+#include "json_input/json_input.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,8 +42,7 @@ bool flag(const char *name, bool fallback)
 
 std::optional<Json> parseJson(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json json = JsonInput::parse(text);
     if (json.is_discarded())
         return std::nullopt;
     return json;
@@ -155,10 +155,17 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
     if (const auto user = getUserData(); user && !user->id.isEmpty())
         Credentials::load(sqlPasswordKey(user->id));
     firstStart_ = getFirst();
+    // Preferences that could not be read are defaults now, but this is no first start: the documents stay.
     if (!getDeleteAllStorage()) {
-        CacheHelper::eraseDocuments();
+        if (!CacheHelper::preferencesKeptAside())
+            CacheHelper::eraseDocuments();
         setDeleteAllStorage();
     }
+}
+
+QStringList CacheUtil::takeKeptAsideFiles()
+{
+    return CacheHelper::takeKeptAside();
 }
 
 QString CacheUtil::getToken()

@@ -135,6 +135,9 @@ public:
     // Flags.
     // The first-start flag of this run, loaded by init.
     static bool isFirstStart();
+    // The stores and databases found unreadable and moved aside since the last call (at start: the
+    // preferences, the documents, the template database), so the user is told once.
+    static QStringList takeKeptAsideFiles();
     static bool getFirst();
     static bool setFirst();
     static bool getDeleteAllStorage();

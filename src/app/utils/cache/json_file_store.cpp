@@ -1,6 +1,7 @@
 #include "app/utils/cache/json_file_store.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "json_input/json_input.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -12,6 +13,7 @@ Q_LOGGING_CATEGORY(lcStore, "tagwell.store")
 struct JsonFileStore::Data {
     QString path;
     Json values = Json::object();
+    bool keptAside = false;
 };
 
 JsonFileStore::JsonFileStore() = default;
@@ -29,13 +31,18 @@ void JsonFileStore::open(const QString &path)
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         file.close();
-        Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        Json parsed = JsonInput::parse(bytes);
         if (!parsed.is_discarded() && parsed.is_object()) {
             d_->values = std::move(parsed);
             return;
         }
     }
-    CacheHelper::keepAside(path, QStringLiteral("store"));
+    d_->keptAside = CacheHelper::keepAside(path, QStringLiteral("store")).has_value();
+}
+
+bool JsonFileStore::keptAside() const
+{
+    return d_ && d_->keptAside;
 }
 
 bool JsonFileStore::isOpen() const

@@ -22,6 +22,8 @@ public:
     // renamed aside (its name followed by ".unreadable-" and the time) and the store starts empty, so a
     // damaged store is kept for inspection and never overwritten.
     void open(const QString &path);
+    // Whether `open` found the file unreadable and moved it aside.
+    bool keptAside() const;
     bool isOpen() const;
     QString path() const;
 

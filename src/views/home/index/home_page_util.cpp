@@ -117,6 +117,8 @@ void HomePageUtil::onInit()
     subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
     if (CacheUtil::isFirstStart())
         steps.clearFirstStart();
+    if (!CacheUtil::takeKeptAsideFiles().isEmpty())
+        AppOverlay::toastKey(QStringLiteral("hint_saved_data_unreadable"));
     // The delayed steps belong to this page: a page that went away starts nothing more.
     DesignClock::current().singleShot(kShareDelayMs, this, [] { HomeStartSteps::current().pushSharedDocument(); });
     if (!UserUtil::isLogin())

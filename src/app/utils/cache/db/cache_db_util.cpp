@@ -8,7 +8,9 @@
 #include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -35,13 +37,63 @@ QString joined(const QString &dir, const QString &name)
     return QDir(dir).filePath(name);
 }
 
+// A database file that SQLite would silently take as a new, empty database (no bytes, or not a database at
+// all): opening it would hide every template while their files stay in the folder.
+bool damagedDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    static const QByteArray header("SQLite format 3", 16); // with its closing zero byte
+    return !file.open(QIODevice::ReadOnly) || file.read(header.size()) != header;
+}
+
+// The rows of a rebuilt database, from the files that are their source. A file that cannot be read still
+// gets its row, so the lists show it (and offer its deletion) as they show any unreadable template.
+void insertRowsOfFolder(bool record)
+{
+    QDirIterator files(CacheDBUtil::templatePath(record), {QStringLiteral("*") + QLatin1String(ShareUtil::templateSuffix)},
+                       QDir::Files);
+    int count = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const TemplateFile::ReadResult read = TemplateFile::read(path);
+        TemplateInsert values;
+        values.record = record;
+        values.timestamp = files.fileInfo().lastModified().toMSecsSinceEpoch();
+        QString title = files.fileInfo().completeBaseName();
+        double width = 0;
+        double height = 0;
+        if (const auto &bean = read.bean) {
+            if (!bean->title.isEmpty())
+                title = bean->title;
+            width = bean->width;
+            height = bean->height;
+            values.customized = bean->customized;
+            values.netId = bean->id;
+            values.saveNet = bean->db_saveNet;
+            if (bean->db_ctimestamp > 0)
+                values.timestamp = bean->db_ctimestamp;
+        }
+        if (CacheDBUtil::insertTemplate(path, title, width, height, values))
+            ++count;
+    }
+    qCInfo(lcTemplates) << "rebuilt" << count << (record ? "print records" : "templates") << "from their files";
+}
+
 } // namespace
 
 void CacheDBUtil::init()
 {
     for (const QString &folder : {dbPath(), templatePath(false), templatePath(true)})
         CacheHelper::createDirectory(folder);
-    database() = std::make_unique<AppDatabase>(joined(dbPath(), QLatin1String(fileName)));
+    const QString path = joined(dbPath(), QLatin1String(fileName));
+    const bool damaged = damagedDatabase(path) && CacheHelper::keepAside(path, QStringLiteral("template database"));
+    database() = std::make_unique<AppDatabase>(path);
+    if (damaged) {
+        for (bool record : {false, true})
+            insertRowsOfFolder(record);
+    }
     // The connection must close while the application and its SQL driver still exist; a static
     // destroyed after them would call into an unloaded driver.
     static const bool closesWithTheApplication = [] {

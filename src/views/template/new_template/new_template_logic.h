@@ -90,7 +90,8 @@ public:
     // True when the save must stop: the title clashes with another local template and the user
     // declined the proposed title.
     QFuture<bool> checkLocalTitleRepeat(QString folder);
-    // The first free title "X(2)", "X(2)(2)", ... whose document file is not in the folder.
+    // The first free title "X(2)", "X(2)(2)", ... whose document file is not in the folder; for a title cut in
+    // its file name, the first free "X…(n)" numbered within the cut.
     static QString renameTitle(const QString &title, const QString &folder);
     // Shows the cloud quota warning when this save would make a new cloud template and none is left.
     QFuture<void> checkCloudNumOver();

@@ -236,10 +236,27 @@ QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
 
 QString NewTemplateLogic::renameTitle(const QString &title, const QString &folder)
 {
-    QString candidate = title + QStringLiteral("(2)");
-    while (CacheUtil::findFileDirName(folder, ShareUtil::db_template_fileName(candidate)))
-        candidate += QStringLiteral("(2)");
-    return candidate;
+    const auto fileName = [](const QString &candidate) { return ShareUtil::db_template_fileName(candidate); };
+    const auto taken = [&](const QString &candidate) { return CacheUtil::findFileDirName(folder, fileName(candidate)); };
+    const QString mark = QStringLiteral("(2)");
+    QString candidate = title + mark;
+    // Marks appended past the point where a long title's file name is cut change nothing on disk.
+    while (taken(candidate) && fileName(candidate + mark) != fileName(candidate))
+        candidate += mark;
+    if (!taken(candidate))
+        return candidate;
+    // So number the copies within the cut instead: every number names another file, and a folder holds only
+    // so many, so a free one comes.
+    const QString suffix = QLatin1String(ShareUtil::templateSuffix);
+    for (int number = 2;; ++number) {
+        const QString numbered = QStringLiteral("(%1)").arg(number);
+        // A file name keeps at most a few hundred bytes, so no more characters of the title can reach it.
+        QString stem = title.left(256);
+        while (!stem.isEmpty() && !fileName(stem + numbered).endsWith(numbered + suffix))
+            stem.chop(1);
+        if (!taken(stem + numbered))
+            return stem + numbered;
+    }
 }
 
 QFuture<void> NewTemplateLogic::checkCloudNumOver()

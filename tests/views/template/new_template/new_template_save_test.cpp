@@ -23,6 +23,8 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QPdfDocument>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -503,6 +505,41 @@ TEST_F(NewTemplateSaveNet, ABackgroundPathThatIsNoPictureIsNeverUploaded)
     EXPECT_EQ(stored(), QStringList({"cover.png", "json.json"}));
     ASSERT_EQ(modifies().size(), 1);
     EXPECT_EQ(modifies()[0]["metadata"]["background"], "");
+}
+
+} // namespace
+
+namespace {
+
+// Titles whose file names are cut: appending "(2)" past the cut names the same file, so the renaming must
+// find another way to a free file name, and end.
+TEST(NewTemplateRenameTitle, EndsForTitlesLongerThanTheirFileName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto place = [&](const QString &title) {
+        QFile file(QDir(folder.path()).filePath(ShareUtil::db_template_fileName(title)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const QString shared = QString(120, QChar(0x00e9)); // 240 bytes: past the cut on its own
+    const QString first = shared + QStringLiteral("first");
+    const QString second = shared + QStringLiteral("second");
+    place(first);
+    const QString renamed = NewTemplateLogic::renameTitle(second, folder.path());
+    EXPECT_NE(ShareUtil::db_template_fileName(renamed), ShareUtil::db_template_fileName(first));
+    EXPECT_TRUE(renamed.endsWith(QStringLiteral("(2)")));
+    // Each proposal taken in turn, the next one is still new.
+    QSet<QString> names{ShareUtil::db_template_fileName(first)};
+    for (int round = 0; round < 5; ++round) {
+        const QString next = NewTemplateLogic::renameTitle(second, folder.path());
+        EXPECT_FALSE(names.contains(ShareUtil::db_template_fileName(next))) << next.right(8).toStdString();
+        names.insert(ShareUtil::db_template_fileName(next));
+        place(next);
+    }
+    // Short titles keep the marks they always had.
+    place(QStringLiteral("X"));
+    place(QStringLiteral("X(2)"));
+    EXPECT_EQ(NewTemplateLogic::renameTitle(QStringLiteral("X"), folder.path()), "X(2)(2)");
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 
 #include <freexl.h>
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -22,6 +24,8 @@ namespace {
 
 // A sheet's cells are all held in memory, so one far-away cell must not blow up its blank rectangle.
 constexpr qsizetype kMaxCells = 20'000'000;
+// A part of an xlsx package is inflated whole into memory; a few kilobytes can claim gigabytes.
+constexpr qint64 kMaxPartBytes = 128LL * 1024 * 1024;
 
 // Rows as wide as the widest, and no empty rows after the last one that holds something; none when that
 // rectangle is too large to hold.
@@ -200,16 +204,37 @@ SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QStrin
 }
 
 
-std::optional<QByteArray> zipEntry(QuaZip &zip, const QString &name)
+// A part of the package, inflated. A part that inflates beyond the limit is refused before it is read,
+// by its declared size, or while it is read when the declaration lies.
+struct ZipPart {
+    std::optional<QByteArray> bytes;
+    bool tooLarge = false;
+};
+
+ZipPart zipEntry(QuaZip &zip, const QString &name)
 {
     if (!zip.setCurrentFile(name))
-        return std::nullopt;
+        return {};
+    QuaZipFileInfo64 info;
+    if (zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(kMaxPartBytes))
+        return {std::nullopt, true};
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = entry.readAll();
+        return {};
+    QByteArray bytes;
+    std::array<char, 64 * 1024> chunk;
+    for (qint64 got; (got = entry.read(chunk.data(), chunk.size())) > 0;) {
+        if (bytes.size() + got > kMaxPartBytes)
+            return {std::nullopt, true};
+        bytes.append(chunk.data(), got);
+    }
     entry.close();
-    return entry.getZipError() == UNZ_OK ? std::optional(bytes) : std::nullopt;
+    return entry.getZipError() == UNZ_OK ? ZipPart{std::move(bytes)} : ZipPart{};
+}
+
+QString tooLargePart(const QString &name)
+{
+    return QStringLiteral("the sheet is too large: %1 inflates to more than %2 MB").arg(name).arg(kMaxPartBytes >> 20);
 }
 
 // The text of the element the reader stands on, its runs joined; phonetic guides are not part of it.
@@ -239,13 +264,24 @@ QString richText(QXmlStreamReader &xml)
     return text;
 }
 
-QStringList sharedStrings(const QByteArray &bytes)
+// The shared strings, or none when they claim or hold more entries than a sheet can have cells.
+std::optional<QStringList> sharedStrings(const QByteArray &bytes)
 {
     QStringList strings;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("sst")) {
+            for (const char *declared : {"count", "uniqueCount"}) {
+                if (xml.attributes().value(QLatin1String(declared)).toLongLong() > kMaxCells)
+                    return std::nullopt;
+            }
+        } else if (xml.name() == QLatin1String("si")) {
+            if (strings.size() >= kMaxCells)
+                return std::nullopt;
             strings.append(richText(xml));
+        }
     }
     return strings;
 }
@@ -317,7 +353,7 @@ Workbook workbookOf(QuaZip &zip)
 {
     Workbook book;
     QHash<QString, QString> targets;
-    if (const auto rels = zipEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+    if (const auto rels = zipEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels")).bytes) {
         QXmlStreamReader xml(*rels);
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
@@ -327,7 +363,7 @@ Workbook workbookOf(QuaZip &zip)
             }
         }
     }
-    const auto workbook = zipEntry(zip, QStringLiteral("xl/workbook.xml"));
+    const auto workbook = zipEntry(zip, QStringLiteral("xl/workbook.xml")).bytes;
     if (!workbook)
         return book;
     QXmlStreamReader xml(*workbook);
@@ -394,17 +430,60 @@ QString cellText(QXmlStreamReader &xml, const CellContext &context)
     return numberText(number);
 }
 
-// None when a cell lies past the last column.
-std::optional<QList<QStringList>> xlsxRows(const QByteArray &bytes, const CellContext &context)
+// The cells "A1:C20" spans; none when the reference is not a range.
+std::optional<qint64> declaredCells(QStringView range)
 {
+    const qsizetype colon = range.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return std::nullopt;
+    const auto rowOf = [](QStringView reference) {
+        qsizetype at = 0;
+        while (at < reference.size() && reference.at(at).isLetter())
+            ++at;
+        return reference.mid(at).toLongLong();
+    };
+    const QStringView first = range.left(colon);
+    const QStringView last = range.mid(colon + 1);
+    const qint64 rows = rowOf(last) - rowOf(first) + 1;
+    const qint64 columns = qint64(columnOf(last)) - columnOf(first) + 1;
+    if (rows <= 0 || columns <= 0)
+        return std::nullopt;
+    // Either side alone past the limit says enough, and keeps the product within range.
+    return rows > kMaxCells || columns > kMaxCells ? kMaxCells + 1 : rows * columns;
+}
+
+// The rows of a sheet part; none, with why, when a cell lies past the last column or the sheet declares or
+// reaches more cells than kMaxCells.
+std::optional<QList<QStringList>> xlsxRows(const QByteArray &bytes, const CellContext &context, QString *why)
+{
+    const auto tooLarge = [why] {
+        *why = QStringLiteral("is too large: it declares or reaches more than %1 cells").arg(kMaxCells);
+        return std::nullopt;
+    };
     QList<QStringList> rows;
+    qsizetype width = 0;
+    // The blank rectangle a far cell would open is counted before it is made.
+    const auto fits = [&](qsizetype rowCount, qsizetype columnCount) {
+        return rowCount <= kMaxCells && columnCount <= kMaxCells
+               && qint64(rowCount) * std::max<qsizetype>(1, columnCount) <= kMaxCells;
+    };
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("row"))
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("dimension")) {
+            const auto cells = declaredCells(xml.attributes().value(QLatin1String("ref")));
+            if (cells && *cells > kMaxCells)
+                return tooLarge();
+            continue;
+        }
+        if (xml.name() != QLatin1String("row"))
             continue;
         bool numbered = false;
-        const int rowNumber = xml.attributes().value(QLatin1String("r")).toInt(&numbered);
-        const qsizetype rowIndex = numbered && rowNumber > 0 ? rowNumber - 1 : rows.size();
+        const qint64 rowNumber = xml.attributes().value(QLatin1String("r")).toLongLong(&numbered);
+        const qint64 rowIndex = numbered && rowNumber > 0 ? rowNumber - 1 : rows.size();
+        if (!fits(rowIndex + 1, width))
+            return tooLarge();
         while (rows.size() <= rowIndex)
             rows.append(QStringList());
         QStringList &row = rows[rowIndex];
@@ -414,9 +493,14 @@ std::optional<QList<QStringList>> xlsxRows(const QByteArray &bytes, const CellCo
                 continue;
             }
             const int column = columnOf(xml.attributes().value(QLatin1String("r")));
-            if (column >= kColumns)
+            if (column >= kColumns) {
+                *why = QStringLiteral("names a cell past its last column, XFD");
                 return std::nullopt;
+            }
             const qsizetype columnIndex = column >= 0 ? column : row.size();
+            width = std::max(width, columnIndex + 1);
+            if (!fits(rows.size(), width))
+                return tooLarge();
             const QString text = cellText(xml, context);
             while (row.size() <= columnIndex)
                 row.append(QString());
@@ -437,14 +521,24 @@ SheetRead readXlsx(const QString &file, const QString &sheet)
         return failed(QStringLiteral("the workbook lists no sheet"));
     if (index < 0)
         return failed(QStringLiteral("no sheet named %1").arg(sheet));
-    const auto part = zipEntry(zip, book.parts.at(index));
-    if (!part)
+    const ZipPart part = zipEntry(zip, book.parts.at(index));
+    if (part.tooLarge)
+        return failed(tooLargePart(book.names.at(index)));
+    if (!part.bytes)
         return failed(QStringLiteral("the sheet %1 is missing from the workbook").arg(book.names.at(index)));
-    const QStringList shared = sharedStrings(zipEntry(zip, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
-    const QList<bool> styles = dateStyles(zipEntry(zip, QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
-    auto rows = xlsxRows(*part, CellContext{shared, styles, book.from1904});
+    const QString sharedName = QStringLiteral("xl/sharedStrings.xml");
+    const ZipPart sharedPart = zipEntry(zip, sharedName);
+    if (sharedPart.tooLarge)
+        return failed(tooLargePart(sharedName));
+    const std::optional<QStringList> shared = sharedStrings(sharedPart.bytes.value_or(QByteArray()));
+    if (!shared)
+        return failed(QStringLiteral("the sheet is too large: its shared strings claim more than %1 entries").arg(kMaxCells));
+    const ZipPart stylesPart = zipEntry(zip, QStringLiteral("xl/styles.xml"));
+    const QList<bool> styles = dateStyles(stylesPart.bytes.value_or(QByteArray()));
+    QString why;
+    std::optional<QList<QStringList>> rows = xlsxRows(*part.bytes, CellContext{*shared, styles, book.from1904}, &why);
     if (!rows)
-        return failed(QStringLiteral("the sheet %1 names a cell past its last column, XFD").arg(book.names.at(index)));
+        return failed(QStringLiteral("the sheet %1 %2").arg(book.names.at(index), why));
     return sheetOf(book.names, std::move(*rows));
 }
 
@@ -477,6 +571,9 @@ SheetRead readXls(const QString &file, const QString &sheet)
     if (freexl_select_active_worksheet(handle.get(), (unsigned short)index) != FREEXL_OK
         || freexl_worksheet_dimensions(handle.get(), &rowCount, &columnCount) != FREEXL_OK)
         return failed(QStringLiteral("the sheet %1 cannot be read").arg(sheets.at(index)));
+    if (qint64(rowCount) * columnCount > kMaxCells)
+        return failed(QStringLiteral("the sheet is too large: it declares %1 x %2 cells, more than %3")
+                          .arg(rowCount).arg(columnCount).arg(kMaxCells));
     QList<QStringList> rows;
     for (unsigned int r = 0; r < rowCount; ++r) {
         QStringList row;

@@ -9,10 +9,14 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 using Json = nlohmann::ordered_json;
 
@@ -94,7 +98,7 @@ QFuture<void> ImageNode::init()
         break;
     case NodeImageType::network:
         if (networkContent && !networkContent->isEmpty())
-            adoptImage(QImage::fromData(LvImage::decodeBase64(networkContent->toLatin1()).value_or(QByteArray())));
+            adoptImage(decodeRaster(LvImage::decodeBase64(networkContent->toLatin1()).value_or(QByteArray())));
         else
             return pendingDownload([this] { return loadNetworkImage(); });
         break;
@@ -124,6 +128,9 @@ bool ImageNode::renderSvg(const QByteArray &document)
     if (!renderer->isValid())
         return false;
     const QSizeF natural = renderer->viewBoxF().size();
+    pictureError_ = LvImage::beyondPictureLimit(natural, QStringLiteral("the SVG picture"));
+    if (!pictureError_.isEmpty())
+        return false;
     setPicture([renderer, natural](QPainter &painter) { renderer->render(&painter, QRectF(QPointF(0, 0), natural)); },
                natural);
     return true;
@@ -134,15 +141,22 @@ void ImageNode::setPicture(VectorPicture picture, const QSizeF &naturalSize)
     picture_ = std::move(picture);
     pictureSize_ = naturalSize;
     hasPicture_ = true;
-    // The bitmap of an SVG picture at its natural size, cut to whole pixels.
-    QImage image(std::max(1, int(naturalSize.width())), std::max(1, int(naturalSize.height())),
+    // The bitmap of an SVG picture at its natural size, cut to whole pixels; drawing scales the vector picture,
+    // so the bitmap (its ratio, the recolouring's samples) needs no more than kMaxBitmapSide.
+    constexpr double kMaxBitmapSide = 4096;
+    const QSizeF whole(std::max(1.0, std::floor(naturalSize.width())), std::max(1.0, std::floor(naturalSize.height())));
+    const double shrink = std::min(1.0, kMaxBitmapSide / std::max(whole.width(), whole.height()));
+    QImage image(std::max(1, int(whole.width() * shrink)), std::max(1, int(whole.height() * shrink)),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(shrink, shrink);
         picture_(painter);
     }
+    if (!size)
+        size = whole;
     adoptImage(image);
 }
 
@@ -154,7 +168,7 @@ QFuture<void> ImageNode::loadNetworkImage()
               [this, alive](const QByteArray &bytes) {
                   if (!alive.lock())
                       return;
-                  const QImage decoded = QImage::fromData(bytes);
+                  const QImage decoded = decodeRaster(bytes);
                   adoptImage(decoded);
                   if (!decoded.isNull() && !networkContent) {
                       QByteArray png;
@@ -214,9 +228,18 @@ QByteArray ImageNode::getBinaryImage() const
     return bytes;
 }
 
-QImage ImageNode::decodeBinaryImage() const
+QImage ImageNode::decodeBinaryImage()
 {
-    return QImage::fromData(getBinaryImage());
+    return decodeRaster(getBinaryImage());
+}
+
+QImage ImageNode::decodeRaster(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    pictureError_ = LvImage::beyondPictureLimit(QSizeF(reader.size()), QStringLiteral("the picture"));
+    return pictureError_.isEmpty() ? reader.read() : QImage();
 }
 
 void ImageNode::clearCacheImage()
@@ -336,6 +359,12 @@ void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
         return;
     const ImageNodePaint p = imagePaint();
     const double scale = deviceScale(painter);
+    // Layers are made at the node's size on the device; a node far larger than any label is not drawn.
+    if (const QString refused = LvImage::beyondPictureLimit(d.size() * scale, QStringLiteral("the node's picture"));
+        !refused.isEmpty()) {
+        pictureError_ = refused;
+        return;
+    }
     const QSize devicePixels(std::max(1, int(std::ceil(d.width() * scale))),
                              std::max(1, int(std::ceil(d.height() * scale))));
 

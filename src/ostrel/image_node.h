@@ -43,12 +43,14 @@ public:
 
     QFuture<void> init() override;
     QSizeF bundleSize() const override;
+    // Why the picture was refused (beyond the render limit); empty when it was not.
+    QString prepareError() const override { return pictureError_; }
     void paint(QPainter &painter, const QSizeF &size) override;
     ImageNodePaint imagePaint() const;
 
     // The bytes shown for binary content: the effect version, else the cropped one, else the content.
     QByteArray getBinaryImage() const;
-    QImage decodeBinaryImage() const;
+    QImage decodeBinaryImage();
     void clearCacheImage();
 
     // The construction inputs that make a node showing the same picture with the same settings.
@@ -94,6 +96,8 @@ protected:
 
 private:
     bool renderSvg(const QByteArray &document);
+    // A raster picture, or a null image (with the reason kept) when it declares more than the render limit.
+    QImage decodeRaster(const QByteArray &bytes);
     QFuture<void> loadNetworkImage();
     QFuture<void> loadNetworkSvg();
     QFuture<void> pendingDownload(const std::function<QFuture<void>()> &start);
@@ -105,6 +109,7 @@ private:
     VectorPicture picture_;
     QSizeF pictureSize_;
     bool hasPicture_ = false;
+    QString pictureError_;
     std::shared_ptr<FragmentShader> shader_;
     QFuture<void> download_ = QtFuture::makeReadyFuture();
     // Downloads finishing after the node is gone find its token expired and leave the node alone; a copied

@@ -3,9 +3,11 @@
 #include "ostrel/image_download.h"
 #include "ostrel/label_json_util.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPromise>
 #include <QSvgRenderer>
@@ -252,6 +254,19 @@ QFuture<QByteArray> LvImage::sourceBytes() const
     return failedFuture<QByteArray>(dataText() + QStringLiteral(" is empty and cannot be loaded as an image."));
 }
 
+QString LvImage::beyondPictureLimit(const QSizeF &pixels, const QString &what)
+{
+    if (std::isfinite(pixels.width()) && std::isfinite(pixels.height()) && pixels.width() <= kMaxPictureSide
+        && pixels.height() <= kMaxPictureSide && pixels.width() * pixels.height() <= double(kMaxPicturePixels))
+        return {};
+    return QStringLiteral("%1 declares %2 x %3 pixels, beyond the render limit of %4 a side and %5 in all")
+        .arg(what)
+        .arg(pixels.width(), 0, 'g', 12)
+        .arg(pixels.height(), 0, 'g', 12)
+        .arg(kMaxPictureSide)
+        .arg(kMaxPicturePixels);
+}
+
 QImage LvImage::decode(const QByteArray &bytes) const
 {
     QImage image;
@@ -267,6 +282,8 @@ QImage LvImage::decode(const QByteArray &bytes) const
             target = svgSize->width() >= svgSize->height() ? QSizeF(svgSize->height() * ratio, svgSize->height())
                                                            : QSizeF(svgSize->width(), svgSize->width() / ratio);
         }
+        if (const QString refused = beyondPictureLimit(target * scale, dataText()); !refused.isEmpty())
+            throw ImageLoadException(refused, 0, {});
         const QSize pixels(int(std::ceil(target.width() * scale)), int(std::ceil(target.height() * scale)));
         if (pixels.isEmpty())
             throw ImageLoadException(dataText() + QStringLiteral(" is empty and cannot be loaded as an image."), 0, {});
@@ -276,7 +293,12 @@ QImage LvImage::decode(const QByteArray &bytes) const
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(QPointF(0, 0), target * scale));
     } else {
-        image = QImage::fromData(bytes);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        if (const QString refused = beyondPictureLimit(QSizeF(reader.size()), dataText()); !refused.isEmpty())
+            throw ImageLoadException(refused, 0, {});
+        image = reader.read();
         if (image.isNull())
             throw ImageLoadException(dataText() + QStringLiteral(" cannot be decoded as a picture."), 0, {});
     }

@@ -56,6 +56,12 @@ public:
 
     // The base64 text's bytes, or nothing when it is not canonical padded base64.
     static std::optional<QByteArray> decodeBase64(QByteArrayView text);
+    // A picture is decoded or drawn at most this large, as a label render is: a picture declaring more is
+    // refused rather than allocated.
+    static constexpr int kMaxPictureSide = 20000;
+    static constexpr qint64 kMaxPicturePixels = 100'000'000;
+    // Why a picture of that many pixels is refused ("the SVG declares ..."); empty when it is within the limit.
+    static QString beyondPictureLimit(const QSizeF &pixels, const QString &what);
     // A local picture file named by a document: an absolute path of a regular file within the download size
     // limit, read whole; nothing (and a reason) otherwise.
     static std::optional<QByteArray> readLocalFile(const QString &path, QString *error = nullptr);

@@ -1,0 +1,189 @@
+// Files made to break the readers, each given to the tool that reads it: every one ends with exit 1 and a
+// message saying what was refused, never with a crash, and the tool stays within a modest amount of memory.
+#include "tagwell_dev_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Far below what each of these files claims; above what the tool needs to read a fair file.
+constexpr long kMaxResidentKb = 500 * 1024;
+
+QByteArray deepArrays(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+// The fixture's label document, with `node` as its only node when one is given, whose first node carries
+// `extraKey` with `extraValue` (raw JSON, first among its keys).
+QByteArray labelWith(const Json &node, const QByteArray &extraKey = {}, const QByteArray &extraValue = {})
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/vevuzevido/two_colour_label.json"));
+    EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+    Json document = Json::parse(fixture.readAll().toStdString());
+    if (!node.is_null())
+        document["templates"] = Json::array({node});
+    QByteArray text = QByteArray::fromStdString(document.dump());
+    if (!extraKey.isEmpty())
+        text.replace("\"templates\":[{", "\"templates\":[{\"" + extraKey + "\":" + extraValue + ",");
+    return text;
+}
+
+Json svgImageNode(int side)
+{
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\""
+                            + std::to_string(side) + "\" viewBox=\"0 0 " + std::to_string(side) + " " + std::to_string(side)
+                            + "\"><rect width=\"100%\" height=\"100%\" fill=\"black\"/></svg>";
+    return Json{{"size", {{"width", 60.0}, {"height", 60.0}}}, {"offset", {{"x", 5.0}, {"y", 5.0}}},
+                {"allow_resize", true}, {"allow_move", true}, {"ratio_box", true}, {"id", "big-svg"},
+                {"version", "004"}, {"code", "image"}, {"type", "svg"}, {"content", svg}};
+}
+
+// An xlsx package of the given parts, each written whole or, for a generator, in pieces.
+void writeXlsx(const QString &path, const QList<QPair<QString, QByteArray>> &parts,
+               const std::function<void(QuaZipFile &)> &bigSharedStrings = {})
+{
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    const QByteArray rels = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                            R"(<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    const QByteArray book = R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                            R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                            R"(<sheets><sheet name="Bomb" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    QList<QPair<QString, QByteArray>> all = {{"xl/_rels/workbook.xml.rels", rels}, {"xl/workbook.xml", book}};
+    all += parts;
+    for (const auto &[name, bytes] : all) {
+        QuaZipFile entry(&zip);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        entry.write(bytes);
+        entry.close();
+    }
+    if (bigSharedStrings) {
+        QuaZipFile entry(&zip);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("xl/sharedStrings.xml"))));
+        bigSharedStrings(entry);
+        entry.close();
+    }
+    zip.close();
+}
+
+QByteArray sheet(const QByteArray &inside)
+{
+    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + inside
+           + "</worksheet>";
+}
+
+struct Case {
+    const char *name;
+    QString fileName;
+    std::function<void(const QString &path)> write;
+    QStringList args; // FILE and OUT stand for the file and an output path
+    QString says;
+    // render gives 2 when it has no image to write
+    int exitCode = 1;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HostileInput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HostileInput, EndsWithAMessageNotACrash)
+{
+    const Case &c = GetParam();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(c.fileName);
+    c.write(file);
+    QStringList args;
+    for (const QString &arg : c.args)
+        args << (arg == QLatin1String("FILE") ? file : arg == QLatin1String("OUT") ? dir.filePath(QStringLiteral("out")) : arg == QLatin1String("DATA") ? dir.filePath(QStringLiteral("data")) : arg);
+    const DevRun run = tagwellDev(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.left(2000).toStdString(); // -1 when it crashed
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.left(2000).toStdString();
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, kMaxResidentKb);
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reproducers, HostileInput,
+    ::testing::Values(
+        Case{"tqz_deep_images", "deep.tqz",
+             [](const QString &path) { writeBytes(path, R"({"title":"x","imagesStrings":)" + deepArrays(100000) + "}"); },
+             {"tqz", "FILE", "-o", "OUT"}, "nested deeper than 256 levels at /imagesStrings/0/0"},
+        Case{"tqz_number_beyond_double", "rnk.tqz",
+             [](const QString &path) { writeBytes(path, R"({"title":"x","rnk":1e999})"); },
+             {"tqz", "FILE", "-o", "OUT"}, "number out of range (1e999) at /rnk"},
+        Case{"render_deep_node", "deep.json",
+             [](const QString &path) { writeBytes(path, labelWith(Json(), "value", deepArrays(100000))); },
+             {"render", "FILE", "--ppmm", "8", "-o", "OUT"}, "nested deeper than 256 levels at /templates/0/value/0", 2},
+        Case{"roundtrip_deep_node", "deep.json",
+             [](const QString &path) { writeBytes(path, labelWith(Json(), "value", deepArrays(100000))); },
+             {"roundtrip", "FILE"}, "nested deeper than 256 levels"},
+        Case{"save_label_deep_node", "deep.json",
+             [](const QString &path) { writeBytes(path, labelWith(Json(), "value", deepArrays(100000))); },
+             {"save-label", "FILE", "--data", "DATA"}, "nested deeper than 256 levels"},
+        Case{"render_huge_svg", "svg.json",
+             [](const QString &path) { writeBytes(path, labelWith(svgImageNode(40000))); },
+             {"render", "FILE", "--ppmm", "8", "-o", "OUT"}, "big-svg: the SVG picture declares 40000 x 40000 pixels, beyond the render limit"},
+        Case{"xlsx_far_cell", "far.xlsx",
+             [](const QString &path) {
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml",
+                                   sheet(R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c></row>)"
+                                         R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData>)")}});
+             },
+             {"read-sheet", "FILE"}, "the sheet is too large"},
+        Case{"xlsx_far_row", "far_row.xlsx",
+             [](const QString &path) {
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml",
+                                   sheet(R"(<sheetData><row r="2000000000"><c><v>1</v></c></row></sheetData>)")}});
+             },
+             {"read-sheet", "FILE"}, "the sheet is too large"},
+        Case{"xlsx_declared_dimension", "declared.xlsx",
+             [](const QString &path) {
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml",
+                                   sheet(R"(<dimension ref="A1:XFD1048576"/><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)")}});
+             },
+             {"read-sheet", "FILE"}, "declares or reaches more than 20000000 cells"},
+        Case{"xlsx_shared_strings_claim", "claim.xlsx",
+             [](const QString &path) {
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml", sheet("<sheetData/>")},
+                                  {"xl/sharedStrings.xml", R"(<sst count="2000000000" uniqueCount="2000000000"><si><t>a</t></si></sst>)"}});
+             },
+             {"read-sheet", "FILE"}, "shared strings claim more than"},
+        Case{"xlsx_shared_strings_inflate", "inflate.xlsx",
+             [](const QString &path) {
+                 // 150 MB of text that deflates to well under a megabyte.
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml", sheet("<sheetData/>")}}, [](QuaZipFile &entry) {
+                     entry.write(R"(<sst count="1" uniqueCount="1"><si><t>)");
+                     const QByteArray chunk(1 << 20, 'a');
+                     for (int i = 0; i < 150; ++i)
+                         entry.write(chunk);
+                     entry.write("</t></si></sst>");
+                 });
+             },
+             {"read-sheet", "FILE"}, "xl/sharedStrings.xml inflates to more than 128 MB"}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace

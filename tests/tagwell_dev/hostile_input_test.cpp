@@ -147,25 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"render_huge_svg", "svg.json",
              [](const QString &path) { writeBytes(path, labelWith(svgImageNode(40000))); },
              {"render", "FILE", "--ppmm", "8", "-o", "OUT"}, "big-svg: the SVG picture declares 40000 x 40000 pixels, beyond the render limit"},
+        Case{"xls_damaged", "damaged.xls",
+             [](const QString &path) {
+                 // A fixture that once corrupted freexl's heap and ended the server.
+                 ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/data_source/damaged.xls"), path));
+             },
+             {"read-sheet", "FILE"}, "the workbook is damaged and cannot be read"},
         Case{"xlsx_far_cell", "far.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml",
                                    sheet(R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c></row>)"
                                          R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData>)")}});
              },
-             {"read-sheet", "FILE"}, "the sheet is too large"},
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 20000000 cells"},
         Case{"xlsx_far_row", "far_row.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml",
                                    sheet(R"(<sheetData><row r="2000000000"><c><v>1</v></c></row></sheetData>)")}});
              },
-             {"read-sheet", "FILE"}, "the sheet is too large"},
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 20000000 cells"},
         Case{"xlsx_declared_dimension", "declared.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml",
                                    sheet(R"(<dimension ref="A1:XFD1048576"/><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)")}});
              },
-             {"read-sheet", "FILE"}, "declares or reaches more than 20000000 cells"},
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 20000000 cells"},
         Case{"xlsx_shared_strings_claim", "claim.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml", sheet("<sheetData/>")},

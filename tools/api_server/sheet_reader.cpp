@@ -1,5 +1,6 @@
 #include "api_server/sheet_reader.h"
 
+#include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +17,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -608,6 +613,63 @@ SheetRead readXls(const QString &file, const QString &sheet)
     return sheetOf(sheets, rows);
 }
 
+// freexl believes what a workbook says about itself, and a damaged one can corrupt its heap and end the
+// process. So it reads in a child process: a crash or a hang there is a refused file, not a dead server.
+SheetRead readXlsApart(const QString &file, const QString &sheet)
+{
+    // Far longer than a fair workbook of the size the server accepts takes.
+    constexpr unsigned kChildSeconds = 60;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return failed(QStringLiteral("the workbook cannot be read"));
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return failed(QStringLiteral("the workbook cannot be read"));
+    }
+    if (child == 0) {
+        close(ends[0]);
+        alarm(kChildSeconds);
+        const SheetRead read = readXls(file, sheet);
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << read.sheets << read.rows << read.error;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t written = write(ends[1], bytes.constData() + at, size_t(bytes.size() - at));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                _exit(1);
+            at += written;
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    QByteArray bytes;
+    std::array<char, 64 * 1024> chunk;
+    for (;;) {
+        const ssize_t got = read(ends[0], chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.append(chunk.data(), got);
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return failed(QStringLiteral("the workbook is damaged and cannot be read"));
+    SheetRead read;
+    QDataStream stream(bytes);
+    stream >> read.sheets >> read.rows >> read.error;
+    if (stream.status() != QDataStream::Ok)
+        return failed(QStringLiteral("the workbook cannot be read"));
+    return read;
+}
+
 } // namespace
 
 SheetRead readSheetFile(const QString &file, const QString &sheet, const QString &encoding,
@@ -623,7 +685,7 @@ SheetRead readSheetFile(const QString &file, const QString &sheet, const QString
     }
     if (head.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))) {
         source.close();
-        return readXls(file, sheet);
+        return readXlsApart(file, sheet);
     }
     const QFileInfo named(documentName);
     if (named.suffix().startsWith(QLatin1String("xls"), Qt::CaseInsensitive))

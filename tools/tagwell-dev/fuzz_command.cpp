@@ -328,7 +328,8 @@ private:
         if (path.endsWith(QLatin1String("/*")))
             path.chop(1);
         // Queries carry page numbers and ids; bodies are JSON texts, most of them objects.
-        const QByteArray query = mutator_.mutate("pn=1&ps=20&kw=a&id=1&type=1&orderdirection=DESC", other.bytes);
+        // Kept short: a request head past the server's limit is refused before any endpoint sees it.
+        const QByteArray query = mutator_.mutate("pn=1&ps=20&kw=a&id=1&type=1&orderdirection=DESC", other.bytes).left(2048);
         const QByteArray body = method == QLatin1String("GET") ? QByteArray() : mutator_.mutate(seed.kind == Kind::sheet ? QByteArray("{}") : seed.bytes, other.bytes);
         const auto [status, answer] = send(method.toLatin1(), path.toLatin1() + '?' + query.toPercentEncoding("&="), body);
         if (status == 0)

@@ -50,7 +50,7 @@ void CloudTemplatePage::rebuild()
     m_top = new CloudTopMenu(false, [util] { util->onDelete(); }, util->checkCount > 0,
                              LocaleTextUtil::text(QStringLiteral("template_template")));
     m_column->insertWidget(0, m_top);
-    m_bottom = new CloudBottomMenu(util->isCheckAll, util->checkCount, util->totalPage, util->page - 1,
+    m_bottom = new CloudBottomMenu(util->isCheckAll, util->checkCount, int(util->totalPage), util->page - 1,
                                    [util] { util->onCheckAll(); }, [util](int index) { util->onPageChange(index); });
     m_column->addWidget(m_bottom);
 

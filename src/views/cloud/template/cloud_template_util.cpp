@@ -1,6 +1,5 @@
 #include "views/cloud/template/cloud_template_util.h"
 
-#include "app/bean/template_page_bean.h"
 #include "app/net/net_client.h"
 #include "app/net/net_response.h"
 #include "app/utils/app_events.h"
@@ -9,7 +8,6 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/save_util.h"
 #include "app/utils/template_util.h"
-#include "app/utils/user_util.h"
 #include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -19,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-CloudTemplateUtil::CloudTemplateUtil(QObject *parent) : QObject(parent) {}
+CloudTemplateUtil::CloudTemplateUtil(QObject *parent) : TemplatePageList(parent) {}
 
 CloudTemplateUtil::~CloudTemplateUtil()
 {
@@ -28,7 +26,7 @@ CloudTemplateUtil::~CloudTemplateUtil()
 
 void CloudTemplateUtil::loadConfig()
 {
-    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = eventBus().onAll([this](const BusMessage &message) {
         if (const auto *grid = message.as<SearchBarGridCloudEvent>()) {
             if (grid->data != isGrid) {
                 isGrid = grid->data;
@@ -54,45 +52,16 @@ QFuture<bool> CloudTemplateUtil::loadData()
 
 QFuture<bool> CloudTemplateUtil::loadTemplateData()
 {
-    const quint64 load = ++m_latestLoad;
-    if (!UserUtil::isLogin()) {
-        isLoading = false;
-        isNetError = false;
-        templates.clear();
-        updateCheckCount();
-        updateUI();
-        return QtFuture::makeReadyFuture(true);
-    }
-    isLoading = true;
-    if (templates.isEmpty())
-        updateUI();
-    return TemplateUtil::myTemplates(page, pageSize, keyword)
-        .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
-            if (load != m_latestLoad)
-                return true;
-            isLoading = false;
-            isSearched = false;
-            isNetError = !answer;
-            // A failed request leaves no rows of an earlier page behind.
-            totalPage = answer ? int(answer->total_page) : 1;
-            templates = answer ? answer->list : QList<TemplateBean>();
-            updateCheckCount();
-            updateUI();
-            return true;
-        });
+    return loadMyTemplates();
 }
 
-QFuture<bool> CloudTemplateUtil::onRefresh()
+void CloudTemplateUtil::pageTaken(LoadOutcome outcome)
 {
-    page = 1;
-    return loadData();
-}
-
-QFuture<bool> CloudTemplateUtil::onPageChange(int index)
-{
-    page = index + 1;
-    updateUI();
-    return showLoading(loadData()).then([](const BNLoadingResult<bool> &) { return true; });
+    isNetError = outcome == LoadOutcome::failed;
+    // Signed out, nothing answered the search yet.
+    if (outcome != LoadOutcome::signedOut)
+        isSearched = false;
+    updateCheckCount();
 }
 
 void CloudTemplateUtil::onCheckOne(int row)
@@ -186,11 +155,5 @@ QFuture<bool> CloudTemplateUtil::deleteSome()
 
 void CloudTemplateUtil::close()
 {
-    m_subscription.cancel();
-}
-
-void CloudTemplateUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
+    subscription_.cancel();
 }

@@ -1,14 +1,10 @@
 #include "views/template/net/template_net_page_util.h"
 
-#include "app/bean/template_page_bean.h"
 #include "app/utils/app_events.h"
-#include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 
 #include <QPointer>
-
-#include <nlohmann/json.hpp>
 
 QString templateNetPageTypeName(TemplateNetPageType)
 {
@@ -16,7 +12,7 @@ QString templateNetPageTypeName(TemplateNetPageType)
 }
 
 TemplateNetPageUtil::TemplateNetPageUtil(TemplateNetPageType type, bool search, QObject *parent)
-    : QObject(parent), pageType(type), isSearch(search)
+    : TemplatePageList(parent), pageType(type), isSearch(search)
 {
     subscription_ = eventBus().onAll([this](const BusMessage &message) {
         const QString ownName = templateNetPageTypeName(pageType);
@@ -29,7 +25,7 @@ TemplateNetPageUtil::TemplateNetPageUtil(TemplateNetPageType type, bool search, 
             if (refresh->pageType == ownName && !isSearch)
                 onSearchBarRefresh();
         } else if (message.is<TemplateNetDeleteEvent>()) {
-            onDeleted();
+            reloadAfterDelete();
         } else if (message.is<TemplateNetRefreshEvent>() || message.is<UserChangeEvent>()) {
             onRefresh();
         } else if (message.is<UnitChangeEvent>()) {
@@ -40,55 +36,12 @@ TemplateNetPageUtil::TemplateNetPageUtil(TemplateNetPageType type, bool search, 
 
 QFuture<bool> TemplateNetPageUtil::loadTemplateData()
 {
-    const quint64 load = ++latestLoad_;
-    if (!UserUtil::isLogin()) {
-        isLoading = false;
-        templates.clear();
-        updateUI();
-        return QtFuture::makeReadyFuture(true);
-    }
-    isLoading = true;
-    if (templates.isEmpty())
-        updateUI();
-    return TemplateUtil::myTemplates(page, pageSize, keyword)
-        .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
-            if (load != latestLoad_)
-                return true;
-            isLoading = false;
-            totalPage = answer ? answer->total_page : 1;
-            templates = answer ? answer->list : QList<TemplateBean>();
-            updateUI();
-            return true;
-        });
+    return loadMyTemplates();
 }
 
 QFuture<bool> TemplateNetPageUtil::loadData()
 {
     return loadTemplateData();
-}
-
-QFuture<bool> TemplateNetPageUtil::onRefresh()
-{
-    page = 1;
-    return loadData();
-}
-
-QFuture<bool> TemplateNetPageUtil::onSearchBarRefresh()
-{
-    return showLoading(loadData()).then([](const BNLoadingResult<bool> &) { return true; });
-}
-
-QFuture<bool> TemplateNetPageUtil::onPageChange(int index)
-{
-    page = index + 1;
-    updateUI();
-    return showLoading(loadData()).then([](const BNLoadingResult<bool> &) { return true; });
-}
-
-void TemplateNetPageUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
 }
 
 QFuture<void> TemplateNetPageUtil::onTapScene(const TemplateBean &templateBean)
@@ -126,17 +79,6 @@ void TemplateNetPageUtil::onMore(QWidget *moreButton, int row)
 void TemplateNetPageUtil::dispose()
 {
     subscription_.cancel();
-}
-
-void TemplateNetPageUtil::onDeleted()
-{
-    if (totalPage == 1 || page == 1) {
-        onRefresh();
-        return;
-    }
-    if (templates.size() == 1)
-        --page;
-    loadData();
 }
 
 TemplateNetSearchUtil::TemplateNetSearchUtil(QObject *parent)

@@ -8,13 +8,12 @@
 #include "design/bn_text_controller.h"
 #include "views/scene/scene_nav_input.h"
 #include "views/scene/scene_search_bar_util.h"
+#include "views/template/subview/template_page_list.h"
 
 #include <QFuture>
-#include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -23,33 +22,18 @@ class QWidget;
 enum class TemplateNetPageType { open };
 QString templateNetPageTypeName(TemplateNetPageType type);
 
-class TemplateNetPageUtil : public QObject {
+class TemplateNetPageUtil : public TemplatePageList {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 20;
     static constexpr const char *path = TemplateUtil::myselfPath;
 
     TemplateNetPageUtil(TemplateNetPageType pageType, bool isSearch, QObject *parent = nullptr);
 
-    // Counted from 1.
-    int page = 1;
-    qint64 totalPage = 1;
-    bool isLoading = false;
-    bool isGrid = true;
-    QString keyword;
-    // `moreMenuOpen` marks the template whose more-menu is open.
-    QList<TemplateBean> templates;
     const TemplateNetPageType pageType;
     const bool isSearch;
-    std::function<void()> onUpdate;
 
-    // Each ends with true once the page it asked for is shown, or a newer load took over.
     QFuture<bool> loadTemplateData();
-    QFuture<bool> loadData();
-    QFuture<bool> onRefresh();
-    QFuture<bool> onSearchBarRefresh();
-    QFuture<bool> onPageChange(int index);
-    void updateUI();
+    QFuture<bool> loadData() override;
     QFuture<void> onTapScene(const TemplateBean &templateBean);
     // `row` indexes `templates`; the menu is attached to `moreButton`.
     void onMore(QWidget *moreButton, int row);
@@ -57,11 +41,7 @@ public:
     void dispose();
 
 private:
-    void onDeleted();
-
     EventSubscription subscription_;
-    // Only the answer of the latest load is shown, whatever order the answers come in.
-    quint64 latestLoad_ = 0;
 };
 
 class TemplateNetSearchUtil : public SceneSearchBarUtil {

@@ -198,7 +198,8 @@ TEST_F(TemplateNetList, APageOneAnswerTheServerDelaysPastPageTwoIsDropped)
     EXPECT_FALSE(util->isLoading);
 }
 
-TEST_F(TemplateNetList, ADeleteShowsThePageBeforeOnlyWhenItsOnlyTemplateWent)
+// Which page a deletion reloads in every case is the shared paging's table test (TemplatePageList).
+TEST_F(TemplateNetList, ADeletionOfTheLastPagesOnlyTemplateShowsThePageBefore)
 {
     signIn();
     storeTemplates(41);
@@ -210,16 +211,7 @@ TEST_F(TemplateNetList, ADeleteShowsThePageBeforeOnlyWhenItsOnlyTemplateWent)
     waitUntil([this] { return util->page == 2 && !util->isLoading; });
     EXPECT_EQ(util->page, 2);
     EXPECT_EQ(titles().size(), 20);
-
-    storeTemplates(39);
-    eventBus().fire(TemplateNetDeleteEvent{});
-    waitUntil([this] { return util->templates.size() == 19; });
-    EXPECT_EQ(util->page, 2);
-
-    util->page = 1;
-    eventBus().fire(TemplateNetDeleteEvent{});
-    waitUntil([this] { return util->templates.size() == 20; });
-    EXPECT_EQ(util->page, 1);
+    EXPECT_EQ(lastQuery(), (Query{{"pn", "2"}, {"ps", "20"}, {"orderdirection", "DESC"}}));
 }
 
 TEST_F(TemplateNetList, ASearchSendsItsKeywordAndAnEmptyTextShowsThePlainListAgain)

@@ -4,7 +4,6 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
-#include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/local/template_local_page_util.h"
 
@@ -23,11 +22,6 @@ bool sameTemplate(const TemplateBean &one, const TemplateBean &other)
     return (!one.db_id.isEmpty() && one.db_id == other.db_id) || (!one.id.isEmpty() && one.id == other.id);
 }
 
-QFuture<bool> underLoading(QFuture<bool> load)
-{
-    return showLoading(std::move(load)).then([](const BNLoadingResult<bool> &) { return true; });
-}
-
 } // namespace
 
 QString templateContentPageTypeName(TemplateContentPageType)
@@ -35,7 +29,7 @@ QString templateContentPageTypeName(TemplateContentPageType)
     return QStringLiteral("open");
 }
 
-TemplateContentUtil::TemplateContentUtil(QObject *parent) : QObject(parent)
+TemplateContentUtil::TemplateContentUtil(QObject *parent) : TemplatePageList(parent)
 {
     subscription_ = eventBus().onAll([this](const BusMessage &message) {
         const QString ownName = templateContentPageTypeName(pageType);
@@ -56,7 +50,7 @@ TemplateContentUtil::TemplateContentUtil(QObject *parent) : QObject(parent)
                 onRefresh();
         } else if (message.is<TemplateLocalDeleteEvent>()) {
             if (isLocal())
-                onDeleted();
+                reloadAfterDelete();
         } else if (const auto *saved = message.as<TemplateUtilLocalRefreshEvent>()) {
             if (isLocal() && saved->data && TemplateLocalPageUtil::takeCloudState(templates, *saved->data))
                 updateUI();
@@ -65,7 +59,7 @@ TemplateContentUtil::TemplateContentUtil(QObject *parent) : QObject(parent)
                 onRefresh();
         } else if (message.is<TemplateNetDeleteEvent>()) {
             if (isNet())
-                onDeleted();
+                reloadAfterDelete();
         }
     });
 }
@@ -98,7 +92,7 @@ void TemplateContentUtil::setNewData(const ClassificationBean &classification, c
 QFuture<bool> TemplateContentUtil::onRefresh()
 {
     page = 1;
-    return underLoading(loadData());
+    return onSearchBarRefresh();
 }
 
 QFuture<bool> TemplateContentUtil::loadData()
@@ -108,11 +102,6 @@ QFuture<bool> TemplateContentUtil::loadData()
     if (isNet())
         return loadNetTemplateData();
     return loadSceneTemplateData();
-}
-
-quint64 TemplateContentUtil::startLoad()
-{
-    return ++latestLoad_;
 }
 
 QFuture<bool> TemplateContentUtil::loadTemplateData()
@@ -127,7 +116,7 @@ QFuture<bool> TemplateContentUtil::loadTemplateData()
     const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(query);
     return loadLocalTemplateData().then(this, [this, load, pages](const QList<TemplateBean> &rows) {
         if (!isLatest(load))
-            return false;
+            return true;
         totalPage = std::max<qint64>(1, pages);
         templates = rows;
         isLoading = false;
@@ -146,34 +135,12 @@ QFuture<QList<TemplateBean>> TemplateContentUtil::loadLocalTemplateData() const
 
 QFuture<bool> TemplateContentUtil::loadNetTemplateData()
 {
-    const quint64 load = startLoad();
-    if (!UserUtil::isLogin()) {
-        isLoading = false;
-        templates.clear();
-        updateUI();
-        return QtFuture::makeReadyFuture(true);
-    }
-    isLoading = true;
-    if (templates.isEmpty())
-        updateUI();
-    return TemplateUtil::myTemplates(page, pageSize, keyword, {{QStringLiteral("customized"), QStringLiteral("1")}})
-        .then(this, [this, load](const std::optional<TemplatePageBean> &answer) {
-            if (!isLatest(load))
-                return false;
-            isLoading = false;
-            totalPage = answer ? answer->total_page : 1;
-            templates = answer ? answer->list : QList<TemplateBean>();
-            updateUI();
-            return true;
-        });
+    return loadMyTemplates({{QStringLiteral("customized"), QStringLiteral("1")}});
 }
 
 QFuture<bool> TemplateContentUtil::loadSceneTemplateData()
 {
     const quint64 load = startLoad();
-    isLoading = true;
-    if (templates.isEmpty())
-        updateUI();
     NetClient::Options options;
     options.queryParameters.addQueryItem(QStringLiteral("pn"), QString::number(page));
     options.queryParameters.addQueryItem(QStringLiteral("ps"), QString::number(pageSize));
@@ -187,32 +154,16 @@ QFuture<bool> TemplateContentUtil::loadSceneTemplateData()
     // A searched or filtered page is not the scene's first page the gallery shows before its own answer.
     const bool firstScene = page == 1 && keyword.isEmpty() && filterCode.isEmpty()
                             && mClassification.id == CacheUtil::getSceneFirst();
-    return netClient()
-        .get<TemplatePageBean>(QLatin1String(scenePath), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
-                               options)
-        .then(this, [this, load, firstScene](const std::optional<TemplatePageBean> &answer) {
-            if (!isLatest(load))
-                return false;
-            isLoading = false;
-            totalPage = answer ? answer->total_page : 1;
-            templates = answer ? answer->list : QList<TemplateBean>();
-            if (answer && firstScene)
-                CacheUtil::setSceneFirstTemplates(templates);
-            updateUI();
-            return true;
-        });
-}
-
-QFuture<bool> TemplateContentUtil::onSearchBarRefresh()
-{
-    return underLoading(loadData());
-}
-
-QFuture<bool> TemplateContentUtil::onPageChange(int index)
-{
-    page = index + 1;
-    updateUI();
-    return underLoading(loadData());
+    return showAnswer(load, [this, load, options, firstScene] {
+        return netClient()
+            .get<TemplatePageBean>(QLatin1String(scenePath),
+                                   [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); }, options)
+            .then(this, [this, load, firstScene](const std::optional<TemplatePageBean> &answer) {
+                if (answer && firstScene && isLatest(load))
+                    CacheUtil::setSceneFirstTemplates(answer->list);
+                return answer;
+            });
+    });
 }
 
 bool TemplateContentUtil::checkFill(const TemplateBean &templateBean) const
@@ -258,26 +209,9 @@ QFuture<bool> TemplateContentUtil::checkFileError(const TemplateBean &templateBe
     return TemplateLocalPageUtil::checkFileError(templateBean);
 }
 
-void TemplateContentUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
-}
-
 void TemplateContentUtil::onClose()
 {
     subscription_.cancel();
-}
-
-void TemplateContentUtil::onDeleted()
-{
-    if (totalPage == 1 || page == 1) {
-        onRefresh();
-        return;
-    }
-    if (templates.size() == 1)
-        --page;
-    loadData();
 }
 
 TemplateContentSearchUtil::TemplateContentSearchUtil(QObject *parent) : SceneSearchBarUtil(parent) {}

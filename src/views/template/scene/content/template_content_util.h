@@ -9,23 +9,22 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/template_util.h"
 #include "views/scene/scene_search_bar_util.h"
+#include "views/template/subview/template_page_list.h"
 
 #include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // Where a content list is shown; its name travels in the search-bar events.
 enum class TemplateContentPageType { open };
 QString templateContentPageTypeName(TemplateContentPageType type);
 
-class TemplateContentUtil : public QObject {
+class TemplateContentUtil : public TemplatePageList {
     Q_OBJECT
 public:
-    static constexpr int pageSize = 20;
     static constexpr const char *localId = "mylocal";
     static constexpr const char *netId = "mynet";
     static constexpr const char *netPath = TemplateUtil::myselfPath;
@@ -37,14 +36,7 @@ public:
     QString filterCode; // empty: no feature filter
     AppFun fun = AppFun::fill;
     std::optional<TemplateBean> defaultTemplate;
-    int page = 1; // counted from 1
-    qint64 totalPage = 1;
-    bool isLoading = false;
-    bool isGrid = true;
-    QString keyword;
-    QList<TemplateBean> templates;
     const TemplateContentPageType pageType = TemplateContentPageType::open;
-    std::function<void()> onUpdate;
 
     bool isLocal() const;
     bool isNet() const;
@@ -52,15 +44,13 @@ public:
 
     // Lists another classification from page 1; the grid choice and the keyword stay.
     void setNewData(const ClassificationBean &classification, const QString &filterCode, AppFun fun);
-    QFuture<bool> onRefresh();
-    // Each load ends with true once its page is shown, or with false when a newer load took over.
-    QFuture<bool> loadData();
+    // Page 1 again, behind the loading overlay.
+    QFuture<bool> onRefresh() override;
+    QFuture<bool> loadData() override;
     QFuture<bool> loadTemplateData();
     QFuture<QList<TemplateBean>> loadLocalTemplateData() const;
     QFuture<bool> loadNetTemplateData();
     QFuture<bool> loadSceneTemplateData();
-    QFuture<bool> onSearchBarRefresh();
-    QFuture<bool> onPageChange(int index);
 
     // Either id matches the default's, when the default has that id.
     bool checkFill(const TemplateBean &templateBean) const;
@@ -69,20 +59,14 @@ public:
     // Ends the dialog with the template, unless its file cannot be read or it is no longer offered here.
     QFuture<void> onTapScene(const TemplateBean &templateBean);
     static QFuture<bool> checkFileError(const TemplateBean &templateBean);
-    void updateUI();
     // Stops listening to the event bus.
     void onClose();
 
 private:
-    void onDeleted();
     // A template on the current page, or the default in the banner.
     bool isOffered(const TemplateBean &templateBean) const;
-    // Starts a load; an answer applies only while its number is still the latest.
-    quint64 startLoad();
-    bool isLatest(quint64 load) const { return load == latestLoad_; }
 
     EventSubscription subscription_;
-    quint64 latestLoad_ = 0;
 };
 
 class TemplateContentSearchUtil : public SceneSearchBarUtil {

@@ -71,6 +71,16 @@ TEST_F(NetClientTest, ReadsTheEnvelope)
     EXPECT_EQ(toasts.size(), 2);
 }
 
+TEST_F(NetClientTest, AnswersTooDeepOrBeyondRangeAreFailuresNotCrashes)
+{
+    answer("/t/deep", R"({"err":0,"data":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+    answer("/t/huge", R"({"err":0,"data":{"rnk":1e999}})");
+    EXPECT_EQ(await(netClient().get<Json>("/t/deep")), std::nullopt);
+    now += NetClient::errorPauseMs;
+    EXPECT_EQ(await(netClient().get<Json>("/t/huge")), std::nullopt);
+    EXPECT_EQ(toasts, (QStringList{netErrorText, netErrorText}));
+}
+
 TEST_F(NetClientTest, ShowsOneErrorEveryThreeSeconds)
 {
     server.script("/api/v1/i18n/gather", {500, {}, {}, {}, 0, false});

@@ -43,7 +43,7 @@ RotationAnimationTap *TemplateNavBar::button(const QString &picture, const QStri
                                          this);
     FluentTooltipStyle style;
     style.waitDuration = kTooltipWaitMs;
-    FluentTooltip::attach(tap, LocaleTextUtil::text(tooltipKey), style);
+    FluentTooltip::attachTranslated(tap, [tooltipKey] { return LocaleTextUtil::text(tooltipKey); }, style);
     layout()->addWidget(tap);
     return tap;
 }

@@ -34,7 +34,7 @@ TitleBarButton::TitleBarButton(const QString &iconFile, const QString &tooltipKe
 {
     FluentTooltipStyle style;
     style.waitDuration = kTooltipWaitMs;
-    FluentTooltip::attach(this, LocaleTextUtil::text(tooltipKey), style);
+    FluentTooltip::attachTranslated(this, [tooltipKey] { return LocaleTextUtil::text(tooltipKey); }, style);
 }
 
 TitleBarMenuButton::TitleBarMenuButton(QWidget *parent)

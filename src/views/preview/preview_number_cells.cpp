@@ -122,6 +122,7 @@ PreviewNumCell::PreviewNumCell(const QString &title, BNTextController *controlle
     : QWidget(parent), m_controller(controller), m_onChange(std::move(onChange)), m_onCollate(std::move(onCollate))
 {
     QVBoxLayout *column = cellColumn(this, title);
+    m_title = qobject_cast<QLabel *>(column->itemAt(0)->widget());
     m_row = new QHBoxLayout;
     m_row->setSpacing(5);
     m_row->addWidget(fieldBox(controller, PreviewNumberRules::maxLength, kNumBoxWidth,
@@ -328,4 +329,10 @@ bool PreviewRangeCell::eventFilter(QObject *watched, QEvent *event)
             checkInput();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewNumCell::setTitle(const QString &title)
+{
+    if (m_title)
+        m_title->setText(title);
 }

@@ -25,6 +25,8 @@ public:
     // The collate box beside the field, shown or not, ticked or not.
     void setCollate(bool show, bool ticked);
     void setCallbacks(std::function<void()> onChange, std::function<void()> onCollate);
+    // The heading over the number (a new language's).
+    void setTitle(const QString &title);
 
     BNTextField *field() const { return m_field; }
     bool showsCollate() const { return m_showCollate; }
@@ -42,6 +44,7 @@ private:
     std::function<void()> m_onCollate;
     BNTextField *m_field;
     QHBoxLayout *m_row;
+    QLabel *m_title = nullptr;
     QWidget *m_collate = nullptr;
     bool m_showCollate = false;
     bool m_ticked = false;

@@ -102,8 +102,10 @@ void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
                                       args.onSerialChange);
         m_rows[serialRow]->layout()->addWidget(m_serial);
     }
-    if (m_serial)
+    if (m_serial) {
+        m_serial->setTitle(LocaleTextUtil::text(QStringLiteral("print_serials")));
         m_serial->setCallbacks(args.onSerialChange, {});
+    }
     m_rows[serialRow]->setVisible(m_serial && args.serialController);
 
     const bool rangeShown = showRange(args) && args.firstController && args.lastController;
@@ -129,6 +131,7 @@ void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
         m_rows[copiesRow]->layout()->addWidget(m_copies);
         m_rows[copiesRow]->show();
     }
+    m_copies->setTitle(LocaleTextUtil::text(QStringLiteral("print_copies")));
     m_copies->setCallbacks(args.onNumChange, args.onCollate);
     m_copies->setCollate(showNumCheck(args), args.collate);
 

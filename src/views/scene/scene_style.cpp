@@ -20,7 +20,7 @@ void attachTooltip(QWidget *widget, const QString &key)
 {
     FluentTooltipStyle style;
     style.waitDuration = kTooltipWaitMs;
-    FluentTooltip::attach(widget, text(key), style);
+    FluentTooltip::attachTranslated(widget, [key] { return text(key); }, style);
 }
 
 } // namespace scene_style

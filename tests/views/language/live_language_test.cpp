@@ -7,11 +7,14 @@
 #include "app/app_test_env.h"
 #include "app/bean/menu_bean.h"
 #include "app/generated/app_translation.h"
+#include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
 #include "app/window_app.h"
 #include "support/wait_until.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/views/widgets/fluent_tooltip.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/fill/fill_page.h"
 #include "views/home/feedback/feedback_page.h"
@@ -143,11 +146,23 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
     int screens = 0;
     int texts = 0;
     for (const QString &code : codes) {
+        // The second half of the languages is walked signed in: the panes then show their lists and forms.
+        if (code == codes.at(codes.size() / 2)) {
+            QFuture<bool> signedIn = server.signIn(QStringLiteral("ann"));
+            ASSERT_TRUE(waitUntil([&] { return signedIn.isFinished(); }));
+            ASSERT_TRUE(signedIn.result());
+            eventBus().fire(UserChangeEvent{});
+            QApplication::processEvents();
+        }
         switchTo(code);
         const QSet<QString> now = visible_texts::TableTexts::shownNow();
         const auto walk = [&](const QString &screen) {
             QApplication::processEvents();
-            const QStringList painted = visible_texts::painted(&window);
+            QStringList painted = visible_texts::painted(&window);
+            for (const FluentTooltip *tooltip : window.findChildren<FluentTooltip *>()) {
+                if (tooltip->child() && tooltip->child()->isVisible())
+                    painted << tooltip->message();
+            }
             ++screens;
             texts += int(painted.size());
             const QStringList foreign = tables.foreign(painted, now);
@@ -172,7 +187,7 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
         EXPECT_TRUE(controller.isSelected(selected)) << code.toStdString();
         EXPECT_EQ(controller.nodesStack.undoCount(), undoBefore) << code.toStdString();
     }
-    std::cout << "walked " << screens << " screens and " << texts << " painted texts in " << codes.size()
+    std::cout << "walked " << screens << " screens and " << texts << " painted texts and tooltips in " << codes.size()
               << " languages\n";
     EXPECT_GT(texts, 0);
 }

@@ -110,8 +110,8 @@ QStringList pieces(const QString &text)
     return all;
 }
 
-// Unit and format names, the same in every language.
-const QSet<QString> kFixedTexts{QStringLiteral("mm"), QStringLiteral("inch"), QStringLiteral("PDF")};
+// Unit, format and product names, the same in every language.
+const QSet<QString> kFixedTexts{QStringLiteral("mm"), QStringLiteral("inch"), QStringLiteral("PDF"), QStringLiteral("Excel")};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
 
+#include "design/bn_language_change.h"
+
 #include "design/design_clock.h"
 #include "vevuzevido/views/widgets/fluent_tooltip_bubble.h"
 
@@ -30,6 +32,21 @@ FluentTooltip *FluentTooltip::attach(QWidget *child, const QString &message, con
     if (!child || message.isEmpty())
         return nullptr;
     return new FluentTooltip(child, message, style);
+}
+
+FluentTooltip *FluentTooltip::attachTranslated(QWidget *child, std::function<QString()> message,
+                                               const FluentTooltipStyle &style)
+{
+    FluentTooltip *tooltip = attach(child, message(), style);
+    if (!tooltip)
+        return nullptr;
+    BNLanguageChange::watch(child, [tooltip = QPointer<FluentTooltip>(tooltip), message = std::move(message)] {
+        if (!tooltip)
+            return;
+        tooltip->message_ = message();
+        tooltip->child_->setAccessibleName(tooltip->message_);
+    });
+    return tooltip;
 }
 
 FluentTooltip::FluentTooltip(QWidget *child, const QString &message, const FluentTooltipStyle &style)

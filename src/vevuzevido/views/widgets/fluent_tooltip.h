@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -42,6 +43,9 @@ public:
 
     // Gives child a tooltip (owned by child); an empty message gives none and answers nullptr.
     static FluentTooltip *attach(QWidget *child, const QString &message, const FluentTooltipStyle &style = {});
+    // As attach, with the message `message()` gives, asked again each time the language changes.
+    static FluentTooltip *attachTranslated(QWidget *child, std::function<QString()> message,
+                                           const FluentTooltipStyle &style = {});
     ~FluentTooltip() override;
 
     const QString &message() const { return message_; }

@@ -8,6 +8,7 @@
 #include "views/cloud/subview/cloud_nav_bar.h"
 #include "views/cloud/subview/cloud_top_menu.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -66,4 +67,12 @@ void CloudDocPage::rebuild()
                                    [util] { util->onCheckAll(); }, [util](int index) { util->onPageChange(index); });
     column_->addWidget(bottom_);
     list_->rebuild();
+}
+
+// The menus and the empty view are made with their texts.
+void CloudDocPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
 }

@@ -26,6 +26,9 @@ public:
     CloudDocListPage *listPage() const { return list_; }
     CloudBottomMenu *bottomMenu() const { return bottom_; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuild();
 

@@ -4,6 +4,7 @@
 #include "views/home/index/home_nav_pane_item.h"
 #include "views/scene/scene_style.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -179,4 +180,12 @@ void CloudNavBar::buildEntries()
         m_entryLayout->addWidget(entry);
     }
     m_entryLayout->addStretch(1);
+}
+
+// The entries and their headings are made with their texts.
+void CloudNavBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        buildEntries();
 }

@@ -67,6 +67,9 @@ public:
     QWidget *body(int index) const { return m_bodies.value(index); }
     QWidget *currentBody() const { return body(m_index); }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void buildEntries();
 

@@ -9,6 +9,7 @@
 #include "views/template/subview/template_cell_args.h"
 #include "views/template/subview/template_list_body.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -88,4 +89,12 @@ TemplateCellArgs CloudTemplatePage::cellArgs(int row) const
     args.onMore = [util, row](QWidget *moreButton) { util->onMore(moreButton, row); };
     args.onCheck = [util, row] { util->onCheckOne(row); };
     return args;
+}
+
+// The menus and the empty view are made with their texts.
+void CloudTemplatePage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
 }

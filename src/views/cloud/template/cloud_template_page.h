@@ -22,6 +22,9 @@ public:
     TemplateListBody *body() const { return m_body; }
     CloudBottomMenu *bottomMenu() const { return m_bottom; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuild();
     TemplateCellArgs cellArgs(int row) const;

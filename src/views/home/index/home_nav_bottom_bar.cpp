@@ -42,7 +42,8 @@ HomeNavBottomBar::HomeNavBottomBar(std::function<void(AppFun)> onTap, QWidget *p
         button->setObjectName(appFunName(entry.fun));
         FluentTooltipStyle style;
         style.waitDuration = kTooltipWaitMs;
-        FluentTooltip::attach(button, LocaleTextUtil::text(QLatin1String(entry.tooltipKey)), style);
+        FluentTooltip::attachTranslated(
+            button, [key = QLatin1String(entry.tooltipKey)] { return LocaleTextUtil::text(key); }, style);
         layout->addWidget(button, 1, Qt::AlignCenter);
     }
 }

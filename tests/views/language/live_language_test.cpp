@@ -7,6 +7,7 @@
 #include "app/app_test_env.h"
 #include "app/bean/menu_bean.h"
 #include "app/generated/app_translation.h"
+#include "app/screens.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
@@ -15,27 +16,15 @@
 #include "support/wait_until.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
-#include "views/dialog/dialog_registry.h"
-#include "views/fill/fill_page.h"
-#include "views/home/feedback/feedback_page.h"
 #include "views/home/index/home_nav_bar.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_page_util.h"
-#include "views/home/index/home_right_bar.h"
 #include "views/home/index/home_start_steps.h"
-#include "views/home/pdf/view/pdf_page.h"
-#include "views/cloud/view/cloud_page.h"
 #include "views/main/main_logic.h"
 #include "views/main/main_page.h"
-#include "views/menus/app_menus.h"
 #include "views/mine/language_util.h"
-#include "views/mine/mine_pages.h"
-#include "views/scene/gallery/scene_page.h"
-#include "views/template/local/template_local_page.h"
 #include "views/template/new_template/new_template_page.h"
 #include "views/template/new_template/new_template_state.h"
-#include "views/template/open/template_open_page.h"
-#include "views/template/record/template_record_page.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +56,8 @@ protected:
         ASSERT_TRUE(server.serveApp());
         CacheUtil::setLanguage(QStringLiteral("en_US"));
         HomeStartSteps::current() = HomeStartSteps::quiet();
-        installDialogRegistryHooks();
-        HomePage::install();
-        HomeRightBar::install();
-        MainPage::installPage();
-        NewTemplatePage::installPage();
-        AppMenus::install();
-        MinePages::install();
-        TemplateLocalPage::installPane();
-        TemplateOpenPage::installPage();
-        TemplateRecordPage::installPage();
-        ScenePage::installPane();
-        FeedbackPage::install();
-        FillPage::install();
-        CloudPage::install();
-        PdfPage::install();
+        // Every screen the application has, as it registers them.
+        installScreens();
         window.resize(1250, 700);
         root = new WindowApp(&window);
         root->resize(window.size());

@@ -11,7 +11,6 @@
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_line_node.h"
-#include "vevuzevido/views/nodes/mv_material_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/edit_tool_bar.h"
@@ -100,13 +99,6 @@ public:
         args.key = QStringLiteral("t");
         return {std::make_shared<MvShapeNode>(ShapeNodeArgs{.type = LvShapeNodeType::rectangle}, QSizeF(40, 30), args)};
     }
-    static QList<LabelNodePtr> materials()
-    {
-        LabelNodeArgs args;
-        args.key = QStringLiteral("t");
-        return {std::make_shared<MvMaterialNode>(ImageNodeArgs{}, MaterialNodeArgs{.code = NodeCode::material},
-                                                 QSizeF(20, 20), args)};
-    }
 
     // ---- real events on the controls ----
 
@@ -192,7 +184,10 @@ public:
     // Clicks into a text field, types at its end and leaves it.
     static void typeInField(QWidget *owner, const QString &typed)
     {
+        ASSERT_TRUE(owner);
         auto *field = qobject_cast<EditTextFiled *>(owner);
+        if (!field) // a captioned field
+            field = owner->findChild<EditTextFiled *>();
         ASSERT_TRUE(field);
         QWidget *edit = field->lineEdit() ? static_cast<QWidget *>(field->lineEdit()) : field->textEdit();
         click(edit);
@@ -204,6 +199,15 @@ public:
     }
 
     VevuzeVido &view() { return *frame; }
+    LabelDropdownNumberBox *sizeRow(const QStringList &path) const
+    {
+        return qobject_cast<LabelDropdownNumberBox *>(row(path));
+    }
+    template <class W>
+    W *panelFind() const
+    {
+        return frame->rightPanel()->panel()->findChild<W *>();
+    }
     void pressTool(const char *image) { click(frame->toolBar()->button(QString::fromLatin1(image))); }
     void pressTop(const char *key) { click(frame->topBar()->button(QString::fromLatin1(key))); }
 };
@@ -262,6 +266,60 @@ const Case kCases[] = {
     {"tool bar rotate 180", T::texts, one, [](T &t) { t.pressTool("ic_rotate_clockwise_180"); }},
     {"tool bar rotate left", T::texts, one, [](T &t) { t.pressTool("ic_rotate_anticlockwise"); }},
     {"tool bar lock", T::texts, one, [](T &t) { t.pressTool("ic_layer_lock"); }},
+    // Text panel, with its text style section.
+    {"text content", T::texts, one, [](T &t) { T::typeInField(t.row({"content"}), "!"); }},
+    {"text font family", T::texts, one, [](T &t) { T::pickMenuRow(t.row({"style", "font", "family"}), 1); }},
+    {"text font size list", T::texts, one, [](T &t) { T::pickSize(t.sizeRow({"style", "font", "size"}), 30); }},
+    {"text alignment", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "align"}), 1)); }},
+    {"text word spacing", T::texts, one, [](T &t) { T::keyInBox(t.row({"style", "spacing", "word"})); }},
+    {"text line spacing typed", T::texts, one, [](T &t) { T::typeInBox(t.row({"style", "spacing", "line"}), "4"); }},
+    {"text width ratio", T::texts, one, [](T &t) { T::keyInBox(t.row({"style", "ratio_w"}), Qt::Key_Down); }},
+    {"text bold", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 0)); }},
+    {"text italic", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 1)); }},
+    {"text underline", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 2)); }},
+    {"text strike-through", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 3)); }},
+    {"text reverse", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 4)); }},
+    {"text colour", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "color"}), 2)); }},
+    // Barcode and QR panel.
+    {"barcode content", T::barcodes, one, [](T &t) { T::typeInField(t.row({"fixed"}), "9"); }},
+    {"barcode symbology", T::barcodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "zoom", "code"}), 1); }},
+    {"barcode zoom", T::barcodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "zoom", "zoom"}), 1); }},
+    {"barcode text position", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "position"}), 1)); }},
+    {"barcode font family", T::barcodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "font", "family"}), 1); }},
+    {"barcode text height list", T::barcodes, one, [](T &t) { T::pickSize(t.sizeRow({"settings", "font", "size"}), 20); }},
+    {"barcode text alignment", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "align"}), 2)); }},
+    {"barcode colour", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "color"}), 2)); }},
+    {"QR code symbology", T::qrCodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "zoom", "code"}), 1); }},
+    {"QR code colour", T::qrCodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "color"}), 2)); }},
+    // Date/time panel.
+    {"date format", T::dates, one, [](T &t) { T::pickMenuRow(t.row({"time", "date_format"}), 2); }},
+    {"time format", T::dates, one, [](T &t) { T::pickMenuRow(t.row({"time", "time_format"}), 3); }},
+    {"date changes with time", T::dates, one, [](T &t) { T::click(t.row({"time", "now"})->findChild<LabelButton *>()); }},
+    {"date year", T::dates, one, [](T &t) { T::keyInBox(t.row({"time", "fixed_0", "time_year"})); }},
+    {"time minute typed", T::dates, one, [](T &t) { T::typeInBox(t.row({"time", "fixed_1", "time_minute"}), "45"); }},
+    {"date text size list", T::dates, one, [](T &t) { T::pickSize(t.sizeRow({"style", "font", "size"}), 20); }},
+    // Serial-number panel.
+    {"serial kind", T::serials, one, [](T &t) { T::pickMenuRow(t.row({"serial", "kind"}), 1); }},
+    {"serial start", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial"}), "7"); }},
+    {"serial interval", T::serials, one, [](T &t) { T::keyInBox(t.row({"serial", "serial_interval"})); }},
+    {"serial prefix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_prefix"}), "No."); }},
+    {"serial suffix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_suffix"}), "#"); }},
+    // Table panel.
+    {"table text size list", T::tables, one, [](T &t) { T::pickSize(t.panelFind<LabelFontSizeDropdown>(), 20); }},
+    {"table text alignment", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"align"}), 2)); }},
+    {"table bold", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"decoration"}), 0)); }},
+    {"table automatic width", T::tables, one, [](T &t) { T::click(t.row({"table_row_auto_width"})); }},
+    // Line and shape panels.
+    {"line angle", T::lines, one, [](T &t) { T::keyInBox(t.row({"angle_length", "angle"})); }},
+    {"line length", T::lines, one, [](T &t) { T::keyInBox(t.row({"angle_length", "shape_length"})); }},
+    {"line style", T::lines, one, [](T &t) { T::pickMenuRow(t.row({"style_thickness", "style"}), 2); }},
+    {"line thickness", T::lines, one, [](T &t) { T::keyInBox(t.row({"style_thickness", "thickness"})); }},
+    {"line colour", T::lines, one, [](T &t) { T::click(T::nthButton(t.row({"color"}), 2)); }},
+    {"shape corner", T::shapes, one, [](T &t) { T::keyInBox(t.row({"corner_fill", "corner"})); }},
+    {"shape fill", T::shapes, one, [](T &t) { T::pickMenuRow(t.row({"corner_fill", "fill"}), 1); }},
+    {"shape style", T::shapes, one, [](T &t) { T::pickMenuRow(t.row({"style_thickness", "style"}), 3); }},
+    {"shape thickness typed", T::shapes, one, [](T &t) { T::typeInBox(t.row({"style_thickness", "thickness"}), "3"); }},
+    {"shape colour", T::shapes, one, [](T &t) { T::click(T::nthButton(t.row({"color"}), 2)); }},
 };
 // clang-format on
 

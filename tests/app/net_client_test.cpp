@@ -241,8 +241,9 @@ TEST_F(RequestHeadersTest, ATokenFollowsTheSessionBetweenTheProductHostsButNever
         // A request to a host other than the API base never carries it.
         QNetworkRequest elsewhere(QUrl(c.issuedBy + "/upload"));
         NetInterceptor::onRequest(elsewhere, c.base);
-        if (c.issuedBy != c.base)
+        if (c.issuedBy != c.base) {
             EXPECT_FALSE(elsewhere.hasRawHeader("Authorization"));
+        }
     }
     netClient().storeToken(QString());
 }

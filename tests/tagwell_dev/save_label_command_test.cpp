@@ -142,4 +142,16 @@ TEST(NewTemplateSaveLabelTool, DamagedStoresAreKeptAsideAndTheTemplateRowsRebuil
     listed = titles(database);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"Shelf A", "Shelf B", "Shelf C", "Shelf D"}));
+
+    // So is one whose header is whole but whose pages are not.
+    QByteArray torn = bytesOf(database);
+    ASSERT_GT(torn.size(), 200);
+    for (qsizetype at = 100; at < torn.size(); ++at)
+        torn[at] = char(0xA5);
+    write(database, torn);
+    ASSERT_EQ(tagwellDev({"save-label", labelFixture(), "--data", data.path(), "--title", "Shelf E"}).exitCode, 0);
+    listed = titles(database);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Shelf A", "Shelf B", "Shelf C", "Shelf D", "Shelf E"}));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("db"))).entryList({QStringLiteral("UserDB.db.unreadable-*")}).size(), 3);
 }

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -37,15 +39,38 @@ QString joined(const QString &dir, const QString &name)
     return QDir(dir).filePath(name);
 }
 
+// Whether SQLite finds the database whole; a file it cannot open or read through fails.
+bool passesItsCheck(const QString &path)
+{
+    const QString connection = QStringLiteral("template-database-check");
+    bool whole = false;
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        check.setDatabaseName(path);
+        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (check.open()) {
+            QSqlQuery query(check);
+            whole = query.exec(QStringLiteral("PRAGMA quick_check")) && query.next()
+                    && query.value(0).toString() == QLatin1String("ok");
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return whole;
+}
+
 // A database file that SQLite would silently take as a new, empty database (no bytes, or not a database at
-// all): opening it would hide every template while their files stay in the folder.
+// all), or one whose pages are damaged: opening it would hide every template, or fail on the next query,
+// while their files stay in the folder.
 bool damagedDatabase(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
         return false;
     static const QByteArray header("SQLite format 3", 16); // with its closing zero byte
-    return !file.open(QIODevice::ReadOnly) || file.read(header.size()) != header;
+    if (!file.open(QIODevice::ReadOnly) || file.read(header.size()) != header)
+        return true;
+    file.close();
+    return !passesItsCheck(path);
 }
 
 // The rows of a rebuilt database, from the files that are their source. A file that cannot be read still

@@ -1,6 +1,7 @@
 # The application as a user starts it twice: the second start, given a template document, hands it to the
 # running instance and ends with 0 without a window; the first registers the file in "UserDB.db" (read here
 # with Python's own sqlite3) and keeps running.
+import atexit
 import glob
 import json
 import os
@@ -8,15 +9,20 @@ import shutil
 import sqlite3
 import subprocess
 import sys
+import tempfile
 import time
 
 app, work = sys.argv[1], sys.argv[2]
 # Instrumented builds start several times slower; their build passes a larger factor for every wait.
 patience = float(sys.argv[3]) if len(sys.argv) > 3 else 1.0
 shutil.rmtree(work, ignore_errors=True)
-data, temp, files = (os.path.join(work, name) for name in ("data", "tmp", "files"))
-for folder in (data, temp, files):
+data, files = (os.path.join(work, name) for name in ("data", "files"))
+for folder in (data, files):
     os.makedirs(folder)
+# The single-instance socket lives in the temporary folder, and a local socket's path must stay under 108
+# bytes: a folder inside a deep build tree (the sanitizer build's) leaves no room for it.
+temp = tempfile.mkdtemp(prefix="tagwell-")
+atexit.register(shutil.rmtree, temp, True)
 env = dict(os.environ, TMPDIR=temp, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=temp,
            TAGWELL_API="http://127.0.0.1:9")  # nothing answers there: no request leaves the machine
 document = os.path.join(files, "Shelf label.tqz")

@@ -19,7 +19,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Far below what each of these files claims; above what the tool needs to read a fair file.
+#ifdef TAGWELL_SANITIZED
+// The instrumented tool's shadow memory and freed-block quarantine alone take about 900 MB; a bomb still
+// needs gigabytes.
+constexpr long kMaxResidentKb = 1536 * 1024;
+#else
 constexpr long kMaxResidentKb = 500 * 1024;
+#endif
 
 QByteArray deepArrays(int depth)
 {

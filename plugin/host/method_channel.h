@@ -42,14 +42,14 @@ public:
 class MethodChannel {
 public:
     MethodChannel(BinaryMessenger &messenger, std::string name)
-        : m_messenger(messenger), m_name(std::move(name)) {}
+        : messenger_(messenger), name_(std::move(name)) {}
 
-    void setMethodCallHandler(MethodCallHandler handler) { m_messenger.setMethodCallHandler(m_name, std::move(handler)); }
-    const std::string &name() const { return m_name; }
+    void setMethodCallHandler(MethodCallHandler handler) { messenger_.setMethodCallHandler(name_, std::move(handler)); }
+    const std::string &name() const { return name_; }
 
 private:
-    BinaryMessenger &m_messenger;
-    std::string m_name;
+    BinaryMessenger &messenger_;
+    std::string name_;
 };
 
 class Plugin {

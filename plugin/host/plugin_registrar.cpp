@@ -10,7 +10,7 @@ PluginRegistrarManager &PluginRegistrarManager::instance()
 
 PluginRegistrarWindows &PluginRegistrarManager::getRegistrar(HostRegistrarRef host)
 {
-    auto &slot = m_registrars[host];
+    auto &slot = registrars_[host];
     if (!slot)
         slot = std::make_unique<PluginRegistrarWindows>(host);
     return *slot;

@@ -21,14 +21,14 @@ using HostRegistrarRef = HostRegistrar *;
 // Owns the plug-ins added to it and destroys them when it goes away.
 class PluginRegistrarWindows {
 public:
-    explicit PluginRegistrarWindows(HostRegistrarRef host) : m_host(host) {}
+    explicit PluginRegistrarWindows(HostRegistrarRef host) : host_(host) {}
 
-    BinaryMessenger &messenger() { return m_host->messenger(); }
-    void addPlugin(std::unique_ptr<Plugin> plugin) { m_plugins.push_back(std::move(plugin)); }
+    BinaryMessenger &messenger() { return host_->messenger(); }
+    void addPlugin(std::unique_ptr<Plugin> plugin) { plugins_.push_back(std::move(plugin)); }
 
 private:
-    HostRegistrarRef m_host;
-    std::vector<std::unique_ptr<Plugin>> m_plugins;
+    HostRegistrarRef host_;
+    std::vector<std::unique_ptr<Plugin>> plugins_;
 };
 
 // Keeps one wrapper registrar per raw handle, created on the first request for it.
@@ -38,10 +38,10 @@ public:
 
     PluginRegistrarWindows &getRegistrar(HostRegistrarRef host);
     // Called by the runner at shut-down: the registrar and every plug-in it owns are destroyed.
-    void destroyRegistrar(HostRegistrarRef host) { m_registrars.erase(host); }
+    void destroyRegistrar(HostRegistrarRef host) { registrars_.erase(host); }
 
 private:
-    std::map<HostRegistrarRef, std::unique_ptr<PluginRegistrarWindows>> m_registrars;
+    std::map<HostRegistrarRef, std::unique_ptr<PluginRegistrarWindows>> registrars_;
 };
 
 } // namespace tyvask::host

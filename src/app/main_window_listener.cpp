@@ -15,14 +15,14 @@ QFuture<void> MainWindowListener::stopSqlManager()
 }
 
 MainWindowListener::MainWindowListener(QWidget *window, StopSql stopSql)
-    : QObject(window), m_window(window), m_stopSql(std::move(stopSql))
+    : QObject(window), window_(window), stopSql_(std::move(stopSql))
 {
     window->installEventFilter(this);
 }
 
 bool MainWindowListener::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !m_closing) {
+    if (watched == window_ && event->type() == QEvent::Close && !closing_) {
         // The window stays until the exit is decided and the SQL manager has stopped.
         event->ignore();
         onWindowClose();
@@ -33,9 +33,9 @@ bool MainWindowListener::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindowListener::onWindowClose()
 {
-    if (m_deciding || m_closing)
+    if (deciding_ || closing_)
         return;
-    m_deciding = true;
+    deciding_ = true;
     AppExitProcedure *procedure = ServiceLocator::instance().find<AppExitProcedure>();
     if (!procedure) {
         stopAndClose();
@@ -53,10 +53,10 @@ void MainWindowListener::onWindowClose()
                   if (allowed) {
                       stopAndClose();
                   } else {
-                      m_deciding = false;
+                      deciding_ = false;
                   }
               })
-        .onCanceled(this, [this] { m_deciding = false; });
+        .onCanceled(this, [this] { deciding_ = false; });
 }
 
 void MainWindowListener::stopAndClose()
@@ -65,15 +65,15 @@ void MainWindowListener::stopAndClose()
     // would swallow a nested close.
     const auto close = [this] {
         QTimer::singleShot(0, this, [this] {
-            m_closing = true;
-            m_deciding = false;
-            if (m_window)
-                m_window->close();
+            closing_ = true;
+            deciding_ = false;
+            if (window_)
+                window_->close();
         });
     };
     QFuture<void> stopped;
     try {
-        stopped = m_stopSql();
+        stopped = stopSql_();
     } catch (const std::exception &failure) {
         qWarning("stopping the SQL manager failed: %s", failure.what());
         close();

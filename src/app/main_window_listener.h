@@ -29,8 +29,8 @@ protected:
 private:
     void stopAndClose();
 
-    QPointer<QWidget> m_window;
-    StopSql m_stopSql;
-    bool m_deciding = false;
-    bool m_closing = false;
+    QPointer<QWidget> window_;
+    StopSql stopSql_;
+    bool deciding_ = false;
+    bool closing_ = false;
 };

@@ -95,13 +95,13 @@ WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
                                     [] { OverlayManager::instance().closeLoading(); });
     installDialogHooks(this);
 
-    m_languageChange = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
+    languageChange_ = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
     build();
 }
 
 WindowApp::~WindowApp()
 {
-    m_languageChange.cancel();
+    languageChange_.cancel();
     AppOverlay::setToastSink(nullptr);
     AppOverlay::setLoadingHooks(nullptr, nullptr);
     AppOverlay::setDialogs({});
@@ -131,7 +131,7 @@ void WindowApp::build()
     setPalette(AppTheme::palette());
 
     const HomeRegistration &registration = homeRegistration();
-    if (m_home && m_homeGeneration == registration.generation) {
+    if (home_ && homeGeneration_ == registration.generation) {
         // Every window hears of it, not only the home: open dialogs, menus and flyouts are windows of their
         // own. A widget passes the event on to all its children.
         QEvent change(QEvent::LanguageChange);
@@ -141,10 +141,10 @@ void WindowApp::build()
                 QCoreApplication::sendEvent(target, &change);
         }
     } else {
-        delete m_home;
-        m_home = registration.builder ? registration.builder(this) : new QWidget(this);
-        m_homeGeneration = registration.generation;
-        layout()->addWidget(m_home);
+        delete home_;
+        home_ = registration.builder ? registration.builder(this) : new QWidget(this);
+        homeGeneration_ = registration.generation;
+        layout()->addWidget(home_);
     }
     emit built();
 }
@@ -152,9 +152,9 @@ void WindowApp::build()
 void WindowApp::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
+    if (shown_)
         return;
-    m_shown = true;
+    shown_ = true;
     // After the first frame, so that nothing it does holds the window back.
     QTimer::singleShot(0, this, [] {
         if (auto *logic = ServiceLocator::instance().find<WindowAppLogic>())

@@ -30,7 +30,7 @@ public:
     // receives QEvent::LanguageChange instead, as do all its children and every other window.
     void build();
 
-    QWidget *home() const { return m_home; }
+    QWidget *home() const { return home_; }
 
 signals:
     void built();
@@ -39,8 +39,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QPointer<QWidget> m_home;
-    quint64 m_homeGeneration = 0;
-    bool m_shown = false;
-    EventSubscription m_languageChange;
+    QPointer<QWidget> home_;
+    quint64 homeGeneration_ = 0;
+    bool shown_ = false;
+    EventSubscription languageChange_;
 };

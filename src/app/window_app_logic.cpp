@@ -4,9 +4,9 @@
 
 void WindowAppLogic::onReady()
 {
-    if (m_ready)
+    if (ready_)
         return;
-    m_ready = true;
+    ready_ = true;
     // Runs on its own; a failure leaves the shipped texts in place and shows nothing.
     loadErrLocales();
 }

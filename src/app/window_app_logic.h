@@ -10,8 +10,8 @@ public:
 
     // Once, after the first frame: merges the server's error texts into the tables in the background.
     void onReady();
-    bool isReady() const { return m_ready; }
+    bool isReady() const { return ready_; }
 
 private:
-    bool m_ready = false;
+    bool ready_ = false;
 };

@@ -107,7 +107,7 @@ BOspry::Stream BOspry::printWithSocket(const std::optional<QString> &folder,
 {
     api();
     for (int attempt = 1;; ++attempt) {
-        const quint16 port = m_portSource();
+        const quint16 port = portSource_();
         const kivlib::StreamSecrets secrets{randomBytes(kClientSecretBytes), randomBytes(kProofBytes)};
         QFuture<void> outcome = QtConcurrent::run(&workers(), [folder, options, printer, port, secrets] {
             api().printWithSocket(printer, folder, port, options, secrets);

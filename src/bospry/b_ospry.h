@@ -48,7 +48,7 @@ public:
                            const QString &printer);
 
     // Draws a port of the stream's range; tests replace it.
-    void setPortSource(std::function<quint16()> source) { m_portSource = std::move(source); }
+    void setPortSource(std::function<quint16()> source) { portSource_ = std::move(source); }
     static quint16 randomPort();
 
 private:
@@ -57,5 +57,5 @@ private:
     static const kivlib::KivlibApiImpl &api();
     QThreadPool &workers();
 
-    std::function<quint16()> m_portSource = &BOspry::randomPort;
+    std::function<quint16()> portSource_ = &BOspry::randomPort;
 };

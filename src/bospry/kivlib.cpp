@@ -15,15 +15,15 @@ void Kivlib::init(const QString &libraryPath)
     auto wire = std::make_unique<KivlibWire>(libraryPath);
     auto api = std::make_unique<KivlibApiImpl>(*wire);
     api->initApp();
-    m_wire = std::move(wire);
-    m_api = std::move(api);
+    wire_ = std::move(wire);
+    api_ = std::move(api);
 }
 
 const KivlibApiImpl &Kivlib::api() const
 {
-    if (!m_api)
+    if (!api_)
         throw KivlibError(QStringLiteral("the print library is not initialised"));
-    return *m_api;
+    return *api_;
 }
 
 } // namespace kivlib

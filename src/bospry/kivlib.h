@@ -17,13 +17,13 @@ public:
     // Loads the library, checks its interface and prepares it; runs once per thread. Throws
     // KivlibError and stays uninitialised when any step fails.
     void init(const QString &libraryPath);
-    bool initialized() const { return m_api != nullptr; }
+    bool initialized() const { return api_ != nullptr; }
     // Throws KivlibError before init.
     const KivlibApiImpl &api() const;
 
 private:
-    std::unique_ptr<KivlibWire> m_wire;
-    std::unique_ptr<KivlibApiImpl> m_api;
+    std::unique_ptr<KivlibWire> wire_;
+    std::unique_ptr<KivlibApiImpl> api_;
 };
 
 } // namespace kivlib

@@ -26,7 +26,7 @@ WireReader KivlibApiImpl::result(const QByteArray &reply)
 
 WireReader KivlibApiImpl::call(Function function, const QByteArray &args) const
 {
-    return result(m_wire.call(function, args));
+    return result(wire_.call(function, args));
 }
 
 std::optional<QString> KivlibApiImpl::defaultPrinter() const

@@ -16,7 +16,7 @@ struct StreamSecrets {
 
 class KivlibApiImpl {
 public:
-    explicit KivlibApiImpl(const KivlibWire &wire) : m_wire(wire) {}
+    explicit KivlibApiImpl(const KivlibWire &wire) : wire_(wire) {}
 
     std::optional<QString> defaultPrinter() const;
     void initApp() const;
@@ -39,7 +39,7 @@ public:
 private:
     WireReader call(Function function, const QByteArray &args = {}) const;
 
-    const KivlibWire &m_wire;
+    const KivlibWire &wire_;
 };
 
 } // namespace kivlib

@@ -26,19 +26,19 @@ WireWriter &WireWriter::boolean(bool value)
 
 WireWriter &WireWriter::u8(std::uint8_t value)
 {
-    m_data.append(char(value));
+    data_.append(char(value));
     return *this;
 }
 
 WireWriter &WireWriter::u16(std::uint16_t value)
 {
-    appendLittle(m_data, value);
+    appendLittle(data_, value);
     return *this;
 }
 
 WireWriter &WireWriter::u32(std::uint32_t value)
 {
-    appendLittle(m_data, value);
+    appendLittle(data_, value);
     return *this;
 }
 
@@ -50,7 +50,7 @@ WireWriter &WireWriter::text(const QString &value)
 WireWriter &WireWriter::bytes(const QByteArray &value)
 {
     u32(std::uint32_t(value.size()));
-    m_data.append(value);
+    data_.append(value);
     return *this;
 }
 
@@ -98,10 +98,10 @@ WireWriter &WireWriter::options(const std::optional<BindPrintOptions> &value)
 
 const char *WireReader::take(qsizetype count)
 {
-    if (count < 0 || m_data.size() - m_at < count)
+    if (count < 0 || data_.size() - at_ < count)
         throw WireError("the buffer ends inside a value");
-    const char *at = m_data.constData() + m_at;
-    m_at += count;
+    const char *at = data_.constData() + at_;
+    at_ += count;
     return at;
 }
 

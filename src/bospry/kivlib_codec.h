@@ -51,15 +51,15 @@ public:
     // The twelve fields, the four the application never sets written as absent.
     WireWriter &options(const std::optional<BindPrintOptions> &value);
 
-    const QByteArray &data() const { return m_data; }
+    const QByteArray &data() const { return data_; }
 
 private:
-    QByteArray m_data;
+    QByteArray data_;
 };
 
 class WireReader {
 public:
-    explicit WireReader(QByteArray data) : m_data(std::move(data)) {}
+    explicit WireReader(QByteArray data) : data_(std::move(data)) {}
 
     bool boolean();
     std::uint8_t u8();
@@ -74,15 +74,15 @@ public:
     QStringList texts();
     std::optional<BindPrintOptions> options();
 
-    bool atEnd() const { return m_at == m_data.size(); }
+    bool atEnd() const { return at_ == data_.size(); }
     // Everything not read yet.
-    QByteArray rest() const { return m_data.mid(m_at); }
+    QByteArray rest() const { return data_.mid(at_); }
 
 private:
     const char *take(qsizetype count);
 
-    QByteArray m_data;
-    qsizetype m_at = 0;
+    QByteArray data_;
+    qsizetype at_ = 0;
 };
 
 // A reply: success with its result bytes, or a failure with its text.

@@ -2,15 +2,15 @@
 
 namespace kivlib {
 
-KivlibWire::KivlibWire(const QString &path) : m_library(path)
+KivlibWire::KivlibWire(const QString &path) : library_(path)
 {
-    if (!m_library.load())
-        throw KivlibError(QStringLiteral("cannot load the print library: ") + m_library.errorString());
+    if (!library_.load())
+        throw KivlibError(QStringLiteral("cannot load the print library: ") + library_.errorString());
     using VersionFn = std::uint32_t (*)();
-    auto version = reinterpret_cast<VersionFn>(m_library.resolve("bospry_interface_version"));
-    m_call = reinterpret_cast<CallFn>(m_library.resolve("bospry_call"));
-    m_free = reinterpret_cast<FreeFn>(m_library.resolve("bospry_free"));
-    if (!version || !m_call || !m_free)
+    auto version = reinterpret_cast<VersionFn>(library_.resolve("bospry_interface_version"));
+    call_ = reinterpret_cast<CallFn>(library_.resolve("bospry_call"));
+    free_ = reinterpret_cast<FreeFn>(library_.resolve("bospry_free"));
+    if (!version || !call_ || !free_)
         throw KivlibError(QStringLiteral("%1 is not a print library").arg(path));
     if (version() != kInterfaceVersion)
         throw KivlibError(QStringLiteral("the print library was built for interface %1, the bridge speaks %2")
@@ -21,12 +21,12 @@ KivlibWire::KivlibWire(const QString &path) : m_library(path)
 QByteArray KivlibWire::call(Function function, const QByteArray &args) const
 {
     std::uint32_t length = 0;
-    std::uint8_t *reply = m_call(std::int32_t(function), reinterpret_cast<const std::uint8_t *>(args.constData()),
+    std::uint8_t *reply = call_(std::int32_t(function), reinterpret_cast<const std::uint8_t *>(args.constData()),
                                  std::uint32_t(args.size()), &length);
     if (!reply)
         throw KivlibError(QStringLiteral("the print library gave no reply"));
     QByteArray bytes(reinterpret_cast<const char *>(reply), qsizetype(length));
-    m_free(reply);
+    free_(reply);
     return bytes;
 }
 

@@ -22,24 +22,24 @@ private:
     using CallFn = std::uint8_t *(*)(std::int32_t, const std::uint8_t *, std::uint32_t, std::uint32_t *);
     using FreeFn = void (*)(std::uint8_t *);
 
-    QLibrary m_library;
-    CallFn m_call = nullptr;
-    FreeFn m_free = nullptr;
+    QLibrary library_;
+    CallFn call_ = nullptr;
+    FreeFn free_ = nullptr;
 };
 
 // A failure of the bridge or of a library function, with its text.
 // A QException, so that it crosses from a print worker to whoever awaits the worker's future.
 class KivlibError : public QException {
 public:
-    explicit KivlibError(QString text) : m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
-    const char *what() const noexcept override { return m_utf8.constData(); }
+    explicit KivlibError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
+    const char *what() const noexcept override { return utf8_.constData(); }
     void raise() const override { throw *this; }
     KivlibError *clone() const override { return new KivlibError(*this); }
-    QString text() const { return m_text; }
+    QString text() const { return text_; }
 
 private:
-    QString m_text;
-    QByteArray m_utf8;
+    QString text_;
+    QByteArray utf8_;
 };
 
 } // namespace kivlib

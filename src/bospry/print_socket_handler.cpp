@@ -17,31 +17,31 @@ constexpr int kConnectAttemptMs = 1000;
 
 } // namespace
 
-PrintSocketHandler::PrintSocketHandler(QString host, quint16 port) : m_host(std::move(host)), m_port(port)
+PrintSocketHandler::PrintSocketHandler(QString host, quint16 port) : host_(std::move(host)), port_(port)
 {
-    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
-        m_latestReply = m_latestReply.value_or(QByteArray()) + m_socket.readAll();
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        latestReply_ = latestReply_.value_or(QByteArray()) + socket_.readAll();
     });
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] {
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
         // Refusals while the library starts listening are expected; only a live stream's errors count.
-        if (m_connected && !m_closed && m_socket.error() != QAbstractSocket::RemoteHostClosedError)
-            qCInfo(lcPrintSocket).noquote() << "failed to receive response " + m_socket.errorString();
+        if (connected_ && !closed_ && socket_.error() != QAbstractSocket::RemoteHostClosedError)
+            qCInfo(lcPrintSocket).noquote() << "failed to receive response " + socket_.errorString();
     });
 }
 
 QString PrintSocketHandler::address() const
 {
-    return m_host + QLatin1Char(':') + QString::number(m_port);
+    return host_ + QLatin1Char(':') + QString::number(port_);
 }
 
 void PrintSocketHandler::close()
 {
-    if (m_closed)
+    if (closed_)
         return;
-    m_closed = true;
-    m_socket.disconnectFromHost();
-    if (m_socket.state() != QAbstractSocket::UnconnectedState)
-        m_socket.abort();
+    closed_ = true;
+    socket_.disconnectFromHost();
+    if (socket_.state() != QAbstractSocket::UnconnectedState)
+        socket_.abort();
     qCInfo(lcPrintSocket).noquote() << "connection closed " + address();
 }
 
@@ -53,20 +53,20 @@ void PrintSocketHandler::fail(const QString &text)
 
 bool PrintSocketHandler::awaitReply(qsizetype bytes, int timeoutMs)
 {
-    auto held = [&] { return m_latestReply && m_latestReply->size() >= bytes; };
+    auto held = [&] { return latestReply_ && latestReply_->size() >= bytes; };
     if (held())
         return true;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&m_socket, &QTcpSocket::readyRead, &loop, [&] {
+    connect(&socket_, &QTcpSocket::readyRead, &loop, [&] {
         if (held())
             loop.quit();
     });
-    connect(&m_socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    connect(&socket_, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
-    if (m_socket.state() == QAbstractSocket::ConnectedState)
+    if (socket_.state() == QAbstractSocket::ConnectedState)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     return held();
 }
@@ -78,46 +78,46 @@ void PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &secrets, 
     clock.start();
     // The library listens only once its worker has started; until then the port refuses.
     for (;;) {
-        m_socket.connectToHost(m_host, m_port);
-        if (m_socket.waitForConnected(kConnectAttemptMs))
+        socket_.connectToHost(host_, port_);
+        if (socket_.waitForConnected(kConnectAttemptMs))
             break;
-        m_socket.abort();
+        socket_.abort();
         if ((gaveUp && gaveUp()) || clock.elapsed() >= connectWindowMs)
             fail(QStringLiteral("cannot connect to the print library at ") + address());
         QThread::msleep(kConnectRetryMs);
     }
-    m_connected = true;
+    connected_ = true;
     qCInfo(lcPrintSocket).noquote() << "Connected to: " + address();
-    m_socket.write(OsprySocketPackage::opening(secrets.client).toBytes());
-    m_socket.flush();
+    socket_.write(OsprySocketPackage::opening(secrets.client).toBytes());
+    socket_.flush();
     const QByteArray expected = QByteArray(1, 1) + secrets.proof;
-    if (!awaitReply(expected.size(), m_replyTimeoutMs) || m_latestReply->left(expected.size()) != expected)
+    if (!awaitReply(expected.size(), replyTimeoutMs_) || latestReply_->left(expected.size()) != expected)
         fail(QStringLiteral("the listener at %1 is not the print library").arg(address()));
-    m_latestReply.reset();
+    latestReply_.reset();
 }
 
 void PrintSocketHandler::write(const QByteArray &page, bool isLastPage)
 {
-    if (m_closed || m_socket.state() != QAbstractSocket::ConnectedState)
+    if (closed_ || socket_.state() != QAbstractSocket::ConnectedState)
         fail(QStringLiteral("socket disconnected: ") + address());
     for (const OsprySocketPackage &package : OsprySocketPackage::createPackages(page, isLastPage)) {
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
+        if (socket_.state() != QAbstractSocket::ConnectedState)
             fail(QStringLiteral("socket disconnected: ") + address());
-        m_socket.write(package.toBytes());
-        m_socket.flush();
-        if (!awaitReply(1, m_replyTimeoutMs)) {
-            if (m_socket.state() != QAbstractSocket::ConnectedState)
+        socket_.write(package.toBytes());
+        socket_.flush();
+        if (!awaitReply(1, replyTimeoutMs_)) {
+            if (socket_.state() != QAbstractSocket::ConnectedState)
                 fail(QStringLiteral("socket disconnected: ") + address());
             qCInfo(lcPrintSocket) << "no response received within 5 seconds, exiting...";
-            fail(QStringLiteral("no response from the print library within %1 ms").arg(m_replyTimeoutMs));
+            fail(QStringLiteral("no response from the print library within %1 ms").arg(replyTimeoutMs_));
         }
-        if (m_latestReply->at(0) != 1) {
+        if (latestReply_->at(0) != 1) {
             qCInfo(lcPrintSocket) << "server responsed stop connected";
             fail(QStringLiteral("the print library stopped the stream"));
         }
-        m_latestReply->remove(0, 1);
-        if (m_latestReply->isEmpty())
-            m_latestReply.reset();
+        latestReply_->remove(0, 1);
+        if (latestReply_->isEmpty())
+            latestReply_.reset();
     }
     if (isLastPage)
         close();

@@ -37,13 +37,13 @@ public:
     // stream is then closed and nothing more is sent.
     void write(const QByteArray &page, bool isLastPage);
 
-    QString host() const { return m_host; }
-    quint16 port() const { return m_port; }
-    bool isClosed() const { return m_closed; }
+    QString host() const { return host_; }
+    quint16 port() const { return port_; }
+    bool isClosed() const { return closed_; }
     // The last answer received and not yet accepted.
-    std::optional<QByteArray> latestReply() const { return m_latestReply; }
+    std::optional<QByteArray> latestReply() const { return latestReply_; }
     // How long a package may wait for its answer; tests shorten it.
-    void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
+    void setReplyTimeout(int ms) { replyTimeoutMs_ = ms; }
 
 private:
     // Waits until at least `bytes` answer bytes are held; false on silence or a lost connection.
@@ -52,11 +52,11 @@ private:
     void close();
     QString address() const;
 
-    QString m_host;
-    quint16 m_port;
-    QTcpSocket m_socket;
-    std::optional<QByteArray> m_latestReply;
-    int m_replyTimeoutMs = replyTimeoutMs;
-    bool m_connected = false;
-    bool m_closed = false;
+    QString host_;
+    quint16 port_;
+    QTcpSocket socket_;
+    std::optional<QByteArray> latestReply_;
+    int replyTimeoutMs_ = replyTimeoutMs;
+    bool connected_ = false;
+    bool closed_ = false;
 };

@@ -142,21 +142,21 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
 // after label.
 class PngDeflater {
 public:
-    PngDeflater() { m_ready = deflateInit2(&m_stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    PngDeflater() { ready_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
     ~PngDeflater()
     {
-        if (m_ready)
-            deflateEnd(&m_stream);
+        if (ready_)
+            deflateEnd(&stream_);
     }
     PngDeflater(const PngDeflater &) = delete;
     PngDeflater &operator=(const PngDeflater &) = delete;
 
     // The stream ready for a new file, or null when zlib could not set it up.
-    z_stream *start() { return m_ready && deflateReset(&m_stream) == Z_OK ? &m_stream : nullptr; }
+    z_stream *start() { return ready_ && deflateReset(&stream_) == Z_OK ? &stream_ : nullptr; }
 
 private:
-    z_stream m_stream{};
-    bool m_ready = false;
+    z_stream stream_{};
+    bool ready_ = false;
 };
 
 bool isOpaque(const QImage &image)

@@ -16,12 +16,12 @@
 #include <filesystem>
 
 DownloadCacheManager::DownloadCacheManager(Config config, const QString &rootFolder, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_clock([] { return QDateTime::currentDateTime(); })
+    : QObject(parent), config_(std::move(config)), clock_([] { return QDateTime::currentDateTime(); })
 {
     const QString root =
         rootFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::TempLocation) : rootFolder;
-    m_folder = QDir(root).filePath(m_config.key);
-    QDir().mkpath(m_folder);
+    folder_ = QDir(root).filePath(config_.key);
+    QDir().mkpath(folder_);
 }
 
 DownloadCacheManager::~DownloadCacheManager() = default;
@@ -29,12 +29,12 @@ DownloadCacheManager::~DownloadCacheManager() = default;
 QString DownloadCacheManager::fileFor(const QUrl &url) const
 {
     const QByteArray digest = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
-    return QDir(m_folder).filePath(QString::fromLatin1(digest));
+    return QDir(folder_).filePath(QString::fromLatin1(digest));
 }
 
 bool DownloadCacheManager::isStale(const QDateTime &lastUse) const
 {
-    return lastUse.secsTo(m_clock()) >= m_config.stalePeriodSeconds;
+    return lastUse.secsTo(clock_()) >= config_.stalePeriodSeconds;
 }
 
 std::optional<QByteArray> DownloadCacheManager::cached(const QUrl &url)
@@ -53,42 +53,42 @@ std::optional<QByteArray> DownloadCacheManager::cached(const QUrl &url)
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return std::nullopt;
-    file.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+    file.setFileTime(clock_(), QFileDevice::FileModificationTime);
     return bytes;
 }
 
 void DownloadCacheManager::store(const QUrl &url, const QByteArray &bytes)
 {
-    QDir().mkpath(m_folder);
+    QDir().mkpath(folder_);
     const QString path = fileFor(url);
     // Written beside its place and moved in whole; a cache needs no flush to disk, which is slow on a busy disk.
-    QTemporaryFile part(QDir(m_folder).filePath(QStringLiteral("part-XXXXXX.tmp")));
+    QTemporaryFile part(QDir(folder_).filePath(QStringLiteral("part-XXXXXX.tmp")));
     std::error_code error;
     if (part.open() && part.write(bytes) == bytes.size() && part.flush())
         std::filesystem::rename(part.fileName().toStdString(), path.toStdString(), error);
     else
         error = std::make_error_code(std::errc::io_error);
     if (error) {
-        qWarning() << "download cache: cannot store" << url.toString() << "in" << m_folder;
+        qWarning() << "download cache: cannot store" << url.toString() << "in" << folder_;
         return;
     }
     part.setAutoRemove(false);
     part.close();
     QFile stored(path);
     if (stored.open(QIODevice::ReadWrite))
-        stored.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+        stored.setFileTime(clock_(), QFileDevice::FileModificationTime);
     // A full pass reads every entry's age: run it when a store may pass the object limit, else now and then.
-    ++m_countEstimate;
-    if (m_countEstimate > m_config.maxObjects || !m_lastEviction.isValid() ||
-        m_lastEviction.secsTo(m_clock()) >= kEvictionIntervalSeconds)
+    ++countEstimate_;
+    if (countEstimate_ > config_.maxObjects || !lastEviction_.isValid() ||
+        lastEviction_.secsTo(clock_()) >= kEvictionIntervalSeconds)
         evict();
 }
 
 void DownloadCacheManager::evict()
 {
-    m_lastEviction = m_clock();
+    lastEviction_ = clock_();
     std::vector<std::pair<QDateTime, QString>> fresh;
-    QDirIterator entries(m_folder, QDir::Files | QDir::NoDotAndDotDot);
+    QDirIterator entries(folder_, QDir::Files | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo entry = entries.fileInfo();
@@ -98,21 +98,21 @@ void DownloadCacheManager::evict()
         else
             fresh.emplace_back(lastUse, entry.filePath());
     }
-    m_countEstimate = qsizetype(fresh.size());
-    if (m_countEstimate <= m_config.maxObjects)
+    countEstimate_ = qsizetype(fresh.size());
+    if (countEstimate_ <= config_.maxObjects)
         return;
     // Newest use first; everything past the limit goes.
     std::sort(fresh.begin(), fresh.end(), [](const auto &a, const auto &b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    for (size_t i = size_t(m_config.maxObjects); i < fresh.size(); ++i)
+    for (size_t i = size_t(config_.maxObjects); i < fresh.size(); ++i)
         QFile::remove(fresh[i].second);
-    m_countEstimate = m_config.maxObjects;
+    countEstimate_ = config_.maxObjects;
 }
 
 int DownloadCacheManager::objectCount() const
 {
-    return int(QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
+    return int(QDir(folder_).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
 }
 
 QFuture<QByteArray> DownloadCacheManager::fetch(const QUrl &url)
@@ -125,21 +125,21 @@ QFuture<QByteArray> DownloadCacheManager::fetch(const QUrl &url)
         return promise->future();
     }
     const QString key = url.toString();
-    if (auto pending = m_inFlight.constFind(key); pending != m_inFlight.constEnd())
+    if (auto pending = inFlight_.constFind(key); pending != inFlight_.constEnd())
         return *pending;
 
     QFuture<QByteArray> future = promise->future();
-    m_inFlight.insert(key, future);
+    inFlight_.insert(key, future);
     ImageDownload::get(url)
         .then(this,
               [this, url, key, promise](const QByteArray &body) {
-                  m_inFlight.remove(key);
+                  inFlight_.remove(key);
                   store(url, body);
                   promise->addResult(body);
                   promise->finish();
               })
         .onFailed(this, [this, key, promise](const std::exception &error) {
-            m_inFlight.remove(key);
+            inFlight_.remove(key);
             qWarning().noquote() << "download cache:" << error.what();
             promise->finish();
         });

@@ -25,10 +25,10 @@ public:
     explicit DownloadCacheManager(Config config, const QString &rootFolder = {}, QObject *parent = nullptr);
     ~DownloadCacheManager() override;
 
-    const Config &config() const { return m_config; }
-    QString folder() const { return m_folder; }
+    const Config &config() const { return config_; }
+    QString folder() const { return folder_; }
     // Ages and uses are measured with this clock (the wall clock unless replaced).
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // The stored bytes of url while they are fresh; a hit counts as a use.
     std::optional<QByteArray> cached(const QUrl &url);
@@ -46,11 +46,11 @@ private:
     static constexpr qint64 kEvictionIntervalSeconds = 10;
     bool isStale(const QDateTime &lastUse) const;
 
-    Config m_config;
-    QString m_folder;
-    Clock m_clock;
+    Config config_;
+    QString folder_;
+    Clock clock_;
     // Entries after the last full pass plus the stores since: never fewer than the folder holds by our stores.
-    qsizetype m_countEstimate = 0;
-    QDateTime m_lastEviction;
-    QHash<QString, QFuture<QByteArray>> m_inFlight;
+    qsizetype countEstimate_ = 0;
+    QDateTime lastEviction_;
+    QHash<QString, QFuture<QByteArray>> inFlight_;
 };

@@ -5,15 +5,15 @@
 
 void FragmentShader::setFloat(int index, float value)
 {
-    if (index >= int(m_uniforms.size()))
-        m_uniforms.resize(size_t(index) + 1, 0.f);
-    m_uniforms[size_t(index)] = value;
+    if (index >= int(uniforms_.size()))
+        uniforms_.resize(size_t(index) + 1, 0.f);
+    uniforms_[size_t(index)] = value;
 }
 
 void FragmentShader::setImageSampler(int index, const QImage &image)
 {
     if (index == 0)
-        m_sampler = image;
+        sampler_ = image;
 }
 
 void UniformsSetter::setColor(const QColor &color)
@@ -84,7 +84,7 @@ LabelShadersBinding &LabelShadersBinding::instance()
 
 std::shared_ptr<const FragmentProgram> LabelShadersBinding::loadFragmentProgram(const QString &asset)
 {
-    if (auto it = m_programs.find(asset); it != m_programs.end())
+    if (auto it = programs_.find(asset); it != programs_.end())
         return it->second;
     std::shared_ptr<const FragmentProgram> program;
     if (asset == QLatin1String(colorTransformFilter))
@@ -92,10 +92,10 @@ std::shared_ptr<const FragmentProgram> LabelShadersBinding::loadFragmentProgram(
     else if (asset == QLatin1String(whiteToTransparentFilter))
         program = std::make_shared<FragmentProgram>(&whiteToTransparent);
     if (!program) {
-        m_programs.erase(asset);
+        programs_.erase(asset);
         qWarning().noquote() << QStringLiteral("着色器编译失败: ") + QStringLiteral("no program for %1").arg(asset);
         return nullptr;
     }
-    m_programs.emplace(asset, program);
+    programs_.emplace(asset, program);
     return program;
 }

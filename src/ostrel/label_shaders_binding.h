@@ -16,52 +16,52 @@ class FragmentProgram {
 public:
     using Kernel = std::function<QImage(const std::vector<float> &uniforms, const QImage &sampler, QSize size)>;
 
-    explicit FragmentProgram(Kernel kernel) : m_kernel(std::move(kernel)) {}
+    explicit FragmentProgram(Kernel kernel) : kernel_(std::move(kernel)) {}
     QImage run(const std::vector<float> &uniforms, const QImage &sampler, QSize size) const
     {
-        return m_kernel(uniforms, sampler, size);
+        return kernel_(uniforms, sampler, size);
     }
 
 private:
-    Kernel m_kernel;
+    Kernel kernel_;
 };
 
 // One node's instance of a program, with its own uniforms and image sampler 0.
 class FragmentShader {
 public:
-    explicit FragmentShader(std::shared_ptr<const FragmentProgram> program) : m_program(std::move(program)) {}
+    explicit FragmentShader(std::shared_ptr<const FragmentProgram> program) : program_(std::move(program)) {}
 
     void setFloat(int index, float value);
-    float floatAt(int index) const { return index < int(m_uniforms.size()) ? m_uniforms[size_t(index)] : 0.f; }
-    int uniformCount() const { return int(m_uniforms.size()); }
+    float floatAt(int index) const { return index < int(uniforms_.size()) ? uniforms_[size_t(index)] : 0.f; }
+    int uniformCount() const { return int(uniforms_.size()); }
     void setImageSampler(int index, const QImage &image);
 
     // The shaded pixels over (0, 0, size).
-    QImage render(QSize size) const { return m_program->run(m_uniforms, m_sampler, size); }
+    QImage render(QSize size) const { return program_->run(uniforms_, sampler_, size); }
 
 private:
-    std::shared_ptr<const FragmentProgram> m_program;
-    std::vector<float> m_uniforms;
-    QImage m_sampler;
+    std::shared_ptr<const FragmentProgram> program_;
+    std::vector<float> uniforms_;
+    QImage sampler_;
 };
 
 // Fills float uniforms in order from index 0.
 class UniformsSetter {
 public:
-    explicit UniformsSetter(FragmentShader &shader, int index = 0) : m_shader(shader), m_index(index) {}
+    explicit UniformsSetter(FragmentShader &shader, int index = 0) : shader_(shader), index_(index) {}
 
-    void setFloat(double value) { m_shader.setFloat(m_index++, float(value)); }
+    void setFloat(double value) { shader_.setFloat(index_++, float(value)); }
     void setSize(const QSizeF &size)
     {
         setFloat(size.width());
         setFloat(size.height());
     }
     void setColor(const QColor &color);
-    int index() const { return m_index; }
+    int index() const { return index_; }
 
 private:
-    FragmentShader &m_shader;
-    int m_index;
+    FragmentShader &shader_;
+    int index_;
 };
 
 struct SetUniforms {
@@ -81,5 +81,5 @@ public:
     std::shared_ptr<const FragmentProgram> loadFragmentProgram(const QString &asset);
 
 private:
-    std::map<QString, std::shared_ptr<const FragmentProgram>> m_programs;
+    std::map<QString, std::shared_ptr<const FragmentProgram>> programs_;
 };

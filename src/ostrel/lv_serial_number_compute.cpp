@@ -2,26 +2,26 @@
 
 LvSerialNumberError::LvSerialNumberError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-LvSerialNumberCompute::LvSerialNumberCompute(QString alphabet) : m_alphabet(std::move(alphabet)) {}
+LvSerialNumberCompute::LvSerialNumberCompute(QString alphabet) : alphabet_(std::move(alphabet)) {}
 
 bool LvSerialNumberCompute::isNumeric() const
 {
-    return m_alphabet.startsWith(QLatin1Char('0'));
+    return alphabet_.startsWith(QLatin1Char('0'));
 }
 
 std::int64_t LvSerialNumberCompute::toValue(const QString &text) const
 {
-    const std::int64_t radix = m_alphabet.size();
+    const std::int64_t radix = alphabet_.size();
     for (const QChar c : text) {
-        if (!m_alphabet.contains(c))
-            throw LvSerialNumberError(text + QStringLiteral(" 含有 ") + m_alphabet + QStringLiteral(" 以外的字符"));
+        if (!alphabet_.contains(c))
+            throw LvSerialNumberError(text + QStringLiteral(" 含有 ") + alphabet_ + QStringLiteral(" 以外的字符"));
     }
     std::int64_t value = 0;
     std::int64_t power = 1;
     bool powerOverflow = false;
     const qsizetype length = text.size();
     for (qsizetype p = 0; p < length; ++p) {
-        std::int64_t digit = m_alphabet.indexOf(text[length - 1 - p]);
+        std::int64_t digit = alphabet_.indexOf(text[length - 1 - p]);
         if (!isNumeric() && p >= 1)
             digit += 1;
         if (digit != 0) {
@@ -46,10 +46,10 @@ std::optional<std::int64_t> LvSerialNumberCompute::tryToValue(const QString &tex
 
 QString LvSerialNumberCompute::valueToString(std::int64_t value, std::optional<int> minLength) const
 {
-    const std::int64_t radix = m_alphabet.size();
+    const std::int64_t radix = alphabet_.size();
     const bool numeric = isNumeric();
     QString digits;
-    digits.prepend(m_alphabet[int(((value % radix) + radix) % radix)]);
+    digits.prepend(alphabet_[int(((value % radix) + radix) % radix)]);
     std::int64_t rest = value / radix;
     while (rest > 0) {
         std::int64_t q = rest / radix;
@@ -63,7 +63,7 @@ QString LvSerialNumberCompute::valueToString(std::int64_t value, std::optional<i
                 digit = r - 1;
             }
         }
-        digits.prepend(m_alphabet[int(digit)]);
+        digits.prepend(alphabet_[int(digit)]);
         rest = q;
     }
     if (minLength && numeric && digits.size() < *minLength)

@@ -18,7 +18,7 @@ class LvSerialNumberCompute {
 public:
     explicit LvSerialNumberCompute(QString alphabet);
 
-    const QString &alphabet() const { return m_alphabet; }
+    const QString &alphabet() const { return alphabet_; }
     bool isNumeric() const;
 
     // Throws LvSerialNumberError for a character outside the alphabet or a value past 64 bits.
@@ -36,5 +36,5 @@ public:
     Increase increase(const QString &text, std::int64_t step, int minLength) const;
 
 private:
-    QString m_alphabet;
+    QString alphabet_;
 };

@@ -58,24 +58,24 @@ QFont LvTextStyle::font() const
 }
 
 LvTextLayout::LvTextLayout(const QString &text, const LvTextStyle &style, NodeTextAlign align)
-    : m_text(text), m_style(style), m_align(align),
-      m_layout(std::make_unique<QTextLayout>(lv_text_layout_detail::layoutText(text), style.font(),
+    : text_(text), style_(style), align_(align),
+      layout_(std::make_unique<QTextLayout>(lv_text_layout_detail::layoutText(text), style.font(),
                                              lv_text_layout_detail::measuringDevice()))
 {
-    m_layout->setCacheEnabled(true);
+    layout_->setCacheEnabled(true);
 }
 
 LvTextLayout::~LvTextLayout() = default;
 
 double LvTextLayout::preferredLineHeight() const
 {
-    return m_style.fontSize * m_style.height;
+    return style_.fontSize * style_.height;
 }
 
 double LvTextLayout::longestLine() const
 {
     double longest = 0;
-    for (const Line &line : m_lines)
+    for (const Line &line : lines_)
         longest = std::max(longest, line.width);
     return longest;
 }
@@ -89,15 +89,15 @@ void LvTextLayout::layout(double minWidth, double maxWidth)
     width = std::max(width, minWidth);
     if (std::isfinite(maxWidth))
         width = std::min(width, maxWidth);
-    m_width = width;
-    for (Line &line : m_lines) {
-        switch (m_align) {
+    width_ = width;
+    for (Line &line : lines_) {
+        switch (align_) {
         case NodeTextAlign::right:
-        case NodeTextAlign::end: line.left = m_width - line.width; break;
-        case NodeTextAlign::center: line.left = (m_width - line.width) / 2; break;
+        case NodeTextAlign::end: line.left = width_ - line.width; break;
+        case NodeTextAlign::center: line.left = (width_ - line.width) / 2; break;
         default: line.left = 0; break;
         }
-        QTextLine textLine = m_layout->lineAt(int(&line - m_lines.data()));
+        QTextLine textLine = layout_->lineAt(int(&line - lines_.data()));
         textLine.setPosition(QPointF(line.left, line.baseline - textLine.ascent()));
     }
 }
@@ -105,7 +105,7 @@ void LvTextLayout::layout(double minWidth, double maxWidth)
 void LvTextLayout::layoutPieces()
 {
     run(1.0, true);
-    m_width = longestLine();
+    width_ = longestLine();
 }
 
 void LvTextLayout::run(double lineWidth, bool pieces)
@@ -113,14 +113,14 @@ void LvTextLayout::run(double lineWidth, bool pieces)
     QTextOption option(Qt::AlignLeft);
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(pieces ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_layout->setTextOption(option);
-    m_lines.clear();
+    layout_->setTextOption(option);
+    lines_.clear();
     const double lineHeight = preferredLineHeight();
-    const QString &shown = m_layout->text();
-    m_layout->beginLayout();
+    const QString &shown = layout_->text();
+    layout_->beginLayout();
     double top = 0;
     for (;;) {
-        QTextLine textLine = m_layout->createLine();
+        QTextLine textLine = layout_->createLine();
         if (!textLine.isValid())
             break;
         textLine.setLineWidth(lineWidth);
@@ -138,11 +138,11 @@ void LvTextLayout::run(double lineWidth, bool pieces)
         if (line.length > 0 && shown[line.start + line.length - 1] == QChar::LineSeparator)
             --line.length;
         textLine.setPosition(QPointF(0, line.baseline - ascent));
-        m_lines << line;
+        lines_ << line;
         top += lineHeight;
     }
-    m_layout->endLayout();
-    m_height = top;
+    layout_->endLayout();
+    height_ = top;
 }
 
 QFontMetricsF LvTextLayout::fontMetrics(const QFont &font)
@@ -152,23 +152,23 @@ QFontMetricsF LvTextLayout::fontMetrics(const QFont &font)
 
 int LvTextLayout::positionForPoint(const QPointF &point) const
 {
-    if (m_lines.isEmpty())
+    if (lines_.isEmpty())
         return 0;
     int index = 0;
-    while (index + 1 < m_lines.size() && point.y() >= m_lines[index + 1].top)
+    while (index + 1 < lines_.size() && point.y() >= lines_[index + 1].top)
         ++index;
-    const Line &line = m_lines[index];
-    const QTextLine textLine = m_layout->lineAt(index);
+    const Line &line = lines_[index];
+    const QTextLine textLine = layout_->lineAt(index);
     const int position = textLine.xToCursor(point.x() - line.left);
     return std::clamp(position, line.start, line.start + line.length);
 }
 
 std::pair<int, int> LvTextLayout::lineBoundary(int position) const
 {
-    for (const Line &line : m_lines) {
+    for (const Line &line : lines_) {
         if (position >= line.start && position <= line.start + line.length) {
             int end = line.start + line.length;
-            while (end > line.start && lv_text_layout_detail::isTrailingSpace(m_text[end - 1]))
+            while (end > line.start && lv_text_layout_detail::isTrailingSpace(text_[end - 1]))
                 --end;
             return {line.start, end};
         }
@@ -178,7 +178,7 @@ std::pair<int, int> LvTextLayout::lineBoundary(int position) const
 
 std::pair<int, int> LvTextLayout::wordBoundary(int position) const
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text_);
     finder.setPosition(position);
     int start = finder.isAtBoundary() ? position : int(finder.toPreviousBoundary());
     finder.setPosition(position);
@@ -186,32 +186,32 @@ std::pair<int, int> LvTextLayout::wordBoundary(int position) const
     if (start < 0)
         start = 0;
     if (end < 0)
-        end = int(m_text.size());
+        end = int(text_.size());
     return {start, end};
 }
 
 void LvTextLayout::paint(QPainter &painter, const QPointF &origin) const
 {
     painter.save();
-    const QColor background = m_style.backgroundColor;
+    const QColor background = style_.backgroundColor;
     if (background.alpha() > 0) {
-        for (const Line &line : m_lines) {
+        for (const Line &line : lines_) {
             if (line.width > 0)
                 painter.fillRect(QRectF(origin + QPointF(line.left, line.top), QSizeF(line.width, line.height)), background);
         }
     }
-    painter.setPen(m_style.color);
-    m_layout->draw(&painter, origin);
-    if (m_style.decoration != NodeTextDecoration::none) {
-        const QFontMetricsF metrics = fontMetrics(m_layout->font());
-        QPen pen(m_style.decorationColor, metrics.lineWidth() * m_style.decorationThickness);
+    painter.setPen(style_.color);
+    layout_->draw(&painter, origin);
+    if (style_.decoration != NodeTextDecoration::none) {
+        const QFontMetricsF metrics = fontMetrics(layout_->font());
+        QPen pen(style_.decorationColor, metrics.lineWidth() * style_.decorationThickness);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
-        for (const Line &line : m_lines) {
+        for (const Line &line : lines_) {
             if (line.width <= 0)
                 continue;
             double y = line.baseline;
-            switch (m_style.decoration) {
+            switch (style_.decoration) {
             case NodeTextDecoration::underline: y += metrics.underlinePos(); break;
             case NodeTextDecoration::overline: y -= metrics.ascent(); break;
             case NodeTextDecoration::through: y -= metrics.strikeOutPos(); break;

@@ -62,14 +62,14 @@ public:
     // unbreakable pieces.
     void layoutPieces();
 
-    double width() const { return m_width; }
-    double height() const { return m_height; }
+    double width() const { return width_; }
+    double height() const { return height_; }
     double preferredLineHeight() const;
-    const QList<Line> &lines() const { return m_lines; }
+    const QList<Line> &lines() const { return lines_; }
     double longestLine() const;
 
-    const QString &text() const { return m_text; }
-    const LvTextStyle &style() const { return m_style; }
+    const QString &text() const { return text_; }
+    const LvTextStyle &style() const { return style_; }
 
     // Text position at a point of the laid-out text (inside the line the point's y falls on).
     int positionForPoint(const QPointF &point) const;
@@ -86,11 +86,11 @@ public:
 private:
     void run(double lineWidth, bool pieces);
 
-    QString m_text;
-    LvTextStyle m_style;
-    NodeTextAlign m_align;
-    std::unique_ptr<QTextLayout> m_layout;
-    QList<Line> m_lines;
-    double m_width = 0;
-    double m_height = 0;
+    QString text_;
+    LvTextStyle style_;
+    NodeTextAlign align_;
+    std::unique_ptr<QTextLayout> layout_;
+    QList<Line> lines_;
+    double width_ = 0;
+    double height_ = 0;
 };

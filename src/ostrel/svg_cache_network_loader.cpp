@@ -3,11 +3,11 @@
 #include "ostrel/svg_cache_manager.h"
 
 SvgCacheNetworkLoader::SvgCacheNetworkLoader(QUrl url, SvgCacheManager *cache)
-    : url(std::move(url)), m_cache(cache ? cache : &SvgCacheManager::instance())
+    : url(std::move(url)), cache_(cache ? cache : &SvgCacheManager::instance())
 {
 }
 
 QFuture<QByteArray> SvgCacheNetworkLoader::prepareMessage() const
 {
-    return m_cache->fetch(url);
+    return cache_->fetch(url);
 }

@@ -18,5 +18,5 @@ public:
     const QUrl url;
 
 private:
-    SvgCacheManager *m_cache;
+    SvgCacheManager *cache_;
 };

@@ -17,13 +17,13 @@ struct Answer {
 
 class RecordingResult : public MethodResult {
 public:
-    explicit RecordingResult(Answer &answer) : m_answer(answer) {}
-    void success(const EncodableValue &value) override { m_answer = {Answer::Success, value}; }
-    void error(const std::string &, const std::string &) override { m_answer = {Answer::Error, {}}; }
-    void notImplemented() override { m_answer = {Answer::NotImplemented, {}}; }
+    explicit RecordingResult(Answer &answer) : answer_(answer) {}
+    void success(const EncodableValue &value) override { answer_ = {Answer::Success, value}; }
+    void error(const std::string &, const std::string &) override { answer_ = {Answer::Error, {}}; }
+    void notImplemented() override { answer_ = {Answer::NotImplemented, {}}; }
 
 private:
-    Answer &m_answer;
+    Answer &answer_;
 };
 
 class FakeMessenger : public BinaryMessenger {

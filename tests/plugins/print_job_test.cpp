@@ -32,11 +32,11 @@ public:
     int taken = 0;
     class CountedHold : public Hold {
     public:
-        explicit CountedHold(CountingWakeLock &lock) : m_lock(lock) { ++m_lock.held; }
-        ~CountedHold() override { --m_lock.held; }
+        explicit CountedHold(CountingWakeLock &lock) : lock_(lock) { ++lock_.held; }
+        ~CountedHold() override { --lock_.held; }
 
     private:
-        CountingWakeLock &m_lock;
+        CountingWakeLock &lock_;
     };
     std::unique_ptr<Hold> hold() override
     {

@@ -26,7 +26,7 @@ public:
     static constexpr int kMargin = 16;
     static constexpr QRgb kBackdrop = 0xFFE9EBEF;
 
-    Gallery(QDir dir, QTextStream &out) : m_dir(std::move(dir)), m_out(out) {}
+    Gallery(QDir dir, QTextStream &out) : dir_(std::move(dir)), out_(out) {}
 
     // Checks every picture's texts for fit after drawing it, and tells each cut text on err.
     void checkTextFit(QTextStream &err) { fitErr_ = &err; }
@@ -56,17 +56,17 @@ public:
         painter.end();
         if (fitErr_)
             checkFit(name, widget);
-        const QString path = m_dir.filePath(name + QStringLiteral(".png"));
+        const QString path = dir_.filePath(name + QStringLiteral(".png"));
         if (!image.save(path)) {
-            m_failed = true;
+            failed_ = true;
             return false;
         }
-        m_out << path << '\n';
-        ++m_count;
+        out_ << path << '\n';
+        ++count_;
         return true;
     }
-    bool failed() const { return m_failed; }
-    int count() const { return m_count; }
+    bool failed() const { return failed_; }
+    int count() const { return count_; }
     int fitScreens() const { return fitScreens_; }
     int fitTexts() const { return fitTexts_; }
     int fitProblems() const { return fitProblems_; }
@@ -83,10 +83,10 @@ private:
                      << " px, has " << problem.room << " px\n";
     }
 
-    QDir m_dir;
-    QTextStream &m_out;
-    bool m_failed = false;
-    int m_count = 0;
+    QDir dir_;
+    QTextStream &out_;
+    bool failed_ = false;
+    int count_ = 0;
     QTextStream *fitErr_ = nullptr;
     QStringList only_;
     int fitScreens_ = 0;

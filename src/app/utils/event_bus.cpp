@@ -7,7 +7,7 @@ EventSubscription &EventSubscription::operator=(EventSubscription &&other) noexc
 {
     if (this != &other) {
         cancel();
-        m_entry = std::move(other.m_entry);
+        entry_ = std::move(other.entry_);
     }
     return *this;
 }
@@ -20,14 +20,14 @@ EventSubscription::~EventSubscription()
 void EventSubscription::cancel()
 {
     // The bus drops the entry at its next delivery; the handler itself stays alive while it may be running.
-    if (m_entry)
-        m_entry->active = false;
-    m_entry.reset();
+    if (entry_)
+        entry_->active = false;
+    entry_.reset();
 }
 
 bool EventSubscription::isActive() const
 {
-    return m_entry && m_entry->active;
+    return entry_ && entry_->active;
 }
 
 EventBus::EventBus()
@@ -41,8 +41,8 @@ EventSubscription EventBus::onAll(std::function<void(const BusMessage &)> handle
 {
     auto entry = std::make_shared<EventSubscription::Entry>();
     entry->handler = std::move(handler);
-    std::erase_if(m_entries, [](const auto &e) { return !e->active; });
-    m_entries.push_back(entry);
+    std::erase_if(entries_, [](const auto &e) { return !e->active; });
+    entries_.push_back(entry);
     return EventSubscription(std::move(entry));
 }
 
@@ -57,8 +57,8 @@ void EventBus::post(std::shared_ptr<const BusMessage> message)
 
 void EventBus::deliver(const std::shared_ptr<const BusMessage> &message)
 {
-    std::erase_if(m_entries, [](const auto &e) { return !e->active; });
-    const auto receivers = m_entries; // subscriptions made by a handler start with the next message
+    std::erase_if(entries_, [](const auto &e) { return !e->active; });
+    const auto receivers = entries_; // subscriptions made by a handler start with the next message
     for (const auto &entry : receivers) {
         if (entry->active)
             entry->handler(*message);

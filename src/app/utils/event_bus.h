@@ -12,22 +12,22 @@
 // One fired message as a subscriber to every message sees it; it dispatches on the message's class.
 class BusMessage {
 public:
-    explicit BusMessage(std::any value) : m_value(std::move(value)) {}
+    explicit BusMessage(std::any value) : value_(std::move(value)) {}
 
     template <class T>
     bool is() const
     {
-        return std::any_cast<T>(&m_value) != nullptr;
+        return std::any_cast<T>(&value_) != nullptr;
     }
     // The message as T, or null when it is of another class.
     template <class T>
     const T *as() const
     {
-        return std::any_cast<T>(&m_value);
+        return std::any_cast<T>(&value_);
     }
 
 private:
-    std::any m_value;
+    std::any value_;
 };
 
 // A live subscription; it stops delivery when cancelled or destroyed, also from inside its own handler.
@@ -49,9 +49,9 @@ private:
         std::function<void(const BusMessage &)> handler;
         bool active = true;
     };
-    explicit EventSubscription(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {}
+    explicit EventSubscription(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
 
-    std::shared_ptr<Entry> m_entry;
+    std::shared_ptr<Entry> entry_;
 };
 
 // Messages are queued by fire and delivered on the UI thread once control is back in the event loop, in
@@ -88,7 +88,7 @@ private:
     void post(std::shared_ptr<const BusMessage> message);
     void deliver(const std::shared_ptr<const BusMessage> &message);
 
-    std::vector<std::shared_ptr<EventSubscription::Entry>> m_entries;
+    std::vector<std::shared_ptr<EventSubscription::Entry>> entries_;
     // Messages may be fired from workers.
     std::atomic<quint64> fired_ = 0;
     std::atomic<quint64> delivered_ = 0;

@@ -44,25 +44,25 @@ public:
     template <class T>
     T *find(const QString &tag = {}) const
     {
-        const auto it = m_entries.find(Key{std::type_index(typeid(T)), tag});
-        return it == m_entries.end() ? nullptr : static_cast<T *>(it->second());
+        const auto it = entries_.find(Key{std::type_index(typeid(T)), tag});
+        return it == entries_.end() ? nullptr : static_cast<T *>(it->second());
     }
 
     // Drops the entry (destroying an owned object); false when there was none.
     template <class T>
     bool remove(const QString &tag = {})
     {
-        const auto it = m_entries.find(Key{std::type_index(typeid(T)), tag});
-        if (it == m_entries.end())
+        const auto it = entries_.find(Key{std::type_index(typeid(T)), tag});
+        if (it == entries_.end())
             return false;
         const Getter dropped = std::move(it->second); // destroyed after the registry is consistent again
-        m_entries.erase(it);
+        entries_.erase(it);
         return true;
     }
 
     void clear()
     {
-        const auto dropped = std::exchange(m_entries, {});
+        const auto dropped = std::exchange(entries_, {});
     }
 
 private:
@@ -74,8 +74,8 @@ private:
     {
         // A replaced owning entry is destroyed only after the new one is in place, so its destructor may
         // look the registry up safely.
-        Getter old = std::exchange(m_entries[Key{std::type_index(typeid(T)), tag}], std::move(getter));
+        Getter old = std::exchange(entries_[Key{std::type_index(typeid(T)), tag}], std::move(getter));
     }
 
-    std::map<Key, Getter> m_entries;
+    std::map<Key, Getter> entries_;
 };

@@ -29,17 +29,17 @@ QString SingleInstanceGuard::serverName(const QString &identity)
     return identity + QLatin1Char('-') + userName();
 }
 
-SingleInstanceGuard::SingleInstanceGuard(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
+SingleInstanceGuard::SingleInstanceGuard(QString name, QObject *parent) : QObject(parent), name_(std::move(name))
 {
     // Only this user may hand arguments to this user's instance.
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::readConnection);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstanceGuard::readConnection);
 }
 
 bool SingleInstanceGuard::acquire(const QStringList &arguments)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(name_);
     if (socket.waitForConnected(kConnectMs)) {
         socket.write(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
         socket.waitForBytesWritten(kWriteMs);
@@ -49,16 +49,16 @@ bool SingleInstanceGuard::acquire(const QStringList &arguments)
         return false;
     }
     // Nobody answers: whatever socket file is left belongs to an instance that ended without removing it.
-    QLocalServer::removeServer(m_name);
-    if (!m_server.listen(m_name))
-        qWarning("single-instance guard cannot listen on %s: %s", qUtf8Printable(m_name),
-                 qUtf8Printable(m_server.errorString()));
+    QLocalServer::removeServer(name_);
+    if (!server_.listen(name_))
+        qWarning("single-instance guard cannot listen on %s: %s", qUtf8Printable(name_),
+                 qUtf8Printable(server_.errorString()));
     return true;
 }
 
 void SingleInstanceGuard::readConnection()
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+    while (QLocalSocket *socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto *buffer = new QByteArray;
         connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });

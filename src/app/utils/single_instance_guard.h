@@ -28,6 +28,6 @@ signals:
 private:
     void readConnection();
 
-    QString m_name;
-    QLocalServer m_server;
+    QString name_;
+    QLocalServer server_;
 };

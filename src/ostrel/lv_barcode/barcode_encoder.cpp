@@ -196,8 +196,8 @@ bool BarcodeEncoder::allDigits(const QString &text)
 
 BarcodeModules ZintEncoder::encode(const QString &data) const
 {
-    if (m_settings.fixedDigits > 0) {
-        const int n = m_settings.fixedDigits;
+    if (settings_.fixedDigits > 0) {
+        const int n = settings_.fixedDigits;
         if (!allDigits(data) || (data.size() != n && data.size() != n - 1))
             throw BarcodeException(QStringLiteral("interleaved 2 of 5 takes %1 or %2 digits").arg(n - 1).arg(n));
         QString digits = data.left(n - 1);
@@ -205,13 +205,13 @@ BarcodeModules ZintEncoder::encode(const QString &data) const
         if (data.size() == n && data.back().digitValue() != check)
             throw BarcodeException(QStringLiteral("invalid check digit"));
         digits += QChar(u'0' + check);
-        Settings itf = m_settings;
+        Settings itf = settings_;
         itf.symbology = BARCODE_C25INTER;
         itf.option2 = 0;
         return zintEncode(itf, digits.toUtf8());
     }
-    if (m_settings.symbology != BARCODE_PDF417)
-        return zintEncode(m_settings, data.toUtf8());
+    if (settings_.symbology != BARCODE_PDF417)
+        return zintEncode(settings_, data.toUtf8());
 
     // PDF417: the column count whose symbol comes closest to three times as wide as high.
     constexpr double kPreferredRatio = 3.0;
@@ -220,7 +220,7 @@ BarcodeModules ZintEncoder::encode(const QString &data) const
     BarcodeModules best;
     double bestDistance = 0;
     for (int columns = 1; columns <= kMaxColumns; ++columns) {
-        Settings attempt = m_settings;
+        Settings attempt = settings_;
         attempt.option2 = columns;
         BarcodeModules modules;
         try {
@@ -251,19 +251,19 @@ std::vector<BarcodeElement> ZintEncoder::makeBytes(const QString &data, double W
     if (modules.columns == 0 || modules.rows == 0)
         return elements;
 
-    const bool showText = textShown && !m_settings.twoDimensional && !modules.humanText.isEmpty();
+    const bool showText = textShown && !settings_.twoDimensional && !modules.humanText.isEmpty();
     double moduleWidth = W / modules.columns;
     double rowHeight = defaultHeight(H, F, P, showText) / modules.rows;
     double left = 0;
     double top = 0;
-    if (m_settings.twoDimensional) {
+    if (settings_.twoDimensional) {
         const double scale = std::min(W / modules.columns, H / (modules.rows * modules.moduleHeight));
         moduleWidth = scale;
         rowHeight = scale * modules.moduleHeight;
         left = (W - scale * modules.columns) / 2;
         top = (H - rowHeight * modules.rows) / 2;
     }
-    if (m_settings.bearerBorder) {
+    if (settings_.bearerBorder) {
         // A box two modules thick, with the symbol's ten-module quiet zone inside it so that the side
         // bearers do not merge with the outer bars.
         constexpr int kBorderModules = 2;

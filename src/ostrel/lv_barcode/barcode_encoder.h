@@ -117,7 +117,7 @@ public:
         bool bearerBorder = false;
     };
 
-    explicit ZintEncoder(Settings settings) : m_settings(settings) {}
+    explicit ZintEncoder(Settings settings) : settings_(settings) {}
 
     BarcodeModules encode(const QString &data) const override;
     std::vector<BarcodeElement> makeBytes(const QString &data, double W, double H, bool textShown, double F,
@@ -127,5 +127,5 @@ public:
     static BarcodeModules zintEncode(const Settings &settings, const QByteArray &data);
 
 private:
-    Settings m_settings;
+    Settings settings_;
 };

@@ -4,7 +4,7 @@
 
 double LvEanBarcode::marginTop(bool, double, double, double F, double P) const
 {
-    return m_position == LvBarcodeTextPosition::top ? F / 2 + P : 0;
+    return position_ == LvBarcodeTextPosition::top ? F / 2 + P : 0;
 }
 
 std::vector<BarcodeElement> LvEanBarcode::makeBytes(const QString &data, double W, double H, bool textShown,
@@ -16,7 +16,7 @@ std::vector<BarcodeElement> LvEanBarcode::makeBytes(const QString &data, double 
     if (modules.columns == 0)
         return elements;
 
-    const bool top = m_position == LvBarcodeTextPosition::top;
+    const bool top = position_ == LvBarcodeTextPosition::top;
     const double T = marginTop(textShown, W, H, F, P);
     const double L = textShown ? sideMargin() * F : 0;
     const double R = textShown && hasRightMargin() ? F : 0;

@@ -6,7 +6,7 @@
 
 class LvEanBarcode : public BarcodeEncoder {
 public:
-    explicit LvEanBarcode(LvBarcodeTextPosition position) : m_position(position) {}
+    explicit LvEanBarcode(LvBarcodeTextPosition position) : position_(position) {}
 
     std::vector<BarcodeElement> makeBytes(const QString &data, double W, double H, bool textShown, double F,
                                           double P) const override;
@@ -30,7 +30,7 @@ protected:
         return BarcodeText{x, y, width, F, QString(digit), align};
     }
 
-    LvBarcodeTextPosition m_position;
+    LvBarcodeTextPosition position_;
 };
 
 class LvBarcodeEan13 : public LvEanBarcode {

@@ -7,12 +7,12 @@
 
 double LvLinearBarcode::marginTop(bool, double, double, double F, double P) const
 {
-    return m_position == LvBarcodeTextPosition::top ? F + P : 0;
+    return position_ == LvBarcodeTextPosition::top ? F + P : 0;
 }
 
 double LvLinearBarcode::getHeight(int, int, double, double remainingHeight, double F, double P, bool textShown) const
 {
-    if (m_position == LvBarcodeTextPosition::top)
+    if (position_ == LvBarcodeTextPosition::top)
         return remainingHeight;
     return defaultHeight(remainingHeight, F, P, textShown);
 }
@@ -35,14 +35,14 @@ std::vector<BarcodeElement> LvLinearBarcode::makeText(const QString &data, doubl
                                                       double m) const
 {
     const QString text = textString(data);
-    const double y = m_position == LvBarcodeTextPosition::top ? P : H - F;
+    const double y = position_ == LvBarcodeTextPosition::top ? P : H - F;
     std::vector<BarcodeElement> out;
 
-    if (m_align != LvBarcodeTextAlign::justify) {
+    if (align_ != LvBarcodeTextAlign::justify) {
         BarcodeTextAnchor anchor = BarcodeTextAnchor::center;
-        if (m_align == LvBarcodeTextAlign::left)
+        if (align_ == LvBarcodeTextAlign::left)
             anchor = BarcodeTextAnchor::left;
-        else if (m_align == LvBarcodeTextAlign::right)
+        else if (align_ == LvBarcodeTextAlign::right)
             anchor = BarcodeTextAnchor::right;
         out.emplace_back(BarcodeText{0, y, W, F, text, anchor});
         return out;

@@ -6,10 +6,10 @@
 
 class LvLinearBarcode : public BarcodeEncoder {
 public:
-    LvLinearBarcode(LvBarcodeTextPosition position, LvBarcodeTextAlign align) : m_position(position), m_align(align) {}
+    LvLinearBarcode(LvBarcodeTextPosition position, LvBarcodeTextAlign align) : position_(position), align_(align) {}
 
-    LvBarcodeTextPosition position() const { return m_position; }
-    LvBarcodeTextAlign align() const { return m_align; }
+    LvBarcodeTextPosition position() const { return position_; }
+    LvBarcodeTextAlign align() const { return align_; }
 
 protected:
     double marginTop(bool textShown, double W, double H, double F, double P) const override;
@@ -24,8 +24,8 @@ protected:
     virtual bool justifyPerSymbolCharacter() const { return false; }
 
 private:
-    LvBarcodeTextPosition m_position;
-    LvBarcodeTextAlign m_align;
+    LvBarcodeTextPosition position_;
+    LvBarcodeTextAlign align_;
 };
 
 class LvBarcodeCode128 : public LvLinearBarcode {

@@ -16,10 +16,10 @@ Bluetooth &Bluetooth::instance()
 void Bluetooth::init()
 {
     nubo::WindowsBluetooth &central = nubo::WindowsBluetooth::instance();
-    if (m_central == &central && m_stateSubscription)
+    if (central_ == &central && stateSubscription_)
         return;
-    m_central = &central;
-    m_stateSubscription = connect(&central, &nubo::BluetoothCentral::connectedChanged, this, &Bluetooth::onConnectedState);
+    central_ = &central;
+    stateSubscription_ = connect(&central, &nubo::BluetoothCentral::connectedChanged, this, &Bluetooth::onConnectedState);
 }
 
 bool Bluetooth::isEnable() const

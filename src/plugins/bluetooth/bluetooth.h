@@ -38,6 +38,6 @@ public:
 private:
     Bluetooth() = default;
     // The central listened to; a central installed in its place is listened to afresh.
-    QObject *m_central = nullptr;
-    QMetaObject::Connection m_stateSubscription;
+    QObject *central_ = nullptr;
+    QMetaObject::Connection stateSubscription_;
 };

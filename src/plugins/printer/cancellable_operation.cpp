@@ -2,21 +2,21 @@
 
 void CancellableOperation::cancel()
 {
-    m_cancelled = true;
-    if (m_loop)
-        m_loop->quit();
+    cancelled_ = true;
+    if (loop_)
+        loop_->quit();
 }
 
 bool CancellableOperation::waitFor(const std::function<bool()> &isFinished, QFutureWatcherBase &watcher)
 {
-    if (m_cancelled)
+    if (cancelled_)
         return false;
     if (!isFinished()) {
         QEventLoop loop;
-        m_loop = &loop;
+        loop_ = &loop;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
         if (!isFinished())
             loop.exec();
     }
-    return !m_cancelled;
+    return !cancelled_;
 }

@@ -12,7 +12,7 @@
 
 class CancellableOperation {
 public:
-    bool isCancelled() const { return m_cancelled; }
+    bool isCancelled() const { return cancelled_; }
     // Wakes whoever awaits; cancelling a finished operation has no effect on its result.
     void cancel();
 
@@ -24,8 +24,8 @@ public:
 private:
     bool waitFor(const std::function<bool()> &isFinished, QFutureWatcherBase &watcher);
 
-    bool m_cancelled = false;
-    QPointer<QEventLoop> m_loop;
+    bool cancelled_ = false;
+    QPointer<QEventLoop> loop_;
 };
 
 template <class T>

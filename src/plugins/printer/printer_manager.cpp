@@ -146,14 +146,14 @@ PrinterManager::PrinterManager()
 
 void PrinterManager::setRowRenderer(RowRenderer renderer)
 {
-    m_rowRenderer = renderer ? std::move(renderer) : RowRenderer(printImageOfRow);
+    rowRenderer_ = renderer ? std::move(renderer) : RowRenderer(printImageOfRow);
 }
 
 void PrinterManager::setClock(std::shared_ptr<nubo::BleClock> clock)
 {
-    m_clock = std::move(clock);
-    m_packetHandler = std::make_unique<plugins::BluetoothPacketHandler>(
-        replyQuietMs, [this](const QByteArray &reply) { handlerPrinterData(reply); }, m_clock);
+    clock_ = std::move(clock);
+    packetHandler_ = std::make_unique<plugins::BluetoothPacketHandler>(
+        replyQuietMs, [this](const QByteArray &reply) { handlerPrinterData(reply); }, clock_);
 }
 
 nubo::GenericTSPL PrinterManager::rawTSPL()
@@ -173,30 +173,30 @@ nubo::GenericCPCL PrinterManager::rawCPCL()
 
 nubo::GenericTSPL &PrinterManager::tspl()
 {
-    if (!m_tsplSet)
+    if (!tsplSet_)
         throw nubo::NuboException("The device is not connected");
-    return *m_tsplSet;
+    return *tsplSet_;
 }
 
 nubo::GenericESC &PrinterManager::esc()
 {
-    if (!m_escSet)
+    if (!escSet_)
         throw nubo::NuboException("The device is not connected");
-    return *m_escSet;
+    return *escSet_;
 }
 
 void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
 {
-    m_device = std::move(connected);
-    m_tsplSet = nubo::TSPL::genericWithConnectedDevice(m_device);
-    m_escSet = nubo::ESC::genericWithConnectedDevice(m_device);
+    device_ = std::move(connected);
+    tsplSet_ = nubo::TSPL::genericWithConnectedDevice(device_);
+    escSet_ = nubo::ESC::genericWithConnectedDevice(device_);
     startRead();
 
     QString name, address;
-    if (const auto *ble = dynamic_cast<const nubo::WindowsConnectedDevice *>(m_device.get()); ble && ble->device()) {
+    if (const auto *ble = dynamic_cast<const nubo::WindowsConnectedDevice *>(device_.get()); ble && ble->device()) {
         name = ble->device()->name().value_or(QString());
         address = ble->device()->mac();
-    } else if (dynamic_cast<const nubo::FakeConnectedDevice *>(m_device.get())) {
+    } else if (dynamic_cast<const nubo::FakeConnectedDevice *>(device_.get())) {
         name = address = QStringLiteral("NONE");
     }
     const DeviceConfigBean config = AttributeTool::getAttribute(name);
@@ -230,18 +230,18 @@ void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
 
 QFuture<void> PrinterManager::disconnect()
 {
-    if (m_device)
-        return m_device->disconnect();
+    if (device_)
+        return device_->disconnect();
     return QtFuture::makeReadyFuture();
 }
 
 void PrinterManager::startRead()
 {
-    QObject::disconnect(m_readSubscription);
-    m_replies = m_tsplSet ? m_tsplSet->read() : nullptr;
-    if (m_replies)
-        m_readSubscription = connect(m_replies.get(), &nubo::ReplyStream::received, this,
-                                     [this](const QByteArray &chunk) { m_packetHandler->handlePacket(chunk); });
+    QObject::disconnect(readSubscription_);
+    replies_ = tsplSet_ ? tsplSet_->read() : nullptr;
+    if (replies_)
+        readSubscription_ = connect(replies_.get(), &nubo::ReplyStream::received, this,
+                                     [this](const QByteArray &chunk) { packetHandler_->handlePacket(chunk); });
 }
 
 bool PrinterManager::cannotPrint()
@@ -265,7 +265,7 @@ void PrinterManager::setStatus(const QString &text)
 
 bool PrinterManager::connected() const
 {
-    return m_connectionTest ? m_connectionTest() : Bluetooth::connected;
+    return connectionTest_ ? connectionTest_() : Bluetooth::connected;
 }
 
 std::shared_ptr<CancellableOperation> PrinterManager::freshOperation(std::shared_ptr<CancellableOperation> &slot)
@@ -278,18 +278,18 @@ void PrinterManager::runJob(const QString &errorPrefix, std::function<void(Job &
 {
     if (cannotPrint())
         return;
-    m_wakeHold = m_wakeLock ? m_wakeLock->hold() : nullptr;
+    wakeHold_ = wakeLock_ ? wakeLock_->hold() : nullptr;
     statusText = text("hint_rendering");
     isCancel = false;
     isRendering = true;
-    m_pageFailed = false;
-    const quint64 generation = ++m_jobGeneration;
+    pageFailed_ = false;
+    const quint64 generation = ++jobGeneration_;
     QTimer::singleShot(0, this, [this, generation, errorPrefix, body = std::move(body)] {
         Job job;
         job.generation = generation;
         job.errorPrefix = errorPrefix;
         try {
-            if (!isCancel && generation == m_jobGeneration)
+            if (!isCancel && generation == jobGeneration_)
                 body(job);
         } catch (const Abandoned &) {
         } catch (const std::exception &e) {
@@ -305,9 +305,9 @@ void PrinterManager::runJob(const QString &errorPrefix, std::function<void(Job &
 void PrinterManager::endJob(quint64 generation)
 {
     // A job abandoned by a cancel may unwind after a newer job started; the newer one's state stays.
-    if (generation != m_jobGeneration)
+    if (generation != jobGeneration_)
         return;
-    m_wakeHold.reset();
+    wakeHold_.reset();
     isRendering = false;
 }
 
@@ -327,7 +327,7 @@ QFuture<PrinterManager::PageBuild> PrinterManager::startOnWorker(std::function<P
 std::optional<QByteArray> PrinterManager::awaitBuild(Job &job, QFuture<PageBuild> building)
 {
     statusText = text("hint_rendering");
-    const std::optional<PageBuild> built = freshOperation(m_buildOperation)->await(std::move(building));
+    const std::optional<PageBuild> built = freshOperation(buildOperation_)->await(std::move(building));
     if (!built)
         throw Abandoned{};
     if (built->error) {
@@ -370,7 +370,7 @@ QFuture<PrinterManager::PageBuild> PrinterManager::startColumn(int columns, cons
 
 bool PrinterManager::printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass)
 {
-    if (job.generation != m_jobGeneration)
+    if (job.generation != jobGeneration_)
         return false;
     const bool ok = printIndex(bytes, index, count);
     if (ok && index == 0 && firstPass && !job.actionDone) {
@@ -386,7 +386,7 @@ bool PrinterManager::printIndex(const std::optional<QByteArray> &bytes, int inde
     if (isCancel)
         return false;
     if (!bytes) {
-        m_pageFailed = true;
+        pageFailed_ = true;
         setStatus(text("failure_render"));
         return false;
     }
@@ -401,7 +401,7 @@ bool PrinterManager::printIndex(const std::optional<QByteArray> &bytes, int inde
     if (ok) {
         // The last page reports the whole job: a job with a failed page did not print successfully.
         if (index + 1 == count)
-            setStatus(text(m_pageFailed ? "failure_print" : "success_print"));
+            setStatus(text(pageFailed_ ? "failure_print" : "success_print"));
         return true;
     }
     setStatus(text("failure_print"));
@@ -423,34 +423,34 @@ bool PrinterManager::awaitWrite(QFuture<nubo::WroteReporter> write, const QStrin
 
 bool PrinterManager::safeWrite(const QByteArray &bytes)
 {
-    if (!connected() || !m_tsplSet)
+    if (!connected() || !tsplSet_)
         return false;
-    m_tsplSet->clear();
-    m_tsplSet->raw(nubo::Raw::binary(bytes, false));
-    return awaitWrite(m_tsplSet->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kDataSendErrorPrefix), true);
+    tsplSet_->clear();
+    tsplSet_->raw(nubo::Raw::binary(bytes, false));
+    return awaitWrite(tsplSet_->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kDataSendErrorPrefix), true);
 }
 
 bool PrinterManager::unSafeWrite(const QByteArray &bytes)
 {
-    if (!m_tsplSet) {
+    if (!tsplSet_) {
         CacheUtil::writeErrorLog(QString::fromUtf8(kQueryErrorPrefix) + QStringLiteral("The device is not connected"));
         return false;
     }
-    m_tsplSet->clear();
-    m_tsplSet->raw(nubo::Raw::binary(bytes, false));
-    return awaitWrite(m_tsplSet->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kQueryErrorPrefix), false);
+    tsplSet_->clear();
+    tsplSet_->raw(nubo::Raw::binary(bytes, false));
+    return awaitWrite(tsplSet_->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kQueryErrorPrefix), false);
 }
 
 void PrinterManager::onCancelPrint()
 {
-    for (const auto &operation : {m_renderOperation, m_prefetchOperation, m_buildOperation})
+    for (const auto &operation : {renderOperation_, prefetchOperation_, buildOperation_})
         if (operation)
             operation->cancel();
     isCancel = true;
     isRendering = false;
     isPrinting = false;
     // The job awaiting one of the operations never reaches its end, so the machine may sleep again now.
-    m_wakeHold.reset();
+    wakeHold_.reset();
 }
 
 namespace {
@@ -523,10 +523,10 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
         break;
     case ReadMark::OPERATE_LEARN_GAP:
         readMark = ReadMark::NONE;
-        if (reply.toLower() == QLatin1String("ok") && m_escSet) {
+        if (reply.toLower() == QLatin1String("ok") && escSet_) {
             readMark = ReadMark::OPERATE_POSITION;
-            m_escSet->enable().lineDot(10).position().stopJob();
-            m_escSet->write();
+            escSet_->enable().lineDot(10).position().stopJob();
+            escSet_->write();
         }
         break;
     case ReadMark::OPERATE_POSITION:
@@ -553,7 +553,7 @@ QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> 
             }
             const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
             // A row that failed to render keeps no layer, so its page fails instead of the chain stalling.
-            m_rowRenderer(row.storage, resolution, redBlack, serial)
+            rowRenderer_(row.storage, resolution, redBlack, serial)
                 .onFailed([] { return NewTemplateImage::Bitmaps(); })
                 .then(this, [=](const NewTemplateImage::Bitmaps &rendered) {
                     if (!operation->isCancelled()) {
@@ -575,10 +575,10 @@ QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> 
 void PrinterManager::excel_loadNextData(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices,
                                         bool redBlack, bool useIndex, double resolution)
 {
-    if (m_prefetchOperation)
-        m_prefetchOperation->cancel();
+    if (prefetchOperation_)
+        prefetchOperation_->cancel();
     renderRows(std::move(rows), std::move(indices), redBlack, useIndex, resolution,
-               freshOperation(m_prefetchOperation));
+               freshOperation(prefetchOperation_));
 }
 
 QFuture<void> PrinterManager::processPdfPages(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
@@ -616,9 +616,9 @@ QFuture<void> PrinterManager::processPdfPages(std::shared_ptr<QList<HomePdfDetai
 void PrinterManager::pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> pages, int index,
                                       const HomePdfSettingBean &settings)
 {
-    if (m_prefetchOperation)
-        m_prefetchOperation->cancel();
-    processPdfPages(std::move(pages), {index}, settings, freshOperation(m_prefetchOperation));
+    if (prefetchOperation_)
+        prefetchOperation_->cancel();
+    processPdfPages(std::move(pages), {index}, settings, freshOperation(prefetchOperation_));
 }
 
 void PrinterManager::pdf_loadNextList(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
@@ -630,9 +630,9 @@ void PrinterManager::pdf_loadNextList(std::shared_ptr<QList<HomePdfDetailBean>> 
             missing.append(index);
     if (missing.isEmpty())
         return;
-    if (m_prefetchOperation)
-        m_prefetchOperation->cancel();
-    processPdfPages(std::move(pages), std::move(missing), settings, freshOperation(m_prefetchOperation));
+    if (prefetchOperation_)
+        prefetchOperation_->cancel();
+    processPdfPages(std::move(pages), std::move(missing), settings, freshOperation(prefetchOperation_));
 }
 
 bool PrinterManager::processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pages, const QList<int> &indices,
@@ -644,9 +644,9 @@ bool PrinterManager::processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pag
             needing.append(index);
     if (needing.isEmpty())
         return true;
-    if (m_renderOperation)
-        m_renderOperation->cancel();
-    const auto operation = freshOperation(m_renderOperation);
+    if (renderOperation_)
+        renderOperation_->cancel();
+    const auto operation = freshOperation(renderOperation_);
     if (!operation->await(processPdfPages(pages, needing, settings, operation)))
         throw Abandoned{};
     for (int index : needing) {
@@ -765,9 +765,9 @@ void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const Q
                     needing.append(index);
             if (needing.isEmpty())
                 return;
-            if (m_renderOperation)
-                m_renderOperation->cancel();
-            const auto operation = freshOperation(m_renderOperation);
+            if (renderOperation_)
+                renderOperation_->cancel();
+            const auto operation = freshOperation(renderOperation_);
             if (!operation->await(renderRows(list, needing, twoColour, useIndex, resolution, operation)))
                 throw Abandoned{};
         };

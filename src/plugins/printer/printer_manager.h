@@ -105,11 +105,11 @@ public:
     void setRowRenderer(RowRenderer renderer);
 
     // Whether a printer is connected at write time; the Bluetooth central by default.
-    void setConnectionTest(std::function<bool()> test) { m_connectionTest = std::move(test); }
-    void setWakeLock(std::shared_ptr<WakeLock> lock) { m_wakeLock = std::move(lock); }
+    void setConnectionTest(std::function<bool()> test) { connectionTest_ = std::move(test); }
+    void setWakeLock(std::shared_ptr<WakeLock> lock) { wakeLock_ = std::move(lock); }
     // The clock of the reply quiet period.
     void setClock(std::shared_ptr<nubo::BleClock> clock);
-    const std::shared_ptr<nubo::ConnectedDevice> &device() const { return m_device; }
+    const std::shared_ptr<nubo::ConnectedDevice> &device() const { return device_; }
 
     static constexpr int replyQuietMs = 200;
     static constexpr int defaultThreshold = 190;
@@ -193,24 +193,24 @@ private:
     bool processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pages, const QList<int> &indices,
                        const HomePdfSettingBean &settings);
 
-    std::shared_ptr<nubo::ConnectedDevice> m_device;
-    std::optional<nubo::GenericTSPL> m_tsplSet;
-    std::optional<nubo::GenericESC> m_escSet;
-    QMetaObject::Connection m_readSubscription;
-    std::shared_ptr<nubo::ReplyStream> m_replies;
-    std::shared_ptr<nubo::BleClock> m_clock = nubo::BleClock::system();
-    std::unique_ptr<plugins::BluetoothPacketHandler> m_packetHandler;
+    std::shared_ptr<nubo::ConnectedDevice> device_;
+    std::optional<nubo::GenericTSPL> tsplSet_;
+    std::optional<nubo::GenericESC> escSet_;
+    QMetaObject::Connection readSubscription_;
+    std::shared_ptr<nubo::ReplyStream> replies_;
+    std::shared_ptr<nubo::BleClock> clock_ = nubo::BleClock::system();
+    std::unique_ptr<plugins::BluetoothPacketHandler> packetHandler_;
 
-    std::shared_ptr<CancellableOperation> m_renderOperation;
-    std::shared_ptr<CancellableOperation> m_prefetchOperation;
-    std::shared_ptr<CancellableOperation> m_buildOperation;
+    std::shared_ptr<CancellableOperation> renderOperation_;
+    std::shared_ptr<CancellableOperation> prefetchOperation_;
+    std::shared_ptr<CancellableOperation> buildOperation_;
 
-    RowRenderer m_rowRenderer;
-    std::function<bool()> m_connectionTest;
-    std::shared_ptr<WakeLock> m_wakeLock = WakeLock::desktop();
-    std::unique_ptr<WakeLock::Hold> m_wakeHold;
-    quint64 m_jobGeneration = 0;
-    bool m_pageFailed = false;
+    RowRenderer rowRenderer_;
+    std::function<bool()> connectionTest_;
+    std::shared_ptr<WakeLock> wakeLock_ = WakeLock::desktop();
+    std::unique_ptr<WakeLock::Hold> wakeHold_;
+    quint64 jobGeneration_ = 0;
+    bool pageFailed_ = false;
 };
 
 template <class T>

@@ -14,16 +14,16 @@ constexpr const char *kInterface = "org.freedesktop.ScreenSaver";
 
 class ScreenSaverHold : public WakeLock::Hold {
 public:
-    explicit ScreenSaverHold(uint cookie) : m_cookie(cookie) {}
+    explicit ScreenSaverHold(uint cookie) : cookie_(cookie) {}
     ~ScreenSaverHold() override
     {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
-        call << m_cookie;
+        call << cookie_;
         QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
     }
 
 private:
-    uint m_cookie;
+    uint cookie_;
 };
 
 // Nothing to release: there was no bus or nobody inhibits on it.

@@ -8,7 +8,7 @@
 #include "plugins/printer/printer_manager.h"
 #include "views/dialog/dialog_registry.h"
 
-DeviceBluetoothUtil::DeviceBluetoothUtil(std::shared_ptr<nubo::BleClock> clock) : m_clock(std::move(clock)) {}
+DeviceBluetoothUtil::DeviceBluetoothUtil(std::shared_ptr<nubo::BleClock> clock) : clock_(std::move(clock)) {}
 
 DeviceBluetoothUtil::~DeviceBluetoothUtil()
 {
@@ -18,15 +18,15 @@ DeviceBluetoothUtil::~DeviceBluetoothUtil()
 void DeviceBluetoothUtil::loadData()
 {
     Bluetooth::instance().init();
-    QObject::disconnect(m_discovering);
-    QObject::disconnect(m_adapter);
+    QObject::disconnect(discovering_);
+    QObject::disconnect(adapter_);
     nubo::WindowsBluetooth &central = nubo::WindowsBluetooth::instance();
-    m_discovering = connect(&central, &nubo::BluetoothCentral::discoveringChanged, this, [this](bool discovering) {
+    discovering_ = connect(&central, &nubo::BluetoothCentral::discoveringChanged, this, [this](bool discovering) {
         searching = discovering;
         updateUI();
     });
     adapterOn = Bluetooth::instance().isEnable();
-    m_adapter = connect(&central, &nubo::BluetoothCentral::enabledChanged, this, [this](bool on) {
+    adapter_ = connect(&central, &nubo::BluetoothCentral::enabledChanged, this, [this](bool on) {
         if (on == adapterOn)
             return;
         adapterOn = on;
@@ -41,25 +41,25 @@ void DeviceBluetoothUtil::addFirstTimer()
         restartDiscovery();
         return;
     }
-    m_adapterWait = std::make_unique<QObject>();
-    m_clock->after(adapterWaitMs, m_adapterWait.get(), [this] { firstCheck(); });
+    adapterWait_ = std::make_unique<QObject>();
+    clock_->after(adapterWaitMs, adapterWait_.get(), [this] { firstCheck(); });
 }
 
 void DeviceBluetoothUtil::firstCheck()
 {
-    if (m_closed)
+    if (closed_)
         return;
     if (Bluetooth::instance().isEnable()) {
-        m_adapterWait.reset();
+        adapterWait_.reset();
         restartDiscovery();
         return;
     }
-    m_clock->after(adapterWaitMs, m_adapterWait.get(), [this] { firstCheck(); });
+    clock_->after(adapterWaitMs, adapterWait_.get(), [this] { firstCheck(); });
 }
 
 void DeviceBluetoothUtil::restartDiscovery()
 {
-    if (m_closed || !Bluetooth::instance().isEnable())
+    if (closed_ || !Bluetooth::instance().isEnable())
         return;
     devices.clear();
     updateUI();
@@ -123,18 +123,18 @@ void DeviceBluetoothUtil::disconnect()
 
 void DeviceBluetoothUtil::Close()
 {
-    if (m_closed)
+    if (closed_)
         return;
-    m_closed = true;
+    closed_ = true;
     stopDiscovery();
     QObject::disconnect(Bluetooth::instance().scanSubscription);
-    QObject::disconnect(m_discovering);
-    QObject::disconnect(m_adapter);
-    m_adapterWait.reset();
+    QObject::disconnect(discovering_);
+    QObject::disconnect(adapter_);
+    adapterWait_.reset();
 }
 
 void DeviceBluetoothUtil::updateUI()
 {
-    if (!m_closed && refreshCallback)
+    if (!closed_ && refreshCallback)
         refreshCallback();
 }

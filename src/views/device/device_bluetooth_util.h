@@ -41,7 +41,7 @@ public:
     void Close();
     void updateUI();
 
-    bool adapterWaiting() const { return m_adapterWait != nullptr; }
+    bool adapterWaiting() const { return adapterWait_ != nullptr; }
 
     // Adds a scan result unless it has no name or its printer (by address) is listed already; keeps the
     // order. Two printers advertising the same name are both listed.
@@ -50,10 +50,10 @@ public:
     static bool before(const Device &a, const Device &b);
 
 private:
-    std::shared_ptr<nubo::BleClock> m_clock;
-    QMetaObject::Connection m_discovering;
-    QMetaObject::Connection m_adapter;
+    std::shared_ptr<nubo::BleClock> clock_;
+    QMetaObject::Connection discovering_;
+    QMetaObject::Connection adapter_;
     // The context of the pending adapter check; dropping it cancels the check.
-    std::unique_ptr<QObject> m_adapterWait;
-    bool m_closed = false;
+    std::unique_ptr<QObject> adapterWait_;
+    bool closed_ = false;
 };

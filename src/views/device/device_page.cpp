@@ -18,31 +18,31 @@ constexpr QSize kPageSize{520, 480};
 
 DevicePage::DevicePage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
-      m_titles{LocaleTextUtil::text(QStringLiteral("generic_printer_driver")),
+      titles_{LocaleTextUtil::text(QStringLiteral("generic_printer_driver")),
                LocaleTextUtil::text(QStringLiteral("generic_printer_bluetooth"))},
-      m_tab(AppUtil::cur_device.bluetooth ? bluetoothTab : driverTab),
-      m_bluetooth(std::move(clock))
+      tab_(AppUtil::cur_device.bluetooth ? bluetoothTab : driverTab),
+      bluetooth_(std::move(clock))
 {
     setFixedSize(kPageSize);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("DevicePage { background: white; border-radius: 8px; }"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_printer")),
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("generic_printer")),
                                              [] { dismissPrinterDialog(); }));
-    m_driver.refreshCallback = [this] { rebuild(); };
-    m_bluetooth.refreshCallback = [this] { rebuild(); };
+    driver_.refreshCallback = [this] { rebuild(); };
+    bluetooth_.refreshCallback = [this] { rebuild(); };
     rebuild();
-    m_driver.loadData();
-    m_bluetooth.loadData();
+    driver_.loadData();
+    bluetooth_.loadData();
 }
 
 DevicePage::~DevicePage()
 {
-    m_driver.refreshCallback = {};
-    m_bluetooth.refreshCallback = {};
-    m_bluetooth.Close();
+    driver_.refreshCallback = {};
+    bluetooth_.refreshCallback = {};
+    bluetooth_.Close();
 }
 
 void DevicePage::installPage()
@@ -52,42 +52,42 @@ void DevicePage::installPage()
 
 void DevicePage::setTab(int tab)
 {
-    m_tab = tab;
+    tab_ = tab;
     rebuild();
 }
 
 void DevicePage::onDriver(const DeviceBean &device)
 {
     if (Bluetooth::connected)
-        m_bluetooth.disconnect();
-    m_driver.onDriver(device);
+        bluetooth_.disconnect();
+    driver_.onDriver(device);
 }
 
 void DevicePage::rebuild()
 {
     // The old views may be running the tap that asked for this rebuild; they go once it returns.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
+    if (body_) {
+        body_->hide();
+        body_->deleteLater();
     }
-    m_body = new QWidget;
-    auto *column = new QVBoxLayout(m_body);
+    body_ = new QWidget;
+    auto *column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DeviceTopBar([this] { m_bluetooth.disconnect(); },
+    column->addWidget(new DeviceTopBar([this] { bluetooth_.disconnect(); },
                                        [this] {
-                                           m_driver.loadData();
-                                           m_bluetooth.restartDiscovery();
+                                           driver_.loadData();
+                                           bluetooth_.restartDiscovery();
                                        }));
-    column->addWidget(new DeviceTabBar(m_titles, m_tab, [this](int tab) { setTab(tab); }));
-    if (m_tab == driverTab)
-        column->addWidget(new DeviceListWidget(m_driver.printers, [this](const DeviceBean &device) { onDriver(device); }), 1);
+    column->addWidget(new DeviceTabBar(titles_, tab_, [this](int tab) { setTab(tab); }));
+    if (tab_ == driverTab)
+        column->addWidget(new DeviceListWidget(driver_.printers, [this](const DeviceBean &device) { onDriver(device); }), 1);
     else
-        column->addWidget(new DeviceBluetoothWidget(m_bluetooth.searching, m_bluetooth.adapterOn, m_bluetooth.devices,
-                                                    [this] { m_bluetooth.stopDiscovery(); },
+        column->addWidget(new DeviceBluetoothWidget(bluetooth_.searching, bluetooth_.adapterOn, bluetooth_.devices,
+                                                    [this] { bluetooth_.stopDiscovery(); },
                                                     [this](const DeviceBluetoothUtil::Device &device) {
-                                                        m_bluetooth.connectDevice(device);
+                                                        bluetooth_.connectDevice(device);
                                                     }),
                           1);
-    m_layout->addWidget(m_body, 1);
+    layout_->addWidget(body_, 1);
 }

@@ -21,9 +21,9 @@ public:
     // Lets the dialog registry open this page under "Printer".
     static void installPage();
 
-    DeviceUtil &deviceUtil() { return m_driver; }
-    DeviceBluetoothUtil &bluetoothUtil() { return m_bluetooth; }
-    int currentTab() const { return m_tab; }
+    DeviceUtil &deviceUtil() { return driver_; }
+    DeviceBluetoothUtil &bluetoothUtil() { return bluetooth_; }
+    int currentTab() const { return tab_; }
     void setTab(int tab);
     // A tap on a driver-tab row: a connected Bluetooth printer is let go first.
     void onDriver(const DeviceBean &device);
@@ -31,10 +31,10 @@ public:
 private:
     void rebuild();
 
-    QStringList m_titles;
-    int m_tab;
-    DeviceUtil m_driver;
-    DeviceBluetoothUtil m_bluetooth;
-    QVBoxLayout *m_layout;
-    QWidget *m_body = nullptr;
+    QStringList titles_;
+    int tab_;
+    DeviceUtil driver_;
+    DeviceBluetoothUtil bluetooth_;
+    QVBoxLayout *layout_;
+    QWidget *body_ = nullptr;
 };

@@ -103,8 +103,8 @@ DeviceCell::DeviceCell(const QString &name, bool current, bool available, std::f
     }
     if (current)
         layout->addWidget(icon(QStringLiteral(":/assets/images/check_gou.png"), 18));
-    m_click = new BNClick(row, std::move(onTap));
-    fill(this, m_click);
+    click_ = new BNClick(row, std::move(onTap));
+    fill(this, click_);
 }
 
 DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<void()> onRefresh, QWidget *parent)
@@ -131,8 +131,8 @@ DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<voi
         style.size = 13;
         options.textStyle = style;
         options.padding = QMargins(8, 4, 8, 4);
-        m_disconnect = new BNButton(options);
-        layout->addWidget(m_disconnect);
+        disconnect_ = new BNButton(options);
+        layout->addWidget(disconnect_);
     }
     auto *refresh = new RotationAnimationTap(QPixmap(QStringLiteral(":/assets/images/nav/nav_refresh.png")), QSize(20, 20),
                                              std::move(onRefresh));

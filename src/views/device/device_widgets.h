@@ -16,10 +16,10 @@ class DeviceCell : public QWidget {
     Q_OBJECT
 public:
     DeviceCell(const QString &name, bool current, bool available, std::function<void()> onTap, QWidget *parent = nullptr);
-    BNClick *click() const { return m_click; }
+    BNClick *click() const { return click_; }
 
 private:
-    BNClick *m_click;
+    BNClick *click_;
 };
 
 class DeviceTopBar : public QWidget {
@@ -27,10 +27,10 @@ class DeviceTopBar : public QWidget {
 public:
     DeviceTopBar(std::function<void()> onDisconnect, std::function<void()> onRefresh, QWidget *parent = nullptr);
     // The disconnect button; null unless a Bluetooth printer is connected.
-    QWidget *disconnectButton() const { return m_disconnect; }
+    QWidget *disconnectButton() const { return disconnect_; }
 
 private:
-    QWidget *m_disconnect = nullptr;
+    QWidget *disconnect_ = nullptr;
 };
 
 class DeviceTabBar : public QWidget {

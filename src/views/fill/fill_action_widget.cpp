@@ -33,19 +33,19 @@ FillActionWidget::FillActionWidget(AppFun tag, QWidget *parent) : QWidget(parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(6);
-    m_tip = new QLabel(logic->getTipText(), this);
-    m_tip->setWordWrap(true);
-    m_tip->setMaximumHeight(m_tip->fontMetrics().lineSpacing() * 2 + 2);
-    m_tip->setStyleSheet(QStringLiteral("color: #86909C; font-size: 13px;"));
-    row->addWidget(m_tip, 1);
+    tip_ = new QLabel(logic->getTipText(), this);
+    tip_->setWordWrap(true);
+    tip_->setMaximumHeight(tip_->fontMetrics().lineSpacing() * 2 + 2);
+    tip_->setStyleSheet(QStringLiteral("color: #86909C; font-size: 13px;"));
+    row->addWidget(tip_, 1);
     if (state.fillFun == AppFun::scan_fill) {
-        m_quickPrint = new BNSwitch(state.quickPrint, [guard](bool value) { if (guard) guard->changeQuickPrint(value); });
-        row->addWidget(m_quickPrint);
+        quickPrint_ = new BNSwitch(state.quickPrint, [guard](bool value) { if (guard) guard->changeQuickPrint(value); });
+        row->addWidget(quickPrint_);
         row->addWidget(caption(QStringLiteral("print_scan_gun")));
     }
     if (state.fillFun == AppFun::fill || (state.fillFun == AppFun::scan_fill && !state.quickPrint)) {
-        m_autoClear = new BNSwitch(state.autoClear, [guard](bool value) { if (guard) guard->changeClearState(value); });
-        row->addWidget(m_autoClear);
+        autoClear_ = new BNSwitch(state.autoClear, [guard](bool value) { if (guard) guard->changeClearState(value); });
+        row->addWidget(autoClear_);
         row->addWidget(caption(QStringLiteral("hint_auto_clear")));
     }
     if (logic->isScanning()) {
@@ -59,7 +59,7 @@ FillActionWidget::FillActionWidget(AppFun tag, QWidget *parent) : QWidget(parent
         auto *text = caption(QStringLiteral("hint_scan_setting"));
         text->setStyleSheet(QStringLiteral("color: #3370FF; font-size: 13px;"));
         link->addWidget(text);
-        m_scanSetting = new BNClick(content, [guard] { if (guard) guard->scanSetting(); });
-        row->addWidget(m_scanSetting);
+        scanSetting_ = new BNClick(content, [guard] { if (guard) guard->scanSetting(); });
+        row->addWidget(scanSetting_);
     }
 }

@@ -14,14 +14,14 @@ class FillActionWidget : public QWidget {
 public:
     explicit FillActionWidget(AppFun tag, QWidget *parent = nullptr);
 
-    BNSwitch *quickPrintSwitch() const { return m_quickPrint; }
-    BNSwitch *autoClearSwitch() const { return m_autoClear; }
-    QWidget *scanSettingLink() const { return m_scanSetting; }
-    QLabel *tip() const { return m_tip; }
+    BNSwitch *quickPrintSwitch() const { return quickPrint_; }
+    BNSwitch *autoClearSwitch() const { return autoClear_; }
+    QWidget *scanSettingLink() const { return scanSetting_; }
+    QLabel *tip() const { return tip_; }
 
 private:
-    QLabel *m_tip;
-    BNSwitch *m_quickPrint = nullptr;
-    BNSwitch *m_autoClear = nullptr;
-    QWidget *m_scanSetting = nullptr;
+    QLabel *tip_;
+    BNSwitch *quickPrint_ = nullptr;
+    BNSwitch *autoClear_ = nullptr;
+    QWidget *scanSetting_ = nullptr;
 };

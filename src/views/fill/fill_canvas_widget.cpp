@@ -31,9 +31,9 @@ FillHeaderWidget::FillHeaderWidget(AppFun tag, QWidget *parent) : QWidget(parent
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kMargin, 8, kMargin, 8);
-    m_label = new QLabel(headerText(*FillLogic::of(tag)), this);
-    m_label->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
-    row->addWidget(m_label, 1);
+    label_ = new QLabel(headerText(*FillLogic::of(tag)), this);
+    label_->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
+    row->addWidget(label_, 1);
 }
 
 QString FillHeaderWidget::headerText(const FillLogic &logic)
@@ -47,22 +47,22 @@ QString FillHeaderWidget::headerText(const FillLogic &logic)
            + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_template_custom_column1"));
 }
 
-FillBodyWidget::FillBodyWidget(AppFun tag, QWidget *parent) : QWidget(parent), m_logic(FillLogic::of(tag))
+FillBodyWidget::FillBodyWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag))
 {
-    MivoraController *controller = m_logic->state().labelController.get();
+    MivoraController *controller = logic_->state().labelController.get();
     // The canvas draws into this box through a transform, so it never shows on its own.
-    m_canvas = new LabelVariableCanvas(controller, LabelVariableCanvas::kDefaultBackgroundRadius, {}, this);
-    m_canvas->setAttribute(Qt::WA_DontShowOnScreen);
-    m_canvas->show();
+    canvas_ = new LabelVariableCanvas(controller, LabelVariableCanvas::kDefaultBackgroundRadius, {}, this);
+    canvas_->setAttribute(Qt::WA_DontShowOnScreen);
+    canvas_->show();
     if (controller)
         connect(controller, &InfiniteCanvasController::changed, this, qOverload<>(&QWidget::update));
 }
 
 void FillBodyWidget::placeCanvas()
 {
-    const bool turned = m_logic && m_logic->state().printDirection % 2 == 1;
+    const bool turned = logic_ && logic_->state().printDirection % 2 == 1;
     const QSize box = size();
-    m_canvas->resize(turned ? box.transposed() : box);
+    canvas_->resize(turned ? box.transposed() : box);
 }
 
 void FillBodyWidget::resizeEvent(QResizeEvent *event)
@@ -73,9 +73,9 @@ void FillBodyWidget::resizeEvent(QResizeEvent *event)
 
 QTransform FillBodyWidget::labelTransform() const
 {
-    if (!m_logic)
+    if (!logic_)
         return {};
-    const FillState &state = m_logic->state();
+    const FillState &state = logic_->state();
     QTransform transform;
     transform.translate(width() / 2.0, height() / 2.0);
     transform.scale(state.previewScale, state.previewScale);
@@ -85,7 +85,7 @@ QTransform FillBodyWidget::labelTransform() const
         transform.scale(1, -1);
     if (state.printDirection != 0)
         transform.rotate(90.0 * state.printDirection);
-    transform.translate(-m_canvas->width() / 2.0, -m_canvas->height() / 2.0);
+    transform.translate(-canvas_->width() / 2.0, -canvas_->height() / 2.0);
     return transform;
 }
 
@@ -96,7 +96,7 @@ void FillBodyWidget::paintEvent(QPaintEvent *)
     painter.setClipRect(rect());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(labelTransform());
-    m_canvas->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    canvas_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
 FillFooterWidget::FillFooterWidget(AppFun tag, QWidget *parent) : QWidget(parent)
@@ -127,10 +127,10 @@ FillCanvasWidget::FillCanvasWidget(AppFun tag, QWidget *parent) : QWidget(parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new FillHeaderWidget(tag, this);
-    column->addWidget(m_header);
+    header_ = new FillHeaderWidget(tag, this);
+    column->addWidget(header_);
     column->addWidget(divider(this));
-    m_body = new FillBodyWidget(tag, this);
-    column->addWidget(m_body, 1);
+    body_ = new FillBodyWidget(tag, this);
+    column->addWidget(body_, 1);
     column->addWidget(new FillFooterWidget(tag, this));
 }

@@ -17,10 +17,10 @@ public:
     explicit FillHeaderWidget(AppFun tag, QWidget *parent = nullptr);
     // The line as shown: tag name and title, then the size in the display unit and the columns.
     static QString headerText(const FillLogic &logic);
-    QLabel *label() const { return m_label; }
+    QLabel *label() const { return label_; }
 
 private:
-    QLabel *m_label;
+    QLabel *label_;
 };
 
 class FillBodyWidget : public QWidget {
@@ -29,7 +29,7 @@ public:
     explicit FillBodyWidget(AppFun tag, QWidget *parent = nullptr);
     // Maps the label canvas into the box: fitted for the turn, then turned, flipped and zoomed about the centre.
     QTransform labelTransform() const;
-    LabelVariableCanvas *canvas() const { return m_canvas; }
+    LabelVariableCanvas *canvas() const { return canvas_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,8 +38,8 @@ protected:
 private:
     void placeCanvas();
 
-    QPointer<FillLogic> m_logic;
-    LabelVariableCanvas *m_canvas = nullptr;
+    QPointer<FillLogic> logic_;
+    LabelVariableCanvas *canvas_ = nullptr;
 };
 
 class FillFooterWidget : public QWidget {
@@ -52,10 +52,10 @@ class FillCanvasWidget : public QWidget {
     Q_OBJECT
 public:
     explicit FillCanvasWidget(AppFun tag, QWidget *parent = nullptr);
-    FillBodyWidget *body() const { return m_body; }
-    FillHeaderWidget *header() const { return m_header; }
+    FillBodyWidget *body() const { return body_; }
+    FillHeaderWidget *header() const { return header_; }
 
 private:
-    FillHeaderWidget *m_header;
-    FillBodyWidget *m_body;
+    FillHeaderWidget *header_;
+    FillBodyWidget *body_;
 };

@@ -44,7 +44,7 @@ BNClick *menuIcon(const QString &picture, std::function<void()> onTap)
 } // namespace
 
 FillEmptyWidget::FillEmptyWidget(std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap))
+    : QWidget(parent), onTap_(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
     auto *column = new QVBoxLayout(this);
@@ -63,8 +63,8 @@ FillEmptyWidget::FillEmptyWidget(std::function<void()> onTap, QWidget *parent)
 
 void FillEmptyWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        onTap_();
 }
 
 FillContentButton::FillContentButton(const QString &text, const QString &imageName, std::function<void()> onTap,
@@ -104,9 +104,9 @@ FillContentScaleBar::FillContentScaleBar(double scale, std::function<void()> onZ
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
     row->addWidget(menuIcon(QStringLiteral("preview_scale_small.png"), std::move(onZoomOut)));
-    m_percent = new QLabel(percentText(scale), this);
-    m_percent->setAlignment(Qt::AlignCenter);
-    row->addWidget(m_percent, 1);
+    percent_ = new QLabel(percentText(scale), this);
+    percent_->setAlignment(Qt::AlignCenter);
+    row->addWidget(percent_, 1);
     row->addWidget(menuIcon(QStringLiteral("preview_scale_big.png"), std::move(onZoomIn)));
     auto *separator = new QWidget(this);
     separator->setFixedSize(1, 16);

@@ -17,7 +17,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::function<void()> m_onTap;
+    std::function<void()> onTap_;
 };
 
 class FillContentButton : public QWidget {
@@ -42,11 +42,11 @@ public:
 
     // The zoom as the bar shows it: the scale times 100 cut to a whole number, then "%".
     static QString percentText(double scale);
-    QLabel *percentLabel() const { return m_percent; }
+    QLabel *percentLabel() const { return percent_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_percent;
+    QLabel *percent_;
 };

@@ -29,7 +29,7 @@ QString variableName(const WrapperVariableBean &row)
 } // namespace
 
 FillVariableWidget::FillVariableWidget(AppFun tag, int index, BNTextController *controller, QWidget *parent)
-    : QWidget(parent), m_logic(FillLogic::of(tag)), m_index(index), m_controller(controller)
+    : QWidget(parent), logic_(FillLogic::of(tag)), index_(index), controller_(controller)
 {
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
@@ -37,19 +37,19 @@ FillVariableWidget::FillVariableWidget(AppFun tag, int index, BNTextController *
     BNTextField::Options options;
     options.controller = controller;
     options.onChanged = [this](const QString &text) {
-        if (m_syncing || !m_logic || m_index >= m_logic->state().variableRows.size())
+        if (syncing_ || !logic_ || index_ >= logic_->state().variableRows.size())
             return;
-        if (text == m_logic->state().variableRows[m_index].text.value_or(QString()))
+        if (text == logic_->state().variableRows[index_].text.value_or(QString()))
             return;
-        m_logic->notifyTextChanged(m_index, text);
+        logic_->notifyTextChanged(index_, text);
         refresh();
     };
-    m_field = new BNTextField(options, this);
-    m_field->editor()->installEventFilter(this);
-    row->addWidget(m_field, 1);
-    m_mark = new QLabel(this);
-    m_mark->setFixedSize(kIconSide, kIconSide);
-    row->addWidget(m_mark);
+    field_ = new BNTextField(options, this);
+    field_->editor()->installEventFilter(this);
+    row->addWidget(field_, 1);
+    mark_ = new QLabel(this);
+    mark_->setFixedSize(kIconSide, kIconSide);
+    row->addWidget(mark_);
     refresh();
 }
 
@@ -64,33 +64,33 @@ bool FillVariableWidget::eventFilter(QObject *watched, QEvent *event)
 
 void FillVariableWidget::refresh()
 {
-    if (!m_logic || m_index >= m_logic->state().variableRows.size())
+    if (!logic_ || index_ >= logic_->state().variableRows.size())
         return;
-    const FillState &state = m_logic->state();
-    const WrapperVariableBean &row = state.variableRows[m_index];
+    const FillState &state = logic_->state();
+    const WrapperVariableBean &row = state.variableRows[index_];
     const QString text = row.text.value_or(QString());
-    if (m_controller->text() != text) {
+    if (controller_->text() != text) {
         // The controller's text follows the row without counting as an edit.
-        m_syncing = true;
-        m_controller->setText(text);
-        if (QLineEdit *line = m_field->lineEdit())
+        syncing_ = true;
+        controller_->setText(text);
+        if (QLineEdit *line = field_->lineEdit())
             line->deselect();
-        m_syncing = false;
+        syncing_ = false;
     }
-    const bool scanning = m_logic->isScanning();
-    const bool current = state.scanRowIndex == m_index && state.pointerInside;
+    const bool scanning = logic_->isScanning();
+    const bool current = state.scanRowIndex == index_ && state.pointerInside;
     if (scanning)
-        m_highlighted = current;
+        highlighted_ = current;
     else
-        m_highlighted = m_field->editor()->hasFocus()
+        highlighted_ = field_->editor()->hasFocus()
                         && (state.fillFun == AppFun::fill || (state.fillFun == AppFun::scan_fill && state.pointerInside));
-    m_greyed = scanning && !row.scanInput;
-    m_markPicture.clear();
+    greyed_ = scanning && !row.scanInput;
+    markPicture_.clear();
     if (scanning && row.scanInput)
-        m_markPicture = QLatin1String(state.fillFun == AppFun::scan_gun ? "icon_scan" : "icon_gun")
+        markPicture_ = QLatin1String(state.fillFun == AppFun::scan_gun ? "icon_scan" : "icon_gun")
                         + QLatin1String(current ? "_s.png" : "_n.png");
-    m_mark->setPixmap(m_markPicture.isEmpty() ? QPixmap() : AppImages::pixmap(m_markPicture, kIconSide));
-    m_mark->setVisible(!m_markPicture.isEmpty());
+    mark_->setPixmap(markPicture_.isEmpty() ? QPixmap() : AppImages::pixmap(markPicture_, kIconSide));
+    mark_->setVisible(!markPicture_.isEmpty());
     update();
 }
 
@@ -99,48 +99,48 @@ void FillVariableWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
-    if (m_highlighted) {
+    if (highlighted_) {
         QColor glow = QColor::fromRgba(kBlue);
         glow.setAlpha(50);
         painter.setPen(QPen(glow, 4));
         painter.drawRoundedRect(box, 6, 6);
     }
-    painter.setPen(m_highlighted ? QPen(QColor::fromRgba(kBlue), 1) : QPen(QColor::fromRgba(kGreyBorder), 1));
-    painter.setBrush(m_greyed ? QColor::fromRgba(kGreyFill) : QColor(Qt::white));
+    painter.setPen(highlighted_ ? QPen(QColor::fromRgba(kBlue), 1) : QPen(QColor::fromRgba(kGreyBorder), 1));
+    painter.setBrush(greyed_ ? QColor::fromRgba(kGreyFill) : QColor(Qt::white));
     painter.drawRoundedRect(box, 6, 6);
 }
 
-FillListWidget::FillListWidget(AppFun tag, QWidget *parent) : QWidget(parent), m_logic(FillLogic::of(tag)), m_tag(tag)
+FillListWidget::FillListWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag)), tag_(tag)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 12);
     column->setSpacing(6);
-    m_hint = BNLanguageChange::label(new QLabel(this), [] { return LocaleTextUtil::text(QStringLiteral("hint_scan_var_check")); });
-    m_hint->setStyleSheet(QStringLiteral("color: #F53F3F; font-size: 13px;"));
-    column->addWidget(m_hint);
-    m_lines = new QVBoxLayout;
-    m_lines->setSpacing(8);
-    column->addLayout(m_lines);
+    hint_ = BNLanguageChange::label(new QLabel(this), [] { return LocaleTextUtil::text(QStringLiteral("hint_scan_var_check")); });
+    hint_->setStyleSheet(QStringLiteral("color: #F53F3F; font-size: 13px;"));
+    column->addWidget(hint_);
+    lines_ = new QVBoxLayout;
+    lines_->setSpacing(8);
+    column->addLayout(lines_);
     column->addStretch(1);
-    connect(m_logic, &FillLogic::rowsChanged, this, &FillListWidget::syncRows);
-    connect(m_logic, &FillLogic::updateUI, this, &FillListWidget::refresh);
+    connect(logic_, &FillLogic::rowsChanged, this, &FillListWidget::syncRows);
+    connect(logic_, &FillLogic::updateUI, this, &FillListWidget::refresh);
     syncRows();
 }
 
 void FillListWidget::syncRows()
 {
-    if (!m_logic)
+    if (!logic_)
         return;
     QStringList names;
-    for (const WrapperVariableBean &row : m_logic->state().variableRows)
+    for (const WrapperVariableBean &row : logic_->state().variableRows)
         names << variableName(row);
-    if (names != m_names || m_rows.size() != names.size()) {
-        m_names = names;
-        qDeleteAll(m_lineWidgets);
-        m_lineWidgets.clear();
-        m_rows.clear();
-        qDeleteAll(m_controllers);
-        m_controllers.clear();
+    if (names != names_ || rows_.size() != names.size()) {
+        names_ = names;
+        qDeleteAll(lineWidgets_);
+        lineWidgets_.clear();
+        rows_.clear();
+        qDeleteAll(controllers_);
+        controllers_.clear();
         for (int at = 0; at < names.size(); ++at) {
             auto *line = new QWidget(this);
             auto *row = new QHBoxLayout(line);
@@ -151,19 +151,19 @@ void FillListWidget::syncRows()
             name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
             row->addWidget(name);
             auto *controller = new BNTextController(this);
-            m_controllers << controller;
-            auto *field = new FillVariableWidget(m_tag, at, controller, line);
+            controllers_ << controller;
+            auto *field = new FillVariableWidget(tag_, at, controller, line);
             connect(field, &FillVariableWidget::focusChanged, this, [this] {
-                const bool anyFocused = std::any_of(m_rows.cbegin(), m_rows.cend(), [](FillVariableWidget *one) {
+                const bool anyFocused = std::any_of(rows_.cbegin(), rows_.cend(), [](FillVariableWidget *one) {
                     return one->field()->editor()->hasFocus();
                 });
-                if (m_logic && anyFocused != m_logic->state().rowFocused)
-                    m_logic->onFocusChanged(anyFocused);
+                if (logic_ && anyFocused != logic_->state().rowFocused)
+                    logic_->onFocusChanged(anyFocused);
             });
-            m_rows << field;
+            rows_ << field;
             row->addWidget(field, 1);
-            m_lines->addWidget(line);
-            m_lineWidgets << line;
+            lines_->addWidget(line);
+            lineWidgets_ << line;
         }
     }
     refresh();
@@ -171,9 +171,9 @@ void FillListWidget::syncRows()
 
 void FillListWidget::refresh()
 {
-    if (!m_logic)
+    if (!logic_)
         return;
-    m_hint->setVisible(m_logic->isScanning() && m_logic->checkScanInputEmpty());
-    for (FillVariableWidget *row : std::as_const(m_rows))
+    hint_->setVisible(logic_->isScanning() && logic_->checkScanInputEmpty());
+    for (FillVariableWidget *row : std::as_const(rows_))
         row->refresh();
 }

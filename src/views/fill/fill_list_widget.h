@@ -24,11 +24,11 @@ public:
 
     // Brings the field's text, frame, fill and mark in line with the controller's state.
     void refresh();
-    bool highlighted() const { return m_highlighted; }
-    bool greyed() const { return m_greyed; }
+    bool highlighted() const { return highlighted_; }
+    bool greyed() const { return greyed_; }
     // The scan mark's picture, empty when none shows.
-    QString markPicture() const { return m_markPicture; }
-    BNTextField *field() const { return m_field; }
+    QString markPicture() const { return markPicture_; }
+    BNTextField *field() const { return field_; }
 
 signals:
     void focusChanged();
@@ -38,15 +38,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<FillLogic> m_logic;
-    int m_index;
-    BNTextController *m_controller;
-    BNTextField *m_field;
-    QLabel *m_mark;
-    bool m_syncing = false;
-    bool m_highlighted = false;
-    bool m_greyed = false;
-    QString m_markPicture;
+    QPointer<FillLogic> logic_;
+    int index_;
+    BNTextController *controller_;
+    BNTextField *field_;
+    QLabel *mark_;
+    bool syncing_ = false;
+    bool highlighted_ = false;
+    bool greyed_ = false;
+    QString markPicture_;
 };
 
 class FillListWidget : public QWidget {
@@ -54,20 +54,20 @@ class FillListWidget : public QWidget {
 public:
     explicit FillListWidget(AppFun tag, QWidget *parent = nullptr);
 
-    QList<FillVariableWidget *> rows() const { return m_rows; }
-    QLabel *scanHint() const { return m_hint; }
+    QList<FillVariableWidget *> rows() const { return rows_; }
+    QLabel *scanHint() const { return hint_; }
 
 private:
     // New fields when the variables changed; else the fields only take the rows' texts.
     void syncRows();
     void refresh();
 
-    QPointer<FillLogic> m_logic;
-    AppFun m_tag;
-    QLabel *m_hint;
-    QVBoxLayout *m_lines;
-    QList<FillVariableWidget *> m_rows;
-    QList<QWidget *> m_lineWidgets;
-    QList<BNTextController *> m_controllers;
-    QStringList m_names;
+    QPointer<FillLogic> logic_;
+    AppFun tag_;
+    QLabel *hint_;
+    QVBoxLayout *lines_;
+    QList<FillVariableWidget *> rows_;
+    QList<QWidget *> lineWidgets_;
+    QList<BNTextController *> controllers_;
+    QStringList names_;
 };

@@ -28,25 +28,25 @@ namespace {
 class DragStrip : public QWidget {
 public:
     explicit DragStrip(std::function<void(double)> onDrag, QWidget *parent)
-        : QWidget(parent), m_onDrag(std::move(onDrag))
+        : QWidget(parent), onDrag_(std::move(onDrag))
     {
         setFixedHeight(FillPage::kDragStripHeight);
         setCursor(Qt::SizeVerCursor);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override { m_last = event->globalPosition().y(); }
+    void mousePressEvent(QMouseEvent *event) override { last_ = event->globalPosition().y(); }
     void mouseMoveEvent(QMouseEvent *event) override
     {
         const double y = event->globalPosition().y();
-        if (m_onDrag)
-            m_onDrag(y - m_last);
-        m_last = y;
+        if (onDrag_)
+            onDrag_(y - last_);
+        last_ = y;
     }
 
 private:
-    std::function<void(double)> m_onDrag;
-    double m_last = 0;
+    std::function<void(double)> onDrag_;
+    double last_ = 0;
 };
 
 // A hand-over is a new one when it names another label or carries another document.
@@ -68,32 +68,32 @@ QWidget *verticalLine(QWidget *parent)
 } // namespace
 
 FillPage::FillPage(AppFun fun, const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), m_fun(fun)
+    : QWidget(parent), fun_(fun)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("FillPage { background: white; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_nav = new TemplateNavBar({}, this);
-    column->addWidget(m_nav);
-    m_body = new QStackedLayout;
-    column->addLayout(m_body, 1);
+    nav_ = new TemplateNavBar({}, this);
+    column->addWidget(nav_);
+    body_ = new QStackedLayout;
+    column->addLayout(body_, 1);
 
-    m_signedIn = new QWidget(this);
-    auto *row = new QHBoxLayout(m_signedIn);
+    signedIn_ = new QWidget(this);
+    auto *row = new QHBoxLayout(signedIn_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_work = new QWidget(m_signedIn);
-    m_workColumn = new QVBoxLayout(m_work);
-    m_workColumn->setContentsMargins(0, 0, 0, 0);
-    m_workColumn->setSpacing(0);
-    row->addWidget(m_work, 1);
-    row->addWidget(verticalLine(m_signedIn));
-    m_signedInRow = row;
-    m_body->addWidget(m_signedIn);
-    m_login = new SceneEmptyLoginPage(this);
-    m_body->addWidget(m_login);
+    work_ = new QWidget(signedIn_);
+    workColumn_ = new QVBoxLayout(work_);
+    workColumn_->setContentsMargins(0, 0, 0, 0);
+    workColumn_->setSpacing(0);
+    row->addWidget(work_, 1);
+    row->addWidget(verticalLine(signedIn_));
+    signedInRow_ = row;
+    body_->addWidget(signedIn_);
+    login_ = new SceneEmptyLoginPage(this);
+    body_->addWidget(login_);
 
     start(fun, templateBean);
 }
@@ -114,33 +114,33 @@ void FillPage::install()
 
 void FillPage::start(AppFun fun, const std::optional<TemplateBean> &templateBean)
 {
-    m_fun = fun;
-    m_handed = templateBean;
-    disconnect(m_updates);
-    m_logic = FillLogic::of(fun);
-    m_updates = connect(m_logic, &FillLogic::updateUI, this, &FillPage::rebuild);
-    delete m_rowsArea;
-    m_rowsArea = nullptr;
-    m_list = nullptr;
+    fun_ = fun;
+    handed_ = templateBean;
+    disconnect(updates_);
+    logic_ = FillLogic::of(fun);
+    updates_ = connect(logic_, &FillLogic::updateUI, this, &FillPage::rebuild);
+    delete rowsArea_;
+    rowsArea_ = nullptr;
+    list_ = nullptr;
     // The panel's number cells keep the controller they were built with, so each mode gets its own panel.
-    delete m_panel;
-    m_panel = new PreviewTemplateLeftBar(panelArgs(), m_signedIn);
-    m_panel->setFixedWidth(kPanelWidth);
-    m_signedInRow->addWidget(m_panel);
+    delete panel_;
+    panel_ = new PreviewTemplateLeftBar(panelArgs(), signedIn_);
+    panel_->setFixedWidth(kPanelWidth);
+    signedInRow_->addWidget(panel_);
     rebuild();
-    m_logic->setNewFun(fun, templateBean);
+    logic_->setNewFun(fun, templateBean);
 }
 
 void FillPage::update(AppFun fun, const std::optional<TemplateBean> &templateBean)
 {
-    if (fun != m_fun) {
+    if (fun != fun_) {
         start(fun, templateBean);
         return;
     }
-    if (!templateBean || sameHandOver(templateBean, m_handed))
+    if (!templateBean || sameHandOver(templateBean, handed_))
         return;
-    m_handed = templateBean;
-    m_logic->setNewTemplate(*templateBean);
+    handed_ = templateBean;
+    logic_->setNewTemplate(*templateBean);
 }
 
 // The title, the label box and the records are made with their texts; a new language makes them again.
@@ -154,15 +154,15 @@ void FillPage::changeEvent(QEvent *event)
 void FillPage::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    if (m_logic && (m_fun == AppFun::scan_fill || m_fun == AppFun::scan_gun))
-        m_logic->onPointer(true);
+    if (logic_ && (fun_ == AppFun::scan_fill || fun_ == AppFun::scan_gun))
+        logic_->onPointer(true);
 }
 
 void FillPage::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (m_logic && (m_fun == AppFun::scan_fill || m_fun == AppFun::scan_gun))
-        m_logic->onPointer(false);
+    if (logic_ && (fun_ == AppFun::scan_fill || fun_ == AppFun::scan_gun))
+        logic_->onPointer(false);
 }
 
 void FillPage::replace(QPointer<QWidget> &slot, QWidget *fresh, int position)
@@ -174,13 +174,13 @@ void FillPage::replace(QPointer<QWidget> &slot, QWidget *fresh, int position)
     }
     slot = fresh;
     if (fresh)
-        m_workColumn->insertWidget(position, fresh);
+        workColumn_->insertWidget(position, fresh);
 }
 
 PreviewLeftBarArgs FillPage::panelArgs() const
 {
-    QPointer<FillLogic> logic = m_logic;
-    FillState &state = m_logic->state();
+    QPointer<FillLogic> logic = logic_;
+    FillState &state = logic_->state();
     PreviewLeftBarArgs args;
     args.direction = state.printDirection;
     args.mirror = state.printMirror;
@@ -202,61 +202,61 @@ PreviewLeftBarArgs FillPage::panelArgs() const
 
 void FillPage::rebuild()
 {
-    if (!m_logic)
+    if (!logic_)
         return;
     TemplateNavBarArgs nav;
-    nav.title = m_logic->getFunText();
+    nav.title = logic_->getFunText();
     nav.refresh = true;
-    QPointer<FillLogic> logic = m_logic;
+    QPointer<FillLogic> logic = logic_;
     nav.onRefresh = [logic] { if (logic) logic->onRefresh(); };
-    m_nav->apply(nav);
+    nav_->apply(nav);
 
-    const FillState &state = m_logic->state();
+    const FillState &state = logic_->state();
     // Scans are taken only while the pointer is over the pane and no row has the keys.
     if (state.pointerInside && !state.rowFocused) {
-        if (!m_listener)
-            m_listener = std::make_unique<FillScanListener>([this](const QString &scan) {
-                if (m_logic)
-                    m_logic->acceptScan(scan, isVisible());
+        if (!listener_)
+            listener_ = std::make_unique<FillScanListener>([this](const QString &scan) {
+                if (logic_)
+                    logic_->acceptScan(scan, isVisible());
             });
     } else {
-        m_listener.reset();
+        listener_.reset();
     }
 
     if (!UserUtil::isLogin()) {
-        m_body->setCurrentWidget(m_login);
+        body_->setCurrentWidget(login_);
         return;
     }
-    m_body->setCurrentWidget(m_signedIn);
-    m_panel->apply(panelArgs());
+    body_->setCurrentWidget(signedIn_);
+    panel_->apply(panelArgs());
     rebuildWork();
 }
 
 void FillPage::rebuildWork()
 {
-    const FillState &state = m_logic->state();
+    const FillState &state = logic_->state();
     const bool hasTemplate = state.fillTemplate.has_value();
-    QPointer<FillLogic> logic = m_logic;
-    QWidget *preview = hasTemplate ? static_cast<QWidget *>(new FillCanvasWidget(m_fun))
+    QPointer<FillLogic> logic = logic_;
+    QWidget *preview = hasTemplate ? static_cast<QWidget *>(new FillCanvasWidget(fun_))
                                    : new FillEmptyWidget([logic] { if (logic) logic->selectTemplate(); });
     preview->setFixedHeight(int(state.previewHeight));
-    replace(m_preview, preview, 0);
-    if (!m_drag) {
-        m_drag = new DragStrip([logic](double distance) { if (logic) logic->onDragVertical(distance); }, m_work);
-        m_workColumn->insertWidget(1, m_drag);
+    replace(preview_, preview, 0);
+    if (!drag_) {
+        drag_ = new DragStrip([logic](double distance) { if (logic) logic->onDragVertical(distance); }, work_);
+        workColumn_->insertWidget(1, drag_);
     }
-    replace(m_records, state.fillRecords.isEmpty() ? nullptr : new FillRecordWidget(m_fun), 2);
-    const int actionsAt = m_records ? 3 : 2;
-    replace(m_actions, hasTemplate ? new FillActionWidget(m_fun) : nullptr, actionsAt);
-    if (!m_rowsArea) {
-        m_rowsArea = new QScrollArea(m_work);
-        m_rowsArea->setFrameShape(QFrame::NoFrame);
-        m_rowsArea->setWidgetResizable(true);
-        m_list = new FillListWidget(m_fun);
-        m_rowsArea->setWidget(m_list);
-        m_workColumn->addWidget(m_rowsArea, 1);
+    replace(records_, state.fillRecords.isEmpty() ? nullptr : new FillRecordWidget(fun_), 2);
+    const int actionsAt = records_ ? 3 : 2;
+    replace(actions_, hasTemplate ? new FillActionWidget(fun_) : nullptr, actionsAt);
+    if (!rowsArea_) {
+        rowsArea_ = new QScrollArea(work_);
+        rowsArea_->setFrameShape(QFrame::NoFrame);
+        rowsArea_->setWidgetResizable(true);
+        list_ = new FillListWidget(fun_);
+        rowsArea_->setWidget(list_);
+        workColumn_->addWidget(rowsArea_, 1);
         // Takes the free height while the rows are hidden.
-        m_workColumn->addStretch(0);
+        workColumn_->addStretch(0);
     }
-    m_rowsArea->setVisible(hasTemplate);
+    rowsArea_->setVisible(hasTemplate);
 }

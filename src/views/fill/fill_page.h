@@ -38,17 +38,17 @@ public:
     // handed over in the same mode is taken.
     void update(AppFun fun, const std::optional<TemplateBean> &templateBean);
 
-    AppFun fun() const { return m_fun; }
-    FillLogic *logic() const { return m_logic; }
-    TemplateNavBar *navBar() const { return m_nav; }
-    PreviewTemplateLeftBar *printPanel() const { return m_panel; }
-    FillListWidget *list() const { return m_list; }
-    QWidget *workArea() const { return m_work; }
-    QWidget *previewBox() const { return m_preview; }
-    QWidget *recordStrip() const { return m_records; }
-    QWidget *actions() const { return m_actions; }
-    QWidget *loginPrompt() const { return m_login; }
-    bool listening() const { return bool(m_listener); }
+    AppFun fun() const { return fun_; }
+    FillLogic *logic() const { return logic_; }
+    TemplateNavBar *navBar() const { return nav_; }
+    PreviewTemplateLeftBar *printPanel() const { return panel_; }
+    FillListWidget *list() const { return list_; }
+    QWidget *workArea() const { return work_; }
+    QWidget *previewBox() const { return preview_; }
+    QWidget *recordStrip() const { return records_; }
+    QWidget *actions() const { return actions_; }
+    QWidget *loginPrompt() const { return login_; }
+    bool listening() const { return bool(listener_); }
 
 protected:
     void enterEvent(QEnterEvent *event) override;
@@ -62,23 +62,23 @@ private:
     PreviewLeftBarArgs panelArgs() const;
     void replace(QPointer<QWidget> &slot, QWidget *fresh, int position);
 
-    AppFun m_fun;
-    QPointer<FillLogic> m_logic;
-    std::optional<TemplateBean> m_handed;
-    QMetaObject::Connection m_updates;
-    std::unique_ptr<FillScanListener> m_listener;
-    TemplateNavBar *m_nav = nullptr;
-    QStackedLayout *m_body = nullptr;
-    QWidget *m_signedIn = nullptr;
-    class QHBoxLayout *m_signedInRow = nullptr;
-    QPointer<QWidget> m_login;
-    QWidget *m_work = nullptr;
-    QVBoxLayout *m_workColumn = nullptr;
-    QPointer<QWidget> m_preview;
-    QWidget *m_drag = nullptr;
-    QPointer<QWidget> m_records;
-    QPointer<QWidget> m_actions;
-    QScrollArea *m_rowsArea = nullptr;
-    FillListWidget *m_list = nullptr;
-    PreviewTemplateLeftBar *m_panel = nullptr;
+    AppFun fun_;
+    QPointer<FillLogic> logic_;
+    std::optional<TemplateBean> handed_;
+    QMetaObject::Connection updates_;
+    std::unique_ptr<FillScanListener> listener_;
+    TemplateNavBar *nav_ = nullptr;
+    QStackedLayout *body_ = nullptr;
+    QWidget *signedIn_ = nullptr;
+    class QHBoxLayout *signedInRow_ = nullptr;
+    QPointer<QWidget> login_;
+    QWidget *work_ = nullptr;
+    QVBoxLayout *workColumn_ = nullptr;
+    QPointer<QWidget> preview_;
+    QWidget *drag_ = nullptr;
+    QPointer<QWidget> records_;
+    QPointer<QWidget> actions_;
+    QScrollArea *rowsArea_ = nullptr;
+    FillListWidget *list_ = nullptr;
+    PreviewTemplateLeftBar *panel_ = nullptr;
 };

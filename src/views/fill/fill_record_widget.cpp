@@ -43,10 +43,10 @@ BNClick *pictureText(const QString &picture, const QString &text, bool pictureFi
 
 } // namespace
 
-FillRecordWidget::FillRecordWidget(AppFun tag, QWidget *parent) : QWidget(parent), m_logic(FillLogic::of(tag))
+FillRecordWidget::FillRecordWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag))
 {
-    const FillState &state = m_logic->state();
-    QPointer<FillLogic> logic = m_logic;
+    const FillState &state = logic_->state();
+    QPointer<FillLogic> logic = logic_;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 0);
     column->setSpacing(4);
@@ -62,12 +62,12 @@ FillRecordWidget::FillRecordWidget(AppFun tag, QWidget *parent) : QWidget(parent
     column->addLayout(header);
 
     if (!state.fillRecords.isEmpty()) {
-        m_area = new QWidget(this);
-        m_area->setFixedHeight(state.recordsExpanded ? kStripHeight : 0);
-        m_strip = new QScrollArea(m_area);
-        m_strip->setFrameShape(QFrame::NoFrame);
-        m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area_ = new QWidget(this);
+        area_->setFixedHeight(state.recordsExpanded ? kStripHeight : 0);
+        strip_ = new QScrollArea(area_);
+        strip_->setFrameShape(QFrame::NoFrame);
+        strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *tiles = new QWidget;
         auto *row = new QHBoxLayout(tiles);
         row->setContentsMargins(0, (kStripHeight - kTile) / 2, 0, 0);
@@ -81,38 +81,38 @@ FillRecordWidget::FillRecordWidget(AppFun tag, QWidget *parent) : QWidget(parent
             if (record.coverImage && cover.loadFromData(*record.coverImage))
                 picture->setPixmap(cover.scaled(kTile - 4, kTile - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             auto *tile = new BNClick(picture, [logic, record] { if (logic) logic->onRecord(record); });
-            m_tiles << tile;
+            tiles_ << tile;
             row->addWidget(tile);
         }
         row->addStretch(1);
-        m_strip->setWidget(tiles);
-        auto *stripLayout = new QHBoxLayout(m_area);
+        strip_->setWidget(tiles);
+        auto *stripLayout = new QHBoxLayout(area_);
         stripLayout->setContentsMargins(0, 0, 0, 0);
-        stripLayout->addWidget(m_strip);
+        stripLayout->addWidget(strip_);
         auto *left = new StripArrow(QStringLiteral("ic_pre_n.png"), QStringLiteral("ic_pre_s.png"),
-                                    [logic] { if (logic) logic->onLeft(); }, m_area);
+                                    [logic] { if (logic) logic->onLeft(); }, area_);
         auto *right = new StripArrow(QStringLiteral("ic_next_n.png"), QStringLiteral("ic_next_s.png"),
-                                     [logic] { if (logic) logic->onRight(); }, m_area);
+                                     [logic] { if (logic) logic->onRight(); }, area_);
         left->move(0, 4);
         left->raise();
         right->raise();
-        connect(m_strip->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this, right](int, int maximum) {
-            if (m_logic)
-                m_logic->state().recordScroll.maxExtent = maximum;
-            right->move(m_area->width() - kArrowSide, 4);
+        connect(strip_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this, right](int, int maximum) {
+            if (logic_)
+                logic_->state().recordScroll.maxExtent = maximum;
+            right->move(area_->width() - kArrowSide, 4);
         });
-        connect(m_strip->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-            if (m_logic)
-                m_logic->state().recordScroll.offset = value;
+        connect(strip_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            if (logic_)
+                logic_->state().recordScroll.offset = value;
         });
-        m_strip->horizontalScrollBar()->setValue(state.recordScroll.offset);
-        m_scroll = new QVariantAnimation(this);
-        m_scroll->setDuration(FillLogic::kStripAnimationMs);
-        m_scroll->setEasingCurve(QEasingCurve::InOutCubic);
-        connect(m_scroll, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant &value) { m_strip->horizontalScrollBar()->setValue(value.toInt()); });
-        connect(m_logic, &FillLogic::recordScrollTo, this, &FillRecordWidget::scrollTo);
-        column->addWidget(m_area);
+        strip_->horizontalScrollBar()->setValue(state.recordScroll.offset);
+        scroll_ = new QVariantAnimation(this);
+        scroll_->setDuration(FillLogic::kStripAnimationMs);
+        scroll_->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(scroll_, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &value) { strip_->horizontalScrollBar()->setValue(value.toInt()); });
+        connect(logic_, &FillLogic::recordScrollTo, this, &FillRecordWidget::scrollTo);
+        column->addWidget(area_);
     }
     auto *line = new QWidget(this);
     line->setFixedHeight(1);
@@ -122,8 +122,8 @@ FillRecordWidget::FillRecordWidget(AppFun tag, QWidget *parent) : QWidget(parent
 
 void FillRecordWidget::scrollTo(int offset)
 {
-    m_scroll->stop();
-    m_scroll->setStartValue(m_strip->horizontalScrollBar()->value());
-    m_scroll->setEndValue(offset);
-    m_scroll->start();
+    scroll_->stop();
+    scroll_->setStartValue(strip_->horizontalScrollBar()->value());
+    scroll_->setEndValue(offset);
+    scroll_->start();
 }

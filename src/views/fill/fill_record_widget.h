@@ -21,16 +21,16 @@ public:
 
     explicit FillRecordWidget(AppFun tag, QWidget *parent = nullptr);
 
-    QScrollArea *strip() const { return m_strip; }
-    QWidget *stripArea() const { return m_area; }
-    QList<QWidget *> tiles() const { return m_tiles; }
+    QScrollArea *strip() const { return strip_; }
+    QWidget *stripArea() const { return area_; }
+    QList<QWidget *> tiles() const { return tiles_; }
 
 private:
     void scrollTo(int offset);
 
-    QPointer<FillLogic> m_logic;
-    QWidget *m_area = nullptr;
-    QScrollArea *m_strip = nullptr;
-    QList<QWidget *> m_tiles;
-    QVariantAnimation *m_scroll = nullptr;
+    QPointer<FillLogic> logic_;
+    QWidget *area_ = nullptr;
+    QScrollArea *strip_ = nullptr;
+    QList<QWidget *> tiles_;
+    QVariantAnimation *scroll_ = nullptr;
 };

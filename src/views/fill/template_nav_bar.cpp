@@ -22,12 +22,12 @@ TemplateNavBar::TemplateNavBar(TemplateNavBarArgs args, QWidget *parent) : QWidg
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     row->setSpacing(8);
-    m_title = new QLabel(this);
-    QFont bold = m_title->font();
+    title_ = new QLabel(this);
+    QFont bold = title_->font();
     bold.setBold(true);
     bold.setPixelSize(16);
-    m_title->setFont(bold);
-    row->addWidget(m_title);
+    title_->setFont(bold);
+    row->addWidget(title_);
     row->addStretch(1);
     apply(std::move(args));
 }
@@ -50,17 +50,17 @@ RotationAnimationTap *TemplateNavBar::button(const QString &picture, const QStri
 
 void TemplateNavBar::apply(TemplateNavBarArgs args)
 {
-    const bool rebuildButtons = !m_built || args.refresh != m_args.refresh || args.reset != m_args.reset;
-    m_built = true;
-    m_args = std::move(args);
-    m_title->setText(m_args.title);
+    const bool rebuildButtons = !built_ || args.refresh != args_.refresh || args.reset != args_.reset;
+    built_ = true;
+    args_ = std::move(args);
+    title_->setText(args_.title);
     if (!rebuildButtons)
         return;
-    delete m_refresh;
-    delete m_reset;
-    m_refresh = m_args.refresh ? button(QStringLiteral("nav/nav_refresh.png"), QStringLiteral("generic_refresh"), &m_args.onRefresh)
+    delete refresh_;
+    delete reset_;
+    refresh_ = args_.refresh ? button(QStringLiteral("nav/nav_refresh.png"), QStringLiteral("generic_refresh"), &args_.onRefresh)
                                : nullptr;
-    m_reset = m_args.reset ? button(QStringLiteral("nav/nav_reset.png"), QStringLiteral("generic_reset"), &m_args.onReset)
+    reset_ = args_.reset ? button(QStringLiteral("nav/nav_reset.png"), QStringLiteral("generic_reset"), &args_.onReset)
                            : nullptr;
 }
 

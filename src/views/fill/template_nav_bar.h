@@ -29,9 +29,9 @@ public:
     // Takes new values; the buttons are rebuilt only when their flags changed.
     void apply(TemplateNavBarArgs args);
 
-    QLabel *titleLabel() const { return m_title; }
-    RotationAnimationTap *refreshButton() const { return m_refresh; }
-    RotationAnimationTap *resetButton() const { return m_reset; }
+    QLabel *titleLabel() const { return title_; }
+    RotationAnimationTap *refreshButton() const { return refresh_; }
+    RotationAnimationTap *resetButton() const { return reset_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,9 +39,9 @@ protected:
 private:
     RotationAnimationTap *button(const QString &picture, const QString &tooltipKey, std::function<void()> *callback);
 
-    TemplateNavBarArgs m_args;
-    QLabel *m_title;
-    RotationAnimationTap *m_refresh = nullptr;
-    RotationAnimationTap *m_reset = nullptr;
-    bool m_built = false;
+    TemplateNavBarArgs args_;
+    QLabel *title_;
+    RotationAnimationTap *refresh_ = nullptr;
+    RotationAnimationTap *reset_ = nullptr;
+    bool built_ = false;
 };

@@ -10,7 +10,7 @@
 
 #include <QUrlQuery>
 
-LoginCodeUtil::LoginCodeUtil() : m_timer(LoginTimer::create()) {}
+LoginCodeUtil::LoginCodeUtil() : timer_(LoginTimer::create()) {}
 
 void LoginCodeUtil::rebuild()
 {
@@ -22,7 +22,7 @@ QFuture<void> LoginCodeUtil::loadData()
 {
     return netClient()
         .get<NetResponse>(QStringLiteral("/api/v1/auth/qrcode/generate"))
-        .then(&m_guard, [this](std::optional<NetResponse> envelope) {
+        .then(&guard_, [this](std::optional<NetResponse> envelope) {
             if (!envelope || envelope->err != 0 || !envelope->data || !envelope->data->is_string())
                 return;
             expired = false;
@@ -34,18 +34,18 @@ QFuture<void> LoginCodeUtil::loadData()
 
 void LoginCodeUtil::startPolling()
 {
-    m_timer->stop();
-    m_timer->start(kPollMs, [this] { checkData(); });
+    timer_->stop();
+    timer_->start(kPollMs, [this] { checkData(); });
 }
 
 void LoginCodeUtil::stopPolling()
 {
-    m_timer->stop();
+    timer_->stop();
 }
 
 bool LoginCodeUtil::isPolling() const
 {
-    return m_timer->isActive();
+    return timer_->isActive();
 }
 
 QFuture<void> LoginCodeUtil::checkData()
@@ -57,7 +57,7 @@ QFuture<void> LoginCodeUtil::checkData()
     const auto mapper = [](const NetClient::Json &data) { return LoginCodeBean::fromJson(data); };
     return netClient()
         .get<LoginCodeBean>(QStringLiteral("/api/v1/auth/qrcode/check"), mapper, options)
-        .then(&m_guard, [this, asked = ticket](std::optional<LoginCodeBean> answer) {
+        .then(&guard_, [this, asked = ticket](std::optional<LoginCodeBean> answer) {
             // Polls overlap on a slow server: an answer about an earlier ticket, or one that arrives after
             // the polling stopped, must neither cover the current ticket nor sign in twice.
             if (!answer || asked != ticket || !isPolling())
@@ -68,7 +68,7 @@ QFuture<void> LoginCodeUtil::checkData()
                 rebuild();
             } else if (answer->state == QLatin1String("CONFIRMED") && !answer->login_info.token.isEmpty()) {
                 stopPolling();
-                UserUtil::dealLoginData(answer->login_info).then(&m_guard, [this](bool signedIn) {
+                UserUtil::dealLoginData(answer->login_info).then(&guard_, [this](bool signedIn) {
                     if (!signedIn)
                         return;
                     saveData();

@@ -34,6 +34,6 @@ public:
 private:
     void rebuild();
 
-    std::unique_ptr<LoginTimer> m_timer;
-    QObject m_guard;
+    std::unique_ptr<LoginTimer> timer_;
+    QObject guard_;
 };

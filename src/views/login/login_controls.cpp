@@ -40,65 +40,65 @@ QString LoginFrame::decoration(const QString &objectName)
 }
 
 LoginTextField::LoginTextField(BNTextController *text, Options options, QWidget *parent)
-    : QWidget(parent), m_text(text), m_options(std::move(options)), m_edit(new QLineEdit(this))
+    : QWidget(parent), text_(text), options_(std::move(options)), edit_(new QLineEdit(this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_edit->setFrame(false);
-    m_edit->setPlaceholderText(m_options.hint);
-    m_edit->setReadOnly(m_options.readOnly);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; "
+    edit_->setFrame(false);
+    edit_->setPlaceholderText(options_.hint);
+    edit_->setReadOnly(options_.readOnly);
+    edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; "
                                          "font-size: 14pt; color: #333333; }"));
-    if (m_options.maxLength)
-        m_edit->setMaxLength(*m_options.maxLength);
-    if (m_options.numeric)
-        m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_edit->setText(m_text->text());
-    row->addWidget(m_edit, 1);
-    connect(m_edit, &QLineEdit::textEdited, this, &LoginTextField::onEdited);
-    connect(m_text, &BNTextController::textChanged, this, [this](const QString &value) {
-        if (m_edit->text() != value)
-            m_edit->setText(value);
+    if (options_.maxLength)
+        edit_->setMaxLength(*options_.maxLength);
+    if (options_.numeric)
+        edit_->setInputMethodHints(Qt::ImhDigitsOnly);
+    edit_->setText(text_->text());
+    row->addWidget(edit_, 1);
+    connect(edit_, &QLineEdit::textEdited, this, &LoginTextField::onEdited);
+    connect(text_, &BNTextController::textChanged, this, [this](const QString &value) {
+        if (edit_->text() != value)
+            edit_->setText(value);
     });
-    if (m_options.obscure) {
+    if (options_.obscure) {
         row->addSpacing(10);
-        m_eye = new QToolButton(this);
-        m_eye->setObjectName(QStringLiteral("loginEye"));
-        m_eye->setFixedSize(16, 16);
-        m_eye->setIconSize({16, 16});
-        m_eye->setAutoRaise(true);
-        m_eye->setCursor(Qt::PointingHandCursor);
-        row->addWidget(m_eye);
-        connect(m_eye, &QToolButton::clicked, this, [this] { setHidden(!m_hidden); });
+        eye_ = new QToolButton(this);
+        eye_->setObjectName(QStringLiteral("loginEye"));
+        eye_->setFixedSize(16, 16);
+        eye_->setIconSize({16, 16});
+        eye_->setAutoRaise(true);
+        eye_->setCursor(Qt::PointingHandCursor);
+        row->addWidget(eye_);
+        connect(eye_, &QToolButton::clicked, this, [this] { setHidden(!hidden_); });
     }
-    setHidden(m_options.obscure.value_or(false));
+    setHidden(options_.obscure.value_or(false));
 }
 
 void LoginTextField::setHidden(bool hidden)
 {
-    m_hidden = hidden;
-    m_edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    hidden_ = hidden;
+    edit_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     // A read-only hidden text may not be copied out through the selection.
-    m_edit->setContextMenuPolicy(hidden && m_options.readOnly ? Qt::NoContextMenu : Qt::DefaultContextMenu);
-    if (m_eye)
-        m_eye->setIcon(QIcon(hidden ? QStringLiteral(":/assets/images/login_pwd_n.png")
+    edit_->setContextMenuPolicy(hidden && options_.readOnly ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+    if (eye_)
+        eye_->setIcon(QIcon(hidden ? QStringLiteral(":/assets/images/login_pwd_n.png")
                                     : QStringLiteral(":/assets/images/login_pwd_s.png")));
 }
 
 void LoginTextField::onEdited(const QString &typed)
 {
-    QString value = m_options.filter ? m_options.filter(typed) : typed;
-    if (m_options.maxLength)
-        value.truncate(*m_options.maxLength);
+    QString value = options_.filter ? options_.filter(typed) : typed;
+    if (options_.maxLength)
+        value.truncate(*options_.maxLength);
     if (value != typed) {
-        const int cursor = int(qMin<qsizetype>(m_edit->cursorPosition(), value.size()));
-        m_edit->setText(value);
-        m_edit->setCursorPosition(cursor);
+        const int cursor = int(qMin<qsizetype>(edit_->cursorPosition(), value.size()));
+        edit_->setText(value);
+        edit_->setCursorPosition(cursor);
     }
-    m_text->setText(value);
-    if (m_options.onChanged)
-        m_options.onChanged();
+    text_->setText(value);
+    if (options_.onChanged)
+        options_.onChanged();
 }
 
 namespace {
@@ -123,26 +123,26 @@ LoginInput::LoginInput(BNTextController *text, const QString &hint, std::optiona
     options.obscure = obscure;
     options.onChanged = std::move(onChanged);
     options.readOnly = readOnly;
-    m_field = new LoginTextField(text, std::move(options), this);
-    boxRow(this, 12)->addWidget(m_field);
+    field_ = new LoginTextField(text, std::move(options), this);
+    boxRow(this, 12)->addWidget(field_);
 }
 
 LoginPhoneInput::LoginPhoneInput(const QString &region, bool readOnly, BNTextController *phone,
                                  std::function<void()> onChanged, std::function<void(const QString &)> onRegion,
                                  QWidget *parent)
-    : LoginFrame(parent), m_regionCode(region), m_readOnly(readOnly), m_onRegion(std::move(onRegion)),
-      m_region(new QPushButton(region, this))
+    : LoginFrame(parent), regionCode_(region), readOnly_(readOnly), onRegion_(std::move(onRegion)),
+      region_(new QPushButton(region, this))
 {
     QHBoxLayout *row = boxRow(this, 0);
-    m_region->setObjectName(QStringLiteral("loginRegion"));
-    m_region->setFlat(true);
-    m_region->setLayoutDirection(Qt::RightToLeft);
-    m_region->setIcon(QIcon(QStringLiteral(":/assets/images/arrow_down.png")));
-    m_region->setIconSize({20, 20});
-    m_region->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 10px; font-size: 14pt; "
+    region_->setObjectName(QStringLiteral("loginRegion"));
+    region_->setFlat(true);
+    region_->setLayoutDirection(Qt::RightToLeft);
+    region_->setIcon(QIcon(QStringLiteral(":/assets/images/arrow_down.png")));
+    region_->setIconSize({20, 20});
+    region_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 10px; font-size: 14pt; "
                                            "color: #333333; }"));
-    connect(m_region, &QPushButton::clicked, this, &LoginPhoneInput::onPre);
-    row->addWidget(m_region);
+    connect(region_, &QPushButton::clicked, this, &LoginPhoneInput::onPre);
+    row->addWidget(region_);
     row->addSpacing(5);
     LoginTextField::Options options;
     options.hint = loginText("hint_phone");
@@ -152,8 +152,8 @@ LoginPhoneInput::LoginPhoneInput(const QString &region, bool readOnly, BNTextCon
     if (region == QLatin1String("+86"))
         options.maxLength = int(kMainlandPhoneLength);
     options.readOnly = readOnly;
-    m_field = new LoginTextField(phone, std::move(options), this);
-    row->addWidget(m_field, 1);
+    field_ = new LoginTextField(phone, std::move(options), this);
+    row->addWidget(field_, 1);
 }
 
 QString LoginPhoneInput::digitsOnly(const QString &text)
@@ -169,18 +169,18 @@ QString LoginPhoneInput::digitsOnly(const QString &text)
 void LoginPhoneInput::onPre()
 {
     const QList<PhoneCountryBean> countries = AppUtil::all_phone_country;
-    if (m_readOnly || countries.isEmpty())
+    if (readOnly_ || countries.isEmpty())
         return;
     BNPickerOptions options;
     options.maxWidth = 300;
-    options.targetContext = m_region;
+    options.targetContext = region_;
     for (qsizetype at = 0; at < countries.size(); ++at) {
-        if (countries.at(at).code == m_regionCode)
+        if (countries.at(at).code == regionCode_)
             options.selectedIndex = int(at);
     }
     const auto label = [](const PhoneCountryBean &country) { return country.title() + QStringLiteral("  ") + country.code; };
     BNDialogHelper::showSinglePickerDialog<PhoneCountryBean>(label, countries, std::move(options))
-        .then(this, [onRegion = m_onRegion](std::optional<PhoneCountryBean> picked) {
+        .then(this, [onRegion = onRegion_](std::optional<PhoneCountryBean> picked) {
             if (picked && onRegion)
                 onRegion(picked->code);
         });
@@ -188,8 +188,8 @@ void LoginPhoneInput::onPre()
 
 LoginSendCodeBtn::LoginSendCodeBtn(LoginCountdown *countdown, bool running, std::function<void()> onSend,
                                    std::function<void()> onFinish, QWidget *parent)
-    : LoginFrame(parent), m_running(running), m_onSend(std::move(onSend)),
-      m_send(new QLabel(LocaleTextUtil::text(QStringLiteral("hint_code_get")), this)), m_count(new QLabel(this))
+    : LoginFrame(parent), running_(running), onSend_(std::move(onSend)),
+      send_(new QLabel(LocaleTextUtil::text(QStringLiteral("hint_code_get")), this)), count_(new QLabel(this))
 {
     setFixedHeight(38);
     setCursor(running ? Qt::ArrowCursor : Qt::PointingHandCursor);
@@ -203,34 +203,34 @@ LoginSendCodeBtn::LoginSendCodeBtn(LoginCountdown *countdown, bool running, std:
         return QStringLiteral("QLabel { color: %1; font-size: 14pt; background: transparent; border: none; }")
             .arg(shown ? QLatin1String(LoginStyle::kAccent) : QLatin1String("transparent"));
     };
-    for (QLabel *label : {m_send, m_count}) {
+    for (QLabel *label : {send_, count_}) {
         label->setAlignment(Qt::AlignCenter);
         stack->addWidget(label);
     }
-    m_send->setStyleSheet(look(!running));
-    m_count->setStyleSheet(look(running));
-    m_count->setText(QStringLiteral("( %1s )").arg(countdown->remaining()));
+    send_->setStyleSheet(look(!running));
+    count_->setStyleSheet(look(running));
+    count_->setText(QStringLiteral("( %1s )").arg(countdown->remaining()));
     connect(countdown, &LoginCountdown::changed, this,
-            [this](int remaining) { m_count->setText(QStringLiteral("( %1s )").arg(remaining)); });
+            [this](int remaining) { count_->setText(QStringLiteral("( %1s )").arg(remaining)); });
     countdown->onFinish = std::move(onFinish);
 }
 
 void LoginSendCodeBtn::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_running && m_onSend)
-        m_onSend();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !running_ && onSend_)
+        onSend_();
     LoginFrame::mouseReleaseEvent(event);
 }
 
 LoginCodeInput::LoginCodeInput(BNTextController *code, LoginCountdown *countdown, bool running,
                                std::function<void()> onChanged, std::function<void()> onSend,
                                std::function<void()> onFinish, QWidget *parent)
-    : QWidget(parent), m_input(new LoginInput(code, loginText("hint_code"), {}, std::move(onChanged), false, this)),
-      m_button(new LoginSendCodeBtn(countdown, running, std::move(onSend), std::move(onFinish), this))
+    : QWidget(parent), input_(new LoginInput(code, loginText("hint_code"), {}, std::move(onChanged), false, this)),
+      button_(new LoginSendCodeBtn(countdown, running, std::move(onSend), std::move(onFinish), this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(m_input, 1);
-    row->addWidget(m_button);
+    row->addWidget(input_, 1);
+    row->addWidget(button_);
 }

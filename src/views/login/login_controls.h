@@ -48,19 +48,19 @@ public:
     };
     LoginTextField(BNTextController *text, Options options, QWidget *parent = nullptr);
 
-    QLineEdit *edit() const { return m_edit; }
-    QToolButton *eyeButton() const { return m_eye; }
-    bool isHidden() const { return m_hidden; }
+    QLineEdit *edit() const { return edit_; }
+    QToolButton *eyeButton() const { return eye_; }
+    bool isHidden() const { return hidden_; }
     void setHidden(bool hidden);
 
 private:
     void onEdited(const QString &typed);
 
-    BNTextController *m_text;
-    Options m_options;
-    QLineEdit *m_edit;
-    QToolButton *m_eye = nullptr;
-    bool m_hidden = false;
+    BNTextController *text_;
+    Options options_;
+    QLineEdit *edit_;
+    QToolButton *eye_ = nullptr;
+    bool hidden_ = false;
 };
 
 // A 40-high box holding a text field.
@@ -69,10 +69,10 @@ class LoginInput : public LoginFrame {
 public:
     LoginInput(BNTextController *text, const QString &hint, std::optional<bool> obscure = {},
                std::function<void()> onChanged = {}, bool readOnly = false, QWidget *parent = nullptr);
-    LoginTextField *field() const { return m_field; }
+    LoginTextField *field() const { return field_; }
 
 private:
-    LoginTextField *m_field;
+    LoginTextField *field_;
 };
 
 // The phone number with its country calling code: digits only, at most 11 for "+86".
@@ -85,15 +85,15 @@ public:
     static QString digitsOnly(const QString &text);
     // The region button: the country picker over the phone-country list, when there is one to pick from.
     void onPre();
-    QPushButton *regionButton() const { return m_region; }
-    LoginTextField *field() const { return m_field; }
+    QPushButton *regionButton() const { return region_; }
+    LoginTextField *field() const { return field_; }
 
 private:
-    QString m_regionCode;
-    bool m_readOnly;
-    std::function<void(const QString &region)> m_onRegion;
-    QPushButton *m_region;
-    LoginTextField *m_field;
+    QString regionCode_;
+    bool readOnly_;
+    std::function<void(const QString &region)> onRegion_;
+    QPushButton *region_;
+    LoginTextField *field_;
 };
 
 // Sends a code, then counts down 60 seconds during which it cannot be tapped.
@@ -103,18 +103,18 @@ public:
     LoginSendCodeBtn(LoginCountdown *countdown, bool running, std::function<void()> onSend,
                      std::function<void()> onFinish, QWidget *parent = nullptr);
 
-    QLabel *sendLabel() const { return m_send; }
-    QLabel *countLabel() const { return m_count; }
-    bool isTappable() const { return !m_running; }
+    QLabel *sendLabel() const { return send_; }
+    QLabel *countLabel() const { return count_; }
+    bool isTappable() const { return !running_; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool m_running;
-    std::function<void()> m_onSend;
-    QLabel *m_send;
-    QLabel *m_count;
+    bool running_;
+    std::function<void()> onSend_;
+    QLabel *send_;
+    QLabel *count_;
 };
 
 // The code box beside its send button.
@@ -123,10 +123,10 @@ class LoginCodeInput : public QWidget {
 public:
     LoginCodeInput(BNTextController *code, LoginCountdown *countdown, bool running, std::function<void()> onChanged,
                    std::function<void()> onSend, std::function<void()> onFinish, QWidget *parent = nullptr);
-    LoginInput *input() const { return m_input; }
-    LoginSendCodeBtn *sendButton() const { return m_button; }
+    LoginInput *input() const { return input_; }
+    LoginSendCodeBtn *sendButton() const { return button_; }
 
 private:
-    LoginInput *m_input;
-    LoginSendCodeBtn *m_button;
+    LoginInput *input_;
+    LoginSendCodeBtn *button_;
 };

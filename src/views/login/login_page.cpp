@@ -38,7 +38,7 @@ QWidget *welcomePanel(QWidget *parent)
 } // namespace
 
 LoginPage::LoginPage(const QString &typeName, QWidget *parent)
-    : QWidget(parent), m_titles{LocaleTextUtil::text(QStringLiteral("login_code_login")),
+    : QWidget(parent), titles_{LocaleTextUtil::text(QStringLiteral("login_code_login")),
                                 LocaleTextUtil::text(QStringLiteral("login_pwd_login"))}
 {
     setFixedSize(kSize);
@@ -48,32 +48,32 @@ LoginPage::LoginPage(const QString &typeName, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(welcomePanel(this));
-    m_rightPart = new QWidget(this);
-    auto *right = m_rightPart;
-    m_right = new QVBoxLayout(right);
-    m_right->setContentsMargins(0, 0, 0, 0);
-    m_right->setSpacing(0);
+    rightPart_ = new QWidget(this);
+    auto *right = rightPart_;
+    right_ = new QVBoxLayout(right);
+    right_->setContentsMargins(0, 0, 0, 0);
+    right_->setSpacing(0);
     row->addWidget(right, 1);
 
-    m_login.rebuildCallback = [this] { rebuild(); };
-    m_pwd.rebuildCallback = [this] { rebuild(); };
-    m_code.rebuildCallback = [this] {
-        if (auto *codePage = qobject_cast<LoginCodePage *>(m_view.data()))
+    login_.rebuildCallback = [this] { rebuild(); };
+    pwd_.rebuildCallback = [this] { rebuild(); };
+    code_.rebuildCallback = [this] {
+        if (auto *codePage = qobject_cast<LoginCodePage *>(view_.data()))
             codePage->refresh();
     };
     if (!typeName.isEmpty())
-        m_login.changeType(LoginConfig::changeType(typeName));
+        login_.changeType(LoginConfig::changeType(typeName));
     rebuild();
 }
 
 LoginPage::~LoginPage()
 {
-    m_login.rebuildCallback = {};
-    m_pwd.rebuildCallback = {};
-    m_code.rebuildCallback = {};
+    login_.rebuildCallback = {};
+    pwd_.rebuildCallback = {};
+    code_.rebuildCallback = {};
     // The views hold references to the controllers, which are members: the views go first.
-    delete m_rightPart;
-    m_code.close();
+    delete rightPart_;
+    code_.close();
 }
 
 void LoginPage::installPage()
@@ -83,18 +83,18 @@ void LoginPage::installPage()
 
 void LoginPage::onTab(int index)
 {
-    m_tab = index;
+    tab_ = index;
     if (index == 1)
-        m_login.changeType(LoginType::pwd);
-    else if (m_login.type == LoginType::phone || m_login.type == LoginType::email)
-        m_login.changeType(m_login.type);
+        login_.changeType(LoginType::pwd);
+    else if (login_.type == LoginType::phone || login_.type == LoginType::email)
+        login_.changeType(login_.type);
     else
-        m_login.changeType(m_login.lastCodeType);
+        login_.changeType(login_.lastCodeType);
 }
 
 void LoginPage::onToggle()
 {
-    m_login.changeUI(m_login.ui == LoginUI::code ? LoginUI::login : LoginUI::code);
+    login_.changeUI(login_.ui == LoginUI::code ? LoginUI::login : LoginUI::code);
 }
 
 QWidget *LoginPage::buildMain()
@@ -103,41 +103,41 @@ QWidget *LoginPage::buildMain()
     auto *layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 20);
     layout->setSpacing(16);
-    layout->addWidget(new LoginTitleBar(m_titles, m_tab, [this](int index) { onTab(index); }, {}, main));
+    layout->addWidget(new LoginTitleBar(titles_, tab_, [this](int index) { onTab(index); }, {}, main));
     auto *form = new QWidget(main);
     auto *formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(40, 0, 40, 0);
-    if (m_login.type == LoginType::phone || m_login.type == LoginType::email)
-        formLayout->addWidget(new LoginCodeContent(m_login, form));
-    else if (m_login.type == LoginType::pwd)
-        formLayout->addWidget(new LoginPwdContent(m_login, form));
-    auto *signIn = loginFilledButton(loginText("generic_login"), [this] { m_login.onLogin(); }, form);
+    if (login_.type == LoginType::phone || login_.type == LoginType::email)
+        formLayout->addWidget(new LoginCodeContent(login_, form));
+    else if (login_.type == LoginType::pwd)
+        formLayout->addWidget(new LoginPwdContent(login_, form));
+    auto *signIn = loginFilledButton(loginText("generic_login"), [this] { login_.onLogin(); }, form);
     signIn->setObjectName(QStringLiteral("loginSignIn"));
     formLayout->addWidget(signIn);
     layout->addWidget(form, 1);
-    layout->addWidget(new LoginAgreement(m_login.agreed, [this] { m_login.onAgree(); }, main));
+    layout->addWidget(new LoginAgreement(login_.agreed, [this] { login_.onAgree(); }, main));
     return main;
 }
 
 void LoginPage::rebuild()
 {
     // Rebuilds come from the views' own buttons: the old view goes once its handler has returned.
-    for (QPointer<QWidget> *old : {&m_topBar, &m_view}) {
+    for (QPointer<QWidget> *old : {&topBar_, &view_}) {
         if (*old) {
             (*old)->hide();
             (*old)->deleteLater();
         }
     }
-    if (m_login.ui != LoginUI::pwd && m_shown == LoginUI::pwd)
-        m_pwd.countDownStop();
-    m_shown = m_login.ui;
-    m_topBar = new LoginTopBar(m_login.ui == LoginUI::code, [this] { onToggle(); });
-    switch (m_login.ui) {
-    case LoginUI::login: m_view = buildMain(); break;
-    case LoginUI::code: m_view = new LoginCodePage(m_code); break;
-    case LoginUI::pwd: m_view = new LoginPwdPage(m_pwd, [this] { m_login.changeUI(LoginUI::login); }); break;
-    case LoginUI::pwd_set: m_view = new LoginPwdSetPage(m_pwd); break;
+    if (login_.ui != LoginUI::pwd && shown_ == LoginUI::pwd)
+        pwd_.countDownStop();
+    shown_ = login_.ui;
+    topBar_ = new LoginTopBar(login_.ui == LoginUI::code, [this] { onToggle(); });
+    switch (login_.ui) {
+    case LoginUI::login: view_ = buildMain(); break;
+    case LoginUI::code: view_ = new LoginCodePage(code_); break;
+    case LoginUI::pwd: view_ = new LoginPwdPage(pwd_, [this] { login_.changeUI(LoginUI::login); }); break;
+    case LoginUI::pwd_set: view_ = new LoginPwdSetPage(pwd_); break;
     }
-    m_right->addWidget(m_topBar);
-    m_right->addWidget(m_view, 1);
+    right_->addWidget(topBar_);
+    right_->addWidget(view_, 1);
 }

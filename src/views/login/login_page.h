@@ -23,13 +23,13 @@ public:
     // Lets the dialog registry open this page under "Login".
     static void installPage();
 
-    LoginUtil &loginUtil() { return m_login; }
-    LoginPwdUtil &pwdUtil() { return m_pwd; }
-    LoginCodeUtil &codeUtil() { return m_code; }
-    int selectedTab() const { return m_tab; }
+    LoginUtil &loginUtil() { return login_; }
+    LoginPwdUtil &pwdUtil() { return pwd_; }
+    LoginCodeUtil &codeUtil() { return code_; }
+    int selectedTab() const { return tab_; }
     // The view below the top bar.
-    QWidget *view() const { return m_view; }
-    QWidget *topBar() const { return m_topBar; }
+    QWidget *view() const { return view_; }
+    QWidget *topBar() const { return topBar_; }
 
     void onTab(int index);
     void onToggle();
@@ -38,14 +38,14 @@ private:
     void rebuild();
     QWidget *buildMain();
 
-    LoginUtil m_login;
-    LoginPwdUtil m_pwd;
-    LoginCodeUtil m_code;
-    int m_tab = 0;
-    QStringList m_titles;
-    QWidget *m_rightPart;
-    QVBoxLayout *m_right;
-    QPointer<QWidget> m_topBar;
-    QPointer<QWidget> m_view;
-    LoginUI m_shown = LoginUI::login;
+    LoginUtil login_;
+    LoginPwdUtil pwd_;
+    LoginCodeUtil code_;
+    int tab_ = 0;
+    QStringList titles_;
+    QWidget *rightPart_;
+    QVBoxLayout *right_;
+    QPointer<QWidget> topBar_;
+    QPointer<QWidget> view_;
+    LoginUI shown_ = LoginUI::login;
 };

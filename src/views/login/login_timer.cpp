@@ -8,17 +8,17 @@ class QtLoginTimer : public LoginTimer {
 public:
     void start(int intervalMs, std::function<void()> tick) override
     {
-        m_timer.stop();
-        QObject::disconnect(m_connection);
-        m_connection = QObject::connect(&m_timer, &QTimer::timeout, std::move(tick));
-        m_timer.start(intervalMs);
+        timer_.stop();
+        QObject::disconnect(connection_);
+        connection_ = QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+        timer_.start(intervalMs);
     }
-    void stop() override { m_timer.stop(); }
-    bool isActive() const override { return m_timer.isActive(); }
+    void stop() override { timer_.stop(); }
+    bool isActive() const override { return timer_.isActive(); }
 
 private:
-    QTimer m_timer;
-    QMetaObject::Connection m_connection;
+    QTimer timer_;
+    QMetaObject::Connection connection_;
 };
 
 LoginTimer::Factory &factory()
@@ -39,34 +39,34 @@ void LoginTimer::setFactory(Factory made)
     factory() = std::move(made);
 }
 
-LoginCountdown::LoginCountdown() : m_timer(LoginTimer::create()) {}
+LoginCountdown::LoginCountdown() : timer_(LoginTimer::create()) {}
 
 LoginCountdown::~LoginCountdown() = default;
 
 void LoginCountdown::restart()
 {
-    m_remaining = kSeconds;
-    emit changed(m_remaining);
-    m_timer->start(1000, [this] { tick(); });
+    remaining_ = kSeconds;
+    emit changed(remaining_);
+    timer_->start(1000, [this] { tick(); });
 }
 
 void LoginCountdown::pause()
 {
-    m_timer->stop();
+    timer_->stop();
 }
 
 bool LoginCountdown::isRunning() const
 {
-    return m_timer->isActive();
+    return timer_->isActive();
 }
 
 void LoginCountdown::tick()
 {
-    if (m_remaining > 0) {
-        emit changed(--m_remaining);
+    if (remaining_ > 0) {
+        emit changed(--remaining_);
         return;
     }
-    m_timer->stop();
+    timer_->stop();
     if (onFinish)
         onFinish();
 }

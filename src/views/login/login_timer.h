@@ -34,7 +34,7 @@ public:
     void restart();
     void pause();
     bool isRunning() const;
-    int remaining() const { return m_remaining; }
+    int remaining() const { return remaining_; }
     std::function<void()> onFinish;
 
 signals:
@@ -43,6 +43,6 @@ signals:
 private:
     void tick();
 
-    std::unique_ptr<LoginTimer> m_timer;
-    int m_remaining = 0;
+    std::unique_ptr<LoginTimer> timer_;
+    int remaining_ = 0;
 };

@@ -87,21 +87,21 @@ QPushButton *loginFilledButton(const QString &text, std::function<void()> onTap,
 
 LoginTopBar::LoginTopBar(bool inCodeView, std::function<void()> onToggle, QWidget *parent)
     : QWidget(parent),
-      m_toggle(iconButton(image(QStringLiteral("login_scan_%1.png")).arg(inCodeView ? u's' : u'n'), this)),
-      m_close(iconButton(image(QStringLiteral("title_bar/icon_system_close.png")), this))
+      toggle_(iconButton(image(QStringLiteral("login_scan_%1.png")).arg(inCodeView ? u's' : u'n'), this)),
+      close_(iconButton(image(QStringLiteral("title_bar/icon_system_close.png")), this))
 {
-    m_toggle->setObjectName(QStringLiteral("loginToggle"));
-    m_toggle->setIconSize({40, 40});
-    m_toggle->setToolTip(QStringLiteral("APP ") + loginText(inCodeView ? "generic_back" : "login_scan_login"));
-    m_close->setObjectName(QStringLiteral("loginClose"));
+    toggle_->setObjectName(QStringLiteral("loginToggle"));
+    toggle_->setIconSize({40, 40});
+    toggle_->setToolTip(QStringLiteral("APP ") + loginText(inCodeView ? "generic_back" : "login_scan_login"));
+    close_->setObjectName(QStringLiteral("loginClose"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_toggle, 0, Qt::AlignTop);
+    row->addWidget(toggle_, 0, Qt::AlignTop);
     row->addStretch(1);
-    row->addWidget(m_close, 0, Qt::AlignTop);
-    connect(m_toggle, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] { onToggle(); });
+    row->addWidget(close_, 0, Qt::AlignTop);
+    connect(toggle_, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] { onToggle(); });
     // The close button answers nothing: the caller sees no sign-in.
-    connect(m_close, &QAbstractButton::clicked, this, [] { BNDialogHelper::dismiss(); });
+    connect(close_, &QAbstractButton::clicked, this, [] { BNDialogHelper::dismiss(); });
 }
 
 LoginTitleBar::LoginTitleBar(const QStringList &titles, int selected, std::function<void(int)> onTab,
@@ -115,7 +115,7 @@ LoginTitleBar::LoginTitleBar(const QStringList &titles, int selected, std::funct
         auto *back = iconButton(image(QStringLiteral("nav/nav_back.png")), this);
         back->setObjectName(QStringLiteral("loginBack"));
         connect(back, &QAbstractButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
-        m_back = back;
+        back_ = back;
         row->addWidget(back);
     }
     const int size = LocaleUtil::currentLocale() == QLatin1String("es_ES") ? 15 : 16;
@@ -133,21 +133,21 @@ LoginTitleBar::LoginTitleBar(const QStringList &titles, int selected, std::funct
             title->setCursor(Qt::PointingHandCursor);
             connect(title, &QPushButton::clicked, this, [onTab, index = int(at)] { onTab(index); });
         }
-        m_titles << title;
+        titles_ << title;
         row->addWidget(title);
     }
     row->addStretch(1);
 }
 
 LoginAgreement::LoginAgreement(bool agreed, std::function<void()> onAgree, QWidget *parent)
-    : QWidget(parent), m_agreed(agreed),
-      m_box(iconButton(image(agreed ? QStringLiteral("check_square_s.png") : QStringLiteral("check_square_n.png")),
+    : QWidget(parent), agreed_(agreed),
+      box_(iconButton(image(agreed ? QStringLiteral("check_square_s.png") : QStringLiteral("check_square_n.png")),
                        this))
 {
-    m_box->setObjectName(QStringLiteral("loginAgree"));
-    m_box->setIconSize({16, 16});
-    m_box->installEventFilter(this);
-    connect(m_box, &QAbstractButton::clicked, this, [onAgree = std::move(onAgree)] { onAgree(); });
+    box_->setObjectName(QStringLiteral("loginAgree"));
+    box_->setIconSize({16, 16});
+    box_->installEventFilter(this);
+    connect(box_, &QAbstractButton::clicked, this, [onAgree = std::move(onAgree)] { onAgree(); });
     const QString grey = QStringLiteral("<span style=\"color:#999999\">%1</span>");
     const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>");
     auto *text = new QLabel(grey.arg(loginText("hint_login_agree1").toHtmlEscaped()) +
@@ -170,14 +170,14 @@ LoginAgreement::LoginAgreement(bool agreed, std::function<void()> onAgree, QWidg
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(m_box, 0, Qt::AlignTop);
+    row->addWidget(box_, 0, Qt::AlignTop);
     row->addWidget(text, 1);
 }
 
 bool LoginAgreement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && !m_agreed && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
-        m_box->setIcon(QIcon(image(event->type() == QEvent::Enter ? QStringLiteral("check_square_hover.png")
+    if (watched == box_ && !agreed_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        box_->setIcon(QIcon(image(event->type() == QEvent::Enter ? QStringLiteral("check_square_hover.png")
                                                                   : QStringLiteral("check_square_n.png"))));
     return QWidget::eventFilter(watched, event);
 }
@@ -190,10 +190,10 @@ LoginCodeContent::LoginCodeContent(LoginUtil &util, QWidget *parent) : QWidget(p
     const bool phone = util.type == LoginType::phone;
     addAccountAndCode(layout, util, phone, [&util] { util.onSendCode(); }, this);
     layout->addStretch(1);
-    m_switch = loginTextButton(loginText(phone ? "login_email_title" : "login_phone_title"), [&util, phone] {
+    switch_ = loginTextButton(loginText(phone ? "login_email_title" : "login_phone_title"), [&util, phone] {
         util.changeType(phone ? LoginType::email : LoginType::phone);
     }, this);
-    layout->addWidget(m_switch, 0, Qt::AlignLeft);
+    layout->addWidget(switch_, 0, Qt::AlignLeft);
 }
 
 LoginPwdContent::LoginPwdContent(LoginUtil &util, QWidget *parent) : QWidget(parent)
@@ -203,13 +203,13 @@ LoginPwdContent::LoginPwdContent(LoginUtil &util, QWidget *parent) : QWidget(par
     layout->setSpacing(16);
     layout->addWidget(new LoginInput(&util.account, loginText("hint_phone_email"), {}, {}, false, this));
     layout->addWidget(new LoginInput(&util.password, loginText("hint_login_pwd"), true, {}, false, this));
-    m_forget = new QPushButton(loginText("hint_pwd_forget"), this);
-    m_forget->setFlat(true);
-    m_forget->setCursor(Qt::PointingHandCursor);
-    m_forget->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 0 10px; "
+    forget_ = new QPushButton(loginText("hint_pwd_forget"), this);
+    forget_->setFlat(true);
+    forget_->setCursor(Qt::PointingHandCursor);
+    forget_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 0 10px; "
                                            "color: #F54A45; font-size: 14pt; }"));
-    connect(m_forget, &QPushButton::clicked, this, [&util] { util.changeUI(LoginUI::pwd); });
-    layout->addWidget(m_forget, 0, Qt::AlignRight);
+    connect(forget_, &QPushButton::clicked, this, [&util] { util.changeUI(LoginUI::pwd); });
+    layout->addWidget(forget_, 0, Qt::AlignRight);
     layout->addStretch(1);
 }
 
@@ -247,20 +247,20 @@ constexpr int kQrBox = 190;
 } // namespace
 
 LoginCodePage::LoginCodePage(LoginCodeUtil &util, QWidget *parent)
-    : QWidget(parent), m_util(util), m_box(new QLabel(this)), m_cover(new QLabel(loginText("hint_scan_code_error"), m_box)),
-      m_refresh(new QPushButton(loginText("login_refresh_code"), this))
+    : QWidget(parent), util_(util), box_(new QLabel(this)), cover_(new QLabel(loginText("hint_scan_code_error"), box_)),
+      refresh_(new QPushButton(loginText("login_refresh_code"), this))
 {
     auto *layout = column(this, 0);
     layout->addWidget(new LoginTitleBar({loginText("login_scan_login")}, 0, {}, {}, this));
-    m_box->setObjectName(QStringLiteral("loginQrBox"));
-    m_box->setFixedSize(kQrBox, kQrBox);
-    m_box->setStyleSheet(QStringLiteral("#loginQrBox { border: 0.5px solid #DDDDDD; border-radius: 8px; }"));
-    m_cover->setGeometry(0, 0, kQrBox, kQrBox);
-    m_cover->setAlignment(Qt::AlignCenter);
-    m_cover->setWordWrap(true);
-    m_cover->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 153); border-radius: 8px; color: white; "
+    box_->setObjectName(QStringLiteral("loginQrBox"));
+    box_->setFixedSize(kQrBox, kQrBox);
+    box_->setStyleSheet(QStringLiteral("#loginQrBox { border: 0.5px solid #DDDDDD; border-radius: 8px; }"));
+    cover_->setGeometry(0, 0, kQrBox, kQrBox);
+    cover_->setAlignment(Qt::AlignCenter);
+    cover_->setWordWrap(true);
+    cover_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 153); border-radius: 8px; color: white; "
                                           "padding: 0 10px; }"));
-    layout->addWidget(m_box, 0, Qt::AlignHCenter);
+    layout->addWidget(box_, 0, Qt::AlignHCenter);
     auto *hint = new QLabel(
         loginText("hint_scan_login0").toHtmlEscaped() + QStringLiteral(" <span style=\"color:%1; font-weight:600\">%2 APP </span>")
                                                    .arg(QLatin1String(LoginStyle::kAccent), loginText("app_name").toHtmlEscaped()) +
@@ -268,19 +268,19 @@ LoginCodePage::LoginCodePage(LoginCodeUtil &util, QWidget *parent)
         this);
     hint->setTextFormat(Qt::RichText);
     layout->addWidget(hint, 0, Qt::AlignHCenter);
-    m_refresh->setCursor(Qt::PointingHandCursor);
-    m_refresh->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0.5px solid %1; border-radius: 8px; "
+    refresh_->setCursor(Qt::PointingHandCursor);
+    refresh_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0.5px solid %1; border-radius: 8px; "
                                             "padding: 8px 15px; background: transparent; }")
                                  .arg(QLatin1String(LoginStyle::kAccent)));
-    connect(m_refresh, &QPushButton::clicked, this, [this] { m_util.loadData(); });
-    layout->addWidget(m_refresh, 0, Qt::AlignHCenter);
+    connect(refresh_, &QPushButton::clicked, this, [this] { util_.loadData(); });
+    layout->addWidget(refresh_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     // Polling follows the application: none while it is in the background.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && isVisible())
-            m_util.loadData();
+            util_.loadData();
         else if (state != Qt::ApplicationActive)
-            m_util.close();
+            util_.close();
     });
     refresh();
 }
@@ -288,25 +288,25 @@ LoginCodePage::LoginCodePage(LoginCodeUtil &util, QWidget *parent)
 LoginCodePage::~LoginCodePage()
 {
     // Leaving the QR view ends its polling, whatever removed the view.
-    m_util.close();
+    util_.close();
 }
 
 void LoginCodePage::refresh()
 {
-    m_box->setPixmap(m_util.ticket.isEmpty() ? QPixmap() : QPixmap::fromImage(loginQrImage(m_util.ticket, kQrBox)));
-    m_cover->setVisible(m_util.expired);
+    box_->setPixmap(util_.ticket.isEmpty() ? QPixmap() : QPixmap::fromImage(loginQrImage(util_.ticket, kQrBox)));
+    cover_->setVisible(util_.expired);
 }
 
 void LoginCodePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_util.loadData();
+    util_.loadData();
 }
 
 void LoginCodePage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_util.close();
+    util_.close();
 }
 
 LoginPwdPage::LoginPwdPage(LoginPwdUtil &util, std::function<void()> onBack, QWidget *parent) : QWidget(parent)
@@ -320,11 +320,11 @@ LoginPwdPage::LoginPwdPage(LoginPwdUtil &util, std::function<void()> onBack, QWi
     addAccountAndCode(layout, util, phone, [&util] { util.onSendCode(); }, body);
     layout->addWidget(new LoginInput(&util.password, loginText("hint_pwd_hit"), true, {}, false, body));
     layout->addWidget(new LoginInput(&util.confirmation, loginText("hint_pwd_sure"), true, {}, false, body));
-    m_confirm = loginFilledButton(loginText("login_sure_login"), [&util] { util.onPwd(); }, body);
-    layout->addWidget(m_confirm);
-    m_switch = loginTextButton(loginText(phone ? "login_pwd_rest_email" : "login_pwd_rest_phone"),
+    confirm_ = loginFilledButton(loginText("login_sure_login"), [&util] { util.onPwd(); }, body);
+    layout->addWidget(confirm_);
+    switch_ = loginTextButton(loginText(phone ? "login_pwd_rest_email" : "login_pwd_rest_phone"),
                                [&util] { util.changeType(); }, body);
-    layout->addWidget(m_switch, 0, Qt::AlignLeft);
+    layout->addWidget(switch_, 0, Qt::AlignLeft);
     layout->addStretch(1);
     outer->addWidget(body, 1);
 }
@@ -338,11 +338,11 @@ LoginPwdSetPage::LoginPwdSetPage(LoginPwdUtil &util, QWidget *parent) : QWidget(
     auto *layout = column(body);
     layout->addWidget(new LoginInput(&util.password, loginText("hint_pwd_hit"), true, {}, false, body));
     layout->addWidget(new LoginInput(&util.confirmation, loginText("hint_pwd_sure"), true, {}, false, body));
-    m_confirm = loginFilledButton(loginText("generic_sure"), [&util] { util.onPwdSet(); }, body);
-    layout->addWidget(m_confirm);
+    confirm_ = loginFilledButton(loginText("generic_sure"), [&util] { util.onPwdSet(); }, body);
+    layout->addWidget(confirm_);
     // The account is already signed in, so skipping ends the dialog as a success.
-    m_skip = loginTextButton(loginText("generic_skip"), [] { dismissLoginDialog(); }, body);
-    layout->addWidget(m_skip, 0, Qt::AlignHCenter);
+    skip_ = loginTextButton(loginText("generic_skip"), [] { dismissLoginDialog(); }, body);
+    layout->addWidget(skip_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     outer->addWidget(body, 1);
 }

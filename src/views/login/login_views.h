@@ -20,12 +20,12 @@ class LoginTopBar : public QWidget {
     Q_OBJECT
 public:
     LoginTopBar(bool inCodeView, std::function<void()> onToggle, QWidget *parent = nullptr);
-    QAbstractButton *toggleButton() const { return m_toggle; }
-    QAbstractButton *closeButton() const { return m_close; }
+    QAbstractButton *toggleButton() const { return toggle_; }
+    QAbstractButton *closeButton() const { return close_; }
 
 private:
-    QAbstractButton *m_toggle;
-    QAbstractButton *m_close;
+    QAbstractButton *toggle_;
+    QAbstractButton *close_;
 };
 
 // An optional back button and one or more titles; with a tab handler a tapped title reports its index.
@@ -34,26 +34,26 @@ class LoginTitleBar : public QWidget {
 public:
     LoginTitleBar(const QStringList &titles, int selected, std::function<void(int index)> onTab = {},
                   std::function<void()> onBack = {}, QWidget *parent = nullptr);
-    QList<QPushButton *> titleButtons() const { return m_titles; }
-    QAbstractButton *backButton() const { return m_back; }
+    QList<QPushButton *> titleButtons() const { return titles_; }
+    QAbstractButton *backButton() const { return back_; }
 
 private:
-    QList<QPushButton *> m_titles;
-    QAbstractButton *m_back = nullptr;
+    QList<QPushButton *> titles_;
+    QAbstractButton *back_ = nullptr;
 };
 
 class LoginAgreement : public QWidget {
     Q_OBJECT
 public:
     LoginAgreement(bool agreed, std::function<void()> onAgree, QWidget *parent = nullptr);
-    QAbstractButton *checkBox() const { return m_box; }
+    QAbstractButton *checkBox() const { return box_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_agreed;
-    QAbstractButton *m_box;
+    bool agreed_;
+    QAbstractButton *box_;
 };
 
 // The code forms of the main view: the phone number or the e-mail address with the code.
@@ -61,10 +61,10 @@ class LoginCodeContent : public QWidget {
     Q_OBJECT
 public:
     LoginCodeContent(LoginUtil &util, QWidget *parent = nullptr);
-    QPushButton *switchButton() const { return m_switch; }
+    QPushButton *switchButton() const { return switch_; }
 
 private:
-    QPushButton *m_switch;
+    QPushButton *switch_;
 };
 
 // The password form of the main view.
@@ -72,10 +72,10 @@ class LoginPwdContent : public QWidget {
     Q_OBJECT
 public:
     LoginPwdContent(LoginUtil &util, QWidget *parent = nullptr);
-    QPushButton *forgetButton() const { return m_forget; }
+    QPushButton *forgetButton() const { return forget_; }
 
 private:
-    QPushButton *m_forget;
+    QPushButton *forget_;
 };
 
 // The ticket as a QR code: black modules on a clear ground, `margin` pixels around, scaled to `side`.
@@ -88,19 +88,19 @@ public:
     ~LoginCodePage() override;
     // Redraws the box from the controller's ticket and expiry.
     void refresh();
-    QLabel *qrBox() const { return m_box; }
-    QLabel *cover() const { return m_cover; }
-    QPushButton *refreshButton() const { return m_refresh; }
+    QLabel *qrBox() const { return box_; }
+    QLabel *cover() const { return cover_; }
+    QPushButton *refreshButton() const { return refresh_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    LoginCodeUtil &m_util;
-    QLabel *m_box;
-    QLabel *m_cover;
-    QPushButton *m_refresh;
+    LoginCodeUtil &util_;
+    QLabel *box_;
+    QLabel *cover_;
+    QPushButton *refresh_;
 };
 
 // The reset view: a code to the phone or mailbox, a new password twice, then signed in.
@@ -108,12 +108,12 @@ class LoginPwdPage : public QWidget {
     Q_OBJECT
 public:
     LoginPwdPage(LoginPwdUtil &util, std::function<void()> onBack, QWidget *parent = nullptr);
-    QPushButton *confirmButton() const { return m_confirm; }
-    QPushButton *switchButton() const { return m_switch; }
+    QPushButton *confirmButton() const { return confirm_; }
+    QPushButton *switchButton() const { return switch_; }
 
 private:
-    QPushButton *m_confirm;
-    QPushButton *m_switch;
+    QPushButton *confirm_;
+    QPushButton *switch_;
 };
 
 // The first password of a new account, or skip.
@@ -121,12 +121,12 @@ class LoginPwdSetPage : public QWidget {
     Q_OBJECT
 public:
     explicit LoginPwdSetPage(LoginPwdUtil &util, QWidget *parent = nullptr);
-    QPushButton *confirmButton() const { return m_confirm; }
-    QPushButton *skipButton() const { return m_skip; }
+    QPushButton *confirmButton() const { return confirm_; }
+    QPushButton *skipButton() const { return skip_; }
 
 private:
-    QPushButton *m_confirm;
-    QPushButton *m_skip;
+    QPushButton *confirm_;
+    QPushButton *skip_;
 };
 
 // A text button in the accent colour, as the forms' switches are drawn.

@@ -35,27 +35,27 @@ QString text(const char *key)
 // A heading that reports a press held for half a second.
 class LongPressLabel : public QLabel {
 public:
-    LongPressLabel(const QString &text, std::function<void()> onLongPress) : QLabel(text), m_onLongPress(std::move(onLongPress))
+    LongPressLabel(const QString &text, std::function<void()> onLongPress) : QLabel(text), onLongPress_(std::move(onLongPress))
     {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(kLongPressMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_onLongPress)
-                m_onLongPress();
+        timer_.setSingleShot(true);
+        timer_.setInterval(kLongPressMs);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (onLongPress_)
+                onLongPress_();
         });
     }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && m_onLongPress)
-            m_timer.start();
+        if (event->button() == Qt::LeftButton && onLongPress_)
+            timer_.start();
     }
-    void mouseReleaseEvent(QMouseEvent *) override { m_timer.stop(); }
+    void mouseReleaseEvent(QMouseEvent *) override { timer_.stop(); }
 
 private:
-    std::function<void()> m_onLongPress;
-    QTimer m_timer;
+    std::function<void()> onLongPress_;
+    QTimer timer_;
 };
 
 QLabel *styled(QLabel *label, QRgb color, int size)
@@ -67,7 +67,7 @@ QLabel *styled(QLabel *label, QRgb color, int size)
 // One line that asks for its whole text and, given less, ends in an ellipsis with the whole in a tooltip.
 class ElidingName : public QLabel {
 public:
-    explicit ElidingName(const QString &name) : m_name(name)
+    explicit ElidingName(const QString &name) : name_(name)
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setMinimumWidth(0);
@@ -76,7 +76,7 @@ public:
     QSize sizeHint() const override
     {
         ensurePolished(); // the style sheet's font size, not the default one
-        return {fontMetrics().horizontalAdvance(m_name) + 1, QLabel::sizeHint().height()};
+        return {fontMetrics().horizontalAdvance(name_) + 1, QLabel::sizeHint().height()};
     }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
@@ -84,19 +84,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QLabel::resizeEvent(event);
-        const QString shown = fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width()));
+        const QString shown = fontMetrics().elidedText(name_, Qt::ElideRight, std::max(0, width()));
         setText(shown);
-        setToolTip(shown == m_name ? QString() : m_name);
+        setToolTip(shown == name_ ? QString() : name_);
     }
 
 private:
-    QString m_name;
+    QString name_;
 };
 
 // The grey box of the printer name: mark, elided name and arrow.
 class PrinterNameRow : public QWidget {
 public:
-    PrinterNameRow(const QString &name, bool framed) : m_framed(framed)
+    PrinterNameRow(const QString &name, bool framed) : framed_(framed)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(framed ? 10 : 0, 0, framed ? 10 : 0, 0);
@@ -110,7 +110,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_framed)
+        if (!framed_)
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -120,7 +120,7 @@ protected:
     }
 
 private:
-    bool m_framed;
+    bool framed_;
 };
 
 // The grey line of the two-colour switch. The switch keeps its own size and stands centred on the line;
@@ -130,21 +130,21 @@ public:
     static constexpr int kHeight = 30;
 
     SwitchRow(const QString &label, bool value, std::function<void(bool)> onChanged)
-        : m_toggle(new BNSwitch(value, std::move(onChanged), this))
+        : toggle_(new BNSwitch(value, std::move(onChanged), this))
     {
         setFixedHeight(kHeight);
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(10, 0, BNSwitchContent::kBoxSize.width(), 0);
         line->addWidget(styled(new QLabel(label), kHeadingColor, 12), 1);
     }
-    BNSwitch *toggle() const { return m_toggle; }
+    BNSwitch *toggle() const { return toggle_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
         const QSize box = BNSwitchContent::kBoxSize;
-        m_toggle->setGeometry(width() - box.width(), (height() - box.height()) / 2, box.width(), box.height());
+        toggle_->setGeometry(width() - box.width(), (height() - box.height()) / 2, box.width(), box.height());
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -156,7 +156,7 @@ protected:
     }
 
 private:
-    BNSwitch *m_toggle;
+    BNSwitch *toggle_;
 };
 
 QVBoxLayout *cellColumn(QWidget *cell)
@@ -215,7 +215,7 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
         effect->setOpacity(0);
         button->setGraphicsEffect(effect);
     }
-    m_settings = button;
+    settings_ = button;
     row->addWidget(button);
     column->addLayout(row);
 }

@@ -17,10 +17,10 @@ public:
                        std::function<void()> onPrinterSettings, std::function<void()> onDebug = {},
                        QWidget *parent = nullptr);
 
-    QWidget *settingsButton() const { return m_settings; }
+    QWidget *settingsButton() const { return settings_; }
 
 private:
-    QWidget *m_settings;
+    QWidget *settings_;
 };
 
 // The current printer's name with the Bluetooth mark and the drop-down arrow; the host handles the tap.

@@ -13,10 +13,10 @@
 
 PreviewImageBar::PreviewImageBar(int type, const std::optional<QByteArray> &image, int quarterTurns, int mirror,
                                  PreviewImageController *controller, QWidget *parent)
-    : QWidget(parent), m_type(type), m_controller(controller)
+    : QWidget(parent), type_(type), controller_(controller)
 {
     if (image && !image->isEmpty())
-        m_image = shown(QImage::fromData(*image), quarterTurns, mirror);
+        image_ = shown(QImage::fromData(*image), quarterTurns, mirror);
     if (controller)
         connect(controller, &PreviewImageController::transformationChanged, this, qOverload<>(&QWidget::update));
     setMinimumSize(PreviewFrame::rightContentImageWidth + 2 * space, PreviewFrame::rightContentImageHeight + 2 * space);
@@ -52,7 +52,7 @@ QRectF PreviewImageBar::viewerRect() const
 
 void PreviewImageBar::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull())
+    if (image_.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -60,23 +60,23 @@ void PreviewImageBar::paintEvent(QPaintEvent *)
     const QRectF viewer = viewerRect();
     painter.setClipRect(viewer);
     painter.translate(viewer.topLeft());
-    if (m_controller)
-        painter.setTransform(m_controller->transformation(), true);
-    const QRectF target = imageRect(viewer.size(), m_image.size(), m_type);
-    if (m_type == circleType) {
+    if (controller_)
+        painter.setTransform(controller_->transformation(), true);
+    const QRectF target = imageRect(viewer.size(), image_.size(), type_);
+    if (type_ == circleType) {
         const double diameter = PreviewFrame::rightContentImageHeight;
         QPainterPath circle;
         circle.addEllipse(QRectF(viewer.width() / 2 - diameter / 2, viewer.height() / 2 - diameter / 2, diameter, diameter));
         painter.setClipPath(circle, Qt::IntersectClip);
     }
-    painter.drawImage(target, m_image);
+    painter.drawImage(target, image_);
 }
 
 void PreviewImageBar::wheelEvent(QWheelEvent *event)
 {
-    if (!m_controller || m_image.isNull())
+    if (!controller_ || image_.isNull())
         return;
-    const QTransform current = m_controller->transformation();
+    const QTransform current = controller_->transformation();
     const double now = std::sqrt(std::abs(current.determinant()));
     const double wanted = std::clamp(now * std::exp(event->angleDelta().y() / wheelScaleFactor),
                                      PreviewImageController::minScale, PreviewImageController::maxScale);
@@ -84,21 +84,21 @@ void PreviewImageBar::wheelEvent(QWheelEvent *event)
         return;
     const double factor = wanted / now;
     const QPointF at = event->position() - viewerRect().topLeft();
-    m_controller->setTransformation(current * QTransform::fromTranslate(-at.x(), -at.y())
+    controller_->setTransformation(current * QTransform::fromTranslate(-at.x(), -at.y())
                                     * QTransform::fromScale(factor, factor) * QTransform::fromTranslate(at.x(), at.y()));
     event->accept();
 }
 
 void PreviewImageBar::mousePressEvent(QMouseEvent *event)
 {
-    m_lastDrag = event->position();
+    lastDrag_ = event->position();
 }
 
 void PreviewImageBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_controller || !(event->buttons() & Qt::LeftButton))
+    if (!controller_ || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPointF delta = event->position() - m_lastDrag;
-    m_lastDrag = event->position();
-    m_controller->setTransformation(m_controller->transformation() * QTransform::fromTranslate(delta.x(), delta.y()));
+    const QPointF delta = event->position() - lastDrag_;
+    lastDrag_ = event->position();
+    controller_->setTransformation(controller_->transformation() * QTransform::fromTranslate(delta.x(), delta.y()));
 }

@@ -26,7 +26,7 @@ public:
     static QImage shown(const QImage &image, int quarterTurns, int mirror);
     // Where the image lies in the viewer's own area, before any zoom.
     static QRectF imageRect(const QSizeF &area, const QSize &image, int type);
-    const QImage &image() const { return m_image; }
+    const QImage &image() const { return image_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,8 +37,8 @@ protected:
 private:
     QRectF viewerRect() const;
 
-    int m_type;
-    QImage m_image;
-    QPointer<PreviewImageController> m_controller;
-    QPointF m_lastDrag;
+    int type_;
+    QImage image_;
+    QPointer<PreviewImageController> controller_;
+    QPointF lastDrag_;
 };

@@ -7,9 +7,9 @@
 
 void PreviewImageController::setTransformation(const QTransform &transformation)
 {
-    if (transformation == m_transformation)
+    if (transformation == transformation_)
         return;
-    m_transformation = transformation;
+    transformation_ = transformation;
     emit transformationChanged();
 }
 
@@ -26,10 +26,10 @@ void PreviewImageController::zoomOut()
 void PreviewImageController::stepBy(double delta)
 {
     // Rounded to the step's grid, so fifteen taps land exactly on the bound rather than a hair below it.
-    const double next = std::clamp(std::round((m_scale + delta) * 10) / 10, minScale, maxScale);
-    if (next == m_scale)
+    const double next = std::clamp(std::round((scale_ + delta) * 10) / 10, minScale, maxScale);
+    if (next == scale_)
         return;
-    m_scale = next;
+    scale_ = next;
     applyScale();
     if (rebuild)
         rebuild();
@@ -37,7 +37,7 @@ void PreviewImageController::stepBy(double delta)
 
 void PreviewImageController::resetZoom()
 {
-    m_scale = minScale;
+    scale_ = minScale;
     setTransformation(QTransform());
 }
 
@@ -45,6 +45,6 @@ void PreviewImageController::applyScale()
 {
     constexpr double cx = PreviewFrame::rightContentImageWidth / 2.0;
     constexpr double cy = PreviewFrame::rightContentImageHeight / 2.0;
-    setTransformation(QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(m_scale, m_scale)
+    setTransformation(QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(scale_, scale_)
                       * QTransform::fromTranslate(cx, cy));
 }

@@ -16,8 +16,8 @@ public:
 
     using QObject::QObject;
 
-    double scale() const { return m_scale; }
-    const QTransform &transformation() const { return m_transformation; }
+    double scale() const { return scale_; }
+    const QTransform &transformation() const { return transformation_; }
     void setTransformation(const QTransform &transformation);
 
     // Each changes the scale by one step; at a bound nothing changes and nothing rebuilds.
@@ -35,6 +35,6 @@ private:
     void stepBy(double delta);
     void applyScale();
 
-    double m_scale = minScale;
-    QTransform m_transformation;
+    double scale_ = minScale;
+    QTransform transformation_;
 };

@@ -25,12 +25,12 @@ constexpr int kRangeFieldWidth = 65;
 // Whatever is typed or pasted keeps only its digits, up to a limit.
 class DigitsValidator : public QValidator {
 public:
-    explicit DigitsValidator(int maxLength) : m_maxLength(maxLength) {}
+    explicit DigitsValidator(int maxLength) : maxLength_(maxLength) {}
     State validate(QString &input, int &pos) const override
     {
         QString digits;
         for (const QChar c : input)
-            if (c.isDigit() && c.unicode() < 128 && (m_maxLength < 0 || digits.size() < m_maxLength))
+            if (c.isDigit() && c.unicode() < 128 && (maxLength_ < 0 || digits.size() < maxLength_))
                 digits += c;
         if (digits != input) {
             pos = std::min(pos, int(digits.size()));
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    int m_maxLength;
+    int maxLength_;
 };
 
 // The white framed box around a field and its arrows.
@@ -119,83 +119,83 @@ QVBoxLayout *cellColumn(QWidget *cell, const QString &title)
 
 PreviewNumCell::PreviewNumCell(const QString &title, BNTextController *controller, std::function<void()> onChange,
                                std::function<void()> onCollate, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_onChange(std::move(onChange)), m_onCollate(std::move(onCollate))
+    : QWidget(parent), controller_(controller), onChange_(std::move(onChange)), onCollate_(std::move(onCollate))
 {
     QVBoxLayout *column = cellColumn(this, title);
-    m_title = qobject_cast<QLabel *>(column->itemAt(0)->widget());
-    m_row = new QHBoxLayout;
-    m_row->setSpacing(5);
-    m_row->addWidget(fieldBox(controller, PreviewNumberRules::maxLength, kNumBoxWidth,
-                              [this](bool up) { up ? tapUp() : tapDown(); }, m_field,
+    title_ = qobject_cast<QLabel *>(column->itemAt(0)->widget());
+    row_ = new QHBoxLayout;
+    row_->setSpacing(5);
+    row_->addWidget(fieldBox(controller, PreviewNumberRules::maxLength, kNumBoxWidth,
+                              [this](bool up) { up ? tapUp() : tapDown(); }, field_,
                               [this] {
-                                  if (m_onChange)
-                                      m_onChange();
+                                  if (onChange_)
+                                      onChange_();
                               }));
-    m_row->addStretch(1);
-    column->addLayout(m_row);
-    watchFocus(m_field, this);
+    row_->addStretch(1);
+    column->addLayout(row_);
+    watchFocus(field_, this);
 }
 
 PreviewNumCell::~PreviewNumCell()
 {
-    unwatchFocus(m_field, this);
+    unwatchFocus(field_, this);
 }
 
 void PreviewNumCell::setCallbacks(std::function<void()> onChange, std::function<void()> onCollate)
 {
-    m_onChange = std::move(onChange);
-    m_onCollate = std::move(onCollate);
+    onChange_ = std::move(onChange);
+    onCollate_ = std::move(onCollate);
 }
 
 void PreviewNumCell::setCollate(bool show, bool ticked)
 {
-    if (show == m_showCollate && ticked == m_ticked && (m_collate != nullptr) == show)
+    if (show == showCollate_ && ticked == ticked_ && (collate_ != nullptr) == show)
         return;
-    m_showCollate = show;
-    m_ticked = ticked;
-    if (m_collate) {
-        m_collate->hide();
-        m_collate->deleteLater();
-        m_collate = nullptr;
+    showCollate_ = show;
+    ticked_ = ticked;
+    if (collate_) {
+        collate_->hide();
+        collate_->deleteLater();
+        collate_ = nullptr;
     }
     if (!show)
         return;
-    m_collate = new PreviewCheckBox(LocaleTextUtil::text(QStringLiteral("print_by_num")), ticked, [this] {
-        if (m_onCollate)
-            m_onCollate();
+    collate_ = new PreviewCheckBox(LocaleTextUtil::text(QStringLiteral("print_by_num")), ticked, [this] {
+        if (onCollate_)
+            onCollate_();
     });
-    m_row->insertWidget(1, m_collate);
+    row_->insertWidget(1, collate_);
 }
 
 void PreviewNumCell::tapUp()
 {
-    if (!m_controller)
+    if (!controller_)
         return;
-    if (const auto text = PreviewNumberRules::up(m_controller->text())) {
-        m_controller->setText(*text);
-        if (PreviewNumberRules::reportsArrow(*text) && m_onChange)
-            m_onChange();
+    if (const auto text = PreviewNumberRules::up(controller_->text())) {
+        controller_->setText(*text);
+        if (PreviewNumberRules::reportsArrow(*text) && onChange_)
+            onChange_();
     }
 }
 
 void PreviewNumCell::tapDown()
 {
-    if (!m_controller)
+    if (!controller_)
         return;
-    if (const auto text = PreviewNumberRules::down(m_controller->text())) {
-        m_controller->setText(*text);
-        if (PreviewNumberRules::reportsArrow(*text) && m_onChange)
-            m_onChange();
+    if (const auto text = PreviewNumberRules::down(controller_->text())) {
+        controller_->setText(*text);
+        if (PreviewNumberRules::reportsArrow(*text) && onChange_)
+            onChange_();
     }
 }
 
 void PreviewNumCell::checkInput()
 {
-    if (!m_controller)
+    if (!controller_)
         return;
-    m_controller->setText(PreviewNumberRules::checkInput(m_controller->text()));
-    if (m_onChange)
-        m_onChange();
+    controller_->setText(PreviewNumberRules::checkInput(controller_->text()));
+    if (onChange_)
+        onChange_();
 }
 
 bool PreviewNumCell::eventFilter(QObject *watched, QEvent *event)
@@ -208,9 +208,9 @@ bool PreviewNumCell::eventFilter(QObject *watched, QEvent *event)
 PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *from, BNTextController *to,
                                    std::function<void()> onChange, std::function<void(int)> onChangeRange,
                                    QWidget *parent)
-    : QWidget(parent), m_range(range), m_rangeMax(rangeMax), m_from(from), m_to(to), m_onChange(std::move(onChange)),
-      m_onChangeRange(std::move(onChangeRange)),
-      m_entries{{LocaleTextUtil::text(QStringLiteral("generic_all")), 0},
+    : QWidget(parent), range_(range), rangeMax_(rangeMax), from_(from), to_(to), onChange_(std::move(onChange)),
+      onChangeRange_(std::move(onChangeRange)),
+      entries_{{LocaleTextUtil::text(QStringLiteral("generic_all")), 0},
                 {LocaleTextUtil::text(QStringLiteral("print_page_current")), 1},
                 {LocaleTextUtil::text(QStringLiteral("print_page_range")), 2}}
 {
@@ -222,101 +222,101 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
     drop->setFixedSize(kNumBoxWidth, kBoxHeight);
     auto *dropRow = new QHBoxLayout(drop);
     dropRow->setContentsMargins(10, 0, 10, 0);
-    m_dropDownText = new QLabel;
-    m_dropDownText->setStyleSheet(QStringLiteral("color: #484A4D; font-size: 12px;"));
-    dropRow->addWidget(m_dropDownText, 1);
+    dropDownText_ = new QLabel;
+    dropDownText_->setStyleSheet(QStringLiteral("color: #484A4D; font-size: 12px;"));
+    dropRow->addWidget(dropDownText_, 1);
     dropRow->addWidget(preview_cells::picture(QStringLiteral("arrow_data_down.png"), {14, 11}));
-    m_dropDown = new BNClick(drop, [this] { pick(); }, BNClickOptions{4, std::nullopt, std::nullopt});
-    row->addWidget(m_dropDown);
+    dropDown_ = new BNClick(drop, [this] { pick(); }, BNClickOptions{4, std::nullopt, std::nullopt});
+    row->addWidget(dropDown_);
 
-    m_fields = new QWidget;
-    auto *fields = new QHBoxLayout(m_fields);
+    fields_ = new QWidget;
+    auto *fields = new QHBoxLayout(fields_);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(5);
     const auto edited = [this] {
-        if (m_onChange)
-            m_onChange();
+        if (onChange_)
+            onChange_();
     };
     using Field = PreviewNumberRules::Field;
-    fields->addWidget(fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, m_fromField, edited));
+    fields->addWidget(fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, fromField_, edited));
     auto *tilde = new QLabel(QStringLiteral("～"));
     tilde->setStyleSheet(QStringLiteral("color: #484A4D; font-size: 16px;"));
     fields->addWidget(tilde);
-    fields->addWidget(fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, m_toField, edited));
-    row->addWidget(m_fields);
+    fields->addWidget(fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, toField_, edited));
+    row->addWidget(fields_);
     row->addStretch(1);
     column->addLayout(row);
-    watchFocus(m_fromField, this);
-    watchFocus(m_toField, this);
+    watchFocus(fromField_, this);
+    watchFocus(toField_, this);
     setRange(range, rangeMax);
 }
 
 PreviewRangeCell::~PreviewRangeCell()
 {
-    unwatchFocus(m_fromField, this);
-    unwatchFocus(m_toField, this);
+    unwatchFocus(fromField_, this);
+    unwatchFocus(toField_, this);
 }
 
 void PreviewRangeCell::setRange(int range, int rangeMax)
 {
-    m_range = range;
-    m_rangeMax = rangeMax;
-    for (const auto &[label, value] : m_entries)
+    range_ = range;
+    rangeMax_ = rangeMax;
+    for (const auto &[label, value] : entries_)
         if (value == range)
-            m_dropDownText->setText(label);
-    m_fields->setVisible(range == 2);
+            dropDownText_->setText(label);
+    fields_->setVisible(range == 2);
 }
 
 void PreviewRangeCell::setCallbacks(std::function<void()> onChange, std::function<void(int)> onChangeRange)
 {
-    m_onChange = std::move(onChange);
-    m_onChangeRange = std::move(onChangeRange);
+    onChange_ = std::move(onChange);
+    onChangeRange_ = std::move(onChangeRange);
 }
 
 void PreviewRangeCell::pick()
 {
     BNPickerOptions options;
-    options.targetContext = m_dropDown;
-    for (int at = 0; at < m_entries.size(); ++at)
-        if (m_entries[at].second == m_range)
+    options.targetContext = dropDown_;
+    for (int at = 0; at < entries_.size(); ++at)
+        if (entries_[at].second == range_)
             options.selectedIndex = at;
     BNDialogHelper::showSinglePickerDialog<std::pair<QString, int>>(
-        [](const std::pair<QString, int> &entry) { return entry.first; }, m_entries, options)
+        [](const std::pair<QString, int> &entry) { return entry.first; }, entries_, options)
         .then(this, [this](const std::optional<std::pair<QString, int>> &picked) {
-            if (picked && m_onChangeRange)
-                m_onChangeRange(picked->second);
+            if (picked && onChangeRange_)
+                onChangeRange_(picked->second);
         });
 }
 
 PreviewNumberRules::Range PreviewRangeCell::texts() const
 {
-    return {m_from ? m_from->text() : QString(), m_to ? m_to->text() : QString()};
+    return {from_ ? from_->text() : QString(), to_ ? to_->text() : QString()};
 }
 
 void PreviewRangeCell::setTexts(const PreviewNumberRules::Range &range)
 {
-    if (m_from)
-        m_from->setText(range.from);
-    if (m_to)
-        m_to->setText(range.to);
+    if (from_)
+        from_->setText(range.from);
+    if (to_)
+        to_->setText(range.to);
 }
 
 void PreviewRangeCell::tap(PreviewNumberRules::Field field, bool up)
 {
     const PreviewNumberRules::Range before = texts();
-    const auto after = up ? PreviewNumberRules::rangeUp(before, field, m_rangeMax)
-                          : PreviewNumberRules::rangeDown(before, field, m_rangeMax);
+    const auto after = up ? PreviewNumberRules::rangeUp(before, field, rangeMax_)
+                          : PreviewNumberRules::rangeDown(before, field, rangeMax_);
     if (after)
         setTexts(*after);
-    if (PreviewNumberRules::reportsRange(texts()) && m_onChange)
-        m_onChange();
+    if (PreviewNumberRules::reportsRange(texts()) && onChange_)
+        onChange_();
 }
 
 void PreviewRangeCell::checkInput()
 {
-    setTexts(PreviewNumberRules::checkRange(texts(), m_rangeMax));
-    if (m_onChange)
-        m_onChange();
+    setTexts(PreviewNumberRules::checkRange(texts(), rangeMax_));
+    if (onChange_)
+        onChange_();
 }
 
 bool PreviewRangeCell::eventFilter(QObject *watched, QEvent *event)
@@ -324,7 +324,7 @@ bool PreviewRangeCell::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         // Moving from one field to the other is not leaving the cell.
         QWidget *focus = QApplication::focusWidget();
-        const bool stillInside = focus && (focus == m_fromField->lineEdit() || focus == m_toField->lineEdit());
+        const bool stillInside = focus && (focus == fromField_->lineEdit() || focus == toField_->lineEdit());
         if (!stillInside)
             checkInput();
     }
@@ -333,6 +333,6 @@ bool PreviewRangeCell::eventFilter(QObject *watched, QEvent *event)
 
 void PreviewNumCell::setTitle(const QString &title)
 {
-    if (m_title)
-        m_title->setText(title);
+    if (title_)
+        title_->setText(title);
 }

@@ -28,8 +28,8 @@ public:
     // The heading over the number (a new language's).
     void setTitle(const QString &title);
 
-    BNTextField *field() const { return m_field; }
-    bool showsCollate() const { return m_showCollate; }
+    BNTextField *field() const { return field_; }
+    bool showsCollate() const { return showCollate_; }
     void tapUp();
     void tapDown();
     // What the field's focus loss does.
@@ -39,15 +39,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<BNTextController> m_controller;
-    std::function<void()> m_onChange;
-    std::function<void()> m_onCollate;
-    BNTextField *m_field;
-    QHBoxLayout *m_row;
-    QLabel *m_title = nullptr;
-    QWidget *m_collate = nullptr;
-    bool m_showCollate = false;
-    bool m_ticked = false;
+    QPointer<BNTextController> controller_;
+    std::function<void()> onChange_;
+    std::function<void()> onCollate_;
+    BNTextField *field_;
+    QHBoxLayout *row_;
+    QLabel *title_ = nullptr;
+    QWidget *collate_ = nullptr;
+    bool showCollate_ = false;
+    bool ticked_ = false;
 };
 
 class PreviewRangeCell : public QWidget {
@@ -61,11 +61,11 @@ public:
     void setCallbacks(std::function<void()> onChange, std::function<void(int)> onChangeRange);
 
     // The picker's entries: display text and value, translated when the cell was made.
-    const QList<std::pair<QString, int>> &entries() const { return m_entries; }
-    QWidget *dropDown() const { return m_dropDown; }
-    BNTextField *fromField() const { return m_fromField; }
-    BNTextField *toField() const { return m_toField; }
-    bool showsFields() const { return m_range == 2; }
+    const QList<std::pair<QString, int>> &entries() const { return entries_; }
+    QWidget *dropDown() const { return dropDown_; }
+    BNTextField *fromField() const { return fromField_; }
+    BNTextField *toField() const { return toField_; }
+    bool showsFields() const { return range_ == 2; }
     void tap(PreviewNumberRules::Field field, bool up);
     // What the loss of focus of both fields does.
     void checkInput();
@@ -78,16 +78,16 @@ private:
     PreviewNumberRules::Range texts() const;
     void setTexts(const PreviewNumberRules::Range &range);
 
-    int m_range;
-    int m_rangeMax;
-    QPointer<BNTextController> m_from;
-    QPointer<BNTextController> m_to;
-    std::function<void()> m_onChange;
-    std::function<void(int)> m_onChangeRange;
-    QList<std::pair<QString, int>> m_entries;
-    QWidget *m_dropDown;
-    QLabel *m_dropDownText;
-    QWidget *m_fields;
-    BNTextField *m_fromField;
-    BNTextField *m_toField;
+    int range_;
+    int rangeMax_;
+    QPointer<BNTextController> from_;
+    QPointer<BNTextController> to_;
+    std::function<void()> onChange_;
+    std::function<void(int)> onChangeRange_;
+    QList<std::pair<QString, int>> entries_;
+    QWidget *dropDown_;
+    QLabel *dropDownText_;
+    QWidget *fields_;
+    BNTextField *fromField_;
+    BNTextField *toField_;
 };

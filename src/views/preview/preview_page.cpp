@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 PreviewPage::PreviewPage(PreviewUtil &util, std::function<void()> onClose, QWidget *parent)
-    : QWidget(parent), m_util(util)
+    : QWidget(parent), util_(util)
 {
     setFixedSize(PreviewFrame::dialogWidth, PreviewFrame::dialogHeight);
     setAttribute(Qt::WA_StyledBackground);
@@ -22,50 +22,50 @@ PreviewPage::PreviewPage(PreviewUtil &util, std::function<void()> onClose, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("print_preview")), std::move(onClose)));
-    m_columns = new QHBoxLayout;
-    m_columns->setContentsMargins(PreviewFrame::inset, PreviewFrame::inset, PreviewFrame::inset, PreviewFrame::inset);
-    m_columns->setSpacing(PreviewFrame::inset);
-    column->addLayout(m_columns, 1);
+    columns_ = new QHBoxLayout;
+    columns_->setContentsMargins(PreviewFrame::inset, PreviewFrame::inset, PreviewFrame::inset, PreviewFrame::inset);
+    columns_->setSpacing(PreviewFrame::inset);
+    column->addLayout(columns_, 1);
 }
 
 void PreviewPage::start()
 {
-    m_printerState = eventBus().on<PrinterStateRefreshEvent>([this](const PrinterStateRefreshEvent &) {
-        m_util.printerRefresh();
+    printerState_ = eventBus().on<PrinterStateRefreshEvent>([this](const PrinterStateRefreshEvent &) {
+        util_.printerRefresh();
     });
-    m_util.updateUI = [this] { rebuild(); };
-    m_util.imageController.rebuild = [this] { rebuild(); };
+    util_.updateUI = [this] { rebuild(); };
+    util_.imageController.rebuild = [this] { rebuild(); };
     rebuild();
 }
 
 PreviewLeftBarArgs PreviewPage::commonLeftArgs()
 {
     PreviewLeftBarArgs args;
-    args.direction = m_util.direction;
-    args.mirror = m_util.mirror;
-    args.copies = &m_util.copies;
-    args.onDirectionChange = [this](int value) { m_util.onChangeDirection(value); };
-    args.onMirrorChange = [this](int value) { m_util.onChangeMirror(value); };
+    args.direction = util_.direction;
+    args.mirror = util_.mirror;
+    args.copies = &util_.copies;
+    args.onDirectionChange = [this](int value) { util_.onChangeDirection(value); };
+    args.onMirrorChange = [this](int value) { util_.onChangeMirror(value); };
     args.onPrinterSettings = [] { PrinterUtil::preferences(); };
-    args.onChoosePrinter = [this] { m_util.onPrinter(); };
-    args.onPrint = [this] { m_util.onSend(); };
+    args.onChoosePrinter = [this] { util_.onPrinter(); };
+    args.onPrint = [this] { util_.onSend(); };
     args.printerName = AppUtil::cur_device_name();
-    args.printerUsable = m_util.printerUsable;
+    args.printerUsable = util_.printerUsable;
     return args;
 }
 
 PreviewRightBarArgs PreviewPage::commonRightArgs()
 {
     PreviewRightBarArgs args;
-    args.controller = &m_util.imageController;
-    args.mirror = m_util.mirror;
-    args.direction = m_util.direction;
-    const QSizeF size = m_util.size();
+    args.controller = &util_.imageController;
+    args.mirror = util_.mirror;
+    args.direction = util_.direction;
+    const QSizeF size = util_.size();
     args.width = size.width();
     args.height = size.height();
-    args.pages.onZoomOut = [this] { m_util.onImageSmall(); };
-    args.pages.onZoomIn = [this] { m_util.onImageBig(); };
-    args.pages.onFit = [this] { m_util.onImageFit(); };
+    args.pages.onZoomOut = [this] { util_.onImageSmall(); };
+    args.pages.onZoomIn = [this] { util_.onImageBig(); };
+    args.pages.onFit = [this] { util_.onImageFit(); };
     return args;
 }
 
@@ -99,8 +99,8 @@ PreviewRightBarArgs PreviewPage::pagedRightArgs(PreviewPagedUtil &util)
 void PreviewPage::addRedBlack(PreviewLeftBarArgs &args)
 {
     args.showRedBlack = PreviewUtil::showRedBlack();
-    args.redBlack = m_util.redBlack;
-    args.onRedBlackChange = [this](bool value) { m_util.onRedBlack(value); };
+    args.redBlack = util_.redBlack;
+    args.onRedBlackChange = [this](bool value) { util_.onRedBlack(value); };
 }
 
 void PreviewPage::addTemplate(PreviewRightBarArgs &args, const TemplateBean &templateBean,
@@ -114,20 +114,20 @@ void PreviewPage::addTemplate(PreviewRightBarArgs &args, const TemplateBean &tem
 
 void PreviewPage::rebuild()
 {
-    if (!m_left) {
-        m_left = new PreviewTemplateLeftBar(leftArgs());
-        m_columns->addWidget(m_left, 1);
+    if (!left_) {
+        left_ = new PreviewTemplateLeftBar(leftArgs());
+        columns_->addWidget(left_, 1);
     } else {
-        m_left->apply(leftArgs());
+        left_->apply(leftArgs());
     }
     auto *right = new PreviewTemplateRightBar(rightArgs());
-    if (m_right) {
-        delete m_columns->replaceWidget(m_right, right);
+    if (right_) {
+        delete columns_->replaceWidget(right_, right);
         // A tap in the old column may be what asked for this rebuild; it goes once that returns.
-        m_right->hide();
-        m_right->deleteLater();
+        right_->hide();
+        right_->deleteLater();
     } else {
-        m_columns->addWidget(right);
+        columns_->addWidget(right);
     }
-    m_right = right;
+    right_ = right;
 }

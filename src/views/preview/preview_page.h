@@ -23,8 +23,8 @@ public:
     // The util belongs to the subclass and is not made yet: nothing here touches it before start.
     PreviewPage(PreviewUtil &util, std::function<void()> onClose, QWidget *parent = nullptr);
 
-    PreviewTemplateLeftBar *leftBar() const { return m_left; }
-    PreviewTemplateRightBar *rightBar() const { return m_right; }
+    PreviewTemplateLeftBar *leftBar() const { return left_; }
+    PreviewTemplateRightBar *rightBar() const { return right_; }
     void rebuild();
 
 protected:
@@ -45,9 +45,9 @@ protected:
                             const std::optional<QByteArray> &image);
 
 private:
-    PreviewUtil &m_util;
-    QHBoxLayout *m_columns;
-    PreviewTemplateLeftBar *m_left = nullptr;
-    PreviewTemplateRightBar *m_right = nullptr;
-    EventSubscription m_printerState;
+    PreviewUtil &util_;
+    QHBoxLayout *columns_;
+    PreviewTemplateLeftBar *left_ = nullptr;
+    PreviewTemplateRightBar *right_ = nullptr;
+    EventSubscription printerState_;
 };

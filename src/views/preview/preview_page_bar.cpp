@@ -65,7 +65,7 @@ PreviewPageBar::PreviewPageBar(const PreviewPageBarArgs &args, QWidget *parent) 
     row->addWidget(total);
     row->addWidget(tappable(images[5], args.onNext));
     row->addWidget(tappable(images[6], args.onLast));
-    m_pageText = number->text() + QLatin1Char(' ') + total->text();
+    pageText_ = number->text() + QLatin1Char(' ') + total->text();
 }
 
 void PreviewPageBar::paintEvent(QPaintEvent *)

@@ -27,11 +27,11 @@ public:
 
     // The pictures the bar shows, left to right.
     static QStringList imageNames(int index, int total);
-    QString pageText() const { return m_pageText; }
+    QString pageText() const { return pageText_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_pageText;
+    QString pageText_;
 };

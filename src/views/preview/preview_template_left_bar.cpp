@@ -41,9 +41,9 @@ bool PreviewTemplateLeftBar::showNumCheck(const PreviewLeftBarArgs &args)
 
 PreviewTemplateLeftBar::PreviewTemplateLeftBar(const PreviewLeftBarArgs &args, QWidget *parent) : QWidget(parent)
 {
-    m_outer = new QVBoxLayout(this);
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    m_outer->setSpacing(kCellSpacing);
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(kCellSpacing);
     auto *cells = new QWidget;
     auto *column = new QVBoxLayout(cells);
     column->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +54,7 @@ PreviewTemplateLeftBar::PreviewTemplateLeftBar(const PreviewLeftBarArgs &args, Q
         layout->setContentsMargins(0, 0, 0, 0);
         holder->hide();
         column->addWidget(holder);
-        m_rows << holder;
+        rows_ << holder;
     }
     if (args.pinSend) {
         column->addStretch(1);
@@ -65,20 +65,20 @@ PreviewTemplateLeftBar::PreviewTemplateLeftBar(const PreviewLeftBarArgs &args, Q
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
         cells->setAutoFillBackground(false);
-        m_outer->addWidget(scroll, 1);
+        outer_->addWidget(scroll, 1);
     } else {
-        m_outer->addWidget(cells);
+        outer_->addWidget(cells);
     }
-    m_print = new QWidget;
-    m_outer->addWidget(m_print);
+    print_ = new QWidget;
+    outer_->addWidget(print_);
     if (!args.pinSend)
-        m_outer->addStretch(1);
+        outer_->addStretch(1);
     apply(args);
 }
 
 void PreviewTemplateLeftBar::place(int row, QWidget *cell)
 {
-    QWidget *holder = m_rows[row];
+    QWidget *holder = rows_[row];
     const QList<QWidget *> old = holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *gone : old) {
         // A tap may be running inside the old cell; it goes once that returns.
@@ -97,43 +97,43 @@ void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
     place(directionRow, new PreviewDirectionCell(args.direction, args.onDirectionChange));
     place(mirrorRow, new PreviewMirrorCell(args.mirror, args.onMirrorChange));
 
-    if (args.serialController && !m_serial) {
-        m_serial = new PreviewNumCell(LocaleTextUtil::text(QStringLiteral("print_serials")), args.serialController,
+    if (args.serialController && !serial_) {
+        serial_ = new PreviewNumCell(LocaleTextUtil::text(QStringLiteral("print_serials")), args.serialController,
                                       args.onSerialChange);
-        m_rows[serialRow]->layout()->addWidget(m_serial);
+        rows_[serialRow]->layout()->addWidget(serial_);
     }
-    if (m_serial) {
-        m_serial->setTitle(LocaleTextUtil::text(QStringLiteral("print_serials")));
-        m_serial->setCallbacks(args.onSerialChange, {});
+    if (serial_) {
+        serial_->setTitle(LocaleTextUtil::text(QStringLiteral("print_serials")));
+        serial_->setCallbacks(args.onSerialChange, {});
     }
-    m_rows[serialRow]->setVisible(m_serial && args.serialController);
+    rows_[serialRow]->setVisible(serial_ && args.serialController);
 
     const bool rangeShown = showRange(args) && args.firstController && args.lastController;
-    if (rangeShown && !m_range) {
-        m_range = new PreviewRangeCell(args.rangeIndex, args.rangeMax, args.firstController, args.lastController,
+    if (rangeShown && !range_) {
+        range_ = new PreviewRangeCell(args.rangeIndex, args.rangeMax, args.firstController, args.lastController,
                                        args.onNumChange, args.onChangeRange);
-        m_rows[rangeRow]->layout()->addWidget(m_range);
+        rows_[rangeRow]->layout()->addWidget(range_);
     }
-    if (m_range) {
-        m_range->setCallbacks(args.onNumChange, args.onChangeRange);
-        m_range->setRange(args.rangeIndex, args.rangeMax);
+    if (range_) {
+        range_->setCallbacks(args.onNumChange, args.onChangeRange);
+        range_->setRange(args.rangeIndex, args.rangeMax);
     }
-    m_rows[rangeRow]->setVisible(rangeShown);
+    rows_[rangeRow]->setVisible(rangeShown);
 
-    m_redBlack = args.showRedBlack ? new PreviewSwitchCell(LocaleTextUtil::text(QStringLiteral("print_double_color")),
+    redBlack_ = args.showRedBlack ? new PreviewSwitchCell(LocaleTextUtil::text(QStringLiteral("print_double_color")),
                                                            args.redBlack, args.onRedBlackChange)
                                    : nullptr;
-    place(redBlackRow, m_redBlack);
+    place(redBlackRow, redBlack_);
 
-    if (!m_copies) {
-        m_copies = new PreviewNumCell(LocaleTextUtil::text(QStringLiteral("print_copies")), args.copies,
+    if (!copies_) {
+        copies_ = new PreviewNumCell(LocaleTextUtil::text(QStringLiteral("print_copies")), args.copies,
                                       args.onNumChange, args.onCollate);
-        m_rows[copiesRow]->layout()->addWidget(m_copies);
-        m_rows[copiesRow]->show();
+        rows_[copiesRow]->layout()->addWidget(copies_);
+        rows_[copiesRow]->show();
     }
-    m_copies->setTitle(LocaleTextUtil::text(QStringLiteral("print_copies")));
-    m_copies->setCallbacks(args.onNumChange, args.onCollate);
-    m_copies->setCollate(showNumCheck(args), args.collate);
+    copies_->setTitle(LocaleTextUtil::text(QStringLiteral("print_copies")));
+    copies_->setCallbacks(args.onNumChange, args.onCollate);
+    copies_->setCollate(showNumCheck(args), args.collate);
 
     BNButtonOptions print;
     print.text = LocaleTextUtil::text(QStringLiteral("generic_print"));
@@ -144,8 +144,8 @@ void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
     print.disabled = !args.canSend;
     print.onTap = args.onPrint;
     auto *button = new BNButton(print);
-    delete m_outer->replaceWidget(m_print, button);
-    m_print->hide();
-    m_print->deleteLater();
-    m_print = button;
+    delete outer_->replaceWidget(print_, button);
+    print_->hide();
+    print_->deleteLater();
+    print_ = button;
 }

@@ -56,21 +56,21 @@ public:
     // from-to span of one page.
     static bool showNumCheck(const PreviewLeftBarArgs &args);
 
-    PreviewNumCell *serialCell() const { return m_serial; }
-    PreviewRangeCell *rangeCell() const { return m_range; }
-    PreviewNumCell *copiesCell() const { return m_copies; }
-    QWidget *printButton() const { return m_print; }
-    bool showsRedBlack() const { return m_redBlack != nullptr; }
+    PreviewNumCell *serialCell() const { return serial_; }
+    PreviewRangeCell *rangeCell() const { return range_; }
+    PreviewNumCell *copiesCell() const { return copies_; }
+    QWidget *printButton() const { return print_; }
+    bool showsRedBlack() const { return redBlack_ != nullptr; }
 
 private:
     // Puts a freshly built stateless cell into its row, or hides the row for none.
     void place(int row, QWidget *cell);
 
-    QList<QWidget *> m_rows;
-    QWidget *m_redBlack = nullptr;
-    QWidget *m_print = nullptr;
-    PreviewNumCell *m_serial = nullptr;
-    PreviewRangeCell *m_range = nullptr;
-    PreviewNumCell *m_copies = nullptr;
-    QVBoxLayout *m_outer;
+    QList<QWidget *> rows_;
+    QWidget *redBlack_ = nullptr;
+    QWidget *print_ = nullptr;
+    PreviewNumCell *serial_ = nullptr;
+    PreviewRangeCell *range_ = nullptr;
+    PreviewNumCell *copies_ = nullptr;
+    QVBoxLayout *outer_;
 };

@@ -13,14 +13,14 @@ PreviewTemplateRightBar::PreviewTemplateRightBar(const PreviewRightBarArgs &args
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, PreviewFrame::pageBarSpace);
     column->setSpacing(0);
-    m_title = new PreviewTemplateTitleBar(args.title, args.columns, args.width, args.height);
-    column->addWidget(m_title);
-    m_image = new PreviewImageBar(args.type, args.image, args.direction, args.mirror, args.controller);
-    column->addWidget(m_image, 1);
-    m_pages = new PreviewPageBar(args.pages);
+    title_ = new PreviewTemplateTitleBar(args.title, args.columns, args.width, args.height);
+    column->addWidget(title_);
+    image_ = new PreviewImageBar(args.type, args.image, args.direction, args.mirror, args.controller);
+    column->addWidget(image_, 1);
+    pages_ = new PreviewPageBar(args.pages);
     auto *pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(PreviewFrame::pageBarSpace, 0, PreviewFrame::pageBarSpace, 0);
-    pageRow->addWidget(m_pages);
+    pageRow->addWidget(pages_);
     column->addLayout(pageRow);
 }
 

@@ -32,15 +32,15 @@ class PreviewTemplateRightBar : public QWidget {
 public:
     explicit PreviewTemplateRightBar(const PreviewRightBarArgs &args, QWidget *parent = nullptr);
 
-    PreviewTemplateTitleBar *titleBar() const { return m_title; }
-    PreviewImageBar *imageBar() const { return m_image; }
-    PreviewPageBar *pageBar() const { return m_pages; }
+    PreviewTemplateTitleBar *titleBar() const { return title_; }
+    PreviewImageBar *imageBar() const { return image_; }
+    PreviewPageBar *pageBar() const { return pages_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    PreviewTemplateTitleBar *m_title;
-    PreviewImageBar *m_image;
-    PreviewPageBar *m_pages;
+    PreviewTemplateTitleBar *title_;
+    PreviewImageBar *image_;
+    PreviewPageBar *pages_;
 };

@@ -21,14 +21,14 @@ SceneEmptyLoginPage::SceneEmptyLoginPage(QWidget *parent) : QWidget(parent)
     options.height = kButtonHeight;
     options.padding = QMargins(24, 0, 24, 0);
     options.textStyle = BNTextStyle{Qt::white, 14, 400, std::nullopt};
-    m_button = new BNButton(std::move(options));
-    m_page = new BNEmptyPage(mipmap(QStringLiteral("empty/empty_data.png")), QString(), {m_button});
+    button_ = new BNButton(std::move(options));
+    page_ = new BNEmptyPage(mipmap(QStringLiteral("empty/empty_data.png")), QString(), {button_});
     BNLanguageChange::watch(this, [this] {
-        m_button->setText(scene_style::text(QStringLiteral("generic_go_login")));
-        m_page->textLabel()->setText(scene_style::text(QStringLiteral("hint_to_login_tip")));
+        button_->setText(scene_style::text(QStringLiteral("generic_go_login")));
+        page_->textLabel()->setText(scene_style::text(QStringLiteral("hint_to_login_tip")));
     });
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(m_page, 0, Qt::AlignCenter);
+    layout->addWidget(page_, 0, Qt::AlignCenter);
     layout->addStretch(1);
 }

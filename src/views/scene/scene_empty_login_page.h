@@ -14,10 +14,10 @@ public:
     // The page showing it reloads through its own user-change subscription once the user has signed in.
     explicit SceneEmptyLoginPage(QWidget *parent = nullptr);
 
-    BNEmptyPage *emptyPage() const { return m_page; }
-    BNButton *loginButton() const { return m_button; }
+    BNEmptyPage *emptyPage() const { return page_; }
+    BNButton *loginButton() const { return button_; }
 
 private:
-    BNEmptyPage *m_page;
-    BNButton *m_button;
+    BNEmptyPage *page_;
+    BNButton *button_;
 };

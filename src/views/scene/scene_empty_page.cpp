@@ -13,14 +13,14 @@ QString SceneEmptyPage::picturePath(bool isSearch)
 }
 
 SceneEmptyPage::SceneEmptyPage(SceneEmptyPageArgs args, QWidget *parent)
-    : QWidget(parent), m_picture(picturePath(args.isSearch))
+    : QWidget(parent), picture_(picturePath(args.isSearch))
 {
     const QString text = args.text ? *args.text : scene_style::text(QStringLiteral("empty_classification"));
     const QSize size(args.imageWidth.value_or(BNEmptyPage::kDefaultImageSide),
                      args.imageHeight.value_or(BNEmptyPage::kDefaultImageSide));
     auto *layout = new QVBoxLayout(this);
-    m_page = new BNEmptyPage(m_picture, text, {}, size);
+    page_ = new BNEmptyPage(picture_, text, {}, size);
     layout->addStretch(1);
-    layout->addWidget(m_page, 0, Qt::AlignCenter);
+    layout->addWidget(page_, 0, Qt::AlignCenter);
     layout->addStretch(1);
 }

@@ -20,10 +20,10 @@ public:
     explicit SceneEmptyPage(SceneEmptyPageArgs args = {}, QWidget *parent = nullptr);
 
     static QString picturePath(bool isSearch);
-    QString shownPicture() const { return m_picture; }
-    BNEmptyPage *emptyPage() const { return m_page; }
+    QString shownPicture() const { return picture_; }
+    BNEmptyPage *emptyPage() const { return page_; }
 
 private:
-    QString m_picture;
-    BNEmptyPage *m_page;
+    QString picture_;
+    BNEmptyPage *page_;
 };

@@ -12,28 +12,28 @@
 #include <QLabel>
 #include <QPainter>
 
-SceneNavBar::SceneNavBar(SceneNavBarArgs args, QWidget *parent) : QWidget(parent), m_args(std::move(args))
+SceneNavBar::SceneNavBar(SceneNavBarArgs args, QWidget *parent) : QWidget(parent), args_(std::move(args))
 {
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 0, 20, 1);
     row->setSpacing(12);
-    m_input = new SceneNavInput(m_args.textFocusNode, m_args.textController, m_args.onSearch, this);
-    row->addWidget(m_input, 1);
-    if (m_args.showClear) {
-        m_clear = menu(QStringLiteral("nav_clear.png"), m_args.onClear, QStringLiteral("generic_clean"));
-        row->addWidget(m_clear);
+    input_ = new SceneNavInput(args_.textFocusNode, args_.textController, args_.onSearch, this);
+    row->addWidget(input_, 1);
+    if (args_.showClear) {
+        clear_ = menu(QStringLiteral("nav_clear.png"), args_.onClear, QStringLiteral("generic_clean"));
+        row->addWidget(clear_);
     }
-    m_refresh = new RotationAnimationTap(scene_style::picture(QStringLiteral("nav/nav_refresh.png"), kIcon),
-                                         QSize(kIcon, kIcon), m_args.onRefresh);
-    m_refresh->setFixedSize(kBox, kBox);
-    scene_style::attachTooltip(m_refresh, QStringLiteral("generic_refresh"));
-    row->addWidget(m_refresh);
-    m_switch = new SceneNavSwitch(m_args.isGrid, m_args.onSwitch);
-    row->addWidget(m_switch);
-    m_service = menu(QStringLiteral("nav_call.png"), [] { showCustomerServiceDialog(); },
+    refresh_ = new RotationAnimationTap(scene_style::picture(QStringLiteral("nav/nav_refresh.png"), kIcon),
+                                         QSize(kIcon, kIcon), args_.onRefresh);
+    refresh_->setFixedSize(kBox, kBox);
+    scene_style::attachTooltip(refresh_, QStringLiteral("generic_refresh"));
+    row->addWidget(refresh_);
+    switch_ = new SceneNavSwitch(args_.isGrid, args_.onSwitch);
+    row->addWidget(switch_);
+    service_ = menu(QStringLiteral("nav_call.png"), [] { showCustomerServiceDialog(); },
                      QStringLiteral("mine_customer_service"));
-    row->addWidget(m_service);
+    row->addWidget(service_);
 }
 
 BNClick *SceneNavBar::menu(const QString &pictureName, std::function<void()> onTap, const QString &tooltipKey)
@@ -51,7 +51,7 @@ BNClick *SceneNavBar::menu(const QString &pictureName, std::function<void()> onT
 
 void SceneNavBar::setGrid(bool isGrid)
 {
-    m_switch->setGrid(isGrid);
+    switch_->setGrid(isGrid);
 }
 
 void SceneNavBar::paintEvent(QPaintEvent *)

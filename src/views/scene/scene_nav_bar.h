@@ -39,20 +39,20 @@ public:
     // Shows another grid flag without rebuilding the search input, which would lose the typing focus.
     void setGrid(bool isGrid);
 
-    SceneNavInput *input() const { return m_input; }
-    BNClick *clearButton() const { return m_clear; }
-    RotationAnimationTap *refreshButton() const { return m_refresh; }
-    SceneNavSwitch *navSwitch() const { return m_switch; }
-    BNClick *customerServiceButton() const { return m_service; }
+    SceneNavInput *input() const { return input_; }
+    BNClick *clearButton() const { return clear_; }
+    RotationAnimationTap *refreshButton() const { return refresh_; }
+    SceneNavSwitch *navSwitch() const { return switch_; }
+    BNClick *customerServiceButton() const { return service_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    SceneNavBarArgs m_args;
-    SceneNavInput *m_input;
-    BNClick *m_clear = nullptr;
-    RotationAnimationTap *m_refresh;
-    SceneNavSwitch *m_switch;
-    BNClick *m_service;
+    SceneNavBarArgs args_;
+    SceneNavInput *input_;
+    BNClick *clear_ = nullptr;
+    RotationAnimationTap *refresh_;
+    SceneNavSwitch *switch_;
+    BNClick *service_;
 };

@@ -27,7 +27,7 @@ constexpr QRgb kClearGrey = 0xFFB0B3B8;
 
 SceneNavInput::SceneNavInput(SceneFocusNode *focusNode, BNTextController *controller,
                              std::function<void(const QString &)> onSearch, QWidget *parent)
-    : QWidget(parent), m_focusNode(focusNode), m_controller(controller), m_onSearch(std::move(onSearch))
+    : QWidget(parent), focusNode_(focusNode), controller_(controller), onSearch_(std::move(onSearch))
 {
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
@@ -43,27 +43,27 @@ SceneNavInput::SceneNavInput(SceneFocusNode *focusNode, BNTextController *contro
     options.textStyle.size = 14;
     // Enter commits the text as it stands, an empty one too.
     options.onSubmitted = [this](const QString &text) {
-        if (m_onSearch)
-            m_onSearch(text);
+        if (onSearch_)
+            onSearch_(text);
     };
     // Only an edit that empties the field commits while typing.
     options.onChanged = [this](const QString &text) {
-        if (text.isEmpty() && m_onSearch)
-            m_onSearch(text);
+        if (text.isEmpty() && onSearch_)
+            onSearch_(text);
     };
-    m_field = new BNTextField(std::move(options), this);
-    BNLanguageChange::watch(m_field, [field = m_field] {
+    field_ = new BNTextField(std::move(options), this);
+    BNLanguageChange::watch(field_, [field = field_] {
         field->setHint(scene_style::text(QStringLiteral("hint_search_scene_empty")));
     });
-    row->addWidget(m_field, 1);
+    row->addWidget(field_, 1);
 
-    m_endColumn = new QWidget(this);
-    m_endColumn->setFixedSize(kClearColumn, kHeight);
-    auto *end = new QHBoxLayout(m_endColumn);
+    endColumn_ = new QWidget(this);
+    endColumn_->setFixedSize(kClearColumn, kHeight);
+    auto *end = new QHBoxLayout(endColumn_);
     end->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_endColumn);
+    row->addWidget(endColumn_);
 
-    m_hasText = controller && !controller->text().isEmpty();
+    hasText_ = controller && !controller->text().isEmpty();
     if (controller)
         connect(controller, &BNTextController::textChanged, this, &SceneNavInput::onTextChanged);
     if (focusNode)
@@ -74,52 +74,52 @@ SceneNavInput::SceneNavInput(SceneFocusNode *focusNode, BNTextController *contro
 
 QLineEdit *SceneNavInput::lineEdit() const
 {
-    return m_field->lineEdit();
+    return field_->lineEdit();
 }
 
 bool SceneNavInput::showsFocus() const
 {
-    return m_focusNode && m_focusNode->hasFocus();
+    return focusNode_ && focusNode_->hasFocus();
 }
 
 void SceneNavInput::onTextChanged(const QString &text)
 {
     const bool hasText = !text.isEmpty();
-    if (hasText == m_hasText)
+    if (hasText == hasText_)
         return;
-    m_hasText = hasText;
+    hasText_ = hasText;
     buildEnd();
 }
 
 void SceneNavInput::buildEnd()
 {
     // The icon may be the one being tapped: it goes once its tap has returned.
-    if (m_clear) {
-        m_clear->hide();
-        m_clear->deleteLater();
-        m_clear = nullptr;
+    if (clear_) {
+        clear_->hide();
+        clear_->deleteLater();
+        clear_ = nullptr;
     }
-    if (!m_hasText)
+    if (!hasText_)
         return;
     auto *icon = new QLabel;
     icon->setPixmap(BNIcons::cancel(kClearIcon, QColor::fromRgba(kClearGrey)));
     icon->setAlignment(Qt::AlignCenter);
-    m_clear = new BNClick(icon, [this] {
-        if (m_controller)
-            m_controller->setText(QString());
-        if (m_onSearch)
-            m_onSearch(QString());
+    clear_ = new BNClick(icon, [this] {
+        if (controller_)
+            controller_->setText(QString());
+        if (onSearch_)
+            onSearch_(QString());
     });
-    m_endColumn->layout()->addWidget(m_clear);
+    endColumn_->layout()->addWidget(clear_);
 }
 
 bool SceneNavInput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit() && m_focusNode) {
+    if (watched == lineEdit() && focusNode_) {
         if (event->type() == QEvent::FocusIn)
-            m_focusNode->setHasFocus(true);
+            focusNode_->setHasFocus(true);
         else if (event->type() == QEvent::FocusOut)
-            m_focusNode->setHasFocus(false);
+            focusNode_->setHasFocus(false);
     }
     return QWidget::eventFilter(watched, event);
 }

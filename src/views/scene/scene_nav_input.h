@@ -18,12 +18,12 @@ class SceneFocusNode : public QObject {
 public:
     using QObject::QObject;
 
-    bool hasFocus() const { return m_hasFocus; }
+    bool hasFocus() const { return hasFocus_; }
     void setHasFocus(bool focus)
     {
-        if (focus == m_hasFocus)
+        if (focus == hasFocus_)
             return;
-        m_hasFocus = focus;
+        hasFocus_ = focus;
         emit focusChanged(focus);
     }
 
@@ -31,7 +31,7 @@ signals:
     void focusChanged(bool hasFocus);
 
 private:
-    bool m_hasFocus = false;
+    bool hasFocus_ = false;
 };
 
 class SceneNavInput : public QWidget {
@@ -44,10 +44,10 @@ public:
     SceneNavInput(SceneFocusNode *focusNode, BNTextController *controller,
                   std::function<void(const QString &)> onSearch, QWidget *parent = nullptr);
 
-    bool hasText() const { return m_hasText; }
+    bool hasText() const { return hasText_; }
     QLineEdit *lineEdit() const;
     // The clear icon, or nullptr while the field is empty.
-    QWidget *clearIcon() const { return m_clear; }
+    QWidget *clearIcon() const { return clear_; }
     bool showsFocus() const;
 
 protected:
@@ -58,11 +58,11 @@ private:
     void onTextChanged(const QString &text);
     void buildEnd();
 
-    QPointer<SceneFocusNode> m_focusNode;
-    QPointer<BNTextController> m_controller;
-    std::function<void(const QString &)> m_onSearch;
-    BNTextField *m_field;
-    QWidget *m_endColumn;
-    QWidget *m_clear = nullptr;
-    bool m_hasText = false;
+    QPointer<SceneFocusNode> focusNode_;
+    QPointer<BNTextController> controller_;
+    std::function<void(const QString &)> onSearch_;
+    BNTextField *field_;
+    QWidget *endColumn_;
+    QWidget *clear_ = nullptr;
+    bool hasText_ = false;
 };

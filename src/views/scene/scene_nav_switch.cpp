@@ -37,7 +37,7 @@ QString SceneNavSwitch::pictureName(bool gridSegment, bool selected)
 }
 
 SceneNavSwitch::SceneNavSwitch(bool isGrid, std::function<void(bool isGrid)> onSwitch, QWidget *parent)
-    : QWidget(parent), m_isGrid(isGrid), m_onSwitch(std::move(onSwitch))
+    : QWidget(parent), isGrid_(isGrid), onSwitch_(std::move(onSwitch))
 {
     setFixedSize(kWidth, kHeight);
     auto *row = new QHBoxLayout(this);
@@ -48,11 +48,11 @@ SceneNavSwitch::SceneNavSwitch(bool isGrid, std::function<void(bool isGrid)> onS
 
 void SceneNavSwitch::setGrid(bool isGrid)
 {
-    if (isGrid == m_isGrid)
+    if (isGrid == isGrid_)
         return;
-    m_isGrid = isGrid;
+    isGrid_ = isGrid;
     // The old segments may hold the tap that led here.
-    for (BNClick *old : {m_grid, m_list}) {
+    for (BNClick *old : {grid_, list_}) {
         layout()->removeWidget(old);
         old->hide();
         old->deleteLater();
@@ -62,17 +62,17 @@ void SceneNavSwitch::setGrid(bool isGrid)
 
 void SceneNavSwitch::build()
 {
-    const auto report = [onSwitch = m_onSwitch](bool grid) {
+    const auto report = [onSwitch = onSwitch_](bool grid) {
         return [onSwitch, grid] {
             if (onSwitch)
                 onSwitch(grid);
         };
     };
-    m_grid = segment(true, m_isGrid, report(true));
-    m_list = segment(false, !m_isGrid, report(false));
+    grid_ = segment(true, isGrid_, report(true));
+    list_ = segment(false, !isGrid_, report(false));
     auto *row = static_cast<QHBoxLayout *>(layout());
-    row->addWidget(m_grid, 1);
-    row->addWidget(m_list, 1);
+    row->addWidget(grid_, 1);
+    row->addWidget(list_, 1);
 }
 
 void SceneNavSwitch::paintEvent(QPaintEvent *)

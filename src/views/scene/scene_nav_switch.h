@@ -19,9 +19,9 @@ public:
 
     // Shows the other segment selected; the segments are made again, the switch stays.
     void setGrid(bool isGrid);
-    bool isGrid() const { return m_isGrid; }
-    BNClick *gridSegment() const { return m_grid; }
-    BNClick *listSegment() const { return m_list; }
+    bool isGrid() const { return isGrid_; }
+    BNClick *gridSegment() const { return grid_; }
+    BNClick *listSegment() const { return list_; }
     // The picture name a segment shows now ("nav_sort_grid_s.png").
     static QString pictureName(bool gridSegment, bool selected);
 
@@ -31,8 +31,8 @@ protected:
 private:
     void build();
 
-    bool m_isGrid;
-    std::function<void(bool)> m_onSwitch;
-    BNClick *m_grid;
-    BNClick *m_list;
+    bool isGrid_;
+    std::function<void(bool)> onSwitch_;
+    BNClick *grid_;
+    BNClick *list_;
 };

@@ -19,49 +19,49 @@ constexpr int kTabPadding = 16;
 } // namespace
 
 SceneTabBar::SceneTabBar(QStringList titles, SceneTabController *tabController, QWidget *parent)
-    : QWidget(parent), m_titles(std::move(titles)), m_controller(tabController)
+    : QWidget(parent), titles_(std::move(titles)), controller_(tabController)
 {
     setFixedHeight(kHeight);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 1);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
     auto *strip = new QWidget;
     strip->setAutoFillBackground(false);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    for (const QString &title : m_titles) {
+    for (const QString &title : titles_) {
         auto *tab = new QLabel(title, strip);
         tab->setContentsMargins(kTabPadding, 0, kTabPadding, 0);
         tab->setCursor(Qt::PointingHandCursor);
         tab->installEventFilter(this);
         row->addWidget(tab);
-        m_tabs << tab;
+        tabs_ << tab;
     }
     row->addStretch(1);
-    m_scroll->setWidget(strip);
-    outer->addWidget(m_scroll);
-    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-    if (m_controller)
-        connect(m_controller, &SceneTabController::indexChanged, this, &SceneTabBar::applySelection);
+    scroll_->setWidget(strip);
+    outer->addWidget(scroll_);
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    if (controller_)
+        connect(controller_, &SceneTabController::indexChanged, this, &SceneTabBar::applySelection);
     applySelection();
 }
 
 void SceneTabBar::tap(int index)
 {
-    if (m_controller && index >= 0 && index < count())
-        m_controller->setIndex(index);
+    if (controller_ && index >= 0 && index < count())
+        controller_->setIndex(index);
 }
 
 bool SceneTabBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        const int index = int(m_tabs.indexOf(static_cast<QLabel *>(watched)));
+        const int index = int(tabs_.indexOf(static_cast<QLabel *>(watched)));
         if (index >= 0) {
             tap(index);
             return true;
@@ -72,18 +72,18 @@ bool SceneTabBar::eventFilter(QObject *watched, QEvent *event)
 
 void SceneTabBar::applySelection()
 {
-    const int selected = m_controller ? m_controller->index() : 0;
+    const int selected = controller_ ? controller_->index() : 0;
     for (int i = 0; i < count(); ++i) {
         const bool on = i == selected;
         const BNTextStyle style{QColor::fromRgba(on ? scene_style::kBlue : scene_style::kTextGrey), 14, on ? 700 : 400,
                                 std::nullopt};
-        m_tabs[i]->setFont(style.font());
-        QPalette palette = m_tabs[i]->palette();
+        tabs_[i]->setFont(style.font());
+        QPalette palette = tabs_[i]->palette();
         palette.setColor(QPalette::WindowText, style.color);
-        m_tabs[i]->setPalette(palette);
+        tabs_[i]->setPalette(palette);
     }
     if (QLabel *current = tab(selected))
-        m_scroll->ensureWidgetVisible(current, kTabPadding, 0);
+        scroll_->ensureWidgetVisible(current, kTabPadding, 0);
     update();
 }
 
@@ -91,7 +91,7 @@ void SceneTabBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(scene_style::kLine));
-    const int selected = m_controller ? m_controller->index() : 0;
+    const int selected = controller_ ? controller_->index() : 0;
     if (QLabel *current = tab(selected)) {
         // The indicator sits under the selected title, following the strip's scroll position.
         const QPoint at = current->mapTo(this, QPoint(kTabPadding, 0));

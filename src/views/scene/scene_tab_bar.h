@@ -16,12 +16,12 @@ class SceneTabController : public QObject {
 public:
     using QObject::QObject;
 
-    int index() const { return m_index; }
+    int index() const { return index_; }
     void setIndex(int index)
     {
-        if (index == m_index)
+        if (index == index_)
             return;
-        m_index = index;
+        index_ = index;
         emit indexChanged(index);
     }
 
@@ -29,7 +29,7 @@ signals:
     void indexChanged(int index);
 
 private:
-    int m_index = 0;
+    int index_ = 0;
 };
 
 class SceneTabBar : public QWidget {
@@ -40,8 +40,8 @@ public:
 
     SceneTabBar(QStringList titles, SceneTabController *tabController, QWidget *parent = nullptr);
 
-    int count() const { return int(m_tabs.size()); }
-    QLabel *tab(int index) const { return m_tabs.value(index); }
+    int count() const { return int(tabs_.size()); }
+    QLabel *tab(int index) const { return tabs_.value(index); }
     // Selects a tab as a tap on it does.
     void tap(int index);
 
@@ -52,8 +52,8 @@ protected:
 private:
     void applySelection();
 
-    QStringList m_titles;
-    QPointer<SceneTabController> m_controller;
-    QScrollArea *m_scroll;
-    QList<QLabel *> m_tabs;
+    QStringList titles_;
+    QPointer<SceneTabController> controller_;
+    QScrollArea *scroll_;
+    QList<QLabel *> tabs_;
 };

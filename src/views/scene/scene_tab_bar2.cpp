@@ -17,7 +17,7 @@ constexpr int kChipPadding = 14;
 
 SceneTabBar2::SceneTabBar2(QStringList titles, int selectedIndex, std::function<void(int index)> onSelected,
                            QWidget *parent)
-    : QWidget(parent), m_selected(selectedIndex), m_onSelected(std::move(onSelected))
+    : QWidget(parent), selected_(selectedIndex), onSelected_(std::move(onSelected))
 {
     for (const QString &title : titles) {
         auto *chip = new QLabel(title, this);
@@ -26,7 +26,7 @@ SceneTabBar2::SceneTabBar2(QStringList titles, int selectedIndex, std::function<
         chip->setFixedHeight(kChipHeight);
         chip->setCursor(Qt::PointingHandCursor);
         chip->installEventFilter(this);
-        m_chips << chip;
+        chips_ << chip;
     }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -38,16 +38,16 @@ void SceneTabBar2::tap(int index)
 {
     if (index < 0 || index >= count())
         return;
-    m_selected = index;
+    selected_ = index;
     applySelection();
-    if (m_onSelected)
-        m_onSelected(index);
+    if (onSelected_)
+        onSelected_(index);
 }
 
 bool SceneTabBar2::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        const int index = int(m_chips.indexOf(static_cast<QLabel *>(watched)));
+        const int index = int(chips_.indexOf(static_cast<QLabel *>(watched)));
         if (index >= 0) {
             tap(index);
             return true;
@@ -59,8 +59,8 @@ bool SceneTabBar2::eventFilter(QObject *watched, QEvent *event)
 void SceneTabBar2::applySelection()
 {
     for (int i = 0; i < count(); ++i) {
-        const bool on = i == m_selected;
-        m_chips[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 0 %3px; }")
+        const bool on = i == selected_;
+        chips_[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 0 %3px; }")
                                       .arg(QColor::fromRgba(on ? scene_style::kBlue : scene_style::kTextGrey).name(),
                                            QColor::fromRgba(on ? scene_style::kLightBlue : kChipGrey).name())
                                       .arg(kChipPadding));
@@ -71,7 +71,7 @@ int SceneTabBar2::place(int width, bool move) const
 {
     int x = 0;
     int y = 0;
-    for (QLabel *chip : m_chips) {
+    for (QLabel *chip : chips_) {
         const int w = chip->sizeHint().width();
         if (x > 0 && x + w > width) {
             x = 0;
@@ -81,7 +81,7 @@ int SceneTabBar2::place(int width, bool move) const
             chip->setGeometry(x, y, w, kChipHeight);
         x += w + kGap;
     }
-    return m_chips.isEmpty() ? 0 : y + kChipHeight;
+    return chips_.isEmpty() ? 0 : y + kChipHeight;
 }
 
 int SceneTabBar2::heightForWidth(int width) const

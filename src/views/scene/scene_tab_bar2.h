@@ -33,9 +33,9 @@ public:
         }, parent);
     }
 
-    int selectedIndex() const { return m_selected; }
-    int count() const { return int(m_chips.size()); }
-    QLabel *chip(int index) const { return m_chips.value(index); }
+    int selectedIndex() const { return selected_; }
+    int count() const { return int(chips_.size()); }
+    QLabel *chip(int index) const { return chips_.value(index); }
     void tap(int index);
 
     bool hasHeightForWidth() const override { return true; }
@@ -51,7 +51,7 @@ private:
     int place(int width, bool move) const;
     void applySelection();
 
-    QList<QLabel *> m_chips;
-    int m_selected;
-    std::function<void(int)> m_onSelected;
+    QList<QLabel *> chips_;
+    int selected_;
+    std::function<void(int)> onSelected_;
 };

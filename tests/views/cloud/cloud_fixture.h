@@ -26,7 +26,7 @@ protected:
         TemplateListFixture::SetUp();
         CloudPage::install();
         storeTemplates(45);
-        m_heard = eventBus().onAll([this](const BusMessage &message) {
+        heard_ = eventBus().onAll([this](const BusMessage &message) {
             if (const auto *search = message.as<SearchBarSearchCloudEvent>())
                 heard << QStringLiteral("search:") + search->data;
             else if (const auto *grid = message.as<SearchBarGridCloudEvent>())
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        m_heard.cancel();
+        heard_.cancel();
         delete cloud.data();
         settle();
         UserUtil::resetUser();
@@ -92,5 +92,5 @@ protected:
     QStringList heard; // the search bar's events in order
 
 private:
-    EventSubscription m_heard;
+    EventSubscription heard_;
 };

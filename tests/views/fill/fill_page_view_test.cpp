@@ -26,19 +26,19 @@ class FillPageViewTest : public FillFixture {
 protected:
     FillPage &page(AppFun fun, const std::optional<TemplateBean> &bean = std::nullopt)
     {
-        m_page = std::make_unique<FillPage>(fun, bean, host.get());
-        m_page->resize(1000, 700);
-        m_page->show();
+        page_ = std::make_unique<FillPage>(fun, bean, host.get());
+        page_->resize(1000, 700);
+        page_->show();
         settle();
         waitFor(QtFuture::makeReadyFuture());
-        return *m_page;
+        return *page_;
     }
     void TearDown() override
     {
-        m_page.reset();
+        page_.reset();
         FillFixture::TearDown();
     }
-    std::unique_ptr<FillPage> m_page;
+    std::unique_ptr<FillPage> page_;
 };
 
 TEST_F(FillPageViewTest, SignedOutShowsOnlyTheBarAndTheSignInPrompt)

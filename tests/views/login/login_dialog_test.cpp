@@ -37,28 +37,28 @@ using Json = nlohmann::ordered_json;
 // Ticks only when the test says so.
 class ManualTimer : public LoginTimer {
 public:
-    explicit ManualTimer(QList<ManualTimer *> &all) : m_all(all) { m_all << this; }
-    ~ManualTimer() override { m_all.removeAll(this); }
+    explicit ManualTimer(QList<ManualTimer *> &all) : all_(all) { all_ << this; }
+    ~ManualTimer() override { all_.removeAll(this); }
     void start(int ms, std::function<void()> tick) override
     {
         intervalMs = ms;
-        m_tick = std::move(tick);
+        tick_ = std::move(tick);
         active = true;
     }
     void stop() override { active = false; }
     bool isActive() const override { return active; }
     void fire()
     {
-        if (active && m_tick)
-            m_tick();
+        if (active && tick_)
+            tick_();
     }
 
     int intervalMs = 0;
     bool active = false;
 
 private:
-    QList<ManualTimer *> &m_all;
-    std::function<void()> m_tick;
+    QList<ManualTimer *> &all_;
+    std::function<void()> tick_;
 };
 
 class LoginDialog : public DialogFixture {

@@ -24,11 +24,11 @@ public:
     int taken = 0;
     class Counted : public Hold {
     public:
-        explicit Counted(HeldCount &lock) : m_lock(lock) { ++m_lock.held; }
-        ~Counted() override { --m_lock.held; }
+        explicit Counted(HeldCount &lock) : lock_(lock) { ++lock_.held; }
+        ~Counted() override { --lock_.held; }
 
     private:
-        HeldCount &m_lock;
+        HeldCount &lock_;
     };
     std::unique_ptr<Hold> hold() override
     {

@@ -45,11 +45,11 @@ QWidget *CloudDocGridCell::buildContent()
     column->setContentsMargins(0, 0, 0, kInset);
     column->setSpacing(0);
 
-    m_cover = new TemplateCoverView(a.cover, false, kCellRadius, 36);
-    m_cover->setFixedHeight(int(a.coverHeight));
-    column->addWidget(m_cover);
-    m_checkHost = new QWidget(m_cover);
-    m_checkHost->setGeometry(0, 0, kCheckBox, kCheckBox);
+    cover_ = new TemplateCoverView(a.cover, false, kCellRadius, 36);
+    cover_->setFixedHeight(int(a.coverHeight));
+    column->addWidget(cover_);
+    checkHost_ = new QWidget(cover_);
+    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
 
     auto *titleLine = new QWidget;
     titleLine->setFixedHeight(kTitleLine);
@@ -57,8 +57,8 @@ QWidget *CloudDocGridCell::buildContent()
     row->setContentsMargins(kInset, 0, 0, 0);
     row->setSpacing(2);
     row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
-    m_more = template_cell_parts::moreButton(a.onMore);
-    row->addWidget(m_more);
+    more_ = template_cell_parts::moreButton(a.onMore);
+    row->addWidget(more_);
     column->addWidget(titleLine);
 
     auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);

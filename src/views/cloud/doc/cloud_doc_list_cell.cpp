@@ -30,11 +30,11 @@ QWidget *CloudDocListCell::buildContent()
     row->setContentsMargins(8, 0, 0, 0);
     row->setSpacing(0);
 
-    m_cover = new TemplateCoverView(a.cover, false, 4, 8);
-    m_cover->setFixedSize(kCover, kCover);
-    row->addWidget(m_cover);
-    m_checkHost = new QWidget(m_cover);
-    m_checkHost->setGeometry(0, 0, kCheckBox, kCheckBox);
+    cover_ = new TemplateCoverView(a.cover, false, 4, 8);
+    cover_->setFixedSize(kCover, kCover);
+    row->addWidget(cover_);
+    checkHost_ = new QWidget(cover_);
+    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
     row->addSpacing(18);
     row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
     row->addSpacing(10);
@@ -42,7 +42,7 @@ QWidget *CloudDocListCell::buildContent()
     time->setMinimumWidth(kTimeMinWidth);
     time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(time);
-    m_more = template_cell_parts::moreButton(a.onMore);
-    row->addWidget(m_more);
+    more_ = template_cell_parts::moreButton(a.onMore);
+    row->addWidget(more_);
     return content;
 }

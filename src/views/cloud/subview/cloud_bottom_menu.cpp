@@ -29,18 +29,18 @@ CloudBottomMenu::CloudBottomMenu(bool isCheckAll, int checkCount, int totalPage,
         box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
     box.hoverColor = Qt::transparent;
     box.pressedColor = Qt::transparent;
-    m_box = new BNButton(std::move(box));
-    row->addWidget(m_box);
-    m_count = new QLabel(checkCount == 0 ? LocaleTextUtil::text(QStringLiteral("generic_check_all"))
+    box_ = new BNButton(std::move(box));
+    row->addWidget(box_);
+    count_ = new QLabel(checkCount == 0 ? LocaleTextUtil::text(QStringLiteral("generic_check_all"))
                                          : SceneCheckBar::countText(checkCount));
     const BNTextStyle style = LocaleTextStyle::lHeight(
         BNTextStyle{QColor::fromRgba(scene_style::kTextDark), 14, 400, std::nullopt}, LineHeightLocales{.isEsEs = true, .isRuRu = true});
-    m_count->setFont(style.font());
-    row->addWidget(m_count);
+    count_->setFont(style.font());
+    row->addWidget(count_);
     row->addStretch(1);
     if (totalPage >= 2) {
-        m_pages = new BNNumberPagination(totalPage, pageIndex, onPageChange ? std::move(onPageChange) : [](int) {},
+        pages_ = new BNNumberPagination(totalPage, pageIndex, onPageChange ? std::move(onPageChange) : [](int) {},
                                          Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(m_pages, 1);
+        row->addWidget(pages_, 1);
     }
 }

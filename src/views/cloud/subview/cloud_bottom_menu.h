@@ -19,13 +19,13 @@ public:
     CloudBottomMenu(bool isCheckAll, int checkCount, int totalPage, int pageIndex, std::function<void()> onCheckAll,
                     std::function<void(int)> onPageChange, QWidget *parent = nullptr);
 
-    BNButton *checkAllBox() const { return m_box; }
-    QLabel *countLabel() const { return m_count; }
+    BNButton *checkAllBox() const { return box_; }
+    QLabel *countLabel() const { return count_; }
     // nullptr for a list of fewer than two pages.
-    BNNumberPagination *pagination() const { return m_pages; }
+    BNNumberPagination *pagination() const { return pages_; }
 
 private:
-    BNButton *m_box;
-    QLabel *m_count;
-    BNNumberPagination *m_pages = nullptr;
+    BNButton *box_;
+    QLabel *count_;
+    BNNumberPagination *pages_ = nullptr;
 };

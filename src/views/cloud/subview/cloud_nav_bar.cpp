@@ -107,79 +107,79 @@ CloudArg CloudNavBar::argAt(int index, const QString &keyword, bool isGrid)
 
 CloudNavBar::CloudNavBar(int index, const QString &keyword, bool isGrid, std::function<void(int, AppFun)> onChanged,
                          QWidget *parent)
-    : QWidget(parent), m_onChanged(std::move(onChanged))
+    : QWidget(parent), onChanged_(std::move(onChanged))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto *pane = new QWidget(this);
     pane->setFixedWidth(kPaneWidth);
-    m_entryLayout = new QVBoxLayout(pane);
-    m_entryLayout->setContentsMargins(8, 0, 8, 0);
-    m_entryLayout->setSpacing(4);
+    entryLayout_ = new QVBoxLayout(pane);
+    entryLayout_->setContentsMargins(8, 0, 8, 0);
+    entryLayout_->setSpacing(4);
     row->addWidget(pane);
     auto *content = new CloudLeftBorderShape(this);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(1, 0, 0, 0);
-    m_stack = new QStackedWidget(content);
-    contentLayout->addWidget(m_stack);
+    stack_ = new QStackedWidget(content);
+    contentLayout->addWidget(stack_);
     row->addWidget(content, 1);
     for (int i = 0; i < int(std::size(kEntries)); ++i)
-        m_bodies << nullptr;
-    m_index = -1;
+        bodies_ << nullptr;
+    index_ = -1;
     setIndex(index, keyword, isGrid);
 }
 
 void CloudNavBar::setIndex(int index, const QString &keyword, bool isGrid)
 {
     index = qBound(0, index, int(std::size(kEntries)) - 1);
-    m_keyword = keyword;
-    m_isGrid = isGrid;
-    if (!m_bodies[index]) {
+    keyword_ = keyword;
+    isGrid_ = isGrid;
+    if (!bodies_[index]) {
         const CloudArg arg = argAt(index, keyword, isGrid);
         const Body build = bodies().value(arg.fun);
-        m_bodies[index] = build ? build(arg) : new QWidget;
-        m_stack->addWidget(m_bodies[index]);
+        bodies_[index] = build ? build(arg) : new QWidget;
+        stack_->addWidget(bodies_[index]);
     }
-    m_stack->setCurrentWidget(m_bodies[index]);
-    if (index != m_index) {
-        m_index = index;
+    stack_->setCurrentWidget(bodies_[index]);
+    if (index != index_) {
+        index_ = index;
         buildEntries();
     }
 }
 
 void CloudNavBar::buildEntries()
 {
-    for (QWidget *old : m_entries + m_decorations) {
+    for (QWidget *old : entries_ + decorations_) {
         old->hide();
         old->deleteLater(); // the pressed entry may be the one that got us here
     }
-    m_entries.clear();
-    m_decorations.clear();
-    while (m_entryLayout->count() > 0)
-        delete m_entryLayout->takeAt(0);
+    entries_.clear();
+    decorations_.clear();
+    while (entryLayout_->count() > 0)
+        delete entryLayout_->takeAt(0);
     const QList<CloudNavPaneItem> list = items();
     for (int position = 0; position < list.size(); ++position) {
         if (position == 0 || position == kFirstData) {
             if (position == kFirstData) {
-                m_decorations << new CloudPaneItemSeparator;
-                m_entryLayout->addSpacing(8);
-                m_entryLayout->addWidget(m_decorations.back());
+                decorations_ << new CloudPaneItemSeparator;
+                entryLayout_->addSpacing(8);
+                entryLayout_->addWidget(decorations_.back());
             }
-            m_decorations << header(position == 0 ? "template_cloud_label" : "template_cloud_data");
-            m_entryLayout->addWidget(m_decorations.back());
+            decorations_ << header(position == 0 ? "template_cloud_label" : "template_cloud_data");
+            entryLayout_->addWidget(decorations_.back());
         }
-        QWidget *entry = list[position].build(position == m_index, [this, position, fun = list[position].fun] {
-            setIndex(position, m_keyword, m_isGrid);
-            if (m_onChanged) {
-                const auto changed = m_onChanged;
+        QWidget *entry = list[position].build(position == index_, [this, position, fun = list[position].fun] {
+            setIndex(position, keyword_, isGrid_);
+            if (onChanged_) {
+                const auto changed = onChanged_;
                 changed(position, fun);
             }
         });
-        m_entries << entry;
-        m_entryLayout->addWidget(entry);
+        entries_ << entry;
+        entryLayout_->addWidget(entry);
     }
-    m_entryLayout->addStretch(1);
+    entryLayout_->addStretch(1);
 }
 
 // The entries and their headings are made with their texts.

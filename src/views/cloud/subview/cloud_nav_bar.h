@@ -60,12 +60,12 @@ public:
 
     // Selects the list at index; a list not built yet starts with this keyword and mode.
     void setIndex(int index, const QString &keyword, bool isGrid);
-    int index() const { return m_index; }
+    int index() const { return index_; }
     // The entry's row button, by list index.
-    QWidget *entry(int index) const { return m_entries.value(index); }
+    QWidget *entry(int index) const { return entries_.value(index); }
     // The list at index, or nullptr while it has not been selected yet.
-    QWidget *body(int index) const { return m_bodies.value(index); }
-    QWidget *currentBody() const { return body(m_index); }
+    QWidget *body(int index) const { return bodies_.value(index); }
+    QWidget *currentBody() const { return body(index_); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -73,13 +73,13 @@ protected:
 private:
     void buildEntries();
 
-    int m_index = 0;
-    QString m_keyword; // what a list built on a click starts with
-    bool m_isGrid = true;
-    std::function<void(int, AppFun)> m_onChanged;
-    QVBoxLayout *m_entryLayout;
-    QList<QWidget *> m_entries;
-    QList<QWidget *> m_decorations;
-    QList<QWidget *> m_bodies;
-    QStackedWidget *m_stack;
+    int index_ = 0;
+    QString keyword_; // what a list built on a click starts with
+    bool isGrid_ = true;
+    std::function<void(int, AppFun)> onChanged_;
+    QVBoxLayout *entryLayout_;
+    QList<QWidget *> entries_;
+    QList<QWidget *> decorations_;
+    QList<QWidget *> bodies_;
+    QStackedWidget *stack_;
 };

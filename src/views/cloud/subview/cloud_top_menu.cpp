@@ -19,27 +19,27 @@ CloudTopMenu::CloudTopMenu(bool isData, std::function<void()> onDelete, bool sho
     row->setSpacing(10);
     const QString place =
         LocaleTextUtil::text(isData ? QStringLiteral("template_cloud_data") : QStringLiteral("template_cloud_label"));
-    m_path = new QLabel;
-    m_path->setTextFormat(Qt::RichText);
-    m_path->setText(QStringLiteral("<span style=\"color:%1\">%2 &gt; </span><span style=\"color:%3\">%4</span>")
+    path_ = new QLabel;
+    path_->setTextFormat(Qt::RichText);
+    path_->setText(QStringLiteral("<span style=\"color:%1\">%2 &gt; </span><span style=\"color:%3\">%4</span>")
                         .arg(QColor::fromRgba(scene_style::kTextGrey).name(), place.toHtmlEscaped(),
                              QColor::fromRgba(scene_style::kTextDark).name(), title.toHtmlEscaped()));
-    row->addWidget(m_path);
+    row->addWidget(path_);
     row->addStretch(1);
     if (options.showUpload) {
-        m_upload = menu(QStringLiteral("ic_cloud_upload.png"), std::move(options.onUpload),
+        upload_ = menu(QStringLiteral("ic_cloud_upload.png"), std::move(options.onUpload),
                         LocaleTextUtil::text(QStringLiteral("generic_upload")));
-        row->addWidget(m_upload);
+        row->addWidget(upload_);
     }
     if (options.showAdd) {
-        m_add = menu(QStringLiteral("ic_file_add.png"), std::move(options.onAdd),
+        add_ = menu(QStringLiteral("ic_file_add.png"), std::move(options.onAdd),
                      LocaleTextUtil::text(QStringLiteral("generic_add")));
-        row->addWidget(m_add);
+        row->addWidget(add_);
     }
     if (showDelete) {
-        m_delete = menu(QStringLiteral("ic_cloud_delete.png"), std::move(onDelete),
+        delete_ = menu(QStringLiteral("ic_cloud_delete.png"), std::move(onDelete),
                         LocaleTextUtil::text(QStringLiteral("generic_delete_file")), true);
-        row->addWidget(m_delete);
+        row->addWidget(delete_);
     }
 }
 

@@ -27,15 +27,15 @@ public:
     // One of the bar's small white buttons: its picture and its text in the accent colour, or in red.
     static BNButton *menu(const QString &icon, std::function<void()> onTap, const QString &text, bool red = false);
 
-    QLabel *pathLabel() const { return m_path; }
+    QLabel *pathLabel() const { return path_; }
     // nullptr while the list does not offer the button.
-    BNButton *uploadButton() const { return m_upload; }
-    BNButton *addButton() const { return m_add; }
-    BNButton *deleteButton() const { return m_delete; }
+    BNButton *uploadButton() const { return upload_; }
+    BNButton *addButton() const { return add_; }
+    BNButton *deleteButton() const { return delete_; }
 
 private:
-    QLabel *m_path;
-    BNButton *m_upload = nullptr;
-    BNButton *m_add = nullptr;
-    BNButton *m_delete = nullptr;
+    QLabel *path_;
+    BNButton *upload_ = nullptr;
+    BNButton *add_ = nullptr;
+    BNButton *delete_ = nullptr;
 };

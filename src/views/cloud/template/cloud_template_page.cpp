@@ -14,46 +14,46 @@
 #include <QVBoxLayout>
 
 CloudTemplatePage::CloudTemplatePage(const QString &keyword, bool isGrid, QWidget *parent)
-    : QWidget(parent), m_util(new CloudTemplateUtil(this))
+    : QWidget(parent), util_(new CloudTemplateUtil(this))
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_body = new TemplateListBody;
-    m_column->addWidget(m_body, 1);
-    m_util->keyword = keyword;
-    m_util->isGrid = isGrid;
-    m_util->onUpdate = [self = QPointer<CloudTemplatePage>(this)] {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    body_ = new TemplateListBody;
+    column_->addWidget(body_, 1);
+    util_->keyword = keyword;
+    util_->isGrid = isGrid;
+    util_->onUpdate = [self = QPointer<CloudTemplatePage>(this)] {
         if (self)
             self->rebuild();
     };
-    m_util->loadConfig();
+    util_->loadConfig();
     rebuild();
-    m_util->loadData();
+    util_->loadData();
 }
 
 CloudTemplatePage::~CloudTemplatePage()
 {
-    m_util->onUpdate = {};
-    m_util->close();
+    util_->onUpdate = {};
+    util_->close();
 }
 
 void CloudTemplatePage::rebuild()
 {
-    CloudTemplateUtil *util = m_util;
+    CloudTemplateUtil *util = util_;
     // The bars are small and hold the pressed button: the old ones go once control is back in the loop.
-    for (QWidget *old : {static_cast<QWidget *>(m_top), static_cast<QWidget *>(m_bottom)}) {
+    for (QWidget *old : {static_cast<QWidget *>(top_), static_cast<QWidget *>(bottom_)}) {
         if (old) {
             old->hide();
             old->deleteLater();
         }
     }
-    m_top = new CloudTopMenu(false, [util] { util->onDelete(); }, util->checkCount > 0,
+    top_ = new CloudTopMenu(false, [util] { util->onDelete(); }, util->checkCount > 0,
                              LocaleTextUtil::text(QStringLiteral("template_template")));
-    m_column->insertWidget(0, m_top);
-    m_bottom = new CloudBottomMenu(util->isCheckAll, util->checkCount, int(util->totalPage), util->page - 1,
+    column_->insertWidget(0, top_);
+    bottom_ = new CloudBottomMenu(util->isCheckAll, util->checkCount, int(util->totalPage), util->page - 1,
                                    [util] { util->onCheckAll(); }, [util](int index) { util->onPageChange(index); });
-    m_column->addWidget(m_bottom);
+    column_->addWidget(bottom_);
 
     if (util->templates.isEmpty()) {
         // A list the server did not answer is not an empty account: it says so instead of "no templates".
@@ -62,16 +62,16 @@ void CloudTemplatePage::rebuild()
                                                   : util->isSearched ? QStringLiteral("empty_search")
                                                                      : QStringLiteral("empty_template"));
         const bool search = !util->isLoading && !util->isNetError && !util->keyword.isEmpty();
-        m_body->showEmpty(QStringLiteral("%1 %2").arg(text).arg(search),
+        body_->showEmpty(QStringLiteral("%1 %2").arg(text).arg(search),
                           [text, search] { return new CloudEmptyPage(text, search); });
         return;
     }
-    m_body->showTemplateCells(util->isGrid, int(util->templates.size()), [this](int row) { return cellArgs(row); });
+    body_->showTemplateCells(util->isGrid, int(util->templates.size()), [this](int row) { return cellArgs(row); });
 }
 
 TemplateCellArgs CloudTemplatePage::cellArgs(int row) const
 {
-    const TemplateBean &bean = m_util->templates.at(row);
+    const TemplateBean &bean = util_->templates.at(row);
     TemplateCellArgs args;
     if (!bean.cover.isEmpty())
         args.cover = bean.cover;
@@ -84,7 +84,7 @@ TemplateCellArgs CloudTemplatePage::cellArgs(int row) const
     args.checkable = true;
     args.showMore = true;
     args.showTime = true;
-    CloudTemplateUtil *util = m_util;
+    CloudTemplateUtil *util = util_;
     args.onTap = [util, bean] { util->onTapScene(bean); };
     args.onMore = [util, row](QWidget *moreButton) { util->onMore(moreButton, row); };
     args.onCheck = [util, row] { util->onCheckOne(row); };

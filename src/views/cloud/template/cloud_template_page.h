@@ -17,10 +17,10 @@ public:
     CloudTemplatePage(const QString &keyword, bool isGrid, QWidget *parent = nullptr);
     ~CloudTemplatePage() override;
 
-    CloudTemplateUtil *util() const { return m_util; }
-    CloudTopMenu *topMenu() const { return m_top; }
-    TemplateListBody *body() const { return m_body; }
-    CloudBottomMenu *bottomMenu() const { return m_bottom; }
+    CloudTemplateUtil *util() const { return util_; }
+    CloudTopMenu *topMenu() const { return top_; }
+    TemplateListBody *body() const { return body_; }
+    CloudBottomMenu *bottomMenu() const { return bottom_; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -29,9 +29,9 @@ private:
     void rebuild();
     TemplateCellArgs cellArgs(int row) const;
 
-    CloudTemplateUtil *m_util;
-    QVBoxLayout *m_column;
-    CloudTopMenu *m_top = nullptr;
-    TemplateListBody *m_body;
-    CloudBottomMenu *m_bottom = nullptr;
+    CloudTemplateUtil *util_;
+    QVBoxLayout *column_;
+    CloudTopMenu *top_ = nullptr;
+    TemplateListBody *body_;
+    CloudBottomMenu *bottom_ = nullptr;
 };

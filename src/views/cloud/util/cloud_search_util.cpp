@@ -53,10 +53,10 @@ void CloudSearchUtil::onSearch(const QString &text)
 
 void CloudSearchUtil::loadConfig()
 {
-    if (!m_focusListener)
-        m_focusListener =
+    if (!focusListener_)
+        focusListener_ =
             connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &CloudSearchUtil::textFocusNodeChange);
-    m_subscription = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
+    subscription_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
         updateUI();
         onRefresh();
     });
@@ -71,9 +71,9 @@ void CloudSearchUtil::textFocusNodeChange()
 
 void CloudSearchUtil::close()
 {
-    disconnect(m_focusListener);
-    m_focusListener = {};
-    m_subscription.cancel();
+    disconnect(focusListener_);
+    focusListener_ = {};
+    subscription_.cancel();
 }
 
 void CloudSearchUtil::updateUI()

@@ -46,6 +46,6 @@ public:
     void updateUI();
 
 private:
-    QMetaObject::Connection m_focusListener;
-    EventSubscription m_subscription;
+    QMetaObject::Connection focusListener_;
+    EventSubscription subscription_;
 };

@@ -28,43 +28,43 @@ CloudPage::DetailBuilder &detailBuilder()
 } // namespace
 
 CloudPage::CloudPage(std::optional<int> navIndex, QWidget *parent)
-    : QWidget(parent), m_search(new CloudSearchUtil(this))
+    : QWidget(parent), search_(new CloudSearchUtil(this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     const QPointer<CloudPage> self(this);
-    m_search->onUpdate = [self] {
+    search_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    m_search->loadConfig();
+    search_->loadConfig();
     if (navIndex)
-        m_search->navIndex = *navIndex;
-    m_subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+        search_->navIndex = *navIndex;
+    subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
 
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     SceneNavBarArgs bar;
-    bar.isGrid = m_search->isGrid;
-    bar.textFocusNode = &m_search->textFocusNode;
-    bar.textController = &m_search->textController;
+    bar.isGrid = search_->isGrid;
+    bar.textFocusNode = &search_->textFocusNode;
+    bar.textController = &search_->textController;
     bar.showClear = false;
-    const QPointer<CloudSearchUtil> search = m_search;
+    const QPointer<CloudSearchUtil> search = search_;
     bar.onRefresh = [search] { if (search) search->onRefresh(); };
     bar.onSwitch = [search](bool grid) { if (search) search->onSwitch(grid); };
     bar.onSearch = [search](const QString &text) { if (search) search->onSearch(text); };
-    m_bar = new SceneNavBar(std::move(bar));
-    m_column->addWidget(m_bar);
+    bar_ = new SceneNavBar(std::move(bar));
+    column_->addWidget(bar_);
     rebuild();
 }
 
 CloudPage::~CloudPage()
 {
-    m_search->close();
-    m_subscription.cancel();
+    search_->close();
+    subscription_.cancel();
 }
 
 void CloudPage::install()
@@ -83,63 +83,63 @@ void CloudPage::setDetailBuilder(DetailBuilder builder)
 
 SceneEmptyLoginPage *CloudPage::loginPage() const
 {
-    return m_login && !m_login->isHidden() ? m_login : nullptr;
+    return login_ && !login_->isHidden() ? login_ : nullptr;
 }
 
 void CloudPage::onEvent(const BusMessage &message)
 {
     if (message.is<CloudIndexChangeEvent>()) {
         // Its only sender asks for the Excel list, whatever it carries.
-        if (m_search->navIndex != kExcelIndex) {
-            m_search->navIndex = kExcelIndex;
+        if (search_->navIndex != kExcelIndex) {
+            search_->navIndex = kExcelIndex;
             rebuild();
         }
     } else if (const auto *show = message.as<CloudDocDetailShowEvent>()) {
-        m_detailDoc = show->data;
+        detailDoc_ = show->data;
         rebuild();
     } else if (message.is<CloudDocDetailCloseEvent>() || message.is<UserChangeEvent>()) {
-        m_detailDoc.reset();
+        detailDoc_.reset();
         rebuild();
     }
 }
 
 void CloudPage::rebuild()
 {
-    m_bar->setGrid(m_search->isGrid);
+    bar_->setGrid(search_->isGrid);
     const bool signedIn = UserUtil::isLogin();
     if (signedIn) {
-        if (!m_nav) {
-            const QPointer<CloudSearchUtil> search = m_search;
-            m_nav = new CloudNavBar(m_search->navIndex, m_search->keyword, m_search->isGrid, [search](int index, AppFun) {
+        if (!nav_) {
+            const QPointer<CloudSearchUtil> search = search_;
+            nav_ = new CloudNavBar(search_->navIndex, search_->keyword, search_->isGrid, [search](int index, AppFun) {
                 if (search)
                     search->navIndexOnChange(index);
             });
-            m_column->addWidget(m_nav, 1);
+            column_->addWidget(nav_, 1);
         }
-        m_nav->setIndex(m_search->navIndex, m_search->keyword, m_search->isGrid);
-    } else if (!m_login) {
-        m_login = new SceneEmptyLoginPage;
-        m_column->addWidget(m_login, 1);
+        nav_->setIndex(search_->navIndex, search_->keyword, search_->isGrid);
+    } else if (!login_) {
+        login_ = new SceneEmptyLoginPage;
+        column_->addWidget(login_, 1);
     }
     // The lists stay built while signed out, so they keep listening and reload for the next user.
-    if (m_nav)
-        m_nav->setVisible(signedIn);
-    if (m_login)
-        m_login->setVisible(!signedIn);
+    if (nav_)
+        nav_->setVisible(signedIn);
+    if (login_)
+        login_->setVisible(!signedIn);
 
-    if (m_detailDoc != m_detailShown) {
-        if (m_detail) {
-            m_detail->hide();
-            m_detail->deleteLater();
-            m_detail = nullptr;
+    if (detailDoc_ != detailShown_) {
+        if (detail_) {
+            detail_->hide();
+            detail_->deleteLater();
+            detail_ = nullptr;
         }
-        m_detailShown = m_detailDoc;
-        if (m_detailDoc && detailBuilder()) {
-            m_detail = detailBuilder()(*m_detailDoc);
-            m_detail->setParent(this);
-            m_detail->setGeometry(rect());
-            m_detail->show();
-            m_detail->raise();
+        detailShown_ = detailDoc_;
+        if (detailDoc_ && detailBuilder()) {
+            detail_ = detailBuilder()(*detailDoc_);
+            detail_->setParent(this);
+            detail_->setGeometry(rect());
+            detail_->show();
+            detail_->raise();
         }
     }
 }
@@ -147,6 +147,6 @@ void CloudPage::rebuild()
 void CloudPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_detail)
-        m_detail->setGeometry(rect());
+    if (detail_)
+        detail_->setGeometry(rect());
 }

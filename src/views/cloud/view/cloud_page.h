@@ -31,14 +31,14 @@ public:
     static void install();
     static void setDetailBuilder(DetailBuilder builder);
 
-    CloudSearchUtil *searchUtil() const { return m_search; }
-    SceneNavBar *searchBar() const { return m_bar; }
-    CloudNavBar *navBar() const { return m_nav; }
+    CloudSearchUtil *searchUtil() const { return search_; }
+    SceneNavBar *searchBar() const { return bar_; }
+    CloudNavBar *navBar() const { return nav_; }
     // The sign-in prompt, or nullptr while it is not shown.
     SceneEmptyLoginPage *loginPage() const;
-    const std::shared_ptr<const DocBean> &detailDoc() const { return m_detailDoc; }
+    const std::shared_ptr<const DocBean> &detailDoc() const { return detailDoc_; }
     // The open document's view, or nullptr.
-    QWidget *detailView() const { return m_detail; }
+    QWidget *detailView() const { return detail_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -47,13 +47,13 @@ private:
     void rebuild();
     void onEvent(const BusMessage &message);
 
-    CloudSearchUtil *m_search;
-    EventSubscription m_subscription;
-    std::shared_ptr<const DocBean> m_detailDoc;
-    QVBoxLayout *m_column;
-    SceneNavBar *m_bar;
-    CloudNavBar *m_nav = nullptr;
-    SceneEmptyLoginPage *m_login = nullptr;
-    QWidget *m_detail = nullptr;
-    std::shared_ptr<const DocBean> m_detailShown; // the document m_detail was built for
+    CloudSearchUtil *search_;
+    EventSubscription subscription_;
+    std::shared_ptr<const DocBean> detailDoc_;
+    QVBoxLayout *column_;
+    SceneNavBar *bar_;
+    CloudNavBar *nav_ = nullptr;
+    SceneEmptyLoginPage *login_ = nullptr;
+    QWidget *detail_ = nullptr;
+    std::shared_ptr<const DocBean> detailShown_; // the document detail_ was built for
 };

@@ -21,7 +21,7 @@ DeviceSetButton::DeviceSetButton(const QString &title, std::function<void()> onT
     style.color = QColor::fromRgba(kBlue);
     options.textStyle = style;
     options.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
-    m_button = new BNButton(options, this);
+    button_ = new BNButton(options, this);
     setFixedHeight(kHeight);
     setMinimumWidth(240);
 }
@@ -29,5 +29,5 @@ DeviceSetButton::DeviceSetButton(const QString &title, std::function<void()> onT
 void DeviceSetButton::resizeEvent(QResizeEvent *)
 {
     // An empty share, then the button over two shares, as the pick boxes above it.
-    m_button->setGeometry(DeviceSetPpdPickCell::boxGeometry(size(), kButtonHeight));
+    button_->setGeometry(DeviceSetPpdPickCell::boxGeometry(size(), kButtonHeight));
 }

@@ -15,11 +15,11 @@ public:
 
     DeviceSetButton(const QString &title, std::function<void()> onTap, QWidget *parent = nullptr);
 
-    BNButton *button() const { return m_button; }
+    BNButton *button() const { return button_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    BNButton *m_button;
+    BNButton *button_;
 };

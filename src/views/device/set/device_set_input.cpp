@@ -13,10 +13,10 @@ DeviceSetInput::DeviceSetInput(double min, double max, BNTextController *control
     : QWidget(parent)
 {
     if (UnitUtil::isInch())
-        m_cell = new DeviceSetInputDouble(controller, min, max, title, this);
+        cell_ = new DeviceSetInputDouble(controller, min, max, title, this);
     else
-        m_cell = new DeviceSetInputInt(controller, int(std::trunc(min)), int(std::trunc(max)), title, this);
+        cell_ = new DeviceSetInputInt(controller, int(std::trunc(min)), int(std::trunc(max)), title, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_cell);
+    layout->addWidget(cell_);
 }

@@ -13,8 +13,8 @@ public:
                    QWidget *parent = nullptr);
 
     // The cell built for the unit: a DeviceSetInputInt or a DeviceSetInputDouble.
-    QWidget *cell() const { return m_cell; }
+    QWidget *cell() const { return cell_; }
 
 private:
-    QWidget *m_cell;
+    QWidget *cell_;
 };

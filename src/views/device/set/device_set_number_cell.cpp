@@ -19,13 +19,13 @@ namespace {
 class RuleValidator : public QValidator {
 public:
     RuleValidator(BNTextController *controller, std::function<QString(const QString &, const QString &)> type)
-        : m_controller(controller), m_type(std::move(type))
+        : controller_(controller), type_(std::move(type))
     {
     }
     State validate(QString &input, int &pos) const override
     {
-        const QString old = m_controller ? m_controller->text() : QString();
-        const QString shown = m_type(old, input);
+        const QString old = controller_ ? controller_->text() : QString();
+        const QString shown = type_(old, input);
         if (shown == old && input != old)
             return Invalid;
         if (shown != input)
@@ -35,8 +35,8 @@ public:
     }
 
 private:
-    QPointer<BNTextController> m_controller;
-    std::function<QString(const QString &, const QString &)> m_type;
+    QPointer<BNTextController> controller_;
+    std::function<QString(const QString &, const QString &)> type_;
 };
 
 class FramedBox : public QWidget {
@@ -54,7 +54,7 @@ protected:
 class ArrowButton : public QLabel {
 public:
     ArrowButton(const QString &image, std::function<void()> onTap, QWidget *parent)
-        : QLabel(parent), m_onTap(std::move(onTap))
+        : QLabel(parent), onTap_(std::move(onTap))
     {
         setPixmap(QPixmap(image));
         setFixedSize(14, 11);
@@ -65,19 +65,19 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && m_onTap)
-            m_onTap();
+        if (event->button() == Qt::LeftButton && onTap_)
+            onTap_();
     }
 
 private:
-    std::function<void()> m_onTap;
+    std::function<void()> onTap_;
 };
 
 } // namespace
 
 DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules,
                                          QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_title(title), m_rules(std::move(rules)), m_box(new FramedBox(this))
+    : QWidget(parent), controller_(controller), title_(title), rules_(std::move(rules)), box_(new FramedBox(this))
 {
     setFixedHeight(kHeight);
     setMinimumWidth(240);
@@ -85,15 +85,15 @@ DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QSt
     options.controller = controller;
     options.textStyle.size = 12;
     options.textStyle.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
-    options.inputFormatter = new RuleValidator(controller, m_rules.type);
-    m_field = new BNTextField(options, m_box);
-    if (m_field->lineEdit())
-        m_field->lineEdit()->installEventFilter(this);
+    options.inputFormatter = new RuleValidator(controller, rules_.type);
+    field_ = new BNTextField(options, box_);
+    if (field_->lineEdit())
+        field_->lineEdit()->installEventFilter(this);
 
-    auto *unit = new QLabel(UnitUtil::localName(), m_box);
+    auto *unit = new QLabel(UnitUtil::localName(), box_);
     unit->setStyleSheet(QStringLiteral("color: #858585; font-size: 12px;"));
     unit->setContentsMargins(0, 0, 3, 0);
-    auto *arrows = new QWidget(m_box);
+    auto *arrows = new QWidget(box_);
     arrows->setFixedSize(14, 22);
     auto *arrowColumn = new QVBoxLayout(arrows);
     arrowColumn->setContentsMargins(0, 0, 0, 0);
@@ -102,44 +102,44 @@ DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QSt
     arrowColumn->addWidget(
         new ArrowButton(QStringLiteral(":/assets/images/arrow_data_down.png"), [this] { tapDown(); }, arrows));
 
-    auto *row = new QHBoxLayout(m_box);
+    auto *row = new QHBoxLayout(box_);
     row->setContentsMargins(10, 0, 5, 0);
     row->setSpacing(0);
-    row->addWidget(m_field, 1);
+    row->addWidget(field_, 1);
     row->addWidget(unit);
     row->addWidget(arrows);
 }
 
 void DeviceSetNumberCell::tapUp()
 {
-    if (!m_controller)
+    if (!controller_)
         return;
-    if (const auto text = m_rules.up(m_controller->text()))
-        m_controller->setText(*text);
+    if (const auto text = rules_.up(controller_->text()))
+        controller_->setText(*text);
 }
 
 void DeviceSetNumberCell::tapDown()
 {
-    if (!m_controller)
+    if (!controller_)
         return;
-    if (const auto text = m_rules.down(m_controller->text()))
-        m_controller->setText(*text);
+    if (const auto text = rules_.down(controller_->text()))
+        controller_->setText(*text);
 }
 
 bool DeviceSetNumberCell::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && m_controller)
-        m_controller->setText(m_rules.leave(m_controller->text()));
+    if (event->type() == QEvent::FocusOut && controller_)
+        controller_->setText(rules_.leave(controller_->text()));
     return QWidget::eventFilter(watched, event);
 }
 
 void DeviceSetNumberCell::resizeEvent(QResizeEvent *)
 {
-    m_box->setGeometry(DeviceSetPpdPickCell::boxGeometry(size(), kBoxHeight));
+    box_->setGeometry(DeviceSetPpdPickCell::boxGeometry(size(), kBoxHeight));
 }
 
 void DeviceSetNumberCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    DeviceSetPpdPickCell::paintTitle(painter, size(), m_title, 1);
+    DeviceSetPpdPickCell::paintTitle(painter, size(), title_, 1);
 }

@@ -26,7 +26,7 @@ public:
 
     DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules, QWidget *parent = nullptr);
 
-    BNTextField *field() const { return m_field; }
+    BNTextField *field() const { return field_; }
     void tapUp();
     void tapDown();
 
@@ -36,9 +36,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPointer<BNTextController> m_controller;
-    QString m_title;
-    Rules m_rules;
-    QWidget *m_box;
-    BNTextField *m_field;
+    QPointer<BNTextController> controller_;
+    QString title_;
+    Rules rules_;
+    QWidget *box_;
+    BNTextField *field_;
 };

@@ -98,8 +98,8 @@ DeviceSetPaperListWidget::DeviceSetPaperListWidget(DeviceSetUtil &util, QWidget 
 
 DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
-      m_util(new DeviceSetUtil(std::move(clock), this)),
-      m_groupNames{translated("print_setting"), translated("paper_setting")}
+      util_(new DeviceSetUtil(std::move(clock), this)),
+      groupNames_{translated("print_setting"), translated("paper_setting")}
 {
     setFixedSize(kPageSize);
     setAttribute(Qt::WA_StyledBackground);
@@ -113,18 +113,18 @@ DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *par
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(8);
-    m_groupRow = new QWidget;
-    auto *groupLayout = new QVBoxLayout(m_groupRow);
+    groupRow_ = new QWidget;
+    auto *groupLayout = new QVBoxLayout(groupRow_);
     groupLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_groupRow);
+    column->addWidget(groupRow_);
     auto *panel = new QWidget;
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setObjectName(QStringLiteral("groupPanel"));
     panel->setStyleSheet(QStringLiteral("#groupPanel { background: #F5F5F6; border-radius: 8px; }"));
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_groups = new QStackedWidget;
-    panelLayout->addWidget(m_groups);
+    groups_ = new QStackedWidget;
+    panelLayout->addWidget(groups_);
     column->addWidget(panel, 1);
     layout->addWidget(body, 1);
 
@@ -133,13 +133,13 @@ DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *par
     actions.positiveText = translated("generic_sure");
     actions.dismissAfterClick = false;
     actions.onNegative = [](QWidget *) { dismissPrinterSetDialog(); };
-    actions.onPositive = [this](QWidget *) { m_util->onSend(); };
+    actions.onPositive = [this](QWidget *) { util_->onSend(); };
     auto *bar = new BNDialogActionBar(actions);
     bar->setContentsMargins(16, 10, 16, 12);
     layout->addWidget(bar);
 
-    m_util->refreshCallback = [this] { rebuild(); };
-    m_util->loadData();
+    util_->refreshCallback = [this] { rebuild(); };
+    util_->loadData();
 }
 
 void DeviceSetPage::installPage()
@@ -149,7 +149,7 @@ void DeviceSetPage::installPage()
 
 void DeviceSetPage::showGroup(int group)
 {
-    m_group = group;
+    group_ = group;
     rebuild();
 }
 
@@ -157,29 +157,29 @@ void DeviceSetPage::onGroup(QWidget *box)
 {
     BNPickerOptions picker;
     picker.targetContext = box;
-    picker.selectedIndex = m_group;
-    BNDialogHelper::showSinglePickerDialog<QString>([](const QString &name) { return name; }, m_groupNames, picker)
+    picker.selectedIndex = group_;
+    BNDialogHelper::showSinglePickerDialog<QString>([](const QString &name) { return name; }, groupNames_, picker)
         .then(this, [this](const std::optional<QString> &picked) {
             if (picked)
-                showGroup(int(m_groupNames.indexOf(*picked)));
+                showGroup(int(groupNames_.indexOf(*picked)));
         });
 }
 
 void DeviceSetPage::rebuild()
 {
     // The rows may be running the tap that asked for this rebuild; they go once it returns.
-    for (QWidget *old : m_groupRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *old : groupRow_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         old->hide();
         old->deleteLater();
     }
-    m_groupRow->layout()->addWidget(new DeviceSetPpdPickCell(translated("print_ppd_set"), m_groupNames.value(m_group),
+    groupRow_->layout()->addWidget(new DeviceSetPpdPickCell(translated("print_ppd_set"), groupNames_.value(group_),
                                                              false, [this](QWidget *box) { onGroup(box); }));
-    while (m_groups->count() > 0) {
-        QWidget *old = m_groups->widget(0);
-        m_groups->removeWidget(old);
+    while (groups_->count() > 0) {
+        QWidget *old = groups_->widget(0);
+        groups_->removeWidget(old);
         old->deleteLater();
     }
-    m_groups->addWidget(new DeviceSetListWidget(*m_util));
-    m_groups->addWidget(new DeviceSetPaperListWidget(*m_util));
-    m_groups->setCurrentIndex(m_group);
+    groups_->addWidget(new DeviceSetListWidget(*util_));
+    groups_->addWidget(new DeviceSetPaperListWidget(*util_));
+    groups_->setCurrentIndex(group_);
 }

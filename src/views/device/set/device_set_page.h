@@ -19,8 +19,8 @@ public:
     // Lets the dialog registry open this page under "PrinterSet".
     static void installPage();
 
-    DeviceSetUtil &util() { return *m_util; }
-    int group() const { return m_group; }
+    DeviceSetUtil &util() { return *util_; }
+    int group() const { return group_; }
     void showGroup(int group);
     // The group picker anchored at the group row.
     void onGroup(QWidget *box);
@@ -28,11 +28,11 @@ public:
 private:
     void rebuild();
 
-    DeviceSetUtil *m_util;
-    int m_group = printGroup;
-    QStringList m_groupNames;
-    QWidget *m_groupRow = nullptr;
-    QStackedWidget *m_groups = nullptr;
+    DeviceSetUtil *util_;
+    int group_ = printGroup;
+    QStringList groupNames_;
+    QWidget *groupRow_ = nullptr;
+    QStackedWidget *groups_ = nullptr;
 };
 
 // The rows of the print settings group, each shown only when the printer has it.

@@ -14,35 +14,35 @@ constexpr QSize kArrowSize(14, 11);
 } // namespace
 
 DeviceSetPickBox::DeviceSetPickBox(QString value, bool white, std::function<void(QWidget *)> onTap, QWidget *parent)
-    : QWidget(parent), m_value(std::move(value)), m_white(white), m_onTap(std::move(onTap))
+    : QWidget(parent), value_(std::move(value)), white_(white), onTap_(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
 }
 
 void DeviceSetPickBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap(this);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        onTap_(this);
 }
 
 void DeviceSetPickBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     DeviceSetPpdPickCell::paintBox(painter, rect(),
-                                   m_white ? QColor(Qt::white) : QColor::fromRgba(DeviceSetPpdPickCell::kOffColor));
+                                   white_ ? QColor(Qt::white) : QColor::fromRgba(DeviceSetPpdPickCell::kOffColor));
     const QRect arrow(QPoint(width() - kInset - kArrowSize.width(), (height() - kArrowSize.height()) / 2), kArrowSize);
     painter.drawPixmap(arrow, QPixmap(QStringLiteral(":/assets/images/arrow_data_down.png")));
     BNTextStyle style;
     style.size = 12;
     style.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
     const QRectF text(kInset, 0, arrow.left() - 2 * kInset, height());
-    BNTextPainter::draw(painter, text, m_value, style, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    BNTextPainter::draw(painter, text, value_, style, 2, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 DeviceSetPpdPickCell::DeviceSetPpdPickCell(QString title, QString value, bool white,
                                            std::function<void(QWidget *box)> onTap, QWidget *parent)
-    : QWidget(parent), m_title(std::move(title)),
-      m_box(new DeviceSetPickBox(std::move(value), white, std::move(onTap), this))
+    : QWidget(parent), title_(std::move(title)),
+      box_(new DeviceSetPickBox(std::move(value), white, std::move(onTap), this))
 {
     setFixedHeight(kHeight);
     setMinimumWidth(240);
@@ -74,11 +74,11 @@ void DeviceSetPpdPickCell::paintBox(QPainter &painter, const QRect &box, QColor 
 
 void DeviceSetPpdPickCell::resizeEvent(QResizeEvent *)
 {
-    m_box->setGeometry(boxGeometry(size(), kBoxHeight));
+    box_->setGeometry(boxGeometry(size(), kBoxHeight));
 }
 
 void DeviceSetPpdPickCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintTitle(painter, size(), m_title, 2);
+    paintTitle(painter, size(), title_, 2);
 }

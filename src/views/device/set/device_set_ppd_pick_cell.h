@@ -15,16 +15,16 @@ class DeviceSetPickBox : public QWidget {
 public:
     DeviceSetPickBox(QString value, bool white, std::function<void(QWidget *)> onTap, QWidget *parent = nullptr);
 
-    QString value() const { return m_value; }
+    QString value() const { return value_; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_value;
-    bool m_white;
-    std::function<void(QWidget *)> m_onTap;
+    QString value_;
+    bool white_;
+    std::function<void(QWidget *)> onTap_;
 };
 
 class DeviceSetPpdPickCell : public QWidget {
@@ -46,13 +46,13 @@ public:
     DeviceSetPpdPickCell(QString title, QString value, bool white, std::function<void(QWidget *box)> onTap,
                          QWidget *parent = nullptr);
 
-    QWidget *box() const { return m_box; }
+    QWidget *box() const { return box_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_title;
-    QWidget *m_box;
+    QString title_;
+    QWidget *box_;
 };

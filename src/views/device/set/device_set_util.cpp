@@ -106,7 +106,7 @@ QByteArray paperTypeCommand(const DeviceConfigBean &config, int paperType, bool 
 } // namespace
 
 DeviceSetUtil::DeviceSetUtil(std::shared_ptr<nubo::BleClock> clock, QObject *parent)
-    : QObject(parent), inchUnit(UnitUtil::isInch()), attribute(AppUtil::cur_device.attribute), m_clock(std::move(clock))
+    : QObject(parent), inchUnit(UnitUtil::isInch()), attribute(AppUtil::cur_device.attribute), clock_(std::move(clock))
 {
     const bool supported = AttributeTool::include(AppUtil::cur_device.name);
 
@@ -315,10 +315,10 @@ void DeviceSetUtil::onLineDot(QWidget *box)
 
 bool DeviceSetUtil::onSend()
 {
-    if (m_sending)
+    if (sending_)
         return false;
-    m_sending = true;
-    const auto done = qScopeGuard([this] { m_sending = false; });
+    sending_ = true;
+    const auto done = qScopeGuard([this] { sending_ = false; });
     AttributeArg arg;
     if (isShowSpeed()) {
         arg.enableDefSpeed = speed.value == 0;
@@ -379,7 +379,7 @@ void DeviceSetUtil::learnLabelGap()
     set.raw(nubo::Raw::binary(paperTypeCommand(attribute, stored, true), false));
     CancellableOperation waiting;
     waiting.await(set.write());
-    m_clock->after(calibrationPauseMs, &manager, [] {
+    clock_->after(calibrationPauseMs, &manager, [] {
         PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
         nubo::GenericESC command = PrinterManager::rawESC();
         command.learnLabelGap();

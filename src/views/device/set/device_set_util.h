@@ -93,6 +93,6 @@ public:
     static constexpr int calibrationPauseMs = 300;
 
 private:
-    std::shared_ptr<nubo::BleClock> m_clock;
-    bool m_sending = false;
+    std::shared_ptr<nubo::BleClock> clock_;
+    bool sending_ = false;
 };

@@ -3,23 +3,23 @@
 #include "views/dialog/dialog_registry.h"
 
 PreviewPdfPage::PreviewPdfPage(const HomePdfPreviewBean &preview, QWidget *parent)
-    : PreviewPage(m_util, [] { dismissPreviewPdfDialog(); }, parent)
+    : PreviewPage(util_, [] { dismissPreviewPdfDialog(); }, parent)
 {
-    m_util.take(preview);
+    util_.take(preview);
     start();
-    m_util.loadData();
+    util_.loadData();
 }
 
 PreviewLeftBarArgs PreviewPdfPage::leftArgs()
 {
-    return pagedLeftArgs(m_util);
+    return pagedLeftArgs(util_);
 }
 
 PreviewRightBarArgs PreviewPdfPage::rightArgs()
 {
-    PreviewRightBarArgs args = pagedRightArgs(m_util);
-    args.columns = int(m_util.settings.columnCount);
-    args.image = m_util.shownImage();
-    args.title = m_util.file.name;
+    PreviewRightBarArgs args = pagedRightArgs(util_);
+    args.columns = int(util_.settings.columnCount);
+    args.image = util_.shownImage();
+    args.title = util_.file.name;
     return args;
 }

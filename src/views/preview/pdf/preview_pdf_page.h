@@ -9,12 +9,12 @@ class PreviewPdfPage : public PreviewPage {
 public:
     explicit PreviewPdfPage(const HomePdfPreviewBean &preview, QWidget *parent = nullptr);
 
-    PreviewPdfUtil &util() { return m_util; }
+    PreviewPdfUtil &util() { return util_; }
 
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
 
 private:
-    PreviewPdfUtil m_util;
+    PreviewPdfUtil util_;
 };

@@ -3,11 +3,11 @@
 #include "views/dialog/dialog_registry.h"
 
 PreviewTemplatePage::PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent)
-    : PreviewPage(m_util, [] { dismissPreviewTemplateDialog(); }, parent)
+    : PreviewPage(util_, [] { dismissPreviewTemplateDialog(); }, parent)
 {
-    m_util.templateBean = templateBean;
+    util_.templateBean = templateBean;
     start();
-    m_util.loadConfig(templateBean);
+    util_.loadConfig(templateBean);
 }
 
 PreviewLeftBarArgs PreviewTemplatePage::leftArgs()
@@ -20,6 +20,6 @@ PreviewLeftBarArgs PreviewTemplatePage::leftArgs()
 PreviewRightBarArgs PreviewTemplatePage::rightArgs()
 {
     PreviewRightBarArgs args = commonRightArgs();
-    addTemplate(args, m_util.templateBean, m_util.templateBean.editCoverData);
+    addTemplate(args, util_.templateBean, util_.templateBean.editCoverData);
     return args;
 }

@@ -9,12 +9,12 @@ class PreviewTemplatePage : public PreviewPage {
 public:
     explicit PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent = nullptr);
 
-    PreviewTemplateUtil &util() { return m_util; }
+    PreviewTemplateUtil &util() { return util_; }
 
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
 
 private:
-    PreviewTemplateUtil m_util;
+    PreviewTemplateUtil util_;
 };

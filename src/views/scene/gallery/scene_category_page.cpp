@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 SceneCategoryPage::SceneCategoryPage(std::shared_ptr<ScenePageBean> node, QWidget *parent)
-    : QWidget(parent), m_node(std::move(node)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), node_(std::move(node)), layout_(new QVBoxLayout(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_node->onUpdate = [self = QPointer<SceneCategoryPage>(this)] {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    node_->onUpdate = [self = QPointer<SceneCategoryPage>(this)] {
         if (self)
             self->rebuild();
     };
@@ -22,24 +22,24 @@ SceneCategoryPage::SceneCategoryPage(std::shared_ptr<ScenePageBean> node, QWidge
 void SceneCategoryPage::rebuild()
 {
     // The chip bar may be the one whose tap got us here.
-    if (m_chips) {
-        m_chips->hide();
-        m_chips->deleteLater();
+    if (chips_) {
+        chips_->hide();
+        chips_->deleteLater();
     }
-    ScenePageBean *node = m_node.get();
-    m_chips = SceneTabBar2::make<std::shared_ptr<ScenePageBean>>(
+    ScenePageBean *node = node_.get();
+    chips_ = SceneTabBar2::make<std::shared_ptr<ScenePageBean>>(
         node->children, node->index, [](const std::shared_ptr<ScenePageBean> &child) { return child->classification.name; },
         [node](const std::shared_ptr<ScenePageBean> &, int chosen) { node->onChangeIndex(chosen); });
-    m_layout->insertWidget(0, m_chips);
+    layout_->insertWidget(0, chips_);
     ScenePageUtil *shown = node->shownList();
-    if (m_list && m_list->pageUtil() == shown)
+    if (list_ && list_->pageUtil() == shown)
         return;
-    if (m_list) {
+    if (list_) {
         // The list left keeps its state; only its view goes.
-        m_list->pageUtil()->onUpdate = nullptr;
-        m_list->hide();
-        m_list->deleteLater();
+        list_->pageUtil()->onUpdate = nullptr;
+        list_->hide();
+        list_->deleteLater();
     }
-    m_list = new SceneListWidget(shown);
-    m_layout->addWidget(m_list, 1);
+    list_ = new SceneListWidget(shown);
+    layout_->addWidget(list_, 1);
 }

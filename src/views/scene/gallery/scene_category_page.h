@@ -17,12 +17,12 @@ public:
 
     void rebuild();
 
-    SceneTabBar2 *chips() const { return m_chips; }
-    SceneListWidget *listWidget() const { return m_list; }
+    SceneTabBar2 *chips() const { return chips_; }
+    SceneListWidget *listWidget() const { return list_; }
 
 private:
-    std::shared_ptr<ScenePageBean> m_node;
-    QVBoxLayout *m_layout;
-    SceneTabBar2 *m_chips = nullptr;
-    SceneListWidget *m_list = nullptr;
+    std::shared_ptr<ScenePageBean> node_;
+    QVBoxLayout *layout_;
+    SceneTabBar2 *chips_ = nullptr;
+    SceneListWidget *list_ = nullptr;
 };

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-SceneListWidget::SceneListWidget(ScenePageUtil *pageUtil, QWidget *parent) : TemplateListBody(parent), m_util(pageUtil)
+SceneListWidget::SceneListWidget(ScenePageUtil *pageUtil, QWidget *parent) : TemplateListBody(parent), util_(pageUtil)
 {
     setGridLayout(SliverCellView::layoutOf(SliverGridDelegateWithFixedSize(kTileHeight)));
     rebuild();
@@ -13,31 +13,31 @@ SceneListWidget::SceneListWidget(ScenePageUtil *pageUtil, QWidget *parent) : Tem
 
 void SceneListWidget::rebuild()
 {
-    m_util->onUpdate = [self = QPointer<SceneListWidget>(this)] {
+    util_->onUpdate = [self = QPointer<SceneListWidget>(this)] {
         if (self)
             self->rebuild();
     };
-    if (m_util->templates.isEmpty()) {
-        const QString text = m_util->isLoading ? QStringLiteral("refresh_header_loading")
-                             : m_util->isSearch ? QStringLiteral("empty_search")
+    if (util_->templates.isEmpty()) {
+        const QString text = util_->isLoading ? QStringLiteral("refresh_header_loading")
+                             : util_->isSearch ? QStringLiteral("empty_search")
                                                 : QStringLiteral("empty_template");
-        showEmptyText(text, !m_util->isLoading && !m_util->keyword.isEmpty());
+        showEmptyText(text, !util_->isLoading && !util_->keyword.isEmpty());
         return;
     }
-    showTemplateCells(m_util->isGrid, int(m_util->templates.size()), [this](int row) { return cellArgs(row); });
-    showPagination(m_util->totalPage, m_util->page - 1, [util = m_util](int index) { util->onPageChange(index); }, kMargin);
+    showTemplateCells(util_->isGrid, int(util_->templates.size()), [this](int row) { return cellArgs(row); });
+    showPagination(util_->totalPage, util_->page - 1, [util = util_](int index) { util->onPageChange(index); }, kMargin);
 }
 
 TemplateCellArgs SceneListWidget::cellArgs(int row) const
 {
-    const TemplateBean &bean = m_util->templates.at(row);
+    const TemplateBean &bean = util_->templates.at(row);
     TemplateCellArgs args;
     if (!bean.cover.isEmpty())
         args.cover = bean.cover;
     args.title = bean.title;
     args.width = bean.width;
     args.height = bean.height;
-    ScenePageUtil *util = m_util;
+    ScenePageUtil *util = util_;
     args.onTap = [util, bean] { util->onTapScene(bean); };
     return args;
 }

@@ -18,10 +18,10 @@ public:
     // Brings the view up to the util's state; the util calls it through its onUpdate.
     void rebuild();
 
-    ScenePageUtil *pageUtil() const { return m_util; }
+    ScenePageUtil *pageUtil() const { return util_; }
 
 private:
     TemplateCellArgs cellArgs(int row) const;
 
-    ScenePageUtil *m_util;
+    ScenePageUtil *util_;
 };

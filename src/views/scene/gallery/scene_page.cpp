@@ -36,45 +36,45 @@ std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification)
 
 } // namespace
 
-ScenePage::ScenePage(QWidget *parent) : QWidget(parent), m_search(new SceneSearchUtil(this))
+ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearchUtil(this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     SceneNavBarArgs bar;
-    bar.isGrid = m_search->isGrid;
-    bar.textFocusNode = &m_search->textFocusNode;
-    bar.textController = &m_search->textController;
+    bar.isGrid = search_->isGrid;
+    bar.textFocusNode = &search_->textFocusNode;
+    bar.textController = &search_->textController;
     bar.showClear = false;
     const QPointer<ScenePage> self(this);
-    bar.onRefresh = [self] { if (self) self->m_search->onRefresh(self->nowClassification()); };
-    bar.onSwitch = [self](bool grid) { if (self) self->m_search->onSwitch(grid); };
-    bar.onSearch = [self](const QString &text) { if (self) self->m_search->onSearch(text); };
-    m_bar = new SceneNavBar(std::move(bar));
-    m_column->addWidget(m_bar);
-    m_searchList = new SceneListWidget(m_search->pageUtil.get());
-    m_searchList->setContentsMargins(0, kSearchListTop, 0, 0);
-    m_column->addWidget(m_searchList, 1);
-    m_search->onUpdate = [self] {
+    bar.onRefresh = [self] { if (self) self->search_->onRefresh(self->nowClassification()); };
+    bar.onSwitch = [self](bool grid) { if (self) self->search_->onSwitch(grid); };
+    bar.onSearch = [self](const QString &text) { if (self) self->search_->onSearch(text); };
+    bar_ = new SceneNavBar(std::move(bar));
+    column_->addWidget(bar_);
+    searchList_ = new SceneListWidget(search_->pageUtil.get());
+    searchList_->setContentsMargins(0, kSearchListTop, 0, 0);
+    column_->addWidget(searchList_, 1);
+    search_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    m_subscription = eventBus().on<LanguageChangeEvent>([self](const LanguageChangeEvent &) {
+    subscription_ = eventBus().on<LanguageChangeEvent>([self](const LanguageChangeEvent &) {
         if (self)
             self->loadData();
     });
     loadData();
-    m_search->loadConfig();
+    search_->loadConfig();
 }
 
 ScenePage::~ScenePage()
 {
-    m_search->close();
-    m_subscription.cancel();
+    search_->close();
+    subscription_.cancel();
     releaseScenes();
 }
 
@@ -108,54 +108,54 @@ void ScenePage::loadData()
 
 void ScenePage::releaseScenes()
 {
-    for (const auto &node : std::as_const(m_scenes))
+    for (const auto &node : std::as_const(scenes_))
         node->close();
-    m_scenes.clear();
-    if (m_tabs) {
-        m_tabs->hide();
-        m_tabs->deleteLater();
+    scenes_.clear();
+    if (tabs_) {
+        tabs_->hide();
+        tabs_->deleteLater();
     }
-    m_tabBar = nullptr;
-    m_stack = nullptr;
-    if (m_tabController)
-        m_tabController->deleteLater();
+    tabBar_ = nullptr;
+    stack_ = nullptr;
+    if (tabController_)
+        tabController_->deleteLater();
 }
 
 void ScenePage::createScenes()
 {
     for (const ClassificationBean &classification : std::as_const(AppUtil::classification_structures))
-        m_scenes.append(nodeOf(classification));
-    m_tabController = new SceneTabController(this);
+        scenes_.append(nodeOf(classification));
+    tabController_ = new SceneTabController(this);
     QStringList titles;
-    for (const auto &node : std::as_const(m_scenes))
+    for (const auto &node : std::as_const(scenes_))
         titles.append(node->classification.name);
-    m_tabs = new QWidget;
-    auto *tabsColumn = new QVBoxLayout(m_tabs);
+    tabs_ = new QWidget;
+    auto *tabsColumn = new QVBoxLayout(tabs_);
     tabsColumn->setContentsMargins(0, 0, 0, 0);
     tabsColumn->setSpacing(0);
-    m_tabBar = new SceneTabBar(titles, m_tabController);
-    tabsColumn->addWidget(m_tabBar);
-    m_stack = new QStackedWidget;
-    for (const auto &node : std::as_const(m_scenes)) {
+    tabBar_ = new SceneTabBar(titles, tabController_);
+    tabsColumn->addWidget(tabBar_);
+    stack_ = new QStackedWidget;
+    for (const auto &node : std::as_const(scenes_)) {
         if (node->children.isEmpty())
-            m_stack->addWidget(new SceneListWidget(node->pageUtil.get()));
+            stack_->addWidget(new SceneListWidget(node->pageUtil.get()));
         else
-            m_stack->addWidget(new SceneCategoryPage(node));
+            stack_->addWidget(new SceneCategoryPage(node));
     }
-    tabsColumn->addWidget(m_stack, 1);
-    m_column->addWidget(m_tabs, 1);
-    connect(m_tabController, &SceneTabController::indexChanged, this, &ScenePage::onTabChanged);
-    if (ScenePageUtil *first = m_scenes.first()->shownList())
+    tabsColumn->addWidget(stack_, 1);
+    column_->addWidget(tabs_, 1);
+    connect(tabController_, &SceneTabController::indexChanged, this, &ScenePage::onTabChanged);
+    if (ScenePageUtil *first = scenes_.first()->shownList())
         first->firstLoad();
 }
 
 void ScenePage::onTabChanged(int index)
 {
-    if (m_stack)
-        m_stack->setCurrentIndex(index);
-    if (index < 0 || index >= m_scenes.size())
+    if (stack_)
+        stack_->setCurrentIndex(index);
+    if (index < 0 || index >= scenes_.size())
         return;
-    ScenePageUtil *list = m_scenes.at(index)->shownList();
+    ScenePageUtil *list = scenes_.at(index)->shownList();
     if (!list)
         return;
     list->firstLoad().then(list, [list](bool started) {
@@ -166,10 +166,10 @@ void ScenePage::onTabChanged(int index)
 
 QString ScenePage::nowClassification() const
 {
-    if (m_scenes.isEmpty() || !m_tabController)
+    if (scenes_.isEmpty() || !tabController_)
         return QString();
-    const int index = qBound(0, m_tabController->index(), int(m_scenes.size()) - 1);
-    const ScenePageBean &node = *m_scenes.at(index);
+    const int index = qBound(0, tabController_->index(), int(scenes_.size()) - 1);
+    const ScenePageBean &node = *scenes_.at(index);
     if (node.children.isEmpty())
         return node.classification.id;
     return node.children.at(qBound(0, node.index, int(node.children.size()) - 1))->classification.id;
@@ -177,27 +177,27 @@ QString ScenePage::nowClassification() const
 
 QWidget *ScenePage::tabPage(int index) const
 {
-    return m_stack ? m_stack->widget(index) : nullptr;
+    return stack_ ? stack_->widget(index) : nullptr;
 }
 
 void ScenePage::rebuild()
 {
-    m_bar->setGrid(m_search->isGrid);
-    const bool searching = !m_search->searchText.isEmpty();
-    m_searchList->setVisible(searching);
+    bar_->setGrid(search_->isGrid);
+    const bool searching = !search_->searchText.isEmpty();
+    searchList_->setVisible(searching);
     if (searching)
-        m_searchList->rebuild();
-    const bool noScenes = m_scenes.isEmpty() || !m_tabController;
-    if (m_tabs)
-        m_tabs->setVisible(!searching && !noScenes);
+        searchList_->rebuild();
+    const bool noScenes = scenes_.isEmpty() || !tabController_;
+    if (tabs_)
+        tabs_->setVisible(!searching && !noScenes);
     if (!searching && noScenes) {
-        if (!m_empty) {
-            m_empty = new SceneEmptyPage(SceneEmptyPageArgs{});
-            m_column->addWidget(m_empty, 1);
+        if (!empty_) {
+            empty_ = new SceneEmptyPage(SceneEmptyPageArgs{});
+            column_->addWidget(empty_, 1);
         }
-        m_empty->show();
-    } else if (m_empty) {
-        m_empty->hide();
-        m_empty->deleteLater();
+        empty_->show();
+    } else if (empty_) {
+        empty_->hide();
+        empty_->deleteLater();
     }
 }

@@ -32,15 +32,15 @@ public:
     // The id of the list on screen under the tabs; "" when there is none.
     QString nowClassification() const;
 
-    SceneSearchUtil *searchUtil() const { return m_search; }
-    const QList<std::shared_ptr<ScenePageBean>> &scenes() const { return m_scenes; }
-    SceneTabController *tabController() const { return m_tabController; }
-    SceneTabBar *tabBar() const { return m_tabBar; }
+    SceneSearchUtil *searchUtil() const { return search_; }
+    const QList<std::shared_ptr<ScenePageBean>> &scenes() const { return scenes_; }
+    SceneTabController *tabController() const { return tabController_; }
+    SceneTabBar *tabBar() const { return tabBar_; }
     // The page under a tab: a SceneCategoryPage or a SceneListWidget.
     QWidget *tabPage(int index) const;
-    SceneListWidget *searchList() const { return m_searchList; }
+    SceneListWidget *searchList() const { return searchList_; }
     // The empty view while there are no scenes; nullptr otherwise.
-    QWidget *emptyView() const { return m_empty; }
+    QWidget *emptyView() const { return empty_; }
 
 private:
     void createScenes();
@@ -48,15 +48,15 @@ private:
     void onTabChanged(int index);
     void rebuild();
 
-    SceneSearchUtil *m_search;
-    QList<std::shared_ptr<ScenePageBean>> m_scenes;
-    QPointer<SceneTabController> m_tabController;
-    EventSubscription m_subscription;
-    QVBoxLayout *m_column;
-    SceneNavBar *m_bar;
-    SceneListWidget *m_searchList;
-    QPointer<QWidget> m_tabs;
-    SceneTabBar *m_tabBar = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QPointer<QWidget> m_empty;
+    SceneSearchUtil *search_;
+    QList<std::shared_ptr<ScenePageBean>> scenes_;
+    QPointer<SceneTabController> tabController_;
+    EventSubscription subscription_;
+    QVBoxLayout *column_;
+    SceneNavBar *bar_;
+    SceneListWidget *searchList_;
+    QPointer<QWidget> tabs_;
+    SceneTabBar *tabBar_ = nullptr;
+    QStackedWidget *stack_ = nullptr;
+    QPointer<QWidget> empty_;
 };

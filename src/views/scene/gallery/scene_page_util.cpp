@@ -14,7 +14,7 @@ ScenePageUtil::ScenePageUtil(const QString &id, QObject *parent) : QObject(paren
 {
     if (isFirstScene())
         templates = CacheUtil::getSceneFirstTemplates();
-    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = eventBus().onAll([this](const BusMessage &message) {
         if (const auto *published = message.as<SceneRefreshEvent>()) {
             if (published->data == classificationId)
                 onRefresh();
@@ -64,7 +64,7 @@ QFuture<bool> ScenePageUtil::loadData()
 
 QFuture<bool> ScenePageUtil::loadTemplateData()
 {
-    const quint64 load = ++m_latestLoad;
+    const quint64 load = ++latestLoad_;
     isLoading = true;
     if (templates.isEmpty())
         updateUI();
@@ -81,7 +81,7 @@ QFuture<bool> ScenePageUtil::loadTemplateData()
         .get<TemplatePageBean>(QLatin1String(path), [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); },
                                options)
         .then(this, [this, load, askedPage, firstScene](const std::optional<TemplatePageBean> &answer) {
-            if (load != m_latestLoad)
+            if (load != latestLoad_)
                 return true;
             isLoading = false;
             totalPage = answer ? answer->total_page : 1;
@@ -122,7 +122,7 @@ void ScenePageUtil::updateUI()
 
 void ScenePageUtil::onClose()
 {
-    m_subscription.cancel();
+    subscription_.cancel();
 }
 
 void ScenePageBean::onChangeIndex(int newIndex)

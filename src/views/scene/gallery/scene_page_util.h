@@ -54,9 +54,9 @@ public:
 private:
     bool isFirstScene() const;
 
-    EventSubscription m_subscription;
+    EventSubscription subscription_;
     // Only the latest load's answer is shown, whatever order the answers come in.
-    quint64 m_latestLoad = 0;
+    quint64 latestLoad_ = 0;
 };
 
 // One tab or chip: a leaf has its list, a node with children has none and shows the chosen child's.

@@ -133,32 +133,32 @@ QString lengthHint(double max)
 // --- title ---
 
 TemplateCustomTitleCell::TemplateCustomTitleCell(TemplateCustomUtil *util, QWidget *parent)
-    : QWidget(parent), m_box(new FrameBox), m_hasText(!util->titleController->text().isEmpty())
+    : QWidget(parent), box_(new FrameBox), hasText_(!util->titleController->text().isEmpty())
 {
     auto *line = row(this, 12);
     line->addWidget(label(translated("template_name")));
-    m_box->setFixedHeight(kBoxHeight);
+    box_->setFixedHeight(kBoxHeight);
     BNTextField::Options options;
     options.controller = util->titleController;
     options.maxLength = kMaxLength;
     options.hint = translated("hint_rename");
     options.textStyle.size = 14;
-    m_field = new BNTextField(options);
-    if (m_field->lineEdit())
-        m_field->lineEdit()->installEventFilter(this);
+    field_ = new BNTextField(options);
+    if (field_->lineEdit())
+        field_->lineEdit()->installEventFilter(this);
     auto *cancel = new QLabel;
     cancel->setPixmap(BNIcons::cancel(16));
-    m_clear = new BNClick(cancel, [util] { util->titleController->setText(QString()); });
-    m_clear->setCursor(Qt::PointingHandCursor);
-    auto *inside = row(m_box, 6);
+    clear_ = new BNClick(cancel, [util] { util->titleController->setText(QString()); });
+    clear_->setCursor(Qt::PointingHandCursor);
+    auto *inside = row(box_, 6);
     inside->setContentsMargins(10, 0, 8, 0);
-    inside->addWidget(m_field, 1);
-    inside->addWidget(m_clear);
-    line->addWidget(m_box, 1);
+    inside->addWidget(field_, 1);
+    inside->addWidget(clear_);
+    line->addWidget(box_, 1);
     // Only the flip between empty and not empty changes what the cell shows.
     connect(util->titleController, &BNTextController::textChanged, this, [this](const QString &text) {
-        if (m_hasText != !text.isEmpty()) {
-            m_hasText = !text.isEmpty();
+        if (hasText_ != !text.isEmpty()) {
+            hasText_ = !text.isEmpty();
             refreshBox();
         }
     });
@@ -168,7 +168,7 @@ TemplateCustomTitleCell::TemplateCustomTitleCell(TemplateCustomUtil *util, QWidg
 bool TemplateCustomTitleCell::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        m_focused = event->type() == QEvent::FocusIn;
+        focused_ = event->type() == QEvent::FocusIn;
         refreshBox();
     }
     return QWidget::eventFilter(watched, event);
@@ -176,15 +176,15 @@ bool TemplateCustomTitleCell::eventFilter(QObject *watched, QEvent *event)
 
 void TemplateCustomTitleCell::refreshBox()
 {
-    m_clear->setVisible(m_hasText);
-    static_cast<FrameBox *>(m_box)->lit = m_focused;
-    m_box->update();
+    clear_->setVisible(hasText_);
+    static_cast<FrameBox *>(box_)->lit = focused_;
+    box_->update();
 }
 
 // --- size selector ---
 
 TemplateCustomTypeCell::TemplateCustomTypeCell(TemplateCustomUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util)
+    : QWidget(parent), util_(util)
 {
     auto *line = row(this, 12);
     line->addWidget(label(translated("template_size")));
@@ -195,68 +195,68 @@ TemplateCustomTypeCell::TemplateCustomTypeCell(TemplateCustomUtil *util, QWidget
         inside->addWidget(picture(QStringLiteral(":/assets/images/arrow_data_down.png"), 12));
         return holder;
     };
-    m_menuText = label(QString());
-    m_menuBox = boxClick(content(m_menuText), [this] { m_util->onCustom(m_menuBox); });
-    m_menuBox->setFixedWidth(kMenuWidth);
-    m_presetText = label(QString());
-    m_presetBox = boxClick(content(m_presetText), [this] { m_util->onCustomSize(m_presetBox); });
-    line->addWidget(m_menuBox);
-    line->addWidget(m_presetBox, 1);
+    menuText_ = label(QString());
+    menuBox_ = boxClick(content(menuText_), [this] { util_->onCustom(menuBox_); });
+    menuBox_->setFixedWidth(kMenuWidth);
+    presetText_ = label(QString());
+    presetBox_ = boxClick(content(presetText_), [this] { util_->onCustomSize(presetBox_); });
+    line->addWidget(menuBox_);
+    line->addWidget(presetBox_, 1);
     line->addStretch();
     refresh();
 }
 
 void TemplateCustomTypeCell::refresh()
 {
-    m_menuText->setText(m_util->menus.value(m_util->menuIndex).title);
-    m_presetText->setText(TemplateCustomLeftBar::customSizeStr(*m_util));
-    m_presetBox->setVisible(m_util->menuIndex != TemplateCustomUtil::customizeMenu);
+    menuText_->setText(util_->menus.value(util_->menuIndex).title);
+    presetText_->setText(TemplateCustomLeftBar::customSizeStr(*util_));
+    presetBox_->setVisible(util_->menuIndex != TemplateCustomUtil::customizeMenu);
 }
 
 QString TemplateCustomTypeCell::menuText() const
 {
-    return m_menuText->text();
+    return menuText_->text();
 }
 
 QString TemplateCustomTypeCell::presetText() const
 {
-    return m_presetBox->isVisibleTo(this) ? m_presetText->text() : QString();
+    return presetBox_->isVisibleTo(this) ? presetText_->text() : QString();
 }
 
 // --- sizes ---
 
 TemplateCustomSizeCell::TemplateCustomSizeCell(TemplateCustomUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util)
+    : QWidget(parent), util_(util)
 {
     const TemplateCustomUtil::NumberField field = TemplateCustomUtil::lengthField();
     const auto input = [&](BNTextController *controller, const char *title) {
         return new TemplateCustomInput(field.min, field.max, kLengthInchMaxLength, kLengthMmMaxLength, controller,
                                        translated(title), lengthHint(field.max), [util] { util->onChange(); });
     };
-    m_width = input(util->widthController, "generic_width");
-    m_height = input(util->heightController, "generic_height");
-    m_diameter = input(util->diameterController, "generic_diameter");
-    m_empty = new QWidget;
+    width_ = input(util->widthController, "generic_width");
+    height_ = input(util->heightController, "generic_height");
+    diameter_ = input(util->diameterController, "generic_diameter");
+    empty_ = new QWidget;
     auto *line = row(this, kHalfSpacing);
-    for (QWidget *half : {static_cast<QWidget *>(m_width), static_cast<QWidget *>(m_height),
-                          static_cast<QWidget *>(m_diameter), m_empty})
+    for (QWidget *half : {static_cast<QWidget *>(width_), static_cast<QWidget *>(height_),
+                          static_cast<QWidget *>(diameter_), empty_})
         line->addWidget(half, 1);
     refresh();
 }
 
 void TemplateCustomSizeCell::refresh()
 {
-    const bool circle = m_util->type == 1;
-    m_width->setVisible(!circle);
-    m_height->setVisible(!circle);
-    m_diameter->setVisible(circle);
-    m_empty->setVisible(circle);
+    const bool circle = util_->type == 1;
+    width_->setVisible(!circle);
+    height_->setVisible(!circle);
+    diameter_->setVisible(circle);
+    empty_->setVisible(circle);
 }
 
 // --- shape ---
 
 TemplateCustomShapeCell::TemplateCustomShapeCell(TemplateCustomUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util)
+    : QWidget(parent), util_(util)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -268,10 +268,10 @@ TemplateCustomShapeCell::TemplateCustomShapeCell(TemplateCustomUtil *util, QWidg
     for (int shape = 0; shape < 2; ++shape) {
         auto *content = new QWidget;
         auto *inside = row(content, 6);
-        m_checks[shape] = picture(QString(), 16);
-        inside->addWidget(m_checks[shape]);
+        checks_[shape] = picture(QString(), 16);
+        inside->addWidget(checks_[shape]);
         inside->addWidget(label(translated(names[shape])));
-        auto *click = new BNClick(content, [this, shape] { m_util->changeType(shape); });
+        auto *click = new BNClick(content, [this, shape] { util_->changeType(shape); });
         click->setCursor(Qt::PointingHandCursor);
         choices->addWidget(click);
     }
@@ -283,46 +283,46 @@ TemplateCustomShapeCell::TemplateCustomShapeCell(TemplateCustomUtil *util, QWidg
 void TemplateCustomShapeCell::refresh()
 {
     for (int shape = 0; shape < 2; ++shape)
-        m_checks[shape]->setPixmap(QPixmap(m_util->type == shape ? QStringLiteral(":/assets/images/check_circle_s.png")
+        checks_[shape]->setPixmap(QPixmap(util_->type == shape ? QStringLiteral(":/assets/images/check_circle_s.png")
                                                                  : QStringLiteral(":/assets/images/check_circle_n.png")));
 }
 
 // --- columns ---
 
 TemplateCustomColumnCell::TemplateCustomColumnCell(TemplateCustomUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util)
+    : QWidget(parent), util_(util)
 {
     const TemplateCustomUtil::NumberField count = TemplateCustomUtil::columnField();
     const QString countHint = QStringLiteral(" (") + translated("hint_template_custom_column0") + QLatin1Char(' ') +
                               QString::number(qint64(count.max)) + QLatin1Char(' ') +
                               translated("hint_template_custom_column1") + QLatin1Char(')');
-    m_count = new TemplateCustomInputInt(qint64(count.min), qint64(count.max), false, translated("template_column"), countHint,
+    count_ = new TemplateCustomInputInt(qint64(count.min), qint64(count.max), false, translated("template_column"), countHint,
                                          kColumnMaxLength, util->columnController, [util] { util->onChange(); });
     const TemplateCustomUtil::NumberField gap = TemplateCustomUtil::gapField();
     const QString gapHint = QStringLiteral(" (") + translated("hint_template_custom_column_space") + UnitUtil::localUnitString() +
                             QLatin1Char(')');
     // The gap does not show in the preview, so its changes rebuild nothing.
-    m_gap = new TemplateCustomInput(gap.min, gap.max, kGapInchMaxLength, kGapMmMaxLength, util->gapController,
+    gap_ = new TemplateCustomInput(gap.min, gap.max, kGapInchMaxLength, kGapMmMaxLength, util->gapController,
                                     translated("template_column_space"), gapHint, {});
-    m_empty = new QWidget;
+    empty_ = new QWidget;
     auto *line = row(this, kHalfSpacing);
-    line->addWidget(m_count, 1);
-    line->addWidget(m_gap, 1);
-    line->addWidget(m_empty, 1);
+    line->addWidget(count_, 1);
+    line->addWidget(gap_, 1);
+    line->addWidget(empty_, 1);
     refresh();
 }
 
 void TemplateCustomColumnCell::refresh()
 {
-    const bool gap = TemplateCustomInputState::wholeReading(m_util->columnController->text()) >= 2;
-    m_gap->setVisible(gap);
-    m_empty->setVisible(!gap);
+    const bool gap = TemplateCustomInputState::wholeReading(util_->columnController->text()) >= 2;
+    gap_->setVisible(gap);
+    empty_->setVisible(!gap);
 }
 
 // --- background ---
 
 TemplateCustomBgCell::TemplateCustomBgCell(TemplateCustomUtil *util, QWidget *parent)
-    : QWidget(parent), m_util(util)
+    : QWidget(parent), util_(util)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -337,28 +337,28 @@ TemplateCustomBgCell::TemplateCustomBgCell(TemplateCustomUtil *util, QWidget *pa
     halves->setSpacing(kHalfSpacing);
     auto *chipContent = new QWidget;
     auto *chipLine = row(chipContent, 8);
-    m_swatch = new QWidget;
-    m_swatch->setFixedSize(16, 16);
-    m_colorText = label(QString());
-    chipLine->addWidget(m_swatch);
-    chipLine->addWidget(m_colorText, 1);
-    m_chip = boxClick(chipContent, [this] { m_util->onBgColor(m_chip); });
-    halves->addWidget(m_chip, 1);
-    m_imageHolder = new QWidget;
-    m_imageHolder->setFixedHeight(kBoxHeight);
-    row(m_imageHolder);
-    halves->addWidget(m_imageHolder, 1);
+    swatch_ = new QWidget;
+    swatch_->setFixedSize(16, 16);
+    colorText_ = label(QString());
+    chipLine->addWidget(swatch_);
+    chipLine->addWidget(colorText_, 1);
+    chip_ = boxClick(chipContent, [this] { util_->onBgColor(chip_); });
+    halves->addWidget(chip_, 1);
+    imageHolder_ = new QWidget;
+    imageHolder_->setFixedHeight(kBoxHeight);
+    row(imageHolder_);
+    halves->addWidget(imageHolder_, 1);
     column->addLayout(halves);
     refresh();
 }
 
 void TemplateCustomBgCell::refresh()
 {
-    const QColor color = QColor::fromRgba(AppColor::tryColorHex(m_util->backgroundColor).value_or(0xFFFFFFFF));
-    m_swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #C4C6CC;").arg(color.name(QColor::HexArgb)));
-    m_colorText->setText(colorText());
+    const QColor color = QColor::fromRgba(AppColor::tryColorHex(util_->backgroundColor).value_or(0xFFFFFFFF));
+    swatch_->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #C4C6CC;").arg(color.name(QColor::HexArgb)));
+    colorText_->setText(colorText());
 
-    auto *line = static_cast<QHBoxLayout *>(m_imageHolder->layout());
+    auto *line = static_cast<QHBoxLayout *>(imageHolder_->layout());
     // The box being replaced may be the one whose tap led here, so it goes once the tap is over.
     while (QLayoutItem *item = line->takeAt(0)) {
         if (QWidget *old = item->widget()) {
@@ -367,7 +367,7 @@ void TemplateCustomBgCell::refresh()
         }
         delete item;
     }
-    if (m_util->backgroundImage.isEmpty()) {
+    if (util_->backgroundImage.isEmpty()) {
         auto *content = new QWidget;
         auto *inside = row(content, 6);
         inside->addStretch();
@@ -376,31 +376,31 @@ void TemplateCustomBgCell::refresh()
         hint->setObjectName(QStringLiteral("imageText"));
         inside->addWidget(hint);
         inside->addStretch();
-        line->addWidget(boxClick(content, [this] { m_util->onBgImageAdd(); }, true));
+        line->addWidget(boxClick(content, [this] { util_->onBgImageAdd(); }, true));
         return;
     }
     auto *content = new QWidget;
     auto *inside = row(content, 6);
     auto *name = new ElidedLabel;
     name->setObjectName(QStringLiteral("imageText"));
-    name->setText(QUrl(m_util->backgroundImage).fileName().isEmpty() ? QFileInfo(m_util->backgroundImage).fileName()
-                                                                    : QUrl(m_util->backgroundImage).fileName());
+    name->setText(QUrl(util_->backgroundImage).fileName().isEmpty() ? QFileInfo(util_->backgroundImage).fileName()
+                                                                    : QUrl(util_->backgroundImage).fileName());
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     inside->addWidget(name, 1);
     auto *remove = new BNClick(picture(QStringLiteral(":/assets/images/arrow_delete.png"), 14),
-                               [this] { m_util->onBgImageDelete(); });
+                               [this] { util_->onBgImageDelete(); });
     remove->setCursor(Qt::PointingHandCursor);
     inside->addWidget(remove);
-    line->addWidget(boxClick(content, [this] { m_util->onBgImageAdd(); }));
+    line->addWidget(boxClick(content, [this] { util_->onBgImageAdd(); }));
 }
 
 QString TemplateCustomBgCell::colorText() const
 {
-    return QLatin1Char('#') + m_util->backgroundColor.toUpper();
+    return QLatin1Char('#') + util_->backgroundColor.toUpper();
 }
 
 QString TemplateCustomBgCell::imageText() const
 {
-    auto *text = m_imageHolder->findChild<QLabel *>(QStringLiteral("imageText"));
+    auto *text = imageHolder_->findChild<QLabel *>(QStringLiteral("imageText"));
     return text ? text->text() : QString();
 }

@@ -18,9 +18,9 @@ public:
 
     explicit TemplateCustomTitleCell(TemplateCustomUtil *util, QWidget *parent = nullptr);
 
-    BNTextField *field() const { return m_field; }
-    bool hasText() const { return m_hasText; }
-    bool isFocused() const { return m_focused; }
+    BNTextField *field() const { return field_; }
+    bool hasText() const { return hasText_; }
+    bool isFocused() const { return focused_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,11 +28,11 @@ protected:
 private:
     void refreshBox();
 
-    QWidget *m_box;
-    BNTextField *m_field;
-    QWidget *m_clear;
-    bool m_hasText;
-    bool m_focused = false;
+    QWidget *box_;
+    BNTextField *field_;
+    QWidget *clear_;
+    bool hasText_;
+    bool focused_ = false;
 };
 
 class TemplateCustomTypeCell : public QWidget {
@@ -43,17 +43,17 @@ public:
     explicit TemplateCustomTypeCell(TemplateCustomUtil *util, QWidget *parent = nullptr);
     void refresh();
 
-    BNClick *menuBox() const { return m_menuBox; }
-    BNClick *presetBox() const { return m_presetBox; }
+    BNClick *menuBox() const { return menuBox_; }
+    BNClick *presetBox() const { return presetBox_; }
     QString menuText() const;
     QString presetText() const;
 
 private:
-    TemplateCustomUtil *m_util;
-    BNClick *m_menuBox;
-    QLabel *m_menuText;
-    BNClick *m_presetBox;
-    QLabel *m_presetText;
+    TemplateCustomUtil *util_;
+    BNClick *menuBox_;
+    QLabel *menuText_;
+    BNClick *presetBox_;
+    QLabel *presetText_;
 };
 
 class TemplateCustomSizeCell : public QWidget {
@@ -62,16 +62,16 @@ public:
     explicit TemplateCustomSizeCell(TemplateCustomUtil *util, QWidget *parent = nullptr);
     void refresh();
 
-    TemplateCustomInput *widthInput() const { return m_width; }
-    TemplateCustomInput *heightInput() const { return m_height; }
-    TemplateCustomInput *diameterInput() const { return m_diameter; }
+    TemplateCustomInput *widthInput() const { return width_; }
+    TemplateCustomInput *heightInput() const { return height_; }
+    TemplateCustomInput *diameterInput() const { return diameter_; }
 
 private:
-    TemplateCustomUtil *m_util;
-    TemplateCustomInput *m_width;
-    TemplateCustomInput *m_height;
-    TemplateCustomInput *m_diameter;
-    QWidget *m_empty;
+    TemplateCustomUtil *util_;
+    TemplateCustomInput *width_;
+    TemplateCustomInput *height_;
+    TemplateCustomInput *diameter_;
+    QWidget *empty_;
 };
 
 class TemplateCustomShapeCell : public QWidget {
@@ -81,8 +81,8 @@ public:
     void refresh();
 
 private:
-    TemplateCustomUtil *m_util;
-    QLabel *m_checks[2];
+    TemplateCustomUtil *util_;
+    QLabel *checks_[2];
 };
 
 class TemplateCustomColumnCell : public QWidget {
@@ -91,14 +91,14 @@ public:
     explicit TemplateCustomColumnCell(TemplateCustomUtil *util, QWidget *parent = nullptr);
     void refresh();
 
-    TemplateCustomInputInt *countInput() const { return m_count; }
-    TemplateCustomInput *gapInput() const { return m_gap; }
+    TemplateCustomInputInt *countInput() const { return count_; }
+    TemplateCustomInput *gapInput() const { return gap_; }
 
 private:
-    TemplateCustomUtil *m_util;
-    TemplateCustomInputInt *m_count;
-    TemplateCustomInput *m_gap;
-    QWidget *m_empty;
+    TemplateCustomUtil *util_;
+    TemplateCustomInputInt *count_;
+    TemplateCustomInput *gap_;
+    QWidget *empty_;
 };
 
 class TemplateCustomBgCell : public QWidget {
@@ -107,15 +107,15 @@ public:
     explicit TemplateCustomBgCell(TemplateCustomUtil *util, QWidget *parent = nullptr);
     void refresh();
 
-    BNClick *colorChip() const { return m_chip; }
+    BNClick *colorChip() const { return chip_; }
     QString colorText() const;
     // The image box's text: the add hint, or the image's file name.
     QString imageText() const;
 
 private:
-    TemplateCustomUtil *m_util;
-    BNClick *m_chip;
-    QWidget *m_swatch;
-    QLabel *m_colorText;
-    QWidget *m_imageHolder;
+    TemplateCustomUtil *util_;
+    BNClick *chip_;
+    QWidget *swatch_;
+    QLabel *colorText_;
+    QWidget *imageHolder_;
 };

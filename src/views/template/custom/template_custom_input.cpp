@@ -40,12 +40,12 @@ TemplateCustomInput::TemplateCustomInput(double min, double max, int inchMaxLeng
     : QWidget(parent)
 {
     if (UnitUtil::isInch())
-        m_cell = new TemplateCustomInputDouble(min, max, title, hint, inchMaxLength, controller, std::move(onChange),
+        cell_ = new TemplateCustomInputDouble(min, max, title, hint, inchMaxLength, controller, std::move(onChange),
                                                this);
     else
-        m_cell = new TemplateCustomInputInt(qint64(std::trunc(min)), qint64(std::trunc(max)), true, title, hint,
+        cell_ = new TemplateCustomInputInt(qint64(std::trunc(min)), qint64(std::trunc(max)), true, title, hint,
                                             mmMaxLength, controller, std::move(onChange), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_cell);
+    layout->addWidget(cell_);
 }

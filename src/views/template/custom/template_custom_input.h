@@ -29,8 +29,8 @@ public:
                         const QString &title, const QString &hint, std::function<void()> onChange,
                         QWidget *parent = nullptr);
 
-    TemplateCustomNumberCell *cell() const { return m_cell; }
+    TemplateCustomNumberCell *cell() const { return cell_; }
 
 private:
-    TemplateCustomNumberCell *m_cell;
+    TemplateCustomNumberCell *cell_;
 };

@@ -27,7 +27,7 @@ qint64 cents(double value)
 
 TemplateCustomInputState::TemplateCustomInputState(Kind kind, double min, double max, BNTextController *controller,
                                                    std::function<void()> onChange)
-    : m_kind(kind), m_min(min), m_max(max), m_controller(controller), m_onChange(std::move(onChange))
+    : kind_(kind), min_(min), max_(max), controller_(controller), onChange_(std::move(onChange))
 {
 }
 
@@ -45,17 +45,17 @@ qint64 TemplateCustomInputState::wholeReading(const QString &text)
 
 QString TemplateCustomInputState::text() const
 {
-    return m_controller ? m_controller->text() : QString();
+    return controller_ ? controller_->text() : QString();
 }
 
 bool TemplateCustomInputState::isMin() const
 {
-    return text().isEmpty() || decimalReading(text()) <= m_min;
+    return text().isEmpty() || decimalReading(text()) <= min_;
 }
 
 bool TemplateCustomInputState::isMax() const
 {
-    return !text().isEmpty() && decimalReading(text()) >= m_max;
+    return !text().isEmpty() && decimalReading(text()) >= max_;
 }
 
 // Steps never fail: an empty or unreadable text starts at the minimum, a whole-number cell holding a
@@ -63,16 +63,16 @@ bool TemplateCustomInputState::isMax() const
 std::optional<QString> TemplateCustomInputState::step(int direction) const
 {
     const std::optional<double> value = parsed(text());
-    if (m_kind == Kind::whole) {
-        const qint64 low = qint64(std::ceil(m_min));
-        const qint64 high = qint64(std::floor(m_max));
+    if (kind_ == Kind::whole) {
+        const qint64 low = qint64(std::ceil(min_));
+        const qint64 high = qint64(std::floor(max_));
         if (!value)
             return QString::number(low);
         const qint64 next = direction > 0 ? qint64(std::floor(*value)) + 1 : qint64(std::ceil(*value)) - 1;
         return QString::number(std::clamp(next, low, std::max(low, high)));
     }
-    const qint64 low = cents(m_min);
-    const qint64 high = cents(m_max);
+    const qint64 low = cents(min_);
+    const qint64 high = cents(max_);
     const qint64 next = value ? cents(*value) + direction : low;
     return QString::number(double(std::clamp(next, low, std::max(low, high))) / 100, 'f', 2);
 }
@@ -89,12 +89,12 @@ bool TemplateCustomInputState::minus()
 
 bool TemplateCustomInputState::stepBy(int direction)
 {
-    if (!m_controller)
+    if (!controller_)
         return false;
     const std::optional<QString> next = step(direction);
     const bool changed = next && *next != text();
     if (next)
-        m_controller->setText(*next);
+        controller_->setText(*next);
     if (rebuild)
         rebuild();
     onChange();
@@ -110,12 +110,12 @@ QString TemplateCustomInputState::checkedText(Kind kind, const QString &text, do
 
 bool TemplateCustomInputState::checkInputRange()
 {
-    if (!m_controller)
+    if (!controller_)
         return false;
-    const QString checked = checkedText(m_kind, text(), m_min, m_max);
+    const QString checked = checkedText(kind_, text(), min_, max_);
     if (checked == text())
         return false;
-    m_controller->setText(checked);
+    controller_->setText(checked);
     return true;
 }
 
@@ -125,15 +125,15 @@ void TemplateCustomInputState::focusNodeChange(bool hasFocus)
         return;
     if (checkInputRange() && rebuild)
         rebuild();
-    if (m_onChange)
-        m_onChange();
+    if (onChange_)
+        onChange_();
 }
 
 QString TemplateCustomInputState::filter(const QString &typed) const
 {
     static const QRegularExpression notWhole(QStringLiteral("[^0-9]"));
     static const QRegularExpression notDecimal(QStringLiteral("[^0-9.]"));
-    if (m_kind == Kind::whole)
+    if (kind_ == Kind::whole)
         return QString(typed).remove(notWhole);
     QString text = BNNumInputFormatter::formatEditUpdate({}, {typed, int(typed.size())}).text;
     return text.remove(notDecimal);
@@ -141,6 +141,6 @@ QString TemplateCustomInputState::filter(const QString &typed) const
 
 void TemplateCustomInputState::onChange()
 {
-    if (m_onChange && !text().isEmpty() && decimalReading(text()) != 0)
-        m_onChange();
+    if (onChange_ && !text().isEmpty() && decimalReading(text()) != 0)
+        onChange_();
 }

@@ -18,9 +18,9 @@ public:
     TemplateCustomInputState(Kind kind, double min, double max, BNTextController *controller,
                              std::function<void()> onChange = {});
 
-    Kind kind() const { return m_kind; }
-    double min() const { return m_min; }
-    double max() const { return m_max; }
+    Kind kind() const { return kind_; }
+    double min() const { return min_; }
+    double max() const { return max_; }
 
     // Readings of a text: a failed parse is 0.
     static double decimalReading(const QString &text);
@@ -50,9 +50,9 @@ private:
     void onChange();
     QString text() const;
 
-    Kind m_kind;
-    double m_min;
-    double m_max;
-    QPointer<BNTextController> m_controller;
-    std::function<void()> m_onChange;
+    Kind kind_;
+    double min_;
+    double max_;
+    QPointer<BNTextController> controller_;
+    std::function<void()> onChange_;
 };

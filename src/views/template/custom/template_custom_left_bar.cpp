@@ -28,13 +28,13 @@ TemplateCustomLeftBar::TemplateCustomLeftBar(TemplateCustomUtil *util, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    m_title = new TemplateCustomTitleCell(util);
-    m_type = new TemplateCustomTypeCell(util);
-    m_size = new TemplateCustomSizeCell(util);
-    m_shape = new TemplateCustomShapeCell(util);
-    m_columns = new TemplateCustomColumnCell(util);
-    m_bg = new TemplateCustomBgCell(util);
-    for (QWidget *cell : std::initializer_list<QWidget *>{m_title, m_type, m_size, m_shape, m_columns, m_bg})
+    title_ = new TemplateCustomTitleCell(util);
+    type_ = new TemplateCustomTypeCell(util);
+    size_ = new TemplateCustomSizeCell(util);
+    shape_ = new TemplateCustomShapeCell(util);
+    columns_ = new TemplateCustomColumnCell(util);
+    bg_ = new TemplateCustomBgCell(util);
+    for (QWidget *cell : std::initializer_list<QWidget *>{title_, type_, size_, shape_, columns_, bg_})
         column->addWidget(cell);
     column->addStretch();
 
@@ -49,15 +49,15 @@ TemplateCustomLeftBar::TemplateCustomLeftBar(TemplateCustomUtil *util, QWidget *
     white.size = 14;
     send.textStyle = white;
     send.cursor = Qt::PointingHandCursor;
-    m_send = new BNButton(send);
-    column->addWidget(m_send);
+    send_ = new BNButton(send);
+    column->addWidget(send_);
 }
 
 void TemplateCustomLeftBar::refresh()
 {
-    m_type->refresh();
-    m_size->refresh();
-    m_shape->refresh();
-    m_columns->refresh();
-    m_bg->refresh();
+    type_->refresh();
+    size_->refresh();
+    shape_->refresh();
+    columns_->refresh();
+    bg_->refresh();
 }

@@ -21,20 +21,20 @@ public:
     explicit TemplateCustomLeftBar(TemplateCustomUtil *util, QWidget *parent = nullptr);
     void refresh();
 
-    TemplateCustomTitleCell *titleCell() const { return m_title; }
-    TemplateCustomTypeCell *typeCell() const { return m_type; }
-    TemplateCustomSizeCell *sizeCell() const { return m_size; }
-    TemplateCustomShapeCell *shapeCell() const { return m_shape; }
-    TemplateCustomColumnCell *columnCell() const { return m_columns; }
-    TemplateCustomBgCell *bgCell() const { return m_bg; }
-    BNButton *sendButton() const { return m_send; }
+    TemplateCustomTitleCell *titleCell() const { return title_; }
+    TemplateCustomTypeCell *typeCell() const { return type_; }
+    TemplateCustomSizeCell *sizeCell() const { return size_; }
+    TemplateCustomShapeCell *shapeCell() const { return shape_; }
+    TemplateCustomColumnCell *columnCell() const { return columns_; }
+    TemplateCustomBgCell *bgCell() const { return bg_; }
+    BNButton *sendButton() const { return send_; }
 
 private:
-    TemplateCustomTitleCell *m_title;
-    TemplateCustomTypeCell *m_type;
-    TemplateCustomSizeCell *m_size;
-    TemplateCustomShapeCell *m_shape;
-    TemplateCustomColumnCell *m_columns;
-    TemplateCustomBgCell *m_bg;
-    BNButton *m_send;
+    TemplateCustomTitleCell *title_;
+    TemplateCustomTypeCell *type_;
+    TemplateCustomSizeCell *size_;
+    TemplateCustomShapeCell *shape_;
+    TemplateCustomColumnCell *columns_;
+    TemplateCustomBgCell *bg_;
+    BNButton *send_;
 };

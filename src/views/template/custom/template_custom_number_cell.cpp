@@ -21,10 +21,10 @@ constexpr QRgb kHintColor = 0xFF999999;
 
 class FilterValidator : public QValidator {
 public:
-    explicit FilterValidator(const TemplateCustomInputState *state) : m_state(state) {}
+    explicit FilterValidator(const TemplateCustomInputState *state) : state_(state) {}
     State validate(QString &input, int &pos) const override
     {
-        const QString shown = m_state->filter(input);
+        const QString shown = state_->filter(input);
         if (shown != input) {
             input = shown;
             pos = int(shown.size());
@@ -33,17 +33,17 @@ public:
     }
 
 private:
-    const TemplateCustomInputState *m_state;
+    const TemplateCustomInputState *state_;
 };
 
 // The title, then the hint in smaller grey type cut with an ellipsis; the whole hint shows as a tooltip.
 class TitleLine : public QWidget {
 public:
-    TitleLine(QString title, QString hint, QWidget *parent) : QWidget(parent), m_title(std::move(title)), m_hint(std::move(hint))
+    TitleLine(QString title, QString hint, QWidget *parent) : QWidget(parent), title_(std::move(title)), hint_(std::move(hint))
     {
         setFixedHeight(TemplateCustomNumberCell::kTitleHeight);
-        if (!m_hint.isEmpty())
-            setToolTip(m_hint);
+        if (!hint_.isEmpty())
+            setToolTip(hint_);
     }
 
 protected:
@@ -55,22 +55,22 @@ protected:
         painter.setFont(font);
         painter.setPen(QColor::fromRgba(kTitleColor));
         const QFontMetrics titleMetrics(font);
-        const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight, width());
+        const QString title = titleMetrics.elidedText(title_, Qt::ElideRight, width());
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, title);
         const int used = titleMetrics.horizontalAdvance(title);
-        if (m_hint.isEmpty() || used >= width())
+        if (hint_.isEmpty() || used >= width())
             return;
         font.setPixelSize(12);
         painter.setFont(font);
         painter.setPen(QColor::fromRgba(kHintColor));
         const QRect rest(used, 0, width() - used, height());
         painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(m_hint, Qt::ElideRight, rest.width()));
+                         QFontMetrics(font).elidedText(hint_, Qt::ElideRight, rest.width()));
     }
 
 private:
-    QString m_title;
-    QString m_hint;
+    QString title_;
+    QString hint_;
 };
 
 class Box : public QWidget {
@@ -100,9 +100,9 @@ QWidget *arrow(const QString &image, std::function<void()> onTap)
 
 TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kind kind,
                                                    const TemplateCustomCellArgs &args, QWidget *parent)
-    : QWidget(parent), m_state(kind, args.min, args.max, args.controller, args.onChange)
+    : QWidget(parent), state_(kind, args.min, args.max, args.controller, args.onChange)
 {
-    m_state.rebuild = [this] { update(); };
+    state_.rebuild = [this] { update(); };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -114,19 +114,19 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     options.controller = args.controller;
     options.maxLength = args.maxLength;
     options.textStyle.size = 14;
-    options.inputFormatter = new FilterValidator(&m_state);
-    m_field = new BNTextField(options, box);
-    if (m_field->lineEdit())
-        m_field->lineEdit()->installEventFilter(this);
+    options.inputFormatter = new FilterValidator(&state_);
+    field_ = new BNTextField(options, box);
+    if (field_->lineEdit())
+        field_->lineEdit()->installEventFilter(this);
 
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 0, 6, 0);
     row->setSpacing(4);
-    row->addWidget(m_field, 1);
+    row->addWidget(field_, 1);
     if (args.showUnit) {
-        m_unit = new QLabel(UnitUtil::localName(), box);
-        m_unit->setStyleSheet(QStringLiteral("color: #858585; font-size: 12px;"));
-        row->addWidget(m_unit);
+        unit_ = new QLabel(UnitUtil::localName(), box);
+        unit_->setStyleSheet(QStringLiteral("color: #858585; font-size: 12px;"));
+        row->addWidget(unit_);
     }
     auto *arrows = new QVBoxLayout;
     arrows->setContentsMargins(0, 0, 0, 0);
@@ -139,22 +139,22 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
 
 bool TemplateCustomNumberCell::showsUnit() const
 {
-    return m_unit != nullptr;
+    return unit_ != nullptr;
 }
 
 void TemplateCustomNumberCell::tapUp()
 {
-    m_state.add();
+    state_.add();
 }
 
 void TemplateCustomNumberCell::tapDown()
 {
-    m_state.minus();
+    state_.minus();
 }
 
 bool TemplateCustomNumberCell::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut)
-        m_state.focusNodeChange(false);
+        state_.focusNodeChange(false);
     return QWidget::eventFilter(watched, event);
 }

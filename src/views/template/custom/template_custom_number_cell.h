@@ -32,8 +32,8 @@ public:
     TemplateCustomNumberCell(TemplateCustomInputState::Kind kind, const TemplateCustomCellArgs &args,
                              QWidget *parent = nullptr);
 
-    TemplateCustomInputState &state() { return m_state; }
-    BNTextField *field() const { return m_field; }
+    TemplateCustomInputState &state() { return state_; }
+    BNTextField *field() const { return field_; }
     bool showsUnit() const;
     // The arrows' taps.
     void tapUp();
@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TemplateCustomInputState m_state;
-    BNTextField *m_field;
-    QLabel *m_unit = nullptr;
+    TemplateCustomInputState state_;
+    BNTextField *field_;
+    QLabel *unit_ = nullptr;
 };

@@ -36,14 +36,14 @@ void TemplateCustomPage::installPage()
 }
 
 TemplateCustomPage::TemplateCustomPage(const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), m_util(new TemplateCustomUtil(this))
+    : QWidget(parent), util_(new TemplateCustomUtil(this))
 {
     setFixedSize(kWidth, kHeight);
-    m_util->updateUI = [self = QPointer<TemplateCustomPage>(this)] {
+    util_->updateUI = [self = QPointer<TemplateCustomPage>(this)] {
         if (self)
             self->refresh();
     };
-    m_util->loadConfig(templateBean);
+    util_->loadConfig(templateBean);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,30 +52,30 @@ TemplateCustomPage::TemplateCustomPage(const std::optional<TemplateBean> &templa
     auto *body = new QHBoxLayout;
     body->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     body->setSpacing(kColumnSpace);
-    m_left = new TemplateCustomLeftBar(m_util);
-    m_right = new TemplateCustomRightBar;
-    body->addWidget(m_left, 1);
-    body->addWidget(m_right);
+    left_ = new TemplateCustomLeftBar(util_);
+    right_ = new TemplateCustomRightBar;
+    body->addWidget(left_, 1);
+    body->addWidget(right_);
     column->addLayout(body, 1);
     refresh();
 }
 
 void TemplateCustomPage::refresh()
 {
-    if (!m_left || !m_right)
+    if (!left_ || !right_)
         return;
-    m_left->refresh();
+    left_->refresh();
     TemplateCustomRightBar::Preview preview;
-    preview.type = m_util->type;
-    preview.width = previewLength(m_util->widthController->text());
-    preview.height = previewLength(m_util->heightController->text());
-    preview.widthText = m_util->widthController->text();
-    preview.heightText = m_util->heightController->text();
-    preview.diameterText = m_util->diameterController->text();
-    const QString count = m_util->columnController->text();
+    preview.type = util_->type;
+    preview.width = previewLength(util_->widthController->text());
+    preview.height = previewLength(util_->heightController->text());
+    preview.widthText = util_->widthController->text();
+    preview.heightText = util_->heightController->text();
+    preview.diameterText = util_->diameterController->text();
+    const QString count = util_->columnController->text();
     preview.columns = count.isEmpty() ? 1 : int(std::clamp<qint64>(TemplateCustomInputState::wholeReading(count), 1, qint64(TemplateCustomUtil::columnField().max)));
-    preview.backgroundColor = m_util->backgroundColor;
-    preview.backgroundImage = m_util->backgroundImage;
-    preview.backgroundImageData = m_util->backgroundImageData;
-    m_right->setPreview(preview);
+    preview.backgroundColor = util_->backgroundColor;
+    preview.backgroundImage = util_->backgroundImage;
+    preview.backgroundImageData = util_->backgroundImageData;
+    right_->setPreview(preview);
 }

@@ -22,14 +22,14 @@ public:
 
     explicit TemplateCustomPage(const std::optional<TemplateBean> &templateBean = {}, QWidget *parent = nullptr);
 
-    TemplateCustomUtil *util() const { return m_util; }
-    TemplateCustomLeftBar *leftBar() const { return m_left; }
-    TemplateCustomRightBar *rightBar() const { return m_right; }
+    TemplateCustomUtil *util() const { return util_; }
+    TemplateCustomLeftBar *leftBar() const { return left_; }
+    TemplateCustomRightBar *rightBar() const { return right_; }
 
 private:
     void refresh();
 
-    TemplateCustomUtil *m_util;
-    TemplateCustomLeftBar *m_left = nullptr;
-    TemplateCustomRightBar *m_right = nullptr;
+    TemplateCustomUtil *util_;
+    TemplateCustomLeftBar *left_ = nullptr;
+    TemplateCustomRightBar *right_ = nullptr;
 };

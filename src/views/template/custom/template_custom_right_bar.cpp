@@ -67,21 +67,21 @@ TemplateCustomRightBar::TemplateCustomRightBar(QWidget *parent) : QWidget(parent
 
 void TemplateCustomRightBar::setPreview(const Preview &preview)
 {
-    const bool sameImage = preview.backgroundImage == m_preview.backgroundImage &&
-                           preview.backgroundImageData == m_preview.backgroundImageData &&
-                           preview.columns == m_preview.columns && !m_images.isEmpty();
-    m_preview = preview;
+    const bool sameImage = preview.backgroundImage == preview_.backgroundImage &&
+                           preview.backgroundImageData == preview_.backgroundImageData &&
+                           preview.columns == preview_.columns && !images_.isEmpty();
+    preview_ = preview;
     if (!sameImage) {
-        for (const auto &image : m_images)
+        for (const auto &image : images_)
             delete image.data();
-        m_images.clear();
+        images_.clear();
         const bool hasImage = !preview.backgroundImage.isEmpty() || preview.backgroundImageData;
         for (int i = 0; hasImage && i < std::max(preview.columns, 1); ++i) {
             auto *image = new BNNetworkLocalImage(preview.backgroundImage, preview.backgroundImageData,
                                                   Qt::AlignCenter, this);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
             image->show();
-            m_images << image;
+            images_ << image;
         }
     }
     placeImages();
@@ -90,8 +90,8 @@ void TemplateCustomRightBar::setPreview(const Preview &preview)
 
 QRectF TemplateCustomRightBar::rowRect() const
 {
-    const QSizeF cell = cellSize(m_preview.type, m_preview.width, m_preview.height, m_preview.columns);
-    const int n = std::max(m_preview.columns, 1);
+    const QSizeF cell = cellSize(preview_.type, preview_.width, preview_.height, preview_.columns);
+    const int n = std::max(preview_.columns, 1);
     const QSizeF row(n * cell.width() + (n - 1) * kCellGap, cell.height());
     // The dimension bands sit above and left of the framed row; the whole group is centred.
     const QSizeF group(row.width() + 2 * kRing + kDimensionBand, row.height() + 2 * kRing + kDimensionBand);
@@ -102,10 +102,10 @@ QRectF TemplateCustomRightBar::rowRect() const
 
 QList<QRectF> TemplateCustomRightBar::cellRects() const
 {
-    const QSizeF cell = cellSize(m_preview.type, m_preview.width, m_preview.height, m_preview.columns);
+    const QSizeF cell = cellSize(preview_.type, preview_.width, preview_.height, preview_.columns);
     const QRectF row = rowRect();
     QList<QRectF> rects;
-    for (int i = 0; i < std::max(m_preview.columns, 1); ++i)
+    for (int i = 0; i < std::max(preview_.columns, 1); ++i)
         rects << QRectF(row.left() + i * (cell.width() + kCellGap), row.top(), cell.width(), cell.height());
     return rects;
 }
@@ -113,9 +113,9 @@ QList<QRectF> TemplateCustomRightBar::cellRects() const
 void TemplateCustomRightBar::placeImages()
 {
     const QList<QRectF> rects = cellRects();
-    for (int i = 0; i < m_images.size() && i < rects.size(); ++i)
-        if (m_images.at(i))
-            m_images.at(i)->setGeometry(rects.at(i).toAlignedRect());
+    for (int i = 0; i < images_.size() && i < rects.size(); ++i)
+        if (images_.at(i))
+            images_.at(i)->setGeometry(rects.at(i).toAlignedRect());
 }
 
 void TemplateCustomRightBar::resizeEvent(QResizeEvent *)
@@ -135,13 +135,13 @@ void TemplateCustomRightBar::paintEvent(QPaintEvent *)
     const QList<QRectF> cells = cellRects();
     if (cells.isEmpty() || cells.first().isEmpty())
         return;
-    const bool circle = m_preview.type == 1;
+    const bool circle = preview_.type == 1;
     const QRectF ring = row.adjusted(-kRing, -kRing, kRing, kRing);
     QPainterPath frame;
     frame.addRoundedRect(ring, kRing, kRing);
     painter.fillPath(frame, QColor::fromRgba(kRingColor));
 
-    const QColor fill = QColor::fromRgba(AppColor::tryColorHex(m_preview.backgroundColor).value_or(0xFFFFFFFF));
+    const QColor fill = QColor::fromRgba(AppColor::tryColorHex(preview_.backgroundColor).value_or(0xFFFFFFFF));
     for (const QRectF &cell : cells) {
         QPainterPath shape;
         if (circle)
@@ -156,8 +156,8 @@ void TemplateCustomRightBar::paintEvent(QPaintEvent *)
     // Dimension lines of one label: its width above the frame, its height left of it, turned a quarter.
     const QRectF first = cells.first();
     const QString unit = UnitUtil::localName();
-    const QString widthText = (circle ? m_preview.diameterText : m_preview.widthText) + unit;
-    const QString heightText = (circle ? m_preview.diameterText : m_preview.heightText) + unit;
+    const QString widthText = (circle ? preview_.diameterText : preview_.widthText) + unit;
+    const QString heightText = (circle ? preview_.diameterText : preview_.heightText) + unit;
     painter.setPen(QPen(QColor::fromRgba(kDimensionColor), 1));
     QFont font = painter.font();
     font.setPixelSize(12);

@@ -40,7 +40,7 @@ public:
     explicit TemplateCustomRightBar(QWidget *parent = nullptr);
 
     void setPreview(const Preview &preview);
-    const Preview &preview() const { return m_preview; }
+    const Preview &preview() const { return preview_; }
     // Where each label is drawn, in this widget's coordinates.
     QList<QRectF> cellRects() const;
 
@@ -52,6 +52,6 @@ private:
     void placeImages();
     QRectF rowRect() const;
 
-    Preview m_preview;
-    QList<QPointer<BNNetworkLocalImage>> m_images;
+    Preview preview_;
+    QList<QPointer<BNNetworkLocalImage>> images_;
 };

@@ -7,29 +7,29 @@
 
 TemplateLocalContent::TemplateLocalContent(TemplateLocalSearchUtil *search, TemplateLocalPageUtil *list, bool home,
                                            QWidget *parent)
-    : QWidget(parent), m_search(search), m_list(list), m_home(home)
+    : QWidget(parent), search_(search), list_(list), home_(home)
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
 void TemplateLocalContent::rebuild()
 {
-    if (!m_search || !m_list)
+    if (!search_ || !list_)
         return;
-    const bool showsSearch = !m_search->searchText.isEmpty();
-    if (m_shown && showsSearch == m_showsSearch) {
-        m_shown->rebuild();
+    const bool showsSearch = !search_->searchText.isEmpty();
+    if (shown_ && showsSearch == showsSearch_) {
+        shown_->rebuild();
         return;
     }
-    m_showsSearch = showsSearch;
-    if (m_shown) {
-        m_column->removeWidget(m_shown);
-        m_shown->hide();
-        m_shown->deleteLater();
+    showsSearch_ = showsSearch;
+    if (shown_) {
+        column_->removeWidget(shown_);
+        shown_->hide();
+        shown_->deleteLater();
     }
-    m_shown = showsSearch ? new TemplateLocalListWidget(m_search->pageUtil, false, false)
-                          : new TemplateLocalListWidget(m_list, m_home, m_home);
-    m_column->addWidget(m_shown);
+    shown_ = showsSearch ? new TemplateLocalListWidget(search_->pageUtil, false, false)
+                          : new TemplateLocalListWidget(list_, home_, home_);
+    column_->addWidget(shown_);
 }

@@ -17,13 +17,13 @@ public:
                          QWidget *parent = nullptr);
 
     void rebuild();
-    TemplateLocalListWidget *shownList() const { return m_shown; }
+    TemplateLocalListWidget *shownList() const { return shown_; }
 
 private:
-    QPointer<TemplateLocalSearchUtil> m_search;
-    QPointer<TemplateLocalPageUtil> m_list;
-    bool m_home;
-    QVBoxLayout *m_column;
-    TemplateLocalListWidget *m_shown = nullptr;
-    bool m_showsSearch = false;
+    QPointer<TemplateLocalSearchUtil> search_;
+    QPointer<TemplateLocalPageUtil> list_;
+    bool home_;
+    QVBoxLayout *column_;
+    TemplateLocalListWidget *shown_ = nullptr;
+    bool showsSearch_ = false;
 };

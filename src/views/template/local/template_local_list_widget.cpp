@@ -24,11 +24,11 @@ constexpr int kMargin = 20;
 
 TemplateLocalListWidget::TemplateLocalListWidget(TemplateLocalPageUtil *pageUtil, bool showCheckBar, bool showTip,
                                                  QWidget *parent)
-    : QWidget(parent), m_util(pageUtil), m_showCheckBar(showCheckBar), m_showTip(showTip)
+    : QWidget(parent), util_(pageUtil), showCheckBar_(showCheckBar), showTip_(showTip)
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     rebuild();
 }
 
@@ -41,7 +41,7 @@ void TemplateLocalListWidget::changeEvent(QEvent *event)
 
 TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const
 {
-    const TemplateBean &bean = m_util->templates.at(index);
+    const TemplateBean &bean = util_->templates.at(index);
     TemplateCellArgs args;
     if (bean.editCoverData)
         args.cover = *bean.editCoverData;
@@ -57,8 +57,8 @@ TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const
     args.showStatus = !bean.isSaveNet();
     args.isLocalFile = !CacheHelper::internalFilePath(bean.db_filePath);
     args.isCheck = bean.listSelected;
-    args.checkable = m_showCheckBar;
-    const QPointer<TemplateLocalPageUtil> util = m_util;
+    args.checkable = showCheckBar_;
+    const QPointer<TemplateLocalPageUtil> util = util_;
     args.onTap = [util, index] {
         if (util)
             util->onTapScene(index);
@@ -79,68 +79,68 @@ void TemplateLocalListWidget::replace(T *&slot, T *fresh, int position)
 {
     // The old part may hold the button whose press led to this rebuild.
     if (slot) {
-        m_column->removeWidget(slot);
+        column_->removeWidget(slot);
         slot->hide();
         slot->deleteLater();
     }
     slot = fresh;
     if (fresh)
-        m_column->insertWidget(position, fresh);
+        column_->insertWidget(position, fresh);
 }
 
 void TemplateLocalListWidget::rebuild()
 {
-    if (!m_util)
+    if (!util_)
         return;
     const QPointer<TemplateLocalListWidget> self(this);
-    m_util->onUpdate = [self] {
+    util_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    TemplateLocalPageUtil &util = *m_util;
+    TemplateLocalPageUtil &util = *util_;
     if (util.templates.isEmpty()) {
-        replace<SceneCheckBar>(m_checkBar, nullptr, 0);
-        replace<TemplateTip>(m_tip, nullptr, 0);
-        replace<SliverCellView>(m_cells, nullptr, 0);
-        replace<BNNumberPagination>(m_pagination, nullptr, 0);
+        replace<SceneCheckBar>(checkBar_, nullptr, 0);
+        replace<TemplateTip>(tip_, nullptr, 0);
+        replace<SliverCellView>(cells_, nullptr, 0);
+        replace<BNNumberPagination>(pagination_, nullptr, 0);
         const QString key = util.isLoading ? QStringLiteral("refresh_header_loading")
                             : util.isSearch ? QStringLiteral("empty_search")
                                             : QStringLiteral("empty_template");
         SceneEmptyPageArgs args;
         args.text = LocaleTextUtil::text(key);
         args.isSearch = !util.isLoading && !util.keyword.isEmpty();
-        replace(m_empty, new SceneEmptyPage(args), 0);
+        replace(empty_, new SceneEmptyPage(args), 0);
         return;
     }
-    replace<SceneEmptyPage>(m_empty, nullptr, 0);
+    replace<SceneEmptyPage>(empty_, nullptr, 0);
     int position = 0;
-    if (m_showCheckBar) {
-        const QPointer<TemplateLocalPageUtil> owner = m_util;
-        replace<SceneCheckBar>(m_checkBar,
+    if (showCheckBar_) {
+        const QPointer<TemplateLocalPageUtil> owner = util_;
+        replace<SceneCheckBar>(checkBar_,
                 new SceneCheckBar(util.isCheckAll, util.checkCount, [owner] { if (owner) owner->onCheckAll(); },
                                   [owner] { if (owner) owner->onDelete(); }),
                 position++);
     }
-    const bool tipShown = m_showTip && FileUtil::lastDocCount && FileUtil::lastDocCount->leave_total <= 0;
-    if (tipShown != (m_tip != nullptr))
-        replace(m_tip, tipShown ? new TemplateTip : nullptr, position);
+    const bool tipShown = showTip_ && FileUtil::lastDocCount && FileUtil::lastDocCount->leave_total <= 0;
+    if (tipShown != (tip_ != nullptr))
+        replace(tip_, tipShown ? new TemplateTip : nullptr, position);
     position += tipShown ? 1 : 0;
 
-    if (!m_cells) {
-        m_cells = new SliverCellView;
-        m_cells->setPadding(QMargins(kMargin, kMargin, kMargin, kMargin));
-        m_column->insertWidget(position, m_cells, 1);
-        m_shownGrid = !util.isGrid;
+    if (!cells_) {
+        cells_ = new SliverCellView;
+        cells_->setPadding(QMargins(kMargin, kMargin, kMargin, kMargin));
+        column_->insertWidget(position, cells_, 1);
+        shownGrid_ = !util.isGrid;
     }
-    if (m_shownGrid != util.isGrid) {
-        m_shownGrid = util.isGrid;
+    if (shownGrid_ != util.isGrid) {
+        shownGrid_ = util.isGrid;
         if (util.isGrid)
-            m_cells->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
+            cells_->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
         else
-            m_cells->setList(TemplateListCell::kHeight, 0);
+            cells_->setList(TemplateListCell::kHeight, 0);
     }
     const bool grid = util.isGrid;
-    m_cells->setItems(int(util.templates.size()), [this, grid](int index, QWidget *existing) -> QWidget * {
+    cells_->setItems(int(util.templates.size()), [this, grid](int index, QWidget *existing) -> QWidget * {
         const TemplateCellArgs args = cellArgs(index);
         auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
                           : qobject_cast<TemplateListCell *>(existing);
@@ -154,7 +154,7 @@ void TemplateLocalListWidget::rebuild()
 
     BNNumberPagination *pagination = nullptr;
     if (util.totalPage > 1) {
-        const QPointer<TemplateLocalPageUtil> owner = m_util;
+        const QPointer<TemplateLocalPageUtil> owner = util_;
         pagination = new BNNumberPagination(util.totalPage, util.page - 1, [owner](int index) {
             if (owner)
                 owner->onPageChange(index);
@@ -162,5 +162,5 @@ void TemplateLocalListWidget::rebuild()
         const int side = util.pageType == TemplateLocalPageType::open ? 0 : kMargin;
         pagination->setContentsMargins(side, 10, side, 10);
     }
-    replace(m_pagination, pagination, position);
+    replace(pagination_, pagination, position);
 }

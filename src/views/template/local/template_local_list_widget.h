@@ -25,16 +25,16 @@ public:
     // Shows the util's state now; the util calls it through its onUpdate.
     void rebuild();
 
-    TemplateLocalPageUtil *pageUtil() const { return m_util; }
+    TemplateLocalPageUtil *pageUtil() const { return util_; }
     // What a cell of the list is given for the template at `index`.
     TemplateCellArgs cellArgs(int index) const;
 
     // The parts shown now, nullptr for those hidden.
-    SceneEmptyPage *emptyPage() const { return m_empty; }
-    SceneCheckBar *checkBar() const { return m_checkBar; }
-    TemplateTip *tip() const { return m_tip; }
-    SliverCellView *cellView() const { return m_cells; }
-    BNNumberPagination *pagination() const { return m_pagination; }
+    SceneEmptyPage *emptyPage() const { return empty_; }
+    SceneCheckBar *checkBar() const { return checkBar_; }
+    TemplateTip *tip() const { return tip_; }
+    SliverCellView *cellView() const { return cells_; }
+    BNNumberPagination *pagination() const { return pagination_; }
 
 protected:
     // The parts are made with their texts; a new language makes them again.
@@ -44,14 +44,14 @@ private:
     template <class T>
     void replace(T *&slot, T *fresh, int position);
 
-    QPointer<TemplateLocalPageUtil> m_util;
-    bool m_showCheckBar;
-    bool m_showTip;
-    QVBoxLayout *m_column;
-    SceneEmptyPage *m_empty = nullptr;
-    SceneCheckBar *m_checkBar = nullptr;
-    TemplateTip *m_tip = nullptr;
-    SliverCellView *m_cells = nullptr;
-    BNNumberPagination *m_pagination = nullptr;
-    bool m_shownGrid = true;
+    QPointer<TemplateLocalPageUtil> util_;
+    bool showCheckBar_;
+    bool showTip_;
+    QVBoxLayout *column_;
+    SceneEmptyPage *empty_ = nullptr;
+    SceneCheckBar *checkBar_ = nullptr;
+    TemplateTip *tip_ = nullptr;
+    SliverCellView *cells_ = nullptr;
+    BNNumberPagination *pagination_ = nullptr;
+    bool shownGrid_ = true;
 };

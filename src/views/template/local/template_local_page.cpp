@@ -11,43 +11,43 @@
 #include <QVBoxLayout>
 
 TemplateLocalPage::TemplateLocalPage(QWidget *parent)
-    : QWidget(parent), m_search(new TemplateLocalSearchUtil(TemplateLocalPageType::main, this)),
-      m_list(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, this))
+    : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::main, this)),
+      list_(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     SceneNavBarArgs bar;
-    bar.isGrid = m_search->isGrid;
-    bar.textFocusNode = &m_search->textFocusNode;
-    bar.textController = &m_search->textController;
+    bar.isGrid = search_->isGrid;
+    bar.textFocusNode = &search_->textFocusNode;
+    bar.textController = &search_->textController;
     bar.showClear = true;
-    const QPointer<TemplateLocalSearchUtil> search = m_search;
+    const QPointer<TemplateLocalSearchUtil> search = search_;
     bar.onClear = [search] { if (search) search->onClear(); };
     bar.onRefresh = [search] { if (search) search->onRefresh(); };
     bar.onSwitch = [search](bool grid) { if (search) search->onSwitch(grid); };
     bar.onSearch = [search](const QString &text) { if (search) search->onSearch(text); };
-    m_bar = new SceneNavBar(std::move(bar));
-    m_column->addWidget(m_bar);
+    bar_ = new SceneNavBar(std::move(bar));
+    column_->addWidget(bar_);
     const QPointer<TemplateLocalPage> self(this);
-    m_search->onUpdate = [self] {
+    search_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    m_search->loadConfig();
-    m_content = new TemplateLocalContent(m_search, m_list, true);
-    m_column->addWidget(m_content, 1);
+    search_->loadConfig();
+    content_ = new TemplateLocalContent(search_, list_, true);
+    column_->addWidget(content_, 1);
     rebuild();
-    m_list->onRefresh();
+    list_->onRefresh();
 }
 
 TemplateLocalPage::~TemplateLocalPage()
 {
-    m_search->close();
+    search_->close();
 }
 
 void TemplateLocalPage::installPane()
@@ -59,6 +59,6 @@ void TemplateLocalPage::installPane()
 
 void TemplateLocalPage::rebuild()
 {
-    m_bar->setGrid(m_search->isGrid);
-    m_content->rebuild();
+    bar_->setGrid(search_->isGrid);
+    content_->rebuild();
 }

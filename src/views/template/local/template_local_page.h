@@ -19,17 +19,17 @@ public:
     // Makes this page the home pane of the recent templates, kept while other panes are shown.
     static void installPane();
 
-    TemplateLocalSearchUtil *searchUtil() const { return m_search; }
-    TemplateLocalPageUtil *pageUtil() const { return m_list; }
-    SceneNavBar *navBar() const { return m_bar; }
-    TemplateLocalContent *content() const { return m_content; }
+    TemplateLocalSearchUtil *searchUtil() const { return search_; }
+    TemplateLocalPageUtil *pageUtil() const { return list_; }
+    SceneNavBar *navBar() const { return bar_; }
+    TemplateLocalContent *content() const { return content_; }
 
 private:
     void rebuild();
 
-    TemplateLocalSearchUtil *m_search;
-    TemplateLocalPageUtil *m_list;
-    QVBoxLayout *m_column;
-    SceneNavBar *m_bar;
-    TemplateLocalContent *m_content;
+    TemplateLocalSearchUtil *search_;
+    TemplateLocalPageUtil *list_;
+    QVBoxLayout *column_;
+    SceneNavBar *bar_;
+    TemplateLocalContent *content_;
 };

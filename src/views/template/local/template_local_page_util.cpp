@@ -34,7 +34,7 @@ void deleteLocal(const TemplateBean &bean)
 TemplateLocalPageUtil::TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, QObject *parent)
     : QObject(parent), pageType(pageType), isSearch(isSearch)
 {
-    m_subscription = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = eventBus().onAll([this](const BusMessage &message) {
         if (message.is<CloudCountEvent>() || message.is<UnitChangeEvent>()) {
             updateUI();
         } else if (const auto *grid = message.as<SearchBarGridTemplateLocalEvent>()) {
@@ -89,7 +89,7 @@ QFuture<QList<TemplateBean>> TemplateLocalPageUtil::readTemplatePage(const Templ
 
 QFuture<bool> TemplateLocalPageUtil::loadTemplateData()
 {
-    const int generation = ++m_loadGeneration;
+    const int generation = ++loadGeneration_;
     isLoading = true;
     templates.clear();
     TemplateQuery query;
@@ -97,7 +97,7 @@ QFuture<bool> TemplateLocalPageUtil::loadTemplateData()
     const int pages = int(CacheUtil::dbQueryTemplateTotalPage(query));
     return loadLocalTemplateData().then(this, [this, generation, pages](const QList<TemplateBean> &loaded) {
         // A slower, older load must not overwrite the page or search asked for since.
-        if (generation != m_loadGeneration)
+        if (generation != loadGeneration_)
             return false;
         totalPage = std::max(1, pages);
         templates = loaded;
@@ -240,7 +240,7 @@ QFuture<bool> TemplateLocalPageUtil::deleteSome()
         if (bean.visibility != QLatin1String("PUBLIC") && !bean.id.isEmpty())
             ids.push_back(bean.id.toStdString());
     }
-    m_deletedWholePage = !checked.isEmpty() && checked.size() == templates.size();
+    deletedWholePage_ = !checked.isEmpty() && checked.size() == templates.size();
     bool cloudRemoved = true;
     if (!ids.empty()) {
         NetClient::Options options;
@@ -263,8 +263,8 @@ QFuture<bool> TemplateLocalPageUtil::deleteSome()
 
 void TemplateLocalPageUtil::onDeleted()
 {
-    const bool wholePage = m_deletedWholePage;
-    m_deletedWholePage = false;
+    const bool wholePage = deletedWholePage_;
+    deletedWholePage_ = false;
     if (totalPage == 1 || page == 1) {
         onRefresh();
         return;

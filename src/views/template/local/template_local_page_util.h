@@ -66,8 +66,8 @@ public:
 private:
     void onDeleted();
 
-    EventSubscription m_subscription;
-    int m_loadGeneration = 0;
+    EventSubscription subscription_;
+    int loadGeneration_ = 0;
     // This list's own multi-delete removed every template of its page.
-    bool m_deletedWholePage = false;
+    bool deletedWholePage_ = false;
 };

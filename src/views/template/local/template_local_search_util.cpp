@@ -91,8 +91,8 @@ QFuture<void> TemplateLocalSearchUtil::onClear()
 
 void TemplateLocalSearchUtil::loadConfig()
 {
-    if (!m_focusListener)
-        m_focusListener = connect(&textFocusNode, &SceneFocusNode::focusChanged, this,
+    if (!focusListener_)
+        focusListener_ = connect(&textFocusNode, &SceneFocusNode::focusChanged, this,
                                   &TemplateLocalSearchUtil::textFocusNodeChange);
 }
 
@@ -104,8 +104,8 @@ void TemplateLocalSearchUtil::textFocusNodeChange()
 
 void TemplateLocalSearchUtil::close()
 {
-    disconnect(m_focusListener);
-    m_focusListener = {};
+    disconnect(focusListener_);
+    focusListener_ = {};
     if (pageUtil) {
         // The list stops listening to the bus at once; the object itself may still be on the stack.
         pageUtil->onUpdate = {};

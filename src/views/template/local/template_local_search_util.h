@@ -39,5 +39,5 @@ public:
     void updateUI();
 
 private:
-    QMetaObject::Connection m_focusListener;
+    QMetaObject::Connection focusListener_;
 };

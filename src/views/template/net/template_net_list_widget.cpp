@@ -6,36 +6,36 @@
 #include "views/template/subview/template_cell_args.h"
 
 TemplateNetListWidget::TemplateNetListWidget(TemplateNetPageUtil *pageUtil, QWidget *parent)
-    : TemplateListBody(parent), m_util(pageUtil)
+    : TemplateListBody(parent), util_(pageUtil)
 {
     rebuild();
 }
 
 void TemplateNetListWidget::rebuild()
 {
-    m_util->onUpdate = [self = QPointer<TemplateNetListWidget>(this)] {
+    util_->onUpdate = [self = QPointer<TemplateNetListWidget>(this)] {
         if (self)
             self->rebuild();
     };
-    if (m_util->templates.isEmpty()) {
+    if (util_->templates.isEmpty()) {
         if (!UserUtil::isLogin()) {
             showEmpty(QStringLiteral("login"), [] { return new SceneEmptyLoginPage; });
             return;
         }
-        const QString text = m_util->isLoading ? QStringLiteral("refresh_header_loading")
-                             : m_util->isSearch ? QStringLiteral("empty_search")
+        const QString text = util_->isLoading ? QStringLiteral("refresh_header_loading")
+                             : util_->isSearch ? QStringLiteral("empty_search")
                                                 : QStringLiteral("empty_template");
-        showEmptyText(text, !m_util->isLoading && !m_util->keyword.isEmpty());
+        showEmptyText(text, !util_->isLoading && !util_->keyword.isEmpty());
         return;
     }
-    showTemplateCells(m_util->isGrid, int(m_util->templates.size()), [this](int row) { return cellArgs(row); });
-    showPagination(m_util->totalPage, m_util->page - 1, [util = m_util](int index) { util->onPageChange(index); },
-                   m_util->pageType == TemplateNetPageType::open ? 0 : kMargin);
+    showTemplateCells(util_->isGrid, int(util_->templates.size()), [this](int row) { return cellArgs(row); });
+    showPagination(util_->totalPage, util_->page - 1, [util = util_](int index) { util->onPageChange(index); },
+                   util_->pageType == TemplateNetPageType::open ? 0 : kMargin);
 }
 
 TemplateCellArgs TemplateNetListWidget::cellArgs(int row) const
 {
-    const TemplateBean &bean = m_util->templates.at(row);
+    const TemplateBean &bean = util_->templates.at(row);
     TemplateCellArgs args;
     if (!bean.cover.isEmpty())
         args.cover = bean.cover;
@@ -46,7 +46,7 @@ TemplateCellArgs TemplateNetListWidget::cellArgs(int row) const
     args.isMoreOpen = bean.moreMenuOpen;
     args.showMore = true;
     args.showTime = true;
-    TemplateNetPageUtil *util = m_util;
+    TemplateNetPageUtil *util = util_;
     args.onTap = [util, bean] { util->onTapScene(bean); };
     args.onMore = [util, row](QWidget *moreButton) { util->onMore(moreButton, row); };
     return args;

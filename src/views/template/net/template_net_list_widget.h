@@ -19,5 +19,5 @@ public:
 private:
     TemplateCellArgs cellArgs(int row) const;
 
-    TemplateNetPageUtil *m_util;
+    TemplateNetPageUtil *util_;
 };

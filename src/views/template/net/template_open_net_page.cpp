@@ -10,37 +10,37 @@
 #include <QVBoxLayout>
 
 TemplateOpenNetPage::TemplateOpenNetPage(QWidget *parent)
-    : QWidget(parent), m_search(new TemplateNetSearchUtil(this)),
-      m_list(new TemplateNetPageUtil(TemplateNetPageType::open, false, this))
+    : QWidget(parent), search_(new TemplateNetSearchUtil(this)),
+      list_(new TemplateNetPageUtil(TemplateNetPageType::open, false, this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QPointer<TemplateNetSearchUtil> search = m_search;
-    m_bar = new TemplateOpenNavBar(
-        LocaleTextUtil::text(QStringLiteral("template_cloud")), m_search->isGrid, &m_search->textFocusNode,
-        &m_search->textController, [search] { if (search) search->onRefresh(); },
+    const QPointer<TemplateNetSearchUtil> search = search_;
+    bar_ = new TemplateOpenNavBar(
+        LocaleTextUtil::text(QStringLiteral("template_cloud")), search_->isGrid, &search_->textFocusNode,
+        &search_->textController, [search] { if (search) search->onRefresh(); },
         [search](bool grid) { if (search) search->onSwitch(grid); },
         [search](const QString &text) { if (search) search->onSearch(text); });
-    column->addWidget(m_bar);
-    m_plainView = new TemplateNetListWidget(m_list);
-    m_searchView = new TemplateNetListWidget(m_search->pageUtil.get());
-    column->addWidget(m_plainView, 1);
-    column->addWidget(m_searchView, 1);
+    column->addWidget(bar_);
+    plainView_ = new TemplateNetListWidget(list_);
+    searchView_ = new TemplateNetListWidget(search_->pageUtil.get());
+    column->addWidget(plainView_, 1);
+    column->addWidget(searchView_, 1);
     const QPointer<TemplateOpenNetPage> self(this);
-    m_search->onUpdate = [self] {
+    search_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    m_search->loadConfig();
+    search_->loadConfig();
     rebuild();
-    m_list->onRefresh();
+    list_->onRefresh();
 }
 
 TemplateOpenNetPage::~TemplateOpenNetPage()
 {
-    m_search->close();
-    m_list->dispose();
+    search_->close();
+    list_->dispose();
 }
 
 void TemplateOpenNetPage::install()
@@ -50,14 +50,14 @@ void TemplateOpenNetPage::install()
 
 TemplateNetListWidget *TemplateOpenNetPage::shownList() const
 {
-    return m_search->searchText.isEmpty() ? m_plainView : m_searchView;
+    return search_->searchText.isEmpty() ? plainView_ : searchView_;
 }
 
 void TemplateOpenNetPage::rebuild()
 {
-    m_bar->setGrid(m_search->isGrid);
-    const bool searching = !m_search->searchText.isEmpty();
-    m_plainView->setVisible(!searching);
-    m_searchView->setVisible(searching);
+    bar_->setGrid(search_->isGrid);
+    const bool searching = !search_->searchText.isEmpty();
+    plainView_->setVisible(!searching);
+    searchView_->setVisible(searching);
     shownList()->rebuild();
 }

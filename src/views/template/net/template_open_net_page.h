@@ -18,18 +18,18 @@ public:
     // Makes this page the open dialog's cloud tab.
     static void install();
 
-    TemplateNetSearchUtil *searchUtil() const { return m_search; }
-    TemplateNetPageUtil *pageUtil() const { return m_list; }
-    TemplateOpenNavBar *navBar() const { return m_bar; }
+    TemplateNetSearchUtil *searchUtil() const { return search_; }
+    TemplateNetPageUtil *pageUtil() const { return list_; }
+    TemplateOpenNavBar *navBar() const { return bar_; }
     // The list shown now: the search results while a search is committed, else the plain list.
     TemplateNetListWidget *shownList() const;
 
 private:
     void rebuild();
 
-    TemplateNetSearchUtil *m_search;
-    TemplateNetPageUtil *m_list;
-    TemplateOpenNavBar *m_bar;
-    TemplateNetListWidget *m_plainView;
-    TemplateNetListWidget *m_searchView;
+    TemplateNetSearchUtil *search_;
+    TemplateNetPageUtil *list_;
+    TemplateOpenNavBar *bar_;
+    TemplateNetListWidget *plainView_;
+    TemplateNetListWidget *searchView_;
 };

@@ -11,38 +11,38 @@
 #include <QVBoxLayout>
 
 TemplateOpenLocalPage::TemplateOpenLocalPage(QWidget *parent)
-    : QWidget(parent), m_search(new TemplateLocalSearchUtil(TemplateLocalPageType::open, this)),
-      m_list(new TemplateLocalPageUtil(TemplateLocalPageType::open, false, this))
+    : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::open, this)),
+      list_(new TemplateLocalPageUtil(TemplateLocalPageType::open, false, this))
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    const QPointer<TemplateLocalSearchUtil> search = m_search;
-    m_bar = new TemplateOpenNavBar(
-        LocaleTextUtil::text(QStringLiteral("template_recently_used")), m_search->isGrid, &m_search->textFocusNode,
-        &m_search->textController, [search] { if (search) search->onRefresh(); },
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    const QPointer<TemplateLocalSearchUtil> search = search_;
+    bar_ = new TemplateOpenNavBar(
+        LocaleTextUtil::text(QStringLiteral("template_recently_used")), search_->isGrid, &search_->textFocusNode,
+        &search_->textController, [search] { if (search) search->onRefresh(); },
         [search](bool grid) { if (search) search->onSwitch(grid); },
         [search](const QString &text) { if (search) search->onSearch(text); });
-    m_column->addWidget(m_bar);
+    column_->addWidget(bar_);
     const QPointer<TemplateOpenLocalPage> self(this);
-    m_search->onUpdate = [self] {
+    search_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    m_search->loadConfig();
-    m_content = new TemplateLocalContent(m_search, m_list, false);
-    m_column->addWidget(m_content, 1);
+    search_->loadConfig();
+    content_ = new TemplateLocalContent(search_, list_, false);
+    column_->addWidget(content_, 1);
     rebuild();
-    m_list->onRefresh();
+    list_->onRefresh();
 }
 
 TemplateOpenLocalPage::~TemplateOpenLocalPage()
 {
-    m_search->close();
+    search_->close();
 }
 
 void TemplateOpenLocalPage::rebuild()
 {
-    m_bar->setGrid(m_search->isGrid);
-    m_content->rebuild();
+    bar_->setGrid(search_->isGrid);
+    content_->rebuild();
 }

@@ -15,17 +15,17 @@ public:
     explicit TemplateOpenLocalPage(QWidget *parent = nullptr);
     ~TemplateOpenLocalPage() override;
 
-    TemplateLocalSearchUtil *searchUtil() const { return m_search; }
-    TemplateLocalPageUtil *pageUtil() const { return m_list; }
-    TemplateOpenNavBar *navBar() const { return m_bar; }
-    TemplateLocalContent *content() const { return m_content; }
+    TemplateLocalSearchUtil *searchUtil() const { return search_; }
+    TemplateLocalPageUtil *pageUtil() const { return list_; }
+    TemplateOpenNavBar *navBar() const { return bar_; }
+    TemplateLocalContent *content() const { return content_; }
 
 private:
     void rebuild();
 
-    TemplateLocalSearchUtil *m_search;
-    TemplateLocalPageUtil *m_list;
-    QVBoxLayout *m_column;
-    TemplateOpenNavBar *m_bar;
-    TemplateLocalContent *m_content;
+    TemplateLocalSearchUtil *search_;
+    TemplateLocalPageUtil *list_;
+    QVBoxLayout *column_;
+    TemplateOpenNavBar *bar_;
+    TemplateLocalContent *content_;
 };

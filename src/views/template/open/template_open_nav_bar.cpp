@@ -24,20 +24,20 @@ TemplateOpenNavBar::TemplateOpenNavBar(const QString &title, bool isGrid, SceneF
     heading->setFont(BNTextStyle{QColor::fromRgba(scene_style::kTextDark), 14, 400, std::nullopt}.font());
     row->addWidget(heading);
     row->addStretch(1);
-    m_refresh = SceneNavBar::menu(QStringLiteral("nav_refresh.png"), std::move(onRefresh), QStringLiteral("generic_refresh"));
-    row->addWidget(m_refresh);
+    refresh_ = SceneNavBar::menu(QStringLiteral("nav_refresh.png"), std::move(onRefresh), QStringLiteral("generic_refresh"));
+    row->addWidget(refresh_);
     row->addSpacing(20);
-    m_switch = new SceneNavSwitch(isGrid, std::move(onSwitch));
-    row->addWidget(m_switch);
+    switch_ = new SceneNavSwitch(isGrid, std::move(onSwitch));
+    row->addWidget(switch_);
     row->addSpacing(20);
-    m_input = new SceneNavInput(focusNode, controller, std::move(onSearch));
-    m_input->setFixedWidth(kInputWidth);
-    row->addWidget(m_input);
+    input_ = new SceneNavInput(focusNode, controller, std::move(onSearch));
+    input_->setFixedWidth(kInputWidth);
+    row->addWidget(input_);
 }
 
 void TemplateOpenNavBar::setGrid(bool isGrid)
 {
-    m_switch->setGrid(isGrid);
+    switch_->setGrid(isGrid);
 }
 
 void TemplateOpenNavBar::paintEvent(QPaintEvent *)

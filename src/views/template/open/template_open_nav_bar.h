@@ -24,15 +24,15 @@ public:
     // Shows another grid flag without rebuilding the search input.
     void setGrid(bool isGrid);
 
-    BNClick *refreshButton() const { return m_refresh; }
-    SceneNavSwitch *navSwitch() const { return m_switch; }
-    SceneNavInput *input() const { return m_input; }
+    BNClick *refreshButton() const { return refresh_; }
+    SceneNavSwitch *navSwitch() const { return switch_; }
+    SceneNavInput *input() const { return input_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    BNClick *m_refresh;
-    SceneNavSwitch *m_switch;
-    SceneNavInput *m_input;
+    BNClick *refresh_;
+    SceneNavSwitch *switch_;
+    SceneNavInput *input_;
 };

@@ -57,8 +57,8 @@ protected:
 
 TemplateOpenPage::TemplateOpenPage(QWidget *parent) : QWidget(parent)
 {
-    m_pages = new QStackedWidget;
-    m_menu = buildFrame(this, m_pages);
+    pages_ = new QStackedWidget;
+    menu_ = buildFrame(this, pages_);
     buildMenu();
     changePage(0);
 }
@@ -75,12 +75,12 @@ void TemplateOpenPage::setNetPageBuilder(std::function<QWidget *()> builder)
 
 QWidget *TemplateOpenPage::tab(int index) const
 {
-    return index == 0 || index == 1 ? m_tabs[index] : nullptr;
+    return index == 0 || index == 1 ? tabs_[index] : nullptr;
 }
 
 BNButton *TemplateOpenPage::menuEntry(int index) const
 {
-    return m_entries.value(index);
+    return entries_.value(index);
 }
 
 QWidget *TemplateOpenPage::buildFrame(QWidget *dialog, QStackedWidget *pages)
@@ -126,21 +126,21 @@ BNButton *TemplateOpenPage::menuButton(const QString &text, const QString &pictu
 
 void TemplateOpenPage::buildMenu()
 {
-    auto *menuColumn = static_cast<QVBoxLayout *>(m_menu->layout());
-    for (BNButton *old : std::as_const(m_entries)) {
+    auto *menuColumn = static_cast<QVBoxLayout *>(menu_->layout());
+    for (BNButton *old : std::as_const(entries_)) {
         menuColumn->removeWidget(old);
         old->hide();
         old->deleteLater();
     }
-    m_entries.clear();
+    entries_.clear();
     for (int i = 0; i < 3; ++i) {
         // The file entry never shows as selected: it opens the file dialog and leaves the tab as it was.
-        const bool selected = i == m_index && i < 2;
+        const bool selected = i == index_ && i < 2;
         auto *entry = menuButton(LocaleTextUtil::text(QLatin1String(kEntries[i].titleKey)),
                                  QLatin1String(kEntries[i].picture) + (selected ? QStringLiteral("_s.png") : QStringLiteral("_n.png")),
                                  selected, i < 2 ? std::function<void()>([this, i] { changePage(i); }) : [this] { onAdd(); });
         menuColumn->insertWidget(i, entry);
-        m_entries << entry;
+        entries_ << entry;
     }
     if (menuColumn->count() == 3)
         menuColumn->addStretch(1);
@@ -150,17 +150,17 @@ void TemplateOpenPage::changePage(int index)
 {
     if (index < 0 || index > 1)
         return;
-    m_index = index;
+    index_ = index;
     buildMenu();
     // A tab starts, and loads its first page, when it is first shown; then it keeps its state.
-    if (!m_tabs[index]) {
+    if (!tabs_[index]) {
         if (index == 0)
-            m_tabs[index] = new TemplateOpenLocalPage;
+            tabs_[index] = new TemplateOpenLocalPage;
         else
-            m_tabs[index] = netPageBuilder() ? netPageBuilder()() : new QWidget;
-        m_pages->addWidget(m_tabs[index]);
+            tabs_[index] = netPageBuilder() ? netPageBuilder()() : new QWidget;
+        pages_->addWidget(tabs_[index]);
     }
-    m_pages->setCurrentWidget(m_tabs[index]);
+    pages_->setCurrentWidget(tabs_[index]);
 }
 
 std::optional<TemplateBean> TemplateOpenPage::createTemplate(const QString &path)

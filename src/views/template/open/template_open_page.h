@@ -37,7 +37,7 @@ public:
     // One entry of that menu: selected on light blue with its title in the accent colour.
     static BNButton *menuButton(const QString &text, const QString &picture, bool selected, std::function<void()> onTap);
 
-    int currentIndex() const { return m_index; }
+    int currentIndex() const { return index_; }
     // The tab's page, or nullptr while it has not been shown yet.
     QWidget *tab(int index) const;
     BNButton *menuEntry(int index) const;
@@ -45,9 +45,9 @@ public:
 private:
     void buildMenu();
 
-    int m_index = 0;
-    QStackedWidget *m_pages;
-    QWidget *m_tabs[2] = {nullptr, nullptr};
-    QWidget *m_menu;
-    QList<BNButton *> m_entries;
+    int index_ = 0;
+    QStackedWidget *pages_;
+    QWidget *tabs_[2] = {nullptr, nullptr};
+    QWidget *menu_;
+    QList<BNButton *> entries_;
 };

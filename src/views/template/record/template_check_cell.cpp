@@ -17,7 +17,7 @@ constexpr int kDeleteIcon = 18;
 } // namespace
 
 TemplateCheckCell::TemplateCheckCell(TemplateCheckCellArgs args, QWidget *parent)
-    : QWidget(parent), m_args(std::move(args))
+    : QWidget(parent), args_(std::move(args))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,30 +25,30 @@ TemplateCheckCell::TemplateCheckCell(TemplateCheckCellArgs args, QWidget *parent
 
 void TemplateCheckCell::setArgs(TemplateCheckCellArgs args)
 {
-    m_args = std::move(args);
+    args_ = std::move(args);
     rebuild();
 }
 
 void TemplateCheckCell::rebuild()
 {
-    if (m_click) {
-        m_click->hide();
-        m_click->setParent(nullptr);
-        m_click->deleteLater();
+    if (click_) {
+        click_->hide();
+        click_->setParent(nullptr);
+        click_->deleteLater();
     }
-    m_cover = nullptr;
-    m_check = nullptr;
-    m_delete = nullptr;
+    cover_ = nullptr;
+    check_ = nullptr;
+    delete_ = nullptr;
     BNClickOptions options;
     options.borderRadius = kCellRadius;
-    m_click = new BNClick(buildContent(), m_args.onTap, options);
-    layout()->addWidget(m_click);
+    click_ = new BNClick(buildContent(), args_.onTap, options);
+    layout()->addWidget(click_);
 }
 
 BNButton *TemplateCheckCell::makeDeleteButton() const
 {
     BNButtonOptions options;
-    options.onTap = m_args.onDelete ? m_args.onDelete : [] {};
+    options.onTap = args_.onDelete ? args_.onDelete : [] {};
     options.width = kDeleteButton;
     options.height = kDeleteButton;
     options.cornerRadius = 4;

@@ -29,27 +29,27 @@ struct TemplateCheckCellArgs {
 class TemplateCheckCell : public QWidget {
     Q_OBJECT
 public:
-    const TemplateCheckCellArgs &args() const { return m_args; }
+    const TemplateCheckCellArgs &args() const { return args_; }
     // Builds the cell again; the old content goes later, since its own check box may have asked for this.
     void setArgs(TemplateCheckCellArgs args);
 
-    BNClick *tapArea() const { return m_click; }
-    TemplateCoverView *coverView() const { return m_cover; }
-    BNButton *checkButton() const { return m_check; }
-    BNButton *deleteButton() const { return m_delete; }
+    BNClick *tapArea() const { return click_; }
+    TemplateCoverView *coverView() const { return cover_; }
+    BNButton *checkButton() const { return check_; }
+    BNButton *deleteButton() const { return delete_; }
 
 protected:
     explicit TemplateCheckCell(TemplateCheckCellArgs args, QWidget *parent);
     void rebuild();
-    // The content inside the tap area; it sets m_cover, m_check and m_delete.
+    // The content inside the tap area; it sets cover_, check_ and delete_.
     virtual QWidget *buildContent() = 0;
     BNButton *makeDeleteButton() const;
 
-    TemplateCoverView *m_cover = nullptr;
-    BNButton *m_check = nullptr;
-    BNButton *m_delete = nullptr;
+    TemplateCoverView *cover_ = nullptr;
+    BNButton *check_ = nullptr;
+    BNButton *delete_ = nullptr;
 
 private:
-    TemplateCheckCellArgs m_args;
-    QPointer<BNClick> m_click;
+    TemplateCheckCellArgs args_;
+    QPointer<BNClick> click_;
 };

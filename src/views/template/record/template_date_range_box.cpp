@@ -21,7 +21,7 @@ constexpr qreal kRadius = 4;
 
 TemplateDateRangeBox::TemplateDateRangeBox(std::function<void(QWidget *)> onDate, std::function<void()> onClear,
                                            QWidget *parent)
-    : QWidget(parent), m_onDate(std::move(onDate)), m_onClear(std::move(onClear))
+    : QWidget(parent), onDate_(std::move(onDate)), onClear_(std::move(onClear))
 {
     setFixedSize(kWidth + 2 * kGlow, kHeight + 2 * kGlow);
     setMouseTracking(true);
@@ -30,24 +30,24 @@ TemplateDateRangeBox::TemplateDateRangeBox(std::function<void(QWidget *)> onDate
 
 void TemplateDateRangeBox::setState(const std::optional<QString> &start, const std::optional<QString> &end, bool isOpen)
 {
-    m_start = start;
-    m_end = end;
-    m_isOpen = isOpen;
+    start_ = start;
+    end_ = end;
+    isOpen_ = isOpen;
     update();
 }
 
 bool TemplateDateRangeBox::showsClear() const
 {
-    return m_isOpen && (m_start || m_end);
+    return isOpen_ && (start_ || end_);
 }
 
 QString TemplateDateRangeBox::iconPicture() const
 {
-    if (!m_isOpen)
+    if (!isOpen_)
         return QStringLiteral("icon_date_n.png");
     if (!showsClear())
         return QStringLiteral("icon_date_s.png");
-    return m_iconHover ? QStringLiteral("icon_date_clear_s.png") : QStringLiteral("icon_date_clear_n.png");
+    return iconHover_ ? QStringLiteral("icon_date_clear_s.png") : QStringLiteral("icon_date_clear_n.png");
 }
 
 QRect TemplateDateRangeBox::iconRect() const
@@ -60,13 +60,13 @@ void TemplateDateRangeBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(kGlow + 0.5, kGlow + 0.5, kWidth - 1, kHeight - 1);
-    if (m_isOpen) {
+    if (isOpen_) {
         QColor glow = QColor::fromRgba(kBlue);
         glow.setAlpha(40);
         painter.setPen(QPen(glow, kGlow * 2));
         painter.drawRoundedRect(box, kRadius, kRadius);
     }
-    painter.setPen(QPen(QColor::fromRgba(m_isOpen ? kBlue : kBorderGrey), 1));
+    painter.setPen(QPen(QColor::fromRgba(isOpen_ ? kBlue : kBorderGrey), 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(box, kRadius, kRadius);
 
@@ -83,10 +83,10 @@ void TemplateDateRangeBox::paintEvent(QPaintEvent *)
         painter.drawText(QRect(left, kGlow, half, kHeight), Qt::AlignCenter,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, half));
     };
-    drawDay(m_start, "hint_time_start", textLeft);
+    drawDay(start_, "hint_time_start", textLeft);
     painter.setPen(QColor::fromRgba(kHintColor));
     painter.drawText(QRect(textLeft + half, kGlow, dash, kHeight), Qt::AlignCenter, QStringLiteral("-"));
-    drawDay(m_end, "hint_time_end", textLeft + half + dash);
+    drawDay(end_, "hint_time_end", textLeft + half + dash);
     painter.drawPixmap(iconRect(), AppImages::pixmap(iconPicture(), kIcon));
 }
 
@@ -95,27 +95,27 @@ void TemplateDateRangeBox::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     if (showsClear() && iconRect().adjusted(-4, -4, 4, 4).contains(event->position().toPoint())) {
-        if (m_onClear)
-            m_onClear();
+        if (onClear_)
+            onClear_();
         return;
     }
-    if (m_onDate)
-        m_onDate(this);
+    if (onDate_)
+        onDate_(this);
 }
 
 void TemplateDateRangeBox::mouseMoveEvent(QMouseEvent *event)
 {
     const bool hover = iconRect().adjusted(-4, -4, 4, 4).contains(event->position().toPoint());
-    if (hover != m_iconHover) {
-        m_iconHover = hover;
+    if (hover != iconHover_) {
+        iconHover_ = hover;
         update();
     }
 }
 
 void TemplateDateRangeBox::leaveEvent(QEvent *)
 {
-    if (m_iconHover) {
-        m_iconHover = false;
+    if (iconHover_) {
+        iconHover_ = false;
         update();
     }
 }

@@ -34,10 +34,10 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    std::function<void(QWidget *)> m_onDate;
-    std::function<void()> m_onClear;
-    std::optional<QString> m_start;
-    std::optional<QString> m_end;
-    bool m_isOpen = false;
-    bool m_iconHover = false;
+    std::function<void(QWidget *)> onDate_;
+    std::function<void()> onClear_;
+    std::optional<QString> start_;
+    std::optional<QString> end_;
+    bool isOpen_ = false;
+    bool iconHover_ = false;
 };

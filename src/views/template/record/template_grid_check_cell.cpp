@@ -33,12 +33,12 @@ QWidget *TemplateGridCheckCell::buildContent()
     column->setContentsMargins(0, 0, 0, kInset);
     column->setSpacing(0);
 
-    m_cover = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset);
-    m_cover->setFixedHeight(kCover);
-    column->addWidget(m_cover);
-    m_check = checkBox(a.isCheck, kCheckSide, a.onCheck);
-    m_check->setParent(m_cover);
-    m_check->move(0, 0);
+    cover_ = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset);
+    cover_->setFixedHeight(kCover);
+    column->addWidget(cover_);
+    check_ = checkBox(a.isCheck, kCheckSide, a.onCheck);
+    check_->setParent(cover_);
+    check_->move(0, 0);
 
     auto *titleLine = new QWidget;
     titleLine->setFixedHeight(kTitleLine);
@@ -46,8 +46,8 @@ QWidget *TemplateGridCheckCell::buildContent()
     row->setContentsMargins(kInset, 0, 0, 0);
     row->setSpacing(2);
     row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
-    m_delete = makeDeleteButton();
-    row->addWidget(m_delete);
+    delete_ = makeDeleteButton();
+    row->addWidget(delete_);
     column->addWidget(titleLine);
 
     auto *size = new UnitText(a.width, a.height);

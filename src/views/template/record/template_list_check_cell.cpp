@@ -31,12 +31,12 @@ QWidget *TemplateListCheckCell::buildContent()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(kInset, 0, 0, 0);
     row->setSpacing(0);
-    m_check = checkBox(a.isCheck, kCheckSide, a.onCheck);
-    row->addWidget(m_check);
+    check_ = checkBox(a.isCheck, kCheckSide, a.onCheck);
+    row->addWidget(check_);
     row->addSpacing(12);
-    m_cover = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
-    m_cover->setFixedSize(kCover, kCover);
-    row->addWidget(m_cover);
+    cover_ = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
+    cover_->setFixedSize(kCover, kCover);
+    row->addWidget(cover_);
     row->addSpacing(18);
     row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
     row->addWidget(new UnitText(a.width, a.height));
@@ -45,8 +45,8 @@ QWidget *TemplateListCheckCell::buildContent()
     time->setMinimumWidth(kTimeMinWidth);
     time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(time);
-    m_delete = makeDeleteButton();
-    row->addWidget(m_delete);
+    delete_ = makeDeleteButton();
+    row->addWidget(delete_);
     row->addSpacing(4);
     return content;
 }

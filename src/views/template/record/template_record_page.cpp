@@ -20,34 +20,34 @@ TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     SceneNavBarArgs nav;
-    nav.isGrid = m_util.isGrid;
-    nav.textFocusNode = &m_util.textFocusNode;
-    nav.textController = &m_util.textController;
-    nav.onRefresh = [this] { m_util.onSearchBarRefresh(); };
-    nav.onSwitch = [this](bool grid) { m_util.onSwitch(grid); };
-    nav.onSearch = [this](const QString &text) { m_util.onSearch(text); };
-    m_nav = new SceneNavBar(nav);
+    nav.isGrid = util_.isGrid;
+    nav.textFocusNode = &util_.textFocusNode;
+    nav.textController = &util_.textController;
+    nav.onRefresh = [this] { util_.onSearchBarRefresh(); };
+    nav.onSwitch = [this](bool grid) { util_.onSwitch(grid); };
+    nav.onSearch = [this](const QString &text) { util_.onSearch(text); };
+    nav_ = new SceneNavBar(nav);
 
     TemplateRecordTopBar::Actions actions;
-    actions.onCheckAll = [this] { m_util.onCheckAll(); };
-    actions.onDelete = [this] { m_util.onDeleteSome(); };
-    actions.onDate = [this](QWidget *box) { m_util.onDate(box); };
-    actions.onDateClear = [this] { m_util.onDateClear(); };
-    m_top = new TemplateRecordTopBar(actions);
-    m_body = new TemplateListBody;
+    actions.onCheckAll = [this] { util_.onCheckAll(); };
+    actions.onDelete = [this] { util_.onDeleteSome(); };
+    actions.onDate = [this](QWidget *box) { util_.onDate(box); };
+    actions.onDateClear = [this] { util_.onDateClear(); };
+    top_ = new TemplateRecordTopBar(actions);
+    body_ = new TemplateListBody;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_nav);
-    column->addWidget(m_top);
-    column->addWidget(m_body, 1);
+    column->addWidget(nav_);
+    column->addWidget(top_);
+    column->addWidget(body_, 1);
 
-    m_util.onUpdate = [self = QPointer<TemplateRecordPage>(this)] {
+    util_.onUpdate = [self = QPointer<TemplateRecordPage>(this)] {
         if (self)
             self->rebuild();
     };
-    m_util.loadData();
+    util_.loadData();
 }
 
 void TemplateRecordPage::installPage()
@@ -69,19 +69,19 @@ void TemplateRecordPage::changeEvent(QEvent *event)
 
 void TemplateRecordPage::rebuild()
 {
-    m_nav->setGrid(m_util.isGrid);
-    m_top->setState({m_util.isCheckAll, m_util.checkCount, m_util.startTime, m_util.endTime, m_util.isDateOpen});
-    if (m_util.templates.isEmpty()) {
-        const QString text = m_util.isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_record");
-        m_body->showEmpty(text, [text] {
+    nav_->setGrid(util_.isGrid);
+    top_->setState({util_.isCheckAll, util_.checkCount, util_.startTime, util_.endTime, util_.isDateOpen});
+    if (util_.templates.isEmpty()) {
+        const QString text = util_.isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_record");
+        body_->showEmpty(text, [text] {
             SceneEmptyPageArgs args;
             args.text = scene_style::text(text);
             return new SceneEmptyPage(args);
         });
         return;
     }
-    const bool grid = m_util.isGrid;
-    m_body->showCells(grid, TemplateListCheckCell::kHeight, int(m_util.templates.size()),
+    const bool grid = util_.isGrid;
+    body_->showCells(grid, TemplateListCheckCell::kHeight, int(util_.templates.size()),
                       [this, grid](int row, QWidget *existing) -> QWidget * {
                           const TemplateCheckCellArgs args = cellArgs(row);
                           // A cell of the other kind, built while the view switched, is replaced.
@@ -95,13 +95,13 @@ void TemplateRecordPage::rebuild()
                               return new TemplateGridCheckCell(args);
                           return new TemplateListCheckCell(args);
                       });
-    m_body->showPagination(m_util.totalPage, m_util.page - 1, [this](int index) { m_util.onPageChange(index); },
+    body_->showPagination(util_.totalPage, util_.page - 1, [this](int index) { util_.onPageChange(index); },
                            TemplateListBody::kMargin);
 }
 
 TemplateCheckCellArgs TemplateRecordPage::cellArgs(int row)
 {
-    const TemplateBean &record = m_util.templates.at(row);
+    const TemplateBean &record = util_.templates.at(row);
     TemplateCheckCellArgs args;
     if (record.editCoverData && !record.editCoverData->isEmpty())
         args.cover = *record.editCoverData;
@@ -111,8 +111,8 @@ TemplateCheckCellArgs TemplateRecordPage::cellArgs(int row)
     args.width = record.width;
     args.height = record.height;
     args.isCheck = record.listSelected;
-    args.onCheck = [this, row] { m_util.onCheckOne(row); };
-    args.onDelete = [this, record] { m_util.onDeleteOne(record); };
-    args.onTap = [this, record] { m_util.onTapScene(record); };
+    args.onCheck = [this, row] { util_.onCheckOne(row); };
+    args.onDelete = [this, record] { util_.onDeleteOne(record); };
+    args.onTap = [this, record] { util_.onTapScene(record); };
     return args;
 }

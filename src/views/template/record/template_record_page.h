@@ -19,10 +19,10 @@ public:
     // Makes the page the home pane of the print records; the pane keeps the page it built.
     static void installPage();
 
-    TemplateRecordUtil &util() { return m_util; }
-    SceneNavBar *navBar() const { return m_nav; }
-    TemplateRecordTopBar *topBar() const { return m_top; }
-    TemplateListBody *body() const { return m_body; }
+    TemplateRecordUtil &util() { return util_; }
+    SceneNavBar *navBar() const { return nav_; }
+    TemplateRecordTopBar *topBar() const { return top_; }
+    TemplateListBody *body() const { return body_; }
 
     // Brings the view up to the controller's state; the controller calls it after each change.
     void rebuild();
@@ -33,8 +33,8 @@ protected:
 private:
     TemplateCheckCellArgs cellArgs(int row);
 
-    TemplateRecordUtil m_util;
-    SceneNavBar *m_nav;
-    TemplateRecordTopBar *m_top;
-    TemplateListBody *m_body;
+    TemplateRecordUtil util_;
+    SceneNavBar *nav_;
+    TemplateRecordTopBar *top_;
+    TemplateListBody *body_;
 };

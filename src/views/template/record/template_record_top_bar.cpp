@@ -32,37 +32,37 @@ QLabel *label(const QString &text, QRgb color, int size)
 } // namespace
 
 TemplateRecordTopBar::TemplateRecordTopBar(Actions actions, QWidget *parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_row(new QHBoxLayout(this)),
-      m_date(new TemplateDateRangeBox(m_actions.onDate, m_actions.onDateClear))
+    : QWidget(parent), actions_(std::move(actions)), row_(new QHBoxLayout(this)),
+      date_(new TemplateDateRangeBox(actions_.onDate, actions_.onDateClear))
 {
     setFixedHeight(kHeight);
-    m_row->setContentsMargins(15, 0, 20 - TemplateDateRangeBox::kGlow, 0);
-    m_row->setSpacing(0);
-    m_row->addStretch(1);
+    row_->setContentsMargins(15, 0, 20 - TemplateDateRangeBox::kGlow, 0);
+    row_->setSpacing(0);
+    row_->addStretch(1);
     auto *title = label(QString(), kTitleColor, 14);
     BNLanguageChange::watch(title, [title] { title->setText(LocaleTextUtil::text(QStringLiteral("hint_time_range"))); });
-    m_row->addWidget(title);
-    m_row->addSpacing(10 - TemplateDateRangeBox::kGlow);
-    m_row->addWidget(m_date);
+    row_->addWidget(title);
+    row_->addSpacing(10 - TemplateDateRangeBox::kGlow);
+    row_->addWidget(date_);
     setState({});
 }
 
 void TemplateRecordTopBar::setState(const State &state)
 {
-    m_date->setState(state.startTime, state.endTime, state.isDateOpen);
+    date_->setState(state.startTime, state.endTime, state.isDateOpen);
     // The old part may hold the very button whose press asked for this.
-    if (m_checkPart) {
-        m_checkPart->hide();
-        m_checkPart->setParent(nullptr);
-        m_checkPart->deleteLater();
+    if (checkPart_) {
+        checkPart_->hide();
+        checkPart_->setParent(nullptr);
+        checkPart_->deleteLater();
     }
-    m_checkPart = new QWidget;
-    auto *row = new QHBoxLayout(m_checkPart);
+    checkPart_ = new QWidget;
+    auto *row = new QHBoxLayout(checkPart_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
     BNButtonOptions box;
-    box.onTap = m_actions.onCheckAll ? m_actions.onCheckAll : [] {};
+    box.onTap = actions_.onCheckAll ? actions_.onCheckAll : [] {};
     box.width = 30;
     box.height = kHeight;
     box.icon = AppImages::pixmap(SceneCheckBar::boxPicture(state.isCheckAll, state.checkCount), 16);
@@ -70,17 +70,17 @@ void TemplateRecordTopBar::setState(const State &state)
         box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
     box.hoverColor = Qt::transparent;
     box.pressedColor = Qt::transparent;
-    m_box = new BNButton(std::move(box));
-    row->addWidget(m_box);
+    box_ = new BNButton(std::move(box));
+    row->addWidget(box_);
     row->addWidget(label(LocaleTextUtil::text(QStringLiteral("generic_check_all")), kTitleColor, 14));
     row->addSpacing(10);
-    m_count = label(SceneCheckBar::countText(state.checkCount), kGrey, 12);
-    row->addWidget(m_count);
-    m_delete = nullptr;
+    count_ = label(SceneCheckBar::countText(state.checkCount), kGrey, 12);
+    row->addWidget(count_);
+    delete_ = nullptr;
     if (state.checkCount >= 1) {
         row->addSpacing(16);
         BNButtonOptions del;
-        del.onTap = m_actions.onDelete ? m_actions.onDelete : [] {};
+        del.onTap = actions_.onDelete ? actions_.onDelete : [] {};
         del.fillColor = QColor(Qt::white);
         del.height = 28;
         del.cornerRadius = 4;
@@ -91,9 +91,9 @@ void TemplateRecordTopBar::setState(const State &state)
         del.spacing = 5;
         del.text = LocaleTextUtil::text(QStringLiteral("generic_delete"));
         del.textStyle = BNTextStyle{QColor::fromRgba(kTitleColor), 12, 400, std::nullopt};
-        m_delete = new BNButton(std::move(del));
-        row->addWidget(m_delete);
+        delete_ = new BNButton(std::move(del));
+        row->addWidget(delete_);
         row->addSpacing(2);
     }
-    m_row->insertWidget(0, m_checkPart);
+    row_->insertWidget(0, checkPart_);
 }

@@ -38,18 +38,18 @@ public:
     // The check part is built again; the date box stays, since an open picker hangs on it.
     void setState(const State &state);
 
-    BNButton *checkAllBox() const { return m_box; }
-    QLabel *countLabel() const { return m_count; }
+    BNButton *checkAllBox() const { return box_; }
+    QLabel *countLabel() const { return count_; }
     // Nullptr while nothing is checked.
-    BNButton *deleteButton() const { return m_delete; }
-    TemplateDateRangeBox *dateBox() const { return m_date; }
+    BNButton *deleteButton() const { return delete_; }
+    TemplateDateRangeBox *dateBox() const { return date_; }
 
 private:
-    Actions m_actions;
-    QHBoxLayout *m_row;
-    QPointer<QWidget> m_checkPart;
-    BNButton *m_box = nullptr;
-    QLabel *m_count = nullptr;
-    BNButton *m_delete = nullptr;
-    TemplateDateRangeBox *m_date;
+    Actions actions_;
+    QHBoxLayout *row_;
+    QPointer<QWidget> checkPart_;
+    BNButton *box_ = nullptr;
+    QLabel *count_ = nullptr;
+    BNButton *delete_ = nullptr;
+    TemplateDateRangeBox *date_;
 };

@@ -63,15 +63,15 @@ SceneCheckBar::SceneCheckBar(bool isCheckAll, int checkCount, std::function<void
         box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
     box.hoverColor = Qt::transparent;
     box.pressedColor = Qt::transparent;
-    m_box = new BNButton(std::move(box));
-    row->addWidget(m_box);
+    box_ = new BNButton(std::move(box));
+    row->addWidget(box_);
     row->addWidget(label(LocaleTextUtil::text(QStringLiteral("generic_check_all")),
                          BNTextStyle{QColor::fromRgba(kTitleColor), 14, 400, std::nullopt}));
     row->addSpacing(10);
     const BNTextStyle countStyle = LocaleTextStyle::lHeight(BNTextStyle{QColor::fromRgba(kGrey), 12, 400, std::nullopt},
                                                             LineHeightLocales{.isEsEs = true, .isRuRu = true});
-    m_count = label(countText(checkCount), countStyle);
-    row->addWidget(m_count);
+    count_ = label(countText(checkCount), countStyle);
+    row->addWidget(count_);
     row->addStretch(1);
     if (checkCount > 0) {
         BNButtonOptions del;
@@ -85,8 +85,8 @@ SceneCheckBar::SceneCheckBar(bool isCheckAll, int checkCount, std::function<void
         del.spacing = 5;
         del.text = LocaleTextUtil::text(QStringLiteral("generic_delete_file"));
         del.textStyle = BNTextStyle{QColor::fromRgba(kDeleteRed), 12, 400, std::nullopt};
-        m_delete = new BNButton(std::move(del));
-        row->addWidget(m_delete);
+        delete_ = new BNButton(std::move(del));
+        row->addWidget(delete_);
         row->addSpacing(2);
     }
 }

@@ -27,18 +27,18 @@ public:
     // "<hint_check_0> <count> <hint_check_1>", broken before the count in Russian.
     static QString countText(int checkCount);
 
-    BNButton *checkAllBox() const { return m_box; }
-    QLabel *countLabel() const { return m_count; }
+    BNButton *checkAllBox() const { return box_; }
+    QLabel *countLabel() const { return count_; }
     // The delete button, or nullptr while nothing is checked.
-    BNButton *deleteButton() const { return m_delete; }
+    BNButton *deleteButton() const { return delete_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    BNButton *m_box;
-    QLabel *m_count;
-    BNButton *m_delete = nullptr;
+    BNButton *box_;
+    QLabel *count_;
+    BNButton *delete_ = nullptr;
 };
 
 // Ticking in a list under the bar, for any list whose items carry `listSelected`, keeping the bar's

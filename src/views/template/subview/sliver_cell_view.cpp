@@ -5,62 +5,62 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-SliverCellView::SliverCellView(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
+SliverCellView::SliverCellView(QWidget *parent) : QScrollArea(parent), content_(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setStyleSheet(BNScrollBars::styleSheet());
     viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
-    setWidget(m_content);
+    content_->setAutoFillBackground(false);
+    setWidget(content_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SliverCellView::buildVisible);
 }
 
 void SliverCellView::setGridLayout(GridLayout layout)
 {
-    m_grid = std::move(layout);
+    grid_ = std::move(layout);
     // The old builder makes the other kind of cell; the caller's setItems brings the new one.
-    m_builder = {};
+    builder_ = {};
     clearCells();
     relayout();
 }
 
 void SliverCellView::setList(int rowHeight, int gap)
 {
-    m_grid = {};
-    m_rowHeight = rowHeight;
-    m_rowGap = gap;
-    m_builder = {};
+    grid_ = {};
+    rowHeight_ = rowHeight;
+    rowGap_ = gap;
+    builder_ = {};
     clearCells();
     relayout();
 }
 
 void SliverCellView::setPadding(QMargins padding)
 {
-    m_padding = padding;
+    padding_ = padding;
     relayout();
 }
 
 void SliverCellView::setItems(int count, Builder builder)
 {
-    m_builder = std::move(builder);
-    for (size_t i = size_t(std::max(count, 0)); i < m_cells.size(); ++i) {
-        if (m_cells[i])
-            m_cells[i]->deleteLater();
+    builder_ = std::move(builder);
+    for (size_t i = size_t(std::max(count, 0)); i < cells_.size(); ++i) {
+        if (cells_[i])
+            cells_[i]->deleteLater();
     }
-    m_cells.resize(size_t(std::max(count, 0)));
+    cells_.resize(size_t(std::max(count, 0)));
     for (int i = 0; i < this->count(); ++i) {
-        QWidget *old = m_cells[size_t(i)];
+        QWidget *old = cells_[size_t(i)];
         if (!old)
             continue;
-        QWidget *fresh = m_builder(i, old);
+        QWidget *fresh = builder_(i, old);
         if (fresh != old) {
             old->hide();
             old->deleteLater();
-            m_cells[size_t(i)] = fresh;
+            cells_[size_t(i)] = fresh;
             if (fresh)
-                fresh->setParent(m_content);
+                fresh->setParent(content_);
         }
     }
     relayout();
@@ -68,33 +68,33 @@ void SliverCellView::setItems(int count, Builder builder)
 
 QWidget *SliverCellView::cellAt(int index) const
 {
-    return index >= 0 && index < count() ? m_cells[size_t(index)].data() : nullptr;
+    return index >= 0 && index < count() ? cells_[size_t(index)].data() : nullptr;
 }
 
 int SliverCellView::builtCount() const
 {
     int built = 0;
-    for (const QPointer<QWidget> &cell : m_cells)
+    for (const QPointer<QWidget> &cell : cells_)
         built += cell ? 1 : 0;
     return built;
 }
 
 SliverGridRegularTileLayout SliverCellView::currentLayout() const
 {
-    const double width = viewport()->width() - m_padding.left() - m_padding.right();
-    if (m_grid)
-        return m_grid({width, layoutDirection() == Qt::RightToLeft});
+    const double width = viewport()->width() - padding_.left() - padding_.right();
+    if (grid_)
+        return grid_({width, layoutDirection() == Qt::RightToLeft});
     SliverGridRegularTileLayout list;
-    list.mainAxisStride = m_rowHeight + m_rowGap;
+    list.mainAxisStride = rowHeight_ + rowGap_;
     list.crossAxisStride = width;
-    list.childMainAxisExtent = m_rowHeight;
+    list.childMainAxisExtent = rowHeight_;
     list.childCrossAxisExtent = width;
     return list;
 }
 
 void SliverCellView::clearCells()
 {
-    for (QPointer<QWidget> &cell : m_cells) {
+    for (QPointer<QWidget> &cell : cells_) {
         if (cell) {
             cell->hide();
             cell->deleteLater();
@@ -105,7 +105,7 @@ void SliverCellView::clearCells()
 
 QRect SliverCellView::cellRect(const SliverGridRegularTileLayout &layout, int index, int width) const
 {
-    return QRect(int(m_padding.left() + layout.xOf(index, width)), int(m_padding.top() + layout.yOf(index)),
+    return QRect(int(padding_.left() + layout.xOf(index, width)), int(padding_.top() + layout.yOf(index)),
                  int(layout.childCrossAxisExtent), int(layout.childMainAxisExtent));
 }
 
@@ -113,13 +113,13 @@ void SliverCellView::relayout()
 {
     const SliverGridRegularTileLayout layout = currentLayout();
     const int rows = layout.rowCount(count());
-    const int height = m_padding.top() + m_padding.bottom()
+    const int height = padding_.top() + padding_.bottom()
                        + (rows > 0 ? int(rows * layout.mainAxisStride - (layout.mainAxisStride - layout.childMainAxisExtent)) : 0);
     const int width = viewport()->width();
-    m_content->resize(width, height);
-    const int inner = width - m_padding.left() - m_padding.right();
+    content_->resize(width, height);
+    const int inner = width - padding_.left() - padding_.right();
     for (int i = 0; i < count(); ++i) {
-        if (QWidget *cell = m_cells[size_t(i)])
+        if (QWidget *cell = cells_[size_t(i)])
             cell->setGeometry(cellRect(layout, i, inner));
     }
     buildVisible();
@@ -127,26 +127,26 @@ void SliverCellView::relayout()
 
 void SliverCellView::buildVisible()
 {
-    if (!m_builder || count() == 0)
+    if (!builder_ || count() == 0)
         return;
     const SliverGridRegularTileLayout layout = currentLayout();
-    const int top = verticalScrollBar()->value() - kBuildAhead - m_padding.top();
-    const int bottom = verticalScrollBar()->value() + viewport()->height() + kBuildAhead - m_padding.top();
+    const int top = verticalScrollBar()->value() - kBuildAhead - padding_.top();
+    const int bottom = verticalScrollBar()->value() + viewport()->height() + kBuildAhead - padding_.top();
     const int firstRow = std::max(0, int(top / layout.mainAxisStride));
     const int lastRow = int(bottom / layout.mainAxisStride);
-    const int inner = viewport()->width() - m_padding.left() - m_padding.right();
+    const int inner = viewport()->width() - padding_.left() - padding_.right();
     const int first = firstRow * layout.crossAxisCount;
     const int last = std::min(count() - 1, (lastRow + 1) * layout.crossAxisCount - 1);
     for (int i = first; i <= last; ++i) {
-        if (m_cells[size_t(i)])
+        if (cells_[size_t(i)])
             continue;
-        QWidget *cell = m_builder(i, nullptr);
+        QWidget *cell = builder_(i, nullptr);
         if (!cell)
             continue;
-        cell->setParent(m_content);
+        cell->setParent(content_);
         cell->setGeometry(cellRect(layout, i, inner));
         cell->show();
-        m_cells[size_t(i)] = cell;
+        cells_[size_t(i)] = cell;
     }
 }
 

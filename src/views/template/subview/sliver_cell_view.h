@@ -44,7 +44,7 @@ public:
     // A new item count and builder; cells already built are handed to the builder again.
     void setItems(int count, Builder builder);
 
-    int count() const { return int(m_cells.size()); }
+    int count() const { return int(cells_.size()); }
     // The cell of an index, or nullptr while it has not been built.
     QWidget *cellAt(int index) const;
     int builtCount() const;
@@ -59,11 +59,11 @@ private:
     void buildVisible();
     QRect cellRect(const SliverGridRegularTileLayout &layout, int index, int width) const;
 
-    GridLayout m_grid;
-    int m_rowHeight = 70;
-    int m_rowGap = 0;
-    QMargins m_padding;
-    Builder m_builder;
-    std::vector<QPointer<QWidget>> m_cells;
-    QWidget *m_content;
+    GridLayout grid_;
+    int rowHeight_ = 70;
+    int rowGap_ = 0;
+    QMargins padding_;
+    Builder builder_;
+    std::vector<QPointer<QWidget>> cells_;
+    QWidget *content_;
 };

@@ -5,14 +5,14 @@
 SliverGridRegularTileLayout
 SliverGridDelegateWithFixedCrossAxisCount::getLayout(const SliverGridConstraints &constraints) const
 {
-    const double usable = std::max(0.0, constraints.crossAxisExtent - m_crossAxisSpacing * (m_crossAxisCount - 1));
-    const double width = usable / m_crossAxisCount;
-    const double height = m_childAspectRatio > 0 ? width / m_childAspectRatio : width;
+    const double usable = std::max(0.0, constraints.crossAxisExtent - crossAxisSpacing_ * (crossAxisCount_ - 1));
+    const double width = usable / crossAxisCount_;
+    const double height = childAspectRatio_ > 0 ? width / childAspectRatio_ : width;
     SliverGridRegularTileLayout layout;
-    layout.crossAxisCount = m_crossAxisCount;
+    layout.crossAxisCount = crossAxisCount_;
     // At least one pixel, since the view divides by it before it has a width.
-    layout.mainAxisStride = std::max(1.0, height + m_mainAxisSpacing);
-    layout.crossAxisStride = width + m_crossAxisSpacing;
+    layout.mainAxisStride = std::max(1.0, height + mainAxisSpacing_);
+    layout.crossAxisStride = width + crossAxisSpacing_;
     layout.childMainAxisExtent = height;
     layout.childCrossAxisExtent = width;
     layout.reverseCrossAxis = constraints.crossAxisReversed;

@@ -7,18 +7,18 @@ class SliverGridDelegateWithFixedCrossAxisCount {
 public:
     SliverGridDelegateWithFixedCrossAxisCount(int crossAxisCount, double mainAxisSpacing, double crossAxisSpacing,
                                               double childAspectRatio)
-        : m_crossAxisCount(crossAxisCount < 1 ? 1 : crossAxisCount), m_mainAxisSpacing(mainAxisSpacing),
-          m_crossAxisSpacing(crossAxisSpacing), m_childAspectRatio(childAspectRatio)
+        : crossAxisCount_(crossAxisCount < 1 ? 1 : crossAxisCount), mainAxisSpacing_(mainAxisSpacing),
+          crossAxisSpacing_(crossAxisSpacing), childAspectRatio_(childAspectRatio)
     {
     }
 
-    int crossAxisCount() const { return m_crossAxisCount; }
-    double childAspectRatio() const { return m_childAspectRatio; }
+    int crossAxisCount() const { return crossAxisCount_; }
+    double childAspectRatio() const { return childAspectRatio_; }
     SliverGridRegularTileLayout getLayout(const SliverGridConstraints &constraints) const;
 
 private:
-    int m_crossAxisCount;
-    double m_mainAxisSpacing;
-    double m_crossAxisSpacing;
-    double m_childAspectRatio; // width / height
+    int crossAxisCount_;
+    double mainAxisSpacing_;
+    double crossAxisSpacing_;
+    double childAspectRatio_; // width / height
 };

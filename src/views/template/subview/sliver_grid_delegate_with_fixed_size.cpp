@@ -9,9 +9,9 @@ SliverGridRegularTileLayout SliverGridDelegateWithFixedSize::getLayout(const Sli
     const int columns = int(std::trunc((constraints.crossAxisExtent - kTileWidth) / stride)) + 1;
     SliverGridRegularTileLayout layout;
     layout.crossAxisCount = columns < 1 ? 1 : columns;
-    layout.mainAxisStride = m_tileHeight + kGap;
+    layout.mainAxisStride = tileHeight_ + kGap;
     layout.crossAxisStride = stride;
-    layout.childMainAxisExtent = m_tileHeight;
+    layout.childMainAxisExtent = tileHeight_;
     layout.childCrossAxisExtent = kTileWidth;
     layout.reverseCrossAxis = constraints.crossAxisReversed;
     return layout;

@@ -25,11 +25,11 @@ public:
     static constexpr double kTileWidth = 158;
     static constexpr double kGap = 10;
 
-    explicit SliverGridDelegateWithFixedSize(double tileHeight) : m_tileHeight(tileHeight) {}
+    explicit SliverGridDelegateWithFixedSize(double tileHeight) : tileHeight_(tileHeight) {}
 
-    double tileHeight() const { return m_tileHeight; }
+    double tileHeight() const { return tileHeight_; }
     SliverGridRegularTileLayout getLayout(const SliverGridConstraints &constraints) const;
 
 private:
-    double m_tileHeight;
+    double tileHeight_;
 };

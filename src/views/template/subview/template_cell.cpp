@@ -11,7 +11,7 @@
 using namespace template_cell_parts;
 
 TemplateCell::TemplateCell(TemplateCellArgs args, int checkSide, QWidget *parent)
-    : QWidget(parent), m_args(std::move(args)), m_checkSide(checkSide)
+    : QWidget(parent), args_(std::move(args)), checkSide_(checkSide)
 {
     setAttribute(Qt::WA_Hover);
     new QVBoxLayout(this);
@@ -20,68 +20,68 @@ TemplateCell::TemplateCell(TemplateCellArgs args, int checkSide, QWidget *parent
 
 void TemplateCell::setArgs(TemplateCellArgs args)
 {
-    m_args = std::move(args);
+    args_ = std::move(args);
     rebuild();
 }
 
 void TemplateCell::rebuild()
 {
     // The old content may hold the button whose press led here, so it goes once that press has returned.
-    if (m_click) {
-        layout()->removeWidget(m_click);
-        m_click->hide();
-        m_click->deleteLater();
+    if (click_) {
+        layout()->removeWidget(click_);
+        click_->hide();
+        click_->deleteLater();
     }
-    m_cover = nullptr;
-    m_more = nullptr;
-    m_default = nullptr;
-    m_check = nullptr;
-    m_checkHost = nullptr;
+    cover_ = nullptr;
+    more_ = nullptr;
+    default_ = nullptr;
+    check_ = nullptr;
+    checkHost_ = nullptr;
     BNClickOptions options;
     options.borderRadius = kCellRadius;
     options.decoration = BNBoxDecoration{QColor(Qt::white), kCellRadius,
-                                         BNBorderSide{1, m_args.isMoreOpen ? QColor::fromRgba(kOpenBorder) : QColor(Qt::white)},
+                                         BNBorderSide{1, args_.isMoreOpen ? QColor::fromRgba(kOpenBorder) : QColor(Qt::white)},
                                          std::nullopt};
     options.hoverColor = Qt::transparent;
-    m_click = new BNClick(buildContent(), m_args.onTap ? m_args.onTap : [] {}, options);
-    layout()->addWidget(m_click);
+    click_ = new BNClick(buildContent(), args_.onTap ? args_.onTap : [] {}, options);
+    layout()->addWidget(click_);
     applyCheckBox();
 }
 
 void TemplateCell::applyCheckBox()
 {
-    if (!m_checkHost)
+    if (!checkHost_)
         return;
-    const bool shown = m_isHover || m_args.isCheck;
-    if (shown == (m_check != nullptr))
+    const bool shown = isHover_ || args_.isCheck;
+    if (shown == (check_ != nullptr))
         return;
-    if (m_check) {
-        m_check->hide();
-        m_check->deleteLater();
-        m_check = nullptr;
+    if (check_) {
+        check_->hide();
+        check_->deleteLater();
+        check_ = nullptr;
         return;
     }
-    m_check = checkBox(m_args.isCheck, m_checkSide, m_args.onCheck);
-    m_check->setParent(m_checkHost);
-    m_check->move(0, 0);
-    m_check->show();
-    m_check->raise();
+    check_ = checkBox(args_.isCheck, checkSide_, args_.onCheck);
+    check_->setParent(checkHost_);
+    check_->move(0, 0);
+    check_->show();
+    check_->raise();
 }
 
 void TemplateCell::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    if (!m_args.checkable || m_isHover)
+    if (!args_.checkable || isHover_)
         return;
-    m_isHover = true;
+    isHover_ = true;
     applyCheckBox();
 }
 
 void TemplateCell::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (!m_isHover)
+    if (!isHover_)
         return;
-    m_isHover = false;
+    isHover_ = false;
     applyCheckBox();
 }

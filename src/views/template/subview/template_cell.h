@@ -15,39 +15,39 @@ class TemplateCoverView;
 class TemplateCell : public QWidget {
     Q_OBJECT
 public:
-    const TemplateCellArgs &args() const { return m_args; }
+    const TemplateCellArgs &args() const { return args_; }
     // Builds the cell again from new parameters; the hover flag stays.
     void setArgs(TemplateCellArgs args);
-    bool isHover() const { return m_isHover; }
+    bool isHover() const { return isHover_; }
 
-    BNClick *tapArea() const { return m_click; }
-    TemplateCoverView *coverView() const { return m_cover; }
+    BNClick *tapArea() const { return click_; }
+    TemplateCoverView *coverView() const { return cover_; }
     // The check box, or nullptr while it is hidden.
-    BNButton *checkButton() const { return m_check; }
-    BNButton *moreButton() const { return m_more; }
-    BNButton *defaultButton() const { return m_default; }
+    BNButton *checkButton() const { return check_; }
+    BNButton *moreButton() const { return more_; }
+    BNButton *defaultButton() const { return default_; }
 
 protected:
     TemplateCell(TemplateCellArgs args, int checkSide, QWidget *parent);
     // Called by the subclass's constructor, and again on every change of parameters.
     void rebuild();
-    // The cell's content inside the tap area; it sets m_cover, m_more, m_default and m_checkHost.
+    // The cell's content inside the tap area; it sets cover_, more_, default_ and checkHost_.
     virtual QWidget *buildContent() = 0;
 
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
-    TemplateCoverView *m_cover = nullptr;
-    BNButton *m_more = nullptr;
-    BNButton *m_default = nullptr;
-    QWidget *m_checkHost = nullptr; // where the check box appears, over the cover's top-left corner
+    TemplateCoverView *cover_ = nullptr;
+    BNButton *more_ = nullptr;
+    BNButton *default_ = nullptr;
+    QWidget *checkHost_ = nullptr; // where the check box appears, over the cover's top-left corner
 
 private:
     void applyCheckBox();
 
-    TemplateCellArgs m_args;
-    int m_checkSide;
-    bool m_isHover = false;
-    QPointer<BNClick> m_click;
-    BNButton *m_check = nullptr;
+    TemplateCellArgs args_;
+    int checkSide_;
+    bool isHover_ = false;
+    QPointer<BNClick> click_;
+    BNButton *check_ = nullptr;
 };

@@ -84,13 +84,13 @@ QLabel *statusIcon(bool isLocalFile)
 }
 
 ElidedLabel::ElidedLabel(QString text, QColor color, qreal size, QWidget *parent)
-    : QLabel(parent), m_full(std::move(text))
+    : QLabel(parent), full_(std::move(text))
 {
     setFont(BNTextStyle{color, size, 400, std::nullopt}.font());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, color);
     setPalette(palette);
-    setText(m_full);
+    setText(full_);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -101,7 +101,7 @@ QSize ElidedLabel::minimumSizeHint() const
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
     QLabel::resizeEvent(event);
 }
 

@@ -34,14 +34,14 @@ class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
     ElidedLabel(QString text, QColor color, qreal size, QWidget *parent = nullptr);
-    QString fullText() const { return m_full; }
+    QString fullText() const { return full_; }
     QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString m_full;
+    QString full_;
 };
 
 } // namespace template_cell_parts

@@ -9,31 +9,31 @@
 
 TemplateCoverView::TemplateCoverView(const TemplateCover &cover, bool isFileError, qreal radius, int margin,
                                      QWidget *parent)
-    : QWidget(parent), m_radius(radius), m_margin(margin)
+    : QWidget(parent), radius_(radius), margin_(margin)
 {
     if (isFileError) {
-        m_kind = Kind::error;
-        m_image = QImage(imageErrorPlaceholder);
+        kind_ = Kind::error;
+        image_ = QImage(imageErrorPlaceholder);
     } else if (const auto *bytes = std::get_if<QByteArray>(&cover)) {
-        m_kind = Kind::bytes;
-        m_bytes = *bytes;
+        kind_ = Kind::bytes;
+        bytes_ = *bytes;
     } else if (const auto *address = std::get_if<QString>(&cover)) {
-        m_kind = Kind::url;
+        kind_ = Kind::url;
         auto *placeholder = new QLabel;
         placeholder->setPixmap(QPixmap(imagePlaceholder));
         placeholder->setAlignment(Qt::AlignCenter);
         placeholder->setScaledContents(false);
         BNNetworkImageOptions options;
         options.placeholder = placeholder;
-        m_network = new BNNetworkImage(*address, options, this);
+        network_ = new BNNetworkImage(*address, options, this);
     }
 }
 
 void TemplateCoverView::resizeEvent(QResizeEvent *)
 {
-    m_scaled = QPixmap();
-    if (m_network)
-        m_network->setGeometry(rect().adjusted(m_margin, m_margin, -m_margin, -m_margin));
+    scaled_ = QPixmap();
+    if (network_)
+        network_->setGeometry(rect().adjusted(margin_, margin_, -margin_, -margin_));
 }
 
 void TemplateCoverView::paintEvent(QPaintEvent *)
@@ -42,22 +42,22 @@ void TemplateCoverView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(kBoxColor));
-    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    painter.drawRoundedRect(QRectF(rect()), radius_, radius_);
     // Bytes are decoded only once the cell is painted, so cells scrolled past cost nothing.
-    if (m_kind == Kind::bytes && m_image.isNull() && !m_bytes.isEmpty()) {
-        m_image = QImage::fromData(m_bytes);
-        m_bytes.clear();
+    if (kind_ == Kind::bytes && image_.isNull() && !bytes_.isEmpty()) {
+        image_ = QImage::fromData(bytes_);
+        bytes_.clear();
     }
-    if (m_image.isNull())
+    if (image_.isNull())
         return;
-    const QRect box = rect().adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    const QRect box = rect().adjusted(margin_, margin_, -margin_, -margin_);
     const qreal ratio = devicePixelRatioF();
-    if (m_scaled.isNull()) {
-        const QSize fitted = m_image.size().scaled(box.size() * ratio, Qt::KeepAspectRatio);
-        m_scaled = QPixmap::fromImage(m_image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_scaled.setDevicePixelRatio(ratio);
+    if (scaled_.isNull()) {
+        const QSize fitted = image_.size().scaled(box.size() * ratio, Qt::KeepAspectRatio);
+        scaled_ = QPixmap::fromImage(image_.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        scaled_.setDevicePixelRatio(ratio);
     }
-    const QSizeF shown = m_scaled.deviceIndependentSize();
+    const QSizeF shown = scaled_.deviceIndependentSize();
     const QPointF at(box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2);
-    painter.drawPixmap(at, m_scaled);
+    painter.drawPixmap(at, scaled_);
 }

@@ -18,21 +18,21 @@ public:
     // A file error shows the error picture whatever the cover holds.
     TemplateCoverView(const TemplateCover &cover, bool isFileError, qreal radius, int margin, QWidget *parent = nullptr);
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return kind_; }
     // The decoded picture for bytes and the error picture; null otherwise.
-    QImage image() const { return m_image; }
-    BNNetworkImage *networkImage() const { return m_network; }
+    QImage image() const { return image_; }
+    BNNetworkImage *networkImage() const { return network_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    Kind m_kind = Kind::none;
-    QByteArray m_bytes;
-    QImage m_image;
-    QPixmap m_scaled; // the picture at the box's size, made on first paint
-    qreal m_radius;
-    int m_margin;
-    BNNetworkImage *m_network = nullptr;
+    Kind kind_ = Kind::none;
+    QByteArray bytes_;
+    QImage image_;
+    QPixmap scaled_; // the picture at the box's size, made on first paint
+    qreal radius_;
+    int margin_;
+    BNNetworkImage *network_ = nullptr;
 };

@@ -19,21 +19,21 @@ constexpr int kInset = 8;
 // Keeps the default button at the cover box's top-right corner whatever the box's width.
 class CornerPin : public QObject {
 public:
-    CornerPin(QWidget *box, QWidget *pinned) : QObject(pinned), m_pinned(pinned) { box->installEventFilter(this); }
+    CornerPin(QWidget *box, QWidget *pinned) : QObject(pinned), pinned_(pinned) { box->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Resize) {
             const auto *box = static_cast<QWidget *>(watched);
-            m_pinned->adjustSize();
-            m_pinned->move(box->width() - kInset - m_pinned->width(), kInset);
+            pinned_->adjustSize();
+            pinned_->move(box->width() - kInset - pinned_->width(), kInset);
         }
         return false;
     }
 
 private:
-    QWidget *m_pinned;
+    QWidget *pinned_;
 };
 
 } // namespace
@@ -52,15 +52,15 @@ QWidget *TemplateGridCell::buildContent()
     column->setContentsMargins(0, 0, 0, kInset);
     column->setSpacing(0);
 
-    m_cover = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset);
-    m_cover->setFixedHeight(int(a.coverHeight));
-    column->addWidget(m_cover);
-    m_checkHost = new QWidget(m_cover);
-    m_checkHost->setGeometry(0, 0, kCheckBox, kCheckBox);
+    cover_ = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset);
+    cover_->setFixedHeight(int(a.coverHeight));
+    column->addWidget(cover_);
+    checkHost_ = new QWidget(cover_);
+    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
     if (a.showDefault) {
-        m_default = template_cell_parts::defaultButton(a.isDefault, a.onDefault);
-        m_default->setParent(m_cover);
-        new CornerPin(m_cover, m_default);
+        default_ = template_cell_parts::defaultButton(a.isDefault, a.onDefault);
+        default_->setParent(cover_);
+        new CornerPin(cover_, default_);
     }
 
     auto *titleLine = new QWidget;
@@ -72,8 +72,8 @@ QWidget *TemplateGridCell::buildContent()
         row->addWidget(statusIcon(a.isLocalFile));
     row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
     if (a.showMore) {
-        m_more = template_cell_parts::moreButton(a.onMore);
-        row->addWidget(m_more);
+        more_ = template_cell_parts::moreButton(a.onMore);
+        row->addWidget(more_);
     }
     column->addWidget(titleLine);
 

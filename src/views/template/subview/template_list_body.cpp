@@ -27,55 +27,55 @@ void drop(QPointer<T> &widget)
 } // namespace
 
 TemplateListBody::TemplateListBody(QWidget *parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_cells(new SliverCellView)
+    : QWidget(parent), layout_(new QVBoxLayout(this)), cells_(new SliverCellView)
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_cells->setPadding(QMargins(kMargin, kMargin, kMargin, kMargin));
-    m_layout->addWidget(m_cells, 1);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    cells_->setPadding(QMargins(kMargin, kMargin, kMargin, kMargin));
+    layout_->addWidget(cells_, 1);
 }
 
 void TemplateListBody::showEmpty(const QString &kind, const std::function<QWidget *()> &build)
 {
-    m_cells->setItems(0, {});
-    m_cells->hide();
-    drop(m_pagination);
-    m_paginationState.reset();
-    if (m_empty && m_emptyKind == kind)
+    cells_->setItems(0, {});
+    cells_->hide();
+    drop(pagination_);
+    paginationState_.reset();
+    if (empty_ && emptyKind_ == kind)
         return;
-    drop(m_empty);
-    m_emptyKind = kind;
-    m_emptyBuild = build;
-    m_empty = build();
-    m_layout->insertWidget(0, m_empty, 1);
+    drop(empty_);
+    emptyKind_ = kind;
+    emptyBuild_ = build;
+    empty_ = build();
+    layout_->insertWidget(0, empty_, 1);
 }
 
 void TemplateListBody::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange || !m_empty || !m_emptyBuild)
+    if (event->type() != QEvent::LanguageChange || !empty_ || !emptyBuild_)
         return;
-    drop(m_empty);
-    m_empty = m_emptyBuild();
-    m_layout->insertWidget(0, m_empty, 1);
+    drop(empty_);
+    empty_ = emptyBuild_();
+    layout_->insertWidget(0, empty_, 1);
 }
 
 void TemplateListBody::showCells(bool grid, int rowHeight, int count, SliverCellView::Builder builder)
 {
-    drop(m_empty);
-    m_emptyKind.clear();
-    m_emptyBuild = nullptr;
-    m_cells->show();
-    if (m_cellsGrid != grid) {
-        m_cellsGrid = grid;
-        if (grid && m_gridLayout)
-            m_cells->setGridLayout(m_gridLayout);
+    drop(empty_);
+    emptyKind_.clear();
+    emptyBuild_ = nullptr;
+    cells_->show();
+    if (cellsGrid_ != grid) {
+        cellsGrid_ = grid;
+        if (grid && gridLayout_)
+            cells_->setGridLayout(gridLayout_);
         else if (grid)
-            m_cells->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
+            cells_->setGrid(SliverGridDelegateWithFixedSize(kTileHeight));
         else
-            m_cells->setList(rowHeight, 0);
+            cells_->setList(rowHeight, 0);
     }
-    m_cells->setItems(count, std::move(builder));
+    cells_->setItems(count, std::move(builder));
 }
 
 void TemplateListBody::showEmptyText(const QString &key, bool searchPicture)
@@ -107,22 +107,22 @@ void TemplateListBody::showTemplateCells(bool grid, int count, std::function<Tem
 
 void TemplateListBody::setGridLayout(SliverCellView::GridLayout layout)
 {
-    m_gridLayout = std::move(layout);
-    m_cellsGrid.reset();
+    gridLayout_ = std::move(layout);
+    cellsGrid_.reset();
 }
 
 void TemplateListBody::showPagination(qint64 totalPage, int currentIndex, std::function<void(int)> onChanged, int side)
 {
     if (totalPage <= 1) {
-        drop(m_pagination);
-        m_paginationState.reset();
+        drop(pagination_);
+        paginationState_.reset();
         return;
     }
-    if (m_pagination && m_paginationState == std::pair(totalPage, currentIndex))
+    if (pagination_ && paginationState_ == std::pair(totalPage, currentIndex))
         return;
-    drop(m_pagination);
-    m_paginationState = std::pair(totalPage, currentIndex);
-    m_pagination = new BNNumberPagination(int(totalPage), currentIndex, std::move(onChanged));
-    m_pagination->setContentsMargins(side, kBarMarginY, side, kBarMarginY);
-    m_layout->addWidget(m_pagination);
+    drop(pagination_);
+    paginationState_ = std::pair(totalPage, currentIndex);
+    pagination_ = new BNNumberPagination(int(totalPage), currentIndex, std::move(onChanged));
+    pagination_->setContentsMargins(side, kBarMarginY, side, kBarMarginY);
+    layout_->addWidget(pagination_);
 }

@@ -38,22 +38,22 @@ public:
     // The page bar under the cells when there is more than one page, with `side` margins left and right.
     void showPagination(qint64 totalPage, int currentIndex, std::function<void(int)> onChanged, int side);
 
-    QWidget *emptyView() const { return m_empty; }
-    SliverCellView *cellView() const { return m_cells; }
-    BNNumberPagination *pagination() const { return m_pagination; }
+    QWidget *emptyView() const { return empty_; }
+    SliverCellView *cellView() const { return cells_; }
+    BNNumberPagination *pagination() const { return pagination_; }
 
 protected:
     // The empty view is made again in the new language.
     void changeEvent(QEvent *event) override;
 
 private:
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_empty;
-    QString m_emptyKind;
-    std::function<QWidget *()> m_emptyBuild;
-    SliverCellView *m_cells;
-    std::optional<bool> m_cellsGrid;
-    SliverCellView::GridLayout m_gridLayout;
-    QPointer<BNNumberPagination> m_pagination;
-    std::optional<std::pair<qint64, int>> m_paginationState;
+    QVBoxLayout *layout_;
+    QPointer<QWidget> empty_;
+    QString emptyKind_;
+    std::function<QWidget *()> emptyBuild_;
+    SliverCellView *cells_;
+    std::optional<bool> cellsGrid_;
+    SliverCellView::GridLayout gridLayout_;
+    QPointer<BNNumberPagination> pagination_;
+    std::optional<std::pair<qint64, int>> paginationState_;
 };

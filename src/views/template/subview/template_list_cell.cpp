@@ -31,11 +31,11 @@ QWidget *TemplateListCell::buildContent()
     row->setContentsMargins(8, 0, 0, 0);
     row->setSpacing(0);
 
-    m_cover = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
-    m_cover->setFixedSize(kCover, kCover);
-    row->addWidget(m_cover);
-    m_checkHost = new QWidget(m_cover);
-    m_checkHost->setGeometry(0, 0, kCheckBox, kCheckBox);
+    cover_ = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
+    cover_->setFixedSize(kCover, kCover);
+    row->addWidget(cover_);
+    checkHost_ = new QWidget(cover_);
+    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
     row->addSpacing(18);
     if (a.showStatus) {
         row->addWidget(statusIcon(a.isLocalFile));
@@ -51,13 +51,13 @@ QWidget *TemplateListCell::buildContent()
         row->addWidget(time);
     }
     if (a.showMore) {
-        m_more = template_cell_parts::moreButton(a.onMore);
-        row->addWidget(m_more);
+        more_ = template_cell_parts::moreButton(a.onMore);
+        row->addWidget(more_);
     }
     if (a.showDefault) {
         row->addSpacing(12);
-        m_default = template_cell_parts::defaultButton(a.isDefault, a.onDefault);
-        row->addWidget(m_default);
+        default_ = template_cell_parts::defaultButton(a.isDefault, a.onDefault);
+        row->addWidget(default_);
         row->addSpacing(12);
     }
     return content;

@@ -18,9 +18,9 @@ TemplateTip::TemplateTip(QWidget *parent) : QWidget(parent)
     icon->setPixmap(AppImages::pixmap(QStringLiteral("ic_warning.png"), 16));
     icon->setFixedSize(16, 16);
     row->addWidget(icon);
-    m_text = new template_cell_parts::ElidedLabel(LocaleTextUtil::text(QStringLiteral("hint_cloud_oversize_template_add")),
+    text_ = new template_cell_parts::ElidedLabel(LocaleTextUtil::text(QStringLiteral("hint_cloud_oversize_template_add")),
                                                   QColor::fromRgba(kTextColor), 12);
-    row->addWidget(m_text, 1);
+    row->addWidget(text_, 1);
 }
 
 void TemplateTip::paintEvent(QPaintEvent *)

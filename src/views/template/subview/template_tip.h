@@ -14,11 +14,11 @@ public:
 
     explicit TemplateTip(QWidget *parent = nullptr);
 
-    QLabel *textLabel() const { return m_text; }
+    QLabel *textLabel() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_text;
+    QLabel *text_;
 };

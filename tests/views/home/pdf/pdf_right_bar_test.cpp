@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        m_bar.reset();
+        bar_.reset();
         CacheUtil::setUnit(UnitType::mm);
     }
 
@@ -84,7 +84,7 @@ protected:
         a.onChangeSize = [this] { ++calls["size"]; };
         a.onColumnChange = [this] {
             ++calls["column"];
-            m_bar->apply(args());
+            bar_->apply(args());
         };
         a.onPrintIndex = [this](int index) { printIndices << index; };
         a.onPrintBlackValue = [this](double value) { blackValues << value; };
@@ -97,15 +97,15 @@ protected:
     }
     PdfRightBar &bar(const PdfRightBarArgs &a)
     {
-        m_bar = std::make_unique<PdfRightBar>(a);
-        m_bar->resize(PdfRightBar::kWidth, 900);
-        m_bar->show();
+        bar_ = std::make_unique<PdfRightBar>(a);
+        bar_->resize(PdfRightBar::kWidth, 900);
+        bar_->show();
         QApplication::processEvents();
-        return *m_bar;
+        return *bar_;
     }
     void reapply()
     {
-        m_bar->apply(args());
+        bar_->apply(args());
         QApplication::processEvents();
     }
     static QString fieldText(TemplateCustomNumberCell *cell) { return cell->field()->lineEdit()->text(); }
@@ -134,7 +134,7 @@ protected:
     QWidget *anchor = nullptr;
     QList<int> printIndices;
     QList<double> blackValues, waterValues;
-    std::unique_ptr<PdfRightBar> m_bar;
+    std::unique_ptr<PdfRightBar> bar_;
 };
 
 TEST_F(PdfRightBarTest, BeforeADocumentOnlyThePickButtonShowsThenTheFileAndSettings)
@@ -250,7 +250,7 @@ TEST_F(PdfRightBarTest, TheControllersLabelSizeShowsInTheUnitOfTheSettings)
         EXPECT_EQ(fieldText(column.sizeCell()->widthCell()), c.width);
         EXPECT_EQ(fieldText(column.sizeCell()->heightCell()), c.height);
         EXPECT_EQ(column.typeCell()->sizeBox()->value(), c.sizeBox);
-        m_bar.reset();
+        bar_.reset();
     }
 }
 
@@ -264,10 +264,10 @@ TEST_F(PdfRightBarTest, TypingAnotherWidthTurnsTheControllersCommonSizeIntoACust
     util.configSetting();
     util.file.name = QStringLiteral("labels.pdf");
     util.images << PdfPageUtil::newPage(pngBytes(solidImage({8, 8}, Qt::white)));
-    m_bar = std::make_unique<PdfRightBar>(util);
-    util.rebuild = [this, &util] { m_bar->apply(util); };
-    m_bar->show();
-    PdfRightBar &column = *m_bar;
+    bar_ = std::make_unique<PdfRightBar>(util);
+    util.rebuild = [this, &util] { bar_->apply(util); };
+    bar_->show();
+    PdfRightBar &column = *bar_;
     EXPECT_EQ(column.addButton()->chooseButton()->options().text, said("generic_choose"));
     EXPECT_EQ(column.typeCell()->kindBox()->value(), said("generic_common_use"));
     ASSERT_NE(column.typeCell()->sizeBox(), nullptr);
@@ -282,7 +282,7 @@ TEST_F(PdfRightBarTest, TypingAnotherWidthTurnsTheControllersCommonSizeIntoACust
     EXPECT_EQ(util.setting.paperWidth, 80);
     EXPECT_EQ(column.typeCell()->kindBox()->value(), said("generic_customize"));
     EXPECT_EQ(column.typeCell()->sizeBox(), nullptr);
-    m_bar.reset();
+    bar_.reset();
 }
 
 TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitOrLanguageChanges)

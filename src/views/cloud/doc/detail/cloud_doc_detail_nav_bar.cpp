@@ -26,27 +26,27 @@ const QString kColon = QStringLiteral("：");
 // One line of text cut with an ellipsis to the room the row leaves it.
 class ElidedLabel : public QLabel {
 public:
-    explicit ElidedLabel(QString text) : m_full(std::move(text))
+    explicit ElidedLabel(QString text) : full_(std::move(text))
     {
         setMinimumWidth(40);
         setMaximumWidth(kNameMaxWidth);
-        setToolTip(m_full);
-        setText(m_full);
+        setToolTip(full_);
+        setText(full_);
     }
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
+        return {fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height()};
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
+        setText(fontMetrics().elidedText(full_, Qt::ElideRight, event->size().width()));
     }
 
 private:
-    QString m_full;
+    QString full_;
 };
 
 QLabel *caption(const QString &key)
@@ -93,9 +93,9 @@ CloudDocDetailNavBar::CloudDocDetailNavBar(CloudDocDetailNavBarArgs args, QWidge
     back.icon = AppImages::pixmap(QStringLiteral("nav/nav_return.png"), kBackSide);
     back.iconSize = QSize(kBackSide, kBackSide);
     back.cursor = Qt::PointingHandCursor;
-    m_back = new BNButton(std::move(back));
-    scene_style::attachTooltip(m_back, QStringLiteral("generic_back"));
-    row->addWidget(m_back);
+    back_ = new BNButton(std::move(back));
+    scene_style::attachTooltip(back_, QStringLiteral("generic_back"));
+    row->addWidget(back_);
 
     row->addWidget(caption(QStringLiteral("last_data_import_data_source")));
     if (!args.iconName.isEmpty()) {
@@ -103,9 +103,9 @@ CloudDocDetailNavBar::CloudDocDetailNavBar(CloudDocDetailNavBarArgs args, QWidge
         icon->setPixmap(AppImages::pixmap(args.iconName, kIconSide));
         row->addWidget(icon);
     }
-    m_name = new ElidedLabel(args.name);
-    m_name->setStyleSheet(QStringLiteral("color: #262626; font-size: 14px;"));
-    row->addWidget(m_name, 0);
+    name_ = new ElidedLabel(args.name);
+    name_->setStyleSheet(QStringLiteral("color: #262626; font-size: 14px;"));
+    row->addWidget(name_, 0);
 
     if (args.showSheet) {
         row->addSpacing(16);
@@ -128,22 +128,22 @@ CloudDocDetailNavBar::CloudDocDetailNavBar(CloudDocDetailNavBarArgs args, QWidge
         box.spacing = 6;
         box.cursor = Qt::PointingHandCursor;
         box.onTap = [] {}; // the tap is heard below, where the box itself is known
-        m_sheet = new BNButton(std::move(box));
-        BNButton *sheet = m_sheet;
-        connect(m_sheet, &BNButton::tapped, this, [sheet, onSubTitle = std::move(args.onSubTitle)] {
+        sheet_ = new BNButton(std::move(box));
+        BNButton *sheet = sheet_;
+        connect(sheet_, &BNButton::tapped, this, [sheet, onSubTitle = std::move(args.onSubTitle)] {
             if (onSubTitle)
                 onSubTitle(sheet);
         });
-        row->addWidget(m_sheet);
+        row->addWidget(sheet_);
     }
     row->addStretch(1);
 
-    m_add = accentButton(QStringLiteral("cloud_template_add.png"), QStringLiteral("hint_template_import_new"),
+    add_ = accentButton(QStringLiteral("cloud_template_add.png"), QStringLiteral("hint_template_import_new"),
                          std::move(args.onTemplateAdd));
-    row->addWidget(m_add);
-    m_check = accentButton(QStringLiteral("cloud_template_check.png"), QStringLiteral("hint_template_import_check"),
+    row->addWidget(add_);
+    check_ = accentButton(QStringLiteral("cloud_template_check.png"), QStringLiteral("hint_template_import_check"),
                            std::move(args.onTemplateCheck));
-    row->addWidget(m_check);
+    row->addWidget(check_);
 }
 
 void CloudDocDetailNavBar::paintEvent(QPaintEvent *)

@@ -29,20 +29,20 @@ public:
 
     explicit CloudDocDetailNavBar(CloudDocDetailNavBarArgs args, QWidget *parent = nullptr);
 
-    BNButton *backButton() const { return m_back; }
-    QLabel *nameLabel() const { return m_name; }
+    BNButton *backButton() const { return back_; }
+    QLabel *nameLabel() const { return name_; }
     // nullptr while the sheet box is hidden.
-    BNButton *sheetBox() const { return m_sheet; }
-    BNButton *addButton() const { return m_add; }
-    BNButton *checkButton() const { return m_check; }
+    BNButton *sheetBox() const { return sheet_; }
+    BNButton *addButton() const { return add_; }
+    BNButton *checkButton() const { return check_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    BNButton *m_back = nullptr;
-    QLabel *m_name = nullptr;
-    BNButton *m_sheet = nullptr;
-    BNButton *m_add = nullptr;
-    BNButton *m_check = nullptr;
+    BNButton *back_ = nullptr;
+    QLabel *name_ = nullptr;
+    BNButton *sheet_ = nullptr;
+    BNButton *add_ = nullptr;
+    BNButton *check_ = nullptr;
 };

@@ -28,46 +28,46 @@ MaterialTableStyle tableStyle()
 } // namespace
 
 CloudDocDetailPage::CloudDocDetailPage(const DocBean &docBean, QWidget *parent)
-    : QWidget(parent), m_util(new CloudDocDetailUtil(this))
+    : QWidget(parent), util_(new CloudDocDetailUtil(this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(kPageFill));
     setPalette(palette);
 
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     auto *frame = new QWidget;
     frame->setObjectName(QStringLiteral("detailFrame"));
     frame->setStyleSheet(QStringLiteral("#detailFrame { background: white; border: 1px solid %1; border-radius: 6px; }")
                              .arg(QColor::fromRgba(kFrame).name()));
     auto *framed = new QVBoxLayout(frame);
     framed->setContentsMargins(1, 1, 1, 1);
-    m_table = new MaterialTableView(&m_util->tableController, tableStyle(), true);
-    framed->addWidget(m_table);
+    table_ = new MaterialTableView(&util_->tableController, tableStyle(), true);
+    framed->addWidget(table_);
     auto *inset = new QVBoxLayout;
     inset->setContentsMargins(16, 16, 16, 16);
     inset->addWidget(frame);
-    m_column->addLayout(inset, 1);
+    column_->addLayout(inset, 1);
 
     // The table follows its controller by itself; the bar is made afresh for the sheet shown.
     const QPointer<CloudDocDetailPage> self(this);
-    m_util->onUpdate = [self] {
+    util_->onUpdate = [self] {
         if (self)
             self->rebuild();
     };
-    m_util->docBean = docBean;
-    m_util->sheetName = docBean.cur_sheet_name;
-    m_util->loadConfig();
+    util_->docBean = docBean;
+    util_->sheetName = docBean.cur_sheet_name;
+    util_->loadConfig();
     rebuild();
-    m_firstRead = m_util->loadData();
+    firstRead_ = util_->loadData();
 }
 
 CloudDocDetailPage::~CloudDocDetailPage()
 {
     // The table leaves its controller before the controller goes with the util.
-    delete m_table;
+    delete table_;
 }
 
 void CloudDocDetailPage::install()
@@ -77,12 +77,12 @@ void CloudDocDetailPage::install()
 
 void CloudDocDetailPage::rebuild()
 {
-    const QPointer<CloudDocDetailUtil> util = m_util;
+    const QPointer<CloudDocDetailUtil> util = util_;
     CloudDocDetailNavBarArgs args;
-    args.name = m_util->docBean.name;
-    args.iconName = m_util->docBean.coverSmall;
-    args.sheetName = m_util->sheetName;
-    args.showSheet = !m_util->sheetName.isEmpty();
+    args.name = util_->docBean.name;
+    args.iconName = util_->docBean.coverSmall;
+    args.sheetName = util_->sheetName;
+    args.showSheet = !util_->sheetName.isEmpty();
     args.onTemplateAdd = [util] {
         if (util)
             util->onTemplateAdd();
@@ -96,13 +96,13 @@ void CloudDocDetailPage::rebuild()
             util->onSubTitle(box);
     };
     auto *nav = new CloudDocDetailNavBar(std::move(args));
-    if (m_nav) {
+    if (nav_) {
         // The layout hands back the old bar's item, which is ours to free.
-        delete m_column->replaceWidget(m_nav, nav);
-        m_nav->hide();
-        m_nav->deleteLater();
+        delete column_->replaceWidget(nav_, nav);
+        nav_->hide();
+        nav_->deleteLater();
     } else {
-        m_column->insertWidget(0, nav);
+        column_->insertWidget(0, nav);
     }
-    m_nav = nav;
+    nav_ = nav;
 }

@@ -21,18 +21,18 @@ public:
     // Makes the cloud page lay this view over itself for every document it is asked to show.
     static void install();
 
-    CloudDocDetailUtil *util() const { return m_util; }
-    CloudDocDetailNavBar *navBar() const { return m_nav; }
-    MaterialTableView *tableView() const { return m_table; }
+    CloudDocDetailUtil *util() const { return util_; }
+    CloudDocDetailNavBar *navBar() const { return nav_; }
+    MaterialTableView *tableView() const { return table_; }
     // The reads made on opening; finished once the first sheet (or the stored one) shows.
-    const QFuture<void> &firstRead() const { return m_firstRead; }
+    const QFuture<void> &firstRead() const { return firstRead_; }
 
 private:
     void rebuild();
 
-    CloudDocDetailUtil *m_util;
-    QVBoxLayout *m_column;
-    CloudDocDetailNavBar *m_nav = nullptr;
-    MaterialTableView *m_table = nullptr;
-    QFuture<void> m_firstRead;
+    CloudDocDetailUtil *util_;
+    QVBoxLayout *column_;
+    CloudDocDetailNavBar *nav_ = nullptr;
+    MaterialTableView *table_ = nullptr;
+    QFuture<void> firstRead_;
 };

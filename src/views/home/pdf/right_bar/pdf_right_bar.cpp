@@ -46,8 +46,8 @@ PdfRightBar::PdfRightBar(const PdfRightBarArgs &args, QWidget *parent) : QWidget
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kCellSpacing);
-    m_settings = new QWidget;
-    auto *settings = new QVBoxLayout(m_settings);
+    settings_ = new QWidget;
+    auto *settings = new QVBoxLayout(settings_);
     settings->setContentsMargins(0, 0, 0, 0);
     settings->setSpacing(kCellSpacing);
     for (int row = addRow; row <= sendRow; ++row) {
@@ -55,9 +55,9 @@ PdfRightBar::PdfRightBar(const PdfRightBarArgs &args, QWidget *parent) : QWidget
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         (row == addRow ? column : settings)->addWidget(holder);
-        m_rows << holder;
+        rows_ << holder;
     }
-    column->addWidget(m_settings);
+    column->addWidget(settings_);
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;
@@ -75,10 +75,10 @@ PdfRightBar::PdfRightBar(const PdfRightBarArgs &args, QWidget *parent) : QWidget
 PdfRightBar::~PdfRightBar()
 {
     // A field that loses its focus while the column goes must not call back into its owner.
-    if (m_size)
-        m_size->detach();
-    if (m_column)
-        m_column->detach();
+    if (size_)
+        size_->detach();
+    if (column_)
+        column_->detach();
 }
 
 QString PdfRightBar::sizeText(const PdfRightBarArgs &args)
@@ -89,13 +89,13 @@ QString PdfRightBar::sizeText(const PdfRightBarArgs &args)
 
 bool PdfRightBar::showsSettings() const
 {
-    return !m_settings->isHidden();
+    return !settings_->isHidden();
 }
 
 template <class Cell>
 Cell *PdfRightBar::place(int row, Cell *cell)
 {
-    QWidget *holder = m_rows[row];
+    QWidget *holder = rows_[row];
     const QList<QWidget *> old = holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *gone : old) {
         if (gone == cell)
@@ -113,61 +113,61 @@ Cell *PdfRightBar::place(int row, Cell *cell)
 void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
 {
     const QString language = CacheUtil::getLanguage();
-    const bool sameLanguage = language == m_language;
-    m_language = language;
-    const bool sizeFits = m_size && sameLanguage && m_size->isInch() == args.isInch
-                          && m_size->holds(args.widthController, args.heightController);
-    if (!sizeFits && m_size)
-        m_size->detach();
+    const bool sameLanguage = language == language_;
+    language_ = language;
+    const bool sizeFits = size_ && sameLanguage && size_->isInch() == args.isInch
+                          && size_->holds(args.widthController, args.heightController);
+    if (!sizeFits && size_)
+        size_->detach();
     if (!sizeFits)
-        m_size = place(sizeRow, args.widthController && args.heightController
+        size_ = place(sizeRow, args.widthController && args.heightController
                                     ? new PdfSizeCell(args.isInch, args.widthController, args.heightController)
                                     : nullptr);
-    if (m_size)
-        m_size->setOnChange(args.onChangeSize);
+    if (size_)
+        size_->setOnChange(args.onChangeSize);
 
-    const bool columnFits = m_column && sameLanguage && m_column->isInch() == args.isInch
-                            && m_column->holds(args.columnController, args.columnGapController);
-    if (!columnFits && m_column)
-        m_column->detach();
+    const bool columnFits = column_ && sameLanguage && column_->isInch() == args.isInch
+                            && column_->holds(args.columnController, args.columnGapController);
+    if (!columnFits && column_)
+        column_->detach();
     if (!columnFits)
-        m_column = place(columnRow,
+        column_ = place(columnRow,
                          args.columnController && args.columnGapController
                              ? new PdfColumnCell(args.isInch, args.columnController, args.columnGapController)
                              : nullptr);
-    if (m_column) {
-        m_column->setOnChange(args.onColumnChange);
-        m_column->refresh();
+    if (column_) {
+        column_->setOnChange(args.onColumnChange);
+        column_->refresh();
     }
 }
 
 void PdfRightBar::apply(const PdfRightBarArgs &args)
 {
-    m_add = place(addRow, new PdfAddButton(args.fileName, args.onAddFile));
+    add_ = place(addRow, new PdfAddButton(args.fileName, args.onAddFile));
     const bool settings = args.hasPages && args.setting;
-    m_settings->setVisible(settings);
+    settings_->setVisible(settings);
     if (!settings) {
-        if (m_size)
-            m_size->detach();
-        if (m_column)
-            m_column->detach();
-        m_type = place(typeRow, static_cast<PdfTypeCell *>(nullptr));
-        m_size = place(sizeRow, static_cast<PdfSizeCell *>(nullptr));
-        m_column = place(columnRow, static_cast<PdfColumnCell *>(nullptr));
-        m_print = place(printRow, static_cast<PdfSettingPrintCell *>(nullptr));
-        m_water = place(waterRow, static_cast<PdfSettingWaterCell *>(nullptr));
-        m_send = place(sendRow, static_cast<BNButton *>(nullptr));
+        if (size_)
+            size_->detach();
+        if (column_)
+            column_->detach();
+        type_ = place(typeRow, static_cast<PdfTypeCell *>(nullptr));
+        size_ = place(sizeRow, static_cast<PdfSizeCell *>(nullptr));
+        column_ = place(columnRow, static_cast<PdfColumnCell *>(nullptr));
+        print_ = place(printRow, static_cast<PdfSettingPrintCell *>(nullptr));
+        water_ = place(waterRow, static_cast<PdfSettingWaterCell *>(nullptr));
+        send_ = place(sendRow, static_cast<BNButton *>(nullptr));
         return;
     }
-    m_type = place(typeRow, new PdfTypeCell(args.sizeName, args.isCommonSize, sizeText(args), args.onCustom,
+    type_ = place(typeRow, new PdfTypeCell(args.sizeName, args.isCommonSize, sizeText(args), args.onCustom,
                                             args.onCustomSize));
     placeNumberCells(args);
     // Pages rendering in the background rebuild the column while a slider may be held: the held one stays
     // until it is let go, and the rebuild its release brings replaces it.
-    if (!dragging(m_print))
-        m_print = place(printRow, new PdfSettingPrintCell(args.setting, args.onPrintIndex, args.onPrintBlackValue));
-    if (!dragging(m_water))
-        m_water = place(waterRow, new PdfSettingWaterCell(args.setting, {args.onWaterDelete, args.onWaterImageTap,
+    if (!dragging(print_))
+        print_ = place(printRow, new PdfSettingPrintCell(args.setting, args.onPrintIndex, args.onPrintBlackValue));
+    if (!dragging(water_))
+        water_ = place(waterRow, new PdfSettingWaterCell(args.setting, {args.onWaterDelete, args.onWaterImageTap,
                                                                          args.onWaterTextTap, args.onWaterValue}));
     BNButtonOptions send;
     send.text = LocaleTextUtil::text(QStringLiteral("generic_print"));
@@ -177,7 +177,7 @@ void PdfRightBar::apply(const PdfRightBarArgs &args)
     send.height = kSendHeight;
     send.cursor = Qt::PointingHandCursor;
     send.onTap = args.onSend ? args.onSend : [] {};
-    m_send = place(sendRow, new BNButton(send));
+    send_ = place(sendRow, new BNButton(send));
 }
 
 void PdfRightBar::paintEvent(QPaintEvent *)

@@ -67,14 +67,14 @@ public:
     // The common size's box text: the two size fields' texts and the unit's name, "76*100mm".
     static QString sizeText(const PdfRightBarArgs &args);
 
-    PdfAddButton *addButton() const { return m_add; }
+    PdfAddButton *addButton() const { return add_; }
     // None while the document has no pages.
-    PdfTypeCell *typeCell() const { return m_type; }
-    PdfSizeCell *sizeCell() const { return m_size; }
-    PdfColumnCell *columnCell() const { return m_column; }
-    PdfSettingPrintCell *printCell() const { return m_print; }
-    PdfSettingWaterCell *waterCell() const { return m_water; }
-    BNButton *printButton() const { return m_send; }
+    PdfTypeCell *typeCell() const { return type_; }
+    PdfSizeCell *sizeCell() const { return size_; }
+    PdfColumnCell *columnCell() const { return column_; }
+    PdfSettingPrintCell *printCell() const { return print_; }
+    PdfSettingWaterCell *waterCell() const { return water_; }
+    BNButton *printButton() const { return send_; }
     // Whether the settings below the file cell are shown.
     bool showsSettings() const;
 
@@ -87,15 +87,15 @@ private:
     Cell *place(int row, Cell *cell);
     void placeNumberCells(const PdfRightBarArgs &args);
 
-    QList<QWidget *> m_rows;
+    QList<QWidget *> rows_;
     // The language the number cells' titles were made in.
-    QString m_language;
-    QWidget *m_settings;
-    PdfAddButton *m_add = nullptr;
-    PdfTypeCell *m_type = nullptr;
-    PdfSizeCell *m_size = nullptr;
-    PdfColumnCell *m_column = nullptr;
-    PdfSettingPrintCell *m_print = nullptr;
-    PdfSettingWaterCell *m_water = nullptr;
-    BNButton *m_send = nullptr;
+    QString language_;
+    QWidget *settings_;
+    PdfAddButton *add_ = nullptr;
+    PdfTypeCell *type_ = nullptr;
+    PdfSizeCell *size_ = nullptr;
+    PdfColumnCell *column_ = nullptr;
+    PdfSettingPrintCell *print_ = nullptr;
+    PdfSettingWaterCell *water_ = nullptr;
+    BNButton *send_ = nullptr;
 };

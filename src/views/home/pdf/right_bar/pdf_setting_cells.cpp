@@ -104,8 +104,8 @@ PdfAddButton::PdfAddButton(const QString &fileName, std::function<void()> onAddF
         pick.iconSize = QSize(kIconSide, kIconSide);
         pick.spacing = 6;
         pick.cursor = Qt::PointingHandCursor;
-        m_pick = new BNButton(pick);
-        layout->addWidget(m_pick);
+        pick_ = new BNButton(pick);
+        layout->addWidget(pick_);
         return;
     }
     BNButtonOptions choose;
@@ -116,8 +116,8 @@ PdfAddButton::PdfAddButton(const QString &fileName, std::function<void()> onAddF
     choose.padding = QMargins(6, 0, 6, 0);
     choose.cornerRadius = 4;
     choose.cursor = Qt::PointingHandCursor;
-    m_choose = new BNButton(choose);
-    caption->addWidget(m_choose);
+    choose_ = new BNButton(choose);
+    caption->addWidget(choose_);
 
     auto *name = new ElidedLabel(fileName, BNTextStyle{QColor::fromRgba(kNameText), 13, 400, std::nullopt});
     name->setToolTip(fileName);
@@ -126,10 +126,10 @@ PdfAddButton::PdfAddButton(const QString &fileName, std::function<void()> onAddF
     inside->setContentsMargins(10, 0, 10, 0);
     inside->addWidget(name, 1);
     box->setFixedHeight(PdfTypeCell::kBoxHeight);
-    m_name = new BNClick(box, tap, BNClickOptions{4, BNBoxDecoration{QColor::fromRgba(kNameFill), 4, std::nullopt,
+    name_ = new BNClick(box, tap, BNClickOptions{4, BNBoxDecoration{QColor::fromRgba(kNameFill), 4, std::nullopt,
                                                                       std::nullopt}, std::nullopt});
-    m_name->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(m_name);
+    name_->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(name_);
 }
 
 // --- size kind ---
@@ -144,13 +144,13 @@ PdfTypeCell::PdfTypeCell(const QString &kindName, bool isCommon, const QString &
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kCaptionGap);
-    m_kind = new DeviceSetPickBox(kindName, true, std::move(onCustom));
-    m_kind->setFixedSize(kKindWidth, kBoxHeight);
-    row->addWidget(m_kind);
+    kind_ = new DeviceSetPickBox(kindName, true, std::move(onCustom));
+    kind_->setFixedSize(kKindWidth, kBoxHeight);
+    row->addWidget(kind_);
     if (isCommon) {
-        m_size = new DeviceSetPickBox(sizeText, true, std::move(onCustomSize));
-        m_size->setFixedHeight(kBoxHeight);
-        row->addWidget(m_size, 1);
+        size_ = new DeviceSetPickBox(sizeText, true, std::move(onCustomSize));
+        size_->setFixedHeight(kBoxHeight);
+        row->addWidget(size_, 1);
     } else {
         row->addStretch(1);
     }
@@ -160,72 +160,72 @@ PdfTypeCell::PdfTypeCell(const QString &kindName, bool isCommon, const QString &
 // --- size ---
 
 PdfSizeCell::PdfSizeCell(bool isInch, BNTextController *width, BNTextController *height, QWidget *parent)
-    : QWidget(parent), m_isInch(isInch), m_widthText(width), m_heightText(height)
+    : QWidget(parent), isInch_(isInch), widthText_(width), heightText_(height)
 {
     const auto changed = [this] {
-        if (m_onChange)
-            m_onChange();
+        if (onChange_)
+            onChange_();
     };
-    m_width = lengthCell(isInch, kMinMm, kMaxMm, 5, 3, "generic_width", width, changed);
-    m_height = lengthCell(isInch, kMinMm, kMaxMm, 5, 3, "generic_height", height, changed);
+    width_ = lengthCell(isInch, kMinMm, kMaxMm, 5, 3, "generic_width", width, changed);
+    height_ = lengthCell(isInch, kMinMm, kMaxMm, 5, 3, "generic_height", height, changed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(m_width, 1);
-    row->addWidget(m_height, 1);
+    row->addWidget(width_, 1);
+    row->addWidget(height_, 1);
 }
 
 bool PdfSizeCell::holds(BNTextController *width, BNTextController *height) const
 {
-    return m_widthText == width && m_heightText == height;
+    return widthText_ == width && heightText_ == height;
 }
 
 void PdfSizeCell::detach()
 {
-    m_onChange = {};
-    detachCell(m_width);
-    detachCell(m_height);
+    onChange_ = {};
+    detachCell(width_);
+    detachCell(height_);
 }
 
 // --- columns ---
 
 PdfColumnCell::PdfColumnCell(bool isInch, BNTextController *columns, BNTextController *gap, QWidget *parent)
-    : QWidget(parent), m_isInch(isInch), m_columnsText(columns), m_gapText(gap)
+    : QWidget(parent), isInch_(isInch), columnsText_(columns), gapText_(gap)
 {
-    m_columns = new TemplateCustomInputInt(1, kMaxColumns, false, text("template_column"), QString(), 2, columns,
+    columns_ = new TemplateCustomInputInt(1, kMaxColumns, false, text("template_column"), QString(), 2, columns,
                                            [this] {
-                                               if (m_onChange)
-                                                   m_onChange();
+                                               if (onChange_)
+                                                   onChange_();
                                            });
-    m_gap = lengthCell(isInch, 0, kMaxGapMm, 4, 2, "template_column_space", gap, {});
+    gap_ = lengthCell(isInch, 0, kMaxGapMm, 4, 2, "template_column_space", gap, {});
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(m_columns, 1);
-    row->addWidget(m_gap, 1);
+    row->addWidget(columns_, 1);
+    row->addWidget(gap_, 1);
     refresh();
 }
 
 bool PdfColumnCell::holds(BNTextController *columns, BNTextController *gap) const
 {
-    return m_columnsText == columns && m_gapText == gap;
+    return columnsText_ == columns && gapText_ == gap;
 }
 
 void PdfColumnCell::detach()
 {
-    m_onChange = {};
-    detachCell(m_columns);
-    detachCell(m_gap);
+    onChange_ = {};
+    detachCell(columns_);
+    detachCell(gap_);
 }
 
 void PdfColumnCell::refresh()
 {
-    const qint64 count = m_columnsText ? TemplateCustomInputState::wholeReading(m_columnsText->text()) : 0;
+    const qint64 count = columnsText_ ? TemplateCustomInputState::wholeReading(columnsText_->text()) : 0;
     // The gap keeps its share of the row while hidden, so the column cell does not jump in width.
-    QSizePolicy policy = m_gap->sizePolicy();
+    QSizePolicy policy = gap_->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
-    m_gap->setSizePolicy(policy);
-    m_gap->setVisible(count >= 2);
+    gap_->setSizePolicy(policy);
+    gap_->setVisible(count >= 2);
 }
 
 // --- print effect ---
@@ -243,14 +243,14 @@ PdfSettingPrintCell::PdfSettingPrintCell(HomePdfSettingBean *setting, std::funct
     auto *layout = column(this);
     layout->addWidget(new PdfTitleTip(text("print_print_effect")));
     const qint64 index = setting ? setting->printIndex : 2;
-    m_control = segments(effects(),
+    control_ = segments(effects(),
                          {QStringLiteral("generic_origin_image"), QStringLiteral("generic_black_white"),
                           QStringLiteral("generic_dither")},
                          index, std::move(onPrintIndex));
-    layout->addWidget(m_control);
+    layout->addWidget(control_);
     if (setting && index == 0) {
-        m_slider = new PdfSlider(text("generic_threshold"), &setting->print_blackValue, std::move(onPrintBlackValue));
-        layout->addWidget(m_slider);
+        slider_ = new PdfSlider(text("generic_threshold"), &setting->print_blackValue, std::move(onPrintBlackValue));
+        layout->addWidget(slider_);
     }
 }
 
@@ -269,12 +269,12 @@ PdfSettingWaterCell::PdfSettingWaterCell(HomePdfSettingBean *setting, PdfWaterCa
         if (call)
             call();
     };
-    m_control = segments(
+    control_ = segments(
         {0, 1, 2}, {QStringLiteral("generic_none"), QStringLiteral("generic_image"), QStringLiteral("generic_word")},
         index, onTap);
-    layout->addWidget(m_control);
+    layout->addWidget(control_);
     if (setting && index != 0) {
-        m_slider = new PdfSlider(text("generic_transparency"), &setting->waterMark_value, callbacks.onWaterValue);
-        layout->addWidget(m_slider);
+        slider_ = new PdfSlider(text("generic_transparency"), &setting->waterMark_value, callbacks.onWaterValue);
+        layout->addWidget(slider_);
     }
 }

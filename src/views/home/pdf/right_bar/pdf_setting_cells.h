@@ -23,14 +23,14 @@ public:
     PdfAddButton(const QString &fileName, std::function<void()> onAddFile, QWidget *parent = nullptr);
 
     // The pick button while no file is open, else the choose button and the file name's box.
-    BNButton *pickButton() const { return m_pick; }
-    BNButton *chooseButton() const { return m_choose; }
-    QWidget *nameBox() const { return m_name; }
+    BNButton *pickButton() const { return pick_; }
+    BNButton *chooseButton() const { return choose_; }
+    QWidget *nameBox() const { return name_; }
 
 private:
-    BNButton *m_pick = nullptr;
-    BNButton *m_choose = nullptr;
-    QWidget *m_name = nullptr;
+    BNButton *pick_ = nullptr;
+    BNButton *choose_ = nullptr;
+    QWidget *name_ = nullptr;
 };
 
 class PdfTypeCell : public QWidget {
@@ -44,12 +44,12 @@ public:
                 std::function<void(QWidget *)> onCustom, std::function<void(QWidget *)> onCustomSize,
                 QWidget *parent = nullptr);
 
-    DeviceSetPickBox *kindBox() const { return m_kind; }
-    DeviceSetPickBox *sizeBox() const { return m_size; }
+    DeviceSetPickBox *kindBox() const { return kind_; }
+    DeviceSetPickBox *sizeBox() const { return size_; }
 
 private:
-    DeviceSetPickBox *m_kind;
-    DeviceSetPickBox *m_size = nullptr;
+    DeviceSetPickBox *kind_;
+    DeviceSetPickBox *size_ = nullptr;
 };
 
 class PdfSizeCell : public QWidget {
@@ -61,22 +61,22 @@ public:
 
     PdfSizeCell(bool isInch, BNTextController *width, BNTextController *height, QWidget *parent = nullptr);
 
-    bool isInch() const { return m_isInch; }
+    bool isInch() const { return isInch_; }
     bool holds(BNTextController *width, BNTextController *height) const;
     // Heard after a step or when a field is left.
-    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     // Before the cell goes: its fields no longer correct or report anything when they lose the focus.
     void detach();
-    TemplateCustomNumberCell *widthCell() const { return m_width; }
-    TemplateCustomNumberCell *heightCell() const { return m_height; }
+    TemplateCustomNumberCell *widthCell() const { return width_; }
+    TemplateCustomNumberCell *heightCell() const { return height_; }
 
 private:
-    bool m_isInch;
-    QPointer<BNTextController> m_widthText;
-    QPointer<BNTextController> m_heightText;
-    std::function<void()> m_onChange;
-    TemplateCustomNumberCell *m_width;
-    TemplateCustomNumberCell *m_height;
+    bool isInch_;
+    QPointer<BNTextController> widthText_;
+    QPointer<BNTextController> heightText_;
+    std::function<void()> onChange_;
+    TemplateCustomNumberCell *width_;
+    TemplateCustomNumberCell *height_;
 };
 
 class PdfColumnCell : public QWidget {
@@ -87,22 +87,22 @@ public:
 
     PdfColumnCell(bool isInch, BNTextController *columns, BNTextController *gap, QWidget *parent = nullptr);
 
-    bool isInch() const { return m_isInch; }
+    bool isInch() const { return isInch_; }
     bool holds(BNTextController *columns, BNTextController *gap) const;
-    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     void detach();
     // Shows the gap cell while the column count reads 2 or more.
     void refresh();
-    TemplateCustomNumberCell *columnCell() const { return m_columns; }
-    TemplateCustomNumberCell *gapCell() const { return m_gap; }
+    TemplateCustomNumberCell *columnCell() const { return columns_; }
+    TemplateCustomNumberCell *gapCell() const { return gap_; }
 
 private:
-    bool m_isInch;
-    QPointer<BNTextController> m_columnsText;
-    QPointer<BNTextController> m_gapText;
-    std::function<void()> m_onChange;
-    TemplateCustomNumberCell *m_columns;
-    TemplateCustomNumberCell *m_gap;
+    bool isInch_;
+    QPointer<BNTextController> columnsText_;
+    QPointer<BNTextController> gapText_;
+    std::function<void()> onChange_;
+    TemplateCustomNumberCell *columns_;
+    TemplateCustomNumberCell *gap_;
 };
 
 class PdfSettingPrintCell : public QWidget {
@@ -114,13 +114,13 @@ public:
     PdfSettingPrintCell(HomePdfSettingBean *setting, std::function<void(int)> onPrintIndex,
                         std::function<void(double)> onPrintBlackValue, QWidget *parent = nullptr);
 
-    BNSegmentedControl *control() const { return m_control; }
+    BNSegmentedControl *control() const { return control_; }
     // The threshold slider, shown for black and white only.
-    PdfSlider *slider() const { return m_slider; }
+    PdfSlider *slider() const { return slider_; }
 
 private:
-    BNSegmentedControl *m_control;
-    PdfSlider *m_slider = nullptr;
+    BNSegmentedControl *control_;
+    PdfSlider *slider_ = nullptr;
 };
 
 struct PdfWaterCallbacks {
@@ -135,11 +135,11 @@ class PdfSettingWaterCell : public QWidget {
 public:
     PdfSettingWaterCell(HomePdfSettingBean *setting, PdfWaterCallbacks callbacks, QWidget *parent = nullptr);
 
-    BNSegmentedControl *control() const { return m_control; }
+    BNSegmentedControl *control() const { return control_; }
     // The opacity slider, shown while a water-mark kind is chosen.
-    PdfSlider *slider() const { return m_slider; }
+    PdfSlider *slider() const { return slider_; }
 
 private:
-    BNSegmentedControl *m_control;
-    PdfSlider *m_slider = nullptr;
+    BNSegmentedControl *control_;
+    PdfSlider *slider_ = nullptr;
 };

@@ -19,7 +19,7 @@ constexpr double kRailHeight = 4;
 
 class Track : public QWidget {
 public:
-    explicit Track(PdfSlider *slider) : QWidget(slider), m_slider(slider)
+    explicit Track(PdfSlider *slider) : QWidget(slider), slider_(slider)
     {
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(PdfSlider::kBoxHeight);
@@ -35,7 +35,7 @@ protected:
         const QRectF rail(kThumbRadius, y - kRailHeight / 2, width() - 2 * kThumbRadius, kRailHeight);
         painter.setBrush(QColor::fromRgba(PdfSlider::kRail));
         painter.drawRoundedRect(rail, kRailHeight / 2, kRailHeight / 2);
-        const double thumb = m_slider->thumbX();
+        const double thumb = slider_->thumbX();
         painter.setBrush(QColor::fromRgba(PdfSlider::kAccent));
         painter.drawRoundedRect(QRectF(rail.left(), rail.top(), thumb - rail.left(), kRailHeight), kRailHeight / 2,
                                 kRailHeight / 2);
@@ -44,28 +44,28 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
-            m_slider->dragStart(event->position().x());
+            slider_->dragStart(event->position().x());
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (m_slider->isDragging())
-            m_slider->dragMove(event->position().x());
+        if (slider_->isDragging())
+            slider_->dragMove(event->position().x());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && m_slider->isDragging())
-            m_slider->dragEnd(event->position().x());
+        if (event->button() == Qt::LeftButton && slider_->isDragging())
+            slider_->dragEnd(event->position().x());
     }
 
 private:
-    PdfSlider *m_slider;
+    PdfSlider *slider_;
 };
 
 } // namespace
 
 PdfSlider::PdfSlider(const QString &title, HomePdfSliderBean *bean, std::function<void(double)> onChangeEnd,
                      QWidget *parent)
-    : QWidget(parent), m_bean(bean), m_onChangeEnd(std::move(onChangeEnd))
+    : QWidget(parent), bean_(bean), onChangeEnd_(std::move(onChangeEnd))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -74,16 +74,16 @@ PdfSlider::PdfSlider(const QString &title, HomePdfSliderBean *bean, std::functio
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    m_track = new Track(this);
-    row->addWidget(m_track, 1);
-    m_value = new QLabel(this);
-    m_value->setFixedSize(kBoxWidth, kBoxHeight);
-    m_value->setAlignment(Qt::AlignCenter);
-    m_value->setStyleSheet(
+    track_ = new Track(this);
+    row->addWidget(track_, 1);
+    value_ = new QLabel(this);
+    value_->setFixedSize(kBoxWidth, kBoxHeight);
+    value_->setAlignment(Qt::AlignCenter);
+    value_->setStyleSheet(
         QStringLiteral("color: #333333; font-size: 12px; background: #F5F5F6; border: 1px solid #E1E1E1; "
                        "border-radius: 4px;"));
-    m_value->setText(valueText(m_bean ? m_bean->value : 0));
-    row->addWidget(m_value);
+    value_->setText(valueText(bean_ ? bean_->value : 0));
+    row->addWidget(value_);
     column->addLayout(row);
 }
 
@@ -94,24 +94,24 @@ QString PdfSlider::valueText(double value)
 
 double PdfSlider::valueAt(double x) const
 {
-    if (!m_bean)
+    if (!bean_)
         return 0;
-    const double width = std::max(1.0, m_track->width() - 2 * kThumbRadius);
+    const double width = std::max(1.0, track_->width() - 2 * kThumbRadius);
     const double t = std::clamp((x - kThumbRadius) / width, 0.0, 1.0);
-    return m_bean->min + t * (m_bean->max - m_bean->min);
+    return bean_->min + t * (bean_->max - bean_->min);
 }
 
 double PdfSlider::thumbX() const
 {
-    const double width = std::max(1.0, m_track->width() - 2 * kThumbRadius);
-    const double span = m_bean ? m_bean->max - m_bean->min : 0;
-    const double t = span > 0 ? std::clamp((m_bean->value - m_bean->min) / span, 0.0, 1.0) : 0.0;
+    const double width = std::max(1.0, track_->width() - 2 * kThumbRadius);
+    const double span = bean_ ? bean_->max - bean_->min : 0;
+    const double t = span > 0 ? std::clamp((bean_->value - bean_->min) / span, 0.0, 1.0) : 0.0;
     return kThumbRadius + t * width;
 }
 
 void PdfSlider::dragStart(double x)
 {
-    m_dragging = true;
+    dragging_ = true;
     take(valueAt(x));
 }
 
@@ -122,17 +122,17 @@ void PdfSlider::dragMove(double x)
 
 void PdfSlider::dragEnd(double x)
 {
-    m_dragging = false;
+    dragging_ = false;
     take(valueAt(x));
-    if (m_onChangeEnd && m_bean)
-        m_onChangeEnd(m_bean->value);
+    if (onChangeEnd_ && bean_)
+        onChangeEnd_(bean_->value);
 }
 
 void PdfSlider::take(double value)
 {
-    if (!m_bean)
+    if (!bean_)
         return;
-    m_bean->value = value;
-    m_value->setText(valueText(value));
-    m_track->update();
+    bean_->value = value;
+    value_->setText(valueText(value));
+    track_->update();
 }

@@ -20,15 +20,15 @@ public:
     PdfSlider(const QString &title, HomePdfSliderBean *bean, std::function<void(double)> onChangeEnd,
               QWidget *parent = nullptr);
 
-    QWidget *track() const { return m_track; }
-    QLabel *valueBox() const { return m_value; }
+    QWidget *track() const { return track_; }
+    QLabel *valueBox() const { return value_; }
     static QString valueText(double value);
 
     // The track's gestures, in its own coordinates.
     void dragStart(double x);
     void dragMove(double x);
     void dragEnd(double x);
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return dragging_; }
 
     // The value under a horizontal position of the track, and the thumb's centre for the record's value.
     double valueAt(double x) const;
@@ -37,9 +37,9 @@ public:
 private:
     void take(double value);
 
-    HomePdfSliderBean *m_bean;
-    std::function<void(double)> m_onChangeEnd;
-    QWidget *m_track;
-    QLabel *m_value;
-    bool m_dragging = false;
+    HomePdfSliderBean *bean_;
+    std::function<void(double)> onChangeEnd_;
+    QWidget *track_;
+    QLabel *value_;
+    bool dragging_ = false;
 };

@@ -4,15 +4,15 @@
 
 PreviewTemplateExcelPage::PreviewTemplateExcelPage(int firstRow, const TemplateBean &templateBean,
                                                    const QList<LabelTemplateStoragePtr> &rows, QWidget *parent)
-    : PreviewPage(m_util, [] { dismissPreviewTemplateExcelDialog(); }, parent)
+    : PreviewPage(util_, [] { dismissPreviewTemplateExcelDialog(); }, parent)
 {
-    m_util.loadConfig(templateBean, firstRow, rows);
+    util_.loadConfig(templateBean, firstRow, rows);
     start();
 }
 
 PreviewLeftBarArgs PreviewTemplateExcelPage::leftArgs()
 {
-    PreviewLeftBarArgs args = pagedLeftArgs(m_util);
+    PreviewLeftBarArgs args = pagedLeftArgs(util_);
     addRedBlack(args);
     args.onDebug = [] {};
     return args;
@@ -20,7 +20,7 @@ PreviewLeftBarArgs PreviewTemplateExcelPage::leftArgs()
 
 PreviewRightBarArgs PreviewTemplateExcelPage::rightArgs()
 {
-    PreviewRightBarArgs args = pagedRightArgs(m_util);
-    addTemplate(args, m_util.templateBean, m_util.shownImage);
+    PreviewRightBarArgs args = pagedRightArgs(util_);
+    addTemplate(args, util_.templateBean, util_.shownImage);
     return args;
 }

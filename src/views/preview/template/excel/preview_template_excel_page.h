@@ -11,12 +11,12 @@ public:
     PreviewTemplateExcelPage(int firstRow, const TemplateBean &templateBean, const QList<LabelTemplateStoragePtr> &rows,
                              QWidget *parent = nullptr);
 
-    PreviewTemplateExcelUtil &util() { return m_util; }
+    PreviewTemplateExcelUtil &util() { return util_; }
 
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
 
 private:
-    PreviewTemplateExcelUtil m_util;
+    PreviewTemplateExcelUtil util_;
 };

@@ -4,26 +4,26 @@
 #include "views/preview/preview_number_rules.h"
 
 PreviewTemplateSerialPage::PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent)
-    : PreviewPage(m_util, [] { dismissPreviewTemplateSerialDialog(); }, parent)
+    : PreviewPage(util_, [] { dismissPreviewTemplateSerialDialog(); }, parent)
 {
-    m_util.loadConfig(templateBean);
+    util_.loadConfig(templateBean);
     start();
 }
 
 PreviewLeftBarArgs PreviewTemplateSerialPage::leftArgs()
 {
-    PreviewLeftBarArgs args = pagedLeftArgs(m_util);
+    PreviewLeftBarArgs args = pagedLeftArgs(util_);
     addRedBlack(args);
-    args.serialController = &m_util.serialCount;
-    args.onSerialChange = [this] { m_util.onSerialChange(); };
+    args.serialController = &util_.serialCount;
+    args.onSerialChange = [this] { util_.onSerialChange(); };
     return args;
 }
 
 PreviewRightBarArgs PreviewTemplateSerialPage::rightArgs()
 {
-    PreviewRightBarArgs args = pagedRightArgs(m_util);
-    addTemplate(args, m_util.templateBean, m_util.shownImage);
+    PreviewRightBarArgs args = pagedRightArgs(util_);
+    addTemplate(args, util_.templateBean, util_.shownImage);
     // The page bar counts the serial values as typed, read at each build.
-    args.pages.total = PreviewNumberRules::toInt(m_util.serialCount.text());
+    args.pages.total = PreviewNumberRules::toInt(util_.serialCount.text());
     return args;
 }

@@ -9,12 +9,12 @@ class PreviewTemplateSerialPage : public PreviewPage {
 public:
     explicit PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent = nullptr);
 
-    PreviewTemplateSerialUtil &util() { return m_util; }
+    PreviewTemplateSerialUtil &util() { return util_; }
 
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
 
 private:
-    PreviewTemplateSerialUtil m_util;
+    PreviewTemplateSerialUtil util_;
 };

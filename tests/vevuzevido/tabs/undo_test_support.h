@@ -1,0 +1,56 @@
+// Shared steps of the undo tests: clicks and list picks through real mouse events, and a readable
+// difference of two documents.
+#pragma once
+
+#include "fluent_controls/flyout_overlay.h"
+#include "fluent_controls/fluent_menu_flyout.h"
+#include "fluent_controls/label_dropdown_number_box.h"
+#include "vevuzevido/views/widgets/label_button.h"
+#include "vevuzevido/views/widgets/label_font_size_dropdown.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+
+namespace undo_test {
+
+// Clicks the middle of an enabled widget; a bar button takes presses on its surface only, inside its margin.
+inline void click(QWidget *widget)
+{
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(widget->isEnabled());
+    const auto *button = qobject_cast<LabelButton *>(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, (button ? button->surfaceRect() : widget->rect()).center());
+    QApplication::processEvents();
+}
+
+// Opens a size list with its arrow and clicks the row of `size`.
+inline void pickSize(LabelDropdownNumberBox *sizes, int size)
+{
+    ASSERT_TRUE(sizes);
+    click(sizes->arrowButton());
+    FlyoutOverlay *overlay = sizes->target()->controller()->overlay();
+    ASSERT_TRUE(overlay);
+    auto *menu = qobject_cast<FluentMenuFlyout *>(overlay->content());
+    ASSERT_TRUE(menu);
+    click(menu->rowView(size - LabelFontSizeDropdown::kPresetFirst));
+}
+
+// Empty when the documents are equal byte for byte, else both around their first difference.
+inline std::string difference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return {};
+    const qsizetype from = std::max<qsizetype>(0, at - 60);
+    return (a.mid(from, 160) + "\n    vs\n" + b.mid(from, 160)).toStdString();
+}
+
+} // namespace undo_test

@@ -5,6 +5,7 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/credential_store.h"
+#include "app/utils/cache/settings_table.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/share_util.h"
@@ -24,21 +25,6 @@ Q_LOGGING_CATEGORY(lcSettings, "tagwell.settings")
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-QString text(const char *name, const QString &fallback = QString())
-{
-    return CacheHelper::getString(key(name)).value_or(fallback);
-}
-
-bool flag(const char *name, bool fallback)
-{
-    return CacheHelper::getBool(key(name)).value_or(fallback);
-}
 
 std::optional<Json> parseJson(const QString &text)
 {
@@ -66,19 +52,6 @@ QList<Bean> decodeList(const std::optional<Json> &json, const QString &what)
     return list;
 }
 
-template <typename Bean>
-QList<Bean> decodeTextList(const QString &name)
-{
-    const auto records = CacheHelper::getObjectList(name, [](const Json &json) { return Bean::fromJson(json); });
-    return records.value_or(QList<Bean>());
-}
-
-template <typename Bean>
-std::optional<Bean> decodeObject(const QString &name)
-{
-    return CacheHelper::getObject(name, [](const Json &json) { return Bean::fromJson(json); });
-}
-
 template <typename List>
 Json mapsOf(const List &list)
 {
@@ -87,6 +60,178 @@ Json mapsOf(const List &list)
         json.push_back(record.toJson());
     return json;
 }
+
+// Typed reads and writes of the table's keys: each takes its store and its default from the key's row.
+// `member` names the member of a key family (a function's name, a printer's key, a user's id).
+using TextKey = SettingKey<SettingForm::text>;
+using FlagKey = SettingKey<SettingForm::flag>;
+using IntegerKey = SettingKey<SettingForm::integer>;
+using TextListKey = SettingKey<SettingForm::textList>;
+using RecordKey = SettingKey<SettingForm::record>;
+using RecordTextsKey = SettingKey<SettingForm::recordTexts>;
+using RecordMapsKey = SettingKey<SettingForm::recordMaps>;
+using RecordMapKey = SettingKey<SettingForm::recordMap>;
+using RecordMapsTextKey = SettingKey<SettingForm::recordMapsText>;
+using TextListTextKey = SettingKey<SettingForm::textListText>;
+using AnyKey = SettingKey<>;
+
+struct Stored {
+    static QString fallbackText(const SettingDefault &fallback)
+    {
+        if (fallback.kind != SettingDefault::Kind::value)
+            return QString();
+        return QString::fromUtf8(fallback.text.data(), qsizetype(fallback.text.size()));
+    }
+
+    static std::optional<QString> storedText(SettingStore store, const QString &name)
+    {
+        switch (store) {
+        case SettingStore::preferences:
+            return CacheHelper::getString(name);
+        case SettingStore::credentials:
+            return Credentials::value(name);
+        case SettingStore::documents:
+            break;
+        }
+        const auto stored = CacheHelper::read(name);
+        if (!stored || !stored->is_string())
+            return std::nullopt;
+        return QString::fromStdString(stored->get<std::string>());
+    }
+
+    static bool storeText(SettingStore store, const QString &name, const QString &value)
+    {
+        switch (store) {
+        case SettingStore::preferences:
+            return CacheHelper::setString(name, value);
+        case SettingStore::credentials:
+            Credentials::setValue(name, value);
+            return true;
+        case SettingStore::documents:
+            break;
+        }
+        return CacheHelper::write(name, value.toStdString());
+    }
+
+    static QString text(TextKey key)
+    {
+        return storedText(key.entry().store, key.name()).value_or(fallbackText(key.fallback()));
+    }
+
+    static bool setText(TextKey key, const QString &value)
+    {
+        return storeText(key.entry().store, key.name(), value);
+    }
+
+    static bool flag(FlagKey key, const QString &member = QString())
+    {
+        return CacheHelper::getBool(key.name(member)).value_or(key.fallback().flag);
+    }
+
+    static bool setFlag(FlagKey key, bool value, const QString &member = QString())
+    {
+        return CacheHelper::setBool(key.name(member), value);
+    }
+
+    static QStringList texts(TextListKey key)
+    {
+        return CacheHelper::getStringList(key.name()).value_or(QStringList());
+    }
+
+    static bool setTexts(TextListKey key, const QStringList &list)
+    {
+        return CacheHelper::setStringList(key.name(), list);
+    }
+
+    static std::optional<qint64> storedInteger(IntegerKey key)
+    {
+        return CacheHelper::getInt(key.name());
+    }
+
+    static qint64 integer(IntegerKey key)
+    {
+        return storedInteger(key).value_or(key.fallback().number);
+    }
+
+    static bool setInteger(IntegerKey key, qint64 value)
+    {
+        return CacheHelper::setInt(key.name(), value);
+    }
+
+    // One record's map, kept as its JSON text; none when absent or empty, and (logged) when not a JSON object.
+    static std::optional<Json> recordMap(RecordKey key, const QString &member = QString())
+    {
+        const QString name = key.name(member);
+        const auto stored = storedText(key.entry().store, name);
+        if (!stored || stored->isEmpty())
+            return std::nullopt;
+        auto json = parseJson(*stored);
+        if (!json || !json->is_object()) {
+            qCWarning(lcSettings) << name << "is not a JSON object and reads as absent";
+            return std::nullopt;
+        }
+        return json;
+    }
+
+    template <typename Bean>
+    static std::optional<Bean> record(RecordKey key, const QString &member = QString())
+    {
+        const auto json = recordMap(key, member);
+        return json ? std::optional<Bean>(Bean::fromJson(*json)) : std::nullopt;
+    }
+
+    static bool setRecord(RecordKey key, const Json &map, const QString &member = QString())
+    {
+        return storeText(key.entry().store, key.name(member), CacheHelper::jsonText(map));
+    }
+
+    template <typename Bean>
+    static QList<Bean> records(RecordTextsKey key)
+    {
+        const auto list = CacheHelper::getObjectList(key.name(), [](const Json &json) { return Bean::fromJson(json); });
+        return list.value_or(QList<Bean>());
+    }
+
+    template <typename Bean>
+    static bool setRecords(RecordTextsKey key, const QList<Bean> &list)
+    {
+        return CacheHelper::putObjectList(key.name(), list);
+    }
+
+    template <typename Bean>
+    static QList<Bean> maps(RecordMapsKey key)
+    {
+        return decodeList<Bean>(CacheHelper::read(key.name()), key.name());
+    }
+
+    template <typename Bean>
+    static bool setMaps(RecordMapsKey key, const QList<Bean> &list)
+    {
+        return CacheHelper::write(key.name(), mapsOf(list));
+    }
+
+    // Removes the key from whichever store keeps it.
+    static bool remove(AnyKey key, const QString &member = QString())
+    {
+        const QString name = key.name(member);
+        switch (key.entry().store) {
+        case SettingStore::preferences:
+            return CacheHelper::remove(name);
+        case SettingStore::documents:
+            return CacheHelper::removeDocument(name);
+        case SettingStore::credentials:
+            break;
+        }
+        Credentials::setValue(name, QString());
+        return true;
+    }
+
+    // The member of a per-function key.
+    static QString of(AppFun fun)
+    {
+        return appFunName(fun).toUpper();
+    }
+};
 
 // A template's background travels as Base64 inside its stored map.
 void settleBackgroundText(TemplateBean &bean)
@@ -151,7 +296,7 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
         CacheHelper::initUnder(dataDir);
     CacheDBUtil::init();
     Credentials::install(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>());
-    Credentials::load(key(KEY_TOKEN));
+    Credentials::load(TextKey(KEY_TOKEN).name());
     if (const auto user = getUserData(); user && !user->id.isEmpty())
         Credentials::load(sqlPasswordKey(user->id));
     firstStart_ = getFirst();
@@ -168,41 +313,22 @@ QStringList CacheUtil::takeKeptAsideFiles()
     return CacheHelper::takeKeptAside();
 }
 
-QString CacheUtil::getToken()
-{
-    return Credentials::value(key(KEY_TOKEN)).value_or(QString());
-}
-
-void CacheUtil::setToken(const QString &token)
-{
-    Credentials::setValue(key(KEY_TOKEN), token);
-}
-
-void CacheUtil::signOut()
-{
-    setToken(QString());
-}
-
-QString CacheUtil::sqlPasswordKey(const QString &userId)
-{
-    return key(KEY_SQL_PASSWORD) + userId;
-}
+// Secrets.
+QString CacheUtil::getToken() { return Stored::text(KEY_TOKEN); }
+void CacheUtil::setToken(const QString &token) { Stored::setText(KEY_TOKEN, token); }
+void CacheUtil::signOut() { setToken(QString()); }
+QString CacheUtil::sqlPasswordKey(const QString &userId) { return RecordKey(KEY_SQL_PASSWORD).name(userId); }
 
 namespace {
 
-// The signed-in user's entry name and its map of document ids to passwords (empty when nothing is stored);
-// none without a signed-in user.
+// The signed-in user's id and map of document ids to passwords (empty when nothing is stored); none without
+// a signed-in user.
 std::optional<std::pair<QString, Json>> storedSqlPasswords()
 {
     const QString userId = UserUtil::currentUser().id;
     if (userId.isEmpty())
         return std::nullopt;
-    const QString name = CacheUtil::sqlPasswordKey(userId);
-    const auto stored = Credentials::value(name);
-    auto map = stored ? parseJson(*stored) : std::nullopt;
-    if (!map || !map->is_object())
-        map = Json::object();
-    return std::pair(name, std::move(*map));
+    return std::pair(userId, Stored::recordMap(CacheUtil::KEY_SQL_PASSWORD, userId).value_or(Json::object()));
 }
 
 } // namespace
@@ -222,7 +348,7 @@ void CacheUtil::writeSqlPassword(const QString &documentId, const QString &passw
     if (!stored)
         return;
     stored->second[documentId.toStdString()] = password.toStdString();
-    Credentials::setValue(stored->first, CacheHelper::jsonText(stored->second));
+    Stored::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
 }
 
 void CacheUtil::removeSqlPassword(const QString &documentId)
@@ -230,119 +356,37 @@ void CacheUtil::removeSqlPassword(const QString &documentId)
     auto stored = storedSqlPasswords();
     if (!stored || stored->second.erase(documentId.toStdString()) == 0)
         return;
-    Credentials::setValue(stored->first, CacheHelper::jsonText(stored->second));
+    Stored::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
 }
 
-bool CacheUtil::setLoginTypeName(const QString &name)
-{
-    return CacheHelper::setString(key(KEY_LOGIN_TYPE_NAME), name);
-}
-
-bool CacheUtil::setLoginUser(const QString &user)
-{
-    return CacheHelper::setString(key(KEY_LOGIN_USER), user);
-}
-
-bool CacheUtil::setGuestId()
-{
-    return CacheHelper::setString(key(KEY_GUEST_ID), QString());
-}
-
-QString CacheUtil::getGuestId()
-{
-    return text(KEY_GUEST_ID);
-}
-
-bool CacheUtil::setPhoneCountryCode(const QString &code)
-{
-    return CacheHelper::setString(key(KEY_PHONE_COUNTRY_CODE), code);
-}
-
-QString CacheUtil::getPhoneCountryCode()
-{
-    return text(KEY_PHONE_COUNTRY_CODE, QStringLiteral("+86"));
-}
-
-QString CacheUtil::getLanguage()
-{
-    return text(KEY_LANGUAGE);
-}
-
-bool CacheUtil::setLanguage(const QString &code)
-{
-    return CacheHelper::setString(key(KEY_LANGUAGE), code);
-}
-
-QString CacheUtil::getHost()
-{
-    return text(KEY_HOST);
-}
-
-bool CacheUtil::setHost(const QString &host)
-{
-    return CacheHelper::setString(key(KEY_HOST), host);
-}
-
-QString CacheUtil::getHostCustom()
-{
-    return text(KEY_HOST_CUSTOM);
-}
-
-bool CacheUtil::setHostCustom(const QString &host)
-{
-    return CacheHelper::setString(key(KEY_HOST_CUSTOM), host);
-}
-
-QString CacheUtil::getNetDevice()
-{
-    return text(KEY_NET_DEVICE);
-}
-
-bool CacheUtil::setNetDevice(const QString &text)
-{
-    return CacheHelper::setString(key(KEY_NET_DEVICE), text);
-}
-
-QString CacheUtil::getTokenOrigin()
-{
-    return text(KEY_TOKEN_ORIGIN);
-}
-
-bool CacheUtil::setTokenOrigin(const QString &origin)
-{
-    return CacheHelper::setString(key(KEY_TOKEN_ORIGIN), origin);
-}
-
-QString CacheUtil::getSceneFirst()
-{
-    return text(KEY_SCENE_FIRST);
-}
-
-bool CacheUtil::setSceneFirst(const QString &id)
-{
-    return CacheHelper::setString(key(KEY_SCENE_FIRST), id);
-}
-
-QString CacheUtil::getUpdateVersionDay()
-{
-    return text(KEY_UPDATE_VERSION_DAY);
-}
-
-bool CacheUtil::setUpdateVersionDay(const QString &day)
-{
-    return CacheHelper::setString(key(KEY_UPDATE_VERSION_DAY), day);
-}
-
-bool CacheUtil::setTemplateName(const QString &name)
-{
-    return CacheHelper::setString(key(KEY_TEMPLATE_NAME), name);
-}
+// Texts.
+bool CacheUtil::setLoginTypeName(const QString &name) { return Stored::setText(KEY_LOGIN_TYPE_NAME, name); }
+bool CacheUtil::setLoginUser(const QString &user) { return Stored::setText(KEY_LOGIN_USER, user); }
+bool CacheUtil::setGuestId() { return Stored::setText(KEY_GUEST_ID, QString()); }
+QString CacheUtil::getGuestId() { return Stored::text(KEY_GUEST_ID); }
+bool CacheUtil::setPhoneCountryCode(const QString &code) { return Stored::setText(KEY_PHONE_COUNTRY_CODE, code); }
+QString CacheUtil::getPhoneCountryCode() { return Stored::text(KEY_PHONE_COUNTRY_CODE); }
+QString CacheUtil::getLanguage() { return Stored::text(KEY_LANGUAGE); }
+bool CacheUtil::setLanguage(const QString &code) { return Stored::setText(KEY_LANGUAGE, code); }
+QString CacheUtil::getHost() { return Stored::text(KEY_HOST); }
+bool CacheUtil::setHost(const QString &host) { return Stored::setText(KEY_HOST, host); }
+QString CacheUtil::getHostCustom() { return Stored::text(KEY_HOST_CUSTOM); }
+bool CacheUtil::setHostCustom(const QString &host) { return Stored::setText(KEY_HOST_CUSTOM, host); }
+QString CacheUtil::getNetDevice() { return Stored::text(KEY_NET_DEVICE); }
+bool CacheUtil::setNetDevice(const QString &device) { return Stored::setText(KEY_NET_DEVICE, device); }
+QString CacheUtil::getTokenOrigin() { return Stored::text(KEY_TOKEN_ORIGIN); }
+bool CacheUtil::setTokenOrigin(const QString &origin) { return Stored::setText(KEY_TOKEN_ORIGIN, origin); }
+QString CacheUtil::getSceneFirst() { return Stored::text(KEY_SCENE_FIRST); }
+bool CacheUtil::setSceneFirst(const QString &id) { return Stored::setText(KEY_SCENE_FIRST, id); }
+QString CacheUtil::getUpdateVersionDay() { return Stored::text(KEY_UPDATE_VERSION_DAY); }
+bool CacheUtil::setUpdateVersionDay(const QString &day) { return Stored::setText(KEY_UPDATE_VERSION_DAY, day); }
+bool CacheUtil::setTemplateName(const QString &name) { return Stored::setText(KEY_TEMPLATE_NAME, name); }
 
 QString CacheUtil::getTemplateName()
 {
     constexpr int lastNumber = 99;
     const QString today = TimeUtil::now_yyyyMMdd();
-    const QString stored = text(KEY_TEMPLATE_NAME);
+    const QString stored = Stored::text(KEY_TEMPLATE_NAME);
     if (!stored.isEmpty()) {
         const QStringList pieces = stored.split(QLatin1Char('-'));
         if (pieces.first().toLongLong() == today.toLongLong()) {
@@ -352,7 +396,7 @@ QString CacheUtil::getTemplateName()
                 const int next = number < lastNumber ? number + 1 : 1;
                 setTemplateName(today + QLatin1Char('-') + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
             }
-            return text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
+            return Stored::text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
         }
         setNewTemplateName(false);
     }
@@ -360,81 +404,33 @@ QString CacheUtil::getTemplateName()
     return today + QStringLiteral("01");
 }
 
-bool CacheUtil::isFirstStart()
-{
-    return firstStart_;
-}
-
-bool CacheUtil::getFirst()
-{
-    return flag(KEY_FIRST, true);
-}
+// Flags.
+bool CacheUtil::isFirstStart() { return firstStart_; }
+bool CacheUtil::getFirst() { return Stored::flag(KEY_FIRST); }
 
 bool CacheUtil::setFirst()
 {
     firstStart_ = false;
-    return CacheHelper::setBool(key(KEY_FIRST), false);
+    return Stored::setFlag(KEY_FIRST, false);
 }
 
-bool CacheUtil::getDeleteAllStorage()
-{
-    return flag(KEY_DELETE_STORAGE, false);
-}
-
-bool CacheUtil::setDeleteAllStorage()
-{
-    return CacheHelper::setBool(key(KEY_DELETE_STORAGE), true);
-}
-
-bool CacheUtil::getNewTemplateName()
-{
-    return flag(KEY_NEW_TEMPLATE_NAME, true);
-}
-
-bool CacheUtil::setNewTemplateName(bool value)
-{
-    return CacheHelper::setBool(key(KEY_NEW_TEMPLATE_NAME), value);
-}
-
-bool CacheUtil::getCloudSaveNeverTip()
-{
-    return flag(KEY_CLOUD_SAVE_NEVER_TIP, false);
-}
-
-bool CacheUtil::setCloudSaveNeverTip()
-{
-    return CacheHelper::setBool(key(KEY_CLOUD_SAVE_NEVER_TIP), true);
-}
-
-bool CacheUtil::getPrintSaveLog()
-{
-    return flag(KEY_WINDOW_SIZE, false);
-}
-
-bool CacheUtil::setPrintSaveLog(bool value)
-{
-    return CacheHelper::setBool(key(KEY_WINDOW_SIZE), value);
-}
+bool CacheUtil::getDeleteAllStorage() { return Stored::flag(KEY_DELETE_STORAGE); }
+bool CacheUtil::setDeleteAllStorage() { return Stored::setFlag(KEY_DELETE_STORAGE, true); }
+bool CacheUtil::getNewTemplateName() { return Stored::flag(KEY_NEW_TEMPLATE_NAME); }
+bool CacheUtil::setNewTemplateName(bool value) { return Stored::setFlag(KEY_NEW_TEMPLATE_NAME, value); }
+bool CacheUtil::getCloudSaveNeverTip() { return Stored::flag(KEY_CLOUD_SAVE_NEVER_TIP); }
+bool CacheUtil::setCloudSaveNeverTip() { return Stored::setFlag(KEY_CLOUD_SAVE_NEVER_TIP, true); }
+bool CacheUtil::getPrintSaveLog() { return Stored::flag(KEY_WINDOW_SIZE); }
+bool CacheUtil::setPrintSaveLog(bool value) { return Stored::setFlag(KEY_WINDOW_SIZE, value); }
 
 QString CacheUtil::funKey(const char *stem, AppFun fun)
 {
-    return key(stem) + QLatin1Char('_') + appFunName(fun).toUpper();
+    return QString::fromLatin1(stem) + QLatin1Char('_') + Stored::of(fun);
 }
 
-bool CacheUtil::getFirstUsed(AppFun fun)
-{
-    return CacheHelper::getBool(funKey(KEY_FIRST_USED, fun)).value_or(false);
-}
-
-bool CacheUtil::setFirstUsed(AppFun fun)
-{
-    return CacheHelper::setBool(funKey(KEY_FIRST_USED, fun), true);
-}
-
-bool CacheUtil::removeFirstUsed(AppFun fun)
-{
-    return CacheHelper::remove(funKey(KEY_FIRST_USED, fun));
-}
+bool CacheUtil::getFirstUsed(AppFun fun) { return Stored::flag(KEY_FIRST_USED, Stored::of(fun)); }
+bool CacheUtil::setFirstUsed(AppFun fun) { return Stored::setFlag(KEY_FIRST_USED, true, Stored::of(fun)); }
+bool CacheUtil::removeFirstUsed(AppFun fun) { return Stored::remove(KEY_FIRST_USED, Stored::of(fun)); }
 
 void CacheUtil::clearFirstUsed()
 {
@@ -442,9 +438,10 @@ void CacheUtil::clearFirstUsed()
         removeFirstUsed(fun);
 }
 
+// Numbers.
 UnitType CacheUtil::getUnit()
 {
-    switch (CacheHelper::getInt(key(KEY_UNIT)).value_or(-1)) {
+    switch (Stored::storedInteger(KEY_UNIT).value_or(-1)) {
     case static_cast<int>(UnitType::mm):
         return UnitType::mm;
     case static_cast<int>(UnitType::inch):
@@ -454,36 +451,18 @@ UnitType CacheUtil::getUnit()
     }
 }
 
-bool CacheUtil::setUnit(UnitType unit)
-{
-    return CacheHelper::setInt(key(KEY_UNIT), static_cast<int>(unit));
-}
+bool CacheUtil::setUnit(UnitType unit) { return Stored::setInteger(KEY_UNIT, static_cast<int>(unit)); }
+qint64 CacheUtil::getPrintMacFrequency() { return Stored::integer(KEY_MAC_FREQUENCY); }
 
-qint64 CacheUtil::getPrintMacFrequency()
-{
-    constexpr qint64 defaultFrequency = 20;
-    return CacheHelper::getInt(key(KEY_MAC_FREQUENCY)).value_or(defaultFrequency);
-}
-
-std::optional<UserBean> CacheUtil::getUserData()
-{
-    return decodeObject<UserBean>(key(KEY_USER_DATA));
-}
-
-bool CacheUtil::setUserData(const UserBean &user)
-{
-    return CacheHelper::putObject(key(KEY_USER_DATA), user.toJson());
-}
-
-bool CacheUtil::removeUserData()
-{
-    return CacheHelper::remove(key(KEY_USER_DATA));
-}
+// Records in the preference store.
+std::optional<UserBean> CacheUtil::getUserData() { return Stored::record<UserBean>(KEY_USER_DATA); }
+bool CacheUtil::setUserData(const UserBean &user) { return Stored::setRecord(KEY_USER_DATA, user.toJson()); }
+bool CacheUtil::removeUserData() { return Stored::remove(KEY_USER_DATA); }
 
 TemplateBean CacheUtil::getTemplate()
 {
     constexpr double defaultSideMm = 100;
-    if (auto stored = decodeObject<TemplateBean>(key(KEY_TEMPLATE)))
+    if (auto stored = Stored::record<TemplateBean>(KEY_TEMPLATE))
         return *stored;
     TemplateBean bean;
     bean.title = TimeUtil::now_yyyyMMdd() + QStringLiteral("01");
@@ -497,14 +476,14 @@ TemplateBean CacheUtil::getTemplate()
 bool CacheUtil::setTemplate(TemplateBean bean)
 {
     settleBackgroundText(bean);
-    return CacheHelper::putObject(key(KEY_TEMPLATE), bean.toJson());
+    return Stored::setRecord(KEY_TEMPLATE, bean.toJson());
 }
 
 DeviceBean CacheUtil::getCurDevice()
 {
-    if (auto device = decodeObject<DeviceBean>(key(KEY_CUR_DEVICE)))
+    if (auto device = Stored::record<DeviceBean>(KEY_CUR_DEVICE))
         return *device;
-    const QString printer = text(KEY_PRINTER);
+    const QString printer = Stored::text(KEY_PRINTER);
     return DeviceBean(printer, printer);
 }
 
@@ -512,53 +491,36 @@ bool CacheUtil::setCurDevice(const DeviceBean &device)
 {
     AppUtil::cur_device = device;
     AppUtil::setCurDeviceName();
-    return CacheHelper::putObject(key(KEY_CUR_DEVICE), device.toJson());
+    return Stored::setRecord(KEY_CUR_DEVICE, device.toJson());
 }
 
 QList<TemplateBean> CacheUtil::getSceneFirstTemplates()
 {
-    return decodeTextList<TemplateBean>(key(KEY_SCENE_FIRST_TEMPLATES));
+    return Stored::records<TemplateBean>(KEY_SCENE_FIRST_TEMPLATES);
 }
 
-bool CacheUtil::setSceneFirstTemplates(const QList<TemplateBean> &templates)
+bool CacheUtil::setSceneFirstTemplates(const QList<TemplateBean> &list)
 {
-    return CacheHelper::putObjectList(key(KEY_SCENE_FIRST_TEMPLATES), templates);
+    return Stored::setRecords(KEY_SCENE_FIRST_TEMPLATES, list);
 }
 
-QList<BannerBean> CacheUtil::getHomeAds()
-{
-    return decodeTextList<BannerBean>(key(KEY_HOME_AD));
-}
+QList<BannerBean> CacheUtil::getHomeAds() { return Stored::records<BannerBean>(KEY_HOME_AD); }
+bool CacheUtil::setHomeAds(const QList<BannerBean> &banners) { return Stored::setRecords(KEY_HOME_AD, banners); }
 
-bool CacheUtil::setHomeAds(const QList<BannerBean> &banners)
-{
-    return CacheHelper::putObjectList(key(KEY_HOME_AD), banners);
-}
-
-QStringList CacheUtil::getDevicePrefix()
-{
-    return CacheHelper::getStringList(key(KEY_DEVICE_PREFIX)).value_or(QStringList());
-}
-
-bool CacheUtil::setDevicePrefix(const QStringList &prefixes)
-{
-    return CacheHelper::setStringList(key(KEY_DEVICE_PREFIX), prefixes);
-}
+QStringList CacheUtil::getDevicePrefix() { return Stored::texts(KEY_DEVICE_PREFIX); }
+bool CacheUtil::setDevicePrefix(const QStringList &prefixes) { return Stored::setTexts(KEY_DEVICE_PREFIX, prefixes); }
 
 std::optional<TemplateBean> CacheUtil::getTemplateFill(AppFun fun)
 {
-    return decodeObject<TemplateBean>(funKey(KEY_TEMPLATE_FILL, fun));
+    return Stored::record<TemplateBean>(KEY_TEMPLATE_FILL, Stored::of(fun));
 }
 
 bool CacheUtil::setTemplateFill(const TemplateBean &bean, AppFun fun)
 {
-    return CacheHelper::putObject(funKey(KEY_TEMPLATE_FILL, fun), bean.toJson());
+    return Stored::setRecord(KEY_TEMPLATE_FILL, bean.toJson(), Stored::of(fun));
 }
 
-bool CacheUtil::removeTemplateFill(AppFun fun)
-{
-    return CacheHelper::remove(funKey(KEY_TEMPLATE_FILL, fun));
-}
+bool CacheUtil::removeTemplateFill(AppFun fun) { return Stored::remove(KEY_TEMPLATE_FILL, Stored::of(fun)); }
 
 void CacheUtil::clearTemplateFill()
 {
@@ -568,19 +530,19 @@ void CacheUtil::clearTemplateFill()
 
 std::optional<TemplateBean> CacheUtil::getVariableTemplate(AppFun fun)
 {
-    return decodeObject<TemplateBean>(funKey(KEY_VARIABLE_TEMPLATE, fun));
+    return Stored::record<TemplateBean>(KEY_VARIABLE_TEMPLATE, Stored::of(fun));
 }
 
 bool CacheUtil::setVariableTemplate(const TemplateBean &bean, AppFun fun)
 {
     TemplateBean copy = bean;
     settleBackgroundText(copy);
-    return CacheHelper::putObject(funKey(KEY_VARIABLE_TEMPLATE, fun), copy.toJson());
+    return Stored::setRecord(KEY_VARIABLE_TEMPLATE, copy.toJson(), Stored::of(fun));
 }
 
 bool CacheUtil::removeVariableTemplate(AppFun fun)
 {
-    return CacheHelper::remove(funKey(KEY_VARIABLE_TEMPLATE, fun));
+    return Stored::remove(KEY_VARIABLE_TEMPLATE, Stored::of(fun));
 }
 
 void CacheUtil::clearVariableTemplate()
@@ -591,139 +553,66 @@ void CacheUtil::clearVariableTemplate()
 
 namespace {
 
-QList<IconBean> usedIcons(const char *name)
+bool addUsedIcon(RecordTextsKey key, const IconBean &icon)
 {
-    return decodeTextList<IconBean>(key(name));
-}
-
-bool addUsedIcon(const char *name, const IconBean &icon)
-{
-    QList<IconBean> list = usedIcons(name);
+    QList<IconBean> list = Stored::records<IconBean>(key);
     if (std::any_of(list.begin(), list.end(), [&](const IconBean &entry) { return entry.id == icon.id; }))
         return true;
     if (list.size() >= CacheUtil::recentLimit)
         list.resize(CacheUtil::recentLimit - 1);
     list.prepend(icon);
-    return CacheHelper::putObjectList(key(name), list);
+    return Stored::setRecords(key, list);
 }
 
 } // namespace
 
-QList<IconBean> CacheUtil::getUsedTemplateSymbols()
-{
-    return usedIcons(KEY_SYMBOLS_ICONS_MY);
-}
+QList<IconBean> CacheUtil::getUsedTemplateSymbols() { return Stored::records<IconBean>(KEY_SYMBOLS_ICONS_MY); }
+bool CacheUtil::setUsedTemplateSymbol(const IconBean &icon) { return addUsedIcon(KEY_SYMBOLS_ICONS_MY, icon); }
+QList<IconBean> CacheUtil::getUsedMaterialIcons() { return Stored::records<IconBean>(KEY_TEMPLATE_ICONS_MY); }
+bool CacheUtil::setUsedMaterialIcon(const IconBean &icon) { return addUsedIcon(KEY_TEMPLATE_ICONS_MY, icon); }
+bool CacheUtil::removeUsedTemplateSymbols() { return Stored::remove(KEY_SYMBOLS_ICONS_MY); }
+bool CacheUtil::removeUsedMaterialIcon() { return Stored::remove(KEY_TEMPLATE_ICONS_MY); }
 
-bool CacheUtil::setUsedTemplateSymbol(const IconBean &icon)
-{
-    return addUsedIcon(KEY_SYMBOLS_ICONS_MY, icon);
-}
-
-QList<IconBean> CacheUtil::getUsedMaterialIcons()
-{
-    return usedIcons(KEY_TEMPLATE_ICONS_MY);
-}
-
-bool CacheUtil::setUsedMaterialIcon(const IconBean &icon)
-{
-    return addUsedIcon(KEY_TEMPLATE_ICONS_MY, icon);
-}
-
-bool CacheUtil::removeUsedTemplateSymbols()
-{
-    return CacheHelper::remove(key(KEY_SYMBOLS_ICONS_MY));
-}
-
-bool CacheUtil::removeUsedMaterialIcon()
-{
-    return CacheHelper::remove(key(KEY_TEMPLATE_ICONS_MY));
-}
-
+// Records in the document store.
 QList<ClassificationBean> CacheUtil::readClassifications()
 {
-    return decodeList<ClassificationBean>(CacheHelper::read(key(KEY_CLASSIFICATION_STRUCTURES)),
-                                          key(KEY_CLASSIFICATION_STRUCTURES));
+    return Stored::maps<ClassificationBean>(KEY_CLASSIFICATION_STRUCTURES);
 }
 
 bool CacheUtil::writeClassifications(const QList<ClassificationBean> &list)
 {
-    return CacheHelper::write(key(KEY_CLASSIFICATION_STRUCTURES), mapsOf(list));
+    return Stored::setMaps(KEY_CLASSIFICATION_STRUCTURES, list);
 }
 
-QList<DeviceConfigBean> CacheUtil::readDeviceConfig()
-{
-    return decodeList<DeviceConfigBean>(CacheHelper::read(key(KEY_DEVICE_CONFIG)), key(KEY_DEVICE_CONFIG));
-}
+QList<DeviceConfigBean> CacheUtil::readDeviceConfig() { return Stored::maps<DeviceConfigBean>(KEY_DEVICE_CONFIG); }
 
 bool CacheUtil::writeDeviceConfig(const QList<DeviceConfigBean> &list)
 {
-    return CacheHelper::write(key(KEY_DEVICE_CONFIG), mapsOf(list));
+    return Stored::setMaps(KEY_DEVICE_CONFIG, list);
 }
 
-namespace {
-
-template <typename Bean>
-QList<Bean> readDocumentList(const char *name)
-{
-    return decodeList<Bean>(CacheHelper::read(key(name)), key(name));
-}
-
-template <typename Bean>
-bool writeDocumentList(const char *name, const QList<Bean> &list)
-{
-    return CacheHelper::write(key(name), mapsOf(list));
-}
-
-QString deviceMapKey(const QString &deviceKey)
-{
-    return key(CacheUtil::KEY_DEVICE_MAP) + QLatin1Char(':') + deviceKey;
-}
-
-} // namespace
-
-QList<IconBean> CacheUtil::readTemplateSymbols()
-{
-    return readDocumentList<IconBean>(KEY_SYMBOLS_ICONS);
-}
+QList<IconBean> CacheUtil::readTemplateSymbols() { return Stored::maps<IconBean>(KEY_SYMBOLS_ICONS); }
 
 bool CacheUtil::writeTemplateSymbols(const QList<IconBean> &list)
 {
-    return writeDocumentList(KEY_SYMBOLS_ICONS, list);
+    return Stored::setMaps(KEY_SYMBOLS_ICONS, list);
 }
 
-QList<IconBean> CacheUtil::readTemplateIcons()
-{
-    return readDocumentList<IconBean>(KEY_TEMPLATE_ICONS);
-}
-
-bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list)
-{
-    return writeDocumentList(KEY_TEMPLATE_ICONS, list);
-}
-
-QList<ShapeBean> CacheUtil::readTemplateShapes()
-{
-    return readDocumentList<ShapeBean>(KEY_SYMBOLS_SHAPES);
-}
+QList<IconBean> CacheUtil::readTemplateIcons() { return Stored::maps<IconBean>(KEY_TEMPLATE_ICONS); }
+bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list) { return Stored::setMaps(KEY_TEMPLATE_ICONS, list); }
+QList<ShapeBean> CacheUtil::readTemplateShapes() { return Stored::maps<ShapeBean>(KEY_SYMBOLS_SHAPES); }
 
 bool CacheUtil::writeTemplateShapes(const QList<ShapeBean> &list)
 {
-    return writeDocumentList(KEY_SYMBOLS_SHAPES, list);
+    return Stored::setMaps(KEY_SYMBOLS_SHAPES, list);
 }
 
-QList<FontGroupBean> CacheUtil::readFontGroups()
-{
-    return readDocumentList<FontGroupBean>(KEY_FONT_GROUPS);
-}
-
-bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list)
-{
-    return writeDocumentList(KEY_FONT_GROUPS, list);
-}
+QList<FontGroupBean> CacheUtil::readFontGroups() { return Stored::maps<FontGroupBean>(KEY_FONT_GROUPS); }
+bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list) { return Stored::setMaps(KEY_FONT_GROUPS, list); }
 
 std::optional<CourseBean> CacheUtil::readCourse()
 {
-    const auto stored = CacheHelper::read(key(KEY_COURSE_MINE));
+    const auto stored = CacheHelper::read(RecordMapKey(KEY_COURSE_MINE).name());
     if (!stored || !stored->is_object())
         return std::nullopt;
     return CourseBean::fromJson(*stored);
@@ -731,16 +620,15 @@ std::optional<CourseBean> CacheUtil::readCourse()
 
 bool CacheUtil::writeCourse(const CourseBean &course)
 {
-    return CacheHelper::write(key(KEY_COURSE_MINE), course.toJson());
+    return CacheHelper::write(RecordMapKey(KEY_COURSE_MINE).name(), course.toJson());
 }
 
 QStringList CacheUtil::readAllStoredDeviceKeys()
 {
     QStringList keys;
-    const auto stored = CacheHelper::read(key(KEY_DEVICE_LIST));
-    if (!stored || !stored->is_string())
-        return keys;
-    const auto list = parseJson(QString::fromStdString(stored->get<std::string>()));
+    const TextListTextKey key(KEY_DEVICE_LIST);
+    const auto stored = Stored::storedText(key.entry().store, key.name());
+    const auto list = stored ? parseJson(*stored) : std::nullopt;
     if (!list || !list->is_array())
         return keys;
     for (const Json &entry : *list) {
@@ -752,13 +640,7 @@ QStringList CacheUtil::readAllStoredDeviceKeys()
 
 std::optional<DeviceBean> CacheUtil::readDeviceByKey(const QString &deviceKey)
 {
-    const auto stored = CacheHelper::read(deviceMapKey(deviceKey));
-    if (!stored || !stored->is_string())
-        return std::nullopt;
-    const auto json = parseJson(QString::fromStdString(stored->get<std::string>()));
-    if (!json || !json->is_object())
-        return std::nullopt;
-    return DeviceBean::fromJson(*json);
+    return Stored::record<DeviceBean>(KEY_DEVICE_MAP, deviceKey);
 }
 
 bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
@@ -777,14 +659,12 @@ bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
     Json list = Json::array();
     for (const QString &entry : keys)
         list.push_back(entry.toStdString());
-    return CacheHelper::write(key(KEY_DEVICE_LIST), list.dump())
-           && CacheHelper::write(deviceMapKey(deviceKey), device.toJson().dump());
+    const TextListTextKey listKey(KEY_DEVICE_LIST);
+    return Stored::storeText(listKey.entry().store, listKey.name(), CacheHelper::jsonText(list))
+           && Stored::setRecord(KEY_DEVICE_MAP, device.toJson(), deviceKey);
 }
 
-QList<TemplateBean> CacheUtil::readCustomTemplate()
-{
-    return decodeList<TemplateBean>(CacheHelper::read(key(KEY_TEMPLATE_CUSTOM)), key(KEY_TEMPLATE_CUSTOM));
-}
+QList<TemplateBean> CacheUtil::readCustomTemplate() { return Stored::maps<TemplateBean>(KEY_TEMPLATE_CUSTOM); }
 
 bool CacheUtil::writeCustomTemplate(TemplateBean bean)
 {
@@ -793,12 +673,12 @@ bool CacheUtil::writeCustomTemplate(TemplateBean bean)
     if (list.size() >= customTemplateLimit)
         list.resize(customTemplateLimit - 1);
     list.prepend(bean);
-    return CacheHelper::write(key(KEY_TEMPLATE_CUSTOM), mapsOf(list));
+    return Stored::setMaps(KEY_TEMPLATE_CUSTOM, list);
 }
 
 HomePdfSettingBean CacheUtil::readPdfSetting()
 {
-    const auto stored = CacheHelper::read(key(KEY_PDF_SETTING));
+    const auto stored = CacheHelper::read(RecordMapKey(KEY_PDF_SETTING).name());
     return HomePdfSettingBean::fromStored(stored ? &*stored : nullptr);
 }
 
@@ -806,23 +686,22 @@ bool CacheUtil::writePdfSetting(HomePdfSettingBean bean)
 {
     bean.checkData();
     bean.waterDataString = bean.waterData ? QString::fromLatin1(bean.waterData->toBase64()) : QString();
-    return CacheHelper::write(key(KEY_PDF_SETTING), bean.toJson());
+    return CacheHelper::write(RecordMapKey(KEY_PDF_SETTING).name(), bean.toJson());
 }
 
 QList<DocBean> CacheUtil::readImportDataSource()
 {
-    const auto stored = CacheHelper::read(key(KEY_IMPORT_DATA_SOURCE_RECORD));
-    if (!stored || !stored->is_string())
-        return {};
-    return decodeList<DocBean>(parseJson(QString::fromStdString(stored->get<std::string>())),
-                               key(KEY_IMPORT_DATA_SOURCE_RECORD));
+    const RecordMapsTextKey key(KEY_IMPORT_DATA_SOURCE_RECORD);
+    const auto stored = Stored::storedText(key.entry().store, key.name());
+    return stored ? decodeList<DocBean>(parseJson(*stored), key.name()) : QList<DocBean>();
 }
 
 namespace {
 
 bool storeImportDataSource(const QList<DocBean> &list)
 {
-    return CacheHelper::write(key(CacheUtil::KEY_IMPORT_DATA_SOURCE_RECORD), mapsOf(list).dump());
+    const RecordMapsTextKey key(CacheUtil::KEY_IMPORT_DATA_SOURCE_RECORD);
+    return Stored::storeText(key.entry().store, key.name(), CacheHelper::jsonText(mapsOf(list)));
 }
 
 } // namespace
@@ -844,25 +723,11 @@ bool CacheUtil::removeImportDataSource(const QStringList &ids)
     return storeImportDataSource(list);
 }
 
-QString CacheUtil::allArea()
-{
-    return CacheHelper::beansPath() + QStringLiteral("/all_area.txt");
-}
-
-QString CacheUtil::allPhoneCountry()
-{
-    return CacheHelper::beansPath() + QStringLiteral("/all_phone_country.txt");
-}
-
-bool CacheUtil::writeAllArea(const QList<AreaBean> &list)
-{
-    return writeCatalogueFile(allArea(), list);
-}
-
-QList<AreaBean> CacheUtil::readAllArea()
-{
-    return readCatalogueFile<AreaBean>(allArea());
-}
+// Catalogue files in the beans folder.
+QString CacheUtil::allArea() { return CacheHelper::beansPath() + QStringLiteral("/all_area.txt"); }
+QString CacheUtil::allPhoneCountry() { return CacheHelper::beansPath() + QStringLiteral("/all_phone_country.txt"); }
+bool CacheUtil::writeAllArea(const QList<AreaBean> &list) { return writeCatalogueFile(allArea(), list); }
+QList<AreaBean> CacheUtil::readAllArea() { return readCatalogueFile<AreaBean>(allArea()); }
 
 bool CacheUtil::writeAllPhoneCountry(const QList<PhoneCountryBean> &list)
 {

@@ -8,11 +8,12 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/printer_status.h"
 #include "app/utils/service_locator.h"
 #include "bospry/b_ospry.h"
+#include "kesql/future_task.h"
 #include "plugins/bluetooth/bluetooth.h"
-#include "plugins/printer/cancellable_operation.h"
 #include "plugins/printer/printer_manager.h"
 #include "vevuzevido/utils/mivora_json.h"
 #include "views/dialog/dialog_registry.h"
@@ -23,12 +24,13 @@
 #include <QDir>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QtConcurrent>
 
 #include <nlohmann/json.hpp>
 
 Q_LOGGING_CATEGORY(lcPrinterUtil, "tagwell.printer_util", QtInfoMsg)
 
-namespace {
+namespace printer_util_detail {
 
 // Holds one of the system-printer slots for as long as a job lives, whichever way it ends.
 class PrintingSlot {
@@ -39,26 +41,9 @@ public:
     PrintingSlot &operator=(const PrintingSlot &) = delete;
 };
 
-// What the rest of the application asks of the print side before it prints.
-class PrintSideStatus : public PrinterStatus {
-public:
-    bool bluetoothConnected() const override { return Bluetooth::connected; }
-    bool bluetoothBusy() const override
-    {
-        const PrinterManager &manager = PrinterManager::instance();
-        return manager.isRendering || manager.isPrinting;
-    }
-    int systemJobsInFlight() const override { return PrinterUtil::printingCount; }
-};
-
 QSizeF turned(double width, double height, int quarterTurns)
 {
     return quarterTurns % 2 == 1 ? QSizeF(height, width) : QSizeF(width, height);
-}
-
-QSizeF templateSize(const TemplateBean &templateBean)
-{
-    return QSizeF(templateBean.width, templateBean.height);
 }
 
 // A template's sheet on a system printer: its labels turned as printed, at the dots per millimetre of that
@@ -76,40 +61,72 @@ TemplateSheet templateSheet(const TemplateBean &templateBean, int copies, int qu
             dotsPerMm};
 }
 
+} // namespace printer_util_detail
+
+using printer_util_detail::PrintingSlot;
+using printer_util_detail::TemplateSheet;
+using printer_util_detail::templateSheet;
+using printer_util_detail::turned;
+
+namespace {
+
+// What the rest of the application asks of the print side before it prints.
+class PrintSideStatus : public PrinterStatus {
+public:
+    bool bluetoothConnected() const override { return Bluetooth::connected; }
+    bool bluetoothBusy() const override
+    {
+        const PrinterManager &manager = PrinterManager::instance();
+        return manager.isRendering || manager.isPrinting;
+    }
+    int systemJobsInFlight() const override { return PrinterUtil::printingCount; }
+};
+
+QSizeF templateSize(const TemplateBean &templateBean)
+{
+    return QSizeF(templateBean.width, templateBean.height);
+}
+
 LabelDocumentInput documentOf(const TemplateBean &templateBean)
 {
     return templateBean.editJsonString.value_or(QString()).toUtf8();
 }
 
-void failed(const QString &error)
+PrintOutcome failed(const QString &error)
 {
     CacheUtil::writeErrorLog(QString::fromUtf8(PrinterUtil::systemErrorPrefix) + error);
     AppOverlay::toastKey(QStringLiteral("failure_print"));
+    return PrintOutcome::failed(LocaleTextUtil::text(QStringLiteral("failure_print")), true);
 }
 
 // A page that could not be rendered, turned or mirrored fails its job as the library's failures do: the
 // print was asked for, so the user is told.
-void pageFailed(int index)
+PrintOutcome pageFailed(int index)
 {
-    failed(QStringLiteral("page %1 could not be prepared").arg(index + 1));
+    return failed(QStringLiteral("page %1 could not be prepared").arg(index + 1));
+}
+
+// Nothing to print: the job ends without a word, as its caller asked for nothing that prints.
+PrintOutcome nothingToPrint()
+{
+    return PrintOutcome::failed({}, false);
 }
 
 // The label rendered on white; none (with the console line) when it does not render.
-std::optional<QByteArray> renderLabel(const LabelDocumentInput &document, double pixelsPerMm,
-                                      std::optional<int> serialIndex = std::nullopt)
+QFuture<std::optional<QByteArray>> renderLabel(LabelDocumentInput document, double pixelsPerMm,
+                                               std::optional<int> serialIndex = std::nullopt)
 {
     std::optional<TemplateCropBean> result;
     try {
-        CancellableOperation waiting;
-        result = waiting.await(NewTemplateImage::printImage(document, false, false, pixelsPerMm, true, serialIndex));
+        result = co_await NewTemplateImage::printImage(document, false, false, pixelsPerMm, true, serialIndex);
     } catch (const std::exception &error) {
         qCInfo(lcPrinterUtil) << error.what();
     }
     if (!result || !result->printData) {
         qCInfo(lcPrinterUtil) << PrinterUtil::imageFailureLine;
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return result->printData;
+    co_return result->printData;
 }
 
 } // namespace
@@ -260,51 +277,54 @@ std::optional<QByteArray> PrinterUtil::dealImage(const QByteArray &image, int mi
     return PdfImageUtil::mirror(result, mirror == 2);
 }
 
-bool PrinterUtil::printOne(const QByteArray &image, const BindPrintOptions &options, const std::function<void()> &record)
+QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions options, std::function<void()> record)
 {
     PrintingSlot slot;
+    std::optional<PrintOutcome> failure;
     try {
-        CancellableOperation waiting;
-        waiting.await(ospry().printWithBytes(image, dataPath, options, AppUtil::cur_device.name));
+        co_await ospry().printWithBytes(image, dataPath, options, AppUtil::cur_device.name);
     } catch (const std::exception &error) {
-        failed(QString::fromUtf8(error.what()));
-        return false;
+        failure = failed(QString::fromUtf8(error.what()));
     }
+    if (failure)
+        co_return *failure;
     record();
-    return true;
+    co_return PrintOutcome::printed();
 }
 
-bool PrinterUtil::streamPages(const BindPrintOptions &options, int count,
-                              const std::function<std::optional<QByteArray>(int)> &page,
-                              const std::function<void()> &record)
+QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int count, PageSource page,
+                                               std::function<void()> record)
 {
     PrintingSlot slot;
+    std::optional<PrintOutcome> failure;
     try {
         BOspry::Stream stream = ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
-        for (int at = 0; at < count; ++at) {
-            const std::optional<QByteArray> image = page(at);
+        for (int at = 0; at < count && !failure; ++at) {
+            const std::optional<QByteArray> image = co_await page(at);
             // Leaving the stream unfinished makes the library drop the whole job.
-            if (!image) {
-                pageFailed(at);
-                return false;
-            }
-            stream.handler->write(*image, at + 1 == count);
+            if (!image)
+                failure = pageFailed(at);
+            else
+                stream.handler->write(*image, at + 1 == count);
         }
-        CancellableOperation waiting;
-        waiting.await(stream.outcome);
+        if (!failure)
+            co_await stream.outcome;
     } catch (const std::exception &error) {
-        failed(QString::fromUtf8(error.what()));
-        return false;
+        failure = failed(QString::fromUtf8(error.what()));
     }
+    if (failure)
+        co_return *failure;
     record();
-    return true;
+    co_return PrintOutcome::printed();
 }
 
-bool PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool redBlack, TemplateBean templateBean)
+QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool redBlack,
+                                                 TemplateBean templateBean)
 {
     if (!templateBean.printData)
-        return false;
+        co_return nothingToPrint();
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
+    const std::function<void()> record = [templateBean] { printRecordTemplate(templateBean); };
     if (isBluetooth()) {
         PrintBean page;
         page.width = templateBean.width;
@@ -313,92 +333,104 @@ bool PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool r
         if (redBlack) {
             std::optional<NewTemplateImage::Bitmaps> layers;
             try {
-                CancellableOperation waiting;
-                layers = waiting.await(AppOverlay::behindLoading(
-                    NewTemplateImage::printBitmaps(documentOf(templateBean), true, true, ratio, false)));
+                layers = co_await AppOverlay::behindLoading(
+                    NewTemplateImage::printBitmaps(documentOf(templateBean), true, true, ratio, false));
             } catch (const std::exception &error) {
                 CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
             }
             if (!layers || !layers->red || !layers->black)
-                return false;
+                co_return nothingToPrint();
             page.redImage = layers->red;
             page.blackImage = layers->black;
         }
-        PrinterManager::instance().doPrintTemplate(int(templateBean.column_count), copies, mirror,
-                                                   [templateBean] { printRecordTemplate(templateBean); }, {page},
-                                                   templateBean.column_gap, quarterTurns, redBlack);
-        return true;
+        QList<PrintBean> pages;
+        pages.append(page);
+        co_return co_await PrinterManager::instance().doPrintTemplate(int(templateBean.column_count), copies, mirror,
+                                                                      record, pages, templateBean.column_gap,
+                                                                      quarterTurns, redBlack);
     }
     const std::optional<QByteArray> image = dealImage(*templateBean.printData, mirror, quarterTurns);
-    if (!image) {
-        pageFailed(0);
-        return false;
-    }
+    if (!image)
+        co_return pageFailed(0);
     BindPrintOptions options = templateSheet(templateBean, copies, quarterTurns).options;
     options.extraOptions = extraOptions(false);
-    return printOne(*image, options, [templateBean] { printRecordTemplate(templateBean); });
+    co_return co_await printOne(*image, options, record);
 }
 
-bool PrinterUtil::printPdf(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror,
-                           int quarterTurns, const HomePdfSettingBean &settings, const QString &title)
+QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
+                                            int quarterTurns, HomePdfSettingBean settings, QString title)
 {
     QList<QByteArray> images;
     for (const HomePdfDetailBean &page : pages)
         images << page.editData;
-    auto record = [images, settings, title] { printRecordPdf(images, settings, title); };
-    if (isBluetooth()) {
-        PrinterManager::instance().doPrintPDF(collate, copies, pages, mirror, record, quarterTurns, settings);
-        return true;
-    }
+    const std::function<void()> record = [images, settings, title] { printRecordPdf(images, settings, title); };
+    if (isBluetooth())
+        co_return co_await PrinterManager::instance().doPrintPDF(collate, copies, pages, mirror, record, quarterTurns,
+                                                                 settings);
     if (pages.isEmpty())
-        return false;
+        co_return nothingToPrint();
     constexpr int pdfDotsPerMm = 12;
     BindPrintOptions options = sheetOptions(copies, settings.paperWidth, settings.paperHeight, quarterTurns,
                                             int(settings.columnCount), settings.column_gap, pdfDotsPerMm);
-    auto prepared = [&](int at) -> std::optional<QByteArray> {
-        HomePdfDetailBean page = pages[at];
-        const std::optional<QByteArray> bitmap = PdfImageUtil::print_pdf_dealImageData(page, settings);
-        if (!bitmap) {
-            qCInfo(lcPrinterUtil) << imageFailureLine;
-            return std::nullopt;
-        }
-        return dealImage(*bitmap, mirror, quarterTurns);
+    // A page is made on a worker: processing a PDF page is long work.
+    const PageSource prepared = [pages, settings, mirror, quarterTurns](int at) {
+        return QtConcurrent::run([page = pages[at], settings, mirror, quarterTurns]() -> std::optional<QByteArray> {
+            HomePdfDetailBean bean = page;
+            const std::optional<QByteArray> bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings);
+            if (!bitmap) {
+                qCInfo(lcPrinterUtil) << imageFailureLine;
+                return std::nullopt;
+            }
+            return dealImage(*bitmap, mirror, quarterTurns);
+        });
     };
     if (pages.size() == 1) {
-        const std::optional<QByteArray> image = prepared(0);
-        if (!image) {
-            pageFailed(0);
-            return false;
-        }
+        const std::optional<QByteArray> image = co_await prepared(0);
+        if (!image)
+            co_return pageFailed(0);
         options.extraOptions = extraOptions(false);
-        return printOne(*image, options, record);
+        co_return co_await printOne(*image, options, record);
     }
     options.extraOptions = extraOptions(true, collate);
-    return streamPages(options, int(pages.size()), prepared, record);
+    co_return co_await streamPages(options, int(pages.size()), prepared, record);
 }
 
-bool PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, bool redBlack,
-                                     TemplateBean templateBean, const QList<LabelTemplateStoragePtr> &rows)
+namespace {
+
+// A row's label on a system printer, turned and mirrored as the job asks.
+QFuture<std::optional<QByteArray>> preparedLabel(LabelDocumentInput document, double pixelsPerMm,
+                                                 std::optional<int> serialIndex, int mirror, int quarterTurns)
+{
+    const std::optional<QByteArray> image = co_await renderLabel(std::move(document), pixelsPerMm, serialIndex);
+    co_return image ? PrinterUtil::dealImage(*image, mirror, quarterTurns) : std::nullopt;
+}
+
+} // namespace
+
+QFuture<PrintOutcome> PrinterUtil::printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns,
+                                                      bool redBlack, TemplateBean templateBean,
+                                                      QList<LabelTemplateStoragePtr> rows)
 {
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
-    auto record = [templateBean] { printRecordTemplate(templateBean); };
+    const std::function<void()> record = [templateBean] { printRecordTemplate(templateBean); };
     if (isBluetooth()) {
         QList<WrapperRowBean> wrapped;
         for (const LabelTemplateStoragePtr &row : rows)
             wrapped << WrapperRowBean(row, 0);
-        PrinterManager::instance().doPrintExcel(collate, int(templateBean.column_count), copies, wrapped, mirror,
-                                                templateBean.column_gap, templateBean.height, ratio,
-                                                templateBean.width, record, quarterTurns, redBlack, false);
-        return true;
+        co_return co_await PrinterManager::instance().doPrintExcel(
+            collate, int(templateBean.column_count), copies, wrapped, mirror, templateBean.column_gap,
+            templateBean.height, ratio, templateBean.width, record, quarterTurns, redBlack, false);
     }
     if (rows.isEmpty())
-        return false;
-    auto [options, sheetRatio] = templateSheet(templateBean, copies, quarterTurns);
+        co_return nothingToPrint();
+    const TemplateSheet sheet = templateSheet(templateBean, copies, quarterTurns);
+    BindPrintOptions options = sheet.options;
+    const int sheetRatio = sheet.dotsPerMm;
     options.extraOptions = extraOptions(true, collate);
-    return streamPages(options, int(rows.size()), [&](int at) -> std::optional<QByteArray> {
-        const std::optional<QByteArray> image = renderLabel(rows[at], sheetRatio);
-        return image ? dealImage(*image, mirror, quarterTurns) : std::nullopt;
-    }, record);
+    const PageSource page = [rows, sheetRatio, mirror, quarterTurns](int at) {
+        return preparedLabel(rows[at], sheetRatio, std::nullopt, mirror, quarterTurns);
+    };
+    co_return co_await streamPages(options, int(rows.size()), page, record);
 }
 
 QList<int> PrinterUtil::serialIndexes(int startIndex, int endIndex)
@@ -409,36 +441,36 @@ QList<int> PrinterUtil::serialIndexes(int startIndex, int endIndex)
     return indexes;
 }
 
-bool PrinterUtil::printTemplateSerial(bool collate, int copies, int endIndex, int mirror, int quarterTurns,
-                                      bool redBlack, int startIndex, TemplateBean templateBean)
+QFuture<PrintOutcome> PrinterUtil::printTemplateSerial(bool collate, int copies, int endIndex, int mirror,
+                                                       int quarterTurns, bool redBlack, int startIndex,
+                                                       TemplateBean templateBean)
 {
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
     const LabelDocumentInput document = documentOf(templateBean);
-    auto record = [templateBean] { printRecordTemplate(templateBean); };
+    const std::function<void()> record = [templateBean] { printRecordTemplate(templateBean); };
     const QList<int> indexes = serialIndexes(startIndex, endIndex);
     if (indexes.isEmpty())
-        return false;
+        co_return nothingToPrint();
     if (isBluetooth()) {
+        // The document is read once; each label is numbered as it renders.
+        const LabelDocumentRead read = MivoraJson::jsonToStorage(document);
+        if (!read)
+            co_return failed(read.error);
         QList<WrapperRowBean> wrapped;
-        for (const int index : indexes) {
-            const LabelDocumentRead read = MivoraJson::jsonToStorage(document, index);
-            if (!read) {
-                failed(read.error);
-                return false;
-            }
+        for (const int index : indexes)
             wrapped << WrapperRowBean(read.storage, index);
-        }
-        PrinterManager::instance().doPrintExcel(collate, int(templateBean.column_count), copies, wrapped, mirror,
-                                                templateBean.column_gap, templateBean.height, ratio,
-                                                templateBean.width, record, quarterTurns, redBlack, true);
-        return true;
+        co_return co_await PrinterManager::instance().doPrintExcel(
+            collate, int(templateBean.column_count), copies, wrapped, mirror, templateBean.column_gap,
+            templateBean.height, ratio, templateBean.width, record, quarterTurns, redBlack, true);
     }
-    auto [options, sheetRatio] = templateSheet(templateBean, copies, quarterTurns);
+    const TemplateSheet sheet = templateSheet(templateBean, copies, quarterTurns);
+    BindPrintOptions options = sheet.options;
+    const int sheetRatio = sheet.dotsPerMm;
     options.extraOptions = extraOptions(true, collate);
-    return streamPages(options, int(indexes.size()), [&](int at) -> std::optional<QByteArray> {
-        const std::optional<QByteArray> image = renderLabel(document, sheetRatio, indexes[at]);
-        return image ? dealImage(*image, mirror, quarterTurns) : std::nullopt;
-    }, record);
+    const PageSource page = [document, indexes, sheetRatio, mirror, quarterTurns](int at) {
+        return preparedLabel(document, sheetRatio, indexes[at], mirror, quarterTurns);
+    };
+    co_return co_await streamPages(options, int(indexes.size()), page, record);
 }
 
 namespace {

@@ -7,10 +7,12 @@
 #include "app/bean/device_bean.h"
 #include "app/bean/home_pdf_setting_bean.h"
 #include "app/bean/template_bean.h"
+#include "plugins/printer/print_outcome.h"
 #include "vevuzevido/entity/label_template_storage.h"
 #include "views/home/pdf/home_pdf_bean.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -41,18 +43,22 @@ public:
     // Lists the system printers and settles the current printer among them.
     static void loadData();
 
-    // Entry points. A Bluetooth job is handed to the print manager and true comes back at once; a
-    // system-printer job comes back when it was printed (true, with its print record) or failed (false,
-    // "failure_print" shown, no record).
-    static bool printTemplate(int copies, int mirror, int quarterTurns, bool redBlack, TemplateBean templateBean);
-    static bool printPdf(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror,
-                         int quarterTurns, const HomePdfSettingBean &settings, const QString &title);
+    // Entry points: each gives the job's outcome once it has ended. A Bluetooth job is handed to the
+    // print manager; a system-printer job has printed when its pages were handed to the print library
+    // (with its print record) or failed ("failure_print" shown, no record). A job with nothing to print
+    // fails without a word.
+    static QFuture<PrintOutcome> printTemplate(int copies, int mirror, int quarterTurns, bool redBlack,
+                                               TemplateBean templateBean);
+    static QFuture<PrintOutcome> printPdf(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
+                                          int quarterTurns, HomePdfSettingBean settings, QString title);
     // Two-colour rows print on a Bluetooth printer that has two colours; a system printer prints them whole.
-    static bool printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns, bool redBlack,
-                                   TemplateBean templateBean, const QList<LabelTemplateStoragePtr> &rows);
+    static QFuture<PrintOutcome> printTemplateExcel(bool collate, int copies, int mirror, int quarterTurns,
+                                                    bool redBlack, TemplateBean templateBean,
+                                                    QList<LabelTemplateStoragePtr> rows);
     // Serial indices from startIndex to endIndex, 1-based and inclusive.
-    static bool printTemplateSerial(bool collate, int copies, int endIndex, int mirror, int quarterTurns,
-                                    bool redBlack, int startIndex, TemplateBean templateBean);
+    static QFuture<PrintOutcome> printTemplateSerial(bool collate, int copies, int endIndex, int mirror,
+                                                     int quarterTurns, bool redBlack, int startIndex,
+                                                     TemplateBean templateBean);
 
     // The 0-based serial indexes the labels of a print from startIndex to endIndex (1-based, inclusive)
     // are numbered with; none when the range is reversed.
@@ -78,9 +84,10 @@ public:
 
 private:
     static bool isBluetooth();
+    // One prepared page of a stream; none when it cannot be prepared.
+    using PageSource = std::function<QFuture<std::optional<QByteArray>>(int page)>;
     // Sends the pages one by one; a page that cannot be prepared fails the job ("failure_print"), no record.
-    static bool streamPages(const BindPrintOptions &options, int count,
-                            const std::function<std::optional<QByteArray>(int)> &page,
-                            const std::function<void()> &record);
-    static bool printOne(const QByteArray &image, const BindPrintOptions &options, const std::function<void()> &record);
+    static QFuture<PrintOutcome> streamPages(BindPrintOptions options, int count, PageSource page,
+                                             std::function<void()> record);
+    static QFuture<PrintOutcome> printOne(QByteArray image, BindPrintOptions options, std::function<void()> record);
 };

@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 #include "app/utils/locale_text_util.h"
 #include "support/wait_for_bus.h"
+#include "support/wait_until.h"
+
+#include <QPromise>
 
 using namespace printtest;
 
@@ -165,7 +168,7 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
     int actions = 0;
     const PrintBean page = label(filledImage(320, 240));
     // The first-success action runs after page 1; from then on the printer refuses every chunk.
-    manager.doPrintTemplate(
+    QFuture<PrintOutcome> job = manager.doPrintTemplate(
         1, 1, 0,
         [&] {
             ++actions;
@@ -173,6 +176,10 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
         },
         {page, page, page, page}, 0, 0, false);
     waitForTheJob();
+    ASSERT_TRUE(job.isFinished());
+    EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
+    EXPECT_EQ(job.result().reason, tr("failure_command_send"));
+    EXPECT_TRUE(job.result().shown);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(statuses, QStringList({printing(4, 1), printing(4, 2),
                                      tr("failure_print")}));
@@ -197,13 +204,18 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
         manager.onCancelPrint();
         heldAtCancel = wakeLock->held;
     });
-    manager.doPrintTemplate(1, 1, 0, {}, {page, page, page}, 0, 0, false);
+    QFuture<PrintOutcome> job = manager.doPrintTemplate(1, 1, 0, {}, {page, page, page}, 0, 0, false);
     EXPECT_TRUE(manager.isRendering);
     EXPECT_EQ(wakeLock->held, 1);
-    manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
+    QFuture<PrintOutcome> refused = manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
     EXPECT_EQ(toasts, QStringList({tr("dialog_waiting")}));
+    ASSERT_TRUE(refused.isFinished());
+    EXPECT_EQ(refused.result().status, PrintOutcome::Status::failed);
+    EXPECT_TRUE(refused.result().shown);
 
     waitForTheJob();
+    ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }, 20000));
+    EXPECT_EQ(job.result().status, PrintOutcome::Status::cancelled);
     EXPECT_EQ(heldAtCancel, 0);
     // The page being written finishes; nothing after it is sent.
     ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }, 20000));
@@ -258,10 +270,13 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     // A page without its image fails alone; the job does not end on success.
     configure([](DeviceConfigBean &config) { config.dpi = "203"; });
     statuses.clear();
-    manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledImage(320, 240))}, 0, 0, false);
+    QFuture<PrintOutcome> job = manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({tr("failure_image"), tr("failure_render"), printing(2, 2),
                                      tr("failure_print")}));
+    ASSERT_TRUE(job.isFinished());
+    EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
+    EXPECT_EQ(job.result().reason, tr("failure_print"));
 }
 
 TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
@@ -324,26 +339,55 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
     EXPECT_EQ(QByteArray(received()).count("BITMAP 336,0,"), 3);
 }
 
-TEST_F(PrintJob, DataRowsArePrefetchedOneAheadAndOnlyTheFirstKeepsItsImage)
+TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
 {
+    // Each row's render is held until the test lets it go: the latest started goes first.
     QList<int> rendered;
+    QList<std::pair<int, std::shared_ptr<QPromise<NewTemplateImage::Bitmaps>>>> held;
     manager.setRowRenderer([&](const LabelTemplateStoragePtr &, double, bool, std::optional<int> serialIndex) {
         rendered << serialIndex.value_or(-1);
-        NewTemplateImage::Bitmaps bitmaps;
-        bitmaps.printImage = filledImage(320, 240);
-        return QtFuture::makeReadyFuture(bitmaps);
+        auto promise = std::make_shared<QPromise<NewTemplateImage::Bitmaps>>();
+        promise->start();
+        held.append({serialIndex.value_or(-1), promise});
+        return promise->future();
     });
+    const int window = PrinterManager::pagesInFlight();
+    const int count = window + 3;
     QList<WrapperRowBean> rows;
-    for (int i = 0; i < 3; ++i)
+    QString colours;
+    for (int i = 0; i < count; ++i) {
         rows.append(WrapperRowBean(std::make_shared<LabelTemplateStorage>(), i));
-    // Two collated passes over three rows: each row is rendered while the page before it is built, so
-    // none is rendered twice in a pass; the second pass renders again only row 1, dropped while row 2
-    // printed, as rows 0 and 2 still hold their images.
-    manager.doPrintExcel(true, 1, 2, rows, 0, 0, 30, 8, 40, {}, 0, false, true);
+        colours += i % 2 ? 'W' : 'B';
+    }
+    int actions = 0;
+    // Two collated passes: every row is rendered again for its page in the second pass, none is kept.
+    QFuture<PrintOutcome> job = manager.doPrintExcel(true, 1, 2, rows, 0, 0, 30, 8, 40, [&] { ++actions; }, 0,
+                                                     false, true);
+    int mostHeld = 0;
+    while (!job.isFinished()) {
+        ASSERT_TRUE(waitUntil([&] { return !held.isEmpty() || job.isFinished(); }, 20000));
+        mostHeld = std::max(mostHeld, int(held.size()));
+        ASSERT_LE(held.size(), window) << "no more pages are made than the window allows";
+        while (!held.isEmpty()) {
+            const auto [row, promise] = held.takeLast();
+            NewTemplateImage::Bitmaps bitmaps;
+            bitmaps.printImage = filledImage(320, 240, row % 2 ? Qt::white : Qt::black);
+            promise->addResult(bitmaps);
+            promise->finish();
+        }
+    }
     waitForTheJob();
     manager.setRowRenderer({});
-    EXPECT_EQ(rendered, QList<int>({0, 1, 2, 1}));
-    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
+    EXPECT_EQ(mostHeld, window) << "the pages of a window are made together";
+    QList<int> twice;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < count; ++i)
+            twice << i;
+    EXPECT_EQ(rendered, twice);
+    EXPECT_EQ(bitmapColours(received()), colours + colours);
+    EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 2 * count);
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(job.result().ok());
     EXPECT_EQ(statuses.last(), tr("success_print"));
 }
 

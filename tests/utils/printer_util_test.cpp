@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 #include "support/wait_for_bus.h"
+#include "support/wait_until.h"
 
 namespace printer_util_test {
 
@@ -40,6 +41,14 @@ QByteArray labelPng(int width, int height, QColor mark = Qt::black)
         for (int x = 0; x < width / 3; ++x)
             image.setPixel(x, y, mark.rgb());
     return PdfImageUtil::covertImage(image);
+}
+
+// Waits for the job and tells whether it printed.
+bool printed(QFuture<PrintOutcome> job)
+{
+    if (!waitUntil([&] { return job.isFinished(); }))
+        return false;
+    return job.result().ok();
 }
 
 QByteArray fixture(const QString &name)
@@ -158,11 +167,11 @@ TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
 {
     TemplateBean bean = label();
     bean.printData.reset();
-    EXPECT_FALSE(PrinterUtil::printTemplate(1, 0, 0, false, bean));
+    EXPECT_FALSE(printed(PrinterUtil::printTemplate(1, 0, 0, false, bean)));
     EXPECT_TRUE(pages().isEmpty());
     EXPECT_TRUE(toasts.isEmpty());
 
-    ASSERT_TRUE(PrinterUtil::printTemplate(2, 0, 0, false, label()));
+    ASSERT_TRUE(printed(PrinterUtil::printTemplate(2, 0, 0, false, label())));
     settle();
     ASSERT_EQ(pages().size(), 2) << "the folder printer writes every copy";
     EXPECT_EQ(page(0), QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32));
@@ -178,7 +187,7 @@ TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
     EXPECT_EQ(PrinterUtil::printingCount, 0);
 
     // A quarter turn and a left-right flip reach the printer already applied.
-    ASSERT_TRUE(PrinterUtil::printTemplate(1, 1, 1, false, label()));
+    ASSERT_TRUE(printed(PrinterUtil::printTemplate(1, 1, 1, false, label())));
     const QImage source = QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(page(2), source.transformed(QTransform().rotate(90)).mirrored(true, false));
 }
@@ -192,8 +201,8 @@ TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
     settle();
     records = 0;
     const int recordsBefore = recordFiles();
-    EXPECT_FALSE(PrinterUtil::printTemplate(1, 0, 0, false, label()));
-    EXPECT_FALSE(PrinterUtil::printTemplateSerial(true, 1, 2, 0, 0, false, 1, label()));
+    EXPECT_FALSE(printed(PrinterUtil::printTemplate(1, 0, 0, false, label())));
+    EXPECT_FALSE(printed(PrinterUtil::printTemplateSerial(true, 1, 2, 0, 0, false, 1, label())));
     settle();
     EXPECT_EQ(PrinterUtil::printingCount, 0);
     EXPECT_EQ(toasts, QStringList({"Print failed", "Print failed"}));
@@ -216,7 +225,7 @@ TEST_F(SystemPrinter, APageThatCannotBePreparedFailsTheJobVisibly)
     }();
     const struct {
         const char *job;
-        std::function<bool()> print;
+        std::function<QFuture<PrintOutcome>()> print;
     } cases[] = {
         {"one label that cannot be turned", [&] { return PrinterUtil::printTemplate(1, 0, 1, false, broken); }},
         {"one label that cannot be mirrored", [&] { return PrinterUtil::printTemplate(1, 1, 0, false, broken); }},
@@ -232,7 +241,7 @@ TEST_F(SystemPrinter, APageThatCannotBePreparedFailsTheJobVisibly)
         toasts.clear();
         records = 0;
         const int recordsBefore = recordFiles();
-        EXPECT_FALSE(c.print());
+        EXPECT_FALSE(printed(c.print()));
         settle();
         EXPECT_EQ(toasts, QStringList{"Print failed"});
         EXPECT_EQ(records, 0);
@@ -270,7 +279,7 @@ TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
         ASSERT_TRUE(row) << row.error.toStdString();
         rows << row.storage;
     }
-    ASSERT_TRUE(PrinterUtil::printTemplateExcel(false, 2, 0, 0, false, label(), rows));
+    ASSERT_TRUE(printed(PrinterUtil::printTemplateExcel(false, 2, 0, 0, false, label(), rows)));
     ASSERT_EQ(pages().size(), 6) << "two copies of each row, each row's together";
     for (int at = 0; at < 6; ++at)
         EXPECT_EQ(barcodeOf(page(at)), "TEA-" + std::to_string(at / 2 + 1)) << at;
@@ -288,7 +297,7 @@ TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
                                                          barcode["prefix"] = nullptr;
                                                          barcode["suffix"] = nullptr;
                                                      }).dump());
-    ASSERT_TRUE(PrinterUtil::printTemplateSerial(true, 1, 4, 0, 0, false, 2, numbered));
+    ASSERT_TRUE(printed(PrinterUtil::printTemplateSerial(true, 1, 4, 0, 0, false, 2, numbered)));
     ASSERT_EQ(pages().size(), 9);
     for (int at = 0; at < 3; ++at)
         EXPECT_EQ(barcodeOf(page(6 + at)), std::to_string(1001 + at)) << at;
@@ -305,13 +314,13 @@ TEST_F(SystemPrinter, OnePdfPageGoesAsAnImageAndSeveralAsAStream)
     settings.paperWidth = 40;
     settings.paperHeight = 30;
     const HomePdfDetailBean page(labelPng(480, 360));
-    ASSERT_TRUE(PrinterUtil::printPdf(true, 1, {page}, 0, 0, settings, QStringLiteral("doc")));
+    ASSERT_TRUE(printed(PrinterUtil::printPdf(true, 1, {page}, 0, 0, settings, QStringLiteral("doc"))));
     ASSERT_EQ(jobs().size(), 1);
     EXPECT_EQ(jobs()[0].value("pages").toInt(), 1);
     EXPECT_EQ(extra(jobs()[0], "column_duplicate_mode"), "");
 
     for (const bool collate : {true, false}) {
-        ASSERT_TRUE(PrinterUtil::printPdf(collate, 2, {page, page, page}, 0, 0, settings, QStringLiteral("doc")));
+        ASSERT_TRUE(printed(PrinterUtil::printPdf(collate, 2, {page, page, page}, 0, 0, settings, QStringLiteral("doc"))));
         EXPECT_EQ(jobs().last().value("pages").toInt(), 3);
         EXPECT_EQ(extra(jobs().last(), "column_duplicate_mode"), collate ? "abcabc" : "aabbcc");
     }

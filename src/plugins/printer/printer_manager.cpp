@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
+#include "kesql/future_task.h"
 #include "nubo/fake_connected_device.h"
 #include "nubo/nubo_exception.h"
 #include "nubo/windows_bluetooth.h"
@@ -16,16 +17,14 @@
 
 #include <QDebug>
 #include <QImage>
-#include <QPromise>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <deque>
 #include <exception>
 
 namespace {
-
-// Thrown through a job that was cancelled while it awaited: it ends without another word.
-struct Abandoned {};
 
 QString text(const char *key)
 {
@@ -46,42 +45,6 @@ constexpr const char *kExcelErrorPrefix = "打印Excel异常:";
 constexpr const char *kDataSendErrorPrefix = "数据发送异常:";
 constexpr const char *kQueryErrorPrefix = "查询发送异常:";
 
-using Step = std::function<void(std::function<void()> next)>;
-
-// Runs the steps one after the other on the event loop; a cancelled operation stops before the next step.
-QFuture<void> inTurn(QList<Step> steps, std::shared_ptr<CancellableOperation> operation)
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    auto state = std::make_shared<std::pair<QList<Step>, qsizetype>>(std::move(steps), 0);
-    auto advance = std::make_shared<std::function<void()>>();
-    *advance = [promise, state, operation, weak = std::weak_ptr(advance)] {
-        if (operation->isCancelled() || state->second >= state->first.size()) {
-            promise->finish();
-            return;
-        }
-        const Step step = state->first[state->second++];
-        step([self = weak.lock()] {
-            if (self)
-                (*self)();
-        });
-    };
-    (*advance)();
-    return promise->future();
-}
-
-bool needsRender(const WrapperRowBean &row, bool redBlack)
-{
-    return redBlack ? (!row.redData || !row.blackData) : !row.imageData;
-}
-
-void dropImages(WrapperRowBean &row)
-{
-    row.imageData.reset();
-    row.redData.reset();
-    row.blackData.reset();
-}
-
 // The places of row k of a job laid out in rows of `columns`, the row holding `count` labels.
 QList<int> rowIndices(int columns, int row, int count)
 {
@@ -97,15 +60,33 @@ QFuture<NewTemplateImage::Bitmaps> printImageOfRow(const LabelTemplateStoragePtr
     return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
 }
 
-PrintBean rowPage(const WrapperRowBean &row, double width, double height)
+PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, double height)
 {
     PrintBean page;
     page.width = width;
     page.height = height;
-    page.pageImage = row.imageData.value_or(QImage());
-    page.redImage = row.redData;
-    page.blackImage = row.blackData;
+    page.pageImage = rendered.printImage.value_or(QImage());
+    page.redImage = rendered.red;
+    page.blackImage = rendered.black;
     return page;
+}
+
+// A PDF page as a label of the sheet's own size: a row turns it by the quarter turns itself, as a single
+// label does. None when the page's bitmap cannot be made.
+std::optional<PrintBean> pdfLabel(const HomePdfDetailBean &page, const HomePdfSettingBean &settings)
+{
+    std::optional<QByteArray> bitmap = page.needPrint ? std::nullopt : page.printData;
+    if (!bitmap) {
+        HomePdfDetailBean bean = page;
+        bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings, false);
+    }
+    if (!bitmap)
+        return std::nullopt;
+    PrintBean label;
+    label.width = settings.paperWidth;
+    label.height = settings.paperHeight;
+    label.pageImage = QImage::fromData(*bitmap);
+    return label;
 }
 
 // Two-colour printing is TSPL's; the other languages print the full-colour image.
@@ -115,21 +96,31 @@ bool twoColourOn(const DeviceBean &device, bool redBlack)
     return redBlack && command != QLatin1String("ESC") && command != QLatin1String("CPCL");
 }
 
+PrintOutcome busy()
+{
+    return PrintOutcome::failed(text("dialog_waiting"), true);
+}
+
 } // namespace
 
-// What a page worker gives back: the command bytes, or why there are none (a progress text, or the
-// failure itself, which crosses back to the event loop to be handled there).
+// What a page worker gives back: the command bytes, or why there are none (a progress text, a page that
+// ends the job, or the failure itself, which crosses back to the event loop to be handled there).
 struct PrinterManager::PageBuild {
     std::optional<QByteArray> bytes;
     QString failure;
     std::exception_ptr error;
+    bool endsJob = false;
 };
 
 struct PrinterManager::Job {
-    quint64 generation = 0;
     QString errorPrefix;
     Action action;
     bool actionDone = false;
+    bool cancelled = false;
+    bool pageFailed = false;
+    // Why the job stopped, once it did.
+    std::optional<PrintOutcome> failure;
+    std::unique_ptr<WakeLock::Hold> wakeHold;
 };
 
 PrinterManager &PrinterManager::instance()
@@ -268,53 +259,57 @@ bool PrinterManager::connected() const
     return connectionTest_ ? connectionTest_() : Bluetooth::connected;
 }
 
-std::shared_ptr<CancellableOperation> PrinterManager::freshOperation(std::shared_ptr<CancellableOperation> &slot)
+int PrinterManager::pagesInFlight()
 {
-    slot = std::make_shared<CancellableOperation>();
-    return slot;
+    // Each page in flight holds its rendered labels: enough to keep every core busy, and no more.
+    return std::max(2, QThread::idealThreadCount());
 }
 
-void PrinterManager::runJob(const QString &errorPrefix, std::function<void(Job &)> body)
+std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &errorPrefix, Action action)
 {
     if (cannotPrint())
-        return;
-    wakeHold_ = wakeLock_ ? wakeLock_->hold() : nullptr;
+        return nullptr;
+    auto job = std::make_shared<Job>();
+    job->errorPrefix = errorPrefix;
+    job->action = std::move(action);
+    job->wakeHold = wakeLock_ ? wakeLock_->hold() : nullptr;
     statusText = text("hint_rendering");
     isCancel = false;
     isRendering = true;
-    pageFailed_ = false;
-    const quint64 generation = ++jobGeneration_;
-    QTimer::singleShot(0, this, [this, generation, errorPrefix, body = std::move(body)] {
-        Job job;
-        job.generation = generation;
-        job.errorPrefix = errorPrefix;
-        try {
-            if (!isCancel && generation == jobGeneration_)
-                body(job);
-        } catch (const Abandoned &) {
-        } catch (const std::exception &e) {
-            CacheUtil::writeErrorLog(errorPrefix + QString::fromUtf8(e.what()));
-            // A job that stops on an error says so, not only the log.
-            setStatus(text("failure_print"));
-            toast("failure_print");
-        }
-        endJob(generation);
-    });
+    job_ = job;
+    return job;
 }
 
-void PrinterManager::endJob(quint64 generation)
+PrintOutcome PrinterManager::endJob(const std::shared_ptr<Job> &job)
 {
-    // A job abandoned by a cancel may unwind after a newer job started; the newer one's state stays.
-    if (generation != jobGeneration_)
-        return;
-    wakeHold_.reset();
-    isRendering = false;
+    job->wakeHold.reset();
+    // A job cancelled while it awaited may unwind after a newer job started; the newer one's state stays.
+    if (job_ == job) {
+        job_.reset();
+        isRendering = false;
+    }
+    if (job->failure)
+        return *job->failure;
+    if (job->cancelled)
+        return PrintOutcome::cancelled();
+    if (job->pageFailed)
+        return PrintOutcome::failed(text("failure_print"), false);
+    return PrintOutcome::printed();
+}
+
+void PrinterManager::failJob(Job &job, const std::exception &error)
+{
+    // A job that stops on an error says so, not only the log.
+    CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(error.what()));
+    setStatus(text("failure_print"));
+    toast("failure_print");
+    job.failure = PrintOutcome::failed(text("failure_print"), true);
 }
 
 QFuture<PrinterManager::PageBuild> PrinterManager::startOnWorker(std::function<PageBuild()> build)
 {
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
-    // next label and writes to the printer.
+    // next labels and writes to the printer.
     return QtConcurrent::run([build = std::move(build)] {
         try {
             return build();
@@ -324,133 +319,149 @@ QFuture<PrinterManager::PageBuild> PrinterManager::startOnWorker(std::function<P
     });
 }
 
-std::optional<QByteArray> PrinterManager::awaitBuild(Job &job, QFuture<PageBuild> building)
+PrinterManager::PageBuild PrinterManager::buildItem(const DeviceBean &device, const PrintBean &page, int copies,
+                                                    int index, int mirror, int quarterTurns, bool redBlack,
+                                                    int threshold)
 {
-    statusText = text("hint_rendering");
-    const std::optional<PageBuild> built = freshOperation(buildOperation_)->await(std::move(building));
-    if (!built)
-        throw Abandoned{};
-    if (built->error) {
-        try {
-            std::rethrow_exception(built->error);
-        } catch (const nubo::NuboException &e) {
-            CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(e.what()));
-            return std::nullopt;
+    const auto prepared =
+        generatePrintCommandItem(device, page, copies, index, mirror, quarterTurns, redBlack, threshold);
+    if (!prepared.arg)
+        return PageBuild{std::nullopt, prepared.failure, nullptr};
+    return PageBuild{renderWithItem(*prepared.arg), {}, nullptr};
+}
+
+PrinterManager::PageBuild PrinterManager::buildColumn(const DeviceBean &device, int columns,
+                                                      const QList<PrintBean> &row, int count, int mirror,
+                                                      int quarterTurns, double gap, bool redBlack)
+{
+    const auto prepared = generatePrintCommandColumn(device, columns, row, count, mirror, quarterTurns, gap, redBlack);
+    if (!prepared.arg)
+        return PageBuild{std::nullopt, prepared.failure, nullptr};
+    return PageBuild{renderWithColumn(*prepared.arg), {}, nullptr};
+}
+
+QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start)
+{
+    // Several pages are made at once; they go to the printer strictly in order, each after the last one
+    // was written.
+    const int window = pagesInFlight();
+    std::deque<QFuture<PageBuild>> making;
+    int started = 0;
+    for (int index = 0; index < count; ++index) {
+        if (job->cancelled)
+            co_return false;
+        while (started < count && int(making.size()) < window)
+            making.push_back(start(started++));
+        statusText = text("hint_rendering");
+        const QFuture<PageBuild> next = making.front();
+        making.pop_front();
+        const PageBuild built = co_await next;
+        if (job->cancelled)
+            co_return false;
+        std::optional<QByteArray> bytes = built.bytes;
+        if (built.error) {
+            try {
+                std::rethrow_exception(built.error);
+            } catch (const nubo::NuboException &e) {
+                CacheUtil::writeErrorLog(job->errorPrefix + QString::fromUtf8(e.what()));
+                bytes.reset();
+            }
         }
+        if (built.endsJob) {
+            // The page cannot be printed: say so rather than end silently.
+            setStatus(text("failure_print"));
+            toast("failure_print");
+            job->failure = PrintOutcome::failed(text("failure_print"), true);
+            co_return false;
+        }
+        if (!built.failure.isEmpty())
+            setStatus(shownFailure(built.failure));
+        const bool ok = co_await printIndex(job, std::move(bytes), index, count);
+        if (ok && index == 0 && firstPass && !job->actionDone) {
+            job->actionDone = true;
+            if (job->action)
+                job->action();
+        }
+        if (job->cancelled || job->failure)
+            co_return false;
     }
-    if (!built->failure.isEmpty())
-        setStatus(shownFailure(built->failure));
-    return built->bytes;
+    co_return true;
 }
 
-QFuture<PrinterManager::PageBuild> PrinterManager::startItem(const PrintBean &page, int copies, int index, int mirror,
-                                                             int quarterTurns, bool redBlack, int threshold)
+QFuture<bool> PrinterManager::printIndex(std::shared_ptr<Job> job, std::optional<QByteArray> bytes, int index,
+                                         int count)
 {
-    return startOnWorker([device = AppUtil::cur_device, page, copies, index, mirror, quarterTurns, redBlack,
-                          threshold] {
-        const auto prepared =
-            generatePrintCommandItem(device, page, copies, index, mirror, quarterTurns, redBlack, threshold);
-        if (!prepared.arg)
-            return PageBuild{std::nullopt, prepared.failure, nullptr};
-        return PageBuild{renderWithItem(*prepared.arg), {}, nullptr};
-    });
-}
-
-QFuture<PrinterManager::PageBuild> PrinterManager::startColumn(int columns, const QList<PrintBean> &row, int count,
-                                                               int mirror, int quarterTurns, double gap, bool redBlack)
-{
-    return startOnWorker([device = AppUtil::cur_device, columns, row, count, mirror, quarterTurns, gap, redBlack] {
-        const auto prepared =
-            generatePrintCommandColumn(device, columns, row, count, mirror, quarterTurns, gap, redBlack);
-        if (!prepared.arg)
-            return PageBuild{std::nullopt, prepared.failure, nullptr};
-        return PageBuild{renderWithColumn(*prepared.arg), {}, nullptr};
-    });
-}
-
-bool PrinterManager::printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass)
-{
-    if (job.generation != jobGeneration_)
-        return false;
-    const bool ok = printIndex(bytes, index, count);
-    if (ok && index == 0 && firstPass && !job.actionDone) {
-        job.actionDone = true;
-        if (job.action)
-            job.action();
-    }
-    return ok;
-}
-
-bool PrinterManager::printIndex(const std::optional<QByteArray> &bytes, int index, int count)
-{
-    if (isCancel)
-        return false;
+    if (job->cancelled)
+        co_return false;
     if (!bytes) {
-        pageFailed_ = true;
+        job->pageFailed = true;
         setStatus(text("failure_render"));
-        return false;
+        co_return false;
     }
     setStatus(count > 1 ? text("hint_printing0") + QString::number(count) + text("hint_printing1") +
                               QString::number(index + 1) + text("hint_printing2")
                         : text("print_printing"));
+    const bool reachable = connected() && tsplSet_;
     isPrinting = true;
     readMark = ReadMark::OPERATE_PRINT;
-    const bool ok = safeWrite(*bytes);
-    isPrinting = false;
-    readMark = ReadMark::NONE;
+    const bool ok = co_await safeWrite(*bytes);
+    if (job_ == job) {
+        isPrinting = false;
+        readMark = ReadMark::NONE;
+    }
     if (ok) {
         // The last page reports the whole job: a job with a failed page did not print successfully.
         if (index + 1 == count)
-            setStatus(text(pageFailed_ ? "failure_print" : "success_print"));
-        return true;
+            setStatus(text(job->pageFailed ? "failure_print" : "success_print"));
+        co_return true;
     }
     setStatus(text("failure_print"));
-    onCancelPrint();
-    return false;
+    job->failure = reachable ? PrintOutcome::failed(text("failure_command_send"), true)
+                             : PrintOutcome::failed(text("print_disconnect"), false);
+    if (job_ == job)
+        onCancelPrint();
+    co_return false;
 }
 
-bool PrinterManager::awaitWrite(QFuture<nubo::WroteReporter> write, const QString &errorPrefix, bool showFailure)
+QFuture<bool> PrinterManager::write(QByteArray bytes, QString errorPrefix, bool showFailure)
 {
-    CancellableOperation waiting;
-    const std::optional<nubo::WroteReporter> report = waiting.await(std::move(write));
-    if (report && report->ok)
-        return true;
-    if (showFailure)
-        toast("failure_command_send");
-    CacheUtil::writeErrorLog(errorPrefix + (report ? report->error : QString()));
-    return false;
-}
-
-bool PrinterManager::safeWrite(const QByteArray &bytes)
-{
-    if (!connected() || !tsplSet_)
-        return false;
     tsplSet_->clear();
     tsplSet_->raw(nubo::Raw::binary(bytes, false));
-    return awaitWrite(tsplSet_->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kDataSendErrorPrefix), true);
+    const nubo::WroteReporter report = co_await tsplSet_->write(nubo::WriteOptions{false, 512});
+    if (report.ok)
+        co_return true;
+    if (showFailure)
+        toast("failure_command_send");
+    CacheUtil::writeErrorLog(errorPrefix + report.error);
+    co_return false;
 }
 
-bool PrinterManager::unSafeWrite(const QByteArray &bytes)
+QFuture<bool> PrinterManager::safeWrite(QByteArray bytes)
+{
+    if (!connected() || !tsplSet_)
+        return readyFuture(false);
+    return write(std::move(bytes), QString::fromUtf8(kDataSendErrorPrefix), true);
+}
+
+QFuture<bool> PrinterManager::unSafeWrite(QByteArray bytes)
 {
     if (!tsplSet_) {
         CacheUtil::writeErrorLog(QString::fromUtf8(kQueryErrorPrefix) + QStringLiteral("The device is not connected"));
-        return false;
+        return readyFuture(false);
     }
-    tsplSet_->clear();
-    tsplSet_->raw(nubo::Raw::binary(bytes, false));
-    return awaitWrite(tsplSet_->write(nubo::WriteOptions{false, 512}), QString::fromUtf8(kQueryErrorPrefix), false);
+    return write(std::move(bytes), QString::fromUtf8(kQueryErrorPrefix), false);
 }
 
 void PrinterManager::onCancelPrint()
 {
-    for (const auto &operation : {renderOperation_, prefetchOperation_, buildOperation_})
-        if (operation)
-            operation->cancel();
+    if (job_) {
+        job_->cancelled = true;
+        // The job unwinds once what it awaits is done; the machine may sleep again now.
+        job_->wakeHold.reset();
+    }
     isCancel = true;
     isRendering = false;
     isPrinting = false;
-    // The job awaiting one of the operations never reaches its end, so the machine may sleep again now.
-    wakeHold_.reset();
 }
 
 namespace {
@@ -539,279 +550,148 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
     }
 }
 
-QFuture<void> PrinterManager::renderRows(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices,
-                                         bool redBlack, bool useIndex, double resolution,
-                                         std::shared_ptr<CancellableOperation> operation)
+QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(QList<WrapperRowBean> rows, int columns, int count,
+                                                             int copies, int index, int mirror, int quarterTurns,
+                                                             double gap, double labelWidth, double labelHeight,
+                                                             double resolution, bool redBlack, bool useIndex)
 {
-    QList<Step> steps;
-    for (int index : indices) {
-        steps.append([=, this](std::function<void()> next) {
-            const WrapperRowBean &row = (*rows)[index];
-            if (!needsRender(row, redBlack)) {
-                next();
-                return;
-            }
-            const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
-            // A row that failed to render keeps no layer, so its page fails instead of the chain stalling.
-            rowRenderer_(row.storage, resolution, redBlack, serial)
-                .onFailed([] { return NewTemplateImage::Bitmaps(); })
-                .then(this, [=](const NewTemplateImage::Bitmaps &rendered) {
-                    if (!operation->isCancelled()) {
-                        WrapperRowBean &done = (*rows)[index];
-                        if (redBlack) {
-                            done.redData = rendered.red;
-                            done.blackData = rendered.black;
-                        } else {
-                            done.imageData = rendered.printImage;
-                        }
-                    }
-                    next();
-                });
-        });
-    }
-    return inTurn(std::move(steps), std::move(operation));
-}
-
-void PrinterManager::excel_loadNextData(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices,
-                                        bool redBlack, bool useIndex, double resolution)
-{
-    if (prefetchOperation_)
-        prefetchOperation_->cancel();
-    renderRows(std::move(rows), std::move(indices), redBlack, useIndex, resolution,
-               freshOperation(prefetchOperation_));
-}
-
-QFuture<void> PrinterManager::processPdfPages(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
-                                              HomePdfSettingBean settings,
-                                              std::shared_ptr<CancellableOperation> operation)
-{
-    // The first page whose bitmap cannot be made stops the pages after it.
-    auto stopped = std::make_shared<bool>(false);
-    QList<Step> steps;
-    for (int index : indices) {
-        steps.append([=, this](std::function<void()> next) {
-            if (*stopped || !(*pages)[index].needPrint) {
-                next();
-                return;
-            }
-            const HomePdfDetailBean copy = (*pages)[index];
-            QtConcurrent::run([copy, settings] {
-                HomePdfDetailBean bean = copy;
-                const PdfImageUtil::Bytes bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings, false);
-                return std::pair(bean, bitmap);
-            }).then(this, [=](const std::pair<HomePdfDetailBean, PdfImageUtil::Bytes> &done) {
-                *stopped = !done.second;
-                if (!operation->isCancelled() && done.second) {
-                    (*pages)[index] = done.first;
-                    (*pages)[index].printData = done.second;
-                    (*pages)[index].needPrint = false;
-                }
-                next();
-            });
-        });
-    }
-    return inTurn(std::move(steps), std::move(operation));
-}
-
-void PrinterManager::pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> pages, int index,
-                                      const HomePdfSettingBean &settings)
-{
-    if (prefetchOperation_)
-        prefetchOperation_->cancel();
-    processPdfPages(std::move(pages), {index}, settings, freshOperation(prefetchOperation_));
-}
-
-void PrinterManager::pdf_loadNextList(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
-                                      const HomePdfSettingBean &settings)
-{
-    QList<int> missing;
-    for (int index : indices)
-        if (!(*pages)[index].printData)
-            missing.append(index);
-    if (missing.isEmpty())
-        return;
-    if (prefetchOperation_)
-        prefetchOperation_->cancel();
-    processPdfPages(std::move(pages), std::move(missing), settings, freshOperation(prefetchOperation_));
-}
-
-bool PrinterManager::processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pages, const QList<int> &indices,
-                                   const HomePdfSettingBean &settings)
-{
-    QList<int> needing;
-    for (int index : indices)
-        if ((*pages)[index].needPrint)
-            needing.append(index);
-    if (needing.isEmpty())
-        return true;
-    if (renderOperation_)
-        renderOperation_->cancel();
-    const auto operation = freshOperation(renderOperation_);
-    if (!operation->await(processPdfPages(pages, needing, settings, operation)))
-        throw Abandoned{};
-    for (int index : needing) {
-        if (!(*pages)[index].printData) {
-            // The page cannot be printed: say so rather than end silently.
-            setStatus(text("failure_print"));
-            toast("failure_print");
-            return false;
+    const DeviceBean device = AppUtil::cur_device;
+    // Rows are rendered as their page is made and let go with it, so a long job holds only the pages in
+    // flight.
+    QList<PrintBean> labels;
+    for (const WrapperRowBean &row : rows) {
+        const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
+        QFuture<NewTemplateImage::Bitmaps> rendering = rowRenderer_(row.storage, resolution, redBlack, serial);
+        NewTemplateImage::Bitmaps rendered;
+        try {
+            rendered = co_await rendering;
+        } catch (...) {
+            // A row that failed to render keeps no layer, so its page fails alone.
         }
+        labels.append(rowPage(rendered, labelWidth, labelHeight));
     }
-    return true;
+    std::function<PageBuild()> build;
+    if (columns <= 1)
+        build = [=] { return buildItem(device, labels.value(0), copies, index, mirror, quarterTurns, redBlack); };
+    else
+        build = [=] { return buildColumn(device, columns, labels, count, mirror, quarterTurns, gap, redBlack); };
+    co_return co_await startOnWorker(std::move(build));
 }
 
-void PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action, const QList<PrintBean> &pages,
-                                     double gap, int quarterTurns, bool redBlack)
+QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action,
+                                                      QList<PrintBean> pages, double gap, int quarterTurns,
+                                                      bool redBlack)
 {
-    runJob(QString::fromUtf8(kTemplateErrorPrefix), [=, this](Job &job) {
-        job.action = action;
-        const bool twoColour = twoColourOn(AppUtil::cur_device, redBlack);
+    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kTemplateErrorPrefix), std::move(action));
+    if (!job)
+        co_return busy();
+    try {
+        const DeviceBean device = AppUtil::cur_device;
+        const bool twoColour = twoColourOn(device, redBlack);
         if (columns <= 1) {
             const int count = int(pages.size());
-            for (int i = 0; i < count && !isCancel; ++i) {
-                const auto bytes =
-                    awaitBuild(job, startItem(pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns, twoColour));
-                printPage(job, bytes, i, count, true);
-            }
-            return;
+            const PageStart start = [=](int i) {
+                return startOnWorker([=] {
+                    return buildItem(device, pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns, twoColour);
+                });
+            };
+            co_await printPages(job, count, true, start);
+        } else if (!pages.isEmpty()) {
+            const QList<int> rows = rowCounts(copies, columns);
+            const PageStart start = [=](int k) {
+                return startOnWorker([=] {
+                    return buildColumn(device, columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour);
+                });
+            };
+            co_await printPages(job, int(rows.size()), true, start);
         }
-        if (pages.isEmpty())
-            return;
-        const QList<int> rows = rowCounts(copies, columns);
-        for (int k = 0; k < rows.size() && !isCancel; ++k) {
-            const auto bytes =
-                awaitBuild(job, startColumn(columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour));
-            printPage(job, bytes, k, int(rows.size()), true);
-        }
-    });
+    } catch (const std::exception &e) {
+        failJob(*job, e);
+    }
+    co_return endJob(job);
 }
 
-void PrinterManager::doPrintPDF(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror,
-                                Action action, int quarterTurns, const HomePdfSettingBean &settings)
+QFuture<PrintOutcome> PrinterManager::doPrintPDF(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
+                                                 Action action, int quarterTurns, HomePdfSettingBean settings)
 {
-    runJob(QString::fromUtf8(kTemplateErrorPrefix), [=, this](Job &job) {
-        job.action = action;
-        const auto dropBitmap = [](HomePdfDetailBean &page) {
-            page.printData.reset();
-            page.needPrint = true;
-        };
-        // The sheet's own size: a row turns it by the quarter turns itself, as a single label does.
-        const auto labelOf = [&](const HomePdfDetailBean &page) {
-            PrintBean label;
-            label.width = settings.paperWidth;
-            label.height = settings.paperHeight;
-            label.pageImage = QImage::fromData(*page.printData);
-            return label;
-        };
+    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kTemplateErrorPrefix), std::move(action));
+    if (!job)
+        co_return busy();
+    try {
+        const DeviceBean device = AppUtil::cur_device;
         const int columns = int(settings.columnCount);
-
         if (columns <= 1) {
-            auto list = std::make_shared<QList<HomePdfDetailBean>>(pages);
-            const int count = int(list->size());
+            const int count = int(pages.size());
             const int threshold = settings.printIndex == 2 ? ditheredPdfThreshold : defaultThreshold;
+            const int perPage = copiesPerPage(copies, collate);
             const int passes = passCount(copies, collate);
-            for (int pass = 0; pass < passes; ++pass) {
-                for (int i = 0; i < count; ++i) {
-                    if (isCancel)
-                        return;
-                    if (i > 0)
-                        dropBitmap((*list)[i - 1]);
-                    if (!processPdfNow(list, {i}, settings))
-                        return;
-                    if (i + 1 < count)
-                        pdf_loadNextData(list, i + 1, settings);
-                    const auto bytes = awaitBuild(job, startItem(labelOf((*list)[i]), copiesPerPage(copies, collate), i,
-                                                                 mirror, quarterTurns, false, threshold));
-                    printPage(job, bytes, i, count, pass == 0);
-                }
-            }
-            return;
+            const PageStart start = [=](int i) {
+                return startOnWorker([=] {
+                    const std::optional<PrintBean> label = pdfLabel(pages[i], settings);
+                    if (!label)
+                        return PageBuild{std::nullopt, {}, nullptr, true};
+                    return buildItem(device, *label, perPage, i, mirror, quarterTurns, false, threshold);
+                });
+            };
+            for (int pass = 0; pass < passes; ++pass)
+                if (!co_await printPages(job, count, pass == 0, start))
+                    break;
+        } else {
+            const QList<HomePdfDetailBean> list = expandForColumns(pages, copies, collate);
+            const QList<int> counts = rowCounts(int(list.size()), columns);
+            const PageStart start = [=](int k) {
+                return startOnWorker([=] {
+                    QList<PrintBean> row;
+                    for (int at : rowIndices(columns, k, counts[k])) {
+                        const std::optional<PrintBean> label = pdfLabel(list[at], settings);
+                        if (!label)
+                            return PageBuild{std::nullopt, {}, nullptr, true};
+                        row.append(*label);
+                    }
+                    return buildColumn(device, columns, row, counts[k], mirror, quarterTurns, settings.column_gap,
+                                       false);
+                });
+            };
+            co_await printPages(job, int(counts.size()), true, start);
         }
-
-        auto list = std::make_shared<QList<HomePdfDetailBean>>(expandForColumns(pages, copies, collate));
-        const QList<int> counts = rowCounts(int(list->size()), columns);
-        for (int k = 0; k < counts.size(); ++k) {
-            if (isCancel)
-                return;
-            if (k > 0)
-                for (int at = std::max(1, columns * (k - 1)); at < columns * k; ++at)
-                    dropBitmap((*list)[at]);
-            const QList<int> indices = rowIndices(columns, k, counts[k]);
-            if (!processPdfNow(list, indices, settings))
-                return;
-            if (k + 1 < counts.size())
-                pdf_loadNextList(list, rowIndices(columns, k + 1, counts[k + 1]), settings);
-            QList<PrintBean> row;
-            for (int at : indices)
-                row.append(labelOf((*list)[at]));
-            const auto bytes = awaitBuild(
-                job, startColumn(columns, row, counts[k], mirror, quarterTurns, settings.column_gap, false));
-            printPage(job, bytes, k, int(counts.size()), true);
-        }
-    });
+    } catch (const std::exception &e) {
+        failJob(*job, e);
+    }
+    co_return endJob(job);
 }
 
-void PrinterManager::doPrintExcel(bool collate, int columns, int copies, const QList<WrapperRowBean> &rows, int mirror,
-                                  double gap, double labelHeight, double resolution, double labelWidth, Action action,
-                                  int quarterTurns, bool redBlack, bool useIndex)
+QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, int copies, QList<WrapperRowBean> rows,
+                                                   int mirror, double gap, double labelHeight, double resolution,
+                                                   double labelWidth, Action action, int quarterTurns, bool redBlack,
+                                                   bool useIndex)
 {
-    runJob(QString::fromUtf8(kExcelErrorPrefix), [=, this](Job &job) {
-        job.action = action;
+    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kExcelErrorPrefix), std::move(action));
+    if (!job)
+        co_return busy();
+    try {
         const bool twoColour = twoColourOn(AppUtil::cur_device, redBlack);
-        const auto renderNow = [&](const std::shared_ptr<QList<WrapperRowBean>> &list, const QList<int> &indices) {
-            QList<int> needing;
-            for (int index : indices)
-                if (needsRender((*list)[index], twoColour))
-                    needing.append(index);
-            if (needing.isEmpty())
-                return;
-            if (renderOperation_)
-                renderOperation_->cancel();
-            const auto operation = freshOperation(renderOperation_);
-            if (!operation->await(renderRows(list, needing, twoColour, useIndex, resolution, operation)))
-                throw Abandoned{};
-        };
-
         if (columns <= 1) {
-            auto list = std::make_shared<QList<WrapperRowBean>>(rows);
-            const int count = int(list->size());
+            const int count = int(rows.size());
+            const int perPage = copiesPerPage(copies, collate);
             const int passes = passCount(copies, collate);
-            for (int pass = 0; pass < passes; ++pass) {
-                for (int i = 0; i < count; ++i) {
-                    if (isCancel)
-                        return;
-                    if (i > 1)
-                        dropImages((*list)[i - 1]);
-                    renderNow(list, {i});
-                    // The page is built while the next row renders: painting holds the event loop.
-                    auto building = startItem(rowPage((*list)[i], labelWidth, labelHeight),
-                                              copiesPerPage(copies, collate), i, mirror, quarterTurns, twoColour);
-                    if (i + 1 < count)
-                        excel_loadNextData(list, {i + 1}, twoColour, useIndex, resolution);
-                    printPage(job, awaitBuild(job, std::move(building)), i, count, pass == 0);
-                }
-            }
-            return;
+            const PageStart start = [=, this](int i) {
+                return excelPage({rows[i]}, 1, 1, perPage, i, mirror, quarterTurns, gap, labelWidth, labelHeight,
+                                 resolution, twoColour, useIndex);
+            };
+            for (int pass = 0; pass < passes; ++pass)
+                if (!co_await printPages(job, count, pass == 0, start))
+                    break;
+        } else {
+            const QList<WrapperRowBean> list = expandForColumns(rows, copies, collate);
+            const QList<int> counts = rowCounts(int(list.size()), columns);
+            const PageStart start = [=, this](int k) {
+                return excelPage(list.mid(qsizetype(columns) * k, counts[k]), columns, counts[k], 1, k, mirror,
+                                 quarterTurns, gap, labelWidth, labelHeight, resolution, twoColour, useIndex);
+            };
+            co_await printPages(job, int(counts.size()), true, start);
         }
-
-        auto list = std::make_shared<QList<WrapperRowBean>>(expandForColumns(rows, copies, collate));
-        const QList<int> counts = rowCounts(int(list->size()), columns);
-        const auto indicesOf = [&](int k) { return rowIndices(columns, k, counts[k]); };
-        for (int k = 0; k < counts.size(); ++k) {
-            if (isCancel)
-                return;
-            if (k > 0)
-                for (int at = std::max(1, columns * (k - 1)); at < columns * k; ++at)
-                    dropImages((*list)[at]);
-            const QList<int> indices = indicesOf(k);
-            renderNow(list, indices);
-            QList<PrintBean> pages;
-            for (int at : indices)
-                pages.append(rowPage((*list)[at], labelWidth, labelHeight));
-            auto building = startColumn(columns, pages, counts[k], mirror, quarterTurns, gap, twoColour);
-            if (k + 1 < counts.size())
-                excel_loadNextData(list, indicesOf(k + 1), twoColour, useIndex, resolution);
-            printPage(job, awaitBuild(job, std::move(building)), k, int(counts.size()), true);
-        }
-    });
+    } catch (const std::exception &e) {
+        failJob(*job, e);
+    }
+    co_return endJob(job);
 }

@@ -2,7 +2,7 @@
 // the printer commands of a page, as plain functions of their arguments.
 #pragma once
 
-#include "plugins/printer/cancellable_operation.h"
+#include "plugins/printer/print_outcome.h"
 #include "plugins/printer/render_arg.h"
 #include "plugins/printer/wake_lock.h"
 
@@ -61,19 +61,21 @@ public:
     bool cannotPrint();
 
     using Action = std::function<void()>;
-    // Jobs return at once; they run on the event loop and report through PrinterLoadingRefreshEvent.
-    void doPrintTemplate(int columns, int copies, int mirror, Action action, const QList<PrintBean> &pages, double gap,
-                         int quarterTurns, bool redBlack);
-    void doPrintPDF(bool collate, int copies, const QList<HomePdfDetailBean> &pages, int mirror, Action action,
-                    int quarterTurns, const HomePdfSettingBean &settings);
-    void doPrintExcel(bool collate, int columns, int copies, const QList<WrapperRowBean> &rows, int mirror, double gap,
-                      double labelHeight, double resolution, double labelWidth, Action action, int quarterTurns,
-                      bool redBlack = false, bool useIndex = false);
+    // Jobs return at once with the job's outcome to come: they run on workers and the event loop, report
+    // their progress through PrinterLoadingRefreshEvent, and end printed, cancelled or failed. A busy
+    // manager refuses the job (failed, its toast shown).
+    QFuture<PrintOutcome> doPrintTemplate(int columns, int copies, int mirror, Action action, QList<PrintBean> pages,
+                                          double gap, int quarterTurns, bool redBlack);
+    QFuture<PrintOutcome> doPrintPDF(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
+                                     Action action, int quarterTurns, HomePdfSettingBean settings);
+    QFuture<PrintOutcome> doPrintExcel(bool collate, int columns, int copies, QList<WrapperRowBean> rows, int mirror,
+                                       double gap, double labelHeight, double resolution, double labelWidth,
+                                       Action action, int quarterTurns, bool redBlack = false, bool useIndex = false);
 
-    // Writes one printer page; false when it was not printed.
-    bool printIndex(const std::optional<QByteArray> &bytes, int index, int count);
-    bool safeWrite(const QByteArray &bytes);
-    bool unSafeWrite(const QByteArray &bytes);
+    // Writes bytes to the printer; true once written. safeWrite needs a connected printer and shows a
+    // failure; unSafeWrite only logs it.
+    QFuture<bool> safeWrite(QByteArray bytes);
+    QFuture<bool> unSafeWrite(QByteArray bytes);
     void onCancelPrint();
 
     void version();
@@ -155,43 +157,40 @@ public:
     // None for ESC, which cannot place labels side by side.
     static std::optional<QByteArray> renderWithColumn(const ColumnRenderArg &arg);
 
+    // How many pages of a job are made at once (rendered and built) ahead of the one being written.
+    static int pagesInFlight();
+
 private:
     PrinterManager();
 
     struct Job;
-    // The common frame: the busy guard, the wake lock, the progress, the end on every path.
-    void runJob(const QString &errorPrefix, std::function<void(Job &)> body);
-    void endJob(quint64 generation);
+    struct PageBuild;
+    using PageStart = std::function<QFuture<PageBuild>(int page)>;
+
+    // The common frame: the busy guard, the wake lock, the progress, the end and the outcome on every path.
+    std::shared_ptr<Job> startJob(const QString &errorPrefix, Action action);
+    PrintOutcome endJob(const std::shared_ptr<Job> &job);
+    void failJob(Job &job, const std::exception &error);
     void setStatus(const QString &text);
     void toast(const QString &key);
     bool connected() const;
-    bool awaitWrite(QFuture<nubo::WroteReporter> write, const QString &errorPrefix, bool showFailure);
+    QFuture<bool> write(QByteArray bytes, QString errorPrefix, bool showFailure);
 
-    std::shared_ptr<CancellableOperation> freshOperation(std::shared_ptr<CancellableOperation> &slot);
-    struct PageBuild;
     // A page's preparation and command building, started on a worker.
     static QFuture<PageBuild> startOnWorker(std::function<PageBuild()> build);
-    static QFuture<PageBuild> startItem(const PrintBean &page, int copies, int index, int mirror, int quarterTurns,
-                                        bool redBlack, int threshold = defaultThreshold);
-    static QFuture<PageBuild> startColumn(int columns, const QList<PrintBean> &row, int count, int mirror,
-                                          int quarterTurns, double gap, bool redBlack);
-    // The started page's bytes; none when the page failed (its failure is shown).
-    std::optional<QByteArray> awaitBuild(Job &job, QFuture<PageBuild> building);
-    bool printPage(Job &job, const std::optional<QByteArray> &bytes, int index, int count, bool firstPass);
-
-    // Renders the rows that need it, one after the other; the operation stops the chain between rows.
-    QFuture<void> renderRows(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices, bool redBlack,
-                             bool useIndex, double resolution, std::shared_ptr<CancellableOperation> operation);
-    QFuture<void> processPdfPages(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
-                                  HomePdfSettingBean settings, std::shared_ptr<CancellableOperation> operation);
-    void excel_loadNextData(std::shared_ptr<QList<WrapperRowBean>> rows, QList<int> indices, bool redBlack,
-                            bool useIndex, double resolution);
-    void pdf_loadNextData(std::shared_ptr<QList<HomePdfDetailBean>> pages, int index, const HomePdfSettingBean &settings);
-    void pdf_loadNextList(std::shared_ptr<QList<HomePdfDetailBean>> pages, QList<int> indices,
-                          const HomePdfSettingBean &settings);
-    // Makes the listed pages' bitmaps now; false, with the failure shown, when one cannot be made.
-    bool processPdfNow(std::shared_ptr<QList<HomePdfDetailBean>> pages, const QList<int> &indices,
-                       const HomePdfSettingBean &settings);
+    static PageBuild buildItem(const DeviceBean &device, const PrintBean &page, int copies, int index, int mirror,
+                               int quarterTurns, bool redBlack, int threshold = defaultThreshold);
+    static PageBuild buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,
+                                 int mirror, int quarterTurns, double gap, bool redBlack);
+    // Renders the rows of one page on the event loop, then builds the page on a worker.
+    QFuture<PageBuild> excelPage(QList<WrapperRowBean> rows, int columns, int count, int copies, int index,
+                                 int mirror, int quarterTurns, double gap, double labelWidth, double labelHeight,
+                                 double resolution, bool redBlack, bool useIndex);
+    // Makes the pages of one pass: up to pagesInFlight() at a time, written strictly in order. False when
+    // the job stopped (cancelled, or a page that ends the job).
+    QFuture<bool> printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start);
+    // Writes one made page; false when it was not printed.
+    QFuture<bool> printIndex(std::shared_ptr<Job> job, std::optional<QByteArray> bytes, int index, int count);
 
     std::shared_ptr<nubo::ConnectedDevice> device_;
     std::optional<nubo::GenericTSPL> tsplSet_;
@@ -201,16 +200,11 @@ private:
     std::shared_ptr<nubo::BleClock> clock_ = nubo::BleClock::system();
     std::unique_ptr<plugins::BluetoothPacketHandler> packetHandler_;
 
-    std::shared_ptr<CancellableOperation> renderOperation_;
-    std::shared_ptr<CancellableOperation> prefetchOperation_;
-    std::shared_ptr<CancellableOperation> buildOperation_;
-
     RowRenderer rowRenderer_;
     std::function<bool()> connectionTest_;
     std::shared_ptr<WakeLock> wakeLock_ = WakeLock::desktop();
-    std::unique_ptr<WakeLock::Hold> wakeHold_;
-    quint64 jobGeneration_ = 0;
-    bool pageFailed_ = false;
+    // The running job; a cancelled one may still be unwinding after a newer one started.
+    std::shared_ptr<Job> job_;
 };
 
 template <class T>

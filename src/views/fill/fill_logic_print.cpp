@@ -51,8 +51,14 @@ QFuture<void> FillLogic::onSend()
     state_.copiesController.setText(PreviewNumberRules::checkInput(state_.copiesController.text()));
     const int copies = PreviewNumberRules::toInt(state_.copiesController.text());
     const bool redBlack = state_.printRedBlack && PreviewUtil::showRedBlack();
-    PreviewPrintRoad::current().printTemplate(copies, state_.printMirror, state_.printDirection, redBlack, copy);
+    QFuture<PrintOutcome> printing =
+        PreviewPrintRoad::current().printTemplate(copies, state_.printMirror, state_.printDirection, redBlack, copy);
     state_.canSend = true;
+    // Only a label that printed moves the serial on, clears the values and joins the strip; a failed one
+    // leaves the page as it was, its reason shown by the print road.
+    const PrintOutcome outcome = co_await printing;
+    if (!self || !outcome.ok())
+        co_return;
     if (state_.hasSerial && state_.labelController) {
         ++state_.serialCounter;
         state_.labelController->setSerialIndex(state_.serialCounter, true);

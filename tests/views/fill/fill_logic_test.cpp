@@ -97,6 +97,32 @@ TEST_F(FillLogicTest, EachPrintReachesTheRoadInOrderAndAdvancesTheSerial)
     EXPECT_TRUE(logic.state().canSend);
 }
 
+TEST_F(FillLogicTest, AFailedPrintLeavesTheSerialTheValuesAndTheStripAsTheyWere)
+{
+    FillLogic &logic = loaded();
+    logic.changeClearState(true);
+    logic.notifyTextChanged(0, QStringLiteral("Typed"));
+    outcome = PrintOutcome::failed(QStringLiteral("Print failed"), true);
+    print(logic);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(logic.state().serialCounter, 0);
+    EXPECT_TRUE(logic.state().fillRecords.isEmpty());
+    EXPECT_EQ(logic.state().variableRows[0].text, QStringLiteral("Typed"));
+    EXPECT_TRUE(logic.state().canSend);
+
+    // A cancelled print does not count either; the label that then prints carries the same number.
+    outcome = PrintOutcome::cancelled();
+    print(logic);
+    outcome = PrintOutcome::printed();
+    print(logic);
+    ASSERT_EQ(calls.size(), 3);
+    for (const auto &call : calls)
+        EXPECT_EQ(printedValue(*call.templateBean.editJsonString, "serial", "text"), "No.0001");
+    EXPECT_EQ(logic.state().serialCounter, 1);
+    EXPECT_EQ(logic.state().fillRecords.size(), 1);
+    EXPECT_EQ(logic.state().variableRows[0].text, QString());
+}
+
 TEST_F(FillLogicTest, ClearingAfterAPrintFollowsTheModeAndItsSwitch)
 {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include "support/wait_for_bus.h"
+#include "support/wait_until.h"
 
 namespace fill_test {
 
@@ -47,4 +48,28 @@ TEST_F(FillPrintRoadTest, APrintOfTwoCopiesReachesTheConnectedPrinterAsOneJob)
     EXPECT_EQ(sent.count("PRINT "), 1);
     EXPECT_TRUE(sent.endsWith("PRINT 1,2\r\n")) << sent.right(40).toStdString();
     EXPECT_TRUE(calls.isEmpty()) << "the recorded entry points stay out of the road";
+}
+
+TEST_F(FillPrintRoadTest, APrintThePrinterRefusesKeepsThePageAsItWasAndSaysWhy)
+{
+    FillLogic &logic = loaded();
+    logic.changeClearState(true);
+    logic.notifyTextChanged(0, QStringLiteral("Typed"));
+    printer.fake->failWriteAt = int(printer.fake->chunks.size());
+    print(logic);
+    ASSERT_TRUE(::waitUntil([&] { return !manager.isRendering; }));
+    ASSERT_TRUE(waitForBus());
+    EXPECT_FALSE(printer.received().contains("PRINT "));
+    EXPECT_EQ(logic.state().serialCounter, 0);
+    EXPECT_TRUE(logic.state().fillRecords.isEmpty());
+    EXPECT_EQ(logic.state().variableRows[0].text, QStringLiteral("Typed"));
+    EXPECT_TRUE(toasts.contains(LocaleTextUtil::text(QStringLiteral("failure_command_send")))) << toasts.join(" | ").toStdString();
+
+    // Once the printer takes the label again, the page moves on.
+    printer.fake->failWriteAt = -1;
+    print(logic);
+    ASSERT_TRUE(::waitUntil([&] { return !manager.isRendering; }));
+    EXPECT_EQ(printer.received().count("PRINT "), 1);
+    EXPECT_EQ(logic.state().serialCounter, 1);
+    EXPECT_EQ(logic.state().fillRecords.size(), 1);
 }

@@ -6,6 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/service_locator.h"
+#include "kesql/future_task.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/pdf/pdf_image_util.h"
@@ -96,6 +97,8 @@ class PreviewFixture : public DialogFixture {
 protected:
     FakeStatus status;
     QList<PrintCall> calls;
+    // What the recorded road says of every job it is handed.
+    PrintOutcome outcome = PrintOutcome::printed();
 
     void SetUp() override
     {
@@ -113,18 +116,22 @@ protected:
         PreviewPrintRoad &road = PreviewPrintRoad::current();
         road.printTemplate = [this](int copies, int mirror, int direction, bool redBlack, const TemplateBean &bean) {
             calls << PrintCall{"printTemplate", false, copies, mirror, direction, redBlack, 0, 0, bean, {}, {}, {}};
+            return readyFuture(outcome);
         };
         road.printTemplateExcel = [this](bool collate, int copies, int mirror, int direction, bool redBlack,
                                          const TemplateBean &bean, const QList<LabelTemplateStoragePtr> &rows) {
             calls << PrintCall{"printTemplateExcel", collate, copies, mirror, direction, redBlack, 0, 0, bean, rows, {}, {}};
+            return readyFuture(outcome);
         };
         road.printTemplateSerial = [this](bool collate, int copies, int last, int mirror, int direction, bool redBlack,
                                           int first, const TemplateBean &bean) {
             calls << PrintCall{"printTemplateSerial", collate, copies, mirror, direction, redBlack, first, last, bean, {}, {}, {}};
+            return readyFuture(outcome);
         };
         road.printPdf = [this](bool collate, int copies, const QList<HomePdfDetailBean> &labels, int mirror,
                                int direction, const HomePdfSettingBean &, const QString &fileName) {
             calls << PrintCall{"printPdf", collate, copies, mirror, direction, false, 0, 0, {}, {}, labels, fileName};
+            return readyFuture(outcome);
         };
     }
     void TearDown() override

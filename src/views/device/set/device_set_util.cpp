@@ -313,6 +313,17 @@ void DeviceSetUtil::onLineDot(QWidget *box)
               [this](int n) { return n == lineDotValue; }, lineDotValue);
 }
 
+namespace {
+
+// Whether the printer took the bytes.
+bool written(QFuture<bool> write)
+{
+    CancellableOperation waiting;
+    return waiting.await(std::move(write)).value_or(false);
+}
+
+} // namespace
+
 bool DeviceSetUtil::onSend()
 {
     if (sending_)
@@ -337,7 +348,7 @@ bool DeviceSetUtil::onSend()
     if (isShowESCDensity()) {
         nubo::GenericESC set = PrinterManager::rawESC();
         set.thickness(escDensity.density);
-        if (!PrinterManager::instance().safeWrite(set.command().bytes()))
+        if (!written(PrinterManager::instance().safeWrite(set.command().bytes())))
             return false;
         arg.escDensity = escDensity.density;
     }
@@ -345,7 +356,7 @@ bool DeviceSetUtil::onSend()
         arg.escLocation = escLocation.location;
     arg.contentMargin = lengthValue(contentMarginText, attribute.print_content_margin);
     if (attribute.enable_paper_set
-        && !PrinterManager::instance().safeWrite(paperTypeCommand(attribute, paper.paperType, false)))
+        && !written(PrinterManager::instance().safeWrite(paperTypeCommand(attribute, paper.paperType, false))))
         return false;
     if (isShowSpeed())
         arg.paperOffset = lengthValue(offsetText, attribute.print_offset);

@@ -229,8 +229,10 @@ TEST(PrintLayout, TwoColourLabelPreparesBothLayers)
     ASSERT_TRUE(prepared.arg);
     EXPECT_FALSE(prepared.arg->image);
     EXPECT_EQ(prepared.arg->redImage->size(), QSize(224, 384));
-    EXPECT_EQ(QColor(prepared.arg->redImage->pixel(5, 5)), QColor(Qt::red));
+    // Each layer is scaled to the grey level its threshold reads: the mean of red, green and blue.
+    EXPECT_EQ(qGray(prepared.arg->redImage->pixel(5, 5)), 255 / 3);
     EXPECT_EQ(prepared.arg->blackImage->size(), QSize(224, 384));
+    EXPECT_EQ(qGray(prepared.arg->blackImage->pixel(5, 5)), 0);
     EXPECT_TRUE(prepared.arg->redBlack);
 }
 

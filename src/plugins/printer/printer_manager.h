@@ -135,8 +135,9 @@ public:
     // the examined image (the red layer in two-colour mode) is missing.
     static std::optional<QSize> getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
                                            const PrintDPIBean &dpi, int quarterTurns, bool redBlack);
-    // Scaled to exactly width x height, turned clockwise by quarter turns, then mirrored (1 left-right,
-    // 2 top-bottom); none for a null image or an empty size.
+    // Scaled to exactly width x height as the grey levels the page commands threshold (DotScaler), turned
+    // clockwise by quarter turns, then mirrored (1 left-right, 2 top-bottom); none for a null image or an
+    // empty size.
     static std::optional<QImage> handleResizeAndRotate(const QImage &image, int width, int height, int mirror,
                                                        int quarterTurns);
     // One label on a page: the fitted image inside the content margin, centred on the turned page.

@@ -1,6 +1,7 @@
 #include "plugins/printer/printer_manager.h"
 
 #include "app/utils/app_util.h"
+#include "plugins/printer/dot_scaler.h"
 #include "views/home/pdf/pdf_image_util.h"
 
 #include <QImage>
@@ -74,7 +75,8 @@ std::optional<QImage> PrinterManager::handleResizeAndRotate(const QImage &image,
 {
     if (width <= 0 || height <= 0 || image.isNull())
         return std::nullopt;
-    QImage prepared = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The page commands only threshold the image, so it is scaled as one grey channel.
+    QImage prepared = DotScaler::toDots(image, width, height);
     if (quarterTurns % 4 != 0)
         prepared = PdfImageUtil::rotate(prepared, (quarterTurns % 4) * 90);
     if (mirror == 1 || mirror == 2)

@@ -1,18 +1,23 @@
-// The Bluetooth print road for 1,000 data rows of a 50 x 30 mm label (text, Code 128, QR): filling the rows,
-// rendering at 8 px/mm, the layout, TSPL and the scripted printer; in process, and as a whole tagwell-dev
-// print run with its start-up. Peak memory is reported as a counter.
+// The Bluetooth print road for data rows of a 50 x 30 mm label (text, Code 128, QR) at the resolution the
+// application renders such a label (12 px/mm): filling the rows, rendering, the scale to the printer's dots,
+// TSPL and the scripted printer; in process, and as a whole tagwell-dev print run with its start-up, for
+// 1,000 and 10,000 rows. Peak memory (of this process, or of the tool's runs) is reported as a counter;
+// the scale to dots is measured alone against the full-colour scale it replaced and against the render.
 #include "qt_benchmark_main.h"
 
+#include "app/utils/app_limit.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
+#include "nubo/pbita.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "views/template/new_template/image/new_template_image.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,13 +28,19 @@
 
 namespace {
 
-constexpr int kRows = 1000;
-constexpr double kPixelsPerMm = 8;
+const QSizeF kLabelMm(50, 30);
+// The dots of a 203 dpi head.
+constexpr int kDotsPerMm = 8;
 
-QList<QStringList> table()
+double pixelsPerMm()
+{
+    return AppLimit::templateImageRatio(kLabelMm);
+}
+
+QList<QStringList> table(int count)
 {
     QList<QStringList> rows;
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < count; ++i)
         rows.append({QStringLiteral("Tea %1").arg(i), QString::number(40063813 + i),
                      QStringLiteral("https://example.org/p/%1").arg(i)});
     return rows;
@@ -43,10 +54,10 @@ LabelTemplateStoragePtr roadLabel()
 }
 
 // The rows filled by the editor's data-row code, each column bound to the variable of its name.
-QList<WrapperRowBean> filledRows(const LabelTemplateStoragePtr &label)
+QList<WrapperRowBean> filledRows(const LabelTemplateStoragePtr &label, int count)
 {
     MivoraControllerArgs args;
-    args.size = QSizeF(50, 30);
+    args.size = kLabelMm;
     MivoraController editor(args);
     editor.importStorage(label->copy(false));
     const QStringList variables{"Name", "Code", "Link"};
@@ -57,7 +68,7 @@ QList<WrapperRowBean> filledRows(const LabelTemplateStoragePtr &label)
     for (int column = 0; column < variables.size(); ++column)
         excel->headers.append(LvExcelHeader{column, variables[column], variables[column]});
     QList<WrapperRowBean> rows;
-    for (const LabelTemplateStoragePtr &row : editor.importExcel(excel, table()).value_or(QList<LabelTemplateStoragePtr>()))
+    for (const LabelTemplateStoragePtr &row : editor.importExcel(excel, table(count)).value_or(QList<LabelTemplateStoragePtr>()))
         rows.append(WrapperRowBean(row, 0));
     return rows;
 }
@@ -69,8 +80,63 @@ double peakMegabytes(int who)
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+QImage renderedLabel()
+{
+    auto rendering = NewTemplateImage::printBitmaps(roadLabel(), false, false, pixelsPerMm());
+    while (!rendering.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return rendering.result().printImage.value_or(QImage());
+}
+
+// One row's print image at the application's resolution, for the scale's share of a row.
+void RenderLabel(benchmark::State &state)
+{
+    const LabelTemplateStoragePtr label = roadLabel();
+    for (auto _ : state) {
+        auto rendering = NewTemplateImage::printBitmaps(label, false, false, pixelsPerMm());
+        while (!rendering.isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchmark::DoNotOptimize(rendering.result());
+    }
+}
+BENCHMARK(RenderLabel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The rendered label to the head's dots and the 1-bit bitmap, CPU of every thread (Qt's smooth scale runs on
+// several): the full-colour smooth scale it replaced...
+void ScaleToDotsFullColour(benchmark::State &state)
+{
+    const QImage page = renderedLabel();
+    const QSize dots = (QSizeF(page.size()) / pixelsPerMm() * kDotsPerMm).toSize();
+    for (auto _ : state) {
+        const QImage scaled = page.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(nubo::Pbita::pack(scaled, PrinterManager::defaultThreshold));
+    }
+}
+BENCHMARK(ScaleToDotsFullColour)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// ...and the grey scale of the print road.
+void ScaleToDots(benchmark::State &state)
+{
+    const QImage page = renderedLabel();
+    const QSize dots = (QSizeF(page.size()) / pixelsPerMm() * kDotsPerMm).toSize();
+    for (auto _ : state) {
+        const auto scaled = PrinterManager::handleResizeAndRotate(page, dots.width(), dots.height(), 0, 0);
+        benchmark::DoNotOptimize(nubo::Pbita::pack(*scaled, PrinterManager::defaultThreshold));
+    }
+}
+BENCHMARK(ScaleToDots)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
 void PrintRoadInProcess(benchmark::State &state)
 {
+    const int rows = int(state.range(0));
     QTemporaryDir support;
     if (!CacheHelper::isInitialized())
         CacheHelper::initUnder(support.path());
@@ -91,39 +157,48 @@ void PrintRoadInProcess(benchmark::State &state)
 
     for (auto _ : state) {
         fake->chunks.clear();
-        const QList<WrapperRowBean> rows = filledRows(label);
-        manager.doPrintExcel(true, 1, 1, rows, 0, 0, 30, kPixelsPerMm, 50, {}, 0);
+        const QList<WrapperRowBean> filled = filledRows(label, rows);
+        manager.doPrintExcel(true, 1, 1, filled, 0, 0, kLabelMm.height(), pixelsPerMm(), kLabelMm.width(), {}, 0);
         while (manager.isRendering)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (fake->received("AA").count("PRINT 1,1\r\n") != kRows)
+        if (fake->received("AA").count("PRINT 1,1\r\n") != rows)
             state.SkipWithError("not every row was printed");
     }
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = rows;
+    // Of this whole program so far, so the larger run tells most.
     state.counters["peak_MB"] = peakMegabytes(RUSAGE_SELF);
 }
-BENCHMARK(PrintRoadInProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(PrintRoadInProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PrintRoadInProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The whole tagwell-dev print process from start to exit. Peak memory is the largest of the tool's runs
+// so far, so the runs go from fewer rows to more.
 void PrintRoadToolProcess(benchmark::State &state)
 {
+    const int rows = int(state.range(0));
     QTemporaryDir dir;
     QFile csv(dir.filePath("rows.csv"));
     csv.open(QIODevice::WriteOnly);
     csv.write("Name,Code,Link\r\n");
-    for (const QStringList &row : table())
+    for (const QStringList &row : table(rows))
         csv.write(row.join(',').toUtf8() + "\r\n");
     csv.close();
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
         QProcess tool;
         tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
                    {"print", QStringLiteral(ROAD_LABEL), "--rows", csv.fileName(), "--config",
                     QStringLiteral(ROAD_PRINTER), "--out", dir.filePath("out")});
-        tool.waitForFinished(120000);
-        if (tool.exitCode() != 0)
+        tool.waitForFinished(600000);
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
             state.SkipWithError(tool.readAllStandardError().constData());
     }
+    state.counters["rows"] = rows;
     state.counters["peak_MB"] = peakMegabytes(RUSAGE_CHILDREN);
+    state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
 }
-BENCHMARK(PrintRoadToolProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(PrintRoadToolProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PrintRoadToolProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/credential_store.h"
-#include "app/utils/cache/settings_table.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/share_util.h"
@@ -61,177 +61,11 @@ Json mapsOf(const List &list)
     return json;
 }
 
-// Typed reads and writes of the table's keys: each takes its store and its default from the key's row.
-// `member` names the member of a key family (a function's name, a printer's key, a user's id).
-using TextKey = SettingKey<SettingForm::text>;
-using FlagKey = SettingKey<SettingForm::flag>;
-using IntegerKey = SettingKey<SettingForm::integer>;
-using TextListKey = SettingKey<SettingForm::textList>;
-using RecordKey = SettingKey<SettingForm::record>;
-using RecordTextsKey = SettingKey<SettingForm::recordTexts>;
-using RecordMapsKey = SettingKey<SettingForm::recordMaps>;
-using RecordMapKey = SettingKey<SettingForm::recordMap>;
-using RecordMapsTextKey = SettingKey<SettingForm::recordMapsText>;
-using TextListTextKey = SettingKey<SettingForm::textListText>;
-using AnyKey = SettingKey<>;
-
-struct Stored {
-    static QString fallbackText(const SettingDefault &fallback)
-    {
-        if (fallback.kind != SettingDefault::Kind::value)
-            return QString();
-        return QString::fromUtf8(fallback.text.data(), qsizetype(fallback.text.size()));
-    }
-
-    static std::optional<QString> storedText(SettingStore store, const QString &name)
-    {
-        switch (store) {
-        case SettingStore::preferences:
-            return CacheHelper::getString(name);
-        case SettingStore::credentials:
-            return Credentials::value(name);
-        case SettingStore::documents:
-            break;
-        }
-        const auto stored = CacheHelper::read(name);
-        if (!stored || !stored->is_string())
-            return std::nullopt;
-        return QString::fromStdString(stored->get<std::string>());
-    }
-
-    static bool storeText(SettingStore store, const QString &name, const QString &value)
-    {
-        switch (store) {
-        case SettingStore::preferences:
-            return CacheHelper::setString(name, value);
-        case SettingStore::credentials:
-            Credentials::setValue(name, value);
-            return true;
-        case SettingStore::documents:
-            break;
-        }
-        return CacheHelper::write(name, value.toStdString());
-    }
-
-    static QString text(TextKey key)
-    {
-        return storedText(key.entry().store, key.name()).value_or(fallbackText(key.fallback()));
-    }
-
-    static bool setText(TextKey key, const QString &value)
-    {
-        return storeText(key.entry().store, key.name(), value);
-    }
-
-    static bool flag(FlagKey key, const QString &member = QString())
-    {
-        return CacheHelper::getBool(key.name(member)).value_or(key.fallback().flag);
-    }
-
-    static bool setFlag(FlagKey key, bool value, const QString &member = QString())
-    {
-        return CacheHelper::setBool(key.name(member), value);
-    }
-
-    static QStringList texts(TextListKey key)
-    {
-        return CacheHelper::getStringList(key.name()).value_or(QStringList());
-    }
-
-    static bool setTexts(TextListKey key, const QStringList &list)
-    {
-        return CacheHelper::setStringList(key.name(), list);
-    }
-
-    static std::optional<qint64> storedInteger(IntegerKey key)
-    {
-        return CacheHelper::getInt(key.name());
-    }
-
-    static qint64 integer(IntegerKey key)
-    {
-        return storedInteger(key).value_or(key.fallback().number);
-    }
-
-    static bool setInteger(IntegerKey key, qint64 value)
-    {
-        return CacheHelper::setInt(key.name(), value);
-    }
-
-    // One record's map, kept as its JSON text; none when absent or empty, and (logged) when not a JSON object.
-    static std::optional<Json> recordMap(RecordKey key, const QString &member = QString())
-    {
-        const QString name = key.name(member);
-        const auto stored = storedText(key.entry().store, name);
-        if (!stored || stored->isEmpty())
-            return std::nullopt;
-        auto json = parseJson(*stored);
-        if (!json || !json->is_object()) {
-            qCWarning(lcSettings) << name << "is not a JSON object and reads as absent";
-            return std::nullopt;
-        }
-        return json;
-    }
-
-    template <typename Bean>
-    static std::optional<Bean> record(RecordKey key, const QString &member = QString())
-    {
-        const auto json = recordMap(key, member);
-        return json ? std::optional<Bean>(Bean::fromJson(*json)) : std::nullopt;
-    }
-
-    static bool setRecord(RecordKey key, const Json &map, const QString &member = QString())
-    {
-        return storeText(key.entry().store, key.name(member), CacheHelper::jsonText(map));
-    }
-
-    template <typename Bean>
-    static QList<Bean> records(RecordTextsKey key)
-    {
-        const auto list = CacheHelper::getObjectList(key.name(), [](const Json &json) { return Bean::fromJson(json); });
-        return list.value_or(QList<Bean>());
-    }
-
-    template <typename Bean>
-    static bool setRecords(RecordTextsKey key, const QList<Bean> &list)
-    {
-        return CacheHelper::putObjectList(key.name(), list);
-    }
-
-    template <typename Bean>
-    static QList<Bean> maps(RecordMapsKey key)
-    {
-        return decodeList<Bean>(CacheHelper::read(key.name()), key.name());
-    }
-
-    template <typename Bean>
-    static bool setMaps(RecordMapsKey key, const QList<Bean> &list)
-    {
-        return CacheHelper::write(key.name(), mapsOf(list));
-    }
-
-    // Removes the key from whichever store keeps it.
-    static bool remove(AnyKey key, const QString &member = QString())
-    {
-        const QString name = key.name(member);
-        switch (key.entry().store) {
-        case SettingStore::preferences:
-            return CacheHelper::remove(name);
-        case SettingStore::documents:
-            return CacheHelper::removeDocument(name);
-        case SettingStore::credentials:
-            break;
-        }
-        Credentials::setValue(name, QString());
-        return true;
-    }
-
-    // The member of a per-function key.
-    static QString of(AppFun fun)
-    {
-        return appFunName(fun).toUpper();
-    }
-};
+// The member of a per-function key.
+QString funMember(AppFun fun)
+{
+    return appFunName(fun).toUpper();
+}
 
 // A template's background travels as Base64 inside its stored map.
 void settleBackgroundText(TemplateBean &bean)
@@ -296,7 +130,7 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
         CacheHelper::initUnder(dataDir);
     CacheDBUtil::init();
     Credentials::install(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>());
-    Credentials::load(TextKey(KEY_TOKEN).name());
+    Credentials::load(Settings::TextKey(KEY_TOKEN).name());
     if (const auto user = getUserData(); user && !user->id.isEmpty())
         Credentials::load(sqlPasswordKey(user->id));
     firstStart_ = getFirst();
@@ -314,10 +148,10 @@ QStringList CacheUtil::takeKeptAsideFiles()
 }
 
 // Secrets.
-QString CacheUtil::getToken() { return Stored::text(KEY_TOKEN); }
-void CacheUtil::setToken(const QString &token) { Stored::setText(KEY_TOKEN, token); }
+QString CacheUtil::getToken() { return Settings::text(KEY_TOKEN); }
+void CacheUtil::setToken(const QString &token) { Settings::setText(KEY_TOKEN, token); }
 void CacheUtil::signOut() { setToken(QString()); }
-QString CacheUtil::sqlPasswordKey(const QString &userId) { return RecordKey(KEY_SQL_PASSWORD).name(userId); }
+QString CacheUtil::sqlPasswordKey(const QString &userId) { return Settings::RecordKey(KEY_SQL_PASSWORD).name(userId); }
 
 namespace {
 
@@ -328,7 +162,7 @@ std::optional<std::pair<QString, Json>> storedSqlPasswords()
     const QString userId = UserUtil::currentUser().id;
     if (userId.isEmpty())
         return std::nullopt;
-    return std::pair(userId, Stored::recordMap(CacheUtil::KEY_SQL_PASSWORD, userId).value_or(Json::object()));
+    return std::pair(userId, Settings::recordMap(CacheUtil::KEY_SQL_PASSWORD, userId).value_or(Json::object()));
 }
 
 } // namespace
@@ -348,7 +182,7 @@ void CacheUtil::writeSqlPassword(const QString &documentId, const QString &passw
     if (!stored)
         return;
     stored->second[documentId.toStdString()] = password.toStdString();
-    Stored::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
+    Settings::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
 }
 
 void CacheUtil::removeSqlPassword(const QString &documentId)
@@ -356,37 +190,37 @@ void CacheUtil::removeSqlPassword(const QString &documentId)
     auto stored = storedSqlPasswords();
     if (!stored || stored->second.erase(documentId.toStdString()) == 0)
         return;
-    Stored::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
+    Settings::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
 }
 
 // Texts.
-bool CacheUtil::setLoginTypeName(const QString &name) { return Stored::setText(KEY_LOGIN_TYPE_NAME, name); }
-bool CacheUtil::setLoginUser(const QString &user) { return Stored::setText(KEY_LOGIN_USER, user); }
-bool CacheUtil::setGuestId() { return Stored::setText(KEY_GUEST_ID, QString()); }
-QString CacheUtil::getGuestId() { return Stored::text(KEY_GUEST_ID); }
-bool CacheUtil::setPhoneCountryCode(const QString &code) { return Stored::setText(KEY_PHONE_COUNTRY_CODE, code); }
-QString CacheUtil::getPhoneCountryCode() { return Stored::text(KEY_PHONE_COUNTRY_CODE); }
-QString CacheUtil::getLanguage() { return Stored::text(KEY_LANGUAGE); }
-bool CacheUtil::setLanguage(const QString &code) { return Stored::setText(KEY_LANGUAGE, code); }
-QString CacheUtil::getHost() { return Stored::text(KEY_HOST); }
-bool CacheUtil::setHost(const QString &host) { return Stored::setText(KEY_HOST, host); }
-QString CacheUtil::getHostCustom() { return Stored::text(KEY_HOST_CUSTOM); }
-bool CacheUtil::setHostCustom(const QString &host) { return Stored::setText(KEY_HOST_CUSTOM, host); }
-QString CacheUtil::getNetDevice() { return Stored::text(KEY_NET_DEVICE); }
-bool CacheUtil::setNetDevice(const QString &device) { return Stored::setText(KEY_NET_DEVICE, device); }
-QString CacheUtil::getTokenOrigin() { return Stored::text(KEY_TOKEN_ORIGIN); }
-bool CacheUtil::setTokenOrigin(const QString &origin) { return Stored::setText(KEY_TOKEN_ORIGIN, origin); }
-QString CacheUtil::getSceneFirst() { return Stored::text(KEY_SCENE_FIRST); }
-bool CacheUtil::setSceneFirst(const QString &id) { return Stored::setText(KEY_SCENE_FIRST, id); }
-QString CacheUtil::getUpdateVersionDay() { return Stored::text(KEY_UPDATE_VERSION_DAY); }
-bool CacheUtil::setUpdateVersionDay(const QString &day) { return Stored::setText(KEY_UPDATE_VERSION_DAY, day); }
-bool CacheUtil::setTemplateName(const QString &name) { return Stored::setText(KEY_TEMPLATE_NAME, name); }
+bool CacheUtil::setLoginTypeName(const QString &name) { return Settings::setText(KEY_LOGIN_TYPE_NAME, name); }
+bool CacheUtil::setLoginUser(const QString &user) { return Settings::setText(KEY_LOGIN_USER, user); }
+bool CacheUtil::setGuestId() { return Settings::setText(KEY_GUEST_ID, QString()); }
+QString CacheUtil::getGuestId() { return Settings::text(KEY_GUEST_ID); }
+bool CacheUtil::setPhoneCountryCode(const QString &code) { return Settings::setText(KEY_PHONE_COUNTRY_CODE, code); }
+QString CacheUtil::getPhoneCountryCode() { return Settings::text(KEY_PHONE_COUNTRY_CODE); }
+QString CacheUtil::getLanguage() { return Settings::text(KEY_LANGUAGE); }
+bool CacheUtil::setLanguage(const QString &code) { return Settings::setText(KEY_LANGUAGE, code); }
+QString CacheUtil::getHost() { return Settings::text(KEY_HOST); }
+bool CacheUtil::setHost(const QString &host) { return Settings::setText(KEY_HOST, host); }
+QString CacheUtil::getHostCustom() { return Settings::text(KEY_HOST_CUSTOM); }
+bool CacheUtil::setHostCustom(const QString &host) { return Settings::setText(KEY_HOST_CUSTOM, host); }
+QString CacheUtil::getNetDevice() { return Settings::text(KEY_NET_DEVICE); }
+bool CacheUtil::setNetDevice(const QString &device) { return Settings::setText(KEY_NET_DEVICE, device); }
+QString CacheUtil::getTokenOrigin() { return Settings::text(KEY_TOKEN_ORIGIN); }
+bool CacheUtil::setTokenOrigin(const QString &origin) { return Settings::setText(KEY_TOKEN_ORIGIN, origin); }
+QString CacheUtil::getSceneFirst() { return Settings::text(KEY_SCENE_FIRST); }
+bool CacheUtil::setSceneFirst(const QString &id) { return Settings::setText(KEY_SCENE_FIRST, id); }
+QString CacheUtil::getUpdateVersionDay() { return Settings::text(KEY_UPDATE_VERSION_DAY); }
+bool CacheUtil::setUpdateVersionDay(const QString &day) { return Settings::setText(KEY_UPDATE_VERSION_DAY, day); }
+bool CacheUtil::setTemplateName(const QString &name) { return Settings::setText(KEY_TEMPLATE_NAME, name); }
 
 QString CacheUtil::getTemplateName()
 {
     constexpr int lastNumber = 99;
     const QString today = TimeUtil::now_yyyyMMdd();
-    const QString stored = Stored::text(KEY_TEMPLATE_NAME);
+    const QString stored = Settings::text(KEY_TEMPLATE_NAME);
     if (!stored.isEmpty()) {
         const QStringList pieces = stored.split(QLatin1Char('-'));
         if (pieces.first().toLongLong() == today.toLongLong()) {
@@ -396,7 +230,7 @@ QString CacheUtil::getTemplateName()
                 const int next = number < lastNumber ? number + 1 : 1;
                 setTemplateName(today + QLatin1Char('-') + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
             }
-            return Stored::text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
+            return Settings::text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
         }
         setNewTemplateName(false);
     }
@@ -406,31 +240,31 @@ QString CacheUtil::getTemplateName()
 
 // Flags.
 bool CacheUtil::isFirstStart() { return firstStart_; }
-bool CacheUtil::getFirst() { return Stored::flag(KEY_FIRST); }
+bool CacheUtil::getFirst() { return Settings::flag(KEY_FIRST); }
 
 bool CacheUtil::setFirst()
 {
     firstStart_ = false;
-    return Stored::setFlag(KEY_FIRST, false);
+    return Settings::setFlag(KEY_FIRST, false);
 }
 
-bool CacheUtil::getDeleteAllStorage() { return Stored::flag(KEY_DELETE_STORAGE); }
-bool CacheUtil::setDeleteAllStorage() { return Stored::setFlag(KEY_DELETE_STORAGE, true); }
-bool CacheUtil::getNewTemplateName() { return Stored::flag(KEY_NEW_TEMPLATE_NAME); }
-bool CacheUtil::setNewTemplateName(bool value) { return Stored::setFlag(KEY_NEW_TEMPLATE_NAME, value); }
-bool CacheUtil::getCloudSaveNeverTip() { return Stored::flag(KEY_CLOUD_SAVE_NEVER_TIP); }
-bool CacheUtil::setCloudSaveNeverTip() { return Stored::setFlag(KEY_CLOUD_SAVE_NEVER_TIP, true); }
-bool CacheUtil::getPrintSaveLog() { return Stored::flag(KEY_WINDOW_SIZE); }
-bool CacheUtil::setPrintSaveLog(bool value) { return Stored::setFlag(KEY_WINDOW_SIZE, value); }
+bool CacheUtil::getDeleteAllStorage() { return Settings::flag(KEY_DELETE_STORAGE); }
+bool CacheUtil::setDeleteAllStorage() { return Settings::setFlag(KEY_DELETE_STORAGE, true); }
+bool CacheUtil::getNewTemplateName() { return Settings::flag(KEY_NEW_TEMPLATE_NAME); }
+bool CacheUtil::setNewTemplateName(bool value) { return Settings::setFlag(KEY_NEW_TEMPLATE_NAME, value); }
+bool CacheUtil::getCloudSaveNeverTip() { return Settings::flag(KEY_CLOUD_SAVE_NEVER_TIP); }
+bool CacheUtil::setCloudSaveNeverTip() { return Settings::setFlag(KEY_CLOUD_SAVE_NEVER_TIP, true); }
+bool CacheUtil::getPrintSaveLog() { return Settings::flag(KEY_WINDOW_SIZE); }
+bool CacheUtil::setPrintSaveLog(bool value) { return Settings::setFlag(KEY_WINDOW_SIZE, value); }
 
 QString CacheUtil::funKey(const char *stem, AppFun fun)
 {
-    return QString::fromLatin1(stem) + QLatin1Char('_') + Stored::of(fun);
+    return QString::fromLatin1(stem) + QLatin1Char('_') + funMember(fun);
 }
 
-bool CacheUtil::getFirstUsed(AppFun fun) { return Stored::flag(KEY_FIRST_USED, Stored::of(fun)); }
-bool CacheUtil::setFirstUsed(AppFun fun) { return Stored::setFlag(KEY_FIRST_USED, true, Stored::of(fun)); }
-bool CacheUtil::removeFirstUsed(AppFun fun) { return Stored::remove(KEY_FIRST_USED, Stored::of(fun)); }
+bool CacheUtil::getFirstUsed(AppFun fun) { return Settings::flag(KEY_FIRST_USED, funMember(fun)); }
+bool CacheUtil::setFirstUsed(AppFun fun) { return Settings::setFlag(KEY_FIRST_USED, true, funMember(fun)); }
+bool CacheUtil::removeFirstUsed(AppFun fun) { return Settings::remove(KEY_FIRST_USED, funMember(fun)); }
 
 void CacheUtil::clearFirstUsed()
 {
@@ -441,7 +275,7 @@ void CacheUtil::clearFirstUsed()
 // Numbers.
 UnitType CacheUtil::getUnit()
 {
-    switch (Stored::storedInteger(KEY_UNIT).value_or(-1)) {
+    switch (Settings::storedInteger(KEY_UNIT).value_or(-1)) {
     case static_cast<int>(UnitType::mm):
         return UnitType::mm;
     case static_cast<int>(UnitType::inch):
@@ -451,18 +285,18 @@ UnitType CacheUtil::getUnit()
     }
 }
 
-bool CacheUtil::setUnit(UnitType unit) { return Stored::setInteger(KEY_UNIT, static_cast<int>(unit)); }
-qint64 CacheUtil::getPrintMacFrequency() { return Stored::integer(KEY_MAC_FREQUENCY); }
+bool CacheUtil::setUnit(UnitType unit) { return Settings::setInteger(KEY_UNIT, static_cast<int>(unit)); }
+qint64 CacheUtil::getPrintMacFrequency() { return Settings::integer(KEY_MAC_FREQUENCY); }
 
 // Records in the preference store.
-std::optional<UserBean> CacheUtil::getUserData() { return Stored::record<UserBean>(KEY_USER_DATA); }
-bool CacheUtil::setUserData(const UserBean &user) { return Stored::setRecord(KEY_USER_DATA, user.toJson()); }
-bool CacheUtil::removeUserData() { return Stored::remove(KEY_USER_DATA); }
+std::optional<UserBean> CacheUtil::getUserData() { return Settings::record<UserBean>(KEY_USER_DATA); }
+bool CacheUtil::setUserData(const UserBean &user) { return Settings::setRecord(KEY_USER_DATA, user.toJson()); }
+bool CacheUtil::removeUserData() { return Settings::remove(KEY_USER_DATA); }
 
 TemplateBean CacheUtil::getTemplate()
 {
     constexpr double defaultSideMm = 100;
-    if (auto stored = Stored::record<TemplateBean>(KEY_TEMPLATE))
+    if (auto stored = Settings::record<TemplateBean>(KEY_TEMPLATE))
         return *stored;
     TemplateBean bean;
     bean.title = TimeUtil::now_yyyyMMdd() + QStringLiteral("01");
@@ -476,14 +310,14 @@ TemplateBean CacheUtil::getTemplate()
 bool CacheUtil::setTemplate(TemplateBean bean)
 {
     settleBackgroundText(bean);
-    return Stored::setRecord(KEY_TEMPLATE, bean.toJson());
+    return Settings::setRecord(KEY_TEMPLATE, bean.toJson());
 }
 
 DeviceBean CacheUtil::getCurDevice()
 {
-    if (auto device = Stored::record<DeviceBean>(KEY_CUR_DEVICE))
+    if (auto device = Settings::record<DeviceBean>(KEY_CUR_DEVICE))
         return *device;
-    const QString printer = Stored::text(KEY_PRINTER);
+    const QString printer = Settings::text(KEY_PRINTER);
     return DeviceBean(printer, printer);
 }
 
@@ -491,36 +325,36 @@ bool CacheUtil::setCurDevice(const DeviceBean &device)
 {
     AppUtil::cur_device = device;
     AppUtil::setCurDeviceName();
-    return Stored::setRecord(KEY_CUR_DEVICE, device.toJson());
+    return Settings::setRecord(KEY_CUR_DEVICE, device.toJson());
 }
 
 QList<TemplateBean> CacheUtil::getSceneFirstTemplates()
 {
-    return Stored::records<TemplateBean>(KEY_SCENE_FIRST_TEMPLATES);
+    return Settings::records<TemplateBean>(KEY_SCENE_FIRST_TEMPLATES);
 }
 
 bool CacheUtil::setSceneFirstTemplates(const QList<TemplateBean> &list)
 {
-    return Stored::setRecords(KEY_SCENE_FIRST_TEMPLATES, list);
+    return Settings::setRecords(KEY_SCENE_FIRST_TEMPLATES, list);
 }
 
-QList<BannerBean> CacheUtil::getHomeAds() { return Stored::records<BannerBean>(KEY_HOME_AD); }
-bool CacheUtil::setHomeAds(const QList<BannerBean> &banners) { return Stored::setRecords(KEY_HOME_AD, banners); }
+QList<BannerBean> CacheUtil::getHomeAds() { return Settings::records<BannerBean>(KEY_HOME_AD); }
+bool CacheUtil::setHomeAds(const QList<BannerBean> &banners) { return Settings::setRecords(KEY_HOME_AD, banners); }
 
-QStringList CacheUtil::getDevicePrefix() { return Stored::texts(KEY_DEVICE_PREFIX); }
-bool CacheUtil::setDevicePrefix(const QStringList &prefixes) { return Stored::setTexts(KEY_DEVICE_PREFIX, prefixes); }
+QStringList CacheUtil::getDevicePrefix() { return Settings::texts(KEY_DEVICE_PREFIX); }
+bool CacheUtil::setDevicePrefix(const QStringList &prefixes) { return Settings::setTexts(KEY_DEVICE_PREFIX, prefixes); }
 
 std::optional<TemplateBean> CacheUtil::getTemplateFill(AppFun fun)
 {
-    return Stored::record<TemplateBean>(KEY_TEMPLATE_FILL, Stored::of(fun));
+    return Settings::record<TemplateBean>(KEY_TEMPLATE_FILL, funMember(fun));
 }
 
 bool CacheUtil::setTemplateFill(const TemplateBean &bean, AppFun fun)
 {
-    return Stored::setRecord(KEY_TEMPLATE_FILL, bean.toJson(), Stored::of(fun));
+    return Settings::setRecord(KEY_TEMPLATE_FILL, bean.toJson(), funMember(fun));
 }
 
-bool CacheUtil::removeTemplateFill(AppFun fun) { return Stored::remove(KEY_TEMPLATE_FILL, Stored::of(fun)); }
+bool CacheUtil::removeTemplateFill(AppFun fun) { return Settings::remove(KEY_TEMPLATE_FILL, funMember(fun)); }
 
 void CacheUtil::clearTemplateFill()
 {
@@ -530,19 +364,19 @@ void CacheUtil::clearTemplateFill()
 
 std::optional<TemplateBean> CacheUtil::getVariableTemplate(AppFun fun)
 {
-    return Stored::record<TemplateBean>(KEY_VARIABLE_TEMPLATE, Stored::of(fun));
+    return Settings::record<TemplateBean>(KEY_VARIABLE_TEMPLATE, funMember(fun));
 }
 
 bool CacheUtil::setVariableTemplate(const TemplateBean &bean, AppFun fun)
 {
     TemplateBean copy = bean;
     settleBackgroundText(copy);
-    return Stored::setRecord(KEY_VARIABLE_TEMPLATE, copy.toJson(), Stored::of(fun));
+    return Settings::setRecord(KEY_VARIABLE_TEMPLATE, copy.toJson(), funMember(fun));
 }
 
 bool CacheUtil::removeVariableTemplate(AppFun fun)
 {
-    return Stored::remove(KEY_VARIABLE_TEMPLATE, Stored::of(fun));
+    return Settings::remove(KEY_VARIABLE_TEMPLATE, funMember(fun));
 }
 
 void CacheUtil::clearVariableTemplate()
@@ -553,66 +387,66 @@ void CacheUtil::clearVariableTemplate()
 
 namespace {
 
-bool addUsedIcon(RecordTextsKey key, const IconBean &icon)
+bool addUsedIcon(Settings::RecordTextsKey key, const IconBean &icon)
 {
-    QList<IconBean> list = Stored::records<IconBean>(key);
+    QList<IconBean> list = Settings::records<IconBean>(key);
     if (std::any_of(list.begin(), list.end(), [&](const IconBean &entry) { return entry.id == icon.id; }))
         return true;
     if (list.size() >= CacheUtil::recentLimit)
         list.resize(CacheUtil::recentLimit - 1);
     list.prepend(icon);
-    return Stored::setRecords(key, list);
+    return Settings::setRecords(key, list);
 }
 
 } // namespace
 
-QList<IconBean> CacheUtil::getUsedTemplateSymbols() { return Stored::records<IconBean>(KEY_SYMBOLS_ICONS_MY); }
+QList<IconBean> CacheUtil::getUsedTemplateSymbols() { return Settings::records<IconBean>(KEY_SYMBOLS_ICONS_MY); }
 bool CacheUtil::setUsedTemplateSymbol(const IconBean &icon) { return addUsedIcon(KEY_SYMBOLS_ICONS_MY, icon); }
-QList<IconBean> CacheUtil::getUsedMaterialIcons() { return Stored::records<IconBean>(KEY_TEMPLATE_ICONS_MY); }
+QList<IconBean> CacheUtil::getUsedMaterialIcons() { return Settings::records<IconBean>(KEY_TEMPLATE_ICONS_MY); }
 bool CacheUtil::setUsedMaterialIcon(const IconBean &icon) { return addUsedIcon(KEY_TEMPLATE_ICONS_MY, icon); }
-bool CacheUtil::removeUsedTemplateSymbols() { return Stored::remove(KEY_SYMBOLS_ICONS_MY); }
-bool CacheUtil::removeUsedMaterialIcon() { return Stored::remove(KEY_TEMPLATE_ICONS_MY); }
+bool CacheUtil::removeUsedTemplateSymbols() { return Settings::remove(KEY_SYMBOLS_ICONS_MY); }
+bool CacheUtil::removeUsedMaterialIcon() { return Settings::remove(KEY_TEMPLATE_ICONS_MY); }
 
 // Records in the document store.
 QList<ClassificationBean> CacheUtil::readClassifications()
 {
-    return Stored::maps<ClassificationBean>(KEY_CLASSIFICATION_STRUCTURES);
+    return Settings::maps<ClassificationBean>(KEY_CLASSIFICATION_STRUCTURES);
 }
 
 bool CacheUtil::writeClassifications(const QList<ClassificationBean> &list)
 {
-    return Stored::setMaps(KEY_CLASSIFICATION_STRUCTURES, list);
+    return Settings::setMaps(KEY_CLASSIFICATION_STRUCTURES, list);
 }
 
-QList<DeviceConfigBean> CacheUtil::readDeviceConfig() { return Stored::maps<DeviceConfigBean>(KEY_DEVICE_CONFIG); }
+QList<DeviceConfigBean> CacheUtil::readDeviceConfig() { return Settings::maps<DeviceConfigBean>(KEY_DEVICE_CONFIG); }
 
 bool CacheUtil::writeDeviceConfig(const QList<DeviceConfigBean> &list)
 {
-    return Stored::setMaps(KEY_DEVICE_CONFIG, list);
+    return Settings::setMaps(KEY_DEVICE_CONFIG, list);
 }
 
-QList<IconBean> CacheUtil::readTemplateSymbols() { return Stored::maps<IconBean>(KEY_SYMBOLS_ICONS); }
+QList<IconBean> CacheUtil::readTemplateSymbols() { return Settings::maps<IconBean>(KEY_SYMBOLS_ICONS); }
 
 bool CacheUtil::writeTemplateSymbols(const QList<IconBean> &list)
 {
-    return Stored::setMaps(KEY_SYMBOLS_ICONS, list);
+    return Settings::setMaps(KEY_SYMBOLS_ICONS, list);
 }
 
-QList<IconBean> CacheUtil::readTemplateIcons() { return Stored::maps<IconBean>(KEY_TEMPLATE_ICONS); }
-bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list) { return Stored::setMaps(KEY_TEMPLATE_ICONS, list); }
-QList<ShapeBean> CacheUtil::readTemplateShapes() { return Stored::maps<ShapeBean>(KEY_SYMBOLS_SHAPES); }
+QList<IconBean> CacheUtil::readTemplateIcons() { return Settings::maps<IconBean>(KEY_TEMPLATE_ICONS); }
+bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list) { return Settings::setMaps(KEY_TEMPLATE_ICONS, list); }
+QList<ShapeBean> CacheUtil::readTemplateShapes() { return Settings::maps<ShapeBean>(KEY_SYMBOLS_SHAPES); }
 
 bool CacheUtil::writeTemplateShapes(const QList<ShapeBean> &list)
 {
-    return Stored::setMaps(KEY_SYMBOLS_SHAPES, list);
+    return Settings::setMaps(KEY_SYMBOLS_SHAPES, list);
 }
 
-QList<FontGroupBean> CacheUtil::readFontGroups() { return Stored::maps<FontGroupBean>(KEY_FONT_GROUPS); }
-bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list) { return Stored::setMaps(KEY_FONT_GROUPS, list); }
+QList<FontGroupBean> CacheUtil::readFontGroups() { return Settings::maps<FontGroupBean>(KEY_FONT_GROUPS); }
+bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list) { return Settings::setMaps(KEY_FONT_GROUPS, list); }
 
 std::optional<CourseBean> CacheUtil::readCourse()
 {
-    const auto stored = CacheHelper::read(RecordMapKey(KEY_COURSE_MINE).name());
+    const auto stored = CacheHelper::read(Settings::RecordMapKey(KEY_COURSE_MINE).name());
     if (!stored || !stored->is_object())
         return std::nullopt;
     return CourseBean::fromJson(*stored);
@@ -620,14 +454,14 @@ std::optional<CourseBean> CacheUtil::readCourse()
 
 bool CacheUtil::writeCourse(const CourseBean &course)
 {
-    return CacheHelper::write(RecordMapKey(KEY_COURSE_MINE).name(), course.toJson());
+    return CacheHelper::write(Settings::RecordMapKey(KEY_COURSE_MINE).name(), course.toJson());
 }
 
 QStringList CacheUtil::readAllStoredDeviceKeys()
 {
     QStringList keys;
-    const TextListTextKey key(KEY_DEVICE_LIST);
-    const auto stored = Stored::storedText(key.entry().store, key.name());
+    const Settings::TextListTextKey key(KEY_DEVICE_LIST);
+    const auto stored = Settings::storedText(key);
     const auto list = stored ? parseJson(*stored) : std::nullopt;
     if (!list || !list->is_array())
         return keys;
@@ -640,7 +474,7 @@ QStringList CacheUtil::readAllStoredDeviceKeys()
 
 std::optional<DeviceBean> CacheUtil::readDeviceByKey(const QString &deviceKey)
 {
-    return Stored::record<DeviceBean>(KEY_DEVICE_MAP, deviceKey);
+    return Settings::record<DeviceBean>(KEY_DEVICE_MAP, deviceKey);
 }
 
 bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
@@ -659,12 +493,12 @@ bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
     Json list = Json::array();
     for (const QString &entry : keys)
         list.push_back(entry.toStdString());
-    const TextListTextKey listKey(KEY_DEVICE_LIST);
-    return Stored::storeText(listKey.entry().store, listKey.name(), CacheHelper::jsonText(list))
-           && Stored::setRecord(KEY_DEVICE_MAP, device.toJson(), deviceKey);
+    const Settings::TextListTextKey listKey(KEY_DEVICE_LIST);
+    return Settings::setStoredText(listKey, CacheHelper::jsonText(list))
+           && Settings::setRecord(KEY_DEVICE_MAP, device.toJson(), deviceKey);
 }
 
-QList<TemplateBean> CacheUtil::readCustomTemplate() { return Stored::maps<TemplateBean>(KEY_TEMPLATE_CUSTOM); }
+QList<TemplateBean> CacheUtil::readCustomTemplate() { return Settings::maps<TemplateBean>(KEY_TEMPLATE_CUSTOM); }
 
 bool CacheUtil::writeCustomTemplate(TemplateBean bean)
 {
@@ -673,12 +507,12 @@ bool CacheUtil::writeCustomTemplate(TemplateBean bean)
     if (list.size() >= customTemplateLimit)
         list.resize(customTemplateLimit - 1);
     list.prepend(bean);
-    return Stored::setMaps(KEY_TEMPLATE_CUSTOM, list);
+    return Settings::setMaps(KEY_TEMPLATE_CUSTOM, list);
 }
 
 HomePdfSettingBean CacheUtil::readPdfSetting()
 {
-    const auto stored = CacheHelper::read(RecordMapKey(KEY_PDF_SETTING).name());
+    const auto stored = CacheHelper::read(Settings::RecordMapKey(KEY_PDF_SETTING).name());
     return HomePdfSettingBean::fromStored(stored ? &*stored : nullptr);
 }
 
@@ -686,13 +520,13 @@ bool CacheUtil::writePdfSetting(HomePdfSettingBean bean)
 {
     bean.checkData();
     bean.waterDataString = bean.waterData ? QString::fromLatin1(bean.waterData->toBase64()) : QString();
-    return CacheHelper::write(RecordMapKey(KEY_PDF_SETTING).name(), bean.toJson());
+    return CacheHelper::write(Settings::RecordMapKey(KEY_PDF_SETTING).name(), bean.toJson());
 }
 
 QList<DocBean> CacheUtil::readImportDataSource()
 {
-    const RecordMapsTextKey key(KEY_IMPORT_DATA_SOURCE_RECORD);
-    const auto stored = Stored::storedText(key.entry().store, key.name());
+    const Settings::RecordMapsTextKey key(KEY_IMPORT_DATA_SOURCE_RECORD);
+    const auto stored = Settings::storedText(key);
     return stored ? decodeList<DocBean>(parseJson(*stored), key.name()) : QList<DocBean>();
 }
 
@@ -700,8 +534,8 @@ namespace {
 
 bool storeImportDataSource(const QList<DocBean> &list)
 {
-    const RecordMapsTextKey key(CacheUtil::KEY_IMPORT_DATA_SOURCE_RECORD);
-    return Stored::storeText(key.entry().store, key.name(), CacheHelper::jsonText(mapsOf(list)));
+    const Settings::RecordMapsTextKey key(CacheUtil::KEY_IMPORT_DATA_SOURCE_RECORD);
+    return Settings::setStoredText(key, CacheHelper::jsonText(mapsOf(list)));
 }
 
 } // namespace

@@ -1,17 +1,26 @@
 // Loading one page of the recent-template list from a database of 10,000 templates, as the list does it:
 // the rows read on the UI thread, the 20 files (each with a 1200 x 1800 cover) read and decoded on a
 // worker, the page applied back on the UI thread. Target: under 100 ms.
+// Then the page as the screen shows it: "first_show_ms" is the UI thread's own time from asking for the
+// page to its first paint with every row (target: under 50 ms), "covers_ms" the wall time until every
+// shown cell holds its picture.
 #include "qt_benchmark_main.h"
 
+#include "views/template/local/template_local_list_widget.h"
 #include "views/template/local/template_local_page_util.h"
+#include "views/template/subview/sliver_cell_view.h"
+#include "views/template/subview/template_cell.h"
+#include "views/template/subview/template_cover_cache.h"
+#include "views/template/subview/template_cover_view.h"
 
 #include "app/bean/template_file.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QImage>
@@ -19,6 +28,9 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <ctime>
 
 namespace {
 
@@ -108,6 +120,83 @@ void BM_loadTemplateData(benchmark::State &state)
 }
 BENCHMARK(BM_loadTemplateData)->Unit(benchmark::kMillisecond);
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Sleeps in the event loop between events, so that the waiting costs the UI thread nothing.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTimer wake;
+    wake.start(50);
+    while (!done() && timer.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// The cells on screen whose cover has arrived, out of those on screen.
+std::pair<int, int> coversShown(const SliverCellView &cells)
+{
+    int built = 0;
+    int shown = 0;
+    for (int i = 0; i < cells.count(); ++i) {
+        auto *cell = qobject_cast<TemplateCell *>(cells.cellAt(i));
+        if (cell && cell->coverView() && !cell->coverView()->visibleRegion().isEmpty()) {
+            ++built;
+            shown += cell->coverView()->image().isNull() ? 0 : 1;
+        }
+    }
+    return {shown, built};
+}
+
+void BM_firstShow(benchmark::State &state)
+{
+    static const QByteArray cover = seedDatabase();
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalListWidget view(&util, true, false);
+    view.resize(1100, 800);
+    view.show();
+    double firstShow = 0;
+    double coversWall = 0;
+    for (auto _ : state) {
+        // Every round starts cold: no cover decoded before.
+        TemplateCoverCache::instance().clear();
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = threadCpuMs();
+        QFuture<bool> load = util.onRefresh();
+        if (!waitFor([&] { return load.isFinished() && !util.isLoading; })) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
+        QCoreApplication::processEvents();
+        view.repaint();
+        const double shownAfter = threadCpuMs() - cpu;
+        if (!view.cellView() || view.cellView()->builtCount() == 0) {
+            state.SkipWithError("no rows shown");
+            break;
+        }
+        if (!waitFor([&] {
+                const auto [shown, built] = coversShown(*view.cellView());
+                return shown == built;
+            })) {
+            state.SkipWithError("a cover never arrived");
+            break;
+        }
+        coversWall += double(wall.nsecsElapsed()) / 1e6;
+        firstShow += shownAfter;
+        state.SetIterationTime(shownAfter / 1e3);
+    }
+    state.counters["first_show_ms"] = benchmark::Counter(firstShow, benchmark::Counter::kAvgIterations);
+    state.counters["covers_ms"] = benchmark::Counter(coversWall, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_firstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
 } // namespace
 
-TAGWELL_QT_BENCHMARK_MAIN(QCoreApplication)
+TAGWELL_QT_BENCHMARK_MAIN(QApplication)

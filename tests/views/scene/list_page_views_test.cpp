@@ -1,6 +1,7 @@
 // The shared pieces of the list pages: what the search input reports, the grid's columns, what a cell
 // shows for its parameters and which callback its buttons reach, and the select-all bar's states.
 #include "support/png_bytes.h"
+#include "support/wait_until.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_nav_bar.h"
 #include "views/scene/scene_nav_input.h"
@@ -250,9 +251,17 @@ TEST_F(ListPageViews, FileErrorShowsTheErrorPictureOverAnyCover)
     bytes.cover = pngBytes();
     TemplateGridCell cell(bytes);
     cell.resize(158, 240);
-    cell.grab();
     EXPECT_EQ(cell.coverView()->kind(), TemplateCoverView::Kind::bytes);
-    EXPECT_EQ(cell.coverView()->image().size(), QSize(40, 60)) << "the bytes are decoded when painted";
+    EXPECT_TRUE(cell.coverView()->image().isNull()) << "nothing is decoded before the cell is painted";
+    cell.grab();
+    ASSERT_TRUE(waitUntil([&] { return !cell.coverView()->image().isNull(); }));
+    // Decoded at the size of the box it fills (a tall picture in a square box: its height), with its
+    // own proportions.
+    const QImage shown = cell.coverView()->image();
+    EXPECT_GT(shown.height(), 100);
+    EXPECT_LE(shown.height(), cell.coverView()->height());
+    EXPECT_NEAR(shown.width() * 60.0 / shown.height(), 40.0, 1.0);
+    EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::red));
 }
 
 TEST_F(ListPageViews, CheckBoxShowsWhenCheckedOrWhileACheckableCellIsHovered)

@@ -43,8 +43,14 @@ TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const
 {
     const TemplateBean &bean = util_->templates.at(index);
     TemplateCellArgs args;
-    if (bean.editCoverData)
+    if (bean.editCoverData) {
         args.cover = *bean.editCoverData;
+        // A save rewrites the file and stamps its row anew.
+        args.coverIdentity = QStringLiteral("local:%1:%2:%3")
+                                 .arg(bean.db_id)
+                                 .arg(bean.db_ctimestamp)
+                                 .arg(bean.editCoverData->size());
+    }
     args.title = bean.title;
     args.time = bean.displayTime;
     args.width = bean.width;
@@ -141,6 +147,10 @@ void TemplateLocalListWidget::rebuild()
     }
     const bool grid = util.isGrid;
     cells_->setItems(int(util.templates.size()), [this, grid](int index, QWidget *existing) -> QWidget * {
+        // A load empties the page until its rows come, while the cells may still be laid out (a page
+        // change replaces the page bar); a cell not built yet waits for the rebuild the load ends with.
+        if (!util_ || index >= util_->templates.size())
+            return existing ? existing : new QWidget;
         const TemplateCellArgs args = cellArgs(index);
         auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
                           : qobject_cast<TemplateListCell *>(existing);

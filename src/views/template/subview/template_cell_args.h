@@ -14,6 +14,9 @@ using TemplateCover = std::variant<std::monostate, QByteArray, QString>;
 
 struct TemplateCellArgs {
     TemplateCover cover;
+    // Names the picture the cover's bytes hold and changes whenever they do, so that a cover decoded
+    // once is shown again without decoding; empty when nothing names it.
+    QString coverIdentity;
     QString title;
     QString time;
     double width = 0; // millimetres

@@ -52,7 +52,7 @@ QWidget *TemplateGridCell::buildContent()
     column->setContentsMargins(0, 0, 0, kInset);
     column->setSpacing(0);
 
-    cover_ = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset);
+    cover_ = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset, nullptr, a.coverIdentity);
     cover_->setFixedHeight(int(a.coverHeight));
     column->addWidget(cover_);
     checkHost_ = new QWidget(cover_);

@@ -31,7 +31,7 @@ QWidget *TemplateListCell::buildContent()
     row->setContentsMargins(8, 0, 0, 0);
     row->setSpacing(0);
 
-    cover_ = new TemplateCoverView(a.cover, a.isFileError, 4, 2);
+    cover_ = new TemplateCoverView(a.cover, a.isFileError, 4, 2, nullptr, a.coverIdentity);
     cover_->setFixedSize(kCover, kCover);
     row->addWidget(cover_);
     checkHost_ = new QWidget(cover_);

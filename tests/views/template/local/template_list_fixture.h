@@ -48,10 +48,12 @@ protected:
 
     // A template document in the application's folder and its row; later ones are newer.
     TemplateBean addTemplate(const QString &title, double width = 50, double height = 30, const QString &netId = {},
-                             const QString &visibility = QStringLiteral("PRIVATE"), std::optional<qint64> customized = {})
+                             const QString &visibility = QStringLiteral("PRIVATE"), std::optional<qint64> customized = {},
+                             std::optional<QByteArray> cover = {})
     {
         TemplateBean bean;
         bean.title = title;
+        bean.editCoverData = cover;
         bean.width = width;
         bean.height = height;
         bean.id = netId;

@@ -14,10 +14,14 @@
 #include "app/utils/file_util.h"
 #include "design/bn_empty_page.h"
 #include "design/bn_number_pagination.h"
+#include "support/png_bytes.h"
+#include "support/wait_until.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/template/subview/scene_check_bar.h"
 #include "views/template/subview/sliver_cell_view.h"
 #include "views/template/subview/template_cell.h"
+#include "views/template/subview/template_cover_cache.h"
+#include "views/template/subview/template_cover_view.h"
 #include "views/template/subview/template_list_cell.h"
 
 #include <QFile>
@@ -374,6 +378,77 @@ TEST_F(TemplateLocalList, MoreMenuGreysTheCellWhileOpenAndTheTipFollowsTheCloudQ
         EXPECT_EQ(view->tip() != nullptr, left == 0) << left;
     }
     FileUtil::lastDocCount = saved;
+}
+
+// Covers are decoded on workers: a page shows its rows before any cover is decoded, each cell ends up with
+// its own template's cover (not the one its earlier template asked for), and a cover decoded once is
+// shown again without decoding.
+TEST_F(TemplateLocalList, RowsShowBeforeTheirCoversAndEachCellGetsItsOwn)
+{
+    // 22 templates: page 2 holds two, whose cells are the first two of page 1 given new templates.
+    QHash<QString, QRgb> colours;
+    for (int i = 1; i <= 22; ++i) {
+        const QString title = QStringLiteral("label %1").arg(i);
+        colours[title] = QColor::fromHsv(i * 16, 255, 255).rgb();
+        addTemplate(title, 50, 30, {}, QStringLiteral("PRIVATE"), {}, pngBytes(solidImage({60, 90}, colours[title])));
+    }
+    TemplateCoverCache &covers = TemplateCoverCache::instance();
+    covers.clear();
+    covers.setHeld(true);
+    const int decodedBefore = covers.decodedCount();
+
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalListWidget view(&util, true, false);
+    view.resize(900, 700);
+    view.show();
+    const auto cellAt = [&view](int index) { return qobject_cast<TemplateCell *>(view.cellView()->cellAt(index)); };
+    // The cells on screen, each with the title it shows and the cover it holds.
+    const auto onScreen = [&] {
+        QList<TemplateCell *> cells;
+        for (int i = 0; view.cellView() && i < view.cellView()->count(); ++i) {
+            TemplateCell *cell = cellAt(i);
+            if (cell && !cell->coverView()->visibleRegion().isEmpty())
+                cells << cell;
+        }
+        return cells;
+    };
+    const auto eachHasItsOwnCover = [&] {
+        const QList<TemplateCell *> cells = onScreen();
+        return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [&](TemplateCell *cell) {
+            const QImage image = cell->coverView()->image();
+            return !image.isNull() && image.pixel(image.rect().center()) == colours.value(cell->args().title);
+        });
+    };
+
+    waitFor(util.onRefresh());
+    view.grab();
+    QList<TemplateCell *> shown = onScreen();
+    ASSERT_GE(shown.size(), 10);
+    EXPECT_EQ(shown.first()->args().title, QStringLiteral("label 22"));
+    for (TemplateCell *cell : shown)
+        EXPECT_TRUE(cell->coverView()->image().isNull()) << cell->args().title.toStdString() << " shows a placeholder";
+    EXPECT_EQ(covers.decodedCount(), decodedBefore);
+    const int askedOnPageOne = int(shown.size());
+
+    // Page 2 takes over the first two cells before page 1's covers are decoded.
+    waitFor(util.onPageChange(1));
+    view.grab();
+    shown = onScreen();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0]->args().title, QStringLiteral("label 2"));
+    covers.setHeld(false);
+    EXPECT_TRUE(waitUntil(eachHasItsOwnCover));
+    // Page 1's decodes end too, and land in no cell of page 2.
+    EXPECT_TRUE(waitUntil([&] { return covers.decodedCount() == decodedBefore + askedOnPageOne + 2; }));
+    waitForWorkers();
+    EXPECT_TRUE(eachHasItsOwnCover());
+
+    // Back on page 1 the covers are shown from what was decoded, not decoded again.
+    waitFor(util.onPageChange(0));
+    const int decodedByNow = covers.decodedCount();
+    view.grab();
+    EXPECT_TRUE(eachHasItsOwnCover());
+    EXPECT_EQ(covers.decodedCount(), decodedByNow);
 }
 
 } // namespace template_local_list_test

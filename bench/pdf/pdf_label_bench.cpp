@@ -3,7 +3,7 @@
 // A4 page at 5 times holding 8 label blocks.
 #include "qt_benchmark_main.h"
 
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 
 #include <QGuiApplication>
 #include <QPainter>

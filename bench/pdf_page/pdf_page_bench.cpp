@@ -6,8 +6,8 @@
 #include "qt_benchmark_main.h"
 
 #include "design/overlay_manager.h"
+#include "print/pdf_page_renderer.h"
 #include "views/home/pdf/page/pdf_page_util.h"
-#include "views/home/pdf/pdf_page_renderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

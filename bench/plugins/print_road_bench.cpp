@@ -14,10 +14,10 @@
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
+#include "print/new_template_image.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "views/template/new_template/image/new_template_image.h"
 
 #include <QApplication>
 #include <QFile>

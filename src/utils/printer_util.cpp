@@ -15,10 +15,9 @@
 #include "kesql/future_task.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
+#include "print/new_template_image.h"
+#include "print/pdf_image_util.h"
 #include "vevuzevido/utils/mivora_json.h"
-#include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/pdf_image_util.h"
-#include "views/template/new_template/image/new_template_image.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -164,15 +163,17 @@ bool PrinterUtil::overPrintingMax()
     return false;
 }
 
+bool PrinterUtil::settingsAreOwnPage()
+{
+    const DeviceBean &device = AppUtil::cur_device;
+    return !device.name.isEmpty() && device.bluetooth && Bluetooth::connected;
+}
+
 void PrinterUtil::preferences()
 {
     const DeviceBean &device = AppUtil::cur_device;
-    if (device.name.isEmpty())
+    if (device.name.isEmpty() || settingsAreOwnPage())
         return;
-    if (device.bluetooth && Bluetooth::connected) {
-        showPrinterSetDialog();
-        return;
-    }
     try {
         ospry().preference(dataPath, device.name);
     } catch (const std::exception &error) {

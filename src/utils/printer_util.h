@@ -8,8 +8,8 @@
 #include "app/bean/home_pdf_setting_bean.h"
 #include "app/bean/template_bean.h"
 #include "plugins/printer/print_outcome.h"
+#include "print/home_pdf_bean.h"
 #include "vevuzevido/entity/label_template_storage.h"
-#include "views/home/pdf/home_pdf_bean.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -38,7 +38,10 @@ public:
     static void init();
     // True, with a toast, while six or more system-printer jobs are in flight.
     static bool overPrintingMax();
-    // The printer's settings: ours for a connected Bluetooth printer, else the system's own.
+    // True when the current printer's settings are this application's own page (a connected Bluetooth
+    // printer), which the screen opens; otherwise preferences() opens the system's own.
+    static bool settingsAreOwnPage();
+    // The system printer's own preferences; nothing for a connected Bluetooth printer.
     static void preferences();
     // Lists the system printers and settles the current printer among them.
     static void loadData();

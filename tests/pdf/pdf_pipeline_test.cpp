@@ -1,9 +1,9 @@
 // PDF label pipeline: settings JSON, common sizes and fitting, and the page image operations on small
 // pictures drawn here.
 #include "app/utils/app_limit.h"
-#include "views/home/pdf/home_pdf_bean.h"
-#include "views/home/pdf/pdf_image_util.h"
-#include "views/home/pdf/pdf_page_renderer.h"
+#include "print/home_pdf_bean.h"
+#include "print/pdf_image_util.h"
+#include "print/pdf_page_renderer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 #include "plugins/printer/printer_manager.h"
 
 #include "nubo/pbita.h"
+#include "print/new_template_image.h"
 #include "support/wait_until.h"
-#include "views/template/new_template/image/new_template_image.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/event_bus.h"
 #include "bospry/b_ospry.h"
+#include "print/pdf_image_util.h"
 #include "vevuzevido/utils/mivora_json.h"
-#include "views/home/pdf/pdf_image_util.h"
 
 #include "../app/app_test_env.h"
 

@@ -7,7 +7,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "design/bn_network_image.h"
 #include "design/design_translation.h"
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 #include "views/template/new_template/material_manager/material_manager_dialog.h"
 #include "views/template/new_template/material_manager/material_manager_logic.h"
 

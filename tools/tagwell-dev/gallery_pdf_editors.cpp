@@ -5,7 +5,7 @@
 #include "design/bn_text_controller.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_page.h"
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_util.h"
 #include "views/image/edit/pdf/image_edit_pdf_page.h"

@@ -4,8 +4,8 @@
 
 #include "app/generated/app_translation.h"
 #include "design/design_translation.h"
+#include "print/pdf_image_util.h"
 #include "views/home/pdf/page/pdf_page_util.h"
-#include "views/home/pdf/pdf_image_util.h"
 #include "views/home/pdf/view/pdf_page.h"
 
 #include <QBuffer>

@@ -7,9 +7,9 @@
 
 #include "app/utils/app_limit.h"
 #include "app/utils/app_util.h"
+#include "print/pdf_image_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
-#include "views/home/pdf/pdf_image_util.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
 #include "views/preview/template/preview_template_page.h"

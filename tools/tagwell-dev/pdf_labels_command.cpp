@@ -2,9 +2,9 @@
 #include "dev_command.h"
 
 #include "json_input/json_input.h"
-#include "views/home/pdf/home_pdf_bean.h"
-#include "views/home/pdf/pdf_image_util.h"
-#include "views/home/pdf/pdf_page_renderer.h"
+#include "print/home_pdf_bean.h"
+#include "print/pdf_image_util.h"
+#include "print/pdf_page_renderer.h"
 
 #include <QDir>
 #include <QFile>

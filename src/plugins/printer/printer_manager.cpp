@@ -13,7 +13,7 @@
 #include "nubo/windows_bluetooth.h"
 #include "nubo/windows_connected_device.h"
 #include "plugins/bluetooth/bluetooth.h"
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 
 #include <QDebug>
 #include <QImage>

@@ -14,8 +14,8 @@
 #include "nubo/generic_tspl.h"
 #include "ostrel/lv_enums.h"
 #include "plugins/bluetooth_packet_util/bluetooth_packet_handler.h"
-#include "views/home/pdf/home_pdf_bean.h"
-#include "views/template/new_template/image/new_template_image.h"
+#include "print/home_pdf_bean.h"
+#include "print/new_template_image.h"
 
 #include <QFuture>
 #include <QImage>

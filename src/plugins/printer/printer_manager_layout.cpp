@@ -2,7 +2,7 @@
 
 #include "app/utils/app_util.h"
 #include "plugins/printer/dot_scaler.h"
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 
 #include <QImage>
 

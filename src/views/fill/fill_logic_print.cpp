@@ -4,6 +4,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "kesql/future_task.h"
+#include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -11,7 +12,6 @@
 #include "views/preview/preview_number_rules.h"
 #include "views/preview/preview_print_road.h"
 #include "views/preview/preview_util.h"
-#include "views/template/new_template/image/new_template_image.h"
 #include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_page.h"
 

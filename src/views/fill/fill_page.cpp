@@ -187,7 +187,7 @@ PreviewLeftBarArgs FillPage::panelArgs() const
     args.copies = &state.copiesController;
     args.onDirectionChange = [logic](int value) { if (logic) logic->onChangeDirection(value); };
     args.onMirrorChange = [logic](int value) { if (logic) logic->onChangeMirror(value); };
-    args.onPrinterSettings = [] { PrinterUtil::preferences(); };
+    args.onPrinterSettings = [] { PreviewUtil::openPrinterSettings(); };
     args.onChoosePrinter = [logic] { if (logic) logic->onPrinter(); };
     args.onPrint = [logic] { if (logic) logic->onSend(); };
     args.printerName = AppUtil::cur_device_name();

@@ -46,7 +46,7 @@ PreviewLeftBarArgs PreviewPage::commonLeftArgs()
     args.copies = &util_.copies;
     args.onDirectionChange = [this](int value) { util_.onChangeDirection(value); };
     args.onMirrorChange = [this](int value) { util_.onChangeMirror(value); };
-    args.onPrinterSettings = [] { PrinterUtil::preferences(); };
+    args.onPrinterSettings = [] { PreviewUtil::openPrinterSettings(); };
     args.onChoosePrinter = [this] { util_.onPrinter(); };
     args.onPrint = [this] { util_.onSend(); };
     args.printerName = AppUtil::cur_device_name();

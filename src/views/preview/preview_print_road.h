@@ -5,8 +5,8 @@
 #include "app/bean/home_pdf_setting_bean.h"
 #include "app/bean/template_bean.h"
 #include "plugins/printer/print_outcome.h"
+#include "print/home_pdf_bean.h"
 #include "vevuzevido/entity/label_template_storage.h"
-#include "views/home/pdf/home_pdf_bean.h"
 
 #include <QFuture>
 #include <QList>

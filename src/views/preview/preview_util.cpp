@@ -84,6 +84,14 @@ bool PreviewUtil::showRedBlack()
     return AppUtil::cur_device.attribute.enable_red_black_print;
 }
 
+void PreviewUtil::openPrinterSettings()
+{
+    if (PrinterUtil::settingsAreOwnPage())
+        showPrinterSetDialog();
+    else
+        PrinterUtil::preferences();
+}
+
 bool PreviewUtil::redBlackFlag() const
 {
     return redBlack && showRedBlack();

@@ -41,6 +41,8 @@ public:
 
     // The current printer's catalogue says it prints red and black.
     static bool showRedBlack();
+    // The current printer's settings: ours for a connected Bluetooth printer, else the system's own.
+    static void openPrinterSettings();
     // What a print passes for two-colour printing: asked for and possible on this printer.
     bool redBlackFlag() const;
 

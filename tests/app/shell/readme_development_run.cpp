@@ -3,7 +3,6 @@
 // the first start offers, done with the code the server printed, and a new label whose editor offers
 // publishing.
 #include "app/main_window_listener.h"
-#include "app/screens.h"
 #include "app/start_up.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
@@ -12,6 +11,7 @@
 #include "app/window_app.h"
 #include "design/bn_dialog_card.h"
 #include "design/overlay_manager.h"
+#include "main/screens.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/tabs/canvas_zoom_bar.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"

@@ -3,16 +3,16 @@
 // editor tab) paints only texts of the language in force.
 #include "visible_texts.h"
 
-#include "support/api_server_fixture.h"
 #include "app/app_test_env.h"
 #include "app/bean/menu_bean.h"
 #include "app/generated/app_translation.h"
-#include "app/screens.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
 #include "app/window_app.h"
+#include "main/screens.h"
+#include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"

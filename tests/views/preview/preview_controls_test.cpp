@@ -12,7 +12,7 @@
 
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 
 #include "preview_test_support.h"
 

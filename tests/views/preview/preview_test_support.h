@@ -7,9 +7,9 @@
 #include "app/utils/app_util.h"
 #include "app/utils/service_locator.h"
 #include "kesql/future_task.h"
+#include "print/pdf_image_util.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/pdf_image_util.h"
 #include "views/preview/preview_pages.h"
 #include "views/preview/preview_print_road.h"
 

@@ -1,8 +1,8 @@
 #include "views/preview/pdf/preview_pdf_util.h"
 
 #include "app/utils/app_util.h"
+#include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/pdf_image_util.h"
 #include "views/preview/preview_print_road.h"
 
 #include <QCoreApplication>

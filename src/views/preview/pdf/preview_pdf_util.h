@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/bean/home_pdf_setting_bean.h"
-#include "views/home/pdf/home_pdf_bean.h"
+#include "print/home_pdf_bean.h"
 #include "views/preview/preview_util.h"
 
 #include <QByteArray>

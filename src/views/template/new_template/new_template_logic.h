@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "print/template_crop_bean.h"
 #include "views/template/data_source/import/import_data_source_bean.h"
-#include "views/template/new_template/image/template_crop_bean.h"
 #include "views/template/new_template/new_template_state.h"
 
 #include <QByteArray>

@@ -18,10 +18,10 @@
 #include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
 #include "kesql/future_task.h"
+#include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
-#include "views/template/new_template/image/new_template_image.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

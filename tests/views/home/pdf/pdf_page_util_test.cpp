@@ -11,16 +11,16 @@
 #include "design/bn_dialog_card.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
+#include "print/pdf_image_util.h"
+#include "print/pdf_page_renderer.h"
 #include "scripted_pdf_document.h"
 #include "support/served_object.h"
+#include "support/wait_for_bus.h"
 #include "support/wait_until.h"
 #include "views/cloud/config/cloud_arg.h"
 #include "views/dialog/deal_images_dialog.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/progress_counter_view.h"
-#include "views/home/pdf/pdf_image_util.h"
-#include "views/home/pdf/pdf_page_renderer.h"
-#include "support/wait_for_bus.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // fail, so tests see the PDF page while its background pass is at a known page.
 #pragma once
 
-#include "views/home/pdf/page/pdf_page_document.h"
+#include "print/pdf_page_document.h"
 #include "views/home/pdf/page/pdf_page_util.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The label pictures: which of them one render call makes, their sizes by the label's size, the layers
 // of a two-colour label, and failures that reach the caller.
-#include "views/template/new_template/image/new_template_image.h"
+#include "print/new_template_image.h"
 
 #include <gtest/gtest.h>
 

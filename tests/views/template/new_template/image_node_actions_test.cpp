@@ -4,9 +4,9 @@
 
 #include "app/generated/app_translation.h"
 #include "ostrel/lv_image.h"
-#include "views/home/pdf/pdf_image_util.h"
-#include "views/template/new_template/node_delegate.h"
+#include "print/pdf_image_util.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
+#include "views/template/new_template/node_delegate.h"
 
 namespace {
 

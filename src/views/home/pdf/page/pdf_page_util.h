@@ -10,9 +10,9 @@
 #include "app/bean/template_bean.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_text_controller.h"
-#include "views/home/pdf/home_pdf_bean.h"
-#include "views/home/pdf/page/pdf_cancelable_operation.h"
-#include "views/home/pdf/page/pdf_page_document.h"
+#include "print/home_pdf_bean.h"
+#include "print/pdf_cancelable_operation.h"
+#include "print/pdf_page_document.h"
 #include "views/home/pdf/page/pdf_scroll_controller.h"
 
 #include <QByteArray>

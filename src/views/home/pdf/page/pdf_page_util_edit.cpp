@@ -13,10 +13,10 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_dialog_helper.h"
+#include "print/home_pdf_frame.h"
+#include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/home_pdf_frame.h"
 #include "views/home/pdf/page/pdf_future_await.h"
-#include "views/home/pdf/pdf_image_util.h"
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
 

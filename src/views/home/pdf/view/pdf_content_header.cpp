@@ -1,6 +1,6 @@
 #include "views/home/pdf/view/pdf_content_header.h"
 
-#include "views/home/pdf/home_pdf_frame.h"
+#include "print/home_pdf_frame.h"
 #include "views/home/pdf/page/pdf_page_util.h"
 #include "views/home/pdf/view/pdf_content_image.h"
 

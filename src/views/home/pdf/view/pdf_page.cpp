@@ -3,16 +3,16 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_frame.h"
 #include "app/utils/locale_text_util.h"
+#include "print/home_pdf_frame.h"
 #include "views/fill/template_nav_bar.h"
 #include "views/home/index/home_panes.h"
-#include "views/home/pdf/home_pdf_frame.h"
 #include "views/home/pdf/page/pdf_page_util.h"
+#include "views/home/pdf/right_bar/pdf_right_bar.h"
 #include "views/home/pdf/view/pdf_content_bottom_menu.h"
 #include "views/home/pdf/view/pdf_content_header.h"
 #include "views/home/pdf/view/pdf_content_top_menu.h"
 #include "views/home/pdf/view/pdf_empty.h"
 #include "views/home/pdf/view/pdf_images.h"
-#include "views/home/pdf/right_bar/pdf_right_bar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

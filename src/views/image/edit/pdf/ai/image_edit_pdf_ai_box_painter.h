@@ -1,7 +1,7 @@
 // Draws the content blocks the automatic split found as dashed boxes over the page image as it is painted.
 #pragma once
 
-#include "views/home/pdf/home_pdf_bean.h"
+#include "print/home_pdf_bean.h"
 
 #include <QList>
 #include <QRectF>

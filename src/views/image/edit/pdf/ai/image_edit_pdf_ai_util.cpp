@@ -1,8 +1,8 @@
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_util.h"
 
 #include "design/bn_dialog_helper.h"
+#include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/pdf_image_util.h"
 
 #include <QtConcurrent/QtConcurrent>
 

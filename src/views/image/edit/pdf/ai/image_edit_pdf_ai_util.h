@@ -2,7 +2,7 @@
 // apply-to-all choice and the zoom and pan of the page view.
 #pragma once
 
-#include "views/home/pdf/home_pdf_bean.h"
+#include "print/home_pdf_bean.h"
 #include "views/image/edit/image_edit_bean.h"
 
 #include <QFuture>

@@ -1,4 +1,4 @@
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 
 #include "app/utils/app_limit.h"
 #include "nubo/grayscale_image.h"

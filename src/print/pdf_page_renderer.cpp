@@ -1,6 +1,6 @@
-#include "views/home/pdf/pdf_page_renderer.h"
+#include "print/pdf_page_renderer.h"
 
-#include "views/home/pdf/pdf_image_util.h"
+#include "print/pdf_image_util.h"
 
 #include <QPainter>
 

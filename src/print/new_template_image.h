@@ -1,8 +1,8 @@
 // The label pictures printing, saving and publishing need, rendered one after another in one call.
 #pragma once
 
+#include "print/template_crop_bean.h"
 #include "vevuzevido/entity/label_template_storage.h"
-#include "views/template/new_template/image/template_crop_bean.h"
 
 #include <QFuture>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/screens.h"
+#include "main/screens.h"
 
 #include "views/cloud/doc/cloud_doc_page.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"

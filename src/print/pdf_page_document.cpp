@@ -1,6 +1,6 @@
-#include "views/home/pdf/page/pdf_page_document.h"
+#include "print/pdf_page_document.h"
 
-#include "views/home/pdf/pdf_page_renderer.h"
+#include "print/pdf_page_renderer.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

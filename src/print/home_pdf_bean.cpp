@@ -1,4 +1,4 @@
-#include "views/home/pdf/home_pdf_bean.h"
+#include "print/home_pdf_bean.h"
 
 HomePdfDetailBean::HomePdfDetailBean(const QByteArray &image)
     : editData(image), dealData(image), previewData(image), showData(image)

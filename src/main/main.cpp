@@ -1,7 +1,6 @@
 // Application entry: one instance per user, its window, stores and current printer, then the root view.
 #include "app/main_window_listener.h"
 #include "app/net/net_host.h"
-#include "app/screens.h"
 #include "app/start_up.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
@@ -10,6 +9,7 @@
 #include "app/window_app.h"
 #include "design/bn_text_fit.h"
 #include "fake_peripheral/scripted_printer.h"
+#include "main/screens.h"
 #include "utils/printer_util.h"
 
 #include <QApplication>

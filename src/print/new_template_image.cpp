@@ -1,4 +1,4 @@
-#include "views/template/new_template/image/new_template_image.h"
+#include "print/new_template_image.h"
 
 #include "app/utils/app_limit.h"
 #include "canvas/infinite_draw_image.h"

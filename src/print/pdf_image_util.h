@@ -2,7 +2,7 @@
 // mirror, rotate, threshold and atkinson. Outputs are PNG; none means the step failed.
 #pragma once
 
-#include "views/home/pdf/home_pdf_bean.h"
+#include "print/home_pdf_bean.h"
 
 #include <QByteArray>
 #include <QImage>

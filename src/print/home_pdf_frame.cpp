@@ -1,4 +1,4 @@
-#include "views/home/pdf/home_pdf_frame.h"
+#include "print/home_pdf_frame.h"
 
 #include "app/utils/app_limit.h"
 

@@ -446,16 +446,11 @@ bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list) { return Setti
 
 std::optional<CourseBean> CacheUtil::readCourse()
 {
-    const auto stored = CacheHelper::read(Settings::RecordMapKey(KEY_COURSE_MINE).name());
-    if (!stored || !stored->is_object())
-        return std::nullopt;
-    return CourseBean::fromJson(*stored);
+    const auto stored = Settings::map(KEY_COURSE_MINE);
+    return stored ? std::optional<CourseBean>(CourseBean::fromJson(*stored)) : std::nullopt;
 }
 
-bool CacheUtil::writeCourse(const CourseBean &course)
-{
-    return CacheHelper::write(Settings::RecordMapKey(KEY_COURSE_MINE).name(), course.toJson());
-}
+bool CacheUtil::writeCourse(const CourseBean &course) { return Settings::setMap(KEY_COURSE_MINE, course.toJson()); }
 
 QStringList CacheUtil::readAllStoredDeviceKeys()
 {
@@ -512,7 +507,7 @@ bool CacheUtil::writeCustomTemplate(TemplateBean bean)
 
 HomePdfSettingBean CacheUtil::readPdfSetting()
 {
-    const auto stored = CacheHelper::read(Settings::RecordMapKey(KEY_PDF_SETTING).name());
+    const auto stored = Settings::map(KEY_PDF_SETTING);
     return HomePdfSettingBean::fromStored(stored ? &*stored : nullptr);
 }
 
@@ -520,7 +515,7 @@ bool CacheUtil::writePdfSetting(HomePdfSettingBean bean)
 {
     bean.checkData();
     bean.waterDataString = bean.waterData ? QString::fromLatin1(bean.waterData->toBase64()) : QString();
-    return CacheHelper::write(Settings::RecordMapKey(KEY_PDF_SETTING).name(), bean.toJson());
+    return Settings::setMap(KEY_PDF_SETTING, bean.toJson());
 }
 
 QList<DocBean> CacheUtil::readImportDataSource()

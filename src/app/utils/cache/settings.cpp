@@ -119,6 +119,19 @@ bool Settings::setRecord(RecordKey key, const Json &map, const QString &member)
     return setStoredText(key, CacheHelper::jsonText(map), member);
 }
 
+std::optional<Settings::Json> Settings::map(RecordMapKey key)
+{
+    auto stored = CacheHelper::read(key.name());
+    if (!stored || !stored->is_object())
+        return std::nullopt;
+    return stored;
+}
+
+bool Settings::setMap(RecordMapKey key, const Json &value)
+{
+    return CacheHelper::write(key.name(), value);
+}
+
 bool Settings::eachMap(RecordMapsKey key, const std::function<void(const Json &)> &use)
 {
     const auto stored = CacheHelper::read(key.name());

@@ -75,6 +75,10 @@ public:
         return CacheHelper::putObjectList(key.name(), list);
     }
 
+    // One record's map in the document store; none when absent or not a map.
+    static std::optional<Json> map(RecordMapKey key);
+    static bool setMap(RecordMapKey key, const Json &value);
+
     // A list of record maps; empty when absent or not a list, and (logged) when a record cannot be read.
     template <typename Bean>
     static QList<Bean> maps(RecordMapsKey key)

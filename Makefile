@@ -8,7 +8,7 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZE_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp
 
-.PHONY: deps configure build run test bench sanitize check-headers clean
+.PHONY: deps configure build run test bench bench-all sanitize check-headers clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,7 +27,12 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The speed goals' figures, each beside its goal.
 bench: build
+	python3 scripts/bench_figures.py $(BUILD_DIR)/bin
+
+# Every benchmark program, with Google Benchmark's own tables.
+bench-all: build
 	cmake --build $(BUILD_DIR) --target run-benchmarks
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.

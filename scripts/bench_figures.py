@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks behind the speed goals and prints each figure beside its goal.
+
+usage: bench_figures.py BIN_DIR
+Each figure comes from one Google Benchmark run (JSON output); the machine's load is printed with them,
+since figures taken on a busy machine only compare with figures taken in the same sitting.
+"""
+import json
+import os
+import subprocess
+import sys
+
+# (what, benchmark program, filter, benchmark name, field, unit, goal, lower is better)
+FIGURES = [
+    ("1,000 rows, whole tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
+     "PrintRoadToolProcess/1000/iterations:3/real_time", "real_time", "ms", 500),
+    ("10,000 rows, peak memory of tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
+     "PrintRoadToolProcess/10000/iterations:1/real_time", "peak_MB", "MB", 100),
+    ("4 x 6 in PDF page to a label bitmap", "pdf_label_bench", "BM_LabelBitmapOf4x6InchPage",
+     "BM_LabelBitmapOf4x6InchPage", "real_time", "ms", 100),
+    ("local list page of 20 from 10,000, first show on the UI thread", "template_local_list_bench",
+     "BM_firstShow", "BM_firstShow/iterations:8/manual_time", "first_show_ms", "ms", 50),
+    ("canvas repaint, 500 nodes", "canvas_view_bench", "repaint",
+     "repaintFiveHundredNodes", "real_time", "ms", 8.3),
+    ("canvas repaint, 2,000 nodes", "canvas_view_bench", "repaint",
+     "repaintTwoThousandNodes", "real_time", "ms", 16),
+]
+
+UNIT_IN_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def run(bin_dir, program, pattern, cache):
+    key = (program, pattern)
+    if key not in cache:
+        out = subprocess.run([os.path.join(bin_dir, program), f"--benchmark_filter={pattern}",
+                              "--benchmark_format=json"], capture_output=True, text=True,
+                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        try:
+            cache[key] = {b["name"]: b for b in json.loads(out.stdout)["benchmarks"]}
+        except (ValueError, KeyError):
+            sys.stderr.write(out.stderr)
+            cache[key] = {}
+    return cache[key]
+
+
+def main(bin_dir):
+    cache = {}
+    rows = []
+    for what, program, pattern, name, field, unit, goal in FIGURES:
+        result = run(bin_dir, program, pattern, cache).get(name)
+        if result is None or "error_message" in result:
+            rows.append((what, "not measured", f"< {goal} {unit}", "?"))
+            continue
+        value = result[field]
+        if field in ("real_time", "cpu_time"):
+            value *= UNIT_IN_MS[result["time_unit"]]
+        rows.append((what, f"{value:.1f} {unit}", f"< {goal} {unit}", "met" if value < goal else "MISSED"))
+    with open("/proc/loadavg") as load:
+        print(f"load average {load.read().split()[0]} on {os.cpu_count()} cores")
+    width = max(len(row[0]) for row in rows)
+    for what, value, goal, verdict in rows:
+        print(f"{what:<{width}}  {value:>14}  {goal:>10}  {verdict}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

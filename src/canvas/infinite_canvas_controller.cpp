@@ -680,9 +680,13 @@ void InfiniteCanvasController::replaceScene(const QList<NodePtr> &newNodes)
 {
     for (const NodePtr &node : newNodes)
         listenTo(node);
+    // A node that leaves the scene is done with, as a deleted one is: whatever still holds it for a moment
+    // (a panel row on its way out) finds it deaf to the keyboard and heard by nobody.
     for (const NodePtr &node : std::as_const(nodes)) {
-        if (!newNodes.contains(node))
+        if (!newNodes.contains(node)) {
             node->removeListenersOf(this);
+            node->dispose();
+        }
     }
     deselectAll(true);
     nodes = newNodes;

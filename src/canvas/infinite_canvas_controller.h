@@ -206,7 +206,7 @@ protected:
     // Called after a run of live changes ended with a step; the editor refreshes what follows the steps.
     virtual void liveStepRecorded() {}
     // Puts a restored scene in place: listeners on the new nodes, hover marks emptied, selection kept for
-    // keys that still exist, one notification. The old nodes are not disposed.
+    // keys that still exist, one notification. The nodes it replaces are disposed.
     void replaceScene(const QList<NodePtr> &newNodes);
     void listenTo(const NodePtr &node);
 

@@ -115,8 +115,12 @@ public:
     QWidget *row(const QStringList &path) const
     {
         QWidget *at = frame->rightPanel()->panel();
-        for (const QString &name : path)
-            at = at ? at->findChild<QWidget *>(name) : nullptr;
+        for (const QString &name : path) {
+            // Rows a build left out stay hidden until control returns to the event loop.
+            const QList<QWidget *> named = at ? at->findChildren<QWidget *>(name) : QList<QWidget *>();
+            const auto shown = std::find_if(named.begin(), named.end(), [](QWidget *w) { return w->isVisible(); });
+            at = shown != named.end() ? *shown : named.value(0);
+        }
         return at;
     }
     // The n-th shown button of a row of buttons, in the order they stand.
@@ -207,6 +211,16 @@ public:
     W *panelFind() const
     {
         return frame->rightPanel()->panel()->findChild<W *>();
+    }
+    // Selects the table's first cell (no part of the document), so that its structure buttons and border
+    // groups act, and lets the panel show it.
+    void selectCell()
+    {
+        const auto node = std::dynamic_pointer_cast<MvTableNode>(controller->getNode(QStringLiteral("t")));
+        ASSERT_TRUE(node);
+        node->selection = LvTableSelection(0, 0);
+        controller->notifyListeners();
+        QApplication::processEvents();
     }
     void pressTool(const char *image) { click(frame->toolBar()->button(QString::fromLatin1(image))); }
     void pressTop(const char *key) { click(frame->topBar()->button(QString::fromLatin1(key))); }
@@ -304,11 +318,42 @@ const Case kCases[] = {
     {"serial interval", T::serials, one, [](T &t) { T::keyInBox(t.row({"serial", "serial_interval"})); }},
     {"serial prefix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_prefix"}), "No."); }},
     {"serial suffix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_suffix"}), "#"); }},
-    // Table panel.
+    // Table panel: text, structure and border sections.
+    {"table font family", T::tables, one, [](T &t) { T::pickMenuRow(t.row({"text_set", "font", "family"}), 1); }},
     {"table text size list", T::tables, one, [](T &t) { T::pickSize(t.panelFind<LabelFontSizeDropdown>(), 20); }},
+    {"table text size by arrow", T::tables, one, [](T &t) {
+        QLineEdit *edit = t.panelFind<LabelFontSizeDropdown>()->box()->lineEdit();
+        T::click(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Up);
+        edit->clearFocus();
+    }},
     {"table text alignment", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"align"}), 2)); }},
+    {"table word spacing", T::tables, one, [](T &t) { T::keyInBox(t.row({"spacing", "word"})); }},
+    {"table line spacing typed", T::tables, one, [](T &t) { T::typeInBox(t.row({"spacing", "line"}), "4"); }},
     {"table bold", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"decoration"}), 0)); }},
+    {"table italic", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"decoration"}), 1)); }},
+    {"table underline", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"decoration"}), 2)); }},
+    {"table strike-through", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"decoration"}), 3)); }},
+    {"table text colour", T::tables, one, [](T &t) { T::click(T::nthButton(t.row({"text_set", "color"}), 2)); }},
+    {"table row above", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"table_move_rows_up"})); }},
+    {"table row below", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"table_move_rows_down"})); }},
+    {"table delete row", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"table_delete_row"})); }},
+    {"table delete column", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"table_delete_column"})); }},
+    {"table column left", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"table_move_column_left"})); }},
+    {"table column right", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"table_move_column_right"})); }},
+    {"table row count by arrow", T::tables, one, [](T &t) { T::keyInBox(t.row({"counts", "table_row_count"})); }},
+    {"table column count typed", T::tables, one, [](T &t) { T::typeInBox(t.row({"counts", "table_column_count"}), "5"); }},
+    {"table row height held arrow", T::tables, one, [](T &t) { T::keyInBox(t.row({"cells", "table_row_height"}), Qt::Key_Up, 3); }},
+    {"table column width typed", T::tables, one, [](T &t) { T::typeInBox(t.row({"cells", "table_column_width"}), "12"); }},
     {"table automatic width", T::tables, one, [](T &t) { T::click(t.row({"table_row_auto_width"})); }},
+    {"table border style", T::tables, one, [](T &t) { t.selectCell(); T::pickMenuRow(t.row({"style_width", "style"}), 3); }},
+    {"table border width", T::tables, one, [](T &t) { t.selectCell(); T::keyInBox(t.row({"style_width", "width"}), Qt::Key_PageUp); }},
+    {"table border top", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"icon_border_top"})); }},
+    {"table border bottom", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"icon_border_bottom"})); }},
+    {"table border left", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"icon_border_left"})); }},
+    {"table border right", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"icon_border_right"})); }},
+    {"table border colour", T::tables, one, [](T &t) { t.selectCell(); T::click(T::nthButton(t.row({"table_border_settings", "color"}), 2)); }},
     // Line and shape panels.
     {"line angle", T::lines, one, [](T &t) { T::keyInBox(t.row({"angle_length", "angle"})); }},
     {"line length", T::lines, one, [](T &t) { T::keyInBox(t.row({"angle_length", "shape_length"})); }},
@@ -354,6 +399,34 @@ TEST_F(UndoEveryEditTest, EachControlIsOneStepThatUndoAndRedoRestoreExactly)
         EXPECT_EQ(controller->isEqualTemplate(after), 1);
         EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
     }
+}
+
+// An arrow moves the cells of the table that undo put back, once, although the panels it rebuilds add
+// tooltips of their own; the table undo took off the canvas, which a panel row on its way out may still
+// hold, no longer follows the keyboard.
+TEST_F(UndoEveryEditTest, AnArrowMovesTheCellsOfTheTablePutBackByUndoOnce)
+{
+    makeLabel(tables());
+    showFrame(std::make_shared<FontsHost>());
+    select(one);
+    const auto old = std::dynamic_pointer_cast<MvTableNode>(controller->getNode(QStringLiteral("t")));
+    ASSERT_TRUE(old);
+    old->selection = LvTableSelection(0, 0);
+    controller->initNodesStack();
+    click(nthButton(row({"decoration"}), 0));
+    pressTop("tbar_undo");
+    const auto back = std::dynamic_pointer_cast<MvTableNode>(controller->getNode(QStringLiteral("t")));
+    ASSERT_TRUE(back && back != old);
+    // The cell selection is no part of the document.
+    back->selection = LvTableSelection(0, 0);
+
+    QWidget *canvas = frame->canvas();
+    canvas->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusObject(), canvas);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_EQ(back->selection, LvTableSelection(1, 0));
+    EXPECT_EQ(old->selection, LvTableSelection(0, 0));
 }
 
 } // namespace

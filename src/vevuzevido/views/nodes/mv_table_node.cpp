@@ -49,6 +49,11 @@ protected:
             const QList<MvTableNode *> nodes = nodes_;
             for (MvTableNode *node : nodes)
                 node->keyboardHandler(*static_cast<QKeyEvent *>(event));
+            // The tables' answer rebuilds the panels, whose tooltips put filters of their own at the front
+            // of the application's list while it is still walking that list for this event; that pushes
+            // this filter further along, where the walk would meet it again and move the cells again, for
+            // ever. At the front again, it lies behind the walk.
+            QCoreApplication::instance()->installEventFilter(this);
         }
         return false;
     }

@@ -118,8 +118,9 @@ int FakeBleCentral::mtu(const QString &peripheralId) const
 void FakeBleCentral::writeWithResponse(const QString &peripheralId, const BleCharacteristicRef &characteristic,
                                        const QByteArray &value, Done done)
 {
-    const qsizetype index = chunks.size();
-    chunks.append(Chunk{peripheralId, characteristic, value});
+    const qsizetype index = keepChunks ? chunks.size() : unkept_++;
+    if (keepChunks)
+        chunks.append(Chunk{peripheralId, characteristic, value});
     later([this, peripheralId, index, done] {
         if (!linked_.contains(peripheralId))
             return done(QStringLiteral("[bluetooth-windows] printer %1 is gone").arg(peripheralId));

@@ -49,7 +49,8 @@ public:
     int latencyMs = 0;             // every operation completes this long after it was asked
     bool connectHangs = false;     // connects never answer
     QString connectError;          // connects fail with this text
-    int failWriteAt = -1;          // index in chunks of the write that fails
+    int failWriteAt = -1;          // index (in chunks, when kept) of the write that fails
+    bool keepChunks = true;        // off: writes are answered but not kept, for long runs recorded elsewhere
     QString writeError = QStringLiteral("[bluetooth-windows] the printer refused the write");
 
     QList<Chunk> chunks;
@@ -75,6 +76,7 @@ private:
     QSet<QString> linked_;
     bool poweredOn_ = true;
     int pending_ = 0;
+    qsizetype unkept_ = 0;
 };
 
 } // namespace fakeble

@@ -20,8 +20,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <mutex>
 
 namespace print_dev {
 
@@ -97,19 +99,46 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
-// One document per CSV row, filled by the editor's data-row code: columns bound by header name.
+// The CSV rows and the editor's data-row code that fills the label with one of them (columns bound by
+// header name). A row's document is made when its label is about to render and let go after it, so a long
+// table costs its text and not a document a row.
+class RowFiller {
+public:
+    RowFiller(const LabelTemplateStoragePtr &document, QList<QStringList> table) : table_(std::move(table))
+    {
+        MivoraControllerArgs args;
+        args.size = QSizeF(document->schema().size.width() / document->schema().scale,
+                           document->schema().size.height() / document->schema().scale);
+        editor_ = std::make_unique<MivoraController>(args);
+        editor_->importStorage(document->copy(false));
+    }
+
+    MivoraController &editor() { return *editor_; }
+    int rowCount() const { return int(table_.size()) - 1; }
+
+    LabelTemplateStoragePtr fill(int row)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return editor_->exportExcelTemplateJson(table_[row + 1], row);
+    }
+
+private:
+    QList<QStringList> table_;
+    std::unique_ptr<MivoraController> editor_;
+    std::mutex lock_;
+};
+
+// One label per CSV row, each filled when it is printed.
 QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QString &csvPath)
 {
     const QString text = QString::fromUtf8(readFile(csvPath));
-    const QList<QStringList> table = readCsv(text);
+    QList<QStringList> table = readCsv(text);
     if (table.size() < 2)
         throw Failure{QStringLiteral("%1 holds no data rows under its header row").arg(csvPath)};
 
-    MivoraControllerArgs args;
-    args.size = QSizeF(document->schema().size.width() / document->schema().scale,
-                       document->schema().size.height() / document->schema().scale);
-    MivoraController editor(args);
-    editor.importStorage(document->copy(false));
+    const QStringList headers = table.first();
+    auto filler = std::make_shared<RowFiller>(document, std::move(table));
+    MivoraController &editor = filler->editor();
     QStringList variables;
     for (const LabelNodePtr &node : document->labelNodes())
         if (node->isLinkVariable() && node->variable() && !variables.contains(*node->variable()))
@@ -122,7 +151,6 @@ QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QStr
 
     auto excel = std::make_shared<LvExcelEntity>();
     excel->fileName = QFileInfo(csvPath).fileName();
-    const QStringList &headers = table.first();
     for (qsizetype column = 0; column < headers.size(); ++column) {
         const QString header = headers[column].trimmed();
         LvExcelHeader entry{column, header, std::nullopt};
@@ -134,12 +162,24 @@ QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QStr
         throw Failure{QStringLiteral("no column of %1 is named like a variable of the label (%2)")
                           .arg(csvPath, variables.join(QStringLiteral(", ")))};
     editor.excel = excel;
-    const auto documents = editor.importExcel(excel, table.mid(1));
+    // Bad input writes nothing: a label that cannot be filled shows before the printer is connected.
+    if (!filler->fill(0))
+        return {};
     QList<WrapperRowBean> rows;
-    for (const LabelTemplateStoragePtr &row : documents.value_or(QList<LabelTemplateStoragePtr>()))
-        rows.append(WrapperRowBean(row, 0));
+    rows.reserve(filler->rowCount());
+    for (int row = 0; row < filler->rowCount(); ++row) {
+        WrapperRowBean label;
+        label.fill = [filler, row] { return filler->fill(row); };
+        rows.append(std::move(label));
+    }
     return rows;
 }
+
+// A file that is removed when it goes out of scope unless it was renamed away first.
+struct PartFile {
+    QString path;
+    ~PartFile() { QFile::remove(path); }
+};
 
 template <class T>
 T waitFor(QFuture<T> future)
@@ -207,8 +247,14 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
 
         // The connection procedure: the central connects the printer, the print manager takes it over.
+        // What the printer receives goes straight to a hidden file beside the job file, renamed to it when the
+        // job printed: a long job keeps no copy of its bytes in memory, and a failed one leaves nothing.
+        const QString path = QDir(outDir).filePath(QStringLiteral("job-1.bin"));
+        PartFile part{QDir(outDir).filePath(QStringLiteral(".job-1.bin.part"))};
+        QFile::remove(part.path);
         auto clock = std::make_shared<fakeble::QuickBleClock>();
-        fakeble::ScriptedPrinter printer(config, clock);
+        fakeble::ScriptedPrinter printer(config, clock, part.path);
+        printer.central().keepChunks = false;
         PrinterManager &manager = PrinterManager::instance();
         manager.setClock(clock);
         QStringList toasts;
@@ -244,12 +290,11 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
                               .arg(manager.statusText,
                                    toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
 
-        const QString path = QDir(outDir).filePath(QStringLiteral("job-1.bin"));
-        QSaveFile file(path);
-        const QByteArray bytes = printer.received();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw Failure{QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
-        out << bytes.size() << " bytes written to " << path << '\n';
+        const qint64 size = QFileInfo(part.path).size();
+        QFile::remove(path);
+        if (!QFile::rename(part.path, path))
+            throw Failure{QStringLiteral("cannot write %1").arg(path)};
+        out << size << " bytes written to " << path << '\n';
         return 0;
     } catch (const Failure &failure) {
         err << "tagwell-dev print: " << failure.text << '\n';

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 class WrapperRowBean {
@@ -20,6 +21,17 @@ public:
 
     // The filled document.
     LabelTemplateStoragePtr storage;
+    // Fills the document when the row is about to render, for a row of a long table: the document is then
+    // not kept, so a job's memory does not grow with its rows. Used only when storage is empty.
+    std::function<LabelTemplateStoragePtr()> fill;
+
+    // The document the row prints: storage, else a freshly filled one; none when neither is given.
+    LabelTemplateStoragePtr document() const
+    {
+        if (storage || !fill)
+            return storage;
+        return fill();
+    }
     // The serial number's index; 0 for data rows.
     int serialIndex = 0;
     // The rendered label, absent until rendered.

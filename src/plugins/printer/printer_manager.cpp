@@ -561,7 +561,7 @@ QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(QList<WrapperRowBea
     QList<PrintBean> labels;
     for (const WrapperRowBean &row : rows) {
         const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
-        QFuture<NewTemplateImage::Bitmaps> rendering = rowRenderer_(row.storage, resolution, redBlack, serial);
+        QFuture<NewTemplateImage::Bitmaps> rendering = rowRenderer_(row.document(), resolution, redBlack, serial);
         NewTemplateImage::Bitmaps rendered;
         try {
             rendered = co_await rendering;

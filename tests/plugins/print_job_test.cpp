@@ -339,6 +339,41 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
     EXPECT_EQ(QByteArray(received()).count("BITMAP 336,0,"), 3);
 }
 
+TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
+{
+    const auto onTheUiThread = [](const LabelTemplateStoragePtr &storage, double resolution, bool redBlack,
+                                  std::optional<int> serialIndex) {
+        return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
+    };
+    for (const char *name : {"vevuzevido/two_colour_label.json", "print/tea_label.json"}) {
+        QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/" + name);
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        const LabelDocumentRead document = LabelTemplateStorage::read(fixture.readAll());
+        ASSERT_TRUE(document);
+        QList<WrapperRowBean> rows;
+        for (int i = 0; i < 5; ++i)
+            rows.append(WrapperRowBean(document.storage, i));
+        for (const bool redBlack : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (redBlack ? " in two colours" : ""));
+            QByteArray sent[2];
+            for (int road = 0; road < 2; ++road) {
+                fake->chunks.clear();
+                manager.setRowRenderer(road == 0 ? PrinterManager::RowRenderer() : onTheUiThread);
+                QFuture<PrintOutcome> job =
+                    manager.doPrintExcel(true, 1, 1, rows, 0, 0, 30, 8, 40, {}, 0, redBlack, true);
+                waitForTheJob();
+                ASSERT_TRUE(job.isFinished());
+                EXPECT_TRUE(job.result().ok());
+                sent[road] = received();
+            }
+            manager.setRowRenderer({});
+            EXPECT_EQ(sent[0].count("PRINT 1,1\r\n"), 5);
+            EXPECT_EQ(sent[0].count("SETCOLOR RED"), redBlack ? 5 : 0);
+            EXPECT_TRUE(sent[0] == sent[1]) << "the printer gets the same bytes from either thread";
+        }
+    }
+}
+
 TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
 {
     // Each row's render is held until the test lets it go: the latest started goes first.

@@ -14,6 +14,7 @@
 #include "nubo/windows_connected_device.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "print/pdf_image_util.h"
+#include "vevuzevido/utils/mivora_json.h"
 
 #include <QDebug>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 
@@ -54,10 +56,53 @@ QList<int> rowIndices(int columns, int row, int count)
     return indices;
 }
 
+// Kinds whose preparation and painting touch nothing shared: text, codes, lines and shapes. Pictures
+// (downloads, shader programs) and tables prepare on the UI thread.
+bool paintsAnywhere(const LabelTemplateStorage &document)
+{
+    static constexpr NodeCode kinds[] = {NodeCode::text,      NodeCode::datetime, NodeCode::serialNumber,
+                                         NodeCode::barcode,   NodeCode::qrcode,   NodeCode::line,
+                                         NodeCode::path,      NodeCode::rectangle, NodeCode::circle,
+                                         NodeCode::triangle};
+    const QList<LabelNodePtr> nodes = document.labelNodes();
+    return std::all_of(nodes.cbegin(), nodes.cend(), [](const LabelNodePtr &node) {
+        return std::find(std::begin(kinds), std::end(kinds), node->code()) != std::end(kinds);
+    });
+}
+
+// Paints the layers of a document this thread alone holds. A node still preparing finishes on the UI
+// thread while this worker waits for it.
+NewTemplateImage::Bitmaps paintHere(const LabelTemplateStoragePtr &document, double resolution, bool redBlack)
+{
+    const auto layer = [&](DrawImageNodeKeepColor colour) {
+        const InfiniteDrawImage::Bitmap bitmap =
+            MivoraJson::toBitmapBackgroundColor(document, resolution, colour).result();
+        if (bitmap.image.isNull())
+            throw NewTemplateImage::RenderError(
+                (bitmap.failures.isEmpty() ? QStringLiteral("the label could not be rendered")
+                                           : bitmap.failures.join(QStringLiteral("; ")))
+                    .toStdString());
+        return bitmap.image;
+    };
+    NewTemplateImage::Bitmaps bitmaps;
+    if (redBlack) {
+        bitmaps.red = layer(DrawImageNodeKeepColor::red);
+        bitmaps.black = layer(DrawImageNodeKeepColor::black);
+    } else {
+        bitmaps.printImage = layer(DrawImageNodeKeepColor::all);
+    }
+    return bitmaps;
+}
+
+// Rows render on workers, one private copy of the document each, so a job paints on every core.
 QFuture<NewTemplateImage::Bitmaps> printImageOfRow(const LabelTemplateStoragePtr &storage, double resolution,
                                                    bool redBlack, std::optional<int> serialIndex)
 {
-    return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
+    const LabelDocumentRead read = MivoraJson::jsonToStorage(storage, serialIndex);
+    if (!read || !paintsAnywhere(*read.storage))
+        return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
+    return QtConcurrent::run(
+        [document = read.storage, resolution, redBlack] { return paintHere(document, resolution, redBlack); });
 }
 
 PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, double height)

@@ -579,9 +579,19 @@ Json InfiniteCanvasController::nodesJson() const
     return list;
 }
 
+Json InfiniteCanvasController::snapshotJson() const
+{
+    return nodesJson();
+}
+
+bool InfiniteCanvasController::isCurrentSnapshot(const Json &snapshot) const
+{
+    return isEqualNodes(snapshot);
+}
+
 QString InfiniteCanvasController::snapshotText() const
 {
-    return QString::fromStdString(nodesJson().dump());
+    return QString::fromStdString(snapshotJson().dump());
 }
 
 void InfiniteCanvasController::initNodesStack()
@@ -621,7 +631,7 @@ bool InfiniteCanvasController::recordStep(bool force)
     liveRun_.reset();
     if (!force) {
         const Json current = Json::parse(nodesStack.state().toStdString(), nullptr, false);
-        if (!current.is_discarded() && isEqualNodes(current))
+        if (!current.is_discarded() && isCurrentSnapshot(current))
             return false;
     }
     nodesStack.modify(snapshotText());

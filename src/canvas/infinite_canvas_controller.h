@@ -153,11 +153,15 @@ public:
     void initNodesStack();
     void undo();
     void redo();
-    // The snapshot of the scene: the JSON list of every node's toJson() in z-order.
+    // The JSON list of every node's toJson() in z-order.
     nlohmann::ordered_json nodesJson() const;
+    // What an undo step holds: here the node list; an editor whose document has more than nodes adds it.
+    virtual nlohmann::ordered_json snapshotJson() const;
     QString snapshotText() const;
     // Whether a snapshot list describes the scene as it is: same nodes, same order, equal JSON.
     bool isEqualNodes(const nlohmann::ordered_json &list) const;
+    // Whether a snapshot (as snapshotJson writes it) describes the scene as it is.
+    virtual bool isCurrentSnapshot(const nlohmann::ordered_json &snapshot) const;
 
     // Hooks the editor overrides.
     // Records the scene as a new undo snapshot unless (without force) it equals the current one.

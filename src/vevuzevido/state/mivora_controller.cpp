@@ -126,6 +126,8 @@ MivoraController::MivoraController(const MivoraControllerArgs &args, QString pre
         LabelCanvasController::lastFontDirectory = previousFontFolder;
     EditorLocalizationsString::registerEditorLanguages(args.locale);
     LabelMouseCursors::instance();
+    // The engine's first snapshot was taken before the label's settings were there to go in it.
+    initNodesStack();
 }
 
 MivoraController::~MivoraController() = default;
@@ -458,13 +460,86 @@ void MivoraController::addChangeStack(bool force, bool refreshBar)
         updateVariableStoragesBar();
 }
 
+Json MivoraController::labelSettingsJson() const
+{
+    // Written exactly (reals round-trip), so that equal settings give equal text.
+    Json json = Json::object();
+    json["width"] = canvasSize.width();
+    json["height"] = canvasSize.height();
+    json["scale"] = unitScale;
+    json["circular"] = circular;
+    json["quarter_turns"] = quarterTurns;
+    json["background_color"] = backgroundColor ? Json(backgroundColor->rgba()) : Json();
+    json["background_image"] = backgroundImage ? backgroundImage->toJson() : Json();
+    json["column_count"] = columnCount;
+    json["column_spacing"] = columnSpacing;
+    json["template_shape_id"] = LabelJsonUtil::textOrNull(templateShapeId);
+    json["title"] = LabelJsonUtil::textOrNull(title);
+    return json;
+}
+
+bool MivoraController::restoreLabelSettings(const Json &settings)
+{
+    if (!settings.is_object() || settings == labelSettingsJson())
+        return false;
+    const auto real = [&settings](const char *key, double fallback) {
+        const auto at = settings.find(key);
+        return at != settings.end() && at->is_number() ? at->get<double>() : fallback;
+    };
+    canvasSize = QSizeF(real("width", canvasSize.width()), real("height", canvasSize.height()));
+    unitScale = real("scale", unitScale);
+    circular = settings.value("circular", circular);
+    quarterTurns = settings.value("quarter_turns", quarterTurns);
+    const auto color = settings.find("background_color");
+    backgroundColor = color != settings.end() && color->is_number_unsigned()
+                          ? std::optional<QColor>(QColor::fromRgba(color->get<QRgb>()))
+                          : std::nullopt;
+    // An unchanged picture keeps its object, and with it what it has loaded.
+    const auto image = settings.find("background_image");
+    std::shared_ptr<LvImage> restored;
+    if (image != settings.end() && image->is_object())
+        restored = std::make_shared<LvImage>(LvImage::fromJson(*image));
+    if (!sameImage(restored, backgroundImage))
+        backgroundImage = restored;
+    columnCount = settings.value("column_count", columnCount);
+    columnSpacing = real("column_spacing", columnSpacing);
+    templateShapeId = LabelJsonUtil::readText(settings, "template_shape_id");
+    title = LabelJsonUtil::readText(settings, "title");
+    return true;
+}
+
+Json MivoraController::snapshotJson() const
+{
+    Json json = Json::object();
+    json["label"] = labelSettingsJson();
+    json["nodes"] = nodesJson();
+    return json;
+}
+
+bool MivoraController::isCurrentSnapshot(const Json &snapshot) const
+{
+    if (!snapshot.is_object())
+        return false;
+    const auto label = snapshot.find("label");
+    const auto list = snapshot.find("nodes");
+    return label != snapshot.end() && *label == labelSettingsJson() && list != snapshot.end() && isEqualNodes(*list);
+}
+
 void MivoraController::applyChangesStack(const QString &snapshot)
 {
     if (snapshot.isEmpty())
         return;
-    const Json list = Json::parse(snapshot.toStdString(), nullptr, false);
-    if (list.is_discarded() || !list.is_array())
+    const Json json = Json::parse(snapshot.toStdString(), nullptr, false);
+    // A bare list holds nodes alone (as the canvas engine writes them); the label is left as it is.
+    const Json *found = json.is_array() ? &json : nullptr;
+    if (json.is_object()) {
+        const auto nodesAt = json.find("nodes");
+        if (nodesAt != json.end() && nodesAt->is_array())
+            found = &*nodesAt;
+    }
+    if (!found)
         return;
+    const Json &list = *found;
     QList<NodePtr> restored;
     try {
         for (const auto &record : list)
@@ -474,8 +549,17 @@ void MivoraController::applyChangesStack(const QString &snapshot)
         return;
     }
     endTextEdit();
+    const bool settingsChanged = json.is_object() && restoreLabelSettings(json.value("label", Json()));
+    if (settingsChanged)
+        InfiniteCanvasController::updateTemplate(false);
     replaceScene(restored);
     checkNodeVariableIds();
+    if (settingsChanged) {
+        // The tab's template record follows the label as it does after a change in the settings.
+        const auto &delegate = config ? config->buttonDelegate() : nullptr;
+        if (delegate && !delegate->isDefault())
+            delegate->templateSettingsChange(*this);
+    }
 }
 
 bool MivoraController::hasRedColorNode() const
@@ -771,6 +855,7 @@ void MivoraController::onTBarAddDataSource(QWidget *context, QWidget *anchor)
 void MivoraController::onTBarLabelRotate()
 {
     updateTemplate(MivoraTemplateUpdate{.quarterTurns = quarterTurns == 1 ? 0 : 1});
+    addChangeStack(false, false);
     updateVariableStoragesBar();
 }
 

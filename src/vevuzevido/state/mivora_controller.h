@@ -145,9 +145,13 @@ public:
     std::shared_ptr<MvBaseAdapter> adapterOfCode(NodeCode code) const;
     MvAdapterSelection curAdapter() const;
 
-    // Undo snapshots.
+    // Undo snapshots: the label's own settings (size, shape, turns, background, columns, title) and the
+    // nodes, so that a change of the label settings is a step like any other. The variables and the
+    // bound columns are not part of a step.
     void addChangeStack(bool force = false) override { addChangeStack(force, true); }
     void addChangeStack(bool force, bool refreshBar);
+    nlohmann::ordered_json snapshotJson() const override;
+    bool isCurrentSnapshot(const nlohmann::ordered_json &snapshot) const override;
     void applyChangesStack(const QString &snapshot) override;
 
     // Printing questions and serial runs.
@@ -199,6 +203,7 @@ public:
     QStringList builderHelpItems() const { return {}; }
     void onTBarAddDataSource(QWidget *context, QWidget *anchor);
     void onTBarVariable(QWidget *context) { onVariableSettings(context); }
+    // One undo step.
     void onTBarLabelRotate();
     void onTBartUndo() { undo(); }
     void onTBarRedo() { redo(); }
@@ -295,6 +300,10 @@ protected:
 
 private:
     MivoraController(const MivoraControllerArgs &args, QString previousFontFolder, QObject *parent);
+    // The label's own settings as an undo step holds them, and their restoration; answers whether the
+    // restored settings differ from the label's.
+    nlohmann::ordered_json labelSettingsJson() const;
+    bool restoreLabelSettings(const nlohmann::ordered_json &settings);
     // The one selected node when it is a table and the topmost node at a viewport point.
     std::shared_ptr<MvTableNode> selectedTableAt(const QPointF &position) const;
     std::shared_ptr<MvTableNode> cellDragTable_;

@@ -30,6 +30,8 @@ protected:
         update.size = mm;
         update.unitType = unit;
         controller->updateTemplate(update);
+        // The label opens at that size: the history starts there.
+        controller->initNodesStack();
     }
     QSizeF sizeMm() const { return controller->canvasSize / controller->unitScale; }
 
@@ -43,6 +45,7 @@ TEST_F(LabelSettingsPanelTest, SizeBoxesLeftAsShownChangeNothing)
 {
     label({40.25, 30.25});
     controller->templateShapeId = QStringLiteral("preset");
+    controller->initNodesStack(); // opened as a preset
     EXPECT_EQ(Edits::shownSide(*controller, Side::width), 40);
     EXPECT_EQ(Edits::shownSide(*controller, Side::height), 30);
     EXPECT_EQ(Edits::commitSize(*controller, Side::width, 40), std::nullopt);
@@ -57,7 +60,7 @@ TEST_F(LabelSettingsPanelTest, SizeBoxesLeftAsShownChangeNothing)
     EXPECT_NEAR(sizeMm().height(), 35, 1e-9);
     EXPECT_FALSE(controller->templateShapeId);
     EXPECT_EQ(Edits::commitSize(*controller, Side::width, std::nullopt), 40); // an emptied box is refilled
-    EXPECT_FALSE(controller->nodesStack.canUndo());
+    EXPECT_EQ(controller->nodesStack.undoCount(), 1u); // the changed height alone is a step
 }
 
 TEST_F(LabelSettingsPanelTest, ARectangleMadeCircularIsASquareOfItsLongerSide)

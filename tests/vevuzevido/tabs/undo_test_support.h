@@ -5,6 +5,7 @@
 #include "fluent_controls/flyout_overlay.h"
 #include "fluent_controls/fluent_menu_flyout.h"
 #include "fluent_controls/label_dropdown_number_box.h"
+#include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_font_size_dropdown.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -39,6 +41,35 @@ inline void pickSize(LabelDropdownNumberBox *sizes, int size)
     auto *menu = qobject_cast<FluentMenuFlyout *>(overlay->content());
     ASSERT_TRUE(menu);
     click(menu->rowView(size - LabelFontSizeDropdown::kPresetFirst));
+}
+
+// Clicks into a number box, presses a key `times` (the up arrow steps) and leaves the box.
+inline void keyInBox(QWidget *owner, Qt::Key key = Qt::Key_Up, int times = 1)
+{
+    auto *box = qobject_cast<EditNumberBox *>(owner);
+    ASSERT_TRUE(box);
+    QLineEdit *edit = box->box()->lineEdit();
+    click(edit);
+    edit->setFocus();
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(edit, key);
+    edit->clearFocus();
+    QApplication::processEvents();
+}
+
+// Clicks into a number box, types a value over it, presses Enter and leaves the box.
+inline void typeInBox(QWidget *owner, const QString &typed)
+{
+    auto *box = qobject_cast<EditNumberBox *>(owner);
+    ASSERT_TRUE(box);
+    QLineEdit *edit = box->box()->lineEdit();
+    click(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    edit->clearFocus();
+    QApplication::processEvents();
 }
 
 // Empty when the documents are equal byte for byte, else both around their first difference.

@@ -70,11 +70,16 @@ void takePreset(MivoraController &controller, const LabelTemplateShapeEntity &en
     controller.updateTemplate(update);
 }
 
-// A manual change of the background: the label is no preset any more.
-void updateCustom(MivoraController &controller, const MivoraTemplateUpdate &update)
+// A manual change of the background: the label is no preset any more. A live change belongs to the run
+// of its control, which the control ends.
+void updateCustom(MivoraController &controller, const MivoraTemplateUpdate &update, bool live = false)
 {
     controller.templateShapeId = std::nullopt;
     controller.updateTemplate(update);
+    if (live)
+        controller.addLiveChange();
+    else
+        controller.addChangeStack();
     LabelSettingsEdits::notifyHost(controller);
 }
 
@@ -135,16 +140,21 @@ double LabelSettingsEdits::shownColumnSpacing(const MivoraController &controller
 
 void LabelSettingsEdits::changeSize(MivoraController &controller, Side side, Value value)
 {
-    if (value && label_settings_edits_detail::changes(controller, side, *value))
+    if (value && label_settings_edits_detail::changes(controller, side, *value)) {
         label_settings_edits_detail::apply(controller, side, *value);
+        controller.addLiveChange();
+    }
 }
 
 LabelSettingsEdits::Value LabelSettingsEdits::commitSize(MivoraController &controller, Side side, Value value)
 {
     controller.updateZoomViewportScale(true);
-    if (!value)
+    if (!value) {
+        controller.endLiveChange();
         return shownSide(controller, side == Side::height ? Side::height : Side::width);
+    }
     changeSize(controller, side, value);
+    controller.endLiveChange();
     notifyHost(controller);
     return std::nullopt;
 }
@@ -155,13 +165,17 @@ void LabelSettingsEdits::changeColumnCount(MivoraController &controller, Value v
         return;
     controller.columnCount = std::clamp(int(*value), 1, kMaxColumns);
     controller.notifyListeners();
+    controller.addLiveChange();
 }
 
 LabelSettingsEdits::Value LabelSettingsEdits::commitColumnCount(MivoraController &controller, Value value)
 {
-    if (!value)
+    if (!value) {
+        controller.endLiveChange();
         return double(controller.columnCount);
+    }
     changeColumnCount(controller, value);
+    controller.endLiveChange();
     notifyHost(controller);
     return std::nullopt;
 }
@@ -172,13 +186,17 @@ void LabelSettingsEdits::changeColumnSpacing(MivoraController &controller, Value
         return;
     controller.columnSpacing = label_settings_edits_detail::toMm(controller, *value);
     controller.notifyListeners();
+    controller.addLiveChange();
 }
 
 LabelSettingsEdits::Value LabelSettingsEdits::commitColumnSpacing(MivoraController &controller, Value value)
 {
-    if (!value)
+    if (!value) {
+        controller.endLiveChange();
         return shownColumnSpacing(controller);
+    }
     changeColumnSpacing(controller, value);
+    controller.endLiveChange();
     notifyHost(controller);
     return std::nullopt;
 }
@@ -190,6 +208,7 @@ void LabelSettingsEdits::chooseCircular(MivoraController &controller, bool circu
     MivoraTemplateUpdate update;
     update.circular = circular;
     controller.updateTemplate(update);
+    controller.addChangeStack();
     notifyHost(controller);
 }
 
@@ -208,6 +227,7 @@ void LabelSettingsEdits::chooseShape(MivoraController &controller, int index)
         controller.backgroundImage = nullptr;
         controller.notifyListeners();
     }
+    controller.addChangeStack();
     notifyHost(controller);
 }
 
@@ -216,12 +236,13 @@ void LabelSettingsEdits::chooseSpecification(MivoraController &controller, const
     if (controller.templateShapeId && *controller.templateShapeId == entry.specificationId)
         return;
     label_settings_edits_detail::takePreset(controller, entry, std::nullopt);
+    controller.addChangeStack();
     notifyHost(controller);
 }
 
 void LabelSettingsEdits::setBackgroundColor(MivoraController &controller, const QColor &color)
 {
-    label_settings_edits_detail::updateCustom(controller, {.backgroundColor = color});
+    label_settings_edits_detail::updateCustom(controller, {.backgroundColor = color}, true);
 }
 
 void LabelSettingsEdits::removeBackgroundImage(MivoraController &controller)
@@ -242,6 +263,7 @@ void LabelSettingsEdits::changeBackgroundImage(MivoraController &controller)
             if (!owner)
                 return;
             owner->templateShapeId = std::nullopt;
+            owner->addChangeStack();
             QTimer::singleShot(0, owner.data(), [owner] {
                 if (owner)
                     owner->notifyListeners();

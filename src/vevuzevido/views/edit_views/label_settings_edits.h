@@ -1,5 +1,6 @@
 // What the label settings panel writes into the editor controller: presets, shape, size, columns and
-// background. None of it is an undo step; each committed change is told to the host.
+// background. Each change is one undo step (a run of typed or stepped values in one box is one step,
+// closed when the box commits), and each committed change is told to the host.
 #pragma once
 
 #include "fluent_controls/fluent_number_box.h"
@@ -56,6 +57,8 @@ public:
     static void chooseCircular(MivoraController &controller, bool circular);
     static void chooseShape(MivoraController &controller, int index);
     static void chooseSpecification(MivoraController &controller, const LabelTemplateShapeEntity &entry);
+    // A live change: the colours met while dragging in the picker are one step, which the picker's
+    // closing ends (MivoraController::endLiveChange).
     static void setBackgroundColor(MivoraController &controller, const QColor &color);
     static void removeBackgroundImage(MivoraController &controller);
     // Lets the host pick a background picture; once its bytes are loaded the host is told, so it can

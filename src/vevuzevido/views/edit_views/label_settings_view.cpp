@@ -250,7 +250,13 @@ QWidget *LabelSettingsView::backgroundColorButton()
                                                          Edits::setBackgroundColor(*live, picked);
                                                  }});
                 };
-                anchor->showFlyout(params);
+                // The panel may be rebuilt while the picker is open; the controller outlives it.
+                if (live) {
+                    anchor->showFlyout(params).then(live.data(), [live](const QVariant &) {
+                        if (live)
+                            live->endLiveChange();
+                    });
+                }
             };
             auto *button = new LabelButton(options);
             auto *arrow = new QLabel;

@@ -141,6 +141,8 @@ void ButtonDelegate::applyLabelSettings(const TemplateBean &changed)
     update.removeBackgroundImage = !background;
     update.backgroundColor = color;
     controller.updateTemplate(update);
+    // The dialog's answer is one undo step, like a change in the settings panel.
+    controller.addChangeStack(false, false);
     controller.updateVariableStoragesBar();
     logic->configPreEditJson();
     logic->writeNewData();

@@ -1,5 +1,6 @@
-// The named settings of the application, each read and written with its own store, form and default.
-// Readers answer from memory; writers return once the value is on disk (true) or could not be stored.
+// The named settings of the application, each read and written with its own store, form and default, as
+// the table in settings_table.h lists them. Readers answer from memory; writers return once the value is
+// on disk (true) or could not be stored.
 #pragma once
 
 #include "app/bean/app_fun.h"

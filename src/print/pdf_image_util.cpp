@@ -1,6 +1,7 @@
 #include "print/pdf_image_util.h"
 
 #include "app/utils/app_limit.h"
+#include "nubo/atkinson.h"
 #include "nubo/grayscale_image.h"
 #include "views/image/edit/crop_editor_helper.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -175,21 +177,38 @@ QImage PdfImageUtil::rotate(const QImage &image, int degrees)
 
 PdfImageUtil::Bytes PdfImageUtil::threshold(const QByteArray &data, double value)
 {
-    const auto image = uiImageFromData(data);
+    auto image = uiImageFromData(data);
     if (!image)
         return std::nullopt;
-    QImage out = argb(*image);
+    return covertImage(threshold(std::move(*image), value));
+}
+
+QImage PdfImageUtil::threshold(QImage image, double value)
+{
+    // In place when the caller hands over the only reference: a page is too big to copy for nothing.
+    QImage out = image.format() == QImage::Format_ARGB32 ? std::move(image)
+                                                         : std::move(image).convertToFormat(QImage::Format_ARGB32);
     const double limit = value / 255;
-    for (int y = 0; y < out.height(); ++y) {
+    const auto level = [limit](QRgb p) {
+        const double luminance = (0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p)) / 255;
+        const int grey = luminance < limit ? 0 : 255;
+        return qRgba(grey, grey, grey, qAlpha(p));
+    };
+    // Pages are mostly runs of one colour (white paper, black ink): the last answer is kept.
+    QRgb seen = 0xffffffff, seenLevel = level(seen);
+    const int width = out.width(), height = out.height();
+    for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
-            const double luminance = (0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p)) / 255;
-            const int level = luminance < limit ? 0 : 255;
-            line[x] = qRgba(level, level, level, qAlpha(p));
+            if (p != seen) {
+                seen = p;
+                seenLevel = level(p);
+            }
+            line[x] = seenLevel;
         }
     }
-    return covertImage(out);
+    return out;
 }
 
 PdfImageUtil::Bytes PdfImageUtil::opacity(const QByteArray &data, double value)
@@ -218,6 +237,13 @@ PdfImageUtil::Bytes PdfImageUtil::atkinson(const QByteArray &data)
     return result->bytes;
 }
 
+std::optional<QImage> PdfImageUtil::atkinson(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    return nubo::Atkinson::dither(nubo::GrayscaleImage::grayscale(image, nubo::GrayMode::avg));
+}
+
 QImage PdfImageUtil::realContentImage(const QImage &image)
 {
     if (image.isNull())
@@ -226,9 +252,13 @@ QImage PdfImageUtil::realContentImage(const QImage &image)
     // The colour distance from white, scaled by 512 so every term is a whole number: no pixel needs a real.
     constexpr qint64 limit = 8'989'056; // 512 x 0.3^2 x 3 x 255^2
     int minX = -1, minY = -1, maxX = -1, maxY = -1;
-    for (int y = 0; y < pixels.height(); ++y) {
+    const int width = pixels.width(), height = pixels.height();
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
+            // White paper, most of a page, is at distance 0.
+            if ((line[x] & 0x00ffffff) == 0x00ffffff)
+                continue;
             const int r = qRed(line[x]);
             const qint64 dr = r - 255, dg = qGreen(line[x]) - 255, db = qBlue(line[x]) - 255;
             const qint64 distance = (1279 + r) * dr * dr + 2048 * dg * dg + (1279 - r) * db * db;
@@ -327,102 +357,243 @@ PdfImageUtil::Bytes PdfImageUtil::resize(const QByteArray &data, double height, 
     const auto image = uiImageFromData(data);
     if (!image)
         return std::nullopt;
-    const QSize target(int(std::floor(width * ratio)), int(std::floor(height * ratio)));
-    if (target.isEmpty())
+    const auto fitted = resize(*image, height, ratio, width);
+    if (!fitted)
         return std::nullopt;
-    const QImage fitted = image->scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return covertImage(*fitted);
+}
+
+std::optional<QImage> PdfImageUtil::resize(const QImage &image, double height, double ratio, double width)
+{
+    if (ratio == 1)
+        return image;
+    const QSize target(int(std::floor(width * ratio)), int(std::floor(height * ratio)));
+    if (target.isEmpty() || image.isNull())
+        return std::nullopt;
+    const QImage fitted = image.scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation);
     QImage canvas(target, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     painter.drawImage((target.width() - fitted.width()) / 2, (target.height() - fitted.height()) / 2, fitted);
     painter.end();
-    return covertImage(canvas);
+    return canvas;
 }
 
 PdfImageUtil::Bytes PdfImageUtil::createPdfMixImage(const PdfImageUtilBean &bean)
 {
     if (!bean.markData)
         return bean.pageData;
-    auto page = uiImageFromData(bean.pageData);
+    const auto page = uiImageFromData(bean.pageData);
     const auto mark = uiImageFromData(*bean.markData);
     if (!page || !mark)
         return std::nullopt;
-    const QSizeF shown = AppLimit::fitMaxSize(QSizeF(bean.frameWidth, bean.frameHeight), QSizeF(page->size()));
+    const auto mixed = createPdfMixImage(*page, *mark, bean);
+    if (!mixed)
+        return std::nullopt;
+    return covertImage(*mixed);
+}
+
+std::optional<QImage> PdfImageUtil::createPdfMixImage(const QImage &page, const QImage &mark,
+                                                      const PdfImageUtilBean &bean)
+{
+    const QSizeF shown = AppLimit::fitMaxSize(QSizeF(bean.frameWidth, bean.frameHeight), QSizeF(page.size()));
     // A frame with no size places the mark nowhere.
     if (!(shown.width() > 0) || !(shown.height() > 0))
         return std::nullopt;
-    const double scale = page->width() / shown.width();
+    const double scale = page.width() / shown.width();
     const int dstX = int(std::floor((bean.markX - bean.frameX - (bean.frameWidth - shown.width()) / 2) * scale));
     const int dstY = int(std::floor((bean.markY - bean.frameY - (bean.frameHeight - shown.height()) / 2) * scale));
     const int dstW = int(std::floor(bean.markWidth * scale));
     const int dstH = int(std::floor(bean.markHeight * scale));
     if (dstW <= 0 || dstH <= 0)
         return std::nullopt;
-    QImage canvas = page->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage canvas = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(dstX, dstY, dstW, dstH), *mark);
+    painter.drawImage(QRect(dstX, dstY, dstW, dstH), mark);
     painter.end();
-    return covertImage(canvas);
+    return canvas;
 }
+
+PdfImageUtilBean PdfImageUtil::markPlace(const HomePdfSettingBean &setting)
+{
+    PdfImageUtilBean place;
+    place.frameX = int(setting.header_x);
+    place.frameY = int(setting.header_y);
+    place.frameWidth = int(setting.header_w);
+    place.frameHeight = int(setting.header_h);
+    place.markX = int(setting.waterMark_x);
+    place.markY = int(setting.waterMark_y);
+    place.markWidth = int(setting.waterMark_width);
+    place.markHeight = int(setting.waterMark_height);
+    return place;
+}
+
+std::optional<QImage> PdfImageUtil::dealPage(const QImage &page, const HomePdfSettingBean &setting,
+                                             const std::optional<QImage> &mark)
+{
+    if (page.isNull())
+        return std::nullopt;
+    QImage image = page;
+    if (setting.paper_ai)
+        image = realContentImage(image);
+    if (mark) {
+        const auto mixed = createPdfMixImage(image, *mark, markPlace(setting));
+        if (!mixed)
+            return std::nullopt;
+        image = *mixed;
+    }
+    switch (setting.printIndex) {
+    case 0:
+        return threshold(std::move(image), setting.print_blackValue.value);
+    case 1:
+        return atkinson(image);
+    default:
+        return image;
+    }
+}
+
+PdfImageUtil::Bytes PdfImageUtil::dealPageData(const QByteArray &page, const HomePdfSettingBean &setting)
+{
+    if (!setting.paper_ai && setting.printIndex != 0 && setting.printIndex != 1)
+        return page;
+    const auto image = uiImageFromData(page);
+    const auto dealt = image ? dealPage(*image, setting) : std::nullopt;
+    if (!dealt)
+        return std::nullopt;
+    return dealtBytes(*dealt, setting);
+}
+
+QByteArray PdfImageUtil::dealtBytes(const QImage &dealt, const HomePdfSettingBean &setting)
+{
+    return setting.printIndex == 1 ? nubo::ImagebProcesser::encodePng(dealt) : covertImage(dealt);
+}
+
+std::optional<QImage> PdfImageUtil::labelImage(const QImage &dealt, const HomePdfSettingBean &setting)
+{
+    return resize(dealt, setting.paperHeight, labelPixelsPerMm, setting.paperWidth);
+}
+
+namespace {
+
+// One image of the label pipeline, in hand as decoded pixels, as the PNG bytes a record keeps, or both: each
+// form is made from the other only when something asks for it.
+class PipelineImage {
+public:
+    explicit PipelineImage(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
+    const QByteArray &bytes()
+    {
+        if (!bytes_)
+            bytes_ = PdfImageUtil::covertImage(*image_);
+        return *bytes_;
+    }
+    // None when the bytes do not decode.
+    const std::optional<QImage> &image()
+    {
+        if (!image_)
+            image_ = PdfImageUtil::uiImageFromData(*bytes_);
+        return image_;
+    }
+    // The decoded image handed over, so that a step may change it in place; none when it does not decode.
+    std::optional<QImage> take()
+    {
+        image();
+        return std::exchange(image_, std::nullopt);
+    }
+    void setBytes(const QByteArray &bytes)
+    {
+        bytes_ = bytes;
+        image_.reset();
+    }
+    void setImage(QImage image)
+    {
+        image_ = std::move(image);
+        bytes_.reset();
+    }
+    void set(const QByteArray &bytes, QImage image)
+    {
+        bytes_ = bytes;
+        image_ = std::move(image);
+    }
+
+private:
+    std::optional<QByteArray> bytes_;
+    std::optional<QImage> image_;
+};
+
+// A step of the record's pipeline: taken from its cache when the record has it, else made from the image in
+// hand and stored into the cache (the record keeps PNG). False when the step gave none.
+template <class Make>
+bool cachedStep(PipelineImage &current, std::optional<QByteArray> &cache, Make make)
+{
+    if (cache) {
+        current.setBytes(*cache);
+        return true;
+    }
+    std::optional<QImage> in = current.take();
+    if (!in)
+        return false;
+    std::optional<QImage> out = make(std::move(*in));
+    if (!out)
+        return false;
+    current.setImage(std::move(*out));
+    cache = current.bytes();
+    return true;
+}
+
+} // namespace
 
 PdfImageUtil::Bytes PdfImageUtil::print_pdf_dealImageData(HomePdfDetailBean &bean, const HomePdfSettingBean &setting,
                                                          bool needResize)
 {
     if (!bean.needPrint)
         return bean.printData;
-    QByteArray deal;
-    if (!bean.needDeal) {
-        deal = bean.dealData;
-    } else {
-        deal = bean.editData;
-        if (setting.paper_ai) {
-            if (!bean.cropWhiteData)
-                bean.cropWhiteData = cropWhite(deal);
-            if (!bean.cropWhiteData)
-                return std::nullopt;
-            deal = *bean.cropWhiteData;
-        }
+    // The steps are the ones of dealPage; here each one's result is also kept in the record.
+    PipelineImage current(bean.needDeal ? bean.editData : bean.dealData);
+    if (bean.needDeal) {
+        if (setting.paper_ai
+            && !cachedStep(current, bean.cropWhiteData,
+                           [](QImage page) -> std::optional<QImage> { return realContentImage(page); }))
+            return std::nullopt;
         if (setting.editWaterData) {
-            if (!bean.waterMixData) {
-                PdfImageUtilBean mix;
-                mix.pageData = deal;
-                mix.markData = setting.editWaterData;
-                mix.frameX = int(setting.header_x);
-                mix.frameY = int(setting.header_y);
-                mix.frameWidth = int(setting.header_w);
-                mix.frameHeight = int(setting.header_h);
-                mix.markX = int(setting.waterMark_x);
-                mix.markY = int(setting.waterMark_y);
-                mix.markWidth = int(setting.waterMark_width);
-                mix.markHeight = int(setting.waterMark_height);
-                bean.waterMixData = createPdfMixImage(mix);
-            }
-            if (!bean.waterMixData)
+            const bool mixed = cachedStep(current, bean.waterMixData, [&setting](QImage page) {
+                const auto mark = uiImageFromData(*setting.editWaterData);
+                return mark ? createPdfMixImage(page, *mark, markPlace(setting)) : std::nullopt;
+            });
+            if (!mixed)
                 return std::nullopt;
-            deal = *bean.waterMixData;
         }
         if (setting.printIndex == 0) {
-            if (!bean.blackData)
-                bean.blackData = threshold(deal, setting.print_blackValue.value);
-            if (!bean.blackData)
+            const double value = setting.print_blackValue.value;
+            if (!cachedStep(current, bean.blackData,
+                            [value](QImage page) -> std::optional<QImage> { return threshold(std::move(page), value); }))
                 return std::nullopt;
-            deal = *bean.blackData;
         } else if (setting.printIndex == 1) {
-            if (!bean.grayData)
-                bean.grayData = QtConcurrent::run([deal] { return atkinson(deal); }).result();
-            if (!bean.grayData)
-                return std::nullopt;
-            deal = *bean.grayData;
+            // Its callers run the whole pipeline on a worker, so the dithering runs right here. The bytes are
+            // those the dithering has always stored.
+            if (!bean.grayData) {
+                const std::optional<QImage> &in = current.image();
+                const auto dithered = in ? atkinson(*in) : std::nullopt;
+                if (!dithered)
+                    return std::nullopt;
+                bean.grayData = nubo::ImagebProcesser::encodePng(*dithered);
+                current.set(*bean.grayData, *dithered);
+            } else {
+                current.setBytes(*bean.grayData);
+            }
         }
-        bean.dealData = deal;
+        bean.dealData = current.bytes();
         bean.needDeal = false;
     }
-    Bytes result = deal;
-    if (needResize)
-        result = resize(deal, setting.paperHeight, labelPixelsPerMm, setting.paperWidth);
-    if (!result)
-        return std::nullopt;
+    Bytes result = current.bytes();
+    if (needResize) {
+        const std::optional<QImage> &dealt = current.image();
+        const auto fitted = dealt ? labelImage(*dealt, setting) : std::nullopt;
+        if (!fitted)
+            return std::nullopt;
+        result = covertImage(*fitted);
+    }
     bean.printData = result;
     bean.previewData = *result;
     return result;
@@ -435,8 +606,15 @@ std::optional<PdfImageUtilSquareArg> PdfImageUtil::aiSplitOffsets(const PdfImage
     const auto decoded = uiImageFromData(*arg.data);
     if (!decoded)
         return std::nullopt;
-    const bool grey = decoded->format() == QImage::Format_Grayscale8;
-    const QImage image = grey ? *decoded : argb(*decoded);
+    return aiSplitOffsetsOf(*decoded, arg.spaceX, arg.spaceY);
+}
+
+std::optional<PdfImageUtilSquareArg> PdfImageUtil::aiSplitOffsetsOf(const QImage &page, double spaceX, double spaceY)
+{
+    if (page.isNull())
+        return std::nullopt;
+    const bool grey = page.format() == QImage::Format_Grayscale8;
+    const QImage image = grey ? page : argb(page);
     const int w = image.width(), h = image.height();
     // Which columns and rows hold content: the sorted distinct values without a list entry per pixel.
     std::vector<char> columns(w, 0), rows(h, 0);
@@ -460,7 +638,7 @@ std::optional<PdfImageUtilSquareArg> PdfImageUtil::aiSplitOffsets(const PdfImage
     const int gx = widestGap(a), gy = widestGap(b);
     const QList<int> xs = aiSplitRanges(a, gx, gx / 2);
     const QList<int> ys = aiSplitRanges(b, gy, gy / 2);
-    const int sx = int(std::floor(arg.spaceX * gx)), sy = int(std::floor(arg.spaceY * gy));
+    const int sx = int(std::floor(spaceX * gx)), sy = int(std::floor(spaceY * gy));
     const auto spanned = [](int x0, int x1, int y0, int y1) {
         return QRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
     };
@@ -495,5 +673,14 @@ std::optional<QList<QByteArray>> PdfImageUtil::aiSplit(const PdfImageAiSplitArg 
     QList<QByteArray> pieces;
     for (const QRect &rect : offsets->rects)
         pieces.append(covertImage(offsets->image.copy(rect)));
+    return pieces;
+}
+
+QList<QImage> PdfImageUtil::aiSplitPieces(const QImage &page, double spaceX, double spaceY)
+{
+    QList<QImage> pieces;
+    if (const auto offsets = aiSplitOffsetsOf(page, spaceX, spaceY))
+        for (const QRect &rect : offsets->rects)
+            pieces.append(offsets->image.copy(rect));
     return pieces;
 }

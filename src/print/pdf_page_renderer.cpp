@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 PdfPageRenderer::PdfPageRenderer() = default;
 
@@ -87,18 +89,35 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
         return std::nullopt;
     }
     const QSize size(int(exact.width()), int(exact.height()));
-    const QImage rendered = document_->render(page - 1, size);
+    QImage rendered = document_->render(page - 1, size);
     if (rendered.isNull()) {
         error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
         return std::nullopt;
     }
-    // The renderer leaves the paper transparent; labels print on white.
-    QImage paper(size, QImage::Format_ARGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.drawImage(0, 0, rendered);
-    painter.end();
-    return paper;
+    return onWhite(std::move(rendered));
+}
+
+QImage PdfPageRenderer::onWhite(QImage rendered)
+{
+    // The renderer leaves the paper transparent; labels print on white. The page goes through one small white
+    // band, a few rows at a time, and back into the buffer it was drawn into: QPainter's own blending, so the
+    // pixels are those of drawing the page over a white page, without a second page-sized image to allocate,
+    // fill and page in.
+    if (rendered.format() != QImage::Format_ARGB32)
+        rendered = std::move(rendered).convertToFormat(QImage::Format_ARGB32);
+    constexpr int kBandRows = 32;
+    const int width = rendered.width(), height = rendered.height();
+    QImage band(width, std::min(kBandRows, height), QImage::Format_ARGB32);
+    for (int top = 0; top < height; top += kBandRows) {
+        const int rows = std::min(kBandRows, height - top);
+        band.fill(Qt::white);
+        QPainter painter(&band);
+        painter.drawImage(QPoint(0, 0), rendered, QRect(0, top, width, rows));
+        painter.end();
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(rendered.scanLine(top + row), band.constScanLine(row), size_t(width) * sizeof(QRgb));
+    }
+    return rendered;
 }
 
 std::optional<QByteArray> PdfPageRenderer::getPdfPageImage(int page)

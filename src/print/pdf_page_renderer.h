@@ -32,6 +32,8 @@ public:
     // larger than PdfImageUtil::kMaxPagePixels, or does not render.
     std::optional<QByteArray> getPdfPageImage(int page);
     std::optional<QImage> renderPage(int page);
+    // A rendered page (transparent paper) laid onto white, as QPainter would draw it over a white page.
+    static QImage onWhite(QImage rendered);
     QString error() const { return error_; }
 
 private:

@@ -593,3 +593,108 @@ TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)
     EXPECT_TRUE(isBlack(turned, 75, 5));
     EXPECT_FALSE(isBlack(turned, 5, 5));
 }
+
+// The page is laid onto white without a second page-sized image; it must come out as drawing it over a white
+// page with QPainter does, for every alpha and colour the renderer leaves, over more rows than one band.
+TEST(PdfRender, PageLaidOnWhiteInPlaceMatchesQPainter)
+{
+    const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 30, 90), qRgb(128, 128, 128),
+                            qRgb(1, 254, 77)};
+    QImage rendered(256, 10 * int(std::size(colours)), QImage::Format_ARGB32);
+    for (int y = 0; y < rendered.height(); ++y)
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            const QRgb c = colours[y % std::size(colours)];
+            rendered.setPixel(alpha, y, qRgba(qRed(c), qGreen(c), qBlue(c), alpha));
+        }
+    QImage painted = canvas(rendered.width(), rendered.height());
+    QPainter(&painted).drawImage(0, 0, rendered);
+    const QImage laid = PdfPageRenderer::onWhite(rendered);
+    ASSERT_EQ(laid.format(), QImage::Format_ARGB32);
+    int differing = 0;
+    for (int y = 0; y < laid.height(); ++y)
+        for (int x = 0; x < laid.width(); ++x)
+            if (laid.pixel(x, y) != painted.pixel(x, y) && ++differing < 6)
+                ADD_FAILURE() << std::hex << rendered.pixel(x, y) << ": " << laid.pixel(x, y) << " against "
+                              << painted.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// A page with anti-aliased grey and coloured ink inside a white border, as a rendered PDF page is.
+QImage inkedPage()
+{
+    QImage page = canvas(300, 200);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 3));
+    painter.drawEllipse(QRectF(40.5, 30.3, 120, 90));
+    painter.setBrush(QColor(220, 60, 60));
+    painter.drawRect(QRectF(170.2, 60.7, 60.6, 70.1));
+    painter.fillRect(QRectF(60, 140, 170, 18), QColor(150, 150, 150));
+    return page;
+}
+
+QImage argb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// One pipeline: the PDF page's processing (bytes in, bytes out), the print record's bitmap with its caches,
+// and the image form the tool uses all give the same pixels, water mark included where the print draws it.
+TEST(PdfImage, PreviewPrintAndImagePipelinesGiveTheSamePixels)
+{
+    const QImage page = inkedPage();
+    QImage mark = canvas(20, 20, Qt::transparent);
+    QPainter(&mark).fillRect(QRect(2, 2, 16, 16), QColor(0, 0, 0, 180));
+    struct Case {
+        const char *what;
+        int printIndex;
+        bool crop;
+        double black;
+        bool withMark;
+    };
+    const Case cases[] = {{"black, cropped", 0, true, 128, false},  {"black at 200, whole", 0, false, 200, false},
+                          {"dithered, cropped", 1, true, 128, false}, {"as it is, cropped", 2, true, 128, false},
+                          {"black with a mark", 0, true, 128, true},  {"dithered with a mark", 1, false, 128, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HomePdfSettingBean setting;
+        setting.paperWidth = 30;
+        setting.paperHeight = 20;
+        setting.printIndex = c.printIndex;
+        setting.paper_ai = c.crop;
+        setting.print_blackValue.value = c.black;
+        std::optional<QImage> markImage;
+        if (c.withMark) {
+            setting.editWaterData = png(mark);
+            setting.header_x = 0;
+            setting.header_y = 0;
+            setting.header_w = 150;
+            setting.header_h = 100;
+            setting.waterMark_x = 40;
+            setting.waterMark_y = 20;
+            setting.waterMark_width = 10;
+            setting.waterMark_height = 10;
+            markImage = mark;
+        }
+        const auto dealt = PdfImageUtil::dealPage(page, setting, markImage);
+        ASSERT_TRUE(dealt);
+        const auto label = PdfImageUtil::labelImage(*dealt, setting);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->size(), QSize(360, 240));
+
+        HomePdfDetailBean record(png(page));
+        const auto printed = PdfImageUtil::print_pdf_dealImageData(record, setting);
+        EXPECT_EQ(decode(printed), argb(*label));
+        EXPECT_EQ(decode(record.dealData), argb(*dealt));
+        EXPECT_EQ(record.cropWhiteData.has_value(), c.crop);
+        EXPECT_EQ(record.waterMixData.has_value(), c.withMark);
+        if (!c.withMark) {
+            EXPECT_EQ(decode(PdfImageUtil::dealPageData(png(page), setting)), argb(*dealt));
+        }
+        // The same record again reads its caches and gives the very bytes.
+        HomePdfDetailBean again = record;
+        again.needDeal = true;
+        again.editData = "junk";
+        EXPECT_EQ(PdfImageUtil::print_pdf_dealImageData(again, setting), printed);
+    }
+}

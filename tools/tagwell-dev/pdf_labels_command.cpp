@@ -2,7 +2,6 @@
 #include "dev_command.h"
 
 #include "json_input/json_input.h"
-#include "print/home_pdf_bean.h"
 #include "print/pdf_image_util.h"
 #include "print/pdf_page_renderer.h"
 
@@ -71,35 +70,33 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!renderer.open(pdf.readAll()))
         return fail(err, QStringLiteral("%1: %2").arg(args[0], renderer.error()));
 
-    QList<HomePdfDetailBean> labels;
-    for (int page = 1; page <= renderer.pageCount(); ++page) {
-        const auto image = renderer.getPdfPageImage(page);
-        if (!image)
-            return fail(err, renderer.error());
-        std::optional<QList<QByteArray>> pieces;
-        if (space)
-            pieces = PdfImageUtil::aiSplit({*image, *space, *space, false});
-        if (pieces && !pieces->isEmpty()) {
-            for (const QByteArray &piece : *pieces)
-                labels.append(HomePdfDetailBean(piece));
-        } else {
-            labels.append(HomePdfDetailBean(*image));
-        }
-    }
-
     const QString dir = options.value("--out");
     if (!QDir().mkpath(dir))
         return fail(err, QStringLiteral("cannot make the folder %1").arg(dir));
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        const auto bitmap = PdfImageUtil::print_pdf_dealImageData(labels[i], setting);
-        if (!bitmap)
-            return fail(err, QStringLiteral("label %1 could not be made").arg(i + 1));
-        const QString name = QStringLiteral("label-%1.png").arg(i + 1);
-        QFile file(QDir(dir).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bitmap) != bitmap->size())
-            return fail(err, QStringLiteral("cannot write %1").arg(file.fileName()));
-        const QSize size = PdfImageUtil::imageSize(*bitmap);
-        out << name << ' ' << size.width() << 'x' << size.height() << '\n';
+    // Each page goes through the print road's pipeline as an image; PNG only for the files written.
+    int written = 0;
+    for (int page = 1; page <= renderer.pageCount(); ++page) {
+        const auto image = renderer.renderPage(page);
+        if (!image)
+            return fail(err, renderer.error());
+        QList<QImage> labels;
+        if (space)
+            labels = PdfImageUtil::aiSplitPieces(*image, *space, *space);
+        if (labels.isEmpty())
+            labels = {*image};
+        for (const QImage &label : std::as_const(labels)) {
+            ++written;
+            const auto dealt = PdfImageUtil::dealPage(label, setting);
+            const auto bitmap = dealt ? PdfImageUtil::labelImage(*dealt, setting) : std::nullopt;
+            if (!bitmap)
+                return fail(err, QStringLiteral("label %1 could not be made").arg(written));
+            const QByteArray png = PdfImageUtil::covertImage(*bitmap);
+            const QString name = QStringLiteral("label-%1.png").arg(written);
+            QFile file(QDir(dir).filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+                return fail(err, QStringLiteral("cannot write %1").arg(file.fileName()));
+            out << name << ' ' << bitmap->width() << 'x' << bitmap->height() << '\n';
+        }
     }
     return 0;
 }

@@ -396,21 +396,8 @@ void PdfPageUtil::changeUnit()
 
 std::optional<QByteArray> PdfPageUtil::dealImageData(const QByteArray &bytes, const HomePdfSettingBean &setting)
 {
-    QByteArray data = bytes;
-    if (setting.paper_ai) {
-        const auto cropped = PdfImageUtil::cropWhite(data);
-        if (!cropped)
-            return std::nullopt;
-        data = *cropped;
-    }
-    switch (setting.printIndex) {
-    case 0:
-        return PdfImageUtil::threshold(data, setting.print_blackValue.value);
-    case 1:
-        return PdfImageUtil::atkinson(data);
-    default:
-        return data;
-    }
+    // The print road's pipeline without the water mark, which the page shows over the image instead.
+    return PdfImageUtil::dealPageData(bytes, setting);
 }
 
 QFuture<std::optional<QByteArray>> PdfPageUtil::dealImageData(const QByteArray &bytes)
@@ -443,10 +430,23 @@ QFuture<bool> PdfPageUtil::dealEditPage(Page bean)
     const auto working = QtConcurrent::run(
         [deal, show, edit = bean->editData, dealt = bean->dealData, copy = setting] {
             PageWork result;
-            result.dealData = deal ? dealImageData(edit, copy) : std::optional<QByteArray>(dealt);
-            if (show && result.dealData)
-                result.showData = PdfImageUtil::threshold(*result.dealData, originShowThreshold)
-                                      .value_or(*result.dealData);
+            // With no step to run, the page is shown from its own bytes.
+            const bool untouched = !copy.paper_ai && copy.printIndex != 0 && copy.printIndex != 1;
+            if (!deal || untouched) {
+                const QByteArray data = deal ? edit : dealt;
+                result.dealData = data;
+                if (show)
+                    result.showData = PdfImageUtil::threshold(data, originShowThreshold).value_or(data);
+                return result;
+            }
+            // The processed image stays in hand for the shown one: no second decode of what was just made.
+            const auto page = PdfImageUtil::uiImageFromData(edit);
+            const auto image = page ? PdfImageUtil::dealPage(*page, copy) : std::nullopt;
+            if (!image)
+                return result;
+            result.dealData = PdfImageUtil::dealtBytes(*image, copy);
+            if (show)
+                result.showData = PdfImageUtil::covertImage(PdfImageUtil::threshold(*image, originShowThreshold));
             return result;
         });
     co_await whenDone(working);

@@ -5,6 +5,8 @@
 #include "views/preview/template/preview_template_page.h"
 #include "views/preview/template/serial/preview_template_serial_page.h"
 
+#include "app/utils/app_overlay.h"
+#include "app/utils/locale_text_util.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
 
@@ -142,4 +144,23 @@ TEST_F(PreviewPrintRoadTest, DataRowsInTwoColoursReachThePrinterAsTwoLayersEach)
     EXPECT_EQ(printedLabels(), 3);
     EXPECT_EQ(printer.received().count("SETCOLOR RED"), 3);
     EXPECT_EQ(printer.received().count("SETCOLOR BLACK"), 3);
+}
+
+TEST_F(PreviewPrintRoadTest, AFailureTheRoadLeftUnsaidIsShownOnceWhenTheJobEnds)
+{
+    // The page cannot be made from a print image that does not decode: the job fails with only its
+    // progress text, and the road tells the user once the preview is gone.
+    TemplateBean label = teaLabel();
+    label.printData = QByteArray("not a picture");
+    QStringList shown;
+    AppOverlay::setToastSink([&](const QString &text) { shown << text; });
+    QFuture<PrintOutcome> job = PreviewPrintRoad::current().printTemplate(1, 0, 0, false, label);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return job.isFinished(); }, 20000));
+    ASSERT_TRUE(waitForBus());
+    EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
+    AppOverlay::setToastSink({});
+    EXPECT_EQ(shown, QStringList({LocaleTextUtil::text(QStringLiteral("failure_print"))}));
+    EXPECT_FALSE(printer.received().contains("PRINT "));
+    EXPECT_FALSE(manager.isRendering);
+    EXPECT_EQ(wakeLock->held, 0);
 }

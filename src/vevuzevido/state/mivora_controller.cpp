@@ -549,9 +549,11 @@ void MivoraController::applyChangesStack(const QString &snapshot)
         return;
     }
     endTextEdit();
+    const int turns = quarterTurns;
     const bool settingsChanged = json.is_object() && restoreLabelSettings(json.value("label", Json()));
+    // A turn undone or redone fits the view again, as the turn itself did.
     if (settingsChanged)
-        InfiniteCanvasController::updateTemplate(false);
+        InfiniteCanvasController::updateTemplate(quarterTurns != turns);
     replaceScene(restored);
     checkNodeVariableIds();
     if (settingsChanged) {

@@ -322,6 +322,7 @@ TEST_F(UndoStepsTest, ALabelSettingsStepAndANodeStepAreUndoneOneAtATime)
     showFrame();
     controller->initNodesStack();
     const QSizeF size = controller->canvasSize;
+    const double fitted = controller->transform().m11();
 
     pressTop("tbar_label_rotate");
     const QSizeF turned = controller->canvasSize;
@@ -337,6 +338,7 @@ TEST_F(UndoStepsTest, ALabelSettingsStepAndANodeStepAreUndoneOneAtATime)
     pressTop("tbar_undo");
     EXPECT_EQ(controller->canvasSize, size);
     EXPECT_EQ(controller->quarterTurns, 0);
+    EXPECT_DOUBLE_EQ(controller->transform().m11(), fitted); // the turned-back label fits the view again
     EXPECT_FALSE(topEnabled("tbar_undo"));
     pressTop("tbar_redo");
     pressTop("tbar_redo");

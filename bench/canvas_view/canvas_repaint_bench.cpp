@@ -1,4 +1,5 @@
-// Repaint of a label canvas holding 500 mixed nodes (text, shapes, lines, some turned) at 100% zoom.
+// Repaint of a label canvas holding 500 or 2,000 mixed nodes (text, shapes, lines, some turned) at 100%
+// zoom, every node in view (the 2,000 overlap). Targets: 500 nodes under 8.3 ms, 2,000 under 16 ms.
 #include "qt_benchmark_main.h"
 #include "canvas_view/infinite_canvas.h"
 #include "ostrel_view/label_canvas.h"
@@ -12,15 +13,22 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 QList<NodePtr> mixedNodes(int count)
 {
+    // 25 columns of 20 rows for 500 nodes, the grid twice as dense each way for four times as many.
+    const int columns = int(std::lround(25 * std::sqrt(count / 500.0)));
+    const int rows = (count + columns - 1) / columns;
+    const double stepX = 1150.0 / columns;
+    const double stepY = 720.0 / rows;
     QList<NodePtr> nodes;
     for (int i = 0; i < count; ++i) {
         LabelNodeArgs args;
         args.key = QStringLiteral("n%1").arg(i);
-        args.offset = QPointF(20 + (i % 25) * 46, 20 + (i / 25) * 36);
+        args.offset = QPointF(20 + (i % columns) * stepX, 20 + (i / columns) * stepY);
         args.angle = (i % 7 == 0) ? 30.0 : 0.0;
         switch (i % 4) {
         case 0:
@@ -50,10 +58,10 @@ QList<NodePtr> mixedNodes(int count)
     return nodes;
 }
 
-void repaintFiveHundredNodes(benchmark::State &state)
+void repaintNodes(benchmark::State &state)
 {
     LabelCanvasController::Args args;
-    args.nodes = mixedNodes(500);
+    args.nodes = mixedNodes(int(state.range(0)));
     args.size = QSizeF(400, 250); // millimetres
     args.unitScale = 3;
     args.backgroundColor = QColor(Qt::white);
@@ -75,7 +83,12 @@ void repaintFiveHundredNodes(benchmark::State &state)
         while (wait.elapsed() < 200)
             QCoreApplication::processEvents();
     }
+    // With a notification before each paint, every node drawn is checked against its picture, as after
+    // a change of the selection or of the node under the pointer.
+    const bool notified = state.range(1) != 0;
     for (auto _ : state) {
+        if (notified)
+            controller->notifyListeners();
         QPainter painter(&target);
         canvas.paintCanvas(painter);
         painter.end();
@@ -83,7 +96,7 @@ void repaintFiveHundredNodes(benchmark::State &state)
     }
     delete controller;
 }
-BENCHMARK(repaintFiveHundredNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintNodes)->ArgNames({"nodes", "notified"})->ArgsProduct({{500, 2000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -134,6 +134,9 @@ public:
 
     // Paints the node content as the canvas shows it into (0, 0, size) of the painter's coordinates.
     virtual void build(QPainter &painter, const QSizeF &size, const NodeBuildContext &context) = 0;
+    // The canvas passed the node by without building it (it lies outside the area painted): the node
+    // learns the canvas it sits on all the same.
+    virtual void attach(const NodeBuildContext &) {}
     // Prepares the node for off-screen rasterising and answers how to paint it.
     virtual QFuture<NodeDrawing> buildDrawWidget() = 0;
 

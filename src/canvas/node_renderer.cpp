@@ -72,6 +72,24 @@ QTransform NodeRenderer::contentTransform() const
     return t;
 }
 
+QSizeF NodeRenderer::contentSizeOf(const InfiniteCanvasNode &node)
+{
+    const QSizeF size = node.realSize();
+    return (node.quarterTurns.value_or(0) % 2 != 0) ? size.transposed() : size;
+}
+
+QTransform NodeRenderer::contentToCanvas(const InfiniteCanvasNode &node)
+{
+    const QSizeF size = node.realSize();
+    const QSizeF content = (node.quarterTurns.value_or(0) % 2 != 0) ? size.transposed() : size;
+    QTransform t;
+    t.translate(node.offset().x() + size.width() / 2, node.offset().y() + size.height() / 2);
+    t.rotate(node.angle);
+    t.rotate(90.0 * (node.quarterTurns.value_or(0) % 4));
+    t.translate(-content.width() / 2, -content.height() / 2);
+    return t;
+}
+
 void NodeRenderer::paintContent(QPainter &painter, const NodeBuildContext &context) const
 {
     const double zoom = controller_.getScale();
@@ -95,14 +113,22 @@ void NodeRenderer::paintContent(QPainter &painter, const NodeBuildContext &conte
 
 void NodeRenderer::paint(QPainter &painter, const NodeBuildContext &context) const
 {
+    paintContent(painter, context);
+    paintFrame(painter);
+}
+
+void NodeRenderer::paintFrame(QPainter &painter) const
+{
+    const bool frame = showFrame();
+    const std::vector<HandleView> shown = handles();
+    if (!frame && shown.empty())
+        return;
     const double zoom = controller_.getScale();
     const double padding = kFramePaddingPixels / zoom;
     const QSizeF size = node_.realSize();
-
-    paintContent(painter, context);
     painter.save();
     painter.setTransform(boxTransform(), true);
-    if (showFrame()) {
+    if (frame) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor::fromRgba(NodeDesktopDragDecoration::kPrimaryColor), kFrameWidthPixels / zoom));
@@ -110,7 +136,7 @@ void NodeRenderer::paint(QPainter &painter, const NodeBuildContext &context) con
         painter.drawRect(QRectF(-padding, -padding, size.width() + 2 * padding, size.height() + 2 * padding));
         painter.restore();
     }
-    for (const HandleView &handle : handles())
+    for (const HandleView &handle : shown)
         decoration_->paintHandle(painter, handle, zoom);
     painter.restore();
 }

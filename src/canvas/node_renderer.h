@@ -36,11 +36,16 @@ public:
     // From the node's content box (sides exchanged for odd quarter turns) to the node box.
     QTransform contentTransform() const;
     QSizeF contentSize() const;
+    // The same two for a node without making its renderer: content box to canvas points, and its size.
+    static QTransform contentToCanvas(const InfiniteCanvasNode &node);
+    static QSizeF contentSizeOf(const InfiniteCanvasNode &node);
 
     // Paints with the painter in canvas coordinates.
     void paint(QPainter &painter, const NodeBuildContext &context) const;
     // Only the decoration's background and the node's content: no frame, no handles.
     void paintContent(QPainter &painter, const NodeBuildContext &context) const;
+    // Only the selection frame and the handles, over the content.
+    void paintFrame(QPainter &painter) const;
 
 private:
     InfiniteCanvasNode &node_;

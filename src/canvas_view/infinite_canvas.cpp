@@ -61,7 +61,12 @@ void InfiniteCanvas::subscribe()
         return;
     viewer_ = std::make_unique<CanvasInteractiveViewer>(*controller_);
     listener_ = std::make_unique<CanvasListener>(*controller_);
-    connections_.append(connect(controller_, &InfiniteCanvasController::changed, this, qOverload<>(&QWidget::update)));
+    // The pictures' build contexts name the controller.
+    pictures_.clear();
+    connections_.append(connect(controller_, &InfiniteCanvasController::changed, this, [this] {
+        pictures_.sceneChanged();
+        update();
+    }));
     connections_.append(
         connect(controller_, &InfiniteCanvasController::transformChanged, this, qOverload<>(&QWidget::update)));
     // The hit tests map viewport points through the matrix this view paints with.
@@ -82,6 +87,12 @@ void InfiniteCanvas::setController(InfiniteCanvasController *controller)
         controller_->updateZoomViewportScale(false);
     }
     update();
+}
+
+void InfiniteCanvas::setLabelScope(LabelCanvasController *scope)
+{
+    labelScope_ = scope;
+    pictures_.clear();
 }
 
 void InfiniteCanvas::initZoomReset()
@@ -109,12 +120,14 @@ QPointF InfiniteCanvas::windowOffset() const
     return window() == this ? QPointF() : QPointF(mapTo(window(), QPoint(0, 0)));
 }
 
-NodeBuildContext InfiniteCanvas::buildContext()
+NodeBuildContext InfiniteCanvas::nodeContext(const InfiniteCanvasNode *node)
 {
     QPointer<InfiniteCanvas> self = this;
-    return NodeBuildContext{controller_, labelScope_, [self] {
-                                if (self)
-                                    self->update();
+    return NodeBuildContext{controller_, labelScope_, [self, node] {
+                                if (!self)
+                                    return;
+                                self->pictures_.invalidate(node);
+                                self->update();
                             }};
 }
 
@@ -130,13 +143,13 @@ void InfiniteCanvas::resizeEvent(QResizeEvent *event)
     }
 }
 
-void InfiniteCanvas::paintEvent(QPaintEvent *)
+void InfiniteCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintCanvas(painter);
+    paintCanvas(painter, event->rect());
 }
 
-void InfiniteCanvas::paintCanvas(QPainter &painter)
+void InfiniteCanvas::paintCanvas(QPainter &painter, const QRect &damage)
 {
     if (!controller_) {
         painter.fillRect(rect(), QColor::fromRgba(PointBackgroundPainter::kSurfaceColor));
@@ -149,15 +162,37 @@ void InfiniteCanvas::paintCanvas(QPainter &painter)
     const QRectF label = infinite_canvas_detail::labelBox(c);
 
     painter.save();
+    const QRect area = damage.isEmpty() ? rect() : damage;
+    if (!damage.isEmpty())
+        painter.setClipRect(damage, Qt::IntersectClip);
     painter.setTransform(c.transform());
     PointBackgroundPainter(visible, zoom).paint(painter);
 
     paintLabelPaper(painter, c, backgroundBuilder_);
 
-    const NodeBuildContext context = buildContext();
+    // Only nodes that reach into the area are drawn; a node's reach is its turned box with room for its
+    // frame and handles and for strokes beyond the box, unless it was seen to draw further.
+    const QRectF reached = c.transform().inverted().mapRect(QRectF(area));
+    const double room =
+        (NodePictures::kMarginPixels + NodeRenderer::kHandlePixels + 2 * NodeRenderer::kFramePaddingPixels) /
+        std::max(zoom, 1e-9);
+    const NodePictures::ContextMaker contextMaker = [this](const InfiniteCanvasNode *node) { return nodeContext(node); };
     const QList<NodePtr> nodes = c.nodes;
-    for (const NodePtr &node : nodes)
-        NodeRenderer(*node, c, nodeDecoration_).paint(painter, context);
+    for (const NodePtr &node : nodes) {
+        const NodePictures::Placement &placement = pictures_.place(node);
+        // What is selected or under the pointer is being worked on (a handle drag changes it between
+        // notifications): it is drawn directly, wherever it lies now.
+        if (c.isSelected(node->key) || c.isHovered(node->key)) {
+            NodeRenderer(*node, c, nodeDecoration_).paint(painter, pictures_.context(node, contextMaker));
+            continue;
+        }
+        if (!placement.beyondBox && !placement.bounds.adjusted(-room, -room, room, room).intersects(reached)) {
+            node->attach(pictures_.context(node, contextMaker));
+            continue;
+        }
+        pictures_.paint(painter, node, c, nodeDecoration_, contextMaker);
+    }
+    pictures_.sweep();
 
     std::optional<std::pair<double, double>> horizontalSelection;
     std::optional<std::pair<double, double>> verticalSelection;
@@ -441,6 +476,16 @@ bool InfiniteCanvas::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+void InfiniteCanvas::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Nodes may show texts of the language; their pictures are made again in the new one.
+    if (event->type() == QEvent::LanguageChange) {
+        pictures_.clear();
+        update();
+    }
 }
 
 void InfiniteCanvas::leaveEvent(QEvent *event)

@@ -6,6 +6,7 @@
 #include "canvas/node_desktop_drag_decoration.h"
 #include "canvas_view/canvas_interactive_viewer.h"
 #include "canvas_view/canvas_listener.h"
+#include "canvas_view/node_pictures.h"
 #include "canvas_view/scale_ruler_painter.h"
 
 #include <QMetaObject>
@@ -38,7 +39,7 @@ public:
     // Moves the subscription to another controller; its label is not fitted again.
     void setController(InfiniteCanvasController *controller);
     // The label controller nodes find through their build context (set by the label canvas).
-    void setLabelScope(LabelCanvasController *scope) { labelScope_ = scope; }
+    void setLabelScope(LabelCanvasController *scope);
 
     CanvasInteractiveViewer &viewer() { return *viewer_; }
     CanvasListener &listener() { return *listener_; }
@@ -53,8 +54,11 @@ public:
     };
     std::optional<HandleHit> handleAt(QPointF position) const;
 
-    // Paints the whole canvas content with the painter in viewport pixels.
-    void paintCanvas(QPainter &painter);
+    // Paints the canvas content with the painter in viewport pixels: within `damage` (viewport pixels) only
+    // the nodes that reach into it, or the whole viewport when it is empty.
+    void paintCanvas(QPainter &painter, const QRect &damage = {});
+    // The nodes' pictures, kept between paints.
+    const NodePictures &nodePictures() const { return pictures_; }
     // The label's paper in canvas points: turned with the label, clipped to an ellipse for a round label.
     static void paintLabelPaper(QPainter &painter, InfiniteCanvasController &controller,
                                 const BackgroundBuilder &backgroundBuilder);
@@ -75,6 +79,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     enum class Target { none, canvas, handle, unlock, horizontalScrollbar, verticalScrollbar };
@@ -83,7 +88,8 @@ private:
     void initZoomReset();
     void press(QMouseEvent *event, bool doubleClick);
     void updateCursor(QPointF position);
-    NodeBuildContext buildContext();
+    // The build context of one node: a node asking for another paint has its picture made again.
+    NodeBuildContext nodeContext(const InfiniteCanvasNode *node);
     // Pointer movement in the handle's turned frame, in canvas points.
     QPointF handleDelta(const HandleHit &hit, QPointF from, QPointF to) const;
     QPointF windowOffset() const;
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<CanvasInteractiveViewer> viewer_;
     std::unique_ptr<CanvasListener> listener_;
     QList<QMetaObject::Connection> connections_;
+    NodePictures pictures_;
 
     Target target_ = Target::none;
     std::optional<HandleHit> pressedHandle_;

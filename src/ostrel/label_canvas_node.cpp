@@ -101,6 +101,12 @@ void LabelCanvasNode::build(QPainter &painter, const QSizeF &size, const NodeBui
     paint(painter, size);
 }
 
+void LabelCanvasNode::attach(const NodeBuildContext &context)
+{
+    if (lastContext_.controller != context.controller || lastContext_.labelScope != context.labelScope)
+        lastContext_ = context;
+}
+
 NodeBrush LabelCanvasNode::brush() const
 {
     NodeBrush brush;

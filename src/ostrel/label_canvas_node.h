@@ -90,6 +90,8 @@ public:
     // Remembers the context, starts init() and paints at once; the canvas is asked to paint again when
     // a preparation that was still running completes.
     void build(QPainter &painter, const QSizeF &size, const NodeBuildContext &context) override;
+    // Remembers the context when the node has none from this canvas yet.
+    void attach(const NodeBuildContext &context) override;
     // Draws the kind's content into (0, 0, size).
     virtual void paint(QPainter &painter, const QSizeF &size) = 0;
     // The base brush: the node colour, fill style, anti-aliased.

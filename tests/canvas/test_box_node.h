@@ -56,6 +56,8 @@ public:
     int paints = 0;
 
     QColor color() const { return color_; }
+    // Like an editor's change: the caller notifies.
+    void setColor(const QColor &color) { color_ = color; }
     QSizeF bundleSize() const override { return natural; }
     QSizeF minBundleSize() const override { return minSize; }
     QSizeF maxBundleSize() const override { return maxSize; }

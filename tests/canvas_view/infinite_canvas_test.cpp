@@ -300,3 +300,78 @@ TEST_F(InfiniteCanvasTest, HoverMarksTheNodeUnderThePointer)
     mouse(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(controller->hoveredKeys.isEmpty());
 }
+
+// Nodes are copied from pictures kept between paints: an edited node is drawn again with its new look,
+// the others are not drawn at all.
+TEST_F(InfiniteCanvasTest, RepaintDrawsOnlyTheEditedNodeAgain)
+{
+    a->setColor(Qt::blue);
+    c->setColor(Qt::darkGreen);
+    controller->notifyListeners();
+    QImage target(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        a->paints = b->paints = c->paints = 0;
+        QPainter painter(&target);
+        canvas->paintCanvas(painter);
+    };
+    const auto paints = [&] { return QList<int>{a->paints, b->paints, c->paints}; };
+    const auto colourAt = [&](QPointF point) { return target.pixelColor(point.toPoint()); };
+
+    // The view was shown at its first zoom: at a new zoom nodes are drawn directly, and their pictures are
+    // made when the next paint shows the same zoom.
+    paint();
+    paint();
+    EXPECT_EQ(paints(), QList<int>({0, 1, 0})) << "b's picture waited for the zoom; a's and c's were new";
+    paint();
+    EXPECT_EQ(paints(), QList<int>({0, 0, 0})) << "every node is copied from its picture";
+    EXPECT_EQ(colourAt({40, 30}), QColor(Qt::blue));
+    EXPECT_EQ(colourAt({120, 30}), QColor(Qt::black));
+
+    b->setColor(Qt::red);
+    b->notifyListeners();
+    paint();
+    EXPECT_EQ(paints(), QList<int>({0, 1, 0}));
+    EXPECT_EQ(colourAt({120, 30}), QColor(Qt::red)) << "the new look is shown";
+    EXPECT_EQ(colourAt({40, 110}), QColor(Qt::darkGreen));
+    paint();
+    EXPECT_EQ(paints(), QList<int>({0, 0, 0}));
+
+    // A selected node is drawn directly, as it is what is being edited.
+    controller->select("a");
+    paint();
+    EXPECT_EQ(paints(), QList<int>({1, 0, 0}));
+}
+
+// A repaint of part of the viewport draws only the nodes that reach into it and leaves the rest alone.
+TEST_F(InfiniteCanvasTest, RepaintOfASmallAreaDrawsOnlyTheNodesInIt)
+{
+    const QColor untouched(0x12, 0x34, 0x56);
+    QImage target(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&](const QRect &damage) {
+        a->paints = b->paints = c->paints = 0;
+        QPainter painter(&target);
+        canvas->paintCanvas(painter, damage);
+    };
+    paint({});
+    // At a new zoom every picture is stale, so a node reached would have to be drawn.
+    controller->setTransform(QTransform::fromScale(1.5, 1.5));
+    target.fill(untouched);
+    paint(QRect(QPoint(20, 20), QPoint(100, 60)));
+    EXPECT_EQ(a->paints, 1);
+    EXPECT_EQ(b->paints, 0);
+    EXPECT_EQ(c->paints, 0);
+    EXPECT_EQ(target.pixelColor(60, 45), QColor(Qt::black)) << "a at 1.5 x";
+    EXPECT_EQ(target.pixelColor(180, 45), untouched) << "b lies outside the area";
+    EXPECT_EQ(target.pixelColor(300, 300), untouched);
+
+    // A long node reaches the area above it once it is turned upright about its centre (60, 105).
+    c->update(NodeUpdate{.size = QSizeF(80, 10)});
+    c->notifyListeners();
+    const QRect aboveC(QPoint(86, 99), QPoint(94, 105)); // canvas points (57, 66) to (63, 70)
+    paint(aboveC);
+    EXPECT_EQ(QList<int>({a->paints, b->paints, c->paints}), QList<int>({0, 0, 0}));
+    c->update(NodeUpdate{.angle = 90});
+    c->notifyListeners();
+    paint(aboveC);
+    EXPECT_EQ(QList<int>({a->paints, b->paints, c->paints}), QList<int>({0, 0, 1}));
+}

@@ -121,7 +121,8 @@ public:
     // folder, the first font of the first group whose file name it has, registered once per run. Runs
     // again after every font download.
     static QList<FontBean> loadLocalFonts(const std::optional<QList<FontGroupBean>> &groups = std::nullopt);
-    // The machine's fonts; left as they were when the system lists none.
+    // The machine's fonts; left as they were when the system lists none. Listing them fills the whole font
+    // database, so only the font list that shows them asks, when it first opens.
     static void loadSystemFonts();
     // A shipped default "assets/beans/<name>": its JSON, the empty text for an empty file, none when it is
     // missing or not JSON.
@@ -129,8 +130,8 @@ public:
     // Where the shipped defaults are read; tests point it at a folder of their own.
     static inline QString assetFolder = QStringLiteral(":/assets/beans/");
 
-    // Builds the pick lists, then loads classifications, icons, symbols and system fonts; the future ends
-    // at once when silent, else when all four have.
+    // Builds the pick lists, then loads classifications, icons and symbols; the future ends at once when
+    // silent, else when all three have. The system fonts wait for the font list.
     static QFuture<void> loadConfig(bool silence = true);
     // Starts the loads of device configurations, name prefixes, shapes, font groups, phone countries and
     // common links; the future ends when all have.

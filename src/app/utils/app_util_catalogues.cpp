@@ -341,7 +341,6 @@ QFuture<void> AppUtil::loadConfig(bool silence)
 {
     loadPrinterSetting();
     QList<QFuture<void>> loads{loadClassifications(), loadIcons(), loadSymbols()};
-    loadSystemFonts();
     if (silence)
         return QtFuture::makeReadyFuture();
     return whenAllDone(std::move(loads));

@@ -101,7 +101,8 @@ public:
 
     // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
     // when given: the red and black layers on a two-colour printer, else the print image; fails when the
-    // row cannot be rendered. The label pictures' own print entry by default.
+    // row cannot be rendered. By default a row whose nodes share nothing paints on a worker, any other
+    // through the label pictures' own print entry.
     using RowRenderer = std::function<QFuture<NewTemplateImage::Bitmaps>(
         const LabelTemplateStoragePtr &storage, double resolution, bool redBlack, std::optional<int> serialIndex)>;
     void setRowRenderer(RowRenderer renderer);
@@ -183,7 +184,7 @@ private:
                                int quarterTurns, bool redBlack, int threshold = defaultThreshold);
     static PageBuild buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,
                                  int mirror, int quarterTurns, double gap, bool redBlack);
-    // Renders the rows of one page on the event loop, then builds the page on a worker.
+    // Has the rows of one page rendered, then builds the page on a worker.
     QFuture<PageBuild> excelPage(QList<WrapperRowBean> rows, int columns, int count, int copies, int index,
                                  int mirror, int quarterTurns, double gap, double labelWidth, double labelHeight,
                                  double resolution, bool redBlack, bool useIndex);

@@ -6,8 +6,12 @@
 
 #include "canvas_view/infinite_canvas.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
+#include "fluent_controls/fluent_drop_down_button.h"
+#include "fluent_controls/fluent_menu_flyout.h"
 #include "fluent_controls/flyout_overlay.h"
+#include "ostrel/lv_image.h"
 #include "ostrel_view/label_canvas.h"
+#include "vevuzevido/state/mivora_button_delegate.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
@@ -17,6 +21,8 @@
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_color_picker.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -24,6 +30,35 @@
 namespace undo_steps_test {
 
 using Box = TopTabsGeometry::Box;
+
+// A small picture as a file holds it.
+std::shared_ptr<LvImage> picture(QColor colour)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::make_shared<LvImage>(bytes, QStringLiteral("bg.png"), QStringLiteral("/tmp/bg.png"), LvImageType::bytes);
+}
+
+// A host with two rectangular presets that puts a picture in when asked for a background.
+class LabelHost : public MivoraButtonDelegate {
+public:
+    QList<LabelTemplateShapeEntity> builderTemplateSizeList(bool circular) override
+    {
+        if (circular)
+            return {};
+        return {{50, 30, QStringLiteral("r50"), QString(), QColor::fromRgba(0xFFFFEEDD)},
+                {40, 20, QStringLiteral("r40"), QString(), Qt::white}};
+    }
+    QFuture<bool> onPressedChangeBackgroundImage(MivoraController &controller) override
+    {
+        controller.updateTemplate(MivoraTemplateUpdate{.backgroundImage = picture(Qt::red)});
+        return QtFuture::makeReadyFuture(true);
+    }
+};
 
 class UndoStepsTest : public EditorFrameFixture {
 public:
@@ -53,6 +88,17 @@ public:
         return frame->rightPanel()->panel()->findChild<W *>(QString::fromLatin1(name));
     }
     QWidget *numberBox(const char *name) const { return panelChild<EditNumberBox>(name); }
+    // Opens a drop-down of the panel with a click and clicks its menu row `index`.
+    void pickRow(const char *name, int index)
+    {
+        QWidget *row = panelChild(name);
+        ASSERT_TRUE(row);
+        auto *button = row->findChild<FluentDropDownButton *>();
+        ASSERT_TRUE(button);
+        undo_test::click(button);
+        ASSERT_TRUE(button->menu());
+        undo_test::click(button->menu()->rowView(index));
+    }
 
     // ---- the canvas, in viewport pixels ----
 
@@ -137,6 +183,8 @@ struct Case {
     std::function<void(UndoStepsTest &)> change;
     // Settings the label starts with, if any.
     std::function<void(MivoraController &)> setup = nullptr;
+    // Whether the host with presets and pictures is installed.
+    bool host = false;
 };
 
 using T = UndoStepsTest;
@@ -176,6 +224,15 @@ const Case kCases[] = {
         QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
         QApplication::processEvents();
     }},
+    {"label preset chosen", T::texts, none, [](T &t) { t.pickRow("label_size", 0); }, nullptr, true},
+    {"label preset specification chosen", T::texts, none, [](T &t) { t.pickRow("specification", 1); },
+     [](MivoraController &c) {
+         c.templateShapeId = QStringLiteral("r50");
+         c.updateTemplate(MivoraTemplateUpdate{.size = QSizeF(50, 30)});
+     }, true},
+    {"label background picture added", T::texts, none, [](T &t) { undo_test::click(t.panelChild("background_image")); }, nullptr, true},
+    {"label background picture removed", T::texts, none, [](T &t) { undo_test::click(t.panelChild("background_image_delete")); },
+     [](MivoraController &c) { c.backgroundImage = picture(Qt::blue); }},
     {"top bar label rotation", T::texts, none, [](T &t) { t.pressTop("tbar_label_rotate"); }},
     // The top bar's geometry boxes, with a shape so that every box edits.
     {"top bar width typed", T::shapes, one, [](T &t) { undo_test::typeInBox(t.view().topBar()->box(Box::width), "25"); }},
@@ -219,7 +276,7 @@ TEST_F(UndoStepsTest, EachLabelSettingAndCanvasEditIsOneStepThatUndoAndRedoResto
         makeLabelWithDeferrer(c.label());
         if (c.setup)
             c.setup(*controller);
-        showFrame();
+        showFrame(c.host ? std::make_shared<LabelHost>() : nullptr);
         frame->resize(1800, 900);
         frame->activateWindow();
         QApplication::setActiveWindow(frame.get());

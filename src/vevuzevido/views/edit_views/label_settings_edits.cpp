@@ -259,11 +259,14 @@ void LabelSettingsEdits::changeBackgroundImage(MivoraController &controller)
     delegate->onPressedChangeBackgroundImage(controller).then(&controller, [owner](bool installed) {
         if (!installed || !owner || !owner->backgroundImage)
             return;
+        // The picture makes the label no preset at once, so the pick is one undo step even before (or
+        // without) the bytes loading.
+        owner->templateShapeId = std::nullopt;
+        owner->addChangeStack();
         owner->backgroundImage->imageBytesLoadComponent([owner](const QByteArray &) {
             if (!owner)
                 return;
             owner->templateShapeId = std::nullopt;
-            owner->addChangeStack();
             QTimer::singleShot(0, owner.data(), [owner] {
                 if (owner)
                     owner->notifyListeners();

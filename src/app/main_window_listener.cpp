@@ -80,12 +80,16 @@ void MainWindowListener::stopAndClose()
         return;
     }
     // A failed stop does not keep the window open.
-    stopped.then(this, [close](QFuture<void> done) {
-        try {
-            done.waitForFinished();
-        } catch (const std::exception &failure) {
-            qWarning("stopping the SQL manager failed: %s", failure.what());
-        }
-        close();
-    }).onCanceled(this, close);
+    stopped.then(this, close)
+        .onFailed(this,
+                  [close](const std::exception &failure) {
+                      qWarning("stopping the SQL manager failed: %s", failure.what());
+                      close();
+                  })
+        .onFailed(this,
+                  [close] {
+                      qWarning("stopping the SQL manager failed");
+                      close();
+                  })
+        .onCanceled(this, close);
 }

@@ -4,9 +4,11 @@
 #include "app/utils/locale_util.h"
 #include "design/url_check.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,38 +20,67 @@ constexpr int phoneMinLength = 9;
 constexpr int phoneMaxLength = 16;
 
 // Schemes every desktop opens; any other needs a registered handler.
-bool desktopCanOpen(const QUrl &address)
+bool isCommonScheme(const QString &scheme)
 {
     static const QStringList common = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
                                        QStringLiteral("ftps"), QStringLiteral("file"), QStringLiteral("mailto")};
+    return common.contains(scheme);
+}
+
+// Whether the desktop has a handler is asked of xdg-mime, which may take its time: the click returns at once
+// and the address opens when the answer names a handler.
+bool openWhenHandled(const QUrl &address)
+{
     const QString scheme = address.scheme().toLower();
     if (scheme.isEmpty())
         return false;
-    if (common.contains(scheme))
-        return true;
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
-    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return false;
-    return !query.readAllStandardOutput().trimmed().isEmpty();
+    if (isCommonScheme(scheme))
+        return QDesktopServices::openUrl(address);
+    auto *query = new QProcess(qApp);
+    QObject::connect(query, &QProcess::finished, query, [query, address, scheme](int exitCode, QProcess::ExitStatus status) {
+        query->deleteLater();
+        if (status == QProcess::NormalExit && exitCode == 0 && !query->readAllStandardOutput().trimmed().isEmpty())
+            QDesktopServices::openUrl(address);
+        else
+            qWarning().noquote() << "not opened: no application handles" << scheme + QLatin1Char(':') << "addresses";
+    });
+    QObject::connect(query, &QProcess::errorOccurred, query, [query, scheme](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // a crash also ends in finished
+        query->deleteLater();
+        qWarning().noquote() << "not opened: cannot ask the desktop for a handler of" << scheme + QLatin1Char(':');
+    });
+    query->start(QStringLiteral("xdg-mime"),
+                 {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    return true;
 }
 
-// The freedesktop file-manager interface most desktops' file managers answer on the session bus.
+LaunchUtil::Opener &opener();
+
+// The freedesktop file-manager interface most desktops' file managers answer on the session bus. The call
+// is not waited for: when no file manager answers, the file's folder opens instead.
 bool showInFileManager(const QString &path)
 {
-    QDBusInterface manager(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-                           QStringLiteral("org.freedesktop.FileManager1"), QDBusConnection::sessionBus());
-    if (!manager.isValid())
-        return false;
-    const QDBusMessage reply =
-        manager.call(QStringLiteral("ShowItems"), QStringList{QUrl::fromLocalFile(path).toString()}, QString());
-    return reply.type() != QDBusMessage::ErrorMessage;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, path] {
+        watcher->deleteLater();
+        if (!watcher->isError())
+            return;
+        qInfo().noquote() << "no file manager answered (" + watcher->error().message() + "); opening the folder";
+        if (opener().open)
+            opener().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    });
+    return true;
 }
 
 LaunchUtil::Opener desktopOpener()
 {
-    return {desktopCanOpen, [](const QUrl &address) { return QDesktopServices::openUrl(address); }};
+    // Any scheme may have a handler; the opening finds out.
+    return {[](const QUrl &address) { return !address.scheme().isEmpty(); }, openWhenHandled};
 }
 
 LaunchUtil::FileShower &fileShower()

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -19,20 +20,18 @@ CredentialStore::Answer MemoryCredentialStore::read(const QString &name)
     return it == entries_.cend() ? Answer{Status::missing, {}} : Answer{Status::found, *it};
 }
 
-bool MemoryCredentialStore::write(const QString &name, const QString &value)
+QFuture<bool> MemoryCredentialStore::write(const QString &name, const QString &value)
 {
-    if (!available_)
-        return false;
-    entries_.insert(name, value);
-    return true;
+    if (available_)
+        entries_.insert(name, value);
+    return QtFuture::makeReadyFuture(available_);
 }
 
-bool MemoryCredentialStore::remove(const QString &name)
+QFuture<bool> MemoryCredentialStore::remove(const QString &name)
 {
-    if (!available_)
-        return false;
-    entries_.remove(name);
-    return true;
+    if (available_)
+        entries_.remove(name);
+    return QtFuture::makeReadyFuture(available_);
 }
 
 namespace {
@@ -58,6 +57,29 @@ std::optional<QKeychain::Error> runJob(QKeychain::Job &job, int timeoutMs)
         return std::nullopt;
     }
     return job.error();
+}
+
+// Starts a keychain job and answers with its error when it finishes, or none when it did not within
+// `timeoutMs`; the job deletes itself once it finished.
+QFuture<std::optional<QKeychain::Error>> startJob(QKeychain::Job *job, int timeoutMs)
+{
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    auto promise = std::make_shared<QPromise<std::optional<QKeychain::Error>>>();
+    promise->start();
+    const auto answer = [promise](std::optional<QKeychain::Error> error) {
+        if (promise->future().isFinished())
+            return;
+        promise->addResult(error);
+        promise->finish();
+    };
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, answer] {
+        answer(job->error());
+        job->deleteLater();
+    });
+    QTimer::singleShot(timeoutMs, job, [answer] { answer(std::nullopt); });
+    job->start();
+    return promise->future();
 }
 
 // A finished job goes now; one still waiting on the service goes when it answers.
@@ -101,23 +123,21 @@ CredentialStore::Answer KeychainCredentialStore::read(const QString &name)
     return answer;
 }
 
-bool KeychainCredentialStore::write(const QString &name, const QString &value)
+QFuture<bool> KeychainCredentialStore::write(const QString &name, const QString &value)
 {
     auto *job = new QKeychain::WritePasswordJob(serviceName());
     job->setKey(name);
     job->setTextData(value);
-    const auto error = runJob(*job, timeoutMs_);
-    release(job, error.has_value());
-    return error == QKeychain::NoError;
+    return startJob(job, timeoutMs_).then([](std::optional<QKeychain::Error> error) { return error == QKeychain::NoError; });
 }
 
-bool KeychainCredentialStore::remove(const QString &name)
+QFuture<bool> KeychainCredentialStore::remove(const QString &name)
 {
     auto *job = new QKeychain::DeletePasswordJob(serviceName());
     job->setKey(name);
-    const auto error = runJob(*job, timeoutMs_);
-    release(job, error.has_value());
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+    return startJob(job, timeoutMs_).then([](std::optional<QKeychain::Error> error) {
+        return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+    });
 }
 
 Credentials &Credentials::instance()
@@ -191,9 +211,15 @@ void Credentials::load(const QString &name)
     if (!value) {
         // Only a service that took the value lets it leave the plain store; otherwise it would be lost.
         value = self.takeLegacyValue(name, false);
-        if (value && self.available_ && self.store_->write(name, *value)) {
-            self.takeLegacyValue(name, true);
-            qCInfo(lcCredentials).noquote() << name << "moved from the plain store into the credential store";
+        if (value && self.available_) {
+            CredentialStore *store = self.store_.get();
+            store->write(name, *value).then([name, store](bool kept) {
+                Credentials &now = instance();
+                if (!kept || now.store_.get() != store)
+                    return;
+                now.takeLegacyValue(name, true);
+                qCInfo(lcCredentials).noquote() << name << "moved from the plain store into the credential store";
+            });
         }
     }
     self.memory_.insert(name, value);
@@ -211,12 +237,18 @@ void Credentials::setValue(const QString &name, const QString &value)
     if (!self.store_)
         self.store_ = std::make_unique<MemoryCredentialStore>();
     self.memory_.insert(name, value.isEmpty() ? std::nullopt : std::optional<QString>(value));
-    if (self.available_) {
-        const bool kept = value.isEmpty() ? self.store_->remove(name) : self.store_->write(name, value);
-        if (!kept)
-            self.markUnavailable(QStringLiteral("writing"));
-    }
-    // A newer value replaces whatever an earlier installation left in clear.
-    if (self.available_)
-        self.takeLegacyValue(name, true);
+    if (!self.available_)
+        return;
+    CredentialStore *store = self.store_.get();
+    (value.isEmpty() ? store->remove(name) : store->write(name, value)).then([name, store](bool kept) {
+        Credentials &now = instance();
+        if (now.store_.get() != store)
+            return;
+        if (!kept) {
+            now.markUnavailable(QStringLiteral("writing"));
+            return;
+        }
+        // A newer value replaces whatever an earlier installation left in clear.
+        now.takeLegacyValue(name, true);
+    });
 }

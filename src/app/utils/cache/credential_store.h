@@ -2,6 +2,7 @@
 // service, never in the preference or document store, with the in-memory copy reads are answered from.
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QString>
 
@@ -19,9 +20,9 @@ public:
 
     virtual ~CredentialStore() = default;
     virtual Answer read(const QString &name) = 0;
-    // Each returns whether the service holds the change now.
-    virtual bool write(const QString &name, const QString &value) = 0;
-    virtual bool remove(const QString &name) = 0;
+    // Each answers, once the service did, whether it holds the change; nothing waits for it.
+    virtual QFuture<bool> write(const QString &name, const QString &value) = 0;
+    virtual QFuture<bool> remove(const QString &name) = 0;
 };
 
 // Secrets in memory only: the store of tests, and of a run whose service does not answer.
@@ -31,8 +32,8 @@ public:
     explicit MemoryCredentialStore(bool available = true) : available_(available) {}
 
     Answer read(const QString &name) override;
-    bool write(const QString &name, const QString &value) override;
-    bool remove(const QString &name) override;
+    QFuture<bool> write(const QString &name, const QString &value) override;
+    QFuture<bool> remove(const QString &name) override;
 
     const QHash<QString, QString> &entries() const { return entries_; }
 
@@ -41,8 +42,9 @@ private:
     QHash<QString, QString> entries_;
 };
 
-// The desktop's Secret Service (through qtkeychain), under the application id. Every call waits at most
-// `timeoutMs` for an answer, so start-up never hangs on a service that does not reply.
+// The desktop's Secret Service (through qtkeychain), under the application id. A read waits at most
+// `timeoutMs` for its answer, so start-up never hangs on a service that does not reply; a change is not
+// waited for, and counts as refused when no answer came within the same time.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     static constexpr int defaultTimeoutMs = 1500;
@@ -50,14 +52,15 @@ public:
     explicit KeychainCredentialStore(int timeoutMs = defaultTimeoutMs);
 
     Answer read(const QString &name) override;
-    bool write(const QString &name, const QString &value) override;
-    bool remove(const QString &name) override;
+    QFuture<bool> write(const QString &name, const QString &value) override;
+    QFuture<bool> remove(const QString &name) override;
 
 private:
     int timeoutMs_;
 };
 
-// The secrets of this run: loaded once per name from the installed store, answered from memory after.
+// The secrets of this run: loaded once per name from the installed store, answered from memory after; a
+// change is in memory at once and reaches the store in the background.
 // A value an earlier installation left in the preference or document store under the same name moves
 // into the credential store and is removed from the plain one. When the service does not answer, the
 // run keeps its secrets in memory only and says so once in the log.

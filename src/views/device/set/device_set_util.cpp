@@ -8,9 +8,10 @@
 #include "design/bn_dialog_helper.h"
 #include "nubo/esc_args.h"
 #include "plugins/bluetooth/bluetooth.h"
-#include "plugins/printer/cancellable_operation.h"
 #include "plugins/printer/printer_manager.h"
 #include "views/dialog/dialog_registry.h"
+
+#include <QDebug>
 
 #include <cmath>
 
@@ -388,12 +389,23 @@ void DeviceSetUtil::learnLabelGap()
     nubo::GenericESC &set = manager.esc();
     set.clear();
     set.raw(nubo::Raw::binary(paperTypeCommand(attribute, stored, true), false));
-    CancellableOperation waiting;
-    waiting.await(set.write());
-    clock_->after(calibrationPauseMs, &manager, [] {
-        PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
-        nubo::GenericESC command = PrinterManager::rawESC();
-        command.learnLabelGap();
-        PrinterManager::instance().safeWrite(command.command().bytes());
-    });
+    // The learning starts a pause after the paper type went out; the settings page may be gone by then.
+    const auto learn = [clock = clock_, &manager] {
+        clock->after(calibrationPauseMs, &manager, [] {
+            PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
+            nubo::GenericESC command = PrinterManager::rawESC();
+            command.learnLabelGap();
+            PrinterManager::instance().safeWrite(command.command().bytes());
+        });
+    };
+    set.write()
+        .then(&manager,
+              [learn](const nubo::WroteReporter &wrote) {
+                  if (!wrote.ok)
+                      qWarning().noquote() << "the paper type did not reach the printer before calibrating:" << wrote.error;
+                  learn();
+              })
+        .onFailed(&manager, [](const std::exception &failure) {
+            qWarning("the paper type could not be sent, so the printer is not calibrated: %s", failure.what());
+        });
 }

@@ -263,6 +263,8 @@ TEST_F(TemplateDatabase, DeleteAllGoesOnPastWhatItCannotDeleteAndKeepsOutsideRow
     save(QStringLiteral("Printed"), 50, 30, kDay, {}, std::nullopt, 0, true);
 
     const DeleteAllResult result = CacheUtil::dbDeleteTemplates();
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error.isEmpty()) << "the database did its part";
     EXPECT_EQ(result.deletedRows, 2);
     EXPECT_EQ(result.keptRows, 1);
     EXPECT_EQ(result.failedEntries, 0);
@@ -275,6 +277,36 @@ TEST_F(TemplateDatabase, DeleteAllGoesOnPastWhatItCannotDeleteAndKeepsOutsideRow
     EXPECT_EQ(kept[1][0], "Stuck");
     EXPECT_EQ(file.value("SELECT COUNT(*) FROM record"), "1");
     QDir(CacheHelper::filePath() + QStringLiteral("/stuck")).removeRecursively();
+}
+
+// A database that refuses part or all of a clearing keeps every row and every file, and says why.
+TEST_F(TemplateDatabase, DeleteAllThatTheDatabaseRefusesKeepsEveryRowAndFile)
+{
+    struct Case {
+        const char *name;
+        const char *refuses; // the trigger's condition on the row being deleted
+    };
+    for (const Case &c : {Case{"every row", "1"}, Case{"the second row only, after the first went", "old.title = 'Two'"}}) {
+        SCOPED_TRACE(c.name);
+        SqliteFile(dbFile()).exec("DELETE FROM \"template\"");
+        save(QStringLiteral("One"), 50, 30, kDay);
+        save(QStringLiteral("Two"), 50, 30, kDay);
+        SqliteFile(dbFile()).exec(std::string("CREATE TRIGGER refuse BEFORE DELETE ON \"template\" WHEN ") + c.refuses
+                                  + " BEGIN SELECT RAISE(ABORT, 'the disk refuses'); END");
+
+        const DeleteAllResult result = CacheUtil::dbDeleteTemplates();
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.error.contains(QStringLiteral("the disk refuses"))) << result.error.toStdString();
+        EXPECT_EQ(result.deletedRows, 0);
+        for (const char *title : {"One", "Two"})
+            EXPECT_TRUE(QFile::exists(CacheDBUtil::templateFilePath(QString::fromLatin1(title)))) << title;
+        EXPECT_EQ(SqliteFile(dbFile()).value("SELECT COUNT(*) FROM \"template\""), "2");
+
+        SqliteFile(dbFile()).exec("DROP TRIGGER refuse");
+    }
+    // Once it lets them go, the same call clears both.
+    EXPECT_TRUE(CacheUtil::dbDeleteTemplates().ok());
+    EXPECT_EQ(SqliteFile(dbFile()).value("SELECT COUNT(*) FROM \"template\""), "0");
 }
 
 TEST(TemplateRow, TextAndJsonFormsListEveryColumn)

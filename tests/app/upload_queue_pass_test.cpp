@@ -314,6 +314,35 @@ TEST_F(UploadQueue, AnEditSavedWhileTheServerIsDownReachesTheCloudOnceItAnswersA
     EXPECT_EQ(QString::fromUtf8(*stored), *jar.editJsonString);
 }
 
+// The cloud took the template but the row refuses its new state: the entry stays queued with the cloud id,
+// so no later pass makes a second cloud template, and the row learns the id once it can.
+TEST_F(UploadQueue, AnUploadWhoseRowCannotBeWrittenStaysQueuedWithItsCloudId)
+{
+    TemplateUtil::retryMs = 50;
+    TemplateUtil::init();
+    TemplateBean box = label("box");
+    ASSERT_TRUE(TemplateFile::write(CacheUtil::dbTemplateFilePath(box.title), box)); // a later pass reads it
+    SqliteFile db(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db"));
+    db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"template\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    save(box);
+    // Given up twice in the first pass, then tried again by the next one.
+    runUntil([&] { return modifies().size() >= 3; });
+    EXPECT_NE(row(box).substr(0, 2), "2 ");
+    EXPECT_TRUE(netRefreshed.contains(QStringLiteral("box")));
+
+    db.exec("DROP TRIGGER refuse");
+    runUntil([&] { return row(box).substr(0, 2) == "2 "; });
+    settle();
+    ASSERT_EQ(server.document("templates:ann")->size(), 1u) << "one cloud template, however often it went up";
+    const std::string id = server.document("templates:ann")->at(0)["id"].get<std::string>();
+    const QList<Json> bodies = modifies();
+    EXPECT_FALSE(bodies[0].contains("id"));
+    for (qsizetype at = 1; at < bodies.size(); ++at)
+        EXPECT_EQ(bodies[at]["id"], id) << at;
+    EXPECT_TRUE(row(box).ends_with(" " + id)) << row(box);
+    EXPECT_TRUE(TemplateUtil::templates.isEmpty());
+}
+
 TEST_F(UploadQueue, ADocumentCutShortNeverReplacesItsCloudCopy)
 {
     TemplateUtil::init();

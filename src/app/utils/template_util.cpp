@@ -188,6 +188,15 @@ void TemplateUtil::dispose()
     retryPending_ = false;
     retryRound_ = 0;
     failedInPass_ = false;
+    unrecordedIds_.clear();
+}
+
+std::shared_ptr<TemplateBean> TemplateUtil::queued(const TemplateBean &row)
+{
+    auto entry = std::make_shared<TemplateBean>(row);
+    if (const auto id = unrecordedIds_.constFind(row.db_id); id != unrecordedIds_.cend())
+        entry->id = *id;
+    return entry;
 }
 
 void TemplateUtil::requeueWaiting()
@@ -198,7 +207,7 @@ void TemplateUtil::requeueWaiting()
         const bool queued = std::any_of(templates.cbegin(), templates.cend(),
                                         [&](const auto &entry) { return entry->db_id == bean.db_id; });
         if (!queued)
-            templates.append(std::make_shared<TemplateBean>(bean));
+            templates.append(TemplateUtil::queued(bean));
     }
     if (!busy_)
         saveData();
@@ -230,7 +239,7 @@ void TemplateUtil::loadData()
         const auto running = std::find_if(templates.cbegin(), templates.cend(), [&](const auto &entry) {
             return entry->db_saveNet == saveNetRunning && entry->db_id == bean.db_id;
         });
-        queue.append(running != templates.cend() ? *running : std::make_shared<TemplateBean>(bean));
+        queue.append(running != templates.cend() ? *running : queued(bean));
     }
     templates = queue;
     qInfo("Templates waiting for upload: %lld", qlonglong(templates.size()));
@@ -264,7 +273,9 @@ void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool don
         TemplateUpdate update;
         update.saveNet = saveNetWaiting;
         update.saveNetErrorTimes = entry->db_saveNetErrorTimes;
-        CacheUtil::dbUpdateTemplate(entry->db_id.toLongLong(), entry->customized, update);
+        // Unrecorded, the count starts again at the next start; the pass goes on either way.
+        if (CacheUtil::dbUpdateTemplate(entry->db_id.toLongLong(), entry->customized, update) < 0)
+            qWarning("template %s: its failed upload could not be counted in the database", qUtf8Printable(entry->title));
         SaveUtil::updateRelativeTemplate(*entry);
         templates.removeOne(entry);
         failedInPass_ = true;
@@ -317,8 +328,7 @@ QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr
             bean->id.clear();
             if (envelope && envelope->code == QLatin1String(countLimitCode)) {
                 bean->db_saveNet = saveNetWaiting;
-                _updateLocal(*bean);
-                return true;
+                return _updateLocal(*bean);
             }
             const QString copied = answeredId(envelope);
             if (!copied.isEmpty()) {
@@ -326,7 +336,9 @@ QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr
                 TemplateUpdate update;
                 update.netId = copied;
                 update.timestamp = bean->db_ctimestamp;
-                CacheUtil::dbUpdateTemplate(bean->db_id.toLongLong(), bean->customized, update);
+                // The copy's id is kept in memory and written again with the upload's end.
+                if (CacheUtil::dbUpdateTemplate(bean->db_id.toLongLong(), bean->customized, update) < 0)
+                    qWarning("template %s: the id of its cloud copy could not be written yet", qUtf8Printable(bean->title));
                 SaveUtil::updateRelativeTemplate(*bean);
             }
             return std::nullopt;
@@ -368,8 +380,7 @@ QFuture<bool> TemplateUtil::registerTemplate(const std::shared_ptr<TemplateBean>
         .then([bean](const std::optional<NetResponse> &envelope) {
             if (envelope && envelope->code == QLatin1String(countLimitCode)) {
                 bean->db_saveNet = saveNetWaiting;
-                _updateLocal(*bean);
-                return true;
+                return _updateLocal(*bean);
             }
             const QString id = answeredId(envelope);
             if (id.isEmpty())
@@ -384,27 +395,35 @@ QFuture<bool> TemplateUtil::registerTemplate(const std::shared_ptr<TemplateBean>
                 if ((*newer)->visibility == QLatin1String(publicVisibility))
                     (*newer)->visibility = QLatin1String(privateVisibility);
                 bean->db_saveNet = saveNetWaiting;
-                _updateLocal(*bean);
+                const bool recorded = _updateLocal(*bean);
                 SaveUtil::updateRelativeTemplate(*bean);
-            } else {
-                bean->db_saveNet = saveNetDone;
-                eventBus().fire(TemplateNetRefreshEvent{shared(*bean)});
-                _updateLocal(*bean);
+                return recorded;
             }
-            return true;
+            bean->db_saveNet = saveNetDone;
+            eventBus().fire(TemplateNetRefreshEvent{shared(*bean)});
+            // A row that does not know its cloud id would be uploaded as a new template at the next start:
+            // the entry stays queued, holding the id, until the database takes it.
+            return _updateLocal(*bean);
         });
 }
 
-void TemplateUtil::_updateLocal(const TemplateBean &bean)
+bool TemplateUtil::_updateLocal(const TemplateBean &bean)
 {
     TemplateUpdate update;
     update.netId = bean.id;
     update.timestamp = bean.db_ctimestamp;
     update.saveNet = bean.db_saveNet;
     update.saveNetErrorTimes = bean.db_saveNetErrorTimes;
-    CacheUtil::dbUpdateTemplate(bean.db_id.toLongLong(), bean.customized, update);
+    if (CacheUtil::dbUpdateTemplate(bean.db_id.toLongLong(), bean.customized, update) < 0) {
+        qWarning("template %s stays queued: the database did not take its upload state", qUtf8Printable(bean.title));
+        if (!bean.id.isEmpty())
+            unrecordedIds_.insert(bean.db_id, bean.id);
+        return false;
+    }
+    unrecordedIds_.remove(bean.db_id);
     SaveUtil::updateRelativeTemplate(bean);
     eventBus().fire(TemplateUtilLocalRefreshEvent{shared(bean)});
+    return true;
 }
 
 void TemplateUtil::addTemplate(const TemplateBean &bean)

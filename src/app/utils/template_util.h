@@ -9,6 +9,7 @@
 #include "app/net/net_response.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -37,8 +38,9 @@ public:
     static void saveData();
     // Uploads one template: true when done with it (uploaded, or the quota is full), false on failure.
     static QFuture<bool> saveToNetData(const std::shared_ptr<TemplateBean> &bean);
-    // Writes the template's cloud state into its row and announces it.
-    static void _updateLocal(const TemplateBean &bean);
+    // Writes the template's cloud state into its row and announces it; false (logged, nothing announced)
+    // when the database refused.
+    [[nodiscard]] static bool _updateLocal(const TemplateBean &bean);
 
     using Json = nlohmann::ordered_json;
     // The body of "/api/v1/template/modify" that stores the template with the uploaded addresses of its
@@ -111,4 +113,8 @@ private:
     static inline std::unique_ptr<ConnectivityMonitor> monitor_;
     static inline QMetaObject::Connection monitorConnection_;
     static inline EventSubscription events_;
+    // Cloud ids the server gave to rows (by local id) that the database did not take yet: a row read again
+    // for a later pass gets its id back, so it changes that cloud template instead of making another.
+    static inline QHash<QString, QString> unrecordedIds_;
+    static std::shared_ptr<TemplateBean> queued(const TemplateBean &row);
 };

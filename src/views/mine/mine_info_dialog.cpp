@@ -244,8 +244,12 @@ QFuture<void> MineInfoDialog::clearData()
     return UserUtil::signOut().then(uiThread(), [guest](bool) {
         if (guest)
             return;
-        CacheUtil::dbDeleteTemplates();
-        CacheUtil::dbDeleteTemplates(true);
+        // The account is gone either way; what stays on this computer is said, and its files are kept with
+        // their rows.
+        const bool templatesGone = CacheUtil::dbDeleteTemplates().ok();
+        const bool recordsGone = CacheUtil::dbDeleteTemplates(true).ok();
+        if (!templatesGone || !recordsGone)
+            AppOverlay::toastKey(QStringLiteral("failure_delete"));
         CacheUtil::clearTemplateFill();
         CacheUtil::clearVariableTemplate();
         CacheUtil::clearFirstUsed();

@@ -146,8 +146,8 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         BNDialogHelper::dismiss();
         settle();
         CacheUtil::setGuestId();
-        CacheUtil::dbDeleteTemplates();
-        CacheUtil::dbDeleteTemplates(true);
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         delete page.data();
     }
 }

@@ -84,9 +84,9 @@ QFuture<void> TemplateLocalSearchUtil::onClear()
         options);
     if (answer != BNDialogButtonType::positive)
         co_return;
-    CacheUtil::dbDeleteTemplates();
+    const DeleteAllResult cleared = CacheUtil::dbDeleteTemplates();
     eventBus().fire(TemplateLocalRefreshEvent{});
-    AppOverlay::toastKey(QStringLiteral("success_clear"));
+    AppOverlay::toastKey(cleared.ok() ? QStringLiteral("success_clear") : QStringLiteral("failure_delete"));
 }
 
 void TemplateLocalSearchUtil::loadConfig()

@@ -40,7 +40,7 @@ protected:
 
     static void wipe()
     {
-        CacheUtil::dbDeleteTemplates();
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
         for (const TemplateBean &left : CacheUtil::dbQueryTemplates(1, {}))
             CacheUtil::dbDeleteTemplate(left.db_id, left.db_filePath);
     }

@@ -3,6 +3,8 @@
 // after a delete, clear-all and status updates from the upload queue.
 #include "template_list_fixture.h"
 
+#include "app/sqlite_reader.h"
+
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_list_widget.h"
 #include "views/template/local/template_local_page.h"
@@ -276,6 +278,29 @@ TEST_F(TemplateLocalList, MultiDeleteRemovesPrivateCloudCopiesOnlyAndSaysWhenThe
     EXPECT_EQ(shownToasts.last(), tr("failure_delete"));
     EXPECT_TRUE(util.templates.isEmpty());
     EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {}).isEmpty());
+}
+
+TEST_F(TemplateLocalList, ClearAllThatTheDatabaseRefusesSaysSoAndKeepsEveryTemplate)
+{
+    openWindow();
+    addTemplates(2);
+    auto pane = homePane();
+    waitLoaded({pane->pageUtil()});
+    SqliteFile(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db"))
+        .exec("CREATE TRIGGER refuse BEFORE DELETE ON \"template\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    pane->searchUtil()->onClear();
+    settle();
+    press(BNDialogButtonType::positive);
+    waitLoaded({pane->pageUtil()});
+    EXPECT_EQ(shownToasts.last(), tr("failure_delete"));
+    EXPECT_FALSE(shownToasts.contains(tr("success_clear")));
+    const QList<TemplateBean> kept = CacheUtil::dbQueryTemplates(1, {});
+    ASSERT_EQ(kept.size(), 2);
+    for (const TemplateBean &bean : kept)
+        EXPECT_TRUE(QFile::exists(bean.db_filePath)) << bean.title.toStdString();
+    EXPECT_EQ(pane->pageUtil()->templates.size(), 2);
+    SqliteFile(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db")).exec("DROP TRIGGER refuse");
 }
 
 TEST_F(TemplateLocalList, ClearAllIsRefusedWhileALocalTemplateIsOpen)

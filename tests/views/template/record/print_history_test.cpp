@@ -45,13 +45,13 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        CacheUtil::dbDeleteTemplates(true);
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         openWindow();
     }
     void TearDown() override
     {
         util.reset();
-        CacheUtil::dbDeleteTemplates(true);
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         MainFixture::TearDown();
     }
 
@@ -145,7 +145,7 @@ TEST_F(PrintHistory, AStartAndEndOnOneDayListExactlyThatLocalDay)
     // An ordinary day and the two days daylight saving time makes 25 and 23 hours long.
     for (const QDate &day : {QDate(2026, 3, 10), QDate(2026, 10, 25), QDate(2026, 3, 29)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        CacheUtil::dbDeleteTemplates(true);
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         addRecord(QStringLiteral("day before"), at(day, QTime(0, 0)) - 1);
         addRecord(QStringLiteral("first"), at(day, QTime(0, 0)));
         addRecord(QStringLiteral("late"), at(day, QTime(23, 30)));
@@ -198,7 +198,7 @@ TEST_F(PrintHistory, SelectAllChecksEveryRowThenNoneAndAReloadClearsChecks)
     waitFor(util->onSearchBarRefresh());
     EXPECT_EQ(util->checkCount, 0);
 
-    CacheUtil::dbDeleteTemplates(true);
+    EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
     loaded().onCheckAll();
     settle();
     EXPECT_EQ(toasts, QStringList{text("empty_record")});
@@ -225,7 +225,7 @@ TEST_F(PrintHistory, TheDeleteButtonsChooseThePageAfterwards)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
-        CacheUtil::dbDeleteTemplates(true);
+        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         toasts.clear();
         addRecords(test.records);
         loaded(test.page);

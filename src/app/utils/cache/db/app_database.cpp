@@ -420,23 +420,36 @@ std::optional<QList<Template>> AppDatabase::queryAllTemplates(bool record)
         {});
 }
 
-int AppDatabase::deleteAllTemplates(const QList<qint64> &ids, bool record)
+RowsDeleted AppDatabase::deleteAllTemplates(const QList<qint64> &ids, bool record, Deletion deletion)
 {
     if (!open())
-        return -1;
+        return {0, QStringLiteral("cannot open ") + path_};
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    db.transaction();
+    if (!db.transaction())
+        return {0, QStringLiteral("cannot begin a transaction: ") + db.lastError().text()};
     int deleted = 0;
     QSqlQuery query(db);
     for (qint64 id : ids) {
         if (!run(query, QStringLiteral("DELETE FROM \"%1\" WHERE \"id\" = ?").arg(table(record)), {id})) {
+            const QString why = query.lastError().text();
+            query.finish();
             db.rollback();
-            return -1;
+            return {0, why};
         }
         deleted += query.numRowsAffected();
     }
-    db.commit();
-    return deleted;
+    query.finish();
+    if (deletion == Deletion::trial) {
+        if (!db.rollback())
+            return {0, QStringLiteral("cannot roll the trial back: ") + db.lastError().text()};
+        return {deleted, {}};
+    }
+    if (!db.commit()) {
+        const QString why = db.lastError().text();
+        db.rollback();
+        return {0, QStringLiteral("cannot commit: ") + why};
+    }
+    return {deleted, {}};
 }
 
 std::optional<qint64> AppDatabase::rowCount(bool record)

@@ -19,6 +19,13 @@ struct TemplateQuery {
     QString title{};
 };
 
+// How many rows a deletion took, or why it took none.
+struct [[nodiscard]] RowsDeleted {
+    int rows = 0;
+    QString error; // empty when the deletion held
+    bool ok() const { return error.isEmpty(); }
+};
+
 class AppDatabase {
 public:
     static constexpr int schemaVersion = 3;
@@ -52,15 +59,18 @@ public:
     // Whether a row was deleted.
     bool deleteTemplate(qint64 id, bool record);
     // Writes the given columns of the row with this id; the rows changed, or -1 on failure.
-    int updateTemplate(qint64 id, const TemplatesCompanion &row, bool record = false);
+    [[nodiscard]] int updateTemplate(qint64 id, const TemplatesCompanion &row, bool record = false);
     // "template" rows of one file.
     std::optional<QList<Template>> queryTemplateFile(const QString &dir, bool internal, const QString &name);
     // "template" rows not yet uploaded whose files are the application's own, in id order.
     std::optional<QList<Template>> querySaveNetTemplates();
     // Rows whose files are the application's own.
     std::optional<QList<Template>> queryAllTemplates(bool record);
-    // Deletes the rows with these ids; how many went, or -1 on failure.
-    int deleteAllTemplates(const QList<qint64> &ids, bool record);
+    // Deletes the rows with these ids in one transaction: all go or none. A trial asks the database the
+    // same and rolls back, to learn before anything else is deleted whether it would let the rows go.
+    enum class Deletion { commit, trial };
+    [[nodiscard]] RowsDeleted deleteAllTemplates(const QList<qint64> &ids, bool record,
+                                                 Deletion deletion = Deletion::commit);
     std::optional<qint64> rowCount(bool record);
 
 private:

@@ -9,6 +9,7 @@
 #include "app/utils/time_util.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -308,16 +309,49 @@ QList<TemplateBean> CacheDBUtil::querySaveNetTemplates()
     return beans;
 }
 
+namespace {
+
+struct DeletableRows {
+    QList<Template> rows;
+    QString refusal; // why the database would not let them go; empty when it would
+};
+
+// The application's own rows, and whether the database would let them all go (a transaction rolled back).
+// Files go only after this, so a database that refuses never keeps rows whose files are gone.
+DeletableRows deletableRows(bool record)
+{
+    const auto rows = CacheDBUtil::appDatabase().queryAllTemplates(record);
+    if (!rows)
+        return {{}, QStringLiteral("cannot read the rows of ") + AppDatabase::table(record)};
+    QList<qint64> ids;
+    for (const Template &row : *rows)
+        ids.append(row.id);
+    const RowsDeleted trial = CacheDBUtil::appDatabase().deleteAllTemplates(ids, record, AppDatabase::Deletion::trial);
+    return {*rows, trial.error};
+}
+
+} // namespace
+
 int CacheDBUtil::deleteTemplateDirectory(bool record)
 {
+    if (const QString refusal = deletableRows(record).refusal; !refusal.isEmpty()) {
+        qWarning().noquote() << "the template folder is kept: the database will not delete its rows:" << refusal;
+        return 0;
+    }
     return CacheHelper::deleteDataDirectory(templatePath(record));
 }
 
 DeleteAllResult CacheDBUtil::deleteDataTemplateTable(bool record)
 {
     DeleteAllResult result;
+    const DeletableRows deletable = deletableRows(record);
+    if (!deletable.refusal.isEmpty()) {
+        result.error = deletable.refusal;
+        qWarning().noquote() << "no template deleted: the database refuses:" << result.error;
+        return result;
+    }
     QList<qint64> gone;
-    for (const Template &row : appDatabase().queryAllTemplates(record).value_or(QList<Template>())) {
+    for (const Template &row : deletable.rows) {
         const QString path = joined(row.fileDir, row.fileName);
         CacheHelper::deleteFile(path);
         if (QFileInfo::exists(path))
@@ -325,7 +359,11 @@ DeleteAllResult CacheDBUtil::deleteDataTemplateTable(bool record)
         else
             gone.append(row.id);
     }
-    result.deletedRows = qMax(0, appDatabase().deleteAllTemplates(gone, record));
+    const RowsDeleted deleted = appDatabase().deleteAllTemplates(gone, record);
+    result.deletedRows = deleted.rows;
+    result.error = deleted.error;
+    if (!deleted.ok())
+        qWarning().noquote() << "the rows of deleted templates are kept:" << deleted.error;
     return result;
 }
 

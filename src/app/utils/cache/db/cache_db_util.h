@@ -36,12 +36,17 @@ struct TemplateInsert {
 };
 
 // What deleting all templates did.
-struct DeleteAllResult {
+struct [[nodiscard]] DeleteAllResult {
     int deletedRows = 0;
     // Rows kept because their file could not be deleted.
     int keptRows = 0;
     // Entries of the folder that could not be deleted.
     int failedEntries = 0;
+    // Why the database kept every row (and so every file); empty when it did its part.
+    QString error;
+
+    // Everything went.
+    bool ok() const { return error.isEmpty() && keptRows == 0 && failedEntries == 0; }
 };
 
 class CacheDBUtil {
@@ -72,17 +77,19 @@ public:
     static TemplateBean changeTemplate(const Template &row, bool record = false);
 
     // The rows changed, -1 on failure.
-    static int updateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update);
+    [[nodiscard]] static int updateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update);
     // -1 for an empty id, else the rows changed.
-    static int updateTemplateSaveNet(const QString &db_id, qint64 state);
-    static int updateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
+    [[nodiscard]] static int updateTemplateSaveNet(const QString &db_id, qint64 state);
+    [[nodiscard]] static int updateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
     // The one "template" row of this file; none when there is none, several, or on failure.
     static std::optional<TemplateBean> queryOneTemplateFile(const QString &dir, bool internal, const QString &name);
     // The application's own templates not yet uploaded whose files read as templates, in id order.
     static QList<TemplateBean> querySaveNetTemplates();
-    // Empties the template or print-record folder; how many entries could not be deleted.
+    // Empties the template or print-record folder; how many entries could not be deleted. Nothing goes
+    // when the database would not let the rows of those files go too.
     static int deleteTemplateDirectory(bool record);
-    // Deletes the files of the application's own rows, then the rows whose files are gone.
+    // Deletes the files of the application's own rows, then the rows whose files are gone, all in one
+    // transaction. When the database refuses, no file is deleted and the result says why.
     static DeleteAllResult deleteDataTemplateTable(bool record);
     static QStringList stringToList(const QString &text);
 };

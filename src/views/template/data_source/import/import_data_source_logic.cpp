@@ -680,8 +680,6 @@ std::optional<ImportDataSourceBean> ImportDataSourceLogic::importTemplateDataSou
     const auto storages = controller->importExcel(excel, cells);
     if (!storages || storages->isEmpty())
         return std::nullopt;
-    AppOverlay::toast(text("last_data_import_tip_success_1") + QString::number(rows.size())
-                      + text("last_data_import_tip_success_2"));
     ImportDataSourceBean bean;
     bean.docBean = state_->docBean.copyNew({.all_sheets = state_->allSheets, .cur_sheet_name = state_->curSheetName});
     bean.headDataList = table.headDataList();
@@ -694,16 +692,21 @@ std::optional<ImportDataSourceBean> ImportDataSourceLogic::importTemplateDataSou
 
 QFuture<void> ImportDataSourceLogic::onSureImport(QWidget *context)
 {
-    QPointer<QWidget> dialog(context);
-    // The checks and the filled documents are made at once; the overlay shows while they are.
-    BNLoadingResult<QVariant> overlay = showLoading();
+    // The checks and the filled documents take a moment at most and are made at once, with no overlay.
     const std::optional<ImportDataSourceBean> bean = importTemplateDataSource();
-    dismissLoading();
-    Q_UNUSED(overlay);
     if (!bean)
         return ready();
-    CacheUtil::writeImportDataSource(bean->docBean);
-    BNDialogHelper::dismissFrom(dialog.data(), QVariant::fromValue(*bean));
+    // The label holds the rows now; the success is said only when the source is also kept in the list of
+    // recent sources, else the failure is.
+    if (CacheUtil::writeImportDataSource(bean->docBean)) {
+        AppOverlay::toast(text("last_data_import_tip_success_1")
+                          + QString::number(state_->tableController.selectRows().size())
+                          + text("last_data_import_tip_success_2"));
+    } else {
+        qWarning().noquote() << "the data source" << bean->docBean.name << "could not be kept in the recent list";
+        AppOverlay::toastKey(QStringLiteral("failure_save"));
+    }
+    BNDialogHelper::dismissFrom(context, QVariant::fromValue(*bean));
     return ready();
 }
 

@@ -3,6 +3,7 @@
 // and document changes.
 #include "import_data_source_fixture.h"
 
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "ostrel/barcode_node.h"
@@ -10,6 +11,8 @@
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/state/mivora_config.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPromise>
 #include <QTimeZone>
 
@@ -160,6 +163,27 @@ TEST_F(ImportDataSourceLogicTest, SearchLeavingThreeOfTenRowsImportsThreeAndKeep
     EXPECT_EQ(stored->fileName, doc.name);
     EXPECT_EQ(stored->headers, (QList<LvExcelHeader>{{0, "Name", "name"}, {1, "Code", "code"}, {2, "Price", std::nullopt}}));
     EXPECT_EQ(CacheUtil::readImportDataSource().value(0).id, doc.id);
+}
+
+TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptSaysSoInsteadOfSuccess)
+{
+    const DocBean doc = csv(tenGoods());
+    openDialog(doc, ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
+    logic().setBindHeadVariable(QStringLiteral("name"), 0);
+    logic().onLeftHeadSelect(false, 1);
+    logic().onLeftHeadSelect(false, 2);
+    // The document store's file is a folder now, so nothing can be written to it.
+    const QString store = CacheHelper::filePath() + QStringLiteral("/storage.json");
+    QFile::remove(store);
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("/blocked")));
+
+    toasts.clear();
+    awaitLoad(logic().onSureImport(top<ImportDataSourceDialog>()));
+    QDir(store).removeRecursively();
+    waitFor(result);
+    EXPECT_EQ(toasts, QStringList{text("failure_save")});
+    ASSERT_TRUE(result.isFinished()) << "the label holds the rows all the same";
+    EXPECT_EQ(result.result().value<ImportDataSourceBean>().storages.size(), 10);
 }
 
 TEST_F(ImportDataSourceLogicTest, TransformPutsOneNodePerColumnBelowTheOther)

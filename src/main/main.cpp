@@ -20,6 +20,9 @@
 
 namespace {
 
+// The exit status of a build whose screens leave a dialog page without a builder.
+constexpr int kIncompleteScreens = 3;
+
 // "--fake-printer CONFIG": the scripted Bluetooth printer, configured by the file, stands in for the
 // adapter, and what it receives is appended to a file in the support folder. Without the option the
 // real adapter is used.
@@ -83,8 +86,13 @@ int main(int argc, char *argv[])
     // Restores the current printer from the settings; nothing after waits for it.
     QTimer::singleShot(0, &PrinterUtil::init);
 
-    // Pages and dialogs of the screens register before the root view builds its home.
-    installScreens();
+    // Pages and dialogs of the screens register before the root view builds its home; a dialog page no
+    // screen installed stops the start here, not at a user's first click.
+    if (const QStringList missing = installScreens(); !missing.isEmpty()) {
+        QTextStream(stderr) << "tagwell: no screen installs the dialog page(s) " << missing.join(QStringLiteral(", "))
+                            << '\n';
+        return kIncompleteScreens;
+    }
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "views/cloud/view/cloud_page.h"
 #include "views/device/device_page.h"
 #include "views/device/set/device_set_page.h"
+#include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/emoji_picker.h"
 #include "views/fill/fill_page.h"
@@ -34,40 +35,57 @@
 #include "views/template/scene/template_scene_dialog.h"
 #include "views/template/upload/template_upload_page.h"
 
-void installScreens()
-{
-    installDialogRegistryHooks();
-    ImageEditPage::installPage();
-    installImageEditPdfPages();
-    ImagePreviewPage::installPage();
-    EmojiPicker::installPage();
-    FeedbackPage::install();
-    FillPage::install();
-    DevicePage::installPage();
-    DeviceSetPage::installPage();
-    HomePage::install();
-    HomeRightBar::install();
-    MainPage::installPage();
-    LoginPage::installPage();
-    TemplateRecordPage::installPage();
-    NewTemplatePage::installPage();
-    TemplateCustomPage::installPage();
-    PreviewPages::install();
-    AppMenus::install();
-    TemplateLocalPage::installPane();
-    ScenePage::installPane();
-    TemplateOpenPage::installPage();
-    MinePages::install();
-    TemplateOpenNetPage::install();
-    CloudPage::install();
-    CloudDocPage::install();
-    CloudDocDetailPage::install();
-    PdfPage::install();
-    ScanSettingDialog::installPage();
-    TemplateUploadPage::installPage();
-    TemplateSceneDialog::installPage();
-    AddDataSourceDropdown::install();
-    ImportDataSourceDialog::installPage();
-    AddDataFileDialog::installPage();
-}
+namespace {
 
+struct Screen {
+    const char *name;
+    void (*install)();
+};
+
+// Every screen of the application, in the order they install.
+const Screen kScreens[] = {
+    {"DialogRegistryHooks", &installDialogRegistryHooks},
+    {"ImageEditPage", &ImageEditPage::installPage},
+    {"ImageEditPdfPages", &installImageEditPdfPages},
+    {"ImagePreviewPage", &ImagePreviewPage::installPage},
+    {"EmojiPicker", &EmojiPicker::installPage},
+    {"FeedbackPage", &FeedbackPage::install},
+    {"FillPage", &FillPage::install},
+    {"DevicePage", &DevicePage::installPage},
+    {"DeviceSetPage", &DeviceSetPage::installPage},
+    {"HomePage", &HomePage::install},
+    {"HomeRightBar", &HomeRightBar::install},
+    {"MainPage", &MainPage::installPage},
+    {"LoginPage", &LoginPage::installPage},
+    {"TemplateRecordPage", &TemplateRecordPage::installPage},
+    {"NewTemplatePage", &NewTemplatePage::installPage},
+    {"TemplateCustomPage", &TemplateCustomPage::installPage},
+    {"PreviewPages", &PreviewPages::install},
+    {"AppMenus", &AppMenus::install},
+    {"TemplateLocalPage", &TemplateLocalPage::installPane},
+    {"ScenePage", &ScenePage::installPane},
+    {"TemplateOpenPage", &TemplateOpenPage::installPage},
+    {"MinePages", &MinePages::install},
+    {"TemplateOpenNetPage", &TemplateOpenNetPage::install},
+    {"CloudPage", &CloudPage::install},
+    {"CloudDocPage", &CloudDocPage::install},
+    {"CloudDocDetailPage", &CloudDocDetailPage::install},
+    {"PdfPage", &PdfPage::install},
+    {"ScanSettingDialog", &ScanSettingDialog::installPage},
+    {"TemplateUploadPage", &TemplateUploadPage::installPage},
+    {"TemplateSceneDialog", &TemplateSceneDialog::installPage},
+    {"AddDataSourceDropdown", &AddDataSourceDropdown::install},
+    {"ImportDataSourceDialog", &ImportDataSourceDialog::installPage},
+    {"AddDataFileDialog", &AddDataFileDialog::installPage},
+};
+
+} // namespace
+
+QStringList installScreens(const QStringList &skip)
+{
+    for (const Screen &screen : kScreens) {
+        if (!skip.contains(QLatin1String(screen.name)))
+            screen.install();
+    }
+    return missingDialogPages();
+}

@@ -1,5 +1,6 @@
 // The pages the dialog registry opens but other screens own: each screen's area installs its builder here,
-// so the registry never depends on the screens it opens. A page with no builder yet opens nothing.
+// so the registry never depends on the screens it opens. Every one is installed once at start-up, which
+// refuses to go on while one is missing (missingDialogPages).
 #pragma once
 
 #include "app/bean/app_fun.h"
@@ -8,6 +9,7 @@
 #include "app/bean/template_bean.h"
 
 #include <QFuture>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -88,3 +90,7 @@ struct DialogPages {
 
 // The application's one set of page builders.
 DialogPages &dialogPages();
+
+// The names of the pages that have no builder, in the order DialogPages lists them; empty when every page is
+// installed.
+[[nodiscard]] QStringList missingDialogPages(const DialogPages &pages = dialogPages());

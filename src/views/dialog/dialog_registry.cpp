@@ -31,48 +31,36 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
-// The tags, written nowhere else.
-constexpr const char *kLogin = "Login";
-constexpr const char *kMissingFont = "MissingFont";
-constexpr const char *kLanguage = "Language";
-constexpr const char *kTemplateOpen = "TemplateOpen";
-constexpr const char *kTemplateCustom = "TemplateCustom";
-constexpr const char *kTemplateScene = "TemplateScene";
-constexpr const char *kPrinter = "Printer";
-constexpr const char *kPrinterSet = "PrinterSet";
-constexpr const char *kScanSetting = "ScanSetting";
-constexpr const char *kImagePreview = "ImagePreview";
-constexpr const char *kDealImages = "DealImages";
-constexpr const char *kImageEditPdfAi = "ImageEditPdfAi";
-constexpr const char *kImageEditPdf = "ImageEditPdf";
-constexpr const char *kImageEdit = "ImageEdit";
-constexpr const char *kCloudDocOpen = "CloudDocOpen";
-constexpr const char *kPreviewPdf = "PreviewPdf";
-constexpr const char *kCloudOverNum = "CloudOverNum";
-constexpr const char *kUpdate = "Update";
-constexpr const char *kSetBind = "SetBind";
-constexpr const char *kSetPwdSet = "SetPwdSet";
-constexpr const char *kSetPwd = "SetPwd";
-constexpr const char *kAreaCheck = "AreaCheck";
-constexpr const char *kDate = "Date";
-constexpr const char *kTemplateUpload = "TemplateUpload";
-constexpr const char *kMineInfo = "MineInfo";
-constexpr const char *kMineAbout = "MineAbout";
-constexpr const char *kPreviewTemplate = "PreviewTemplate";
-constexpr const char *kPreviewTemplateSerial = "PreviewTemplateSerial";
-constexpr const char *kPreviewTemplateExcel = "PreviewTemplateExcel";
-constexpr const char *kTemplateTitle = "TemplateTitle";
-constexpr const char *kTemplateMore = "TemplateMore";
-// The colour pop-up has a tag of its own, so closing or testing a template menu never touches it.
-constexpr const char *kTemplateColor = "TemplateColor";
-constexpr const char *kFeedbackMore = "FeedbackMore";
-constexpr const char *kMine = "Mine";
-constexpr const char *kClassificationChoice = "ClassificationChoice";
-constexpr const char *kCloudDocMore = "CloudDocMore";
-constexpr const char *kTitleBarMore = "TitleBarMore";
-constexpr const char *kPrintMode = "PrintMode";
+// Every dialog that has a tag. The colour pop-up has a tag of its own, so closing or testing a template
+// menu never touches it.
+enum class Tag {
+    login, missingFont, language, templateOpen, templateCustom, templateScene, printer, printerSet, scanSetting,
+    imagePreview, dealImages, imageEditPdfAi, imageEditPdf, imageEdit, cloudDocOpen, previewPdf, cloudOverNum,
+    update, setBind, setPwdSet, setPwd, areaCheck, date, templateUpload, mineInfo, mineAbout, previewTemplate,
+    previewTemplateSerial, previewTemplateExcel, templateTitle, templateMore, templateColor, feedbackMore, mine,
+    classificationChoice, cloudDocMore, titleBarMore, printMode
+};
+
+// Each tag's text, in the enum's order, written nowhere else.
+constexpr const char *kTagTexts[] = {
+    "Login", "MissingFont", "Language", "TemplateOpen", "TemplateCustom", "TemplateScene", "Printer",
+    "PrinterSet", "ScanSetting", "ImagePreview", "DealImages", "ImageEditPdfAi", "ImageEditPdf", "ImageEdit",
+    "CloudDocOpen", "PreviewPdf", "CloudOverNum", "Update", "SetBind", "SetPwdSet", "SetPwd", "AreaCheck",
+    "Date", "TemplateUpload", "MineInfo", "MineAbout", "PreviewTemplate", "PreviewTemplateSerial",
+    "PreviewTemplateExcel", "TemplateTitle", "TemplateMore", "TemplateColor", "FeedbackMore", "Mine",
+    "ClassificationChoice", "CloudDocMore", "TitleBarMore", "PrintMode"
+};
+static_assert(std::size(kTagTexts) == std::size_t(Tag::printMode) + 1);
+
+QString tagText(Tag tag)
+{
+    return QString::fromLatin1(kTagTexts[std::size_t(tag)]);
+}
 
 // A category travels in a holder: the category's own comparison is recursive, which QVariant cannot register.
 struct ClassificationChoice {
@@ -93,21 +81,22 @@ QFuture<QVariant> none()
     return QtFuture::makeReadyFuture(QVariant());
 }
 
-// A page whose screen is not part of the application yet opens nothing; its caller sees a closed dialog.
-QFuture<QVariant> missingPage(const char *page)
+// Start-up refuses to go on while a page has no builder (missingDialogPages), so only a test that installs
+// part of the pages reaches this: the caller sees a closed dialog.
+QFuture<QVariant> uninstalled(const QString &page)
 {
-    qWarning().noquote() << "dialog registry:" << page << "has no page builder yet; nothing opened";
+    qCritical().noquote() << "dialog registry: no page installed for" << page << "; nothing opened";
     return none();
 }
 
-bool isOpen(const char *tag)
+bool isOpen(Tag tag)
 {
-    return OverlayManager::instance().isOpen(QString::fromLatin1(tag));
+    return OverlayManager::instance().isOpen(tagText(tag));
 }
 
-bool close(const char *tag, const QVariant &result = {})
+bool close(Tag tag, const QVariant &result = {})
 {
-    return BNDialogHelper::dismiss(result, QString::fromLatin1(tag));
+    return BNDialogHelper::dismiss(result, tagText(tag));
 }
 
 template <class T>
@@ -119,17 +108,16 @@ QFuture<std::optional<T>> typed(QFuture<QVariant> future)
 }
 
 template <class Builder, class... Args>
-QFuture<QVariant> centre(const Builder &builder, const char *tag, bool clickMaskDismiss, Args &&...args)
+QFuture<QVariant> centre(const Builder &builder, Tag tag, bool clickMaskDismiss, Args &&...args)
 {
     if (!builder)
-        return missingPage(tag);
-    return BNDialogHelper::showCenterDialog(builder(std::forward<Args>(args)...), clickMaskDismiss,
-                                            QString::fromLatin1(tag));
+        return uninstalled(tagText(tag));
+    return BNDialogHelper::showCenterDialog(builder(std::forward<Args>(args)...), clickMaskDismiss, tagText(tag));
 }
 
 // Guarded dialogs open once: a second show while one is open answers none and leaves the first alone.
 template <class Builder, class... Args>
-QFuture<QVariant> guardedCentre(const Builder &builder, const char *tag, Args &&...args)
+QFuture<QVariant> guardedCentre(const Builder &builder, Tag tag, Args &&...args)
 {
     if (isOpen(tag))
         return none();
@@ -137,13 +125,13 @@ QFuture<QVariant> guardedCentre(const Builder &builder, const char *tag, Args &&
 }
 
 template <class Builder, class... Args>
-QFuture<QVariant> attach(Qt::Alignment alignment, QWidget *anchor, const char *tag, std::function<void()> onDismiss,
+QFuture<QVariant> attach(Qt::Alignment alignment, QWidget *anchor, Tag tag, std::function<void()> onDismiss,
                          const Builder &builder, Args &&...args)
 {
     if (!builder)
-        return missingPage(tag);
+        return uninstalled(tagText(tag));
     return BNDialogHelper::showAttach(alignment, builder(std::forward<Args>(args)...), anchor, std::move(onDismiss),
-                                      QString::fromLatin1(tag));
+                                      tagText(tag));
 }
 
 QFuture<std::optional<ImportDataRelationMode>> askRelationMode(std::optional<ImportDataRelationMode> mode)
@@ -242,133 +230,133 @@ bool dismissLoading()
 
 QFuture<QVariant> showLoginDialog()
 {
-    return guardedCentre(dialogPages().login, kLogin);
+    return guardedCentre(dialogPages().login, Tag::login);
 }
 bool dismissLoginDialog()
 {
-    return close(kLogin, true);
+    return close(Tag::login, true);
 }
 bool checkLoginDialog()
 {
-    return isOpen(kLogin);
+    return isOpen(Tag::login);
 }
 
 QFuture<std::optional<MissingFontDialogResult>> showMissingFontDialog(const QList<LvFontFamily> &fonts)
 {
     return typed<MissingFontDialogResult>(
-        BNDialogHelper::showCenterDialog(new MissingFontDialog(fonts), false, QString::fromLatin1(kMissingFont)));
+        BNDialogHelper::showCenterDialog(new MissingFontDialog(fonts), false, tagText(Tag::missingFont)));
 }
 bool dismissMissingFontDialog(MissingFontDialogResult result)
 {
-    return close(kMissingFont, QVariant::fromValue(result));
+    return close(Tag::missingFont, QVariant::fromValue(result));
 }
 bool checkMissingFontDialog()
 {
-    return isOpen(kMissingFont);
+    return isOpen(Tag::missingFont);
 }
 
 QFuture<QVariant> showLanguageDialog()
 {
-    return centre(dialogPages().language, kLanguage, true);
+    return centre(dialogPages().language, Tag::language, true);
 }
 bool dismissLanguageDialog()
 {
-    return close(kLanguage);
+    return close(Tag::language);
 }
 bool checkLanguageDialog()
 {
-    return isOpen(kLanguage);
+    return isOpen(Tag::language);
 }
 
 QFuture<QVariant> showTemplateOpenDialog()
 {
-    return guardedCentre(dialogPages().templateOpen, kTemplateOpen);
+    return guardedCentre(dialogPages().templateOpen, Tag::templateOpen);
 }
 bool dismissTemplateOpenDialog()
 {
-    return close(kTemplateOpen);
+    return close(Tag::templateOpen);
 }
 bool checkTemplateOpenDialog()
 {
-    return isOpen(kTemplateOpen);
+    return isOpen(Tag::templateOpen);
 }
 
 QFuture<std::optional<TemplateBean>> showTemplateAddDialog(const std::optional<TemplateBean> &templateBean)
 {
-    return typed<TemplateBean>(guardedCentre(dialogPages().templateCustom, kTemplateCustom, templateBean));
+    return typed<TemplateBean>(guardedCentre(dialogPages().templateCustom, Tag::templateCustom, templateBean));
 }
 bool dismissTemplateAddDialog(const std::optional<TemplateBean> &templateBean)
 {
-    return close(kTemplateCustom, templateBean ? QVariant::fromValue(*templateBean) : QVariant());
+    return close(Tag::templateCustom, templateBean ? QVariant::fromValue(*templateBean) : QVariant());
 }
 bool checkTemplateAddDialog()
 {
-    return isOpen(kTemplateCustom);
+    return isOpen(Tag::templateCustom);
 }
 
 QFuture<std::optional<TemplateBean>> showTemplateSceneDialog(const QString &filterCode, AppFun fun)
 {
-    return typed<TemplateBean>(guardedCentre(dialogPages().templateScene, kTemplateScene, false, false, filterCode, fun));
+    return typed<TemplateBean>(guardedCentre(dialogPages().templateScene, Tag::templateScene, false, false, filterCode, fun));
 }
 bool dismissTemplateSceneDialog(const std::optional<TemplateBean> &templateBean)
 {
-    return close(kTemplateScene, templateBean ? QVariant::fromValue(*templateBean) : QVariant());
+    return close(Tag::templateScene, templateBean ? QVariant::fromValue(*templateBean) : QVariant());
 }
 bool checkTemplateSceneDialog()
 {
-    return isOpen(kTemplateScene);
+    return isOpen(Tag::templateScene);
 }
 
 QFuture<std::optional<bool>> showPrinterDialog()
 {
-    return typed<bool>(centre(dialogPages().printer, kPrinter, true));
+    return typed<bool>(centre(dialogPages().printer, Tag::printer, true));
 }
 bool dismissPrinterDialog()
 {
-    return close(kPrinter, true);
+    return close(Tag::printer, true);
 }
 bool checkPrinterDialog()
 {
-    return isOpen(kPrinter);
+    return isOpen(Tag::printer);
 }
 
 QFuture<QVariant> showPrinterSetDialog()
 {
-    return centre(dialogPages().printerSet, kPrinterSet, true);
+    return centre(dialogPages().printerSet, Tag::printerSet, true);
 }
 bool dismissPrinterSetDialog()
 {
-    return close(kPrinterSet);
+    return close(Tag::printerSet);
 }
 bool checkPrinterSetDialog()
 {
-    return isOpen(kPrinterSet);
+    return isOpen(Tag::printerSet);
 }
 
 QFuture<QVariant> showScanSettingDialog(const QVariant &variables)
 {
-    return guardedCentre(dialogPages().scanSetting, kScanSetting, variables);
+    return guardedCentre(dialogPages().scanSetting, Tag::scanSetting, variables);
 }
 bool dismissScanSettingDialog(const QVariant &result)
 {
-    return close(kScanSetting, result);
+    return close(Tag::scanSetting, result);
 }
 bool checkScanSettingDialog()
 {
-    return isOpen(kScanSetting);
+    return isOpen(Tag::scanSetting);
 }
 
 QFuture<QVariant> showImagePreviewDialog(const QVariant &imagePreviewBean)
 {
-    return centre(dialogPages().imagePreview, kImagePreview, true, imagePreviewBean);
+    return centre(dialogPages().imagePreview, Tag::imagePreview, true, imagePreviewBean);
 }
 bool dismissImagePreviewDialog()
 {
-    return close(kImagePreview);
+    return close(Tag::imagePreview);
 }
 bool checkImagePreviewDialog()
 {
-    return isOpen(kImagePreview);
+    return isOpen(Tag::imagePreview);
 }
 
 BNLoadingResult<QVariant> showDealImagesDialog(int count, int total)
@@ -378,94 +366,94 @@ BNLoadingResult<QVariant> showDealImagesDialog(int count, int total)
         dismissDealImagesDialog();
     };
     BNDialogHelper::showCenterDialog(new DealImagesDialog(count, total, cancel), false,
-                                     QString::fromLatin1(kDealImages));
+                                     tagText(Tag::dealImages));
     return {};
 }
 bool dismissDealImagesDialog()
 {
-    return close(kDealImages);
+    return close(Tag::dealImages);
 }
 bool checkDealImagesDialog()
 {
-    return isOpen(kDealImages);
+    return isOpen(Tag::dealImages);
 }
 
 QFuture<QVariant> showImageEditPdfAiDialog(const QVariant &imageEditBean)
 {
-    return centre(dialogPages().imageEditPdfAi, kImageEditPdfAi, true, imageEditBean);
+    return centre(dialogPages().imageEditPdfAi, Tag::imageEditPdfAi, true, imageEditBean);
 }
 bool dismissImageEditPdfAiDialog(const QVariant &result)
 {
-    return close(kImageEditPdfAi, result);
+    return close(Tag::imageEditPdfAi, result);
 }
 bool checkImageEditPdfAiDialog()
 {
-    return isOpen(kImageEditPdfAi);
+    return isOpen(Tag::imageEditPdfAi);
 }
 
 QFuture<QVariant> showImageEditPdfDialog(const QVariant &imageEditBean)
 {
-    return centre(dialogPages().imageEditPdf, kImageEditPdf, true, imageEditBean);
+    return centre(dialogPages().imageEditPdf, Tag::imageEditPdf, true, imageEditBean);
 }
 bool dismissImageEditPdfDialog(const QVariant &result)
 {
-    return close(kImageEditPdf, result);
+    return close(Tag::imageEditPdf, result);
 }
 bool checkImageEditPdfDialog()
 {
-    return isOpen(kImageEditPdf);
+    return isOpen(Tag::imageEditPdf);
 }
 
 QFuture<QVariant> showImageEditDialog(const QVariant &imageEditBean)
 {
-    return centre(dialogPages().imageEdit, kImageEdit, true, imageEditBean);
+    return centre(dialogPages().imageEdit, Tag::imageEdit, true, imageEditBean);
 }
 bool dismissImageEditDialog(const QVariant &result)
 {
-    return close(kImageEdit, result);
+    return close(Tag::imageEdit, result);
 }
 bool checkImageEditDialog()
 {
-    return isOpen(kImageEdit);
+    return isOpen(Tag::imageEdit);
 }
 
 QFuture<QVariant> showCloudDocOpenDialog(const QVariant &cloudArg)
 {
-    return guardedCentre(dialogPages().cloudDocOpen, kCloudDocOpen, cloudArg);
+    return guardedCentre(dialogPages().cloudDocOpen, Tag::cloudDocOpen, cloudArg);
 }
 bool dismissCloudDocOpenDialog(const QVariant &result)
 {
-    return close(kCloudDocOpen, result);
+    return close(Tag::cloudDocOpen, result);
 }
 bool checkCloudDocOpenDialog()
 {
-    return isOpen(kCloudDocOpen);
+    return isOpen(Tag::cloudDocOpen);
 }
 
 QFuture<QVariant> showPreviewPdfDialog(const QVariant &homePdfPreviewBean)
 {
-    return centre(dialogPages().previewPdf, kPreviewPdf, false, homePdfPreviewBean);
+    return centre(dialogPages().previewPdf, Tag::previewPdf, false, homePdfPreviewBean);
 }
 bool dismissPreviewPdfDialog()
 {
-    return close(kPreviewPdf);
+    return close(Tag::previewPdf);
 }
 bool checkPreviewPdfDialog()
 {
-    return isOpen(kPreviewPdf);
+    return isOpen(Tag::previewPdf);
 }
 
 QFuture<QVariant> showCloudOverNumDialog()
 {
-    return BNDialogHelper::showCenterDialog(new CloudOverNumDialog, true, QString::fromLatin1(kCloudOverNum));
+    return BNDialogHelper::showCenterDialog(new CloudOverNumDialog, true, tagText(Tag::cloudOverNum));
 }
 bool dismissCloudOverNumDialog()
 {
-    return close(kCloudOverNum);
+    return close(Tag::cloudOverNum);
 }
 bool checkCloudOverNumDialog()
 {
-    return isOpen(kCloudOverNum);
+    return isOpen(Tag::cloudOverNum);
 }
 
 QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manual, const QString &link,
@@ -481,72 +469,72 @@ QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manua
         }
         return none();
     }
-    return centre(dialogPages().update, kUpdate, !forced, version, notes, link, forced);
+    return centre(dialogPages().update, Tag::update, !forced, version, notes, link, forced);
 }
 bool dismissUpdateDialog()
 {
-    return close(kUpdate);
+    return close(Tag::update);
 }
 bool checkUpdateDialog()
 {
-    return isOpen(kUpdate);
+    return isOpen(Tag::update);
 }
 
 QFuture<std::optional<bool>> showSetBindDialog(bool email, bool unbound)
 {
-    return typed<bool>(centre(dialogPages().setBind, kSetBind, true, email, unbound, false));
+    return typed<bool>(centre(dialogPages().setBind, Tag::setBind, true, email, unbound, false));
 }
 bool dismissSetBindDialog()
 {
-    return close(kSetBind, true);
+    return close(Tag::setBind, true);
 }
 bool checkSetBindDialog()
 {
-    return isOpen(kSetBind);
+    return isOpen(Tag::setBind);
 }
 
 QFuture<std::optional<bool>> showSetPwdSetDialog()
 {
-    return typed<bool>(centre(dialogPages().setPwdSet, kSetPwdSet, true));
+    return typed<bool>(centre(dialogPages().setPwdSet, Tag::setPwdSet, true));
 }
 bool dismissSetPwdSetDialog()
 {
-    return close(kSetPwdSet, true);
+    return close(Tag::setPwdSet, true);
 }
 bool checkSetPwdSetDialog()
 {
-    return isOpen(kSetPwdSet);
+    return isOpen(Tag::setPwdSet);
 }
 
 QFuture<QVariant> showSetPwdDialog(bool hasEmail, bool hasPhone)
 {
-    return centre(dialogPages().setPwd, kSetPwd, true, hasEmail, hasPhone);
+    return centre(dialogPages().setPwd, Tag::setPwd, true, hasEmail, hasPhone);
 }
 bool dismissSetPwdDialog()
 {
-    return close(kSetPwd);
+    return close(Tag::setPwd);
 }
 bool checkSetPwdDialog()
 {
-    return isOpen(kSetPwd);
+    return isOpen(Tag::setPwd);
 }
 
 QFuture<QVariant> showAreaCheckDialog()
 {
-    return centre(dialogPages().areaCheck, kAreaCheck, false);
+    return centre(dialogPages().areaCheck, Tag::areaCheck, false);
 }
 bool dismissAreaCheckDialog(const QVariant &result)
 {
-    return close(kAreaCheck, result);
+    return close(Tag::areaCheck, result);
 }
 bool checkAreaCheckDialog()
 {
-    return isOpen(kAreaCheck);
+    return isOpen(Tag::areaCheck);
 }
 
 QFuture<std::optional<DateSelection>> showDateDialog(const DateDialogOptions &options)
 {
-    const QString tag = QString::fromLatin1(kDate);
+    const QString tag = tagText(Tag::date);
     if (!options.targetContext) {
         auto *dialog = new DateDialog(options.single, options.startTime, options.endTime, options.selectedTime);
         return typed<DateSelection>(BNDialogHelper::showCenterDialog(dialog, true, tag));
@@ -558,96 +546,96 @@ QFuture<std::optional<DateSelection>> showDateDialog(const DateDialogOptions &op
 }
 bool dismissDateDialog(const std::optional<DateSelection> &selection)
 {
-    return close(kDate, selection ? QVariant::fromValue(*selection) : QVariant());
+    return close(Tag::date, selection ? QVariant::fromValue(*selection) : QVariant());
 }
 bool checkDateDialog()
 {
-    return isOpen(kDate);
+    return isOpen(Tag::date);
 }
 
 QFuture<QVariant> showTemplateUploadDialog(const TemplateBean &templateBean)
 {
-    return centre(dialogPages().templateUpload, kTemplateUpload, false, templateBean);
+    return centre(dialogPages().templateUpload, Tag::templateUpload, false, templateBean);
 }
 bool dismissTemplateUploadDialog()
 {
-    return close(kTemplateUpload);
+    return close(Tag::templateUpload);
 }
 bool checkTemplateUploadDialog()
 {
-    return isOpen(kTemplateUpload);
+    return isOpen(Tag::templateUpload);
 }
 
 QFuture<QVariant> showMineInfoDialog()
 {
-    return centre(dialogPages().mineInfo, kMineInfo, true);
+    return centre(dialogPages().mineInfo, Tag::mineInfo, true);
 }
 bool dismissMineInfoDialog()
 {
-    return close(kMineInfo);
+    return close(Tag::mineInfo);
 }
 bool checkMineInfoDialog()
 {
-    return isOpen(kMineInfo);
+    return isOpen(Tag::mineInfo);
 }
 
 QFuture<QVariant> showMineAboutDialog()
 {
-    return centre(dialogPages().mineAbout, kMineAbout, true);
+    return centre(dialogPages().mineAbout, Tag::mineAbout, true);
 }
 bool dismissMineAboutDialog()
 {
-    return close(kMineAbout);
+    return close(Tag::mineAbout);
 }
 bool checkMineAboutDialog()
 {
-    return isOpen(kMineAbout);
+    return isOpen(Tag::mineAbout);
 }
 
 QFuture<QVariant> showPreviewTemplateDialog(const TemplateBean &templateBean)
 {
-    return centre(dialogPages().previewTemplate, kPreviewTemplate, false, templateBean);
+    return centre(dialogPages().previewTemplate, Tag::previewTemplate, false, templateBean);
 }
 bool dismissPreviewTemplateDialog()
 {
-    return close(kPreviewTemplate);
+    return close(Tag::previewTemplate);
 }
 bool checkPreviewTemplateDialog()
 {
-    return isOpen(kPreviewTemplate);
+    return isOpen(Tag::previewTemplate);
 }
 
 QFuture<QVariant> showPreviewTemplateSerialDialog(const TemplateBean &templateBean)
 {
-    return centre(dialogPages().previewTemplateSerial, kPreviewTemplateSerial, false, templateBean);
+    return centre(dialogPages().previewTemplateSerial, Tag::previewTemplateSerial, false, templateBean);
 }
 bool dismissPreviewTemplateSerialDialog()
 {
-    return close(kPreviewTemplateSerial);
+    return close(Tag::previewTemplateSerial);
 }
 bool checkPreviewTemplateSerialDialog()
 {
-    return isOpen(kPreviewTemplateSerial);
+    return isOpen(Tag::previewTemplateSerial);
 }
 
 QFuture<QVariant> showPreviewTemplateExcelDialog(int startRow, const TemplateBean &templateBean,
                                                  const QVariant &documents)
 {
-    return centre(dialogPages().previewTemplateExcel, kPreviewTemplateExcel, false, startRow, templateBean,
+    return centre(dialogPages().previewTemplateExcel, Tag::previewTemplateExcel, false, startRow, templateBean,
                   documents);
 }
 bool dismissPreviewTemplateExcelDialog()
 {
-    return close(kPreviewTemplateExcel);
+    return close(Tag::previewTemplateExcel);
 }
 bool checkPreviewTemplateExcelDialog()
 {
-    return isOpen(kPreviewTemplateExcel);
+    return isOpen(Tag::previewTemplateExcel);
 }
 
 bool checkPreviewDialog()
 {
-    return isOpen(kPreviewTemplate) || isOpen(kPreviewTemplateSerial);
+    return isOpen(Tag::previewTemplate) || isOpen(Tag::previewTemplateSerial);
 }
 
 QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, const QString &title,
@@ -655,7 +643,7 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
 {
     auto *text = new BNTextController(title);
     BNInputAlertOptions options;
-    options.tag = QString::fromLatin1(kTemplateTitle);
+    options.tag = tagText(Tag::templateTitle);
     options.maxLength = kTitleMaxLength;
     options.dismissAfterClick = false;
     options.textController = text;
@@ -683,11 +671,11 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
 }
 bool dismissTemplateTitleDialog(const QString &title)
 {
-    return close(kTemplateTitle, title);
+    return close(Tag::templateTitle, title);
 }
 bool checkTemplateTitleDialog()
 {
-    return isOpen(kTemplateTitle);
+    return isOpen(Tag::templateTitle);
 }
 
 // --- Attached pop-ups with a tag ---
@@ -695,17 +683,17 @@ bool checkTemplateTitleDialog()
 QFuture<QVariant> showTemplateMoreDialog(QWidget *anchor, std::function<void()> onDismiss,
                                          const TemplateBean &templateBean, TemplateMoreOptions options)
 {
-    return attach(Qt::AlignCenter, anchor, kTemplateMore, std::move(onDismiss), dialogPages().templateMore,
+    return attach(Qt::AlignCenter, anchor, Tag::templateMore, std::move(onDismiss), dialogPages().templateMore,
                   templateBean, options.fromOpen, options.showCopy, options.showDownload, options.showOpenFilePath,
                   false);
 }
 bool dismissTemplateMoreDialog()
 {
-    return close(kTemplateMore);
+    return close(Tag::templateMore);
 }
 bool checkTemplateMoreDialog()
 {
-    return isOpen(kTemplateMore);
+    return isOpen(Tag::templateMore);
 }
 
 QFuture<QVariant> showColorDialog(QWidget *anchor, QColor start,
@@ -715,41 +703,41 @@ QFuture<QVariant> showColorDialog(QWidget *anchor, QColor start,
     options.color = start;
     options.onChanged = std::move(onColor);
     return BNDialogHelper::showAttach(Qt::AlignTop | Qt::AlignHCenter, new LabelColorPicker(options), anchor, {},
-                                      QString::fromLatin1(kTemplateColor));
+                                      tagText(Tag::templateColor));
 }
 bool dismissColorDialog()
 {
-    return close(kTemplateColor);
+    return close(Tag::templateColor);
 }
 bool checkColorDialog()
 {
-    return isOpen(kTemplateColor);
+    return isOpen(Tag::templateColor);
 }
 
 QFuture<QVariant> showFeedbackMoreDialog(QWidget *anchor, const QVariant &feedback)
 {
-    return attach(Qt::AlignBottom | Qt::AlignRight, anchor, kFeedbackMore, {}, dialogPages().feedbackMore, feedback);
+    return attach(Qt::AlignBottom | Qt::AlignRight, anchor, Tag::feedbackMore, {}, dialogPages().feedbackMore, feedback);
 }
 bool dismissFeedbackMoreDialog()
 {
-    return close(kFeedbackMore);
+    return close(Tag::feedbackMore);
 }
 bool checkFeedbackMoreDialog()
 {
-    return isOpen(kFeedbackMore);
+    return isOpen(Tag::feedbackMore);
 }
 
 QFuture<QVariant> showMineDialog(QWidget *anchor)
 {
-    return attach(Qt::AlignLeft | Qt::AlignVCenter, anchor, kMine, {}, dialogPages().mine);
+    return attach(Qt::AlignLeft | Qt::AlignVCenter, anchor, Tag::mine, {}, dialogPages().mine);
 }
 bool dismissMineDialog()
 {
-    return close(kMine);
+    return close(Tag::mine);
 }
 bool checkMineDialog()
 {
-    return isOpen(kMine);
+    return isOpen(Tag::mine);
 }
 
 QFuture<std::optional<ClassificationBean>> showClassificationChoiceDialog(QWidget *anchor,
@@ -758,59 +746,59 @@ QFuture<std::optional<ClassificationBean>> showClassificationChoiceDialog(QWidge
 {
     return typed<ClassificationChoice>(BNDialogHelper::showAttach(Qt::AlignBottom | Qt::AlignLeft,
                                                                   new ClassificationChoiceDialog(current, list), anchor,
-                                                                  {}, QString::fromLatin1(kClassificationChoice)))
+                                                                  {}, tagText(Tag::classificationChoice)))
         .then([](std::optional<ClassificationChoice> choice) {
             return choice ? std::optional(choice->bean) : std::optional<ClassificationBean>();
         });
 }
 bool dismissClassificationChoiceDialog(const std::optional<ClassificationBean> &choice)
 {
-    return close(kClassificationChoice, choice ? QVariant::fromValue(ClassificationChoice{*choice}) : QVariant());
+    return close(Tag::classificationChoice, choice ? QVariant::fromValue(ClassificationChoice{*choice}) : QVariant());
 }
 bool checkClassificationChoiceDialog()
 {
-    return isOpen(kClassificationChoice);
+    return isOpen(Tag::classificationChoice);
 }
 
 QFuture<QVariant> showCloudDocMoreDialog(QWidget *anchor, const DocBean &doc, FileDocType type,
                                          std::function<void()> onDismiss, CloudDocMoreOptions options)
 {
-    return attach(Qt::AlignCenter, anchor, kCloudDocMore, std::move(onDismiss), dialogPages().cloudDocMore, doc, type,
+    return attach(Qt::AlignCenter, anchor, Tag::cloudDocMore, std::move(onDismiss), dialogPages().cloudDocMore, doc, type,
                   false, options.showCopy, options.showDownload, options.showOpen, options.showRename);
 }
 bool dismissCloudDocMoreDialog()
 {
-    return close(kCloudDocMore);
+    return close(Tag::cloudDocMore);
 }
 bool checkCloudDocMoreDialog()
 {
-    return isOpen(kCloudDocMore);
+    return isOpen(Tag::cloudDocMore);
 }
 
 QFuture<QVariant> showTitleBarMoreDialog(QWidget *anchor)
 {
-    return attach(Qt::AlignBottom | Qt::AlignRight, anchor, kTitleBarMore, {}, dialogPages().titleBarMore);
+    return attach(Qt::AlignBottom | Qt::AlignRight, anchor, Tag::titleBarMore, {}, dialogPages().titleBarMore);
 }
 bool dismissTitleBarMoreDialog()
 {
-    return close(kTitleBarMore);
+    return close(Tag::titleBarMore);
 }
 bool checkTitleBarMoreDialog()
 {
-    return isOpen(kTitleBarMore);
+    return isOpen(Tag::titleBarMore);
 }
 
 QFuture<std::optional<int>> showPrintModeDialog(QWidget *anchor)
 {
-    return typed<int>(attach(Qt::AlignBottom | Qt::AlignLeft, anchor, kPrintMode, {}, dialogPages().printMode));
+    return typed<int>(attach(Qt::AlignBottom | Qt::AlignLeft, anchor, Tag::printMode, {}, dialogPages().printMode));
 }
 bool dismissPrintModeDialog(const QVariant &mode)
 {
-    return close(kPrintMode, mode);
+    return close(Tag::printMode, mode);
 }
 bool checkPrintModeDialog()
 {
-    return isOpen(kPrintMode);
+    return isOpen(Tag::printMode);
 }
 
 // --- Dialogs without a tag ---
@@ -818,7 +806,7 @@ bool checkPrintModeDialog()
 QFuture<QVariant> showHelpDialog()
 {
     const auto &page = dialogPages().help;
-    return page ? BNDialogHelper::showCenterDialog(page()) : missingPage("help");
+    return page ? BNDialogHelper::showCenterDialog(page()) : uninstalled(QStringLiteral("help"));
 }
 
 QFuture<QVariant> showShortcutKeyDialog()
@@ -834,7 +822,7 @@ QFuture<QVariant> showCustomerServiceDialog()
 QFuture<QVariant> showPrintDebugDialog()
 {
     const auto &page = dialogPages().printDebug;
-    return page ? BNDialogHelper::showCenterDialog(page()) : missingPage("print debug");
+    return page ? BNDialogHelper::showCenterDialog(page()) : uninstalled(QStringLiteral("printDebug"));
 }
 
 QFuture<std::optional<QString>> showPdfWaterTextDialog()
@@ -845,7 +833,7 @@ QFuture<std::optional<QString>> showPdfWaterTextDialog()
 QFuture<QVariant> showHostDialog()
 {
     const auto &picker = dialogPages().host;
-    return picker ? picker() : missingPage("host picker");
+    return picker ? picker() : uninstalled(QStringLiteral("host"));
 }
 
 QFuture<QVariant> showEmojiDialog(QWidget *anchor, BNTextController *text, std::function<void()> onChanged,
@@ -853,7 +841,7 @@ QFuture<QVariant> showEmojiDialog(QWidget *anchor, BNTextController *text, std::
 {
     const auto &page = dialogPages().emoji;
     if (!page)
-        return missingPage("emoji picker");
+        return uninstalled(QStringLiteral("emoji"));
     return BNDialogHelper::showAttach(Qt::AlignBottom | Qt::AlignLeft, page(text, std::move(onChanged)), anchor,
                                       std::move(onDismiss));
 }
@@ -861,7 +849,7 @@ QFuture<QVariant> showEmojiDialog(QWidget *anchor, BNTextController *text, std::
 QFuture<QVariant> showImportDataSourceDialog(const ImportDataSourceArgs &args)
 {
     const auto &page = dialogPages().importDataSource;
-    return page ? BNDialogHelper::showCenterDialog(page(args), false) : missingPage("import data source");
+    return page ? BNDialogHelper::showCenterDialog(page(args), false) : uninstalled(QStringLiteral("importDataSource"));
 }
 
 QFuture<std::optional<DocBean>> showAddDataSourceFileDialog(const std::optional<DocBean> &docBean,
@@ -869,7 +857,7 @@ QFuture<std::optional<DocBean>> showAddDataSourceFileDialog(const std::optional<
 {
     const auto &page = dialogPages().addDataFile;
     return typed<DocBean>(page ? BNDialogHelper::showCenterDialog(page(docBean, singleDocType), false)
-                               : missingPage("add data source"));
+                               : uninstalled(QStringLiteral("addDataFile")));
 }
 
 QFuture<QVariant> showAddDataSourceDropdown(CustomFlyoutTargetBuilder *anchor,
@@ -877,7 +865,7 @@ QFuture<QVariant> showAddDataSourceDropdown(CustomFlyoutTargetBuilder *anchor,
                                             const TemplateBean &templateBean)
 {
     if (!anchor || !dialogPages().addDataSourceDropdown)
-        return missingPage("data source flyout");
+        return uninstalled(QStringLiteral("addDataSourceDropdown"));
     ShowFlyoutParams params;
     params.builder = [](FlyoutOverlay *) { return dialogPages().addDataSourceDropdown(); };
     return anchor->showFlyout(params)
@@ -929,6 +917,69 @@ void installDialogRegistryHooks()
     AppUtil::setUpdateDialogHook([](const AppUtil::UpdateDialogRequest &request) {
         showUpdateDialog(request.content, request.force, request.manual, request.link, request.version);
     });
+}
+
+namespace {
+
+template <auto member>
+bool installed(const DialogPages &pages)
+{
+    return static_cast<bool>(pages.*member);
+}
+
+// Every page the registry opens, by the name start-up reports when it is missing. The jump to the home tab
+// is no page: the main page sets it when it is built.
+constexpr std::pair<const char *, bool (*)(const DialogPages &)> kPages[] = {
+    {"login", installed<&DialogPages::login>},
+    {"language", installed<&DialogPages::language>},
+    {"templateOpen", installed<&DialogPages::templateOpen>},
+    {"templateCustom", installed<&DialogPages::templateCustom>},
+    {"templateScene", installed<&DialogPages::templateScene>},
+    {"printer", installed<&DialogPages::printer>},
+    {"printerSet", installed<&DialogPages::printerSet>},
+    {"scanSetting", installed<&DialogPages::scanSetting>},
+    {"imagePreview", installed<&DialogPages::imagePreview>},
+    {"imageEditPdfAi", installed<&DialogPages::imageEditPdfAi>},
+    {"imageEditPdf", installed<&DialogPages::imageEditPdf>},
+    {"imageEdit", installed<&DialogPages::imageEdit>},
+    {"cloudDocOpen", installed<&DialogPages::cloudDocOpen>},
+    {"previewPdf", installed<&DialogPages::previewPdf>},
+    {"update", installed<&DialogPages::update>},
+    {"setBind", installed<&DialogPages::setBind>},
+    {"setPwdSet", installed<&DialogPages::setPwdSet>},
+    {"setPwd", installed<&DialogPages::setPwd>},
+    {"areaCheck", installed<&DialogPages::areaCheck>},
+    {"templateUpload", installed<&DialogPages::templateUpload>},
+    {"mineInfo", installed<&DialogPages::mineInfo>},
+    {"mineAbout", installed<&DialogPages::mineAbout>},
+    {"previewTemplate", installed<&DialogPages::previewTemplate>},
+    {"previewTemplateSerial", installed<&DialogPages::previewTemplateSerial>},
+    {"previewTemplateExcel", installed<&DialogPages::previewTemplateExcel>},
+    {"templateMore", installed<&DialogPages::templateMore>},
+    {"feedbackMore", installed<&DialogPages::feedbackMore>},
+    {"mine", installed<&DialogPages::mine>},
+    {"cloudDocMore", installed<&DialogPages::cloudDocMore>},
+    {"titleBarMore", installed<&DialogPages::titleBarMore>},
+    {"printMode", installed<&DialogPages::printMode>},
+    {"help", installed<&DialogPages::help>},
+    {"printDebug", installed<&DialogPages::printDebug>},
+    {"host", installed<&DialogPages::host>},
+    {"emoji", installed<&DialogPages::emoji>},
+    {"importDataSource", installed<&DialogPages::importDataSource>},
+    {"addDataFile", installed<&DialogPages::addDataFile>},
+    {"addDataSourceDropdown", installed<&DialogPages::addDataSourceDropdown>},
+};
+
+} // namespace
+
+QStringList missingDialogPages(const DialogPages &pages)
+{
+    QStringList missing;
+    for (const auto &[name, isInstalled] : kPages) {
+        if (!isInstalled(pages))
+            missing << QString::fromLatin1(name);
+    }
+    return missing;
 }
 
 DialogPages &dialogPages()

@@ -57,7 +57,7 @@ protected:
         CacheUtil::setLanguage(QStringLiteral("en_US"));
         HomeStartSteps::current() = HomeStartSteps::quiet();
         // Every screen the application has, as it registers them.
-        installScreens();
+        ASSERT_EQ(installScreens(), QStringList());
         window.resize(1250, 700);
         root = new WindowApp(&window);
         root->resize(window.size());

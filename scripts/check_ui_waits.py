@@ -33,13 +33,6 @@ ALLOWED = {
         "loop runs, and another user's SQL passwords at their first use; writes never wait"),
 }
 
-# Waits of the print road, which is being moved onto workers and job objects; each entry goes as that lands.
-PRINT_ROAD_PENDING = {
-    "src/plugins/printer/cancellable_operation.h": (3, "awaits print steps in a nested loop"),
-    "src/plugins/printer/cancellable_operation.cpp": (2, "awaits print steps in a nested loop"),
-}
-
-
 def sources(paths):
     for path in paths:
         if os.path.isfile(path):
@@ -63,7 +56,7 @@ def hits(path):
 def main(paths):
     explicit = bool(paths)
     paths = paths or DEFAULT_PATHS
-    allowed = {**ALLOWED, **PRINT_ROAD_PENDING}
+    allowed = ALLOWED
     found, counts = [], {}
     for path in sources(paths):
         name = os.path.normpath(path)
@@ -80,8 +73,6 @@ def main(paths):
     for name in stale:
         print(f"{name}: allowed {ALLOWED[name][0]} waiting line(s) but holds {counts.get(name, 0)}; "
               f"lower its entry in {os.path.basename(__file__)}")
-    for name in [] if explicit else sorted(n for n in PRINT_ROAD_PENDING if counts.get(n, 0) == 0):
-        print(f"note: {name} no longer waits; its pending entry can go")
     print(f"{len(found)} wait(s) on the UI thread outside the allow-list")
     return 1 if found or stale else 0
 

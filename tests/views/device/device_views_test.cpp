@@ -344,6 +344,17 @@ TEST_F(DeviceSettings, RowsFollowTheCommandLanguageAndTheModel)
     EXPECT_TRUE(util.isShowPaperMargin());
 }
 
+namespace {
+
+// What a confirm answered, once it did.
+bool answer(QFuture<bool> sent)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent.isFinished(); }, 60000));
+    return sent.isFinished() && sent.resultCount() > 0 && sent.result();
+}
+
+} // namespace
+
 TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
 {
     store(printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
@@ -358,7 +369,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
         EXPECT_EQ(util.marginText.text(), "3");
         EXPECT_EQ(util.speed.value, 4);
         util.speed = util.speedOptions.first();
-        ASSERT_TRUE(util.onSend());
+        ASSERT_TRUE(answer(util.onSend()));
         EXPECT_DOUBLE_EQ(stored().print_margin, 3.7);
         EXPECT_TRUE(stored().enable_def_speed);
         EXPECT_EQ(stored().print_speed_value, 4) << "the default choice leaves the speed as it was";
@@ -369,7 +380,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
         DeviceSetUtil util(clock);
         EXPECT_EQ(util.offsetXText.text(), "1.00");
         util.offsetYText.setText(QStringLiteral("0.50"));
-        ASSERT_TRUE(util.onSend());
+        ASSERT_TRUE(answer(util.onSend()));
         EXPECT_DOUBLE_EQ(stored().print_offset_x, 25.4);
         EXPECT_DOUBLE_EQ(stored().print_offset_y, UnitUtil::mm(0.5));
     }
@@ -379,7 +390,7 @@ TEST_F(DeviceSettings, ConfirmFailsVisiblyWithoutAStoredPrinterAndSilentlyWhileD
 {
     AppUtil::cur_device = printer(QStringLiteral("XY 100"));
     DeviceSetUtil unstored(clock);
-    EXPECT_FALSE(unstored.onSend());
+    EXPECT_FALSE(answer(unstored.onSend()));
     EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("failure_save"))});
 
     toasts.clear();
@@ -389,7 +400,7 @@ TEST_F(DeviceSettings, ConfirmFailsVisiblyWithoutAStoredPrinterAndSilentlyWhileD
     }));
     DeviceSetUtil util(clock);
     util.paper = util.paperOptions[1];
-    EXPECT_FALSE(util.onSend());
+    EXPECT_FALSE(answer(util.onSend()));
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_EQ(stored().paperType, 0) << "nothing is saved";
 }
@@ -451,11 +462,11 @@ TEST_F(DeviceSettings, ASecondConfirmWhileTheFirstWritesIsIgnored)
 
     DeviceSetUtil util(quick);
     util.escDensity = util.escDensityOptions.last();
-    std::optional<bool> second;
-    QTimer::singleShot(0, &util, [&] { second = util.onSend(); });
-    EXPECT_TRUE(util.onSend());
-    ASSERT_TRUE(second.has_value()) << "the second press came while the first was writing";
-    EXPECT_FALSE(*second);
+    QFuture<bool> first = util.onSend();
+    QFuture<bool> second = util.onSend();
+    ASSERT_FALSE(first.isFinished()) << "the second press comes while the first is writing";
+    EXPECT_FALSE(answer(second));
+    EXPECT_TRUE(answer(first));
     EXPECT_EQ(peripheral->received("AA").count(QByteArray::fromHex("10ff100002")), 1);
     EXPECT_EQ(AttributeTool::storedAttribute(QStringLiteral("AA"))->esc_density_value, 2);
 }

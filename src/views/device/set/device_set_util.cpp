@@ -6,12 +6,14 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_dialog_helper.h"
+#include "kesql/future_task.h"
 #include "nubo/esc_args.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "views/dialog/dialog_registry.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <cmath>
 
@@ -314,23 +316,28 @@ void DeviceSetUtil::onLineDot(QWidget *box)
               [this](int n) { return n == lineDotValue; }, lineDotValue);
 }
 
-namespace {
-
-// Whether the printer took the bytes.
-bool written(QFuture<bool> write)
-{
-    CancellableOperation waiting;
-    return waiting.await(std::move(write)).value_or(false);
-}
-
-} // namespace
-
-bool DeviceSetUtil::onSend()
+QFuture<bool> DeviceSetUtil::onSend()
 {
     if (sending_)
-        return false;
+        return QtFuture::makeReadyFuture(false);
     sending_ = true;
-    const auto done = qScopeGuard([this] { sending_ = false; });
+    return sendSettings()
+        .then(this,
+              [this](bool sent) {
+                  sending_ = false;
+                  return sent;
+              })
+        .onFailed(this, [this](const std::exception &failure) {
+            sending_ = false;
+            qWarning("the printer settings could not be sent: %s", failure.what());
+            return false;
+        });
+}
+
+QFuture<bool> DeviceSetUtil::sendSettings()
+{
+    // The dialog may close while a command goes out; then nothing more is sent or stored.
+    const QPointer<DeviceSetUtil> self(this);
     AttributeArg arg;
     if (isShowSpeed()) {
         arg.enableDefSpeed = speed.value == 0;
@@ -349,16 +356,20 @@ bool DeviceSetUtil::onSend()
     if (isShowESCDensity()) {
         nubo::GenericESC set = PrinterManager::rawESC();
         set.thickness(escDensity.density);
-        if (!written(PrinterManager::instance().safeWrite(set.command().bytes())))
-            return false;
+        const bool wrote = co_await PrinterManager::instance().safeWrite(set.command().bytes());
+        if (!wrote || !self)
+            co_return false;
         arg.escDensity = escDensity.density;
     }
     if (isShowESCLocation())
         arg.escLocation = escLocation.location;
     arg.contentMargin = lengthValue(contentMarginText, attribute.print_content_margin);
-    if (attribute.enable_paper_set
-        && !written(PrinterManager::instance().safeWrite(paperTypeCommand(attribute, paper.paperType, false))))
-        return false;
+    if (attribute.enable_paper_set) {
+        const bool wrote =
+            co_await PrinterManager::instance().safeWrite(paperTypeCommand(attribute, paper.paperType, false));
+        if (!wrote || !self)
+            co_return false;
+    }
     if (isShowSpeed())
         arg.paperOffset = lengthValue(offsetText, attribute.print_offset);
     if (isShowPaperMargin())
@@ -372,10 +383,10 @@ bool DeviceSetUtil::onSend()
     arg.paperType = paper.paperType;
     if (!AttributeTool::changeAttribute(arg)) {
         AppOverlay::toastKey(QStringLiteral("failure_save"));
-        return false;
+        co_return false;
     }
     dismissPrinterSetDialog();
-    return true;
+    co_return true;
 }
 
 void DeviceSetUtil::learnLabelGap()

@@ -8,6 +8,7 @@
 #include "nubo/ble_clock.h"
 
 #include <QList>
+#include <QFuture>
 #include <QObject>
 
 #include <functional>
@@ -74,8 +75,9 @@ public:
     void onLineDot(QWidget *box);
 
     // Sends the commands an ESC printer needs at once, stores every value and closes the dialog; false
-    // (dialog left open) when a command or the save failed, or a confirm is running already.
-    bool onSend();
+    // (dialog left open) when a command or the save failed, or a confirm is running already. Answers once
+    // the printer took the commands; nothing waits for it.
+    QFuture<bool> onSend();
     // The printer measures its label gap; the answer is the print manager's to handle.
     void learnLabelGap();
 
@@ -93,6 +95,8 @@ public:
     static constexpr int calibrationPauseMs = 300;
 
 private:
+    QFuture<bool> sendSettings();
+
     std::shared_ptr<nubo::BleClock> clock_;
     bool sending_ = false;
 };

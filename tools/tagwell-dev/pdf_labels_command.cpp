@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <utility>
 
 namespace pdf_labels_dev {
 
@@ -20,6 +25,33 @@ constexpr const char *kUsage =
     "  gutter around each (a page without blocks stays whole), and writes each label's final bitmap as\n"
     "  DIR/label-N.png, N from 1, printing one line per label with its pixel size.\n"
     "  A water mark is placed from where it lay on screen, so it is left out here.\n";
+
+// One label's file: none when its bitmap could not be made.
+struct LabelFile {
+    std::optional<QByteArray> png;
+    QSize size;
+};
+
+// The labels one rendered page prints as, in order: its content blocks when split, else the whole page.
+QList<LabelFile> labelFiles(QImage page, const HomePdfSettingBean &setting, std::optional<double> space)
+{
+    QList<QImage> labels;
+    if (space)
+        labels = PdfImageUtil::aiSplitPieces(page, *space, *space);
+    if (labels.isEmpty())
+        labels = {std::move(page)};
+    QList<LabelFile> files;
+    for (QImage &label : labels) {
+        const auto dealt = PdfImageUtil::dealPage(std::exchange(label, QImage()), setting);
+        const auto bitmap = dealt ? PdfImageUtil::labelImage(*dealt, setting) : std::nullopt;
+        if (!bitmap) {
+            files.append(LabelFile{});
+            break;
+        }
+        files.append({PdfImageUtil::covertImage(*bitmap), bitmap->size()});
+    }
+    return files;
+}
 
 int fail(QTextStream &err, const QString &message)
 {
@@ -73,31 +105,47 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString dir = options.value("--out");
     if (!QDir().mkpath(dir))
         return fail(err, QStringLiteral("cannot make the folder %1").arg(dir));
-    // Each page goes through the print road's pipeline as an image; PNG only for the files written.
+    // Each page goes through the print road's pipeline as an image; PNG only for the files written. The PDF
+    // library draws one page at a time, here; the pages drawn go through the pipeline on workers meanwhile, a
+    // few at a time, and their labels are written in order.
     int written = 0;
-    for (int page = 1; page <= renderer.pageCount(); ++page) {
-        const auto image = renderer.renderPage(page);
-        if (!image)
-            return fail(err, renderer.error());
-        QList<QImage> labels;
-        if (space)
-            labels = PdfImageUtil::aiSplitPieces(*image, *space, *space);
-        if (labels.isEmpty())
-            labels = {*image};
-        for (const QImage &label : std::as_const(labels)) {
+    QList<QFuture<QList<LabelFile>>> inFlight;
+    const qsizetype window = std::max(2, QThread::idealThreadCount());
+    // Writes the oldest page's labels; the reason when one could not be made or written.
+    const auto writeOldest = [&]() -> QString {
+        const QList<LabelFile> labels = inFlight.takeFirst().result();
+        for (const LabelFile &label : labels) {
             ++written;
-            const auto dealt = PdfImageUtil::dealPage(label, setting);
-            const auto bitmap = dealt ? PdfImageUtil::labelImage(*dealt, setting) : std::nullopt;
-            if (!bitmap)
-                return fail(err, QStringLiteral("label %1 could not be made").arg(written));
-            const QByteArray png = PdfImageUtil::covertImage(*bitmap);
+            if (!label.png)
+                return QStringLiteral("label %1 could not be made").arg(written);
             const QString name = QStringLiteral("label-%1.png").arg(written);
             QFile file(QDir(dir).filePath(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
-                return fail(err, QStringLiteral("cannot write %1").arg(file.fileName()));
-            out << name << ' ' << bitmap->width() << 'x' << bitmap->height() << '\n';
+            if (!file.open(QIODevice::WriteOnly) || file.write(*label.png) != label.png->size())
+                return QStringLiteral("cannot write %1").arg(file.fileName());
+            out << name << ' ' << label.size.width() << 'x' << label.size.height() << '\n';
         }
+        return {};
+    };
+    const auto writeAll = [&]() -> QString {
+        while (!inFlight.isEmpty())
+            if (const QString why = writeOldest(); !why.isEmpty())
+                return why;
+        return {};
+    };
+    for (int page = 1; page <= renderer.pageCount(); ++page) {
+        auto image = renderer.renderPage(page);
+        if (!image) {
+            // The labels of the pages before it are written first, as they would have been.
+            const QString why = writeAll();
+            return fail(err, why.isEmpty() ? renderer.error() : why);
+        }
+        inFlight.append(QtConcurrent::run(labelFiles, std::move(*image), setting, space));
+        if (inFlight.size() >= window)
+            if (const QString why = writeOldest(); !why.isEmpty())
+                return fail(err, why);
     }
+    if (const QString why = writeAll(); !why.isEmpty())
+        return fail(err, why);
     return 0;
 }
 

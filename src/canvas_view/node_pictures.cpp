@@ -54,14 +54,57 @@ bool touchesEdge(const QImage &image)
 
 using namespace node_pictures_detail;
 
+namespace node_pictures_detail {
+
+void mix(std::size_t &seed, std::size_t value)
+{
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+// Hashes the tree as it stands, without writing it out as text first (numbers cost most to write).
+void hashJson(std::size_t &seed, const nlohmann::ordered_json &json)
+{
+    using Type = nlohmann::ordered_json::value_t;
+    mix(seed, std::size_t(json.type()));
+    switch (json.type()) {
+    case Type::object:
+        for (const auto &[key, value] : json.items()) {
+            mix(seed, std::hash<std::string>{}(key));
+            hashJson(seed, value);
+        }
+        break;
+    case Type::array:
+        for (const auto &value : json)
+            hashJson(seed, value);
+        break;
+    case Type::string:
+        mix(seed, std::hash<std::string>{}(json.get_ref<const std::string &>()));
+        break;
+    case Type::boolean:
+        mix(seed, json.get<bool>() ? 1 : 0);
+        break;
+    case Type::number_integer:
+        mix(seed, std::hash<std::int64_t>{}(json.get<std::int64_t>()));
+        break;
+    case Type::number_unsigned:
+        mix(seed, std::hash<std::uint64_t>{}(json.get<std::uint64_t>()));
+        break;
+    case Type::number_float:
+        mix(seed, std::hash<double>{}(json.get<double>()));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace node_pictures_detail
+
 std::size_t NodePictures::signatureOf(const InfiniteCanvasNode &node, const QSizeF &content)
 {
-    std::size_t seed = std::hash<std::string>{}(node.toJson().dump());
-    const auto mix = [&seed](double value) {
-        seed ^= std::hash<double>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
-    mix(content.width());
-    mix(content.height());
+    std::size_t seed = 0;
+    hashJson(seed, node.toJson());
+    mix(seed, std::hash<double>{}(content.width()));
+    mix(seed, std::hash<double>{}(content.height()));
     return seed;
 }
 

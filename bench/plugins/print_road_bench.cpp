@@ -88,6 +88,36 @@ double cpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The whole tagwell-dev print process from start to exit. Peak memory is the largest of the tool's runs
+// so far, so the runs go from fewer rows to more; and a child starts out with the resident size of this
+// program at its start, so these run first, while this program is small.
+void PrintRoadToolProcess(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("rows.csv"));
+    csv.open(QIODevice::WriteOnly);
+    csv.write("Name,Code,Link\r\n");
+    for (const QStringList &row : table(rows))
+        csv.write(row.join(',').toUtf8() + "\r\n");
+    csv.close();
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    for (auto _ : state) {
+        QProcess tool;
+        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
+                   {"print", QStringLiteral(ROAD_LABEL), "--rows", csv.fileName(), "--config",
+                    QStringLiteral(ROAD_PRINTER), "--out", dir.filePath("out")});
+        tool.waitForFinished(600000);
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            state.SkipWithError(tool.readAllStandardError().constData());
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = peakMegabytes(RUSAGE_CHILDREN);
+    state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
+}
+BENCHMARK(PrintRoadToolProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PrintRoadToolProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 QImage renderedLabel()
 {
     auto rendering = NewTemplateImage::printBitmaps(roadLabel(), false, false, pixelsPerMm());
@@ -171,34 +201,6 @@ void PrintRoadInProcess(benchmark::State &state)
 BENCHMARK(PrintRoadInProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PrintRoadInProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole tagwell-dev print process from start to exit. Peak memory is the largest of the tool's runs
-// so far, so the runs go from fewer rows to more.
-void PrintRoadToolProcess(benchmark::State &state)
-{
-    const int rows = int(state.range(0));
-    QTemporaryDir dir;
-    QFile csv(dir.filePath("rows.csv"));
-    csv.open(QIODevice::WriteOnly);
-    csv.write("Name,Code,Link\r\n");
-    for (const QStringList &row : table(rows))
-        csv.write(row.join(',').toUtf8() + "\r\n");
-    csv.close();
-    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    for (auto _ : state) {
-        QProcess tool;
-        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
-                   {"print", QStringLiteral(ROAD_LABEL), "--rows", csv.fileName(), "--config",
-                    QStringLiteral(ROAD_PRINTER), "--out", dir.filePath("out")});
-        tool.waitForFinished(600000);
-        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-            state.SkipWithError(tool.readAllStandardError().constData());
-    }
-    state.counters["rows"] = rows;
-    state.counters["peak_MB"] = peakMegabytes(RUSAGE_CHILDREN);
-    state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
-}
-BENCHMARK(PrintRoadToolProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PrintRoadToolProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -555,7 +555,7 @@ void MivoraController::applyChangesStack(const QString &snapshot)
     if (settingsChanged)
         InfiniteCanvasController::updateTemplate(quarterTurns != turns);
     replaceScene(restored);
-    checkNodeVariableIds();
+    checkNodeVariableIds(true);
     if (settingsChanged) {
         // The tab's template record follows the label as it does after a change in the settings.
         const auto &delegate = config ? config->buttonDelegate() : nullptr;
@@ -721,6 +721,13 @@ void MivoraController::selectionTextStyle(const MvSelectionTextStyle &style)
                 text->decoration = *style.decoration;
             if (style.reverse)
                 text->reverse = *style.reverse;
+            // Laid out before the step is recorded, with the narrowest box measured again for wider or
+            // narrower glyphs, as the node is when undo or redo reads it back.
+            if (auto *laid = dynamic_cast<LvTextNode *>(text)) {
+                if (style.bold || style.italic)
+                    laid->minTextWidth.reset();
+                laid->init();
+            }
         } else if (auto *barcode = dynamic_cast<BarcodeNode *>(node.get());
                    barcode && barcode->code() == NodeCode::barcode) {
             // Only a linear barcode has a readable text line.

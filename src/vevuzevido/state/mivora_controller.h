@@ -221,7 +221,8 @@ public:
     // empty.
     std::optional<QList<LabelNodePtr>> getVariableNodes(const LvVariableLinkPtr &link) const;
     std::optional<QList<LabelNodePtr>> getVariableNodes(const QString &variable) const;
-    // Binds a node to an existing variable; with `create` a missing variable is made for it.
+    // Binds a node to an existing variable, listed among its nodes in the canvas's order; with `create` a
+    // missing variable is made for it.
     void addVariableId(const QString &name, const QString &nodeId, bool create = false);
     // Makes the variable (or extends it with the ids it lacks) and binds the nodes of those ids to it.
     void newVariableLink(const QString &name, const QStringList &ids);
@@ -240,8 +241,10 @@ public:
     // Takes variable values and serial positions over from another document of this label (a print
     // record) and notifies; answers the read error, leaving the label unchanged, or an empty text.
     QString importJsonVariableValue(const QByteArray &document);
-    // Makes every link list exactly the bound nodes that carry its name.
-    void checkNodeVariableIds();
+    // Makes every link list exactly the bound nodes that carry its name; a node missing from its link
+    // joins at its end, or, for a scene undo or redo restored, at its place in the canvas's order (where
+    // binding puts it).
+    void checkNodeVariableIds(bool restored = false);
     void removeExcel();
     // Applies the confirmed answer of the variable list dialog: links missing from it (by uniqueKey) are
     // deleted, bound ones are renamed, the answer becomes the list; notifies.

@@ -121,6 +121,33 @@ std::optional<QList<LabelNodePtr>> MivoraController::getVariableNodes(const QStr
     return getVariableNodes(getVariableLink(variable));
 }
 
+namespace mivora_controller_variables_detail {
+
+// Lists the node among the link's nodes in the canvas's order, as binding does: a node that undo or redo
+// binds again (they restore nodes, not links) so takes back the place it had, and the document reads as
+// it did.
+void placeNodeId(LvVariableLink &link, const QString &key, const QList<NodePtr> &canvas)
+{
+    if (link.ids.contains(key))
+        return;
+    const auto depth = [&canvas](const QString &id) {
+        for (qsizetype i = 0; i < canvas.size(); ++i)
+            if (canvas[i]->key == id)
+                return i;
+        return canvas.size();
+    };
+    const qsizetype at = depth(key);
+    for (qsizetype i = 0; i < link.ids.size(); ++i) {
+        if (depth(link.ids[i]) > at) {
+            link.ids.insert(i, key);
+            return;
+        }
+    }
+    link.addNodeId(key);
+}
+
+} // namespace mivora_controller_variables_detail
+
 void MivoraController::addVariableId(const QString &name, const QString &nodeId, bool create)
 {
     const LvVariableLinkPtr link = getVariableLink(name);
@@ -129,7 +156,7 @@ void MivoraController::addVariableId(const QString &name, const QString &nodeId,
             newVariableLink(name, {nodeId});
         return;
     }
-    link->addNodeId(nodeId);
+    mivora_controller_variables_detail::placeNodeId(*link, nodeId, nodes);
     const LabelNodePtr node = std::dynamic_pointer_cast<LabelCanvasNode>(getNode(nodeId));
     if (node && node->variable() != name)
         node->setVariable(name);
@@ -252,7 +279,7 @@ QString MivoraController::importJsonVariableValue(const QByteArray &document)
     return {};
 }
 
-void MivoraController::checkNodeVariableIds()
+void MivoraController::checkNodeVariableIds(bool restored)
 {
     QList<LabelNodePtr> bound;
     for (const auto &node : toLabelNodes(nodes)) {
@@ -269,6 +296,8 @@ void MivoraController::checkNodeVariableIds()
             const bool carriesName = node->variable() == link->variable;
             if (listed && !carriesName)
                 link->removeId(node->key);
+            else if (!listed && carriesName && restored)
+                mivora_controller_variables_detail::placeNodeId(*link, node->key, nodes);
             else if (!listed && carriesName)
                 link->addNodeId(node->key);
         }

@@ -70,7 +70,7 @@ TEST_F(ImagePanelTest, JitterHidesTheThresholdAndBlackAndWhiteShowsItAtTheStored
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->currentValue(), 201);
     EXPECT_EQ(panel->title(), osTr(QStringLiteral("new_image")));
-    // With the editor's own delegate the type is stored all the same.
+    // With the editor's own delegate the type is stored all the same, each choice a step of its own.
     panel->findChild<LabelButton *>(osTr(QStringLiteral("image_effect_Jitter")))->options().onPressed();
     QApplication::processEvents();
     EXPECT_EQ(node<MvImageNode>("i")->effectType, NodeImageEffectType::jitter);
@@ -80,7 +80,7 @@ TEST_F(ImagePanelTest, JitterHidesTheThresholdAndBlackAndWhiteShowsItAtTheStored
     slider = panel->findChild<LabelSlider *>(QStringLiteral("threshold"));
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->currentValue(), 201);
-    EXPECT_FALSE(controller->nodesStack.canUndo());
+    EXPECT_EQ(controller->nodesStack.undoCount(), 2u);
 }
 
 TEST_F(ImagePanelTest, OnlyTheReleasedOrLeftSliderValueEndsAChange)

@@ -11,6 +11,7 @@
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_line_node.h"
+#include "vevuzevido/views/nodes/mv_material_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/edit_tool_bar.h"
@@ -79,12 +80,27 @@ public:
         args.date.time = QDateTime(QDate(2024, 1, 31), QTime(9, 30));
         return {std::make_shared<MvDateTimeNode>(QStringLiteral("t"), QPointF(5, 5), 12, 0, args)};
     }
+    // A date/time node that shows the current time plus its offsets.
+    static QList<LabelNodePtr> liveDates()
+    {
+        const QList<LabelNodePtr> nodes = dates();
+        std::dynamic_pointer_cast<MvDateTimeNode>(nodes.front())->setDateType(DateType::changes);
+        return nodes;
+    }
+    static QList<LabelNodePtr> barcodesAndText() { return {barcode(QStringLiteral("t")), text(QStringLiteral("u"))}; }
     static QList<LabelNodePtr> serials()
     {
         MvSerialNodeArgs args;
         args.node.key = QStringLiteral("t");
         return {std::make_shared<MvSerialNode>(QStringLiteral("t"), QPointF(5, 5), QStringLiteral("001"), 0, 12, 0,
                                                args)};
+    }
+    static QList<LabelNodePtr> images() { return {image(QStringLiteral("t"))}; }
+    static QList<LabelNodePtr> materials()
+    {
+        LabelNodeArgs args;
+        args.key = QStringLiteral("t");
+        return {std::make_shared<MvMaterialNode>(ImageNodeArgs{}, MaterialNodeArgs{}, QSizeF(30, 30), args)};
     }
     static QList<LabelNodePtr> lines()
     {
@@ -212,6 +228,28 @@ public:
     {
         return frame->rightPanel()->panel()->findChild<W *>();
     }
+    // Binds the node of the key to the label's variable "v1", made when missing.
+    void bind(const QString &key)
+    {
+        controller->addVariableId(QStringLiteral("v1"), key, true);
+        controller->notifyListeners();
+        QApplication::processEvents();
+    }
+    static void bindU(UndoEveryEditTest &t) { t.bind(QStringLiteral("u")); }
+    static void bindTU(UndoEveryEditTest &t)
+    {
+        t.bind(QStringLiteral("t"));
+        t.bind(QStringLiteral("u"));
+    }
+    // Two texts bound to "v1" and one row of data loaded: with nothing selected the panel is the one of
+    // the variables' values.
+    static void dataRows(UndoEveryEditTest &t)
+    {
+        bindTU(t);
+        t.controller->variableStorages.append(t.controller->templateStorage());
+        t.controller->notifyListeners();
+        QApplication::processEvents();
+    }
     // Selects the table's first cell (no part of the document), so that its structure buttons and border
     // groups act, and lets the panel show it.
     void selectCell()
@@ -231,6 +269,8 @@ struct Case {
     std::function<QList<LabelNodePtr>()> label;
     QStringList selected;
     std::function<void(UndoEveryEditTest &)> change;
+    // What the label holds besides its nodes (variables bound), before the change's step starts.
+    std::function<void(UndoEveryEditTest &)> setup = {};
 };
 
 using T = UndoEveryEditTest;
@@ -260,6 +300,7 @@ const Case kCases[] = {
     }},
     {"tool bar font family", T::texts, one, [](T &t) { T::pickMenuRow(t.view().toolBar()->familyDropdown(), 1); }},
     {"tool bar bold", T::texts, one, [](T &t) { t.pressTool("ic_style_bold"); }},
+    {"tool bar bold on a serial number", T::serials, one, [](T &t) { t.pressTool("ic_style_bold"); }},
     {"tool bar italic", T::texts, one, [](T &t) { t.pressTool("ic_style_italic"); }},
     {"tool bar underline", T::texts, one, [](T &t) { t.pressTool("ic_style_under"); }},
     {"tool bar strike-through", T::texts, one, [](T &t) { t.pressTool("ic_style_del"); }},
@@ -282,6 +323,10 @@ const Case kCases[] = {
     {"tool bar lock", T::texts, one, [](T &t) { t.pressTool("ic_layer_lock"); }},
     // Text panel, with its text style section.
     {"text content", T::texts, one, [](T &t) { T::typeInField(t.row({"content"}), "!"); }},
+    {"text bound to a variable", T::texts, one, [](T &t) { T::pickMenuRow(t.row({"source"}), 2); }, T::bindU},
+    {"text back to fixed content", T::texts, one, [](T &t) { T::pickMenuRow(t.row({"source"}), 0); }, T::bindTU},
+    {"text variable title shown", T::texts, one, [](T &t) { T::click(t.row({"source"})->findChild<LabelButton *>()); }, T::bindTU},
+    {"text variable value typed", T::texts, one, [](T &t) { T::typeInField(t.row({"content"}), "!"); }, T::bindTU},
     {"text font family", T::texts, one, [](T &t) { T::pickMenuRow(t.row({"style", "font", "family"}), 1); }},
     {"text font size list", T::texts, one, [](T &t) { T::pickSize(t.sizeRow({"style", "font", "size"}), 30); }},
     {"text alignment", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "align"}), 1)); }},
@@ -296,6 +341,11 @@ const Case kCases[] = {
     {"text colour", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "color"}), 2)); }},
     // Barcode and QR panel.
     {"barcode content", T::barcodes, one, [](T &t) { T::typeInField(t.row({"fixed"}), "9"); }},
+    {"barcode bound to a variable", T::barcodesAndText, one, [](T &t) { T::pickMenuRow(t.row({"source"}), 2); }, T::bindU},
+    {"barcode back to fixed content", T::barcodesAndText, one, [](T &t) { T::pickMenuRow(t.row({"source"}), 0); }, T::bindTU},
+    {"barcode variable value typed", T::barcodesAndText, one, [](T &t) { T::typeInField(t.row({"fixed"}), "9"); }, T::bindTU},
+    {"barcode serial tab", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"tabs"}), 1)); }},
+    {"barcode time tab", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"tabs"}), 2)); }},
     {"barcode symbology", T::barcodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "zoom", "code"}), 1); }},
     {"barcode zoom", T::barcodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "zoom", "zoom"}), 1); }},
     {"barcode text position", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "position"}), 1)); }},
@@ -311,12 +361,16 @@ const Case kCases[] = {
     {"date changes with time", T::dates, one, [](T &t) { T::click(t.row({"time", "now"})->findChild<LabelButton *>()); }},
     {"date year", T::dates, one, [](T &t) { T::keyInBox(t.row({"time", "fixed_0", "time_year"})); }},
     {"time minute typed", T::dates, one, [](T &t) { T::typeInBox(t.row({"time", "fixed_1", "time_minute"}), "45"); }},
+    {"date live offset day", T::liveDates, one, [](T &t) { T::keyInBox(t.row({"time", "offset_0", "time_offset_day"})); }},
+    {"date live offset hour typed", T::liveDates, one, [](T &t) { T::typeInBox(t.row({"time", "offset_1", "time_offset_hour"}), "5"); }},
+    {"date bold", T::dates, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 0)); }},
     {"date text size list", T::dates, one, [](T &t) { T::pickSize(t.sizeRow({"style", "font", "size"}), 20); }},
     // Serial-number panel.
     {"serial kind", T::serials, one, [](T &t) { T::pickMenuRow(t.row({"serial", "kind"}), 1); }},
     {"serial start", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial"}), "7"); }},
     {"serial interval", T::serials, one, [](T &t) { T::keyInBox(t.row({"serial", "serial_interval"})); }},
     {"serial prefix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_prefix"}), "No."); }},
+    {"serial bold", T::serials, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 0)); }},
     {"serial suffix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_suffix"}), "#"); }},
     // Table panel: text, structure and border sections.
     {"table font family", T::tables, one, [](T &t) { T::pickMenuRow(t.row({"text_set", "font", "family"}), 1); }},
@@ -354,6 +408,13 @@ const Case kCases[] = {
     {"table border left", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"icon_border_left"})); }},
     {"table border right", T::tables, one, [](T &t) { t.selectCell(); T::click(t.row({"icon_border_right"})); }},
     {"table border colour", T::tables, one, [](T &t) { t.selectCell(); T::click(T::nthButton(t.row({"table_border_settings", "color"}), 2)); }},
+    // Variable values panel.
+    {"variable value typed", T::texts, {}, [](T &t) { T::typeInField(t.row({"v1"}), "!"); }, T::dataRows},
+    // Image and material panels.
+    {"image effect jitter", T::images, one, [](T &t) { T::click(t.row({osTr("image_effect_Jitter")})); }},
+    {"image scale zoom", T::images, one, [](T &t) { T::click(t.row({osTr("image_zoom_scale")})); }},
+    {"image colour", T::images, one, [](T &t) { T::click(T::nthButton(t.row({"color"}), 2)); }},
+    {"material colour", T::materials, one, [](T &t) { T::click(T::nthButton(t.row({"color"}), 2)); }},
     // Line and shape panels.
     {"line angle", T::lines, one, [](T &t) { T::keyInBox(t.row({"angle_length", "angle"})); }},
     {"line length", T::lines, one, [](T &t) { T::keyInBox(t.row({"angle_length", "shape_length"})); }},
@@ -375,6 +436,8 @@ TEST_F(UndoEveryEditTest, EachControlIsOneStepThatUndoAndRedoRestoreExactly)
         frame.reset();
         makeLabel(c.label());
         showFrame(std::make_shared<FontsHost>());
+        if (c.setup)
+            c.setup(*this);
         // Wide enough that no bar has to scroll or squeeze its buttons.
         frame->resize(1800, 900);
         frame->activateWindow();

@@ -35,8 +35,12 @@ void ImageEdits::setEffectType(const Images &images, NodeImageEffectType type)
     const NodeImageEffectType previous = node->effectType;
     node->effectType = type;
     const auto delegate = hostDelegate(live.controller());
-    if (!delegate)
+    if (!delegate) {
+        // No picture work without a host: the choice itself is the edit, one step of its own, so that the
+        // next edit's step does not carry it.
+        live.apply(EditApplyMode::full);
         return;
+    }
     QPointer<MivoraController> controller(live.controller());
     std::weak_ptr<MvImageNode> weak = node;
     delegate->imageEffectTypeChange(*controller, *node).then(controller.data(), [controller, weak, previous, type](bool done) {

@@ -162,6 +162,10 @@ void TextEdits::toggleStyle(const Selection &selection, int index)
         case 4: node->reverse = reverse; break;
         default: return;
         }
+        // Bold and italic glyphs are wider or narrower: the narrowest box is measured again, as it is when
+        // the node is read back (by undo and redo), or an unbreakable text would wrap here and not there.
+        if (index == 0 || index == 1)
+            node->minTextWidth.reset();
         node->init();
     }
     live.apply(EditApplyMode::full);

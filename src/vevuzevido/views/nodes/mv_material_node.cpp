@@ -38,7 +38,10 @@ std::shared_ptr<MvMaterialNode> MvMaterialNode::fromJson(const nlohmann::ordered
     image.reverse = Util::readBool(record, "reverse").value_or(false);
     MaterialNodeArgs material;
     material.code = Util::readText(record, "code") == QLatin1String("symbol") ? NodeCode::symbol : NodeCode::material;
-    material.groupName = Util::readText(record, "group_name").value_or(QString());
+    // An absent group reads as the empty name; a null one stays none, so the record reads back as written.
+    const auto group = record.find("group_name");
+    if (group == record.end() || !group->is_null())
+        material.groupName = Util::readText(record, "group_name").value_or(QString());
     material.groupIndex = int(Util::readInt(record, "group_index").value_or(0));
     material.index = int(Util::readInt(record, "index").value_or(0));
     return std::make_shared<MvMaterialNode>(image, material, Util::readSize(record), common);

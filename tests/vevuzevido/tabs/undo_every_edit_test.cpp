@@ -2,6 +2,7 @@
 // exactly one undo step, undo gives back the document as it was byte for byte, redo the changed one, and
 // the unsaved-change test sees each. A control added to the table is covered.
 #include "editor_frame_fixture.h"
+#include "undo_test_support.h"
 
 #include "fluent_controls/custom_dropdown_button.h"
 #include "fluent_controls/fluent_drop_down_button.h"
@@ -47,18 +48,6 @@ public:
 private:
     LabelTextFontGroupList list_;
 };
-
-// Empty when the documents are equal byte for byte, else both around their first difference.
-std::string difference(const QByteArray &a, const QByteArray &b)
-{
-    qsizetype at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    if (at == a.size() && at == b.size())
-        return {};
-    const qsizetype from = std::max<qsizetype>(0, at - 60);
-    return (a.mid(from, 160) + "\n    vs\n" + b.mid(from, 160)).toStdString();
-}
 
 class UndoEveryEditTest : public EditorFrameFixture {
 public:
@@ -118,15 +107,14 @@ public:
 
     // ---- real events on the controls ----
 
-    static void click(QWidget *widget)
+    // The shared steps, under the names the table uses.
+    static constexpr auto click = &undo_test::click;
+    static constexpr auto pickSize = &undo_test::pickSize;
+    static void keyInBox(QWidget *owner, Qt::Key key = Qt::Key_Up, int times = 1)
     {
-        ASSERT_TRUE(widget);
-        ASSERT_TRUE(widget->isEnabled());
-        // A bar button takes presses on its surface only, inside its margin.
-        const auto *button = qobject_cast<LabelButton *>(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, (button ? button->surfaceRect() : widget->rect()).center());
-        QApplication::processEvents();
+        undo_test::keyInBox(owner, key, times);
     }
+    static constexpr auto typeInBox = &undo_test::typeInBox;
     // The row at the end of a path of row keys (or object names) in the shown property panel.
     QWidget *row(const QStringList &path) const
     {
@@ -163,43 +151,6 @@ public:
         FluentMenuFlyout *menu = button->menu();
         ASSERT_TRUE(menu);
         click(menu->rowView(index));
-    }
-    static void pickSize(LabelDropdownNumberBox *sizes, int size)
-    {
-        ASSERT_TRUE(sizes);
-        click(sizes->arrowButton());
-        FlyoutOverlay *overlay = sizes->target()->controller()->overlay();
-        ASSERT_TRUE(overlay);
-        auto *menu = qobject_cast<FluentMenuFlyout *>(overlay->content());
-        ASSERT_TRUE(menu);
-        click(menu->rowView(size - LabelFontSizeDropdown::kPresetFirst));
-    }
-    // Clicks into a number box, presses a key (the up arrow steps) and leaves the box.
-    static void keyInBox(QWidget *owner, Qt::Key key = Qt::Key_Up, int times = 1)
-    {
-        auto *box = qobject_cast<EditNumberBox *>(owner);
-        ASSERT_TRUE(box);
-        QLineEdit *edit = box->box()->lineEdit();
-        click(edit);
-        edit->setFocus();
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(edit, key);
-        edit->clearFocus();
-        QApplication::processEvents();
-    }
-    // Clicks into a number box, types a value, presses Enter and leaves the box.
-    static void typeInBox(QWidget *owner, const QString &typed)
-    {
-        auto *box = qobject_cast<EditNumberBox *>(owner);
-        ASSERT_TRUE(box);
-        QLineEdit *edit = box->box()->lineEdit();
-        click(edit);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
-        edit->clearFocus();
-        QApplication::processEvents();
     }
     // Clicks into a text field, types at its end and leaves it.
     static void typeInField(QWidget *owner, const QString &typed)
@@ -450,15 +401,15 @@ TEST_F(UndoEveryEditTest, EachControlIsOneStepThatUndoAndRedoRestoreExactly)
         c.change(*this);
         QApplication::processEvents();
         const QByteArray after = controller->exportJson();
-        EXPECT_FALSE(difference(after, before).empty());
+        EXPECT_FALSE(undo_test::difference(after, before).empty());
         EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
         EXPECT_EQ(controller->isEqualTemplate(before), -1);
 
         pressTop("tbar_undo");
-        EXPECT_EQ(difference(controller->exportJson(), before), "");
+        EXPECT_EQ(undo_test::difference(controller->exportJson(), before), "");
         EXPECT_EQ(controller->isEqualTemplate(before), 1);
         pressTop("tbar_redo");
-        EXPECT_EQ(difference(controller->exportJson(), after), "");
+        EXPECT_EQ(undo_test::difference(controller->exportJson(), after), "");
         EXPECT_EQ(controller->isEqualTemplate(after), 1);
         EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
     }

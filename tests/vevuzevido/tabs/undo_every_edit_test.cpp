@@ -76,6 +76,10 @@ public:
         std::dynamic_pointer_cast<MvDateTimeNode>(nodes.front())->setDateType(DateType::changes);
         return nodes;
     }
+    static QList<LabelNodePtr> qrCodesAndText()
+    {
+        return {barcode(QStringLiteral("t"), NodeCode::qrcode), text(QStringLiteral("u"))};
+    }
     static QList<LabelNodePtr> barcodesAndText() { return {barcode(QStringLiteral("t")), text(QStringLiteral("u"))}; }
     static QList<LabelNodePtr> serials()
     {
@@ -281,9 +285,18 @@ const Case kCases[] = {
     {"text font family", T::texts, one, [](T &t) { T::pickMenuRow(t.row({"style", "font", "family"}), 1); }},
     {"text font size list", T::texts, one, [](T &t) { T::pickSize(t.sizeRow({"style", "font", "size"}), 30); }},
     {"text alignment", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "align"}), 1)); }},
+    {"text tiling alignment", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "align"}), 4)); }},
+    {"text font size by page key", T::texts, one, [](T &t) {
+        QLineEdit *edit = t.sizeRow({"style", "font", "size"})->box()->lineEdit();
+        T::click(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_PageUp);
+        edit->clearFocus();
+    }},
     {"text word spacing", T::texts, one, [](T &t) { T::keyInBox(t.row({"style", "spacing", "word"})); }},
     {"text line spacing typed", T::texts, one, [](T &t) { T::typeInBox(t.row({"style", "spacing", "line"}), "4"); }},
     {"text width ratio", T::texts, one, [](T &t) { T::keyInBox(t.row({"style", "ratio_w"}), Qt::Key_Down); }},
+    {"text height ratio typed", T::texts, one, [](T &t) { T::typeInBox(t.row({"style", "ratio_h"}), "150"); }},
     {"text bold", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 0)); }},
     {"text italic", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 1)); }},
     {"text underline", T::texts, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 2)); }},
@@ -305,6 +318,7 @@ const Case kCases[] = {
     {"barcode text alignment", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "align"}), 2)); }},
     {"barcode colour", T::barcodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "color"}), 2)); }},
     {"QR code symbology", T::qrCodes, one, [](T &t) { T::pickMenuRow(t.row({"settings", "zoom", "code"}), 1); }},
+    {"QR code bound to a variable", T::qrCodesAndText, one, [](T &t) { T::pickMenuRow(t.row({"source"}), 2); }, T::bindU},
     {"QR code colour", T::qrCodes, one, [](T &t) { T::click(T::nthButton(t.row({"settings", "color"}), 2)); }},
     // Date/time panel.
     {"date format", T::dates, one, [](T &t) { T::pickMenuRow(t.row({"time", "date_format"}), 2); }},
@@ -321,6 +335,7 @@ const Case kCases[] = {
     {"serial start", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial"}), "7"); }},
     {"serial interval", T::serials, one, [](T &t) { T::keyInBox(t.row({"serial", "serial_interval"})); }},
     {"serial prefix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_prefix"}), "No."); }},
+    {"serial interval typed", T::serials, one, [](T &t) { T::typeInBox(t.row({"serial", "serial_interval"}), "5"); }},
     {"serial bold", T::serials, one, [](T &t) { T::click(T::nthButton(t.row({"style", "decoration"}), 0)); }},
     {"serial suffix", T::serials, one, [](T &t) { T::typeInField(t.row({"serial", "serial_suffix"}), "#"); }},
     // Table panel: text, structure and border sections.

@@ -328,6 +328,27 @@ TEST_F(UndoStepsTest, ASizePickedFromTheListAfterARotationIsUndoneAlone)
     EXPECT_DOUBLE_EQ(node<MvTextNode>(QStringLiteral("t"))->angle, 90);
 }
 
+// The bars leave the keyboard with the canvas: the shortcut right after a bar's button undoes that button's edit.
+TEST_F(UndoStepsTest, CtrlZRightAfterABarsButtonUndoesItsEdit)
+{
+    makeLabel({text(QStringLiteral("t"))});
+    showFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    select({QStringLiteral("t")});
+    canvas()->setFocus();
+
+    pressTool("ic_rotate_clockwise_90");
+    ASSERT_DOUBLE_EQ(node<MvTextNode>(QStringLiteral("t"))->angle, 90);
+    ASSERT_EQ(QApplication::focusWidget(), canvas());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(node<MvTextNode>(QStringLiteral("t"))->angle, 0);
+
+    pressTop("tbar_redo");
+    ASSERT_DOUBLE_EQ(node<MvTextNode>(QStringLiteral("t"))->angle, 90);
+    EXPECT_EQ(QApplication::focusWidget(), canvas());
+}
+
 TEST_F(UndoStepsTest, ASizePickedFromTheListIsNotFoldedIntoTheNextBoldStep)
 {
     makeLabel({text(QStringLiteral("t"))});

@@ -84,6 +84,14 @@ VevuzeVido::VevuzeVido(std::shared_ptr<MivoraButtonDelegate> buttonDelegate, Miv
                     place(target());
             });
             bottomBar_ = new BottomInfoBar(body_);
+            // A click on a bar's button would otherwise hand the keyboard to the tab view around the editor,
+            // and the canvas's shortcuts (Ctrl+Z right after Rotate) would reach nothing. The bars pass the
+            // keyboard on to the canvas instead; their own boxes and lists still take it when clicked.
+            for (QWidget *bar : {static_cast<QWidget *>(topBar_), static_cast<QWidget *>(toolBar_),
+                                 static_cast<QWidget *>(newNodeBar_), static_cast<QWidget *>(zoomBar_)}) {
+                bar->setFocusPolicy(Qt::ClickFocus);
+                bar->setFocusProxy(canvas_);
+            }
             return body_;
         },
         config_, controller, this);

@@ -409,24 +409,7 @@ TEST_F(UndoEveryEditTest, EachControlIsOneStepThatUndoAndRedoRestoreExactly)
         frame->activateWindow();
         QApplication::setActiveWindow(frame.get());
         select(c.selected);
-        // Whatever the first layout wrote is the document the change starts from.
-        controller->initNodesStack();
-        const QByteArray before = controller->exportJson();
-
-        c.change(*this);
-        QApplication::processEvents();
-        const QByteArray after = controller->exportJson();
-        EXPECT_FALSE(undo_test::difference(after, before).empty());
-        EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
-        EXPECT_EQ(controller->isEqualTemplate(before), -1);
-
-        pressTop("tbar_undo");
-        EXPECT_EQ(undo_test::difference(controller->exportJson(), before), "");
-        EXPECT_EQ(controller->isEqualTemplate(before), 1);
-        pressTop("tbar_redo");
-        EXPECT_EQ(undo_test::difference(controller->exportJson(), after), "");
-        EXPECT_EQ(controller->isEqualTemplate(after), 1);
-        EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
+        undo_test::expectOneStepThatUndoAndRedoRestore(*controller, *frame, [&] { c.change(*this); });
     }
 }
 

@@ -282,28 +282,7 @@ TEST_F(UndoStepsTest, EachLabelSettingAndCanvasEditIsOneStepThatUndoAndRedoResto
         QApplication::setActiveWindow(frame.get());
         select(c.selected);
         QApplication::processEvents();
-        // Whatever the first layout wrote is the document the edit starts from.
-        controller->initNodesStack();
-        const QByteArray before = controller->exportJson();
-
-        c.change(*this);
-        QApplication::processEvents();
-        const QByteArray after = controller->exportJson();
-        EXPECT_FALSE(undo_test::difference(after, before).empty());
-        EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
-        EXPECT_EQ(controller->isEqualTemplate(before), MivoraController::templateChanged);
-
-        pressTop("tbar_undo");
-        EXPECT_EQ(undo_test::difference(controller->exportJson(), before), "");
-        EXPECT_EQ(controller->isEqualTemplate(before), MivoraController::templateUnchanged);
-        if (!topEnabled("tbar_redo")) {
-            ADD_FAILURE() << "nothing to redo";
-            continue;
-        }
-        pressTop("tbar_redo");
-        EXPECT_EQ(undo_test::difference(controller->exportJson(), after), "");
-        EXPECT_EQ(controller->isEqualTemplate(after), MivoraController::templateUnchanged);
-        EXPECT_EQ(controller->nodesStack.undoCount(), 1u);
+        undo_test::expectOneStepThatUndoAndRedoRestore(*controller, *frame, [&] { c.change(*this); });
     }
 }
 

@@ -1,11 +1,14 @@
-// Shared steps of the undo tests: clicks and list picks through real mouse events, and a readable
-// difference of two documents.
+// Shared steps of the undo tests: clicks and list picks through real mouse events, a readable difference
+// of two documents, and the check each undo table makes of one edit.
 #pragma once
 
 #include "fluent_controls/flyout_overlay.h"
 #include "fluent_controls/fluent_menu_flyout.h"
 #include "fluent_controls/label_dropdown_number_box.h"
+#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
+#include "vevuzevido/views/tabs/top_tabs_view.h"
+#include "vevuzevido/views/tabs/vevuzevido.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_font_size_dropdown.h"
 
@@ -17,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace undo_test {
@@ -82,6 +86,37 @@ inline std::string difference(const QByteArray &a, const QByteArray &b)
         return {};
     const qsizetype from = std::max<qsizetype>(0, at - 60);
     return (a.mid(from, 160) + "\n    vs\n" + b.mid(from, 160)).toStdString();
+}
+
+// Makes `change` on a label whose history starts now, then checks it is one step: undo through the top bar
+// gives back the document before it byte for byte and redo the one after, and the unsaved-change test
+// sees each.
+inline void expectOneStepThatUndoAndRedoRestore(MivoraController &controller, const VevuzeVido &frame,
+                                                const std::function<void()> &change)
+{
+    const auto top = [&frame](const char *key) { return frame.topBar()->button(QString::fromLatin1(key)); };
+    // Whatever the first layout wrote is the document the edit starts from.
+    controller.initNodesStack();
+    const QByteArray before = controller.exportJson();
+
+    change();
+    QApplication::processEvents();
+    const QByteArray after = controller.exportJson();
+    EXPECT_FALSE(difference(after, before).empty());
+    EXPECT_EQ(controller.nodesStack.undoCount(), 1u);
+    EXPECT_EQ(controller.isEqualTemplate(before), MivoraController::templateChanged);
+
+    click(top("tbar_undo"));
+    EXPECT_EQ(difference(controller.exportJson(), before), "");
+    EXPECT_EQ(controller.isEqualTemplate(before), MivoraController::templateUnchanged);
+    if (top("tbar_redo")->options().disabled) {
+        ADD_FAILURE() << "nothing to redo";
+        return;
+    }
+    click(top("tbar_redo"));
+    EXPECT_EQ(difference(controller.exportJson(), after), "");
+    EXPECT_EQ(controller.isEqualTemplate(after), MivoraController::templateUnchanged);
+    EXPECT_EQ(controller.nodesStack.undoCount(), 1u);
 }
 
 } // namespace undo_test

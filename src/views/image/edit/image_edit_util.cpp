@@ -1,5 +1,6 @@
 #include "views/image/edit/image_edit_util.h"
 
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrent>
 
 ImageEditUtil::ImageEditUtil(QObject *parent)
@@ -24,14 +25,19 @@ void ImageEditUtil::cropImage()
         return;
     }
     busy_ = true;
-    QtConcurrent::run([state = *state] { return CropEditorHelper::cropImageFromEditor(state); })
-        .then(this, [this](std::optional<ImageEditInfo> info) {
-            busy_ = false;
-            if (!info) {
-                emit cropFailed();
-                return;
-            }
-            if (onFinish)
-                onFinish(*info);
-        });
+    // A crop that is done before its answer is hooked up would answer inside this call and clear the busy
+    // mark before a second press could see it; the watcher always answers from the event loop.
+    auto *watcher = new QFutureWatcher<std::optional<ImageEditInfo>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        busy_ = false;
+        const std::optional<ImageEditInfo> info = watcher->result();
+        if (!info) {
+            emit cropFailed();
+            return;
+        }
+        if (onFinish)
+            onFinish(*info);
+    });
+    watcher->setFuture(QtConcurrent::run([state = *state] { return CropEditorHelper::cropImageFromEditor(state); }));
 }

@@ -1,6 +1,7 @@
 #include "views/template/subview/template_cover_cache.h"
 
 #include <QBuffer>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -45,14 +46,20 @@ QString TemplateCoverCache::load(const QString &identity, const QByteArray &byte
 
 void TemplateCoverCache::start(const Pending &job)
 {
-    QtConcurrent::run([bytes = job.bytes, box = job.box] { return decodeFitted(bytes, box); })
-        .then(this, [this, ticket = job.ticket, keep = !job.identity.isEmpty()](const QImage &image) {
-            ++decodedCount_;
-            running_.remove(ticket);
-            if (keep && !image.isNull())
-                images_.insert(ticket, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-            emit decoded(ticket, image);
-        });
+    // A decode that is done before its answer is hooked up would report inside `load`, before the caller
+    // holds the ticket it must match; the watcher always reports from the event loop.
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, ticket = job.ticket, keep = !job.identity.isEmpty()] {
+                watcher->deleteLater();
+                const QImage image = watcher->result();
+                ++decodedCount_;
+                running_.remove(ticket);
+                if (keep && !image.isNull())
+                    images_.insert(ticket, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+                emit decoded(ticket, image);
+            });
+    watcher->setFuture(QtConcurrent::run([bytes = job.bytes, box = job.box] { return decodeFitted(bytes, box); }));
 }
 
 QImage TemplateCoverCache::decodeFitted(const QByteArray &bytes, QSize box)

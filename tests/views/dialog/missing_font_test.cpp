@@ -9,6 +9,7 @@
 #include "design/bn_dialog_title_bar.h"
 #include "support/api_server_fixture.h"
 #include "support/served_object.h"
+#include "support/wait_until.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/missing_font_dialog.h"
 #include "views/dialog/missing_font_logic.h"
@@ -143,9 +144,7 @@ TEST_F(MissingFontTest, CancelDuringTheSecondStopsEverything)
                                    font("Third", serveObject(server, "fonts/third.ttf", bytes))});
     MissingFontLogic *logic = dialog->logic();
     // The first download can take seconds on a busy machine; the slow one then stays current for five.
-    for (int i = 0; i < 1500 && !(logic->state().current && logic->state().current->name == "Slow"); ++i)
-        waitFor(QtFuture::makeReadyFuture(), 10);
-    ASSERT_TRUE(logic->state().current);
+    ASSERT_TRUE(waitUntil([&] { return logic->state().current && logic->state().current->name == "Slow"; }));
     ASSERT_EQ(logic->state().current->name, "Slow");
     std::shared_ptr<NetCancelToken> token = logic->state().cancelToken;
 
@@ -154,7 +153,8 @@ TEST_F(MissingFontTest, CancelDuringTheSecondStopsEverything)
     EXPECT_EQ(answer.result(), MissingFontDialogResult::download_cancel);
     EXPECT_TRUE(token->isCancelled());
     EXPECT_EQ(token->reason(), en("generic_cancel"));
-    waitFor(QtFuture::makeReadyFuture(), 200);
+    // The cancel aborts the transfer and drops its answer at once, so nothing is left to wait for.
+    settle();
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_TRUE(fontFile("first.ttf"));
     EXPECT_FALSE(fontFile("slow.ttf"));

@@ -8,6 +8,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
+#include "design/font_image_cache_manager.h"
 #include "support/api_server_fixture.h"
 #include "support/png_bytes.h"
 #include "support/served_object.h"
@@ -138,6 +139,10 @@ TEST_F(FontShapeHooks, EntryPictureFollowsChosenDownloadedNotDownloaded)
     for (const char *name : {"normal", "downloaded", "chosen"})
         serveObject(server, QStringLiteral("covers/%1.png").arg(QLatin1String(name)), cover);
     const QString covers = server.origin() + QStringLiteral("/oss/covers");
+    // The picture cache is one folder for every process on the machine, keyed by address: a test run
+    // that had this port before may have left these covers there, and a kept cover asks the server nothing.
+    for (const char *name : {"normal", "downloaded", "chosen"})
+        QFile::remove(FontImageCacheManager::instance().fileFor(QUrl(covers + QStringLiteral("/%1.png").arg(QLatin1String(name)))));
     ButtonDelegate &buttons = delegate();
     MivoraController &controller = pages.back()->state().controller();
     controller.fontDirectory = CacheHelper::fontsPath();

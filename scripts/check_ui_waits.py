@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Finds waits that would block the UI thread: nested event loops, socket and process waits, sleeps.
 
-The screens, the foundation, the print manager and the utilities run on the UI thread, where a nested
-QEventLoop re-enters every handler behind the caller's back and a waitFor*/msleep freezes the window. Work
-that takes time reports by signals or QFuture continuations instead. The search is a plain text match (as
-`grep -rnE` would do it, comments included), so a file may hold such a word only when it is listed in
-ALLOWED below with the reason the wait cannot be avoided.
+The screens, the foundation, the print manager, the utilities and the page stream to the print library run
+on the UI thread, where a nested QEventLoop re-enters every handler behind the caller's back and a
+waitFor*/msleep freezes the window. Work that takes time reports by signals or QFuture continuations instead.
+The search is a plain text match (as `grep -rnE` would do it, comments included), so a file may hold such a
+word only when it is listed in ALLOWED below with the reason the wait cannot be avoided.
 
-usage: check_ui_waits.py [PATH...]   (default: src/app src/views src/plugins src/utils, from the source root)
+usage: check_ui_waits.py [PATH...]   (default: src/app src/views src/plugins src/utils src/bospry, from the
+source root)
 Prints one line per finding, file:line: text, and exits 1 when there is any, or when an entry of ALLOWED no
 longer matches anything (the list only shrinks).
 """
@@ -16,7 +17,7 @@ import re
 import sys
 
 PATTERN = re.compile(r"QEventLoop|waitFor(Connected|Finished|ReadyRead|BytesWritten)|msleep")
-DEFAULT_PATHS = ["src/app", "src/views", "src/plugins", "src/utils"]
+DEFAULT_PATHS = ["src/app", "src/views", "src/plugins", "src/utils", "src/bospry"]
 
 # Every file that may wait, how many matching lines it may hold, and why. Keep it short: each entry is a
 # wait nobody found a way around.

@@ -1,6 +1,7 @@
 #include "bospry/b_ospry.h"
 
 #include "bospry/kivlib.h"
+#include "kesql/future_task.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,8 +103,8 @@ QFuture<void> BOspry::printWithBytes(const QByteArray &image, const std::optiona
     });
 }
 
-BOspry::Stream BOspry::printWithSocket(const std::optional<QString> &folder,
-                                       const std::optional<BindPrintOptions> &options, const QString &printer)
+QFuture<BOspry::Stream> BOspry::printWithSocket(std::optional<QString> folder, std::optional<BindPrintOptions> options,
+                                                QString printer)
 {
     api();
     for (int attempt = 1;; ++attempt) {
@@ -114,21 +115,27 @@ BOspry::Stream BOspry::printWithSocket(const std::optional<QString> &folder,
             qCInfo(lcBOspry) << "print done";
         });
         auto handler = std::make_shared<PrintSocketHandler>(QStringLiteral("127.0.0.1"), port);
+        std::exception_ptr refused;
         try {
-            handler->connectToLibrary(secrets, [outcome] { return outcome.isFinished(); });
-            return {handler, outcome};
+            // The call stands apart from the co_await: GCC 12 destroys a lambda temporary of an awaited
+            // expression twice, which released the job's future once too often.
+            std::function<bool()> gaveUp = [outcome] { return outcome.isFinished(); };
+            QFuture<void> connecting = handler->connectToLibrary(secrets, std::move(gaveUp));
+            co_await connecting;
+            co_return Stream{handler, outcome};
         } catch (const PrintStreamError &) {
             if (!outcome.isFinished())
                 throw;
-            // The library's own reason says more than the refused connection.
-            try {
-                QFuture<void>(outcome).waitForFinished();
-            } catch (const kivlib::KivlibError &failure) {
-                if (failure.text().startsWith(QLatin1String("cannot listen")) && attempt < portAttempts)
-                    continue;
-                throw;
-            }
+            refused = std::current_exception();
+        }
+        // The library's own reason says more than the refused connection.
+        try {
+            co_await outcome;
+        } catch (const kivlib::KivlibError &failure) {
+            if (failure.text().startsWith(QLatin1String("cannot listen")) && attempt < portAttempts)
+                continue;
             throw;
         }
+        std::rethrow_exception(refused);
     }
 }

@@ -39,13 +39,14 @@ public:
                                  const std::optional<BindPrintOptions> &options, const QString &printer);
 
     // A page stream, connected and proven; `outcome` completes when the library has printed the pages (or
-    // fails with its text). Throws PrintStreamError or kivlib::KivlibError when no stream could be opened.
+    // fails with its text). Fails with PrintStreamError or kivlib::KivlibError when no stream could be
+    // opened. The connecting goes on from the event loop; nothing waits for it.
     struct Stream {
         std::shared_ptr<PrintSocketHandler> handler;
         QFuture<void> outcome;
     };
-    Stream printWithSocket(const std::optional<QString> &folder, const std::optional<BindPrintOptions> &options,
-                           const QString &printer);
+    QFuture<Stream> printWithSocket(std::optional<QString> folder, std::optional<BindPrintOptions> options,
+                                    QString printer);
 
     // Draws a port of the stream's range; tests replace it.
     void setPortSource(std::function<quint16()> source) { portSource_ = std::move(source); }

@@ -2,31 +2,70 @@
 
 #include "bospry/ospry_socket_package.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QDateTime>
 #include <QLoggingCategory>
-#include <QThread>
-#include <QTimer>
+#include <QPromise>
+
+#include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPrintSocket, "tagwell.bospry.socket", QtInfoMsg)
 
 namespace {
 
-constexpr int kConnectRetryMs = 50;
-constexpr int kConnectAttemptMs = 1000;
+QFuture<void> failedStep(const QString &text)
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(std::make_exception_ptr(PrintStreamError(text)));
+    promise.finish();
+    return promise.future();
+}
 
 } // namespace
 
 PrintSocketHandler::PrintSocketHandler(QString host, quint16 port) : host_(std::move(host)), port_(port)
 {
+    for (QTimer *timer : {&attemptTimer_, &retryTimer_, &replyTimer_})
+        timer->setSingleShot(true);
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         latestReply_ = latestReply_.value_or(QByteArray()) + socket_.readAll();
+        if (onReply_ && latestReply_->size() >= awaitedBytes_)
+            replyEnded(true);
+    });
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        attemptTimer_.stop();
+        connected_ = true;
+        qCInfo(lcPrintSocket).noquote() << "Connected to: " + address();
+        proveClient();
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
         // Refusals while the library starts listening are expected; only a live stream's errors count.
-        if (connected_ && !closed_ && socket_.error() != QAbstractSocket::RemoteHostClosedError)
+        if (!connected_) {
+            connectFailed();
+            return;
+        }
+        if (!closed_ && socket_.error() != QAbstractSocket::RemoteHostClosedError)
             qCInfo(lcPrintSocket).noquote() << "failed to receive response " + socket_.errorString();
     });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        if (onReply_)
+            replyEnded(false);
+    });
+    connect(&attemptTimer_, &QTimer::timeout, this, &PrintSocketHandler::connectFailed);
+    connect(&retryTimer_, &QTimer::timeout, this, &PrintSocketHandler::tryConnect);
+    connect(&replyTimer_, &QTimer::timeout, this, [this] {
+        if (onReply_)
+            replyEnded(false);
+    });
+}
+
+PrintSocketHandler::~PrintSocketHandler()
+{
+    if (done_)
+        finish(QStringLiteral("the stream to %1 was dropped").arg(address()));
+    // The socket outlives the members its slots read; what it says while it goes is nobody's business.
+    socket_.disconnect(this);
 }
 
 QString PrintSocketHandler::address() const
@@ -39,86 +78,155 @@ void PrintSocketHandler::close()
     if (closed_)
         return;
     closed_ = true;
+    attemptTimer_.stop();
+    retryTimer_.stop();
+    replyTimer_.stop();
+    onReply_ = {};
     socket_.disconnectFromHost();
     if (socket_.state() != QAbstractSocket::UnconnectedState)
         socket_.abort();
     qCInfo(lcPrintSocket).noquote() << "connection closed " + address();
 }
 
-void PrintSocketHandler::fail(const QString &text)
+void PrintSocketHandler::finish(std::optional<QString> failure)
 {
-    close();
-    throw PrintStreamError(text);
+    if (failure)
+        close();
+    if (Done done = std::exchange(done_, {}))
+        done(std::move(failure));
 }
 
-bool PrintSocketHandler::awaitReply(qsizetype bytes, int timeoutMs)
+QFuture<void> PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &secrets, std::function<bool()> gaveUp,
+                                                   int connectWindowMs)
 {
-    auto held = [&] { return latestReply_ && latestReply_->size() >= bytes; };
-    if (held())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket_, &QTcpSocket::readyRead, &loop, [&] {
-        if (held())
-            loop.quit();
-    });
-    connect(&socket_, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (socket_.state() == QAbstractSocket::ConnectedState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return held();
+    if (done_ || connected_ || closed_)
+        return failedStep(QStringLiteral("the stream to %1 is already open").arg(address()));
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    done_ = [promise](std::optional<QString> failure) {
+        if (failure)
+            promise->setException(std::make_exception_ptr(PrintStreamError(*failure)));
+        promise->finish();
+    };
+    secrets_ = secrets;
+    gaveUp_ = std::move(gaveUp);
+    connectDeadline_ = QDateTime::currentMSecsSinceEpoch() + connectWindowMs;
+    tryConnect();
+    return promise->future();
 }
 
-void PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &secrets, const std::function<bool()> &gaveUp,
-                                          int connectWindowMs)
+// The library listens only once its worker has started; until then the port refuses.
+void PrintSocketHandler::tryConnect()
 {
-    QElapsedTimer clock;
-    clock.start();
-    // The library listens only once its worker has started; until then the port refuses.
-    for (;;) {
-        socket_.connectToHost(host_, port_);
-        if (socket_.waitForConnected(kConnectAttemptMs))
-            break;
-        socket_.abort();
-        if ((gaveUp && gaveUp()) || clock.elapsed() >= connectWindowMs)
-            fail(QStringLiteral("cannot connect to the print library at ") + address());
-        QThread::msleep(kConnectRetryMs);
+    socket_.connectToHost(host_, port_);
+    attemptTimer_.start(connectAttemptMs);
+}
+
+void PrintSocketHandler::connectFailed()
+{
+    if (connected_ || !done_ || retryTimer_.isActive())
+        return;
+    attemptTimer_.stop();
+    socket_.abort();
+    if ((gaveUp_ && gaveUp_()) || QDateTime::currentMSecsSinceEpoch() >= connectDeadline_) {
+        finish(QStringLiteral("cannot connect to the print library at ") + address());
+        return;
     }
-    connected_ = true;
-    qCInfo(lcPrintSocket).noquote() << "Connected to: " + address();
-    socket_.write(OsprySocketPackage::opening(secrets.client).toBytes());
-    socket_.flush();
-    const QByteArray expected = QByteArray(1, 1) + secrets.proof;
-    if (!awaitReply(expected.size(), replyTimeoutMs_) || latestReply_->left(expected.size()) != expected)
-        fail(QStringLiteral("the listener at %1 is not the print library").arg(address()));
-    latestReply_.reset();
+    retryTimer_.start(connectRetryMs);
 }
 
-void PrintSocketHandler::write(const QByteArray &page, bool isLastPage)
+void PrintSocketHandler::proveClient()
 {
-    if (closed_ || socket_.state() != QAbstractSocket::ConnectedState)
-        fail(QStringLiteral("socket disconnected: ") + address());
-    for (const OsprySocketPackage &package : OsprySocketPackage::createPackages(page, isLastPage)) {
-        if (socket_.state() != QAbstractSocket::ConnectedState)
-            fail(QStringLiteral("socket disconnected: ") + address());
-        socket_.write(package.toBytes());
-        socket_.flush();
-        if (!awaitReply(1, replyTimeoutMs_)) {
-            if (socket_.state() != QAbstractSocket::ConnectedState)
-                fail(QStringLiteral("socket disconnected: ") + address());
+    socket_.write(OsprySocketPackage::opening(secrets_.client).toBytes());
+    socket_.flush();
+    const QByteArray expected = QByteArray(1, 1) + secrets_.proof;
+    awaitReply(expected.size(), replyTimeoutMs_, [this, expected](bool held) {
+        if (!held || latestReply_->left(expected.size()) != expected) {
+            finish(QStringLiteral("the listener at %1 is not the print library").arg(address()));
+            return;
+        }
+        latestReply_.reset();
+        finish(std::nullopt);
+    });
+}
+
+void PrintSocketHandler::awaitReply(qsizetype bytes, int timeoutMs, std::function<void(bool held)> then)
+{
+    if (latestReply_ && latestReply_->size() >= bytes) {
+        then(true);
+        return;
+    }
+    if (socket_.state() != QAbstractSocket::ConnectedState) {
+        then(false);
+        return;
+    }
+    awaitedBytes_ = bytes;
+    onReply_ = std::move(then);
+    replyTimer_.start(timeoutMs);
+}
+
+void PrintSocketHandler::replyEnded(bool held)
+{
+    replyTimer_.stop();
+    if (auto then = std::exchange(onReply_, {}))
+        then(held);
+}
+
+QFuture<void> PrintSocketHandler::write(const QByteArray &page, bool isLastPage)
+{
+    if (done_)
+        return failedStep(QStringLiteral("a page is still being sent to ") + address());
+    if (closed_ || socket_.state() != QAbstractSocket::ConnectedState) {
+        close();
+        return failedStep(QStringLiteral("socket disconnected: ") + address());
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    done_ = [promise](std::optional<QString> failure) {
+        if (failure)
+            promise->setException(std::make_exception_ptr(PrintStreamError(*failure)));
+        promise->finish();
+    };
+    packages_.clear();
+    for (const OsprySocketPackage &package : OsprySocketPackage::createPackages(page, isLastPage))
+        packages_.append(package.toBytes());
+    lastPage_ = isLastPage;
+    sendPackage();
+    return promise->future();
+}
+
+void PrintSocketHandler::sendPackage()
+{
+    if (packages_.isEmpty()) {
+        if (lastPage_)
+            close();
+        finish(std::nullopt);
+        return;
+    }
+    if (socket_.state() != QAbstractSocket::ConnectedState) {
+        finish(QStringLiteral("socket disconnected: ") + address());
+        return;
+    }
+    socket_.write(packages_.takeFirst());
+    socket_.flush();
+    awaitReply(1, replyTimeoutMs_, [this](bool held) {
+        if (!held) {
+            if (socket_.state() != QAbstractSocket::ConnectedState) {
+                finish(QStringLiteral("socket disconnected: ") + address());
+                return;
+            }
             qCInfo(lcPrintSocket) << "no response received within 5 seconds, exiting...";
-            fail(QStringLiteral("no response from the print library within %1 ms").arg(replyTimeoutMs_));
+            finish(QStringLiteral("no response from the print library within %1 ms").arg(replyTimeoutMs_));
+            return;
         }
         if (latestReply_->at(0) != 1) {
             qCInfo(lcPrintSocket) << "server responsed stop connected";
-            fail(QStringLiteral("the print library stopped the stream"));
+            finish(QStringLiteral("the print library stopped the stream"));
+            return;
         }
         latestReply_->remove(0, 1);
         if (latestReply_->isEmpty())
             latestReply_.reset();
-    }
-    if (isLastPage)
-        close();
+        sendPackage();
+    });
 }

@@ -1,5 +1,6 @@
 // The sending end of one page stream: the connection to the print library's listener, the pages cut
-// into packages, each sent only after the previous one was acknowledged.
+// into packages, each sent only after the previous one was acknowledged. Nothing here waits: every step
+// goes on from the socket's signals and timers, and the caller learns the end through a future.
 #pragma once
 
 #include "bospry/kivlib_api_impl.h"
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -23,19 +25,23 @@ class PrintSocketHandler : public QObject {
     Q_OBJECT
 public:
     static constexpr int replyTimeoutMs = 5000;
+    static constexpr int connectAttemptMs = 1000;
+    static constexpr int connectRetryMs = 50;
 
     PrintSocketHandler(QString host, quint16 port);
+    // A step still under way fails rather than being left to look finished.
+    ~PrintSocketHandler() override;
 
-    // Connects, retrying while the library starts listening, and proves this client is the job's.
-    // Gives up when `gaveUp` turns true (the library's call ended) or the time runs out. Throws
-    // PrintStreamError.
-    void connectToLibrary(const kivlib::StreamSecrets &secrets, const std::function<bool()> &gaveUp,
-                          int connectWindowMs = 5000);
+    // Connects, trying again every 50 ms while the library starts listening, and proves this client is the
+    // job's. Gives up when `gaveUp` turns true (the library's call ended) or the window runs out. The future
+    // fails with PrintStreamError.
+    QFuture<void> connectToLibrary(const kivlib::StreamSecrets &secrets, std::function<bool()> gaveUp,
+                                   int connectWindowMs = 5000);
 
-    // Sends one page, each package after the last one's answer; the last page closes the connection.
-    // Throws PrintStreamError when the connection is gone, the library says stop or stays silent; the
-    // stream is then closed and nothing more is sent.
-    void write(const QByteArray &page, bool isLastPage);
+    // Sends one page, each package after the last one's answer; the last page closes the connection. The
+    // future fails with PrintStreamError when the connection is gone, the library says stop or stays
+    // silent; the stream is then closed and nothing more is sent. One page at a time.
+    QFuture<void> write(const QByteArray &page, bool isLastPage);
 
     QString host() const { return host_; }
     quint16 port() const { return port_; }
@@ -46,17 +52,38 @@ public:
     void setReplyTimeout(int ms) { replyTimeoutMs_ = ms; }
 
 private:
-    // Waits until at least `bytes` answer bytes are held; false on silence or a lost connection.
-    bool awaitReply(qsizetype bytes, int timeoutMs);
-    [[noreturn]] void fail(const QString &text);
+    using Done = std::function<void(std::optional<QString> failure)>;
+
+    void tryConnect();
+    void connectFailed();
+    void proveClient();
+    // Calls `then` once at least `bytes` answer bytes are held (true), or on silence or a lost
+    // connection (false).
+    void awaitReply(qsizetype bytes, int timeoutMs, std::function<void(bool held)> then);
+    void replyEnded(bool held);
+    void sendPackage();
+    void finish(std::optional<QString> failure);
     void close();
     QString address() const;
 
     QString host_;
     quint16 port_;
     QTcpSocket socket_;
+    QTimer attemptTimer_;
+    QTimer retryTimer_;
+    QTimer replyTimer_;
     std::optional<QByteArray> latestReply_;
     int replyTimeoutMs_ = replyTimeoutMs;
     bool connected_ = false;
     bool closed_ = false;
+
+    // The step under way: the connection or one page.
+    Done done_;
+    kivlib::StreamSecrets secrets_;
+    std::function<bool()> gaveUp_;
+    qint64 connectDeadline_ = 0;
+    QList<QByteArray> packages_;
+    bool lastPage_ = false;
+    qsizetype awaitedBytes_ = 0;
+    std::function<void(bool)> onReply_;
 };

@@ -299,14 +299,14 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
     PrintingSlot slot;
     std::optional<PrintOutcome> failure;
     try {
-        BOspry::Stream stream = ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
+        BOspry::Stream stream = co_await ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
         for (int at = 0; at < count && !failure; ++at) {
             const std::optional<QByteArray> image = co_await page(at);
             // Leaving the stream unfinished makes the library drop the whole job.
             if (!image)
                 failure = pageFailed(at);
             else
-                stream.handler->write(*image, at + 1 == count);
+                co_await stream.handler->write(*image, at + 1 == count);
         }
         if (!failure)
             co_await stream.outcome;

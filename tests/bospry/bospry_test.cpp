@@ -7,6 +7,8 @@
 #include "bospry/print_socket_handler.h"
 #include "framing/kesql_package_assembler.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -23,6 +25,17 @@
 #include <zlib.h>
 
 namespace bospry_test {
+
+// A stream step once it ended, its failure rethrown: every step goes on from the event loop.
+template <class T>
+T settled(QFuture<T> step)
+{
+    EXPECT_TRUE(waitUntil([&] { return step.isFinished(); }));
+    if constexpr (std::is_void_v<T>)
+        step.waitForFinished();
+    else
+        return step.result();
+}
 
 QByteArray le16(quint16 v)
 {
@@ -98,9 +111,9 @@ struct ScriptedListener {
     std::function<QByteArray(const KesqlSocketPackage &)> answer; // empty: stay silent
     int packages = 0;
 
-    ScriptedListener()
+    explicit ScriptedListener(quint16 port = 0)
     {
-        server.listen(QHostAddress::LocalHost);
+        server.listen(QHostAddress::LocalHost, port);
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             client = server.nextPendingConnection();
             QObject::connect(client, &QTcpSocket::readyRead, [this] { onData(); });
@@ -125,7 +138,7 @@ struct ScriptedListener {
     std::unique_ptr<PrintSocketHandler> connect()
     {
         auto handler = std::make_unique<PrintSocketHandler>(QStringLiteral("127.0.0.1"), server.serverPort());
-        handler->connectToLibrary(secrets, {});
+        settled(handler->connectToLibrary(secrets, {}));
         return handler;
     }
 };
@@ -226,11 +239,11 @@ TEST(PrintSocketHandler, PagesGoOutOnePackageAtATimeAndTheLastPageCloses)
         return QByteArray(1, 1);
     };
     auto handler = listener.connect();
-    handler->write(QByteArray(1'048'561, 'a'), false);
-    handler->write(QByteArray(10, 'b'), true);
+    settled(handler->write(QByteArray(1'048'561, 'a'), false));
+    settled(handler->write(QByteArray(10, 'b'), true));
     EXPECT_EQ(seen, (QList<std::tuple<quint32, quint32, qsizetype>>{{1, 1, 1'048'560}, {2, 2, 1}, {1, 0, 10}}));
     EXPECT_TRUE(handler->isClosed());
-    EXPECT_THROW(handler->write("more", true), PrintStreamError);
+    EXPECT_THROW(settled(handler->write("more", true)), PrintStreamError);
 }
 
 TEST(PrintSocketHandler, AnEmptyLastPageSendsNothingAndCloses)
@@ -238,7 +251,7 @@ TEST(PrintSocketHandler, AnEmptyLastPageSendsNothingAndCloses)
     ScriptedListener listener;
     listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 1); };
     auto handler = listener.connect();
-    handler->write(QByteArray(), true);
+    settled(handler->write(QByteArray(), true));
     EXPECT_EQ(listener.packages, 0);
     EXPECT_TRUE(handler->isClosed());
 }
@@ -251,11 +264,11 @@ TEST(PrintSocketHandler, AStopOrNoAnswerEndsTheStream)
             listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 0); };
         auto handler = listener.connect();
         handler->setReplyTimeout(300);
-        EXPECT_THROW(handler->write(QByteArray(1'048'561, 'a'), false), PrintStreamError) << silent;
+        EXPECT_THROW(settled(handler->write(QByteArray(1'048'561, 'a'), false)), PrintStreamError) << silent;
         EXPECT_EQ(listener.packages, 1) << "nothing is sent after a stop or a silence";
         EXPECT_TRUE(handler->isClosed());
         try {
-            handler->write(QByteArray(5, 'b'), true);
+            settled(handler->write(QByteArray(5, 'b'), true));
             ADD_FAILURE() << "a closed stream took a page";
         } catch (const PrintStreamError &error) {
             EXPECT_STREQ(error.what(), QStringLiteral("socket disconnected: 127.0.0.1:%1")
@@ -265,13 +278,45 @@ TEST(PrintSocketHandler, AStopOrNoAnswerEndsTheStream)
     }
 }
 
+// The library listens some time after its call started: the handler returns at once and keeps trying from
+// the event loop until the listener is there, or until the library's call has ended.
+TEST(PrintSocketHandler, ARefusedPortIsTriedAgainUntilTheLibraryListensOrGivesUp)
+{
+    const quint16 port = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        return probe.serverPort();
+    }();
+    ASSERT_NE(port, 0);
+    const kivlib::StreamSecrets secrets{QByteArray(32, 'c'), QByteArray(16, 'p')};
+
+    PrintSocketHandler gone(QStringLiteral("127.0.0.1"), port);
+    try {
+        settled(gone.connectToLibrary(secrets, [] { return true; }, 60000));
+        ADD_FAILURE() << "a library that ended was waited for";
+    } catch (const PrintStreamError &error) {
+        EXPECT_STREQ(error.what(), QStringLiteral("cannot connect to the print library at 127.0.0.1:%1")
+                                       .arg(port).toUtf8().constData());
+    }
+    EXPECT_TRUE(gone.isClosed());
+
+    PrintSocketHandler handler(QStringLiteral("127.0.0.1"), port);
+    QFuture<void> connecting = handler.connectToLibrary(secrets, [] { return false; }, 60000);
+    EXPECT_FALSE(connecting.isFinished()) << "nobody listens yet";
+    ScriptedListener listener(port);
+    ASSERT_TRUE(listener.server.isListening());
+    settled(connecting);
+    EXPECT_FALSE(handler.isClosed());
+}
+
 TEST(PrintSocketHandler, AListenerThatCannotProveItselfIsLeft)
 {
     ScriptedListener listener;
     listener.secrets.proof = QByteArray(16, 'x');
     auto handler = std::make_unique<PrintSocketHandler>(QStringLiteral("127.0.0.1"), listener.server.serverPort());
     handler->setReplyTimeout(500);
-    EXPECT_THROW(handler->connectToLibrary({QByteArray(32, 'c'), QByteArray(16, 'p')}, {}), PrintStreamError);
+    EXPECT_THROW(settled(handler->connectToLibrary({QByteArray(32, 'c'), QByteArray(16, 'p')}, {})),
+                 PrintStreamError);
     EXPECT_TRUE(handler->isClosed());
 }
 
@@ -280,12 +325,12 @@ TEST_F(LibraryFixture, StreamedPagesArriveWholeInTheFolderTarget)
     EXPECT_TRUE(BOspry::instance().printers().contains(QStringLiteral("Tagwell Folder")));
     const QList<QByteArray> pages = {png(700, 700, true), png(40, 30), png(30, 40)};
     ASSERT_GT(pages[0].size(), OsprySocketPackage::kMaxPayload) << "the first page needs several packages";
-    BOspry::Stream stream = BOspry::instance().printWithSocket(QDir::tempPath(), std::nullopt,
-                                                               QStringLiteral("Tagwell Folder"));
+    BOspry::Stream stream = settled(
+        BOspry::instance().printWithSocket(QDir::tempPath(), std::nullopt, QStringLiteral("Tagwell Folder")));
     EXPECT_GE(stream.handler->port(), BOspry::portFirst);
     EXPECT_LE(stream.handler->port(), BOspry::portLast);
     for (qsizetype at = 0; at < pages.size(); ++at)
-        stream.handler->write(pages[at], at + 1 == pages.size());
+        settled(stream.handler->write(pages[at], at + 1 == pages.size()));
     stream.outcome.waitForFinished();
     const QStringList files = written();
     ASSERT_EQ(files.size(), 3);
@@ -307,9 +352,9 @@ TEST_F(LibraryFixture, TheFolderTargetWritesEveryCopyInTheJobsOrder)
         options.copies = 3;
         options.extraOptions.append({QStringLiteral("column_duplicate_mode"), QString::fromLatin1(c.mode)});
         BOspry::Stream stream =
-            BOspry::instance().printWithSocket(QDir::tempPath(), options, QStringLiteral("Tagwell Folder"));
+            settled(BOspry::instance().printWithSocket(QDir::tempPath(), options, QStringLiteral("Tagwell Folder")));
         for (qsizetype at = 0; at < pages.size(); ++at)
-            stream.handler->write(pages[at], at + 1 == pages.size());
+            settled(stream.handler->write(pages[at], at + 1 == pages.size()));
         stream.outcome.waitForFinished();
         const QStringList files = written().mid(before);
         ASSERT_EQ(files.size(), c.order.size());
@@ -362,9 +407,9 @@ TEST_F(LibraryFixture, AStrangerIsRefusedAndTheJobsClientStillPrints)
     EXPECT_FALSE(stranger.readAll().contains(secrets.proof));
 
     PrintSocketHandler handler(QStringLiteral("127.0.0.1"), port);
-    handler.connectToLibrary(secrets, [job] { return job.isFinished(); });
+    settled(handler.connectToLibrary(secrets, [job] { return job.isFinished(); }));
     const QByteArray mine = png(20, 20);
-    handler.write(mine, true);
+    settled(handler.write(mine, true));
     job.waitForFinished();
     ASSERT_EQ(written().size(), 1);
     EXPECT_EQ(page(written().first()), mine);

@@ -55,7 +55,8 @@ void BM_LocalTemplatePage(benchmark::State &state)
         bean.editJsonString = document;
         const QString path = CacheDBUtil::templateFilePath(bean.title);
         TemplateFile::write(path, bean);
-        CacheUtil::dbInsertTemplate(path, bean.title, bean.width, bean.height, {.timestamp = 1700000000000 + n});
+        if (CacheUtil::dbInsertTemplate(path, bean.title, bean.width, bean.height, {.timestamp = 1700000000000 + n}) < 0)
+            qFatal("the bench's template rows could not be written");
     }
     for (auto _ : state) {
         const QList<TemplateBean> page = CacheUtil::dbQueryTemplates(1);

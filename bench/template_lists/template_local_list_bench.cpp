@@ -94,8 +94,9 @@ QByteArray seedDatabase()
     QSqlDatabase db = templateConnection();
     db.transaction();
     for (int n = 0; n < kTemplates; ++n)
-        CacheUtil::dbInsertTemplate(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
-                                    {.timestamp = 1700000000000 + n});
+        if (CacheUtil::dbInsertTemplate(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
+                                        {.timestamp = 1700000000000 + n}) < 0)
+            qFatal("the bench's template rows could not be written");
     db.commit();
     return cover;
 }

@@ -91,7 +91,7 @@ void writeEverySetting()
     pdf.paperHeight = 300;
     pdf.waterData = QByteArray("mark");
     CacheUtil::writePdfSetting(pdf);
-    CacheUtil::writeImportDataSource(DocBean({.id = "d1", .name = "prices.xlsx"}));
+    ASSERT_TRUE(CacheUtil::writeImportDataSource(DocBean({.id = "d1", .name = "prices.xlsx"})));
 }
 
 Json text(const QString &value)

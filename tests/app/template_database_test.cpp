@@ -259,7 +259,7 @@ TEST_F(TemplateDatabase, DeleteAllGoesOnPastWhatItCannotDeleteAndKeepsOutsideRow
     const QString stuck = CacheHelper::filePath() + QStringLiteral("/stuck/Stuck.tqz");
     QDir().mkpath(stuck);
     putFile(stuck + QStringLiteral("/inner"), "x");
-    CacheUtil::dbInsertTemplate(stuck, QStringLiteral("Stuck"), 50, 30);
+    ASSERT_GT(CacheUtil::dbInsertTemplate(stuck, QStringLiteral("Stuck"), 50, 30), 0);
     save(QStringLiteral("Printed"), 50, 30, kDay, {}, std::nullopt, 0, true);
 
     const DeleteAllResult result = CacheUtil::dbDeleteTemplates();

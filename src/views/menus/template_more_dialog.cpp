@@ -165,7 +165,9 @@ QFuture<bool> TemplateMoreUtil::updateTitle(const QString &title)
         .then(qApp, [renamed](bool changed) mutable {
             if (changed) {
                 renamed.db_saveNet = 2;
-                CacheUtil::dbUpdateTemplateSaveNet(renamed.db_id, 2);
+                // A row that keeps its old state is uploaded again by the queue, which does no harm.
+                if (CacheUtil::dbUpdateTemplateSaveNet(renamed.db_id, 2) < 0)
+                    qWarning() << "template" << renamed.db_id << "could not be marked as uploaded";
                 eventBus().fire(TemplateNetRefreshEvent{shared(renamed)});
                 eventBus().fire(TemplateLocalRefreshEvent{shared(renamed)});
             }

@@ -224,7 +224,7 @@ public:
     static bool writePdfSetting(HomePdfSettingBean bean);
     // Recently imported data sources, newest first, one per document id.
     static QList<DocBean> readImportDataSource();
-    static bool writeImportDataSource(const DocBean &doc);
+    [[nodiscard]] static bool writeImportDataSource(const DocBean &doc);
     static bool removeImportDataSource(const QStringList &ids);
 
     // Catalogue files in the beans folder.
@@ -246,15 +246,15 @@ public:
     static qint64 dbQueryTemplateTotalPage(const TemplateQuery &query = {});
     static QString dbTemplateFilePath(const QString &title, bool record = false);
     // The new local id, negative on failure.
-    static qint64 dbInsertTemplate(const QString &path, const QString &title, double width, double height,
+    [[nodiscard]] static qint64 dbInsertTemplate(const QString &path, const QString &title, double width, double height,
                                    const TemplateInsert &values = {});
     // Deletes the file (through its bookmark when there is one), then the row; false for an empty id.
-    static bool dbDeleteTemplate(const QString &db_id, const QString &path, const QString &fileBookmark = QString(),
+    [[nodiscard]] static bool dbDeleteTemplate(const QString &db_id, const QString &path, const QString &fileBookmark = QString(),
                                  const QString &id = QString(), bool record = false);
-    static int dbUpdateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update = {});
-    static int dbUpdateTemplateSaveNet(const QString &db_id, qint64 state);
+    [[nodiscard]] static int dbUpdateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update = {});
+    [[nodiscard]] static int dbUpdateTemplateSaveNet(const QString &db_id, qint64 state);
     // Renames the file to the new title and updates the row; -1 when the file is gone or the id empty.
-    static int dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
+    [[nodiscard]] static int dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
     // Empties the folder, then deletes the rows of the application's own files that are gone.
     static DeleteAllResult dbDeleteTemplates(bool record = false);
     static QString dbTemplateFileDir();

@@ -142,7 +142,12 @@ QFuture<bool> CloudTemplateUtil::deleteSome()
         const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(QString(), id);
         if (!row)
             continue;
-        CacheUtil::dbDeleteTemplate(row->db_id, row->db_filePath, row->db_fileBookmark, row->id);
+        // The cloud copy is gone either way; a local row the database keeps is only logged, as it still
+        // opens from its file.
+        if (!CacheUtil::dbDeleteTemplate(row->db_id, row->db_filePath, row->db_fileBookmark, row->id)) {
+            qWarning() << "template" << row->db_id << "could not be deleted from the template database";
+            continue;
+        }
         SaveUtil::removeRelativeTemplate(*row);
         localDeleted = true;
     }

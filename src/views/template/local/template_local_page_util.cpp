@@ -23,10 +23,15 @@
 
 namespace {
 
-void deleteLocal(const TemplateBean &bean)
+// False, with the row and its relations kept, when the database refuses to let the row go.
+bool deleteLocal(const TemplateBean &bean)
 {
-    CacheUtil::dbDeleteTemplate(bean.db_id, bean.db_filePath, bean.db_fileBookmark, bean.id);
+    if (!CacheUtil::dbDeleteTemplate(bean.db_id, bean.db_filePath, bean.db_fileBookmark, bean.id)) {
+        qWarning() << "template" << bean.db_id << "could not be deleted from the template database";
+        return false;
+    }
     SaveUtil::removeRelativeTemplate(bean);
+    return true;
 }
 
 } // namespace
@@ -160,7 +165,8 @@ QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)
         return readyFuture(false);
     return scene_check::confirmDelete(QStringLiteral("dialog_template_unavailable"), QStringLiteral("dialog_template_unavailable_tip")).then([bean](bool yes) {
         if (yes) {
-            deleteLocal(bean);
+            if (!deleteLocal(bean))
+                AppOverlay::toastKey(QStringLiteral("failure_delete"));
             eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
         }
         return true;
@@ -254,10 +260,12 @@ QFuture<bool> TemplateLocalPageUtil::deleteSome()
             eventBus().fire(TemplateNetDeleteEvent{});
     }
     // The local copies go whatever the cloud answered; the user is told when the cloud kept its copies.
+    bool localRemoved = true;
     for (const TemplateBean &bean : checked)
-        deleteLocal(bean);
+        localRemoved = deleteLocal(bean) && localRemoved;
     eventBus().fire(TemplateLocalDeleteEvent{});
-    AppOverlay::toastKey(cloudRemoved ? QStringLiteral("success_delete") : QStringLiteral("failure_delete"));
+    AppOverlay::toastKey(cloudRemoved && localRemoved ? QStringLiteral("success_delete")
+                                                      : QStringLiteral("failure_delete"));
     co_return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/app_database.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "design/overlay_manager.h"
@@ -244,7 +245,8 @@ QFuture<bool> TemplateRecordUtil::checkFileError(const TemplateBean &record)
         .then(this, [this, record](bool confirmed) {
             if (!confirmed)
                 return QtFuture::makeReadyFuture(true);
-            CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true);
+            if (!CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
+                AppOverlay::toastKey(QStringLiteral("failure_delete"));
             return onRefresh().then([](bool) { return true; });
         })
         .unwrap();

@@ -42,7 +42,7 @@ protected:
     {
         EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
         for (const TemplateBean &left : CacheUtil::dbQueryTemplates(1, {}))
-            CacheUtil::dbDeleteTemplate(left.db_id, left.db_filePath);
+            EXPECT_TRUE(CacheUtil::dbDeleteTemplate(left.db_id, left.db_filePath));
     }
     static QString tr(const char *key) { return LocaleTextUtil::text(QString::fromLatin1(key)); }
 

@@ -176,7 +176,7 @@ TEST_F(TemplateLocalList, PageShownAfterADelete)
         checkAll(util);
         if (c.viaMenu) {
             const TemplateBean gone = util.templates.first();
-            CacheUtil::dbDeleteTemplate(gone.db_id, gone.db_filePath);
+            ASSERT_TRUE(CacheUtil::dbDeleteTemplate(gone.db_id, gone.db_filePath));
             eventBus().fire(TemplateLocalDeleteEvent{std::make_shared<TemplateBean>(gone)});
         } else {
             waitFor(util.deleteSome());

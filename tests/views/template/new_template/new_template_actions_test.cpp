@@ -297,8 +297,9 @@ TEST_F(NewTemplateActions, TheRecentMenuListsTwentyNewestFirstAndOpensByTheMenus
     for (int i = 1; i <= 22; ++i) {
         TemplateInsert values;
         values.timestamp = kLater + i;
-        CacheUtil::dbInsertTemplate(QStringLiteral("/labels/recent%1.tqz").arg(i), QStringLiteral("Recent %1").arg(i),
-                                    40, 30, values);
+        ASSERT_GT(CacheUtil::dbInsertTemplate(QStringLiteral("/labels/recent%1.tqz").arg(i),
+                                              QStringLiteral("Recent %1").arg(i), 40, 30, values),
+                  0);
     }
     NewTemplatePage &page = open(storedLabel());
     ButtonDelegate &buttons = *page.state().buttonDelegate;

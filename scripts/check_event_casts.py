@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+import source_walk
+
 MOUSE = ["MouseButtonPress", "MouseButtonRelease", "MouseButtonDblClick", "MouseMove",
          "NonClientAreaMouseButtonPress", "NonClientAreaMouseButtonRelease",
          "NonClientAreaMouseButtonDblClick", "NonClientAreaMouseMove"]
@@ -165,13 +167,7 @@ def findings(path):
 
 
 def sources(paths):
-    for path in paths:
-        if os.path.isfile(path):
-            yield path
-            continue
-        for folder, dirs, files in os.walk(path):
-            dirs[:] = sorted(d for d in dirs if not d.startswith((".", "build")))
-            yield from (os.path.join(folder, f) for f in sorted(files) if f.endswith(SOURCE_SUFFIXES))
+    return source_walk.sources(paths, SOURCE_SUFFIXES, lambda name: name.startswith((".", "build")))
 
 
 def main(paths):

@@ -8,9 +8,10 @@ comments are skipped) is reported, so the old style does not creep back into the
 usage: check_member_names.py PATH...   (folders are searched for C++ sources)
 Prints one line per finding, file:line: text, and exits 1 when there is any.
 """
-import os
 import re
 import sys
+
+import source_walk
 
 OLDER_FOLDERS = {"design", "fluent_controls", "nubo", "kesql", "framing"}
 SOURCE_SUFFIXES = (".h", ".cpp", ".hpp", ".cc")
@@ -18,15 +19,8 @@ OLD_STYLE = re.compile(r"\bm_[A-Za-z]\w*")
 STRING = re.compile(r'"(?:\\.|[^"\\])*"')
 
 
-def sources(path):
-    if os.path.isfile(path):
-        yield path
-        return
-    for root, dirs, files in os.walk(path):
-        dirs[:] = sorted(d for d in dirs if d not in OLDER_FOLDERS)
-        for name in sorted(files):
-            if name.endswith(SOURCE_SUFFIXES):
-                yield os.path.join(root, name)
+def sources(paths):
+    return source_walk.sources(paths, SOURCE_SUFFIXES, lambda name: name in OLDER_FOLDERS or name.startswith("."))
 
 
 def findings(path):
@@ -38,7 +32,7 @@ def findings(path):
 
 
 def main(paths):
-    found = [line for path in paths for file in sources(path) for line in findings(file)]
+    found = [line for file in sources(paths) for line in findings(file)]
     for line in found:
         print(line)
     if found:

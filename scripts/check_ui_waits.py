@@ -16,6 +16,8 @@ import os
 import re
 import sys
 
+import source_walk
+
 PATTERN = re.compile(r"QEventLoop|waitFor(Connected|Finished|ReadyRead|BytesWritten)|msleep")
 DEFAULT_PATHS = ["src/app", "src/views", "src/plugins", "src/utils", "src/bospry"]
 
@@ -34,14 +36,7 @@ ALLOWED = {
         "loop runs, and another user's SQL passwords at their first use; writes never wait"),
 }
 
-def sources(paths):
-    for path in paths:
-        if os.path.isfile(path):
-            yield path
-            continue
-        for folder, dirs, files in os.walk(path):
-            dirs[:] = sorted(d for d in dirs if not d.startswith("."))
-            yield from (os.path.join(folder, f) for f in sorted(files))
+sources = source_walk.sources
 
 
 def hits(path):

@@ -96,11 +96,8 @@ void PrintSocketHandler::finish(std::optional<QString> failure)
         done(std::move(failure));
 }
 
-QFuture<void> PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &secrets, std::function<bool()> gaveUp,
-                                                   int connectWindowMs)
+QFuture<void> PrintSocketHandler::beginStep()
 {
-    if (done_ || connected_ || closed_)
-        return failedStep(QStringLiteral("the stream to %1 is already open").arg(address()));
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     done_ = [promise](std::optional<QString> failure) {
@@ -108,11 +105,20 @@ QFuture<void> PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &
             promise->setException(std::make_exception_ptr(PrintStreamError(*failure)));
         promise->finish();
     };
+    return promise->future();
+}
+
+QFuture<void> PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &secrets, std::function<bool()> gaveUp,
+                                                   int connectWindowMs)
+{
+    if (done_ || connected_ || closed_)
+        return failedStep(QStringLiteral("the stream to %1 is already open").arg(address()));
+    QFuture<void> step = beginStep();
     secrets_ = secrets;
     gaveUp_ = std::move(gaveUp);
     connectDeadline_ = QDateTime::currentMSecsSinceEpoch() + connectWindowMs;
     tryConnect();
-    return promise->future();
+    return step;
 }
 
 // The library listens only once its worker has started; until then the port refuses.
@@ -180,19 +186,13 @@ QFuture<void> PrintSocketHandler::write(const QByteArray &page, bool isLastPage)
         close();
         return failedStep(QStringLiteral("socket disconnected: ") + address());
     }
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    done_ = [promise](std::optional<QString> failure) {
-        if (failure)
-            promise->setException(std::make_exception_ptr(PrintStreamError(*failure)));
-        promise->finish();
-    };
+    QFuture<void> step = beginStep();
     packages_.clear();
     for (const OsprySocketPackage &package : OsprySocketPackage::createPackages(page, isLastPage))
         packages_.append(package.toBytes());
     lastPage_ = isLastPage;
     sendPackage();
-    return promise->future();
+    return step;
 }
 
 void PrintSocketHandler::sendPackage()

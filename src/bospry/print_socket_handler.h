@@ -62,6 +62,8 @@ private:
     void awaitReply(qsizetype bytes, int timeoutMs, std::function<void(bool held)> then);
     void replyEnded(bool held);
     void sendPackage();
+    // Makes `done_` the end of a new step: its future fails with the text `finish` is given, if any.
+    QFuture<void> beginStep();
     void finish(std::optional<QString> failure);
     void close();
     QString address() const;

@@ -152,17 +152,19 @@ void ScaleToDotsFullColour(benchmark::State &state)
 }
 BENCHMARK(ScaleToDotsFullColour)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// ...and the grey scale of the print road.
+// ...and the grey scale of the print road: without a content margin the exact 3:2 step, with the
+// default 1 mm margin the general resampling.
 void ScaleToDots(benchmark::State &state)
 {
     const QImage page = renderedLabel();
-    const QSize dots = (QSizeF(page.size()) / pixelsPerMm() * kDotsPerMm).toSize();
+    const int margin = int(state.range(0)) * kDotsPerMm;
+    const QSize dots = (QSizeF(page.size()) / pixelsPerMm() * kDotsPerMm).toSize() - QSize(2 * margin, 2 * margin);
     for (auto _ : state) {
         const auto scaled = PrinterManager::handleResizeAndRotate(page, dots.width(), dots.height(), 0, 0);
         benchmark::DoNotOptimize(nubo::Pbita::pack(*scaled, PrinterManager::defaultThreshold));
     }
 }
-BENCHMARK(ScaleToDots)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(ScaleToDots)->ArgName("margin_mm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void PrintRoadInProcess(benchmark::State &state)
 {

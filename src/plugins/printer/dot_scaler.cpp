@@ -114,14 +114,17 @@ QImage threeToTwo(const SumRows &rows)
 }
 
 constexpr int kWeightBits = 12;
-constexpr std::int64_t kWeightOne = 1 << kWeightBits;
+constexpr std::int32_t kWeightOne = 1 << kWeightBits;
 
-// The source pixels one dot reads along an axis, with weights that add up to kWeightOne.
+// The source pixels one dot reads along an axis, with weights that add up to kWeightOne. Every dot has
+// `stride` weights, the unused ones zero, so the loop over them has one trip count and never mispredicts.
 struct Taps {
     std::vector<int> first;
     std::vector<int> count;
-    std::vector<std::int64_t> weights; // count[i] weights of dot i, dot after dot
-    std::vector<int> offset;
+    std::vector<std::int32_t> weights; // stride weights of dot i at i * stride
+    int stride = 1;
+
+    const std::int32_t *of(std::size_t dot) const { return weights.data() + dot * std::size_t(stride); }
 };
 
 // Shrinking averages the pixels under the dot's span, each by how much of it the dot covers; enlarging
@@ -129,42 +132,41 @@ struct Taps {
 Taps tapsFor(int source, int dots)
 {
     Taps taps;
+    const bool shrinking = source > dots;
+    // A dot shrinking spans source / dots pixels, so it touches at most one more than that rounded up.
+    taps.stride = shrinking ? (source + dots - 1) / dots + 1 : 2;
     taps.first.resize(std::size_t(dots));
     taps.count.resize(std::size_t(dots));
-    taps.offset.resize(std::size_t(dots));
+    taps.weights.assign(std::size_t(dots) * std::size_t(taps.stride), 0);
     for (int i = 0; i < dots; ++i) {
-        taps.offset[std::size_t(i)] = int(taps.weights.size());
-        if (source > dots) {
+        std::int32_t *weights = taps.weights.data() + std::size_t(i) * std::size_t(taps.stride);
+        if (shrinking) {
             // In units of 1/dots of a pixel the dot spans [i * source, (i + 1) * source) and pixel j spans
             // [j * dots, (j + 1) * dots): every overlap is a whole number.
             const std::int64_t from = std::int64_t(i) * source;
             const std::int64_t to = from + source;
             const int first = int(from / dots);
-            const int last = int((to - 1) / dots);
-            std::int64_t given = 0;
-            std::size_t largest = taps.weights.size();
-            for (int j = first; j <= last; ++j) {
-                const std::int64_t overlap = std::min<std::int64_t>(to, std::int64_t(j + 1) * dots) -
-                                             std::max<std::int64_t>(from, std::int64_t(j) * dots);
-                const std::int64_t weight = (overlap * kWeightOne + source / 2) / source;
-                if (taps.weights.size() == std::size_t(taps.offset[std::size_t(i)]) || weight > taps.weights[largest])
-                    largest = taps.weights.size();
-                taps.weights.push_back(weight);
-                given += weight;
+            const int count = int((to - 1) / dots) - first + 1;
+            std::int32_t given = 0;
+            for (int k = 0; k < count; ++k) {
+                const std::int64_t overlap = std::min<std::int64_t>(to, std::int64_t(first + k + 1) * dots) -
+                                             std::max<std::int64_t>(from, std::int64_t(first + k) * dots);
+                weights[k] = std::int32_t((overlap * kWeightOne + source / 2) / source);
+                given += weights[k];
             }
             // Whatever rounding left over goes to the heaviest pixel, so white stays exactly white.
-            taps.weights[largest] += kWeightOne - given;
+            *std::max_element(weights, weights + count) += kWeightOne - given;
             taps.first[std::size_t(i)] = first;
-            taps.count[std::size_t(i)] = last - first + 1;
+            taps.count[std::size_t(i)] = count;
         } else {
             // The dot's centre in pixels, (i + 1/2) * source / dots - 1/2, stepped in 16.16 fixed point
             // with an 8-bit fraction as the full-colour scale stepped it, so edges fall where they fell.
             const std::int64_t position = 0x8000LL * source / dots - 0x8000 + std::int64_t(i) * ((std::int64_t(source) << 16) / dots);
             int left = 0;
-            std::int64_t fraction = 0;
+            std::int32_t fraction = 0;
             if (position >= 0) {
                 left = int(position >> 16);
-                fraction = ((position >> 8) & 0xff) << (kWeightBits - 8);
+                fraction = std::int32_t(((position >> 8) & 0xff) << (kWeightBits - 8));
             }
             if (left >= source - 1) {
                 left = source - 1;
@@ -172,45 +174,77 @@ Taps tapsFor(int source, int dots)
             }
             taps.first[std::size_t(i)] = left;
             taps.count[std::size_t(i)] = fraction == 0 ? 1 : 2;
-            taps.weights.push_back(kWeightOne - fraction);
-            if (fraction != 0)
-                taps.weights.push_back(fraction);
+            weights[0] = kWeightOne - fraction;
+            weights[1] = fraction;
         }
     }
     return taps;
 }
 
+// A dot row's columns, each the weighted sum of the source rows under it: at most 765 * kWeightOne, so it
+// is exact in 32 bits and the loop vectorises.
+void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width, std::int32_t *column)
+{
+    const std::int32_t *weights = taps.of(dot);
+    std::fill_n(column, width, 0);
+    for (int k = 0; k < taps.count[dot]; ++k) {
+        const std::uint16_t *in = rows[k];
+        const std::int32_t weight = weights[k];
+        for (std::size_t x = 0; x < width; ++x)
+            column[x] += weight * in[x];
+    }
+}
+
+// Across a row of columns in 64 bits, where the two weights' product is exact; a stride known when compiling
+// unrolls the taps.
+template <int Stride>
+void across(const Taps &taps, const std::int32_t *column, int stride, uchar *out, std::size_t dots)
+{
+    constexpr std::int64_t divisor = 3LL * kWeightOne * kWeightOne;
+    const int taken = Stride > 0 ? Stride : stride;
+    for (std::size_t x = 0; x < dots; ++x) {
+        const std::int32_t *weights = taps.of(x);
+        const std::int32_t *in = column + taps.first[x];
+        std::int64_t total = 0;
+        for (int k = 0; k < taken; ++k)
+            total += std::int64_t(weights[k]) * in[k];
+        out[x] = uchar(std::min<std::int64_t>(255, total / divisor));
+    }
+}
+
+// Each source row is read once and kept in a small ring while the dot rows that average it down are made:
+// no plane of the whole page is held.
 QImage resampled(const SumRows &rows, int width, int height)
 {
-    struct {
-        int width, height;
-        Row sums;
-        const std::uint16_t *row(int y) const { return sums.data() + std::size_t(y) * std::size_t(width); }
-    } plane{rows.width(), rows.height(), Row(std::size_t(rows.width()) * std::size_t(rows.height()))};
-    for (int y = 0; y < plane.height; ++y)
-        rows.read(y, plane.sums.data() + std::size_t(y) * std::size_t(plane.width));
-    const Taps across = tapsFor(plane.width, width);
-    const Taps down = tapsFor(plane.height, height);
+    const Taps acrossTaps = tapsFor(rows.width(), width);
+    const Taps downTaps = tapsFor(rows.height(), height);
+    const auto pixels = std::size_t(rows.width());
+    const auto kept = std::size_t(downTaps.stride);
+    // Padded so that the last dot's zero-weighted taps read past the row safely.
+    std::vector<std::int32_t> column(pixels + std::size_t(acrossTaps.stride));
+    std::vector<std::uint16_t> ring(kept * pixels);
+    std::vector<int> ringRow(kept, -1);
+    std::vector<const std::uint16_t *> under(kept);
+    const auto sourceRow = [&](int y) {
+        const std::size_t slot = std::size_t(y) % kept;
+        std::uint16_t *row = ring.data() + slot * pixels;
+        if (ringRow[slot] != y) {
+            rows.read(y, row);
+            ringRow[slot] = y;
+        }
+        return row;
+    };
+    const auto acrossRow = acrossTaps.stride == 2   ? across<2>
+                           : acrossTaps.stride == 3 ? across<3>
+                           : acrossTaps.stride == 4 ? across<4>
+                                                    : across<0>;
+
     QImage dots(width, height, QImage::Format_Grayscale8);
-    std::vector<std::int64_t> column(std::size_t(plane.width));
-    constexpr std::int64_t divisor = 3 * kWeightOne * kWeightOne;
     for (int y = 0; y < height; ++y) {
-        std::fill(column.begin(), column.end(), 0);
-        const std::int64_t *wy = down.weights.data() + down.offset[std::size_t(y)];
-        for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-            const std::uint16_t *in = plane.row(down.first[std::size_t(y)] + k);
-            for (int x = 0; x < plane.width; ++x)
-                column[std::size_t(x)] += wy[k] * in[x];
-        }
-        uchar *out = dots.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const std::int64_t *wx = across.weights.data() + across.offset[std::size_t(x)];
-            const std::int64_t *in = column.data() + across.first[std::size_t(x)];
-            std::int64_t total = 0;
-            for (int k = 0; k < across.count[std::size_t(x)]; ++k)
-                total += wx[k] * in[k];
-            out[x] = uchar(std::min<std::int64_t>(255, total / divisor));
-        }
+        for (int k = 0; k < downTaps.count[std::size_t(y)]; ++k)
+            under[std::size_t(k)] = sourceRow(downTaps.first[std::size_t(y)] + k);
+        down(downTaps, std::size_t(y), under.data(), pixels, column.data());
+        acrossRow(acrossTaps, column.data(), acrossTaps.stride, dots.scanLine(y), std::size_t(width));
     }
     return dots;
 }

@@ -341,9 +341,9 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
 
 TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
 {
-    const auto onTheUiThread = [](const LabelTemplateStoragePtr &storage, double resolution, bool redBlack,
+    const auto onTheUiThread = [](const WrapperRowBean &row, double resolution, bool redBlack,
                                   std::optional<int> serialIndex) {
-        return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
+        return NewTemplateImage::printBitmaps(row.document(), redBlack, redBlack, resolution, !redBlack, serialIndex);
     };
     for (const char *name : {"vevuzevido/two_colour_label.json", "print/tea_label.json"}) {
         QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/" + name);
@@ -351,16 +351,22 @@ TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
         const LabelDocumentRead document = LabelTemplateStorage::read(fixture.readAll());
         ASSERT_TRUE(document);
         QList<WrapperRowBean> rows;
-        for (int i = 0; i < 5; ++i)
+        QList<WrapperRowBean> filledAsTheyPrint;
+        for (int i = 0; i < 5; ++i) {
             rows.append(WrapperRowBean(document.storage, i));
+            WrapperRowBean filled;
+            filled.serialIndex = i;
+            filled.fill = [storage = document.storage] { return storage->copy(false); };
+            filledAsTheyPrint.append(filled);
+        }
         for (const bool redBlack : {false, true}) {
             SCOPED_TRACE(std::string(name) + (redBlack ? " in two colours" : ""));
-            QByteArray sent[2];
-            for (int road = 0; road < 2; ++road) {
+            QByteArray sent[3];
+            for (int road = 0; road < 3; ++road) {
                 fake->chunks.clear();
-                manager.setRowRenderer(road == 0 ? PrinterManager::RowRenderer() : onTheUiThread);
-                QFuture<PrintOutcome> job =
-                    manager.doPrintExcel(true, 1, 1, rows, 0, 0, 30, 8, 40, {}, 0, redBlack, true);
+                manager.setRowRenderer(road == 1 ? onTheUiThread : PrinterManager::RowRenderer());
+                QFuture<PrintOutcome> job = manager.doPrintExcel(true, 1, 1, road == 2 ? filledAsTheyPrint : rows, 0, 0,
+                                                                 30, 8, 40, {}, 0, redBlack, true);
                 waitForTheJob();
                 ASSERT_TRUE(job.isFinished());
                 EXPECT_TRUE(job.result().ok());
@@ -370,6 +376,7 @@ TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
             EXPECT_EQ(sent[0].count("PRINT 1,1\r\n"), 5);
             EXPECT_EQ(sent[0].count("SETCOLOR RED"), redBlack ? 5 : 0);
             EXPECT_TRUE(sent[0] == sent[1]) << "the printer gets the same bytes from either thread";
+            EXPECT_TRUE(sent[2] == sent[1]) << "rows filled as they print print as rows filled before the job";
         }
     }
 }
@@ -379,7 +386,7 @@ TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
     // Each row's render is held until the test lets it go: the latest started goes first.
     QList<int> rendered;
     QList<std::pair<int, std::shared_ptr<QPromise<NewTemplateImage::Bitmaps>>>> held;
-    manager.setRowRenderer([&](const LabelTemplateStoragePtr &, double, bool, std::optional<int> serialIndex) {
+    manager.setRowRenderer([&](const WrapperRowBean &, double, bool, std::optional<int> serialIndex) {
         rendered << serialIndex.value_or(-1);
         auto promise = std::make_shared<QPromise<NewTemplateImage::Bitmaps>>();
         promise->start();

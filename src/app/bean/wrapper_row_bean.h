@@ -22,7 +22,8 @@ public:
     // The filled document.
     LabelTemplateStoragePtr storage;
     // Fills the document when the row is about to render, for a row of a long table: the document is then
-    // not kept, so a job's memory does not grow with its rows. Used only when storage is empty.
+    // not kept, so a job's memory does not grow with its rows. Used only when storage is empty; the
+    // document it gives is printed as it is, without a private copy.
     std::function<LabelTemplateStoragePtr()> fill;
 
     // The document the row prints: storage, else a freshly filled one; none when neither is given.

@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QImage>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -94,14 +95,38 @@ NewTemplateImage::Bitmaps paintHere(const LabelTemplateStoragePtr &document, dou
     return bitmaps;
 }
 
-// Rows render on workers, one private copy of the document each, so a job paints on every core.
-QFuture<NewTemplateImage::Bitmaps> printImageOfRow(const LabelTemplateStoragePtr &storage, double resolution,
-                                                   bool redBlack, std::optional<int> serialIndex)
+// The threads that paint rows and build pages. Qt keeps font faces and glyph caches per thread, about 7 MB
+// a thread with the large CJK faces labels use by default, so the road paints on a few threads of its own
+// rather than on every pool thread in turn. On eight cores more painters than this made a long job no
+// faster (they contend for memory, and the UI thread fills the rows and writes the pages), only larger.
+QThreadPool &painters()
 {
-    const LabelDocumentRead read = MivoraJson::jsonToStorage(storage, serialIndex);
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+        return threads;
+    }();
+    return *pool;
+}
+
+// Rows render on the painters, one private copy of the document each, several at once. A row filled as it
+// renders is already a document nobody else holds: it paints without another copy.
+QFuture<NewTemplateImage::Bitmaps> printImageOfRow(const WrapperRowBean &row, double resolution, bool redBlack,
+                                                   std::optional<int> serialIndex)
+{
+    const LabelTemplateStoragePtr storage = row.document();
+    LabelDocumentRead read;
+    if (row.storage || !storage) {
+        read = MivoraJson::jsonToStorage(storage, serialIndex);
+    } else {
+        read.storage = storage;
+        if (serialIndex)
+            for (const LabelNodePtr &node : storage->labelNodes())
+                node->setSerialIndex(*serialIndex);
+    }
     if (!read || !paintsAnywhere(*read.storage))
         return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
-    return QtConcurrent::run(
+    return QtConcurrent::run(&painters(),
         [document = read.storage, resolution, redBlack] { return paintHere(document, resolution, redBlack); });
 }
 
@@ -306,8 +331,9 @@ bool PrinterManager::connected() const
 
 int PrinterManager::pagesInFlight()
 {
-    // Each page in flight holds its rendered labels: enough to keep every core busy, and no more.
-    return std::max(2, QThread::idealThreadCount());
+    // Each page in flight holds its rendered labels: two for each painter, one painting while the other is
+    // handed between threads, keep them all busy.
+    return 2 * painters().maxThreadCount();
 }
 
 std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &errorPrefix, Action action)
@@ -355,7 +381,7 @@ QFuture<PrinterManager::PageBuild> PrinterManager::startOnWorker(std::function<P
 {
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
     // next labels and writes to the printer.
-    return QtConcurrent::run([build = std::move(build)] {
+    return QtConcurrent::run(&painters(), [build = std::move(build)] {
         try {
             return build();
         } catch (...) {
@@ -606,7 +632,7 @@ QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(QList<WrapperRowBea
     QList<PrintBean> labels;
     for (const WrapperRowBean &row : rows) {
         const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
-        QFuture<NewTemplateImage::Bitmaps> rendering = rowRenderer_(row.document(), resolution, redBlack, serial);
+        QFuture<NewTemplateImage::Bitmaps> rendering = rowRenderer_(row, resolution, redBlack, serial);
         NewTemplateImage::Bitmaps rendered;
         try {
             rendered = co_await rendering;

@@ -101,10 +101,10 @@ public:
 
     // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
     // when given: the red and black layers on a two-colour printer, else the print image; fails when the
-    // row cannot be rendered. By default a row whose nodes share nothing paints on a worker, any other
-    // through the label pictures' own print entry.
+    // row cannot be rendered. By default a row whose nodes share nothing paints on a worker (a row filled
+    // as it renders is filled there too), any other through the label pictures' own print entry.
     using RowRenderer = std::function<QFuture<NewTemplateImage::Bitmaps>(
-        const LabelTemplateStoragePtr &storage, double resolution, bool redBlack, std::optional<int> serialIndex)>;
+        const WrapperRowBean &row, double resolution, bool redBlack, std::optional<int> serialIndex)>;
     void setRowRenderer(RowRenderer renderer);
 
     // Whether a printer is connected at write time; the Bluetooth central by default.

@@ -188,6 +188,23 @@ void CanvasListener::updateModifiers(const QKeyEvent &event)
 
 bool CanvasListener::onKey(const QKeyEvent &event)
 {
+    using Phase = CanvasKeyboardShortcuts::Phase;
     updateModifiers(event);
-    return CanvasKeyboardShortcuts::handle(controller_.keyboardShortcuts(), event);
+    const auto phase = CanvasKeyboardShortcuts::phaseOf(event);
+    const bool handled = CanvasKeyboardShortcuts::handle(controller_.keyboardShortcuts(), event);
+    if (phase == Phase::repeat && handled) {
+        heldKey_ = event.key();
+    } else if (phase == Phase::up && heldKey_ == event.key()) {
+        heldKey_.reset();
+        // A release no binding takes (a modifier was pressed during the hold) still ends the hold's run.
+        if (!handled)
+            controller_.endLiveChange();
+    }
+    return handled;
+}
+
+void CanvasListener::onKeyboardLost()
+{
+    if (std::exchange(heldKey_, std::nullopt))
+        controller_.endLiveChange();
 }

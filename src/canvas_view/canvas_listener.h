@@ -4,6 +4,8 @@
 
 #include <QPointF>
 
+#include <optional>
+
 class InfiniteCanvasController;
 class QKeyEvent;
 class QMouseEvent;
@@ -33,6 +35,8 @@ public:
 
     // Every key event that reaches the canvas; true when a binding took it.
     bool onKey(const QKeyEvent &event);
+    // The canvas lost the keyboard: a held key's release will not come here, so its run of changes ends now.
+    void onKeyboardLost();
 
     // The view's offset in the window, so that window and viewport positions can be compared.
     void setWindowOffset(QPointF offset) { windowOffset_ = offset; }
@@ -50,4 +54,6 @@ private:
     bool showingDefaultCursor_ = true;
     bool cursorRefresh_ = false;
     bool secondaryPress_ = false;
+    // The key whose auto-repeats a binding is acting on, until its release.
+    std::optional<int> heldKey_;
 };

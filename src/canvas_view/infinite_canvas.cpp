@@ -458,6 +458,14 @@ void InfiniteCanvas::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
 }
 
+void InfiniteCanvas::focusOutEvent(QFocusEvent *event)
+{
+    // Focus moves away (a click elsewhere, a dialog, the window put behind) while a key may be held.
+    if (controller_)
+        listener_->onKeyboardLost();
+    QWidget::focusOutEvent(event);
+}
+
 bool InfiniteCanvas::event(QEvent *event)
 {
     if (event->type() == QEvent::NativeGesture && controller_) {

@@ -4,6 +4,8 @@
 #include "editor_frame_fixture.h"
 #include "undo_test_support.h"
 
+#include "support/wait_until.h"
+
 #include "canvas_view/infinite_canvas.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "fluent_controls/fluent_drop_down_button.h"
@@ -369,6 +371,49 @@ TEST_F(UndoStepsTest, AHeldArrowIsNotFoldedIntoTheNextEditOfTheSameSelection)
     EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), held);
     pressTop("tbar_undo");
     EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), start);
+}
+
+// A hold whose release never reaches the canvas as the arrow's release still ends its run: the click into
+// the box takes the keyboard mid-hold, or Shift pressed mid-hold makes the release one no binding takes.
+TEST_F(UndoStepsTest, AHeldArrowWhoseReleaseIsLostIsNotFoldedIntoTheNextEdit)
+{
+    const std::pair<const char *, std::function<void(T &)>> endings[] = {
+        {"focus taken", [](T &) {}},
+        {"released with Shift", [](T &t) {
+             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+             QApplication::sendEvent(t.canvas(), &release);
+         }},
+    };
+    for (const auto &[name, end] : endings) {
+        SCOPED_TRACE(name);
+        frame.reset();
+        makeLabel(texts());
+        showFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        select({QStringLiteral("t")});
+        canvas()->setFocus();
+        ASSERT_TRUE(waitUntil([this] { return canvas()->hasFocus(); }));
+        controller->initNodesStack();
+        const QPointF start = controller->getNode(QStringLiteral("t"))->offset();
+
+        key(QEvent::KeyPress, Qt::Key_Right);
+        for (int i = 0; i < 3; ++i) {
+            key(QEvent::KeyRelease, Qt::Key_Right, true);
+            key(QEvent::KeyPress, Qt::Key_Right, true);
+        }
+        end(*this);
+        const QPointF held = controller->getNode(QStringLiteral("t"))->offset();
+        ASSERT_GT(held.x(), start.x());
+        undo_test::keyInBox(frame->topBar()->box(Box::y), Qt::Key_Up, 2);
+        ASSERT_NE(controller->getNode(QStringLiteral("t"))->offset().y(), held.y());
+        EXPECT_EQ(controller->nodesStack.undoCount(), 2u);
+
+        pressTop("tbar_undo");
+        EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), held);
+        pressTop("tbar_undo");
+        EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), start);
+    }
 }
 
 // The label's settings are in the steps, so undoing a node edit made after a settings change leaves the

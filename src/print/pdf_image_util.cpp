@@ -3,7 +3,7 @@
 #include "app/utils/app_limit.h"
 #include "nubo/atkinson.h"
 #include "nubo/grayscale_image.h"
-#include "views/image/edit/crop_editor_helper.h"
+#include "print/image_cut.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -347,7 +347,7 @@ std::optional<QList<QByteArray>> PdfImageUtil::split(const PdfImageArg &arg)
 
 QByteArray PdfImageUtil::editorCrop(const PdfImageCropArg &arg)
 {
-    return CropEditorHelper::cropImageData(arg.cropRect, arg.data, arg.needRotate, arg.needCrop, arg.rotateAngle);
+    return ImageCut::cropImageData(arg.cropRect, arg.data, arg.needRotate, arg.needCrop, arg.rotateAngle);
 }
 
 PdfImageUtil::Bytes PdfImageUtil::resize(const QByteArray &data, double height, double ratio, double width)

@@ -3,7 +3,7 @@
 #include "design/bn_button.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/image/edit/animated_image_codec.h"
+#include "print/animated_image_codec.h"
 #include "views/image/edit/crop_editor_helper.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
 #include "views/image/edit/image_cropper.h"

@@ -1,4 +1,4 @@
-// Cuts and turns every frame of an image as the crop editor left it, and applies a stored crop to other images.
+// Cuts and turns every frame of an image as the crop editor left it.
 #pragma once
 
 #include "views/image/edit/image_edit_info.h"
@@ -23,9 +23,4 @@ class CropEditorHelper {
 public:
     // None when the image does not decode or cannot be encoded again.
     static std::optional<ImageEditInfo> cropImageFromEditor(const ImageCropperState &state);
-    // Never fails: an undecodable image, a crop rectangle outside it, or nothing to do give back bytes.
-    // Plain values only, so a background worker can run it.
-    static QByteArray cropImageData(const QRectF &rect, const QByteArray &bytes, bool rotate, bool crop, double angle);
-    // Clockwise degrees of whole quarter turns in a rotation of radians.
-    static double quarterTurnDegrees(double radians);
 };

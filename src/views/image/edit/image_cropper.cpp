@@ -1,6 +1,6 @@
 #include "views/image/edit/image_cropper.h"
 
-#include "views/image/edit/animated_image_codec.h"
+#include "print/animated_image_codec.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "views/image/edit/animated_image_codec.h"
+#include "print/animated_image_codec.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -207,4 +207,10 @@ void CanvasListener::onKeyboardLost()
 {
     if (std::exchange(heldKey_, std::nullopt))
         controller_.endLiveChange();
+    // Keys let go while another widget had the keyboard never tell the canvas: none of them is held now, or a
+    // Space lost this way would keep every later drag panning.
+    controller_.setShiftPressed(false);
+    controller_.setControlPressed(false);
+    controller_.setMetaPressed(false);
+    controller_.setSpacePressed(false);
 }

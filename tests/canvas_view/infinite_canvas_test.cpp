@@ -160,6 +160,13 @@ TEST_F(InfiniteCanvasTest, SpaceDragPansTheView)
     key(QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(controller->transform().map(QPointF(0, 0)), QPointF(20, 10));
     EXPECT_TRUE(selected().isEmpty());
+
+    // A Space let go while the keyboard was elsewhere pans no more once the canvas lost it.
+    key(QEvent::KeyPress, Qt::Key_Space);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(canvas.get(), &focusOut);
+    drag({300, 300}, {320, 310});
+    EXPECT_EQ(controller->transform().map(QPointF(0, 0)), QPointF(20, 10));
 }
 
 TEST_F(InfiniteCanvasTest, HandleResizesARotatedNode)

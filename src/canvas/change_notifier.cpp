@@ -26,6 +26,7 @@ bool ChangeNotifier::hasListenerOf(const void *owner) const
 
 void ChangeNotifier::notifyListeners()
 {
+    ++revision_;
     // A listener may remove itself or others while we walk, so walk a snapshot of the ids and skip
     // the ones that are gone by the time their turn comes.
     std::vector<ListenerId> ids;

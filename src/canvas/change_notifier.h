@@ -27,6 +27,13 @@ public:
     // Drops every listener; the object may still be used but nobody hears it any more.
     virtual void dispose();
 
+    // Counts the changes told so far (each notifyListeners() and each markChanged()): whoever kept the
+    // count knows whether anything was told since without comparing the object's state.
+    std::uint64_t revision() const { return revision_; }
+    // A change whose listeners hear of it some other way (one notification of the canvas for a batch of
+    // nodes) is counted all the same.
+    void markChanged() { ++revision_; }
+
 private:
     struct Entry {
         ListenerId id;
@@ -35,4 +42,5 @@ private:
     };
     std::vector<Entry> listeners_;
     ListenerId nextId_ = 1;
+    std::uint64_t revision_ = 0;
 };

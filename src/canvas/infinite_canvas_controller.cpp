@@ -207,8 +207,11 @@ void InfiniteCanvasController::editChildren(const QList<NodePtr> &list, bool rec
 {
     if (list.isEmpty())
         return;
-    for (const NodePtr &node : list)
+    for (const NodePtr &node : list) {
         listenTo(node);
+        // The edits were written into the node's fields: counted here, they reach whoever keeps its look.
+        node->markChanged();
+    }
     notifyListeners();
     if (record)
         addChangeStack(force);

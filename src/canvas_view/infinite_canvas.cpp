@@ -65,6 +65,15 @@ void InfiniteCanvas::subscribe()
     pictures_.clear();
     connections_.append(connect(controller_, &InfiniteCanvasController::changed, this, [this] {
         pictures_.sceneChanged();
+        // Marked at once, not only when painted: a node selected, edited and let go before the next paint
+        // still has its picture made again.
+        const InfiniteCanvasController &c = *controller_;
+        if (!c.selectedKeys.isEmpty() || !c.hoveredKeys.isEmpty()) {
+            for (const NodePtr &node : std::as_const(c.nodes)) {
+                if (c.isSelected(node->key) || c.isHovered(node->key))
+                    pictures_.workedOn(node);
+            }
+        }
         update();
     }));
     connections_.append(
@@ -181,8 +190,9 @@ void InfiniteCanvas::paintCanvas(QPainter &painter, const QRect &damage)
     for (const NodePtr &node : nodes) {
         const NodePictures::Placement &placement = pictures_.place(node);
         // What is selected or under the pointer is being worked on (a handle drag changes it between
-        // notifications): it is drawn directly, wherever it lies now.
+        // notifications, panels and keys write its fields): it is drawn directly, wherever it lies now.
         if (c.isSelected(node->key) || c.isHovered(node->key)) {
+            pictures_.workedOn(node);
             NodeRenderer(*node, c, nodeDecoration_).paint(painter, pictures_.context(node, contextMaker));
             continue;
         }

@@ -4,11 +4,7 @@
 
 #include <QPainter>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <functional>
-#include <string>
 
 namespace node_pictures_detail {
 
@@ -53,60 +49,6 @@ bool touchesEdge(const QImage &image)
 } // namespace node_pictures_detail
 
 using namespace node_pictures_detail;
-
-namespace node_pictures_detail {
-
-void mix(std::size_t &seed, std::size_t value)
-{
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
-// Hashes the tree as it stands, without writing it out as text first (numbers cost most to write).
-void hashJson(std::size_t &seed, const nlohmann::ordered_json &json)
-{
-    using Type = nlohmann::ordered_json::value_t;
-    mix(seed, std::size_t(json.type()));
-    switch (json.type()) {
-    case Type::object:
-        for (const auto &[key, value] : json.items()) {
-            mix(seed, std::hash<std::string>{}(key));
-            hashJson(seed, value);
-        }
-        break;
-    case Type::array:
-        for (const auto &value : json)
-            hashJson(seed, value);
-        break;
-    case Type::string:
-        mix(seed, std::hash<std::string>{}(json.get_ref<const std::string &>()));
-        break;
-    case Type::boolean:
-        mix(seed, json.get<bool>() ? 1 : 0);
-        break;
-    case Type::number_integer:
-        mix(seed, std::hash<std::int64_t>{}(json.get<std::int64_t>()));
-        break;
-    case Type::number_unsigned:
-        mix(seed, std::hash<std::uint64_t>{}(json.get<std::uint64_t>()));
-        break;
-    case Type::number_float:
-        mix(seed, std::hash<double>{}(json.get<double>()));
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace node_pictures_detail
-
-std::size_t NodePictures::signatureOf(const InfiniteCanvasNode &node, const QSizeF &content)
-{
-    std::size_t seed = 0;
-    hashJson(seed, node.toJson());
-    mix(seed, std::hash<double>{}(content.width()));
-    mix(seed, std::hash<double>{}(content.height()));
-    return seed;
-}
 
 NodePictures::Entry &NodePictures::entryOf(const NodePtr &node)
 {
@@ -155,14 +97,26 @@ const NodeBuildContext &NodePictures::context(const NodePtr &node, const Context
     return *entry.context;
 }
 
+void NodePictures::forgetPicture(Entry &entry)
+{
+    setPicture(entry, QImage());
+    entry.look.reset();
+    entry.pendingLinear.reset();
+    entry.placement.beyondBox = false;
+}
+
 void NodePictures::invalidate(const InfiniteCanvasNode *node)
 {
     const auto it = entries_.find(node);
-    if (it == entries_.end())
-        return;
-    setPicture(*it, QImage());
-    it->signature.reset();
-    it->placement.beyondBox = false;
+    if (it != entries_.end())
+        forgetPicture(*it);
+}
+
+void NodePictures::workedOn(const NodePtr &node)
+{
+    Entry &entry = entryOf(node);
+    if (entry.look || !entry.picture.isNull())
+        forgetPicture(entry);
 }
 
 void NodePictures::sweep()
@@ -183,15 +137,12 @@ void NodePictures::paint(QPainter &painter, const NodePtr &node, InfiniteCanvasC
 {
     place(node);
     Entry &entry = entryOf(node);
-    if (entry.signed_ != generation_ || !entry.signature) {
-        const std::size_t signature = signatureOf(*node, entry.placement.content);
-        if (entry.signature != signature) {
-            setPicture(entry, QImage());
-            entry.pendingLinear.reset();
-            entry.placement.beyondBox = false;
-        }
-        entry.signature = signature;
-        entry.signed_ = generation_;
+    // Whatever changes the node's look is told through its change count (the canvas counts the edits it
+    // applies, the node its own notifications) or shows in its size.
+    const Look look{node->revision(), node->notifier.revision(), entry.placement.content};
+    if (entry.look != look) {
+        forgetPicture(entry);
+        entry.look = look;
     }
     const auto direct = [&] {
         NodeRenderer(*node, controller, decoration).paintContent(painter, context(node, maker));

@@ -1,7 +1,9 @@
 // Each node's content as last drawn at the current zoom, kept as a picture in device pixels, so that a
 // repaint copies pictures instead of drawing every node again. A picture is made again only when its node
-// changes (its JSON or size), the zoom, the turn or the pixel ratio it is shown at changes, or the node
-// asks to be painted again (its preparation finished).
+// tells of a change (its change count, or its value's, moved on) or its size changes, when it was drawn
+// directly meanwhile (selected or under the pointer, where its fields are written without a word), when
+// the zoom, the turn or the pixel ratio it is shown at changes, or when the node asks to be painted again
+// (its preparation finished).
 #pragma once
 
 #include "canvas/infinite_canvas_node.h"
@@ -12,7 +14,7 @@
 #include <QRectF>
 #include <QTransform>
 
-#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,10 +58,13 @@ public:
     void paint(QPainter &painter, const NodePtr &node, InfiniteCanvasController &controller,
                const std::shared_ptr<NodeDesktopDragDecoration> &decoration, const ContextMaker &maker);
 
-    // The scene notified a change: the next paint checks each node it reaches against its picture.
+    // The scene notified a change: the next paint works out again where each node it reaches lies.
     void sceneChanged() { ++generation_; }
     // The node's picture is made again when it is next drawn.
     void invalidate(const InfiniteCanvasNode *node);
+    // The node is drawn directly while it is worked on (selected, under the pointer): what it goes through
+    // meanwhile need not be told, so its picture is made again once it is drawn from a picture again.
+    void workedOn(const NodePtr &node);
     void clear();
     // Forgets the nodes that were not placed since the last sweep (they left the scene).
     void sweep();
@@ -70,6 +75,19 @@ public:
     qint64 bytes() const { return bytes_; }
 
 private:
+    // What a picture was made from besides the view.
+    struct Look {
+        std::uint64_t revision = 0;
+        std::uint64_t valueRevision = 0;
+        QSizeF content;
+
+        bool operator==(const Look &other) const
+        {
+            return revision == other.revision && valueRevision == other.valueRevision &&
+                   content.width() == other.content.width() && content.height() == other.content.height();
+        }
+    };
+
     struct Entry {
         std::weak_ptr<InfiniteCanvasNode> node;
         Placement placement;
@@ -79,8 +97,7 @@ private:
         // The picture's top-left corner, device pixels from the translation of the node's device matrix.
         QPointF origin;
         QTransform linear;
-        std::optional<std::size_t> signature;
-        quint64 signed_ = 0; // the generation the signature is of
+        std::optional<Look> look;
         // A new zoom seen once (the picture of the old one is dropped): the picture is made when the next
         // paint shows the same zoom, so that the frames of a zoom gesture do not each make every picture.
         std::optional<QTransform> pendingLinear;
@@ -89,7 +106,7 @@ private:
 
     Entry &entryOf(const NodePtr &node);
     void setPicture(Entry &entry, QImage picture);
-    static std::size_t signatureOf(const InfiniteCanvasNode &node, const QSizeF &content);
+    void forgetPicture(Entry &entry);
     bool make(Entry &entry, QPainter &painter, const NodePtr &node, InfiniteCanvasController &controller,
               const std::shared_ptr<NodeDesktopDragDecoration> &decoration, const ContextMaker &maker,
               const QTransform &full);

@@ -55,7 +55,12 @@ public:
     bool canLinkVariable() const override { return true; }
 
     void onReadTimerUpdate(const QDateTime &tick);
-    void setSerialIndex(int index) override { serialIndex = index; }
+    void setSerialIndex(int index) override
+    {
+        if (index != serialIndex)
+            markChanged();
+        serialIndex = index;
+    }
     QString serialIndexText() const;
     QString getSerialContent() const;
     // What the symbol encodes, from the content source.

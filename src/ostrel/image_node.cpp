@@ -247,6 +247,8 @@ void ImageNode::clearCacheImage()
     image_ = QImage();
     picture_ = nullptr;
     hasPicture_ = false;
+    // The picture shown changes: the canvas must not copy what it kept of the old one.
+    markChanged();
 }
 
 void ImageNode::setClipContent(const std::optional<QString> &value)

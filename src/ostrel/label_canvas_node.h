@@ -69,12 +69,25 @@ public:
 
     virtual NodeCode code() const { return code_; }
     virtual QColor color() const { return color_; }
-    virtual void setColor(const QColor &color) { color_ = color; }
+    // The setters count a change (markChanged) for whoever keeps the node's look.
+    virtual void setColor(const QColor &color)
+    {
+        color_ = color;
+        markChanged();
+    }
     virtual std::optional<QString> serial() const { return serial_; }
     virtual std::optional<QString> variable() const { return variable_; }
-    virtual void setVariable(const std::optional<QString> &variable) { variable_ = variable; }
+    virtual void setVariable(const std::optional<QString> &variable)
+    {
+        variable_ = variable;
+        markChanged();
+    }
     virtual std::optional<QString> varValue() const { return varValue_; }
-    virtual void setVarValue(const std::optional<QString> &value) { varValue_ = value; }
+    virtual void setVarValue(const std::optional<QString> &value)
+    {
+        varValue_ = value;
+        markChanged();
+    }
     // Whether the kind accepts a variable binding at all.
     virtual bool canLinkVariable() const { return false; }
     bool isLinkVariable() const;

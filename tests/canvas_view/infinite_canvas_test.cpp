@@ -314,7 +314,8 @@ TEST_F(InfiniteCanvasTest, RepaintDrawsOnlyTheEditedNodeAgain)
 {
     a->setColor(Qt::blue);
     c->setColor(Qt::darkGreen);
-    controller->notifyListeners();
+    // As the editor hands in the nodes a panel wrote into.
+    controller->editChildren({a, c}, false);
     QImage target(canvas->size(), QImage::Format_ARGB32_Premultiplied);
     const auto paint = [&] {
         a->paints = b->paints = c->paints = 0;

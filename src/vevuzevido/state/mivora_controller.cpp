@@ -588,8 +588,11 @@ bool MivoraController::isIncludeSerialNumber() const
 
 void MivoraController::setSerialIndex(int index, bool isUpdate)
 {
-    for (const auto &node : toLabelNodes(nodes))
+    // Each node is marked changed: the canvas copies a node's kept picture until its change count moves on.
+    for (const auto &node : toLabelNodes(nodes)) {
         node->setSerialIndex(index);
+        node->markChanged();
+    }
     if (isUpdate)
         notifyListeners();
 }

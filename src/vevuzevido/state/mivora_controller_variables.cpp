@@ -1,5 +1,6 @@
 // The variable operations of MivoraController: binding nodes to named variables, renaming and deleting
-// them, their values, and keeping the links consistent with the nodes.
+// them, their values, and keeping the links consistent with the nodes. Every node whose binding or value is
+// written here is marked changed, so that the canvas draws it again instead of copying its kept picture.
 #include "vevuzevido/state/mivora_controller.h"
 
 #include "ostrel/barcode_node.h"
@@ -22,6 +23,7 @@ void valueToContent(LabelCanvasNode &node)
         text->setText(*value);
     else if (auto *barcode = dynamic_cast<BarcodeNode *>(&node))
         barcode->content = *value;
+    node.markChanged();
 }
 
 // Deleting a variable: its nodes keep what they showed and its column feeds nothing.
@@ -31,6 +33,7 @@ void releaseBinding(const QList<LabelNodePtr> &bound, const LvExcelEntityPtr &ex
         valueToContent(*node);
         node->setVariable(std::nullopt);
         node->setVarValue(std::nullopt);
+        node->markChanged();
     }
     if (header >= 0)
         excel->headers[header].variable = std::nullopt;
@@ -42,8 +45,10 @@ void renameBinding(LvVariableLink &link, const QList<LabelNodePtr> &bound, const
     if (header >= 0)
         excel->headers[header].variable = newName;
     link.variable = newName;
-    for (const auto &node : bound)
+    for (const auto &node : bound) {
         node->setVariable(newName);
+        node->markChanged();
+    }
 }
 
 // The first column that feeds the variable, or -1.
@@ -158,8 +163,10 @@ void MivoraController::addVariableId(const QString &name, const QString &nodeId,
     }
     mivora_controller_variables_detail::placeNodeId(*link, nodeId, nodes);
     const LabelNodePtr node = std::dynamic_pointer_cast<LabelCanvasNode>(getNode(nodeId));
-    if (node && node->variable() != name)
+    if (node && node->variable() != name) {
         node->setVariable(name);
+        node->markChanged();
+    }
 }
 
 void MivoraController::newVariableLink(const QString &name, const QStringList &ids)
@@ -174,8 +181,10 @@ void MivoraController::newVariableLink(const QString &name, const QStringList &i
         variableLinks.append(created);
     }
     for (const auto &node : toLabelNodes(nodes)) {
-        if (ids.contains(node->key))
+        if (ids.contains(node->key)) {
             node->setVariable(name);
+            node->markChanged();
+        }
     }
 }
 
@@ -190,6 +199,7 @@ LvVariableLinkPtr MivoraController::removeVariableLinkId(const QString &name, co
             valueToContent(*node);
         node->setVariable(std::nullopt);
         node->setVarValue(std::nullopt);
+        node->markChanged();
     }
     return link;
 }
@@ -216,8 +226,10 @@ void MivoraController::updateVariableValue(const QString &name, const std::optio
     const auto bound = getVariableNodes(name);
     if (!bound || bound->isEmpty())
         return;
-    for (const auto &node : *bound)
+    for (const auto &node : *bound) {
         node->setVarValue(value);
+        node->markChanged();
+    }
     if (notify)
         notifyListeners();
 }
@@ -234,8 +246,10 @@ void MivoraController::setAllVariableValue(const QMap<QString, std::optional<QSt
 {
     for (const auto &node : toLabelNodes(nodes)) {
         const auto value = values.constFind(node->key);
-        if (value != values.constEnd())
+        if (value != values.constEnd()) {
             node->setVarValue(*value);
+            node->markChanged();
+        }
     }
     if (notify)
         notifyListeners();
@@ -259,8 +273,10 @@ QString MivoraController::importJsonVariableValue(const QByteArray &document)
     for (const auto &node : toLabelNodes(nodes)) {
         if (node->isLinkVariable()) {
             const auto value = valueByVariable.constFind(*node->variable());
-            if (value != valueByVariable.constEnd())
+            if (value != valueByVariable.constEnd()) {
                 node->setVarValue(*value);
+                node->markChanged();
+            }
         }
         const LabelNodePtr source = countingSourceById.value(node->key);
         if (!source)
@@ -271,6 +287,7 @@ QString MivoraController::importJsonVariableValue(const QByteArray &document)
         if (bothSerial || bothBarcode) {
             node->setSerialIndex(*countingSerialIndex(*source));
             dynamic_cast<MvGeneralSerial &>(*node).setSerial(dynamic_cast<MvGeneralSerial &>(*source).getSerial());
+            node->markChanged();
         }
     }
     for (const auto &node : sourceNodes)

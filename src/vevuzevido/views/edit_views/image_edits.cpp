@@ -48,6 +48,7 @@ void ImageEdits::setEffectType(const Images &images, NodeImageEffectType type)
         if (done || !held || !controller || held->effectType != type)
             return;
         held->effectType = previous;
+        held->markChanged(); // the node may no longer be selected by now
         controller->notifyListeners();
     });
 }

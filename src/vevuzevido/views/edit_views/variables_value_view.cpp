@@ -44,8 +44,10 @@ QString VariablesValueView::valueOf(const QList<LabelNodePtr> &nodes)
 void VariablesValueView::editValue(MivoraController &controller, const QList<LabelNodePtr> &nodes,
                                    const QString &text)
 {
-    for (const LabelNodePtr &node : nodes)
+    for (const LabelNodePtr &node : nodes) {
         node->setVarValue(text);
+        node->markChanged();
+    }
     controller.notifyListeners();
     controller.addLiveChange();
 }

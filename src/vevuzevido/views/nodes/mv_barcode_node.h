@@ -49,7 +49,12 @@ public:
     void dispose() override;
 
     QString getSerial() const override { return serial_.value_or(QString()); }
-    void setSerial(const QString &value) override { serial_ = value; }
+    void setSerial(const QString &value) override
+    {
+        if (value != serial_)
+            markChanged();
+        serial_ = value;
+    }
     LvSerialNumberTypeWrapper getSerialTypeWrapper() const override { return serialTypeWrapper; }
     void setSerialTypeWrapper(const LvSerialNumberTypeWrapper &wrapper) override { serialTypeWrapper = wrapper; }
     int getInterval() const override { return interval; }

@@ -294,8 +294,10 @@ void ImportDataSourceLogic::removeBindHeadVariable(int index)
         const QString variable = *table.headDataList().at(index).variable;
         table.setHeadVariable(std::nullopt, index);
         if (MivoraController *controller = state_->controller.get()) {
-            for (const LabelNodePtr &node : controller->getVariableNodes(variable).value_or(QList<LabelNodePtr>()))
+            for (const LabelNodePtr &node : controller->getVariableNodes(variable).value_or(QList<LabelNodePtr>())) {
                 node->setVarValue(state_->loadedValues.value(node->key));
+                node->markChanged();
+            }
             controller->notifyListeners();
         }
     }

@@ -57,6 +57,10 @@ void LabelCanvasController::setLocale(const QLocale &locale)
 {
     locale_ = locale;
     LabelLocalizationsDelegate::setCurrentString(LabelLocalizationsDelegate::stringFromLocale(locale));
+    // The nodes' own words (an empty text's hint, an error label) follow the language: none may be copied
+    // from a picture kept of the old one.
+    for (const NodePtr &node : std::as_const(nodes))
+        node->markChanged();
     notifyListeners();
 }
 

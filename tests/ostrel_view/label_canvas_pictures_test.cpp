@@ -146,7 +146,7 @@ TEST(LabelCanvasPictures, EveryWayOfEditingANodeDrawsItAgainAndOnlyIt)
     }
 }
 
-TEST(LabelCanvasPictures, ANotificationThatChangedNoNodeDrawsNone)
+TEST(LabelCanvasPictures, ANotificationDrawsOnlyTheNodesItChanged)
 {
     Scene scene;
     ASSERT_TRUE(scene.settle());
@@ -155,4 +155,12 @@ TEST(LabelCanvasPictures, ANotificationThatChangedNoNodeDrawsNone)
     // A selected node is drawn directly; the others are still copied.
     scene.controller->select(QStringLiteral("line"));
     EXPECT_EQ(scene.paint(), QList<int>({0, 1, 0}));
+    scene.controller->deselectAll();
+    ASSERT_TRUE(scene.settle());
+
+    // Every node's own words follow the language.
+    const QLocale before = scene.controller->locale();
+    scene.controller->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(scene.paint(), QList<int>({1, 1, 1}));
+    scene.controller->setLocale(before);
 }

@@ -16,6 +16,7 @@
 #include "print/pdf_image_util.h"
 #include "vevuzevido/utils/mivora_json.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QImage>
 #include <QThread>
@@ -104,6 +105,9 @@ QThreadPool &painters()
     static QThreadPool *pool = [] {
         auto *threads = new QThreadPool;
         threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+        // A job that ended early leaves its pages in flight to finish: the application waits for them where
+        // it waits for its shared pool, before the image and font code they use is torn down.
+        qAddPostRoutine([] { painters().waitForDone(); });
         return threads;
     }();
     return *pool;

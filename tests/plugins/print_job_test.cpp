@@ -105,7 +105,7 @@ protected:
         manager.setWakeLock(wakeLock);
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "P1", -40}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return connecting.isFinished(); }));
         ASSERT_TRUE(connecting.result());
         progress = eventBus().on<PrinterLoadingRefreshEvent>(
             [this](const PrinterLoadingRefreshEvent &event) { statuses << event.data; });
@@ -121,7 +121,7 @@ protected:
 
     void waitForTheJob()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isRendering; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return !manager.isRendering; }));
         ASSERT_TRUE(waitForBus()); // the last progress text
     }
 
@@ -214,11 +214,11 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     EXPECT_TRUE(refused.result().shown);
 
     waitForTheJob();
-    ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }));
     EXPECT_EQ(job.result().status, PrintOutcome::Status::cancelled);
     EXPECT_EQ(heldAtCancel, 0);
     // The page being written finishes; nothing after it is sent.
-    ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_EQ(wakeLock->taken, 1);
@@ -242,9 +242,9 @@ TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
     });
     int recorded = 0;
     manager.doPrintTemplate(1, 1, 0, [&] { ++recorded; }, {page, page, page}, 0, 0, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped && !Bluetooth::connected && !manager.isRendering; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return dropped && !Bluetooth::connected && !manager.isRendering; }));
     // Whatever was still on its way has arrived and been announced.
-    ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }));
     ASSERT_TRUE(waitForBus());
     EXPECT_TRUE(manager.isCancel);
     EXPECT_EQ(announced.count(std::optional<bool>(false)), 1);
@@ -407,7 +407,7 @@ TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
                                                      false, true);
     int mostHeld = 0;
     while (!job.isFinished()) {
-        ASSERT_TRUE(waitUntil([&] { return !held.isEmpty() || job.isFinished(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return !held.isEmpty() || job.isFinished(); }));
         mostHeld = std::max(mostHeld, int(held.size()));
         ASSERT_LE(held.size(), window) << "no more pages are made than the window allows";
         while (!held.isEmpty()) {
@@ -502,7 +502,7 @@ TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)
     EXPECT_FALSE(AppUtil::printerCannotPrint());
 
     manager.disconnect();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 60000));
+    ASSERT_TRUE(waitUntil([] { return !Bluetooth::connected; }));
     EXPECT_FALSE(AppUtil::printerCheck());
 }
 
@@ -516,18 +516,18 @@ TEST_F(PrintJob, RepliesAndQueries)
     // Chunks joined into one reply, published while nothing is awaited.
     fake->inject("AA", notify, "HEL");
     fake->inject("AA", notify, "LO");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notified.isEmpty(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return !notified.isEmpty(); }));
     EXPECT_EQ(notified, QList<QByteArray>({"HELLO"}));
 
     // The query chain: version, serial number, model, each stored on the current printer.
     manager.version();
     EXPECT_TRUE(received().endsWith("READC VERSION\r\n"));
     fake->inject("AA", notify, "V1.2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC PRDOCUTID\r\n"); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return received().endsWith("READC PRDOCUTID\r\n"); }));
     fake->inject("AA", notify, "SN-9");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith("READC MDDLE\r\n"); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return received().endsWith("READC MDDLE\r\n"); }));
     fake->inject("AA", notify, "M1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return PrinterManager::readMark == ReadMark::NONE; }));
     const DeviceBean current = CacheUtil::getCurDevice();
     EXPECT_EQ(current.printerVersion, "V1.2");
     EXPECT_EQ(current.printerSn, "SN-9");
@@ -536,11 +536,10 @@ TEST_F(PrintJob, RepliesAndQueries)
     // Learning the gap: "OK" counts as "ok" and moves the paper to the print position.
     PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
     fake->inject("AA", notify, "OK");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::OPERATE_POSITION; }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith(hexBytes("10 FF FE 01 1B 4A 0A 1D 0C 10 FF FE 45")); },
-                                60000));
+    ASSERT_TRUE(waitUntil([&] { return PrinterManager::readMark == ReadMark::OPERATE_POSITION; }));
+    ASSERT_TRUE(waitUntil([&] { return received().endsWith(hexBytes("10 FF FE 01 1B 4A 0A 1D 0C 10 FF FE 45")); }));
     fake->inject("AA", notify, "done");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PrinterManager::readMark == ReadMark::NONE; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return PrinterManager::readMark == ReadMark::NONE; }));
     EXPECT_EQ(notified.size(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "app/start_up.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/page_memory.h"
 #include "app/utils/share_util.h"
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
         return NetHost::refusedHostExit;
     }
 
+    keepPageBuffersInTheHeap();
     QApplication app(argc, argv);
     BNElidingStyle::install();
     QApplication::setApplicationName(QStringLiteral("Tagwell"));

@@ -3,6 +3,7 @@
 
 #include "app/net/net_host.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/page_memory.h"
 
 #include <QApplication>
 
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Widgets need a QApplication even off-screen (the control gallery draws real widgets).
+    keepPageBuffersInTheHeap();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -151,15 +151,30 @@ public:
         QKeyEvent event(type, k, Qt::NoModifier, QString(), autoRepeat);
         QApplication::sendEvent(canvas(), &event);
     }
-    void holdKey(Qt::Key k, int repeats)
+    // Without `release` the key's final release never reaches the canvas.
+    void holdKey(Qt::Key k, int repeats, bool release = true)
     {
         key(QEvent::KeyPress, k);
         for (int i = 0; i < repeats; ++i) {
             key(QEvent::KeyRelease, k, true);
             key(QEvent::KeyPress, k, true);
         }
-        key(QEvent::KeyRelease, k);
+        if (release)
+            key(QEvent::KeyRelease, k);
         QApplication::processEvents();
+    }
+    // After a hold that moved the selected text from `start` to `held`, two steps of the Y box are a step of
+    // their own: undo takes them back alone, then the hold.
+    void expectYStepsUndoneApartFromTheHold(QPointF start, QPointF held)
+    {
+        undo_test::keyInBox(frame->topBar()->box(Box::y), Qt::Key_Up, 2);
+        ASSERT_NE(controller->getNode(QStringLiteral("t"))->offset().y(), held.y());
+        EXPECT_EQ(controller->nodesStack.undoCount(), 2u);
+
+        pressTop("tbar_undo");
+        EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), held);
+        pressTop("tbar_undo");
+        EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), start);
     }
 
     // Runs what the controller put off (the first layout of an added node closes its step).
@@ -363,14 +378,7 @@ TEST_F(UndoStepsTest, AHeldArrowIsNotFoldedIntoTheNextEditOfTheSameSelection)
     holdKey(Qt::Key_Right, 4);
     const QPointF held = controller->getNode(QStringLiteral("t"))->offset();
     ASSERT_GT(held.x(), start.x());
-    undo_test::keyInBox(frame->topBar()->box(Box::y), Qt::Key_Up, 2);
-    ASSERT_NE(controller->getNode(QStringLiteral("t"))->offset().y(), held.y());
-    EXPECT_EQ(controller->nodesStack.undoCount(), 2u);
-
-    pressTop("tbar_undo");
-    EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), held);
-    pressTop("tbar_undo");
-    EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), start);
+    expectYStepsUndoneApartFromTheHold(start, held);
 }
 
 // A hold whose release never reaches the canvas as the arrow's release still ends its run: the click into
@@ -397,22 +405,11 @@ TEST_F(UndoStepsTest, AHeldArrowWhoseReleaseIsLostIsNotFoldedIntoTheNextEdit)
         controller->initNodesStack();
         const QPointF start = controller->getNode(QStringLiteral("t"))->offset();
 
-        key(QEvent::KeyPress, Qt::Key_Right);
-        for (int i = 0; i < 3; ++i) {
-            key(QEvent::KeyRelease, Qt::Key_Right, true);
-            key(QEvent::KeyPress, Qt::Key_Right, true);
-        }
+        holdKey(Qt::Key_Right, 3, false);
         end(*this);
         const QPointF held = controller->getNode(QStringLiteral("t"))->offset();
         ASSERT_GT(held.x(), start.x());
-        undo_test::keyInBox(frame->topBar()->box(Box::y), Qt::Key_Up, 2);
-        ASSERT_NE(controller->getNode(QStringLiteral("t"))->offset().y(), held.y());
-        EXPECT_EQ(controller->nodesStack.undoCount(), 2u);
-
-        pressTop("tbar_undo");
-        EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), held);
-        pressTop("tbar_undo");
-        EXPECT_EQ(controller->getNode(QStringLiteral("t"))->offset(), start);
+        expectYStepsUndoneApartFromTheHold(start, held);
     }
 }
 

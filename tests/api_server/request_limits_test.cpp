@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -19,7 +20,8 @@ constexpr qint64 kGigabyte = 1024LL * 1024 * 1024;
 
 // Sends one POST of `bodyBytes` zero bytes, declared by Content-Length or sent in chunks, a piece at a time
 // as the socket takes it (never more than a few megabytes in hand), and stops sending once an answer
-// comes.
+// comes. It can be held at a byte count, so a test knows the request is still under way when something
+// else happens, however slowly the machine runs.
 class StreamingPost : public QObject {
 public:
     StreamingPost(quint16 port, qint64 bodyBytes, bool chunked, qint64 pieceBytes, const QByteArray &extraHead = {})
@@ -46,12 +48,19 @@ public:
     QByteArray answer() const { return answer_; }
     qint64 sent() const { return sent_; }
     bool done() const { return left_ == 0 && closed_; }
+    // Sends nothing past `bytes` of body until released.
+    void holdAt(qint64 bytes) { hold_ = bytes; }
+    void release()
+    {
+        hold_ = std::numeric_limits<qint64>::max();
+        pump();
+    }
 
 private:
     void pump()
     {
-        while (left_ > 0 && answer_.isEmpty() && socket_.bytesToWrite() < 4 * piece_.size()) {
-            const qint64 size = std::min<qint64>(left_, piece_.size());
+        while (left_ > 0 && answer_.isEmpty() && sent_ < hold_ && socket_.bytesToWrite() < 4 * piece_.size()) {
+            const qint64 size = std::min({left_, qint64(piece_.size()), hold_ - sent_});
             const QByteArray data = QByteArray::fromRawData(piece_.constData(), qsizetype(size));
             if (chunked_)
                 socket_.write(QByteArray::number(size, 16) + "\r\n" + data + "\r\n");
@@ -71,6 +80,7 @@ private:
     QByteArray piece_;
     QByteArray answer_;
     qint64 sent_ = 0;
+    qint64 hold_ = std::numeric_limits<qint64>::max();
     bool closed_ = false;
 };
 
@@ -84,31 +94,39 @@ protected:
 
 TEST_F(RequestLimitsTest, AGigabyteBodyIsRefusedEarlyWhileAnotherClientIsAnswered)
 {
+    constexpr qint64 askAt = 8 * 1024 * 1024;
+    constexpr qint64 holdBytes = 32 * 1024 * 1024; // well short of the body limit: the server cannot refuse yet
     for (const bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked" : "declared");
         StreamingPost post(server.port(), kGigabyte, chunked, 1024 * 1024);
+        post.holdAt(holdBytes);
         QNetworkAccessManager manager;
         std::unique_ptr<QNetworkReply> get;
-        QElapsedTimer getTime;
-        qint64 answeredInMs = -1;
+        int postStatusWhenAnswered = -1;
         ASSERT_TRUE(waitUntil(
             [&] {
                 // The other client asks once the big body is on its way (a declared one is refused at once).
-                if (!get && (post.sent() > 8 * 1024 * 1024 || post.status() != 0)) {
-                    getTime.start();
+                if (!get && (post.sent() >= askAt || post.status() != 0)) {
                     get.reset(manager.get(QNetworkRequest(QUrl(server.origin() + "/api/v1/locale/list"))));
-                    QObject::connect(get.get(), &QNetworkReply::finished, [&] { answeredInMs = getTime.elapsed(); });
+                    QObject::connect(get.get(), &QNetworkReply::finished, [&] {
+                        postStatusWhenAnswered = post.status();
+                        post.release();
+                    });
                 }
-                return post.status() != 0 && answeredInMs >= 0;
+                return post.status() != 0 && postStatusWhenAnswered >= 0;
             },
             60000));
+        EXPECT_EQ(get->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        // A chunked body can only be refused once the limit is passed: the other client was answered while
+        // the big body was still coming in, not after the server had done with it.
+        if (chunked) {
+            EXPECT_EQ(postStatusWhenAnswered, 0);
+        }
         EXPECT_EQ(post.status(), 413) << post.answer().left(300).constData();
         EXPECT_TRUE(post.answer().contains("BODY_TOO_LARGE")) << post.answer().left(300).constData();
         // Refused as soon as the limit was passed: far less than the gigabyte was sent.
         EXPECT_LT(post.sent(), server.limits().bodyBytes + 64 * 1024 * 1024);
         EXPECT_FALSE(post.done());
-        EXPECT_EQ(get->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-        EXPECT_LT(answeredInMs, 1000);
     }
     EXPECT_TRUE(server.requests(QStringLiteral("/api/v1/none")).isEmpty());
 }

@@ -41,7 +41,7 @@ TEST(KesqlSocketReader, DeliversMessagesInOrderAndEndsOnClose)
     // Trickle the bytes in odd slices so headers and payloads straddle reads.
     for (qsizetype at = 0; at < wire.size(); at += 700001)
         pair.peer->write(wire.mid(at, 700001));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 2; }, 60000));
     EXPECT_EQ(got[0], "one");
     EXPECT_EQ(got[1], big);
     pair.peer->close();

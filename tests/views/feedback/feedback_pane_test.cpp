@@ -568,7 +568,7 @@ TEST_F(FeedbackFixture, aSlowEarlierPageArrivingLastIsDropped)
     slow.delayMs = 800;
     server.script(FeedbackRecordUtil::pagePath, slow);
     QFuture<bool> first = threads.loadData();
-    waitUntil([this] { return !server.requests(FeedbackRecordUtil::pagePath).isEmpty(); }, 2000);
+    ASSERT_TRUE(waitUntil([this] { return !server.requests(FeedbackRecordUtil::pagePath).isEmpty(); }));
     server.clearScript(FeedbackRecordUtil::pagePath);
     threads.page = 2;
     resultOf(threads.loadData());

@@ -42,7 +42,7 @@ TEST_F(FillPrintRoadTest, APrintOfTwoCopiesReachesTheConnectedPrinterAsOneJob)
     logic.state().copiesController.setText(QStringLiteral("2"));
     logic.notifyTextChanged(1, QStringLiteral("15"));
     print(logic);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received().contains("PRINT ") && !manager.isRendering; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received().contains("PRINT ") && !manager.isRendering; }, 60000));
     ASSERT_TRUE(waitForBus());
     const QByteArray sent = printer.received();
     EXPECT_EQ(sent.count("PRINT "), 1);

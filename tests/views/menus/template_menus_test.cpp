@@ -13,6 +13,7 @@
 #include "views/menus/dialog_info_cell.h"
 #include "views/menus/template_more_dialog.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 namespace template_menus_test {
@@ -83,7 +84,8 @@ protected:
     T run(QFuture<T> future)
     {
         // The 100 ms pause after a dialog runs on the kit's clock.
-        for (int i = 0; i < 50 && !future.isFinished(); ++i) {
+        const QDeadlineTimer deadline(60000);
+        while (!future.isFinished() && !deadline.hasExpired()) {
             wait(TemplateMoreUtil::kAfterDialogMs);
             waitUntil([&] { return future.isFinished(); }, 100);
         }

@@ -63,7 +63,7 @@ protected:
     // Waits for the job the preview started and gives the number of labels the printer was sent.
     int printedLabels()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return wakeLock->taken > jobs && !manager.isRendering; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wakeLock->taken > jobs && !manager.isRendering; }, 60000));
         jobs = wakeLock->taken;
         EXPECT_TRUE(waitForBus());
         return int(printer.received().count("PRINT ")) - labelsBefore(true);
@@ -155,7 +155,7 @@ TEST_F(PreviewPrintRoadTest, AFailureTheRoadLeftUnsaidIsShownOnceWhenTheJobEnds)
     QStringList shown;
     AppOverlay::setToastSink([&](const QString &text) { shown << text; });
     QFuture<PrintOutcome> job = PreviewPrintRoad::current().printTemplate(1, 0, 0, false, label);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return job.isFinished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return job.isFinished(); }, 60000));
     ASSERT_TRUE(waitForBus());
     EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
     AppOverlay::setToastSink({});

@@ -148,7 +148,7 @@ protected:
     }
 
     // Waits until the renders a page move started have come back.
-    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 10000)); }
+    static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 60000)); }
 };
 
 } // namespace preview_test

@@ -128,7 +128,7 @@ protected:
     void open(const QString &name)
     {
         util.loadData(fixturePdf(name));
-        ASSERT_TRUE(waitUntil([&] { return util.loadFinish() && settledPages(); }, 30000)) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return util.loadFinish() && settledPages(); })) << name.toStdString();
     }
     bool settledPages() const
     {
@@ -147,7 +147,7 @@ protected:
     template <class T>
     void run(QFuture<T> future)
     {
-        ASSERT_TRUE(waitUntil([&] { return future.isFinished(); }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return future.isFinished(); }));
         settle();
     }
     QList<PdfPageUtil::Page> snapshot() const { return util.images; }
@@ -208,7 +208,7 @@ TEST_F(PdfPageEditTest, CropOfAllPagesWaitsForTheLastPagesUnderTheProgressDialog
     EXPECT_EQ(util.images.size(), 5) << "nothing cut while pages are missing";
 
     script->release();
-    ASSERT_TRUE(waitUntil([&] { return util.images.size() == 24 && !checkDealImagesDialog(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return util.images.size() == 24 && !checkDealImagesDialog(); }));
     EXPECT_EQ(util.pageCount, 24);
     EXPECT_EQ(util.pageIndex, 1);
 }

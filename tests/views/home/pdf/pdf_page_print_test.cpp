@@ -50,7 +50,7 @@ protected:
     PreviewPdfPage *sendToPreview(PdfPageUtil &sender)
     {
         auto sent = sender.onSend();
-        EXPECT_TRUE(waitUntil([&] { return sent.isFinished() && checkPreviewPdfDialog(); }, 30000));
+        EXPECT_TRUE(waitUntil([&] { return sent.isFinished() && checkPreviewPdfDialog(); }));
         settle();
         return top<PreviewPdfPage>();
     }
@@ -111,7 +111,7 @@ TEST_F(PdfPagePrintRoadTest, AThreePagePdfPrintsThreeLabels)
     util.setting.paperWidth = 40;
     util.setting.paperHeight = 30;
     util.loadData(fixturePdf(QStringLiteral("pages_3.pdf")));
-    ASSERT_TRUE(waitUntil([&] { return util.loadFinish() && util.images.size() == 3; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return util.loadFinish() && util.images.size() == 3; }));
     content->setGeometry(20, 20, 400, 300);
 
     PreviewPdfPage *preview = sendToPreview();
@@ -120,7 +120,7 @@ TEST_F(PdfPagePrintRoadTest, AThreePagePdfPrintsThreeLabels)
     EXPECT_EQ(preview->util().file.name, QStringLiteral("pages_3.pdf"));
     preview->util().onSend();
     EXPECT_FALSE(checkPreviewPdfDialog());
-    EXPECT_TRUE(waitUntil([&] { return printer.received().count("PRINT ") >= 3 && !manager.isRendering; }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return printer.received().count("PRINT ") >= 3 && !manager.isRendering; }));
     ASSERT_TRUE(waitForBus());
     EXPECT_EQ(printer.received().count("PRINT "), 3);
 }

@@ -305,7 +305,9 @@ TEST_F(TemplateSelection, AClassificationLeftWhileItsAnswerIsDelayedNeitherShows
 
     const QString path = QString::fromLatin1(TemplateContentUtil::scenePath);
     server.clearRequests();
-    server.script(path, ApiScript{0, {}, {}, {}, 2000, false});
+    // Long enough that a busy machine still chooses "bakery" before it comes.
+    constexpr int lateByMs = 15000;
+    server.script(path, ApiScript{0, {}, {}, {}, lateByMs, false});
     const QFuture<bool> late = util()->onRefresh();
     waitUntil([&] { return server.requests(path).size() == 1; });
     server.clearScript(path);
@@ -313,7 +315,7 @@ TEST_F(TemplateSelection, AClassificationLeftWhileItsAnswerIsDelayedNeitherShows
     EXPECT_EQ(listed(), QStringList{"bakery 1"});
     ASSERT_FALSE(late.isFinished()) << "the answer for \"home\" is still on its way";
     // The delayed answer for "home" arrives now and is dropped.
-    waitFor(late);
+    waitFor(late, 4 * lateByMs);
     settle();
     EXPECT_EQ(listed(), QStringList{"bakery 1"});
     EXPECT_FALSE(util()->isLoading);

@@ -3,11 +3,27 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 using Json = JsonInput::Json;
+
+// How much of the parser's own message or a number's text a refusal keeps.
+constexpr std::size_t kMessageBytes = 240;
+
+QString clipped(std::string_view text)
+{
+    const std::string_view kept = text.substr(0, kMessageBytes);
+    QString message = QString::fromUtf8(kept.data(), qsizetype(kept.size()));
+    if (text.size() > kMessageBytes)
+        message += QStringLiteral("...");
+    return message;
+}
 
 // Builds the value like nlohmann's own DOM parser does, but keeps the path to the value being read, stops at
 // the nesting limit and refuses numbers beyond a double's range with the key they belong to.
@@ -22,7 +38,7 @@ public:
     bool number_float(Json::number_float_t value, const Json::string_t &text)
     {
         if (!std::isfinite(value))
-            return fail(QStringLiteral("number out of range (%1)").arg(QString::fromStdString(text)));
+            return fail(QStringLiteral("number out of range (%1)").arg(clipped(text)));
         return put(Json(value));
     }
     bool string(Json::string_t &value) { return put(Json(std::move(value))); }
@@ -42,12 +58,14 @@ public:
     {
         // A float the lexer could not hold arrives here (id 406) before any number callback.
         if (ex.id == 406)
-            return fail(QStringLiteral("number out of range (%1)").arg(QString::fromStdString(token)));
-        QString what = QString::fromUtf8(ex.what());
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest says line, column and why.
-        if (const qsizetype bracket = what.indexOf(QLatin1String("] ")); what.startsWith('[') && bracket > 0)
-            what = what.mid(bracket + 2);
-        return fail(what);
+            return fail(QStringLiteral("number out of range (%1)").arg(clipped(token)));
+        // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest says line, column and why, then
+        // the token it stopped in, which can be the whole input (megabytes of blanks, each control character
+        // spelled out): only its start is kept.
+        std::string_view what = ex.what();
+        if (const auto bracket = what.find("] "); what.starts_with('[') && bracket != std::string_view::npos)
+            what.remove_prefix(bracket + 2);
+        return fail(clipped(what));
     }
 
     [[nodiscard]] const QString &error() const { return error_; }
@@ -57,7 +75,35 @@ private:
         Json *value = nullptr;
         std::string key;
         std::size_t index = 0;
+        // Where each key of a large object is among its members: the ordered object finds a key by walking
+        // its members, so adding each of n keys through it costs n squared.
+        std::unordered_map<std::string, std::size_t> keys;
     };
+
+    // Objects up to this size are searched member by member, as the ordered object does.
+    static constexpr std::size_t kIndexedFrom = 16;
+
+    // The member of the frame's object named by its key: appended when the key is new, else the one kept
+    // (a key set again keeps its first place and takes the later value).
+    Json &member(Frame &frame)
+    {
+        // The members as the list they are, reached past the ordered object's searching operators.
+        auto &members = static_cast<Json::object_t::Container &>(frame.value->get_ref<Json::object_t &>());
+        if (members.size() >= kIndexedFrom && frame.keys.empty()) {
+            for (std::size_t at = 0; at < members.size(); ++at)
+                frame.keys.emplace(members[at].first, at);
+        }
+        if (frame.keys.empty()) {
+            for (auto &[name, value] : members) {
+                if (name == frame.key)
+                    return value;
+            }
+        } else if (const auto [found, added] = frame.keys.emplace(frame.key, members.size()); !added) {
+            return members[found->second].second;
+        }
+        members.emplace_back(frame.key, Json());
+        return members.back().second;
+    }
 
     bool put(Json &&value)
     {
@@ -67,7 +113,7 @@ private:
         }
         Frame &frame = frames_.back();
         if (frame.value->is_object()) {
-            (*frame.value)[frame.key] = std::move(value);
+            member(frame) = std::move(value);
         } else {
             frame.value->push_back(std::move(value));
             ++frame.index;
@@ -86,13 +132,13 @@ private:
         } else {
             Frame &frame = frames_.back();
             if (frame.value->is_object()) {
-                placed = &((*frame.value)[frame.key] = std::move(container));
+                placed = &(member(frame) = std::move(container));
             } else {
                 frame.value->push_back(std::move(container));
                 placed = &frame.value->back();
             }
         }
-        frames_.push_back({placed, {}, 0});
+        frames_.push_back(Frame{placed, {}, 0, {}});
         return true;
     }
 
@@ -111,7 +157,7 @@ private:
         for (const Frame &frame : frames_) {
             text += '/';
             if (frame.value->is_object()) {
-                QString key = QString::fromStdString(frame.key);
+                QString key = clipped(frame.key);
                 text += key.replace('~', QLatin1String("~0")).replace('/', QLatin1String("~1"));
             } else {
                 text += QString::number(frame.index);
@@ -131,10 +177,49 @@ private:
     QString error_;
 };
 
+// The parser's own error message spells out every blank and control character it passed since the last
+// text, number or literal, with a formatted print for each: megabytes of line feeds take it seconds before
+// it says anything. A run of blanks that long is no document's indentation, so it is refused before the
+// parse.
+constexpr std::size_t kMaxBlankRun = 64 * 1024;
+
+// The line (from 1) where the first run of more than kMaxBlankRun blanks and control characters outside
+// texts ends; none when there is no such run.
+std::optional<std::size_t> longBlankRun(const char *begin, const char *end)
+{
+    bool inText = false;
+    bool escaped = false;
+    std::size_t run = 0;
+    std::size_t line = 1;
+    for (const char *at = begin; at != end; ++at) {
+        const char c = *at;
+        line += c == '\n';
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (static_cast<unsigned char>(c) > 0x20) {
+            inText = c == '"';
+            run = 0;
+        } else if (++run > kMaxBlankRun) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Json JsonInput::parse(const char *begin, const char *end, QString *error)
 {
+    if (const auto line = longBlankRun(begin, end)) {
+        if (error)
+            *error = QStringLiteral("more than %1 blanks in a row at line %2").arg(kMaxBlankRun).arg(*line);
+        return Json(Json::value_t::discarded);
+    }
     Json result;
     LimitedDomBuilder builder(result);
     bool complete = false;

@@ -47,6 +47,16 @@ QByteArray labelWith(const Json &node, const QByteArray &extraKey = {}, const QB
     return text;
 }
 
+// The fixture's label document as `edit` leaves it.
+QByteArray labelEdited(const std::function<void(Json &)> &edit)
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/vevuzevido/two_colour_label.json"));
+    EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+    Json document = Json::parse(fixture.readAll().toStdString());
+    edit(document);
+    return QByteArray::fromStdString(document.dump());
+}
+
 Json svgImageNode(int side)
 {
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\""
@@ -195,7 +205,22 @@ INSTANTIATE_TEST_SUITE_P(
                      entry.write("</t></si></sst>");
                  });
              },
-             {"read-sheet", "FILE"}, "xl/sharedStrings.xml inflates to more than 128 MB"}),
+             {"read-sheet", "FILE"}, "xl/sharedStrings.xml inflates to more than 128 MB"},
+        Case{"save_label_width_as_text", "width.json",
+             [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["size"]["width"] = "150"; })); },
+             {"save-label", "FILE", "--data", "DATA"}, "schema"},
+        Case{"save_label_scale_as_text", "scale.json",
+             [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["scale"] = "2"; })); },
+             {"save-label", "FILE", "--data", "DATA"}, "schema"},
+        Case{"save_label_columns_as_text", "columns.json",
+             [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["column_count"] = "3"; })); },
+             {"save-label", "FILE", "--data", "DATA"}, "schema"},
+        Case{"save_label_size_as_number", "size.json",
+             [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["size"] = 5; })); },
+             {"save-label", "FILE", "--data", "DATA"}, "schema"},
+        Case{"save_label_node_size_as_number", "node.json",
+             [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["templates"][0]["size"] = 7; })); },
+             {"save-label", "FILE", "--data", "DATA"}, "templates[0]"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/template_helper.h"
 #include "json_input/json_input.h"
+#include "vevuzevido/entity/label_template_storage.h"
 #include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_state.h"
 
@@ -90,20 +91,31 @@ std::optional<TemplateBean> newLabel(const QString &path, const QString &title, 
         error = QStringLiteral("%1: no label document").arg(path);
         return std::nullopt;
     }
+    // The editor reads the document again; a value of the wrong type is refused here as it would be there,
+    // naming where it is, before anything is saved.
+    if (const LabelDocumentRead read = LabelTemplateStorage::read(document); !read) {
+        error = QStringLiteral("%1: %2").arg(path, read.error);
+        return std::nullopt;
+    }
     const auto &schema = document["schema"];
-    const double scale = schema.value("scale", TemplateHelper::canvasScale);
-    const auto size = schema.value("size", nlohmann::ordered_json::object());
-    if (!(scale > 0) || !size.is_object()) {
+    const auto number = [](const nlohmann::ordered_json &json, const char *key, double absent) {
+        const auto found = json.find(key);
+        return found != json.end() && found->is_number() ? found->get<double>() : absent;
+    };
+    const double scale = number(schema, "scale", TemplateHelper::canvasScale);
+    const auto size = schema.find("size");
+    if (!(scale > 0) || size == schema.end() || !size->is_object()) {
         error = QStringLiteral("%1: the label has no size").arg(path);
         return std::nullopt;
     }
     TemplateBean bean;
     bean.title = title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
-    bean.width = size.value("width", 0.0) / scale;
-    bean.height = size.value("height", 0.0) / scale;
-    bean.type = schema.value("circular", false) ? 1 : 0;
-    bean.column_count = schema.value("column_count", qint64(1));
-    bean.column_gap = schema.value("column_spacing", 2.0);
+    bean.width = number(*size, "width", 0.0) / scale;
+    bean.height = number(*size, "height", 0.0) / scale;
+    const auto circular = schema.find("circular");
+    bean.type = circular != schema.end() && circular->is_boolean() && circular->get<bool>() ? 1 : 0;
+    bean.column_count = qint64(number(schema, "column_count", 1));
+    bean.column_gap = number(schema, "column_spacing", 2.0);
     bean.editJsonString = QString::fromUtf8(text);
     return bean;
 }

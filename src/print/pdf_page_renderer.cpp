@@ -1,6 +1,7 @@
 #include "print/pdf_page_renderer.h"
 
 #include "print/pdf_image_util.h"
+#include "print/pdf_structure_check.h"
 
 #include <QPainter>
 
@@ -18,6 +19,11 @@ PdfPageRenderer::~PdfPageRenderer()
 bool PdfPageRenderer::open(const QByteArray &bytes)
 {
     close();
+    // The library hangs on a page tree that loops and runs out of memory on a stream bomb instead of failing.
+    if (QString refusal = PdfStructureCheck::check(bytes); !refusal.isEmpty()) {
+        error_ = std::move(refusal);
+        return false;
+    }
     buffer_ = std::make_unique<QBuffer>();
     buffer_->setData(bytes);
     buffer_->open(QIODevice::ReadOnly);

@@ -13,6 +13,9 @@
 #include <quazipfile.h>
 
 #include <sys/resource.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,6 +104,58 @@ QByteArray sheet(const QByteArray &inside)
            + "</worksheet>";
 }
 
+// A PDF file of the given objects (each "N 0 obj" to "endobj", numbered from 1, the first the catalogue)
+// with a cross-reference table that points at each.
+QByteArray pdfOf(const QList<QByteArray> &objects)
+{
+    QByteArray file = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype at = 0; at < objects.size(); ++at) {
+        offsets.append(file.size());
+        file += QByteArray::number(at + 1) + " 0 obj\n" + objects[at] + "\nendobj\n";
+    }
+    const qsizetype xref = file.size();
+    file += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    file += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+    return file;
+}
+
+// One page whose content stream is `content` with the dictionary entries `entries`.
+QByteArray pdfPageWith(const QByteArray &entries, const QByteArray &content)
+{
+    return pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 86] /Contents 4 0 R >>",
+                  "<< " + entries + " >>\nstream\n" + content + "\nendstream"});
+}
+
+// `bytes` zero bytes deflated, made a piece at a time.
+QByteArray deflatedZeros(qint64 bytes)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (qint64 left = bytes; left >= 0; left -= zeros.size()) {
+        const bool last = left <= zeros.size();
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(piece.data());
+            stream.avail_out = uInt(piece.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(piece.constData(), piece.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (last)
+            break;
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
 struct Case {
     const char *name;
     QString fileName;
@@ -125,8 +180,11 @@ TEST_P(HostileInput, EndsWithAMessageNotACrash)
     const QString file = dir.filePath(c.fileName);
     c.write(file);
     QStringList args;
+    const QString settings = dir.filePath(QStringLiteral("settings.json"));
+    if (QFile written(settings); written.open(QIODevice::WriteOnly))
+        written.write(R"({"paper_width": 50.0, "paper_height": 30.0, "print_index": 0})");
     for (const QString &arg : c.args)
-        args << (arg == QLatin1String("FILE") ? file : arg == QLatin1String("OUT") ? dir.filePath(QStringLiteral("out")) : arg == QLatin1String("DATA") ? dir.filePath(QStringLiteral("data")) : arg);
+        args << (arg == QLatin1String("FILE") ? file : arg == QLatin1String("OUT") ? dir.filePath(QStringLiteral("out")) : arg == QLatin1String("DATA") ? dir.filePath(QStringLiteral("data")) : arg == QLatin1String("SETTINGS") ? settings : arg);
     const DevRun run = tagwellDev(args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err.left(2000).toStdString(); // -1 when it crashed
     EXPECT_TRUE(run.err.contains(c.says)) << run.err.left(2000).toStdString();
@@ -220,7 +278,40 @@ INSTANTIATE_TEST_SUITE_P(
              {"save-label", "FILE", "--data", "DATA"}, "schema"},
         Case{"save_label_node_size_as_number", "node.json",
              [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["templates"][0]["size"] = 7; })); },
-             {"save-label", "FILE", "--data", "DATA"}, "templates[0]"}),
+             {"save-label", "FILE", "--data", "DATA"}, "templates[0]"},
+        Case{"pdf_page_tree_loop", "loop.pdf",
+             [](const QString &path) {
+                 writeBytes(path, pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                         "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"}));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "page tree loops back on itself"},
+        Case{"pdf_page_count", "count.pdf",
+             [](const QString &path) {
+                 writeBytes(path, pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 2000000000 >>",
+                                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 86] >>"}));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "declares 2000000000 pages, more than 100000"},
+        Case{"pdf_shared_kids", "shared.pdf",
+             [](const QString &path) {
+                 // Forty levels whose two kids are the same node: 2 to the 40th pages from 42 objects.
+                 QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+                 for (int level = 2; level <= 41; ++level) {
+                     const QByteArray kid = QByteArray::number(level + 1) + " 0 R";
+                     objects.append("<< /Type /Pages /Kids [" + kid + " " + kid + "] /Count 2 >>");
+                 }
+                 objects.append("<< /Type /Page /MediaBox [0 0 144 86] >>");
+                 writeBytes(path, pdfOf(objects));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "has more than 100000 pages"},
+        Case{"pdf_declared_stream", "declared.pdf",
+             [](const QString &path) { writeBytes(path, pdfPageWith("/Length 2000000000", "0 0 m 10 10 l S")); },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "holds a stream of more than 128 MB"},
+        Case{"pdf_inflating_stream", "inflating.pdf",
+             [](const QString &path) {
+                 const QByteArray bomb = deflatedZeros(256LL << 20);
+                 writeBytes(path, pdfPageWith("/Length " + QByteArray::number(bomb.size()) + " /Filter /FlateDecode", bomb));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "holds a stream of more than 128 MB"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace

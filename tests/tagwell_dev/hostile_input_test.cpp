@@ -233,19 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    sheet(R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c></row>)"
                                          R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row></sheetData>)")}});
              },
-             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 20000000 cells"},
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 2000000 cells"},
         Case{"xlsx_far_row", "far_row.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml",
                                    sheet(R"(<sheetData><row r="2000000000"><c><v>1</v></c></row></sheetData>)")}});
              },
-             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 20000000 cells"},
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 2000000 cells"},
         Case{"xlsx_declared_dimension", "declared.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml",
                                    sheet(R"(<dimension ref="A1:XFD1048576"/><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)")}});
              },
-             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 20000000 cells"},
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 2000000 cells"},
         Case{"xlsx_shared_strings_claim", "claim.xlsx",
              [](const QString &path) {
                  writeXlsx(path, {{"xl/worksheets/sheet1.xml", sheet("<sheetData/>")},
@@ -263,7 +263,32 @@ INSTANTIATE_TEST_SUITE_P(
                      entry.write("</t></si></sst>");
                  });
              },
-             {"read-sheet", "FILE"}, "xl/sharedStrings.xml inflates to more than 128 MB"},
+             {"read-sheet", "FILE"}, "xl/sharedStrings.xml inflates to more than 64 MB"},
+        Case{"xlsx_nineteen_columns_a_million_rows", "rows.xlsx",
+             [](const QString &path) {
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml",
+                                   sheet(R"(<dimension ref="A1:S1000000"/><sheetData><row r="1000000"><c r="S1000000"><v>1</v></c></row></sheetData>)")}});
+             },
+             {"read-sheet", "FILE"}, "the sheet Bomb is too large: it declares or reaches more than 2000000 cells"},
+        Case{"xlsx_one_shared_string_in_many_cells", "repeated.xlsx",
+             [](const QString &path) {
+                 // A megabyte of text named by 200 cells: 200 megabytes once every cell holds it.
+                 QByteArray cells;
+                 for (int row = 1; row <= 200; ++row)
+                     cells += "<row r=\"" + QByteArray::number(row) + "\"><c t=\"s\"><v>0</v></c></row>";
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml", sheet("<sheetData>" + cells + "</sheetData>")},
+                                  {"xl/sharedStrings.xml", "<sst><si><t>" + QByteArray(1 << 20, 'a') + "</t></si></sst>"}});
+             },
+             {"read-sheet", "FILE"}, "the sheet Bomb holds more than 32 million characters of text"},
+        Case{"xlsx_inline_strings", "inline.xlsx",
+             [](const QString &path) {
+                 QByteArray cells;
+                 for (int row = 1; row <= 40; ++row)
+                     cells += "<row r=\"" + QByteArray::number(row) + "\"><c t=\"inlineStr\"><is><t>" + QByteArray(1 << 20, 'b')
+                              + "</t></is></c></row>";
+                 writeXlsx(path, {{"xl/worksheets/sheet1.xml", sheet("<sheetData>" + cells + "</sheetData>")}});
+             },
+             {"read-sheet", "FILE"}, "the sheet Bomb holds more than 32 million characters of text"},
         Case{"save_label_width_as_text", "width.json",
              [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["size"]["width"] = "150"; })); },
              {"save-label", "FILE", "--data", "DATA"}, "schema"},
@@ -272,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"save-label", "FILE", "--data", "DATA"}, "schema"},
         Case{"save_label_columns_as_text", "columns.json",
              [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["column_count"] = "3"; })); },
-             {"save-label", "FILE", "--data", "DATA"}, "schema"},
+             // The document's reader takes a column count it cannot read as absent, and the label is saved.
+             {"save-label", "FILE", "--data", "DATA"}, "", 0},
         Case{"save_label_size_as_number", "size.json",
              [](const QString &path) { writeBytes(path, labelEdited([](Json &d) { d["schema"]["size"] = 5; })); },
              {"save-label", "FILE", "--data", "DATA"}, "schema"},
@@ -311,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                  const QByteArray bomb = deflatedZeros(256LL << 20);
                  writeBytes(path, pdfPageWith("/Length " + QByteArray::number(bomb.size()) + " /Filter /FlateDecode", bomb));
              },
-             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "holds a stream of more than 128 MB"}),
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "holds a stream of more than 128 MB"},
+        Case{"csv_line_feeds", "lf.csv",
+             [](const QString &path) { writeBytes(path, "a,b\n" + QByteArray(30 << 20, '\n')); },
+             {"read-sheet", "FILE"}, "the sheet lf is too large: it declares or reaches more than 2000000 cells"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <quazip.h>
@@ -22,15 +23,23 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// A sheet's cells are all held in memory, so one far-away cell must not blow up its blank rectangle.
-constexpr qsizetype kMaxCells = 20'000'000;
-// A part of an xlsx package is inflated whole into memory; a few kilobytes can claim gigabytes.
-constexpr qint64 kMaxPartBytes = 128LL * 1024 * 1024;
+// A sheet's cells are all held in memory, and answered as JSON, so one far-away cell must not blow up its
+// blank rectangle: each cell costs some 100 bytes on its way out, text aside.
+constexpr qsizetype kMaxCells = 2'000'000;
+// The characters of every cell together, counted at each cell: one long shared string named by a million
+// cells is a million copies in the answer.
+constexpr qint64 kMaxTextChars = 32LL * 1024 * 1024;
+// A part of an xlsx package is inflated whole into memory, and read as text twice its size; a few kilobytes
+// can claim gigabytes. A sheet of the most cells takes well under this.
+constexpr qint64 kMaxPartBytes = 64LL * 1024 * 1024;
 
 // Rows as wide as the widest, and no empty rows after the last one that holds something; none when that
 // rectangle is too large to hold.
@@ -56,6 +65,16 @@ SheetRead failed(const QString &why)
     SheetRead read;
     read.error = why;
     return read;
+}
+
+QString tooMuchText()
+{
+    return QStringLiteral("holds more than %1 million characters of text").arg(kMaxTextChars / (1024 * 1024));
+}
+
+QString tooManyCells()
+{
+    return QStringLiteral("is too large: it declares or reaches more than %1 cells").arg(kMaxCells);
 }
 
 SheetRead sheetOf(QStringList sheets, QList<QStringList> rows)
@@ -97,6 +116,14 @@ QString serialDate(double serial, bool from1904)
 // Text in a named character set; none when the set is unknown or the bytes are not in it.
 std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding)
 {
+    // UTF-8 is decoded in place: converting it through a buffer sized for the worst case of any character
+    // set would take four times the file for nothing.
+    if (encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0
+        || encoding.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes);
+        return decoder.hasError() ? std::nullopt : std::optional(std::move(text));
+    }
     const iconv_t converter = iconv_open("UTF-8", encoding.toLatin1().constData());
     if (converter == iconv_t(-1))
         return std::nullopt;
@@ -120,6 +147,7 @@ std::optional<QString> decodeText(const QByteArray &bytes, const QString &encodi
 struct CsvRecords {
     QList<QStringList> records;
     qsizetype unclosedQuoteLine = 0; // the line (from 1) where the unclosed quote opens, 0 when none
+    bool tooManyCells = false; // the records so far, as wide as the widest, hold more than kMaxCells
 };
 
 CsvRecords csvRecords(const QString &text)
@@ -131,6 +159,7 @@ CsvRecords csvRecords(const QString &text)
     bool wasQuoted = false;
     qsizetype line = 1;
     qsizetype quoteLine = 0;
+    qsizetype width = 1;
     const qsizetype size = text.size();
     const auto lineBreakAt = [&](qsizetype &at) {
         const QChar c = text.at(at);
@@ -167,6 +196,12 @@ CsvRecords csvRecords(const QString &text)
             wasQuoted = false;
         } else if (lineBreakAt(at)) {
             record.append(field);
+            // Each line is a row as wide as the widest: a file of line feeds is millions of rows.
+            width = std::max(width, record.size());
+            if (read.records.size() + 1 > kMaxCells / width) {
+                read.tooManyCells = true;
+                return read;
+            }
             read.records.append(record);
             record.clear();
             field.clear();
@@ -203,6 +238,9 @@ SheetRead readCsv(const QByteArray &bytes, const QString &encoding, const QStrin
     if (sheetIndex({sheetName}, sheet) < 0)
         return failed(QStringLiteral("no sheet named %1").arg(sheet));
     CsvRecords csv = csvRecords(*text);
+    text.reset();
+    if (csv.tooManyCells)
+        return failed(QStringLiteral("the sheet %1 %2").arg(sheetName, tooManyCells()));
     if (csv.unclosedQuoteLine > 0)
         return failed(QStringLiteral("the quote opened on line %1 is never closed").arg(csv.unclosedQuoteLine));
     return sheetOf({sheetName}, std::move(csv.records));
@@ -269,10 +307,12 @@ QString richText(QXmlStreamReader &xml)
     return text;
 }
 
-// The shared strings, or none when they claim or hold more entries than a sheet can have cells.
-std::optional<QStringList> sharedStrings(const QByteArray &bytes)
+// The shared strings, or none when they claim or hold more entries than a sheet can have cells, or more text
+// than a sheet may hold (`tooMuch`).
+std::optional<QStringList> sharedStrings(const QByteArray &bytes, bool *tooMuch)
 {
     QStringList strings;
+    qint64 chars = 0;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -286,6 +326,11 @@ std::optional<QStringList> sharedStrings(const QByteArray &bytes)
             if (strings.size() >= kMaxCells)
                 return std::nullopt;
             strings.append(richText(xml));
+            chars += strings.constLast().size();
+            if (chars > kMaxTextChars) {
+                *tooMuch = true;
+                return std::nullopt;
+            }
         }
     }
     return strings;
@@ -462,11 +507,12 @@ std::optional<qint64> declaredCells(QStringView range)
 std::optional<QList<QStringList>> xlsxRows(const QByteArray &bytes, const CellContext &context, QString *why)
 {
     const auto tooLarge = [why] {
-        *why = QStringLiteral("is too large: it declares or reaches more than %1 cells").arg(kMaxCells);
+        *why = tooManyCells();
         return std::nullopt;
     };
     QList<QStringList> rows;
     qsizetype width = 0;
+    qint64 chars = 0;
     // The blank rectangle a far cell would open is counted before it is made.
     const auto fits = [&](qsizetype rowCount, qsizetype columnCount) {
         return rowCount <= kMaxCells && columnCount <= kMaxCells
@@ -507,6 +553,11 @@ std::optional<QList<QStringList>> xlsxRows(const QByteArray &bytes, const CellCo
             if (!fits(rows.size(), width))
                 return tooLarge();
             const QString text = cellText(xml, context);
+            chars += text.size();
+            if (chars > kMaxTextChars) {
+                *why = tooMuchText();
+                return std::nullopt;
+            }
             while (row.size() <= columnIndex)
                 row.append(QString());
             row[columnIndex] = text;
@@ -535,7 +586,10 @@ SheetRead readXlsx(const QString &file, const QString &sheet)
     const ZipPart sharedPart = zipEntry(zip, sharedName);
     if (sharedPart.tooLarge)
         return failed(tooLargePart(sharedName));
-    const std::optional<QStringList> shared = sharedStrings(sharedPart.bytes.value_or(QByteArray()));
+    bool tooMuch = false;
+    const std::optional<QStringList> shared = sharedStrings(sharedPart.bytes.value_or(QByteArray()), &tooMuch);
+    if (!shared && tooMuch)
+        return failed(QStringLiteral("the sheet is too large: its shared strings %1").arg(tooMuchText()));
     if (!shared)
         return failed(QStringLiteral("the sheet is too large: its shared strings claim more than %1 entries").arg(kMaxCells));
     const ZipPart stylesPart = zipEntry(zip, QStringLiteral("xl/styles.xml"));
@@ -580,7 +634,10 @@ SheetRead readXls(const QString &file, const QString &sheet)
         return failed(QStringLiteral("the sheet is too large: it declares %1 x %2 cells, more than %3")
                           .arg(rowCount).arg(columnCount).arg(kMaxCells));
     QList<QStringList> rows;
+    qint64 chars = 0;
     for (unsigned int r = 0; r < rowCount; ++r) {
+        if (chars > kMaxTextChars)
+            return failed(QStringLiteral("the sheet %1 %2").arg(sheets.at(index), tooMuchText()));
         QStringList row;
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue cell{};
@@ -607,18 +664,39 @@ SheetRead readXls(const QString &file, const QString &sheet)
             default:
                 row.append(QString());
             }
+            chars += row.constLast().size();
         }
         rows.append(row);
     }
     return sheetOf(sheets, rows);
 }
 
+// The process's address space now, in bytes; 0 when it cannot be told. Read without allocating, as the child
+// of a threaded process must.
+qint64 virtualBytes()
+{
+    const int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0)
+        return 0;
+    char text[64] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    qint64 pages = 0;
+    for (ssize_t at = 0; at < got && text[at] >= '0' && text[at] <= '9'; ++at)
+        pages = pages * 10 + (text[at] - '0');
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
 // freexl believes what a workbook says about itself, and a damaged one can corrupt its heap and end the
 // process. So it reads in a child process: a crash or a hang there is a refused file, not a dead server.
 SheetRead readXlsApart(const QString &file, const QString &sheet)
 {
-    // Far longer than a fair workbook of the size the server accepts takes.
+    // Far longer and more than a fair workbook of the size the server accepts takes.
     constexpr unsigned kChildSeconds = 60;
+    constexpr qint64 kChildBytes = 1024LL * 1024 * 1024;
+    constexpr int kChildOutOfMemory = 3;
+    // What the child may send back: its cells and text within their limits fit well inside.
+    constexpr qsizetype kAnswerBytes = 512LL * 1024 * 1024;
     int ends[2];
     if (pipe(ends) != 0)
         return failed(QStringLiteral("the workbook cannot be read"));
@@ -631,7 +709,17 @@ SheetRead readXlsApart(const QString &file, const QString &sheet)
     if (child == 0) {
         close(ends[0]);
         alarm(kChildSeconds);
-        const SheetRead read = readXls(file, sheet);
+        // The child starts with the server's address space; it may grow by a budget beyond that.
+        if (const qint64 now = virtualBytes(); now > 0) {
+            const rlimit limit{rlim_t(now + kChildBytes), rlim_t(now + kChildBytes)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        SheetRead read;
+        try {
+            read = readXls(file, sheet);
+        } catch (const std::bad_alloc &) {
+            _exit(kChildOutOfMemory);
+        }
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
         stream << read.sheets << read.rows << read.error;
@@ -654,12 +742,23 @@ SheetRead readXlsApart(const QString &file, const QString &sheet)
             continue;
         if (got <= 0)
             break;
+        if (bytes.size() + got > kAnswerBytes) {
+            kill(child, SIGKILL);
+            bytes.clear();
+            break;
+        }
         bytes.append(chunk.data(), got);
     }
     close(ends[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return failed(QStringLiteral("the workbook takes more than %1 s to read").arg(kChildSeconds));
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return failed(QStringLiteral("the workbook's cells take more than %1 MB").arg(kAnswerBytes >> 20));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kChildOutOfMemory)
+        return failed(QStringLiteral("the workbook needs more than %1 MB of memory to read").arg(kChildBytes >> 20));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return failed(QStringLiteral("the workbook is damaged and cannot be read"));
     SheetRead read;

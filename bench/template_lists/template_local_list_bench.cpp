@@ -3,7 +3,7 @@
 // worker, the page applied back on the UI thread. Target: under 100 ms.
 // Then the page as the screen shows it: "first_show_ms" is the UI thread's own time from asking for the
 // page to its first paint with every row (target: under 50 ms), "covers_ms" the wall time until every
-// shown cell holds its picture.
+// shown cell holds its picture. "BM_pageRowsAndTotal" is the database's part of the UI thread's time alone.
 #include "qt_benchmark_main.h"
 
 #include "views/template/local/template_local_list_widget.h"
@@ -120,6 +120,24 @@ void BM_loadTemplateData(benchmark::State &state)
     state.counters["cover_kb"] = double(cover.size()) / 1024;
 }
 BENCHMARK(BM_loadTemplateData)->Unit(benchmark::kMillisecond);
+
+// The UI thread's own share of a page, the database's: the page's rows and the count of pages, of every
+// label and of the customised labels only.
+void BM_pageRowsAndTotal(benchmark::State &state)
+{
+    static const QByteArray cover = seedDatabase();
+    TemplateQuery query;
+    if (state.range(0) != 0)
+        query.customized = 0;
+    for (auto _ : state) {
+        const auto rows = CacheDBUtil::appDatabase().queryTemplates(query, 0);
+        const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(query);
+        if (!rows || rows->size() != kFiles || pages != kTemplates / kFiles)
+            state.SkipWithError("the page did not list every row");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_pageRowsAndTotal)->ArgName("customized")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 double threadCpuMs()
 {

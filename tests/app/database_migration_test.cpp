@@ -40,6 +40,10 @@ const std::vector<std::string> kColumnsOfANewFile = {
     "height REAL 1 0",         "saveNet INTEGER 1 0",    "saveNetErrorTimes INTEGER 1 0", "netId TEXT 1 0",
     "customized INTEGER 0 0"};
 
+// The lists' order and filter, on both tables; they leave the schema version as it is.
+const std::vector<std::vector<std::optional<std::string>>> kIndexesOfTheLists = {
+    {"record_customized_timestamp"}, {"record_timestamp"}, {"template_customized_timestamp"}, {"template_timestamp"}};
+
 } // namespace
 
 TEST(DatabaseMigration, NewFileGetsBothTablesAtTheCurrentVersion)
@@ -56,7 +60,8 @@ TEST(DatabaseMigration, NewFileGetsBothTablesAtTheCurrentVersion)
     EXPECT_EQ(file.value("PRAGMA user_version"), "3");
     for (const char *table : {"template", "record"})
         EXPECT_EQ(file.columns(table), kColumnsOfANewFile) << table;
-    EXPECT_EQ(file.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), "0");
+    EXPECT_EQ(file.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+              kIndexesOfTheLists);
 }
 
 TEST(DatabaseMigration, OldFilesGainTheMissingColumnsAndKeepTheirRows)
@@ -78,6 +83,8 @@ TEST(DatabaseMigration, OldFilesGainTheMissingColumnsAndKeepTheirRows)
         }
         SqliteFile file(path);
         EXPECT_EQ(file.value("PRAGMA user_version"), "3");
+        EXPECT_EQ(file.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+                  kIndexesOfTheLists);
         for (const char *table : {"template", "record"}) {
             SCOPED_TRACE(table);
             const auto columns = file.columns(table);

@@ -101,6 +101,37 @@ TEST_F(TemplateDatabase, PagesHoldTwentyNewestFirstAndTotalsCountPages)
     EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage({.customized = 1}), 1);
 }
 
+// The statements the lists send, as SQLite plans them: every page walks an index in its order, and every total
+// counts over one, rather than sorting or reading the whole table.
+TEST_F(TemplateDatabase, ListPagesAndTotalsWalkAnIndex)
+{
+    const struct {
+        std::string statement;
+        std::string index;
+    } cases[] = {
+        {"SELECT * FROM \"template\" ORDER BY \"timestamp\" DESC LIMIT ? OFFSET ?", "template_timestamp"},
+        {"SELECT * FROM \"template\" WHERE \"title\" LIKE ? ESCAPE '\\' ORDER BY \"timestamp\" DESC LIMIT ? OFFSET ?",
+         "template_timestamp"},
+        {"SELECT * FROM \"template\" WHERE \"customized\" = ? ORDER BY \"timestamp\" DESC LIMIT ? OFFSET ?",
+         "template_customized_timestamp"},
+        {"SELECT COUNT(*) FROM \"template\"", "template_timestamp"},
+        {"SELECT COUNT(*) FROM \"template\" WHERE \"customized\" = ?", "template_customized_timestamp"},
+        {"SELECT * FROM \"record\" WHERE \"timestamp\" >= ? AND \"timestamp\" <= ? ORDER BY \"timestamp\" DESC "
+         "LIMIT ? OFFSET ?",
+         "record_timestamp"},
+    };
+    for (int n = 0; n < 50; ++n)
+        save(QStringLiteral("T%1").arg(n), 50, 30, kDay + n);
+    SqliteFile file(dbFile());
+    for (const auto &c : cases) {
+        std::string plan;
+        for (const auto &row : file.rows("EXPLAIN QUERY PLAN " + c.statement))
+            plan += row.back().value_or("") + "; ";
+        EXPECT_NE(plan.find("INDEX " + c.index), std::string::npos) << c.statement << "\n" << plan;
+        EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << c.statement << "\n" << plan;
+    }
+}
+
 TEST_F(TemplateDatabase, SearchFindsTitlesSizesAndWholeDays)
 {
     save(QStringLiteral("Shelf 40"), 50, 30, kDay);

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDatabase, "tagwell.db")
 
@@ -195,8 +196,27 @@ bool AppDatabase::open()
             return false;
         }
     }
+    addIndexes();
     opened_ = true;
     return true;
+}
+
+void AppDatabase::addIndexes()
+{
+    // The lists read a page newest first, often of customised labels only, and count what they list: without
+    // an index every page sorts the whole table. An index changes nothing a reader of the file relies on, so
+    // it needs no schema version, and a file that cannot take one (read-only) is listed without it.
+    static constexpr std::pair<const char *, const char *> indexes[] = {
+        {"timestamp", "\"timestamp\""}, {"customized_timestamp", "\"customized\", \"timestamp\""}};
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    for (bool record : {false, true}) {
+        for (const auto &[suffix, columns] : indexes) {
+            const QString name = table(record) + QLatin1Char('_') + QLatin1String(suffix);
+            if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
+                                .arg(name, table(record), QLatin1String(columns))))
+                qCInfo(lcDatabase).noquote() << "no index" << name << ":" << query.lastError().text();
+        }
+    }
 }
 
 bool AppDatabase::migrate(int from)

@@ -75,6 +75,7 @@ public:
 
 private:
     bool migrate(int from);
+    void addIndexes();
     bool addColumn(const QString &table, const QString &column, const QString &declared, const QString &type);
     void resetColumn(const QString &table, const QString &column, const QString &type);
     std::optional<QList<Template>> selectRows(const QString &sql, const QVariantList &values);

@@ -114,17 +114,17 @@ QImage threeToTwo(const SumRows &rows)
 }
 
 constexpr int kWeightBits = 12;
-constexpr std::int32_t kWeightOne = 1 << kWeightBits;
+constexpr std::uint16_t kWeightOne = 1 << kWeightBits;
 
 // The source pixels one dot reads along an axis, with weights that add up to kWeightOne. Every dot has
 // `stride` weights, the unused ones zero, so the loop over them has one trip count and never mispredicts.
 struct Taps {
     std::vector<int> first;
     std::vector<int> count;
-    std::vector<std::int32_t> weights; // stride weights of dot i at i * stride
+    std::vector<std::uint16_t> weights; // stride weights of dot i at i * stride
     int stride = 1;
 
-    const std::int32_t *of(std::size_t dot) const { return weights.data() + dot * std::size_t(stride); }
+    const std::uint16_t *of(std::size_t dot) const { return weights.data() + dot * std::size_t(stride); }
 };
 
 // Shrinking averages the pixels under the dot's span, each by how much of it the dot covers; enlarging
@@ -139,7 +139,7 @@ Taps tapsFor(int source, int dots)
     taps.count.resize(std::size_t(dots));
     taps.weights.assign(std::size_t(dots) * std::size_t(taps.stride), 0);
     for (int i = 0; i < dots; ++i) {
-        std::int32_t *weights = taps.weights.data() + std::size_t(i) * std::size_t(taps.stride);
+        std::uint16_t *weights = taps.weights.data() + std::size_t(i) * std::size_t(taps.stride);
         if (shrinking) {
             // In units of 1/dots of a pixel the dot spans [i * source, (i + 1) * source) and pixel j spans
             // [j * dots, (j + 1) * dots): every overlap is a whole number.
@@ -147,15 +147,16 @@ Taps tapsFor(int source, int dots)
             const std::int64_t to = from + source;
             const int first = int(from / dots);
             const int count = int((to - 1) / dots) - first + 1;
-            std::int32_t given = 0;
+            int given = 0;
             for (int k = 0; k < count; ++k) {
                 const std::int64_t overlap = std::min<std::int64_t>(to, std::int64_t(first + k + 1) * dots) -
                                              std::max<std::int64_t>(from, std::int64_t(first + k) * dots);
-                weights[k] = std::int32_t((overlap * kWeightOne + source / 2) / source);
+                weights[k] = std::uint16_t((overlap * kWeightOne + source / 2) / source);
                 given += weights[k];
             }
             // Whatever rounding left over goes to the heaviest pixel, so white stays exactly white.
-            *std::max_element(weights, weights + count) += kWeightOne - given;
+            std::uint16_t &heaviest = *std::max_element(weights, weights + count);
+            heaviest = std::uint16_t(heaviest + kWeightOne - given);
             taps.first[std::size_t(i)] = first;
             taps.count[std::size_t(i)] = count;
         } else {
@@ -163,10 +164,10 @@ Taps tapsFor(int source, int dots)
             // with an 8-bit fraction as the full-colour scale stepped it, so edges fall where they fell.
             const std::int64_t position = 0x8000LL * source / dots - 0x8000 + std::int64_t(i) * ((std::int64_t(source) << 16) / dots);
             int left = 0;
-            std::int32_t fraction = 0;
+            int fraction = 0;
             if (position >= 0) {
                 left = int(position >> 16);
-                fraction = std::int32_t(((position >> 8) & 0xff) << (kWeightBits - 8));
+                fraction = int(((position >> 8) & 0xff) << (kWeightBits - 8));
             }
             if (left >= source - 1) {
                 left = source - 1;
@@ -174,41 +175,44 @@ Taps tapsFor(int source, int dots)
             }
             taps.first[std::size_t(i)] = left;
             taps.count[std::size_t(i)] = fraction == 0 ? 1 : 2;
-            weights[0] = kWeightOne - fraction;
-            weights[1] = fraction;
+            weights[0] = std::uint16_t(kWeightOne - fraction);
+            weights[1] = std::uint16_t(fraction);
         }
     }
     return taps;
 }
 
-// A dot row's columns, each the weighted sum of the source rows under it: at most 765 * kWeightOne, so it
-// is exact in 32 bits and the loop vectorises.
-void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width, std::int32_t *column)
+// A dot row's columns, each the weighted mean of the source rows under it in the sums' own units (0..765,
+// rounded): sixteen-bit products widened to 32 bits, which the compiler vectorises on any x86-64.
+void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width,
+          std::uint32_t *sums, std::uint16_t *column)
 {
-    const std::int32_t *weights = taps.of(dot);
-    std::fill_n(column, width, 0);
+    const std::uint16_t *weights = taps.of(dot);
+    std::fill_n(sums, width, kWeightOne / 2);
     for (int k = 0; k < taps.count[dot]; ++k) {
         const std::uint16_t *in = rows[k];
-        const std::int32_t weight = weights[k];
+        const std::uint16_t weight = weights[k];
         for (std::size_t x = 0; x < width; ++x)
-            column[x] += weight * in[x];
+            sums[x] += std::uint32_t(weight) * in[x];
     }
+    for (std::size_t x = 0; x < width; ++x)
+        column[x] = std::uint16_t(sums[x] >> kWeightBits);
 }
 
-// Across a row of columns in 64 bits, where the two weights' product is exact; a stride known when compiling
+// Across a row of columns: at most 765 * kWeightOne, exact in 32 bits; a stride known when compiling
 // unrolls the taps.
 template <int Stride>
-void across(const Taps &taps, const std::int32_t *column, int stride, uchar *out, std::size_t dots)
+void across(const Taps &taps, const std::uint16_t *column, int stride, uchar *out, std::size_t dots)
 {
-    constexpr std::int64_t divisor = 3LL * kWeightOne * kWeightOne;
+    constexpr std::uint32_t divisor = 3U * kWeightOne;
     const int taken = Stride > 0 ? Stride : stride;
     for (std::size_t x = 0; x < dots; ++x) {
-        const std::int32_t *weights = taps.of(x);
-        const std::int32_t *in = column + taps.first[x];
-        std::int64_t total = 0;
+        const std::uint16_t *weights = taps.of(x);
+        const std::uint16_t *in = column + taps.first[x];
+        std::uint32_t total = 0;
         for (int k = 0; k < taken; ++k)
-            total += std::int64_t(weights[k]) * in[k];
-        out[x] = uchar(std::min<std::int64_t>(255, total / divisor));
+            total += std::uint32_t(weights[k]) * in[k];
+        out[x] = uchar(std::min<std::uint32_t>(255, total / divisor));
     }
 }
 
@@ -220,8 +224,9 @@ QImage resampled(const SumRows &rows, int width, int height)
     const Taps downTaps = tapsFor(rows.height(), height);
     const auto pixels = std::size_t(rows.width());
     const auto kept = std::size_t(downTaps.stride);
+    std::vector<std::uint32_t> sums(pixels);
     // Padded so that the last dot's zero-weighted taps read past the row safely.
-    std::vector<std::int32_t> column(pixels + std::size_t(acrossTaps.stride));
+    std::vector<std::uint16_t> column(pixels + std::size_t(acrossTaps.stride));
     std::vector<std::uint16_t> ring(kept * pixels);
     std::vector<int> ringRow(kept, -1);
     std::vector<const std::uint16_t *> under(kept);
@@ -243,7 +248,7 @@ QImage resampled(const SumRows &rows, int width, int height)
     for (int y = 0; y < height; ++y) {
         for (int k = 0; k < downTaps.count[std::size_t(y)]; ++k)
             under[std::size_t(k)] = sourceRow(downTaps.first[std::size_t(y)] + k);
-        down(downTaps, std::size_t(y), under.data(), pixels, column.data());
+        down(downTaps, std::size_t(y), under.data(), pixels, sums.data(), column.data());
         acrossRow(acrossTaps, column.data(), acrossTaps.stride, dots.scanLine(y), std::size_t(width));
     }
     return dots;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace infinite_draw_image_detail {
 
@@ -23,10 +24,33 @@ struct Render {
     QPromise<InfiniteDrawImage::Bitmap> promise;
 };
 
+// The bitmap this thread painted last, kept for the next render of its size: a print job renders label
+// after label, and a fresh image costs an allocation and the faulting in of every page of it. Only label-sized
+// bitmaps are kept, so a thread holds at most one of those.
+QImage &keptBitmap()
+{
+    thread_local QImage kept;
+    return kept;
+}
+
+constexpr qsizetype kKeptBitmapBytes = 16 * 1024 * 1024;
+
+// A bitmap of this size filled with the colour: the kept one when nobody holds it any more, else a new one.
+QImage bitmapFilled(const QSize &size, const QColor &colour)
+{
+    QImage image = std::exchange(keptBitmap(), QImage());
+    if (image.size() != size || !image.isDetached())
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
 void finish(const std::shared_ptr<Render> &render)
 {
     render->painter->end();
     render->painter.reset();
+    if (render->image.sizeInBytes() <= kKeptBitmapBytes)
+        keptBitmap() = render->image;
     render->promise.addResult(InfiniteDrawImage::Bitmap{render->image, render->failures});
     render->promise.finish();
 }
@@ -80,17 +104,11 @@ void paintBackground(QPainter &painter, const std::optional<QColor> &bgColor, bo
                      const std::optional<QImage> &bgImage, bool circular, int quarterTurns, double cornerRadius,
                      const QSizeF &labelSize)
 {
+    // A background colour as a rectangle is the image's own fill, every pixel of it (an anti-aliased fill of
+    // the scaled rectangle would leave the edge pixels a shade short of opaque): the caller filled it.
     const QRectF label(QPointF(0, 0), labelSize);
     // One point more to the right and bottom, so the last, partly covered pixel row and column fill too.
     const QRectF background(0, 0, labelSize.width() + 1, labelSize.height() + 1);
-    if (bgColor && bgColorRectangle) {
-        // Every pixel of the image, in whole device pixels: an anti-aliased fill of the scaled rectangle
-        // leaves the edge pixels a shade short of opaque.
-        painter.save();
-        painter.resetTransform();
-        painter.fillRect(QRect(0, 0, painter.device()->width(), painter.device()->height()), *bgColor);
-        painter.restore();
-    }
     if (circular) {
         QPainterPath oval;
         oval.addEllipse(label);
@@ -207,8 +225,9 @@ QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmap(std::optional<QCo
     auto render = std::make_shared<Render>();
     QFuture<Bitmap> future = render->promise.future();
     render->promise.start();
-    render->image = QImage(imageSize(labelSize, pixelRatio), QImage::Format_ARGB32_Premultiplied);
-    render->image.fill(Qt::transparent);
+    // Painted once onto its background: a label printed on white starts white, not transparent.
+    render->image = bitmapFilled(imageSize(labelSize, pixelRatio),
+                                 bgColor && bgColorRectangle ? *bgColor : QColor(Qt::transparent));
     render->nodes = nodes;
     render->painter = std::make_unique<QPainter>(&render->image);
     QPainter &painter = *render->painter;

@@ -113,25 +113,47 @@ QThreadPool &painters()
     return *pool;
 }
 
-// Rows render on the painters, one private copy of the document each, several at once. A row filled as it
-// renders is already a document nobody else holds: it paints without another copy.
+// What a row prints from: the document as the row gives it (filled now when it is filled as it prints), and
+// a private copy of it that paints on any thread, or null when the row renders through the label pictures'
+// own print entry (pictures, tables, a document that does not read).
+struct RowDocument {
+    LabelTemplateStoragePtr storage;
+    LabelTemplateStoragePtr paintable;
+};
+
+// A row filled as it renders is already a document nobody else holds: it paints without another copy.
+RowDocument rowDocument(const WrapperRowBean &row, std::optional<int> serialIndex)
+{
+    RowDocument document{row.document(), nullptr};
+    LabelDocumentRead read;
+    if (row.storage || !document.storage) {
+        read = MivoraJson::jsonToStorage(document.storage, serialIndex);
+    } else {
+        read.storage = document.storage;
+        if (serialIndex)
+            for (const LabelNodePtr &node : document.storage->labelNodes())
+                node->setSerialIndex(*serialIndex);
+    }
+    if (read && paintsAnywhere(*read.storage))
+        document.paintable = read.storage;
+    return document;
+}
+
+QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double resolution, bool redBlack,
+                                             std::optional<int> serialIndex)
+{
+    if (!document.paintable)
+        return NewTemplateImage::printBitmaps(document.storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
+    return QtConcurrent::run(&painters(), [document = document.paintable, resolution, redBlack] {
+        return paintHere(document, resolution, redBlack);
+    });
+}
+
+// Rows render on the painters, one private copy of the document each, several at once.
 QFuture<NewTemplateImage::Bitmaps> printImageOfRow(const WrapperRowBean &row, double resolution, bool redBlack,
                                                    std::optional<int> serialIndex)
 {
-    const LabelTemplateStoragePtr storage = row.document();
-    LabelDocumentRead read;
-    if (row.storage || !storage) {
-        read = MivoraJson::jsonToStorage(storage, serialIndex);
-    } else {
-        read.storage = storage;
-        if (serialIndex)
-            for (const LabelNodePtr &node : storage->labelNodes())
-                node->setSerialIndex(*serialIndex);
-    }
-    if (!read || !paintsAnywhere(*read.storage))
-        return NewTemplateImage::printBitmaps(storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
-    return QtConcurrent::run(&painters(),
-        [document = read.storage, resolution, redBlack] { return paintHere(document, resolution, redBlack); });
+    return renderRow(rowDocument(row, serialIndex), resolution, redBlack, serialIndex);
 }
 
 PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, double height)
@@ -211,6 +233,7 @@ PrinterManager::PrinterManager()
 
 void PrinterManager::setRowRenderer(RowRenderer renderer)
 {
+    defaultRowRenderer_ = !renderer;
     rowRenderer_ = renderer ? std::move(renderer) : RowRenderer(printImageOfRow);
 }
 
@@ -338,6 +361,20 @@ int PrinterManager::pagesInFlight()
     // Each page in flight holds its rendered labels: two for each painter, one painting while the other is
     // handed between threads, keep them all busy.
     return 2 * painters().maxThreadCount();
+}
+
+QFuture<std::optional<QByteArray>> PrinterManager::paintedPage(const LabelDocumentInput &document, double resolution,
+                                                               std::optional<int> serialIndex, PageFinish finish)
+{
+    const LabelDocumentRead read = MivoraJson::jsonToStorage(document, serialIndex);
+    if (read && paintsAnywhere(*read.storage))
+        return QtConcurrent::run(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
+            return finish(paintHere(storage, resolution, false).printImage.value_or(QImage()));
+        });
+    return NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex)
+        .then(&painters(), [finish = std::move(finish)](const NewTemplateImage::Bitmaps &bitmaps) {
+            return finish(bitmaps.printImage.value_or(QImage()));
+        });
 }
 
 std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &errorPrefix, Action action)
@@ -631,12 +668,59 @@ QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(QList<WrapperRowBea
                                                              double resolution, bool redBlack, bool useIndex)
 {
     const DeviceBean device = AppUtil::cur_device;
-    // Rows are rendered as their page is made and let go with it, so a long job holds only the pages in
-    // flight.
+    LabelsToPage build;
+    if (columns <= 1)
+        build = [=](const QList<PrintBean> &labels) {
+            return buildItem(device, labels.value(0), copies, index, mirror, quarterTurns, redBlack);
+        };
+    else
+        build = [=](const QList<PrintBean> &labels) {
+            return buildColumn(device, columns, labels, count, mirror, quarterTurns, gap, redBlack);
+        };
+    const auto serialOf = [useIndex](const WrapperRowBean &row) {
+        return useIndex ? std::optional(row.serialIndex) : std::nullopt;
+    };
+    QList<QFuture<NewTemplateImage::Bitmaps>> renders;
+    if (defaultRowRenderer_) {
+        QList<RowDocument> documents;
+        for (const WrapperRowBean &row : rows)
+            documents.append(rowDocument(row, serialOf(row)));
+        if (std::all_of(documents.cbegin(), documents.cend(), [](const RowDocument &d) { return d.paintable; })) {
+            // The whole page on one painter, from the rows' paint to the command bytes: the event loop only
+            // hands the rows' private documents over and takes the page back.
+            QList<LabelTemplateStoragePtr> paintable;
+            for (const RowDocument &document : documents)
+                paintable.append(document.paintable);
+            return startOnWorker([paintable, resolution, redBlack, labelWidth, labelHeight, build] {
+                QList<PrintBean> labels;
+                for (const LabelTemplateStoragePtr &document : paintable) {
+                    NewTemplateImage::Bitmaps rendered;
+                    try {
+                        rendered = paintHere(document, resolution, redBlack);
+                    } catch (...) {
+                        // A row that failed to render keeps no layer, so its page fails alone.
+                    }
+                    labels.append(rowPage(rendered, labelWidth, labelHeight));
+                }
+                return build(labels);
+            });
+        }
+        for (qsizetype at = 0; at < rows.size(); ++at)
+            renders.append(renderRow(documents[at], resolution, redBlack, serialOf(rows[at])));
+    } else {
+        for (const WrapperRowBean &row : rows)
+            renders.append(rowRenderer_(row, resolution, redBlack, serialOf(row)));
+    }
+    return pageOfRenders(std::move(renders), labelWidth, labelHeight, std::move(build));
+}
+
+QFuture<PrinterManager::PageBuild> PrinterManager::pageOfRenders(QList<QFuture<NewTemplateImage::Bitmaps>> renders,
+                                                                 double labelWidth, double labelHeight,
+                                                                 LabelsToPage build)
+{
+    // The rows' renders are let go with their page, so a long job holds only the pages in flight.
     QList<PrintBean> labels;
-    for (const WrapperRowBean &row : rows) {
-        const std::optional<int> serial = useIndex ? std::optional(row.serialIndex) : std::nullopt;
-        QFuture<NewTemplateImage::Bitmaps> rendering = rowRenderer_(row, resolution, redBlack, serial);
+    for (QFuture<NewTemplateImage::Bitmaps> &rendering : renders) {
         NewTemplateImage::Bitmaps rendered;
         try {
             rendered = co_await rendering;
@@ -645,12 +729,8 @@ QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(QList<WrapperRowBea
         }
         labels.append(rowPage(rendered, labelWidth, labelHeight));
     }
-    std::function<PageBuild()> build;
-    if (columns <= 1)
-        build = [=] { return buildItem(device, labels.value(0), copies, index, mirror, quarterTurns, redBlack); };
-    else
-        build = [=] { return buildColumn(device, columns, labels, count, mirror, quarterTurns, gap, redBlack); };
-    co_return co_await startOnWorker(std::move(build));
+    std::function<PageBuild()> page = [labels = std::move(labels), build = std::move(build)] { return build(labels); };
+    co_return co_await startOnWorker(std::move(page));
 }
 
 QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action,

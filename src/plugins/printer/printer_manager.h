@@ -162,6 +162,13 @@ public:
     // How many pages of a job are made at once (rendered and built) ahead of the one being written.
     static int pagesInFlight();
 
+    // A label's full-colour print image for a page of another road, numbered with the serial index when
+    // given: painted on this road's painters when its nodes allow it, else rendered through the label
+    // pictures' own print entry here; then handed to `finish` on a painter. Fails as the render fails.
+    using PageFinish = std::function<std::optional<QByteArray>(const QImage &image)>;
+    static QFuture<std::optional<QByteArray>> paintedPage(const LabelDocumentInput &document, double resolution,
+                                                          std::optional<int> serialIndex, PageFinish finish);
+
 private:
     PrinterManager();
 
@@ -184,10 +191,14 @@ private:
                                int quarterTurns, bool redBlack, int threshold = defaultThreshold);
     static PageBuild buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,
                                  int mirror, int quarterTurns, double gap, bool redBlack);
+    using LabelsToPage = std::function<PageBuild(const QList<PrintBean> &labels)>;
     // Has the rows of one page rendered, then builds the page on a worker.
     QFuture<PageBuild> excelPage(QList<WrapperRowBean> rows, int columns, int count, int copies, int index,
                                  int mirror, int quarterTurns, double gap, double labelWidth, double labelHeight,
                                  double resolution, bool redBlack, bool useIndex);
+    // Awaits the rows' renders, then builds their page on a worker.
+    static QFuture<PageBuild> pageOfRenders(QList<QFuture<NewTemplateImage::Bitmaps>> renders, double labelWidth,
+                                            double labelHeight, LabelsToPage build);
     // Makes the pages of one pass: up to pagesInFlight() at a time, written strictly in order. False when
     // the job stopped (cancelled, or a page that ends the job).
     QFuture<bool> printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start);
@@ -203,6 +214,7 @@ private:
     std::unique_ptr<plugins::BluetoothPacketHandler> packetHandler_;
 
     RowRenderer rowRenderer_;
+    bool defaultRowRenderer_ = true;
     std::function<bool()> connectionTest_;
     std::shared_ptr<WakeLock> wakeLock_ = WakeLock::desktop();
     // The running job; a cancelled one may still be unwinding after a newer one started.

@@ -10,15 +10,26 @@ import os
 import subprocess
 import sys
 
-# (what, benchmark program, filter, benchmark name, field, unit, goal, lower is better)
+# (what, benchmark program, filter, benchmark name, field, unit, goal); the name may be a function of the
+# filter's results that works the figure out of several benchmarks.
 FIGURES = [
     ("1,000 rows, whole tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
-     "PrintRoadToolProcess/1000/iterations:3/real_time", "real_time", "ms", 500),
+     "PrintRoadToolProcess/1000/iterations:3/real_time", "real_time", "ms", 350),
+    ("CPU a row of tagwell-dev print, (t1000 - t1) / 999", "print_road_bench", "PrintRoadToolProcess",
+     lambda r: (r["PrintRoadToolProcess/1000/iterations:3/real_time"]["cpu_s"]
+                - r["PrintRoadToolProcess/1/iterations:3/real_time"]["cpu_s"]) / 999 * 1e3, None, "ms", 1.0),
+    ("10,000 rows, whole tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
+     "PrintRoadToolProcess/10000/iterations:1/real_time", "real_time", "ms", 2000),
     ("10,000 rows, peak memory of tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
      "PrintRoadToolProcess/10000/iterations:1/real_time", "peak_MB", "MB", 100),
+    ("1,000 rows as page images, tagwell-dev print --system-printer", "print_road_bench",
+     "SystemPrinterRoadToolProcess", "SystemPrinterRoadToolProcess/1000/iterations:1/real_time", "real_time", "ms",
+     1500),
     ("200-page 4 x 6 in PDF through tagwell-dev pdf-labels, a page", "pdf_label_bench",
      "BM_PdfLabelsToolOn200PagesOf4x6Inch", "BM_PdfLabelsToolOn200PagesOf4x6Inch/iterations:1/real_time",
-     "ms_per_page", "ms", 100),
+     "ms_per_page", "ms", 50),
+    ("local list page of 20 from 10,000, the database's share of the UI thread", "template_local_list_bench",
+     "BM_pageRowsAndTotal", "BM_pageRowsAndTotal/customized:0", "cpu_time", "ms", 3),
     ("local list page of 20 from 10,000, first show on the UI thread", "template_local_list_bench",
      "BM_firstShow", "BM_firstShow/iterations:8/manual_time", "first_show_ms", "ms", 50),
     ("canvas repaint, 500 nodes", "canvas_view_bench", "repaintNodes",
@@ -52,13 +63,20 @@ def main(bin_dir):
     cache = {}
     rows = []
     for what, program, pattern, name, field, unit, goal in FIGURES:
-        result = run(bin_dir, program, pattern, cache).get(name)
-        if result is None or "error_message" in result:
+        results = run(bin_dir, program, pattern, cache)
+        try:
+            if callable(name):
+                value = name(results)
+            else:
+                result = results[name]
+                if "error_message" in result:
+                    raise KeyError(name)
+                value = result[field]
+                if field in ("real_time", "cpu_time"):
+                    value *= UNIT_IN_MS[result["time_unit"]]
+        except (KeyError, TypeError):
             rows.append((what, "not measured", f"< {goal} {unit}", "?"))
             continue
-        value = result[field]
-        if field in ("real_time", "cpu_time"):
-            value *= UNIT_IN_MS[result["time_unit"]]
         rows.append((what, f"{value:.1f} {unit}", f"< {goal} {unit}", "met" if value < goal else "MISSED"))
     with open("/proc/loadavg") as load:
         print(f"load average {load.read().split()[0]} on {os.cpu_count()} cores")

@@ -20,6 +20,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,6 +89,17 @@ double cpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The rows as the CSV file tagwell-dev print reads, in dir.
+QString writeCsv(const QTemporaryDir &dir, int rows)
+{
+    QFile csv(dir.filePath("rows.csv"));
+    csv.open(QIODevice::WriteOnly);
+    csv.write("Name,Code,Link\r\n");
+    for (const QStringList &row : table(rows))
+        csv.write(row.join(',').toUtf8() + "\r\n");
+    return csv.fileName();
+}
+
 // The whole tagwell-dev print process from start to exit. Peak memory is the largest of the tool's runs
 // so far, so the runs go from fewer rows to more; and a child starts out with the resident size of this
 // program at its start, so these run first, while this program is small.
@@ -95,17 +107,12 @@ void PrintRoadToolProcess(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     QTemporaryDir dir;
-    QFile csv(dir.filePath("rows.csv"));
-    csv.open(QIODevice::WriteOnly);
-    csv.write("Name,Code,Link\r\n");
-    for (const QStringList &row : table(rows))
-        csv.write(row.join(',').toUtf8() + "\r\n");
-    csv.close();
+    const QString csv = writeCsv(dir, rows);
     const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
         QProcess tool;
         tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
-                   {"print", QStringLiteral(ROAD_LABEL), "--rows", csv.fileName(), "--config",
+                   {"print", QStringLiteral(ROAD_LABEL), "--rows", csv, "--config",
                     QStringLiteral(ROAD_PRINTER), "--out", dir.filePath("out")});
         tool.waitForFinished(600000);
         if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
@@ -115,8 +122,31 @@ void PrintRoadToolProcess(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes(RUSAGE_CHILDREN);
     state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
 }
+BENCHMARK(PrintRoadToolProcess)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PrintRoadToolProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PrintRoadToolProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rows as page images through the system printers' road to the print library's folder target, as
+// a whole tagwell-dev print --system-printer run.
+void SystemPrinterRoadToolProcess(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QString csv = writeCsv(dir, rows);
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    for (auto _ : state) {
+        QDir(dir.filePath("pages")).removeRecursively();
+        QProcess tool;
+        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM), {"print", QStringLiteral(ROAD_LABEL), "--rows", csv,
+                                                        "--system-printer", "--out", dir.filePath("pages")});
+        tool.waitForFinished(600000);
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            state.SkipWithError(tool.readAllStandardError().constData());
+    }
+    state.counters["rows"] = rows;
+    state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
+}
+BENCHMARK(SystemPrinterRoadToolProcess)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QImage renderedLabel()
 {
@@ -169,7 +199,8 @@ BENCHMARK(ScaleToDots)->ArgName("margin_mm")->Arg(0)->Arg(1)->Unit(benchmark::kM
 void PrintRoadInProcess(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    QTemporaryDir support;
+    // The application folders, once set, stay for the process: so does the folder under them.
+    static QTemporaryDir support;
     if (!CacheHelper::isInitialized())
         CacheHelper::initUnder(support.path());
     auto clock = std::make_shared<fakeble::QuickBleClock>();

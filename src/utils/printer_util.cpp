@@ -12,6 +12,7 @@
 #include "app/utils/printer_status.h"
 #include "app/utils/service_locator.h"
 #include "bospry/b_ospry.h"
+#include "canvas/infinite_draw_image.h"
 #include "kesql/future_task.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
@@ -24,6 +25,8 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QtConcurrent>
+
+#include <deque>
 
 #include <nlohmann/json.hpp>
 
@@ -109,23 +112,6 @@ PrintOutcome pageFailed(int index)
 PrintOutcome nothingToPrint()
 {
     return PrintOutcome::failed({}, false);
-}
-
-// The label rendered on white; none (with the console line) when it does not render.
-QFuture<std::optional<QByteArray>> renderLabel(LabelDocumentInput document, double pixelsPerMm,
-                                               std::optional<int> serialIndex = std::nullopt)
-{
-    std::optional<TemplateCropBean> result;
-    try {
-        result = co_await NewTemplateImage::printImage(document, false, false, pixelsPerMm, true, serialIndex);
-    } catch (const std::exception &error) {
-        qCInfo(lcPrinterUtil) << error.what();
-    }
-    if (!result || !result->printData) {
-        qCInfo(lcPrinterUtil) << PrinterUtil::imageFailureLine;
-        co_return std::nullopt;
-    }
-    co_return result->printData;
 }
 
 } // namespace
@@ -300,8 +286,16 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
     std::optional<PrintOutcome> failure;
     try {
         BOspry::Stream stream = co_await ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
+        // Several pages are made at once; they go to the library strictly in order.
+        const int window = PrinterManager::pagesInFlight();
+        std::deque<QFuture<std::optional<QByteArray>>> making;
+        int started = 0;
         for (int at = 0; at < count && !failure; ++at) {
-            const std::optional<QByteArray> image = co_await page(at);
+            while (started < count && int(making.size()) < window)
+                making.push_back(page(started++));
+            const QFuture<std::optional<QByteArray>> next = making.front();
+            making.pop_front();
+            const std::optional<QByteArray> image = co_await next;
             // Leaving the stream unfinished makes the library drop the whole job.
             if (!image)
                 failure = pageFailed(at);
@@ -398,12 +392,28 @@ QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<Home
 
 namespace {
 
-// A row's label on a system printer, turned and mirrored as the job asks.
+// A row's label on a system printer, turned and mirrored as the job asks: painted, turned and encoded on the
+// print road's painters, several rows at once.
 QFuture<std::optional<QByteArray>> preparedLabel(LabelDocumentInput document, double pixelsPerMm,
                                                  std::optional<int> serialIndex, int mirror, int quarterTurns)
 {
-    const std::optional<QByteArray> image = co_await renderLabel(std::move(document), pixelsPerMm, serialIndex);
-    co_return image ? PrinterUtil::dealImage(*image, mirror, quarterTurns) : std::nullopt;
+    const auto finish = [mirror, quarterTurns](const QImage &painted) -> std::optional<QByteArray> {
+        QImage image = painted;
+        if (quarterTurns != 0)
+            image = PdfImageUtil::rotate(image, quarterTurns * 90);
+        if (mirror != 0)
+            image = PdfImageUtil::mirror(image, mirror == 2);
+        return InfiniteDrawImage::encodePng(image);
+    };
+    std::optional<QByteArray> image;
+    try {
+        image = co_await PrinterManager::paintedPage(document, pixelsPerMm, serialIndex, finish);
+    } catch (const std::exception &error) {
+        qCInfo(lcPrinterUtil) << error.what();
+    }
+    if (!image || image->isEmpty())
+        qCInfo(lcPrinterUtil) << PrinterUtil::imageFailureLine;
+    co_return image && !image->isEmpty() ? image : std::nullopt;
 }
 
 } // namespace

@@ -105,6 +105,24 @@ TEST(TagwellDevPrint, TwentyCsvRowsGiveTwentyPages)
         EXPECT_EQ(barcodeOf(pictures[row]), std::to_string(40063813 + row)) << "row " << row;
 }
 
+// The same rows through the system printers' road: the folder target writes each page as a picture, in
+// the rows' order although several render at once.
+TEST(TagwellDevPrint, CsvRowsOnTheSystemPrinterGiveTheirPagesInOrder)
+{
+    QTemporaryDir out;
+    const DevRun run = tagwellDev({"print", fixture("tea_label.json"), "--rows", fixture("tea_rows.csv"),
+                                   "--system-printer", "--out", out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList pages = QDir(out.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 20);
+    for (int row = 0; row < 20; ++row) {
+        const QImage page(QDir(out.path()).filePath(pages[row]));
+        // 40 x 30 mm at 12 px/mm.
+        EXPECT_EQ(page.size(), QSize(480, 360)) << "row " << row;
+        EXPECT_EQ(barcodeOf(page.convertToFormat(QImage::Format_RGB32)), std::to_string(40063813 + row)) << "row " << row;
+    }
+}
+
 TEST(TagwellDevPrint, BadInputWritesNothing)
 {
     QTemporaryDir scratch;

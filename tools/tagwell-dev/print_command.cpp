@@ -3,6 +3,8 @@
 #include "dev_command.h"
 
 #include "app/utils/app_limit.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
@@ -12,6 +14,7 @@
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
+#include "utils/printer_util.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -29,11 +32,14 @@ namespace print_dev {
 
 constexpr const char *kUsage =
     "usage: tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] --config DEVICE.json --out DIR\n"
+    "       tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] --system-printer --out DIR\n"
     "Connects the scripted Bluetooth printer, makes DEVICE.json (a printer configuration, or a printer\n"
     "record holding one under \"attribute\") its configuration and prints the label document as the\n"
     "application does: once with --copies copies, or with --rows one label per CSV row (the first row\n"
     "names the columns, matched to the label's variables). The bytes the printer received are written\n"
-    "to DIR as job-1.bin. Bad input writes nothing.\n";
+    "to DIR as job-1.bin. Bad input writes nothing.\n"
+    "With --system-printer the job goes the system printers' road instead, to the print library's folder\n"
+    "target, which writes every page it receives to DIR as a PNG file.\n";
 
 struct Failure {
     QString text;
@@ -189,16 +195,52 @@ T waitFor(QFuture<T> future)
     return future.result();
 }
 
+// The labels through the system printers' road to the print library's folder target in outDir: one page a
+// row (the document itself without rows), each filled before the job starts, as the application fills them.
+void printOnTheFolderTarget(const LabelTemplateStoragePtr &document, const QList<WrapperRowBean> &rows, int copies,
+                            const QString &title, const QString &outDir, QTextStream &out)
+{
+    qputenv("TAGWELL_PRINT_FOLDER", QDir(outDir).absolutePath().toUtf8());
+    CacheDBUtil::init();
+    PrinterUtil::init();
+    AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
+    const LabelTemplateSchema &schema = document->schema();
+    TemplateBean bean;
+    bean.title = title;
+    bean.width = schema.size.width() / schema.scale;
+    bean.height = schema.size.height() / schema.scale;
+    bean.column_count = schema.columnCount.value_or(1);
+    bean.column_gap = schema.columnSpacing.value_or(0);
+    QList<LabelTemplateStoragePtr> labels;
+    for (const WrapperRowBean &row : rows)
+        labels.append(row.document());
+    if (labels.isEmpty())
+        labels.append(document);
+    QStringList toasts;
+    AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
+    const PrintOutcome outcome = waitFor(PrinterUtil::printTemplateExcel(true, copies, 0, 0, false, bean, labels));
+    if (!outcome.ok())
+        throw Failure{QStringLiteral("the job ended with \"%1\"%2")
+                          .arg(outcome.reason,
+                               toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
+    out << labels.size() * copies << " pages written to " << outDir << '\n';
+}
+
 int print(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString documentPath, rowsPath, configPath, outDir;
     int copies = 1;
+    bool systemPrinter = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (!arg.startsWith(QLatin1String("--"))) {
             if (!documentPath.isEmpty())
                 return devUsageError(err, kUsage, QStringLiteral("print: one document only"));
             documentPath = arg;
+            continue;
+        }
+        if (arg == QLatin1String("--system-printer")) {
+            systemPrinter = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -219,7 +261,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             return devUsageError(err, kUsage, QStringLiteral("print: unknown option %1").arg(arg));
         }
     }
-    if (documentPath.isEmpty() || configPath.isEmpty() || outDir.isEmpty())
+    if (documentPath.isEmpty() || configPath.isEmpty() != systemPrinter || outDir.isEmpty())
         return devUsageError(err, kUsage);
 
     QTemporaryDir support;
@@ -231,6 +273,15 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!label)
             throw Failure{QStringLiteral("%1: %2").arg(documentPath, label.error)};
         const LabelTemplateStoragePtr document = label.storage;
+        if (systemPrinter) {
+            const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
+            if (!rowsPath.isEmpty() && rows.isEmpty())
+                throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
+            if (!QDir().mkpath(outDir))
+                throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
+            printOnTheFolderTarget(document, rows, copies, QFileInfo(documentPath).completeBaseName(), outDir, out);
+            return 0;
+        }
         const fakeble::PrinterConfigRead read = fakeble::readPrinterConfig(configPath);
         if (!read.config)
             throw Failure{read.error};

@@ -5,6 +5,8 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QMetaObject>
+#include <QObject>
 #include <QPromise>
 
 #include <coroutine>
@@ -67,7 +69,51 @@ struct FutureAwaiter {
     }
 };
 
+// The object a thread's coroutines are resumed through, by a call queued to it.
+inline QObject *resumeContext()
+{
+    thread_local QObject context;
+    return &context;
+}
+
+template <typename T>
+struct ExclusiveAwaiter {
+    QFuture<T> future;
+
+    bool await_ready() const { return future.isFinished(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        // The continuation runs where the future finishes, often inside the stack of whatever finished it:
+        // it only queues the resumption. Nothing of this awaiter (which lives in the coroutine's frame) is
+        // touched once the continuation is set, as the coroutine may already be running again.
+        QObject *context = resumeContext();
+        const auto resume = [context, handle] {
+            QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        };
+        QFuture<T> watched = future;
+        watched.then([resume](const QFuture<T> &) { resume(); }).onCanceled([resume] { resume(); });
+    }
+    T await_resume()
+    {
+        if constexpr (std::is_void_v<T>)
+            future.waitForFinished(); // rethrows a stored exception
+        else
+            return future.result();
+    }
+};
+
 } // namespace kesql_detail
+
+// Awaits a future that nothing else awaits or continues, such as the one a coroutine, a write or
+// QtConcurrent::run has just returned: through the future's own continuation and one queued call, without
+// the watcher a plain co_await makes (whose constructor makes a system call, and which posts five events
+// and its own deletion). A future holds a single continuation, so one that others may await or continue
+// must be awaited plainly.
+template <typename T>
+kesql_detail::ExclusiveAwaiter<T> exclusively(QFuture<T> future)
+{
+    return {std::move(future)};
+}
 
 template <typename T, typename... Args>
 struct std::coroutine_traits<QFuture<T>, Args...> {

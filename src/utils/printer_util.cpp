@@ -295,12 +295,12 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
                 making.push_back(page(started++));
             const QFuture<std::optional<QByteArray>> next = making.front();
             making.pop_front();
-            const std::optional<QByteArray> image = co_await next;
+            const std::optional<QByteArray> image = co_await exclusively(next);
             // Leaving the stream unfinished makes the library drop the whole job.
             if (!image)
                 failure = pageFailed(at);
             else
-                co_await stream.handler->write(*image, at + 1 == count);
+                co_await exclusively(stream.handler->write(*image, at + 1 == count));
         }
         if (!failure)
             co_await stream.outcome;
@@ -407,7 +407,7 @@ QFuture<std::optional<QByteArray>> preparedLabel(LabelDocumentInput document, do
     };
     std::optional<QByteArray> image;
     try {
-        image = co_await PrinterManager::paintedPage(document, pixelsPerMm, serialIndex, finish);
+        image = co_await exclusively(PrinterManager::paintedPage(document, pixelsPerMm, serialIndex, finish));
     } catch (const std::exception &error) {
         qCInfo(lcPrinterUtil) << error.what();
     }

@@ -2,10 +2,16 @@
 #include "kesql_test_support.h"
 
 #include "framing/kesql_package_assembler.h"
+#include "kesql/future_task.h"
 #include "kesql/kesql_client.h"
+#include "support/wait_until.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+
+#include <stdexcept>
+#include <thread>
 
 using Json = nlohmann::ordered_json;
 using namespace kesql_test;
@@ -192,4 +198,85 @@ TEST(KesqlClient, TimeOutsAndLostConnection)
     ASSERT_TRUE(gone.waitRequests(1));
     gone.socket->close();
     EXPECT_TRUE(failure(pending, 5000).has_value());
+}
+
+namespace {
+
+struct Awaited {
+    bool resumed = false;
+    bool resumedInsideTheFinisher = false;
+    QThread *resumedOn = nullptr;
+    int value = 0;
+    QString failure;
+};
+
+bool finishing = false;
+
+QFuture<void> awaitExclusively(QFuture<int> future, std::shared_ptr<Awaited> seen)
+{
+    try {
+        seen->value = co_await exclusively(future);
+    } catch (const std::exception &error) {
+        seen->failure = QString::fromUtf8(error.what());
+    }
+    seen->resumed = true;
+    seen->resumedInsideTheFinisher = finishing;
+    seen->resumedOn = QThread::currentThread();
+}
+
+QFuture<void> awaitExclusively(QFuture<void> future, std::shared_ptr<Awaited> seen)
+{
+    co_await exclusively(future);
+    seen->resumed = true;
+    seen->resumedOn = QThread::currentThread();
+}
+
+} // namespace
+
+// An exclusive await resumes once its future finished however it finished (a value from a worker, an
+// exception, a cancellation), always on the awaiting thread and never inside the call that finished it.
+TEST(ExclusiveAwait, ResumesOnTheAwaitingThreadAfterTheFinisherReturned)
+{
+    QPromise<int> promise;
+    promise.start();
+    auto here = std::make_shared<Awaited>();
+    awaitExclusively(promise.future(), here);
+    promise.addResult(7);
+    finishing = true;
+    promise.finish();
+    finishing = false;
+    EXPECT_FALSE(here->resumed);
+    ASSERT_TRUE(waitUntil([&] { return here->resumed; }));
+    EXPECT_FALSE(here->resumedInsideTheFinisher);
+    EXPECT_EQ(here->value, 7);
+
+    auto fromWorker = std::make_shared<Awaited>();
+    QPromise<int> working;
+    working.start();
+    awaitExclusively(working.future(), fromWorker);
+    std::thread worker([&working] {
+        working.addResult(11);
+        working.finish();
+    });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return fromWorker->resumed; }));
+    EXPECT_EQ(fromWorker->resumedOn, QThread::currentThread());
+    EXPECT_EQ(fromWorker->value, 11);
+
+    QPromise<int> failing;
+    failing.start();
+    auto failed = std::make_shared<Awaited>();
+    awaitExclusively(failing.future(), failed);
+    failing.setException(std::make_exception_ptr(std::runtime_error("no row")));
+    failing.finish();
+    ASSERT_TRUE(waitUntil([&] { return failed->resumed; }));
+    EXPECT_EQ(failed->failure, "no row");
+
+    QPromise<void> cancelling;
+    cancelling.start();
+    auto cancelled = std::make_shared<Awaited>();
+    awaitExclusively(cancelling.future(), cancelled);
+    cancelling.future().cancel();
+    cancelling.finish();
+    ASSERT_TRUE(waitUntil([&] { return cancelled->resumed; }));
 }

@@ -467,7 +467,7 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
         statusText = text("hint_rendering");
         const QFuture<PageBuild> next = making.front();
         making.pop_front();
-        const PageBuild built = co_await next;
+        const PageBuild built = co_await exclusively(next);
         if (job->cancelled)
             co_return false;
         std::optional<QByteArray> bytes = built.bytes;
@@ -488,7 +488,7 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
         }
         if (!built.failure.isEmpty())
             setStatus(shownFailure(built.failure));
-        const bool ok = co_await printIndex(job, std::move(bytes), index, count);
+        const bool ok = co_await exclusively(printIndex(job, std::move(bytes), index, count));
         if (ok && index == 0 && firstPass && !job->actionDone) {
             job->actionDone = true;
             if (job->action)
@@ -516,7 +516,7 @@ QFuture<bool> PrinterManager::printIndex(std::shared_ptr<Job> job, std::optional
     const bool reachable = connected() && tsplSet_;
     isPrinting = true;
     readMark = ReadMark::OPERATE_PRINT;
-    const bool ok = co_await safeWrite(*bytes);
+    const bool ok = co_await exclusively(safeWrite(*bytes));
     if (job_ == job) {
         isPrinting = false;
         readMark = ReadMark::NONE;
@@ -539,7 +539,7 @@ QFuture<bool> PrinterManager::write(QByteArray bytes, QString errorPrefix, bool 
 {
     tsplSet_->clear();
     tsplSet_->raw(nubo::Raw::binary(bytes, false));
-    const nubo::WroteReporter report = co_await tsplSet_->write(nubo::WriteOptions{false, 512});
+    const nubo::WroteReporter report = co_await exclusively(tsplSet_->write(nubo::WriteOptions{false, 512}));
     if (report.ok)
         co_return true;
     if (showFailure)
@@ -730,7 +730,7 @@ QFuture<PrinterManager::PageBuild> PrinterManager::pageOfRenders(QList<QFuture<N
         labels.append(rowPage(rendered, labelWidth, labelHeight));
     }
     std::function<PageBuild()> page = [labels = std::move(labels), build = std::move(build)] { return build(labels); };
-    co_return co_await startOnWorker(std::move(page));
+    co_return co_await exclusively(startOnWorker(std::move(page)));
 }
 
 QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action,

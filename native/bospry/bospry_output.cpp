@@ -1,11 +1,13 @@
 #include "bospry_output.h"
 
 #include <QAtomicInteger>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,10 +16,53 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace bospry {
 
 namespace {
+
+// What the pages of a job may take decoded at once while they are checked.
+constexpr qint64 kCheckMemory = 256 * 1024 * 1024;
+
+// Runs work(i) for every i below count on up to `threads` threads of the call's own, and returns once all
+// have run. A job's pages are independent, and a long one spent most of its time checking and writing them
+// one after another.
+template <typename Work>
+void forEach(qsizetype count, int threads, const Work &work)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(threads, 1, QThread::idealThreadCount()));
+    for (qsizetype at = 0; at < count; ++at)
+        pool.start([&work, at] { work(at); });
+    pool.waitForDone();
+}
+
+// The bytes a page takes decoded, from its header alone.
+qint64 decodedBytes(const QByteArray &page)
+{
+    QBuffer buffer;
+    buffer.setData(page);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer, "PNG").size();
+    return std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
+}
+
+// Every page decodes in full, checked on as many threads as the largest page's decoded size lets share
+// kCheckMemory.
+bool allDecode(const QList<QByteArray> &pages)
+{
+    qint64 largest = 1;
+    for (const QByteArray &page : pages)
+        largest = std::max(largest, decodedBytes(page));
+    QList<char> decodes(pages.size(), 0);
+    forEach(pages.size(), int(std::min<qint64>(kCheckMemory / largest, QThread::idealThreadCount())),
+            [&](qsizetype at) { decodes[at] = !QImage::fromData(pages[at], "PNG").isNull(); });
+    return !decodes.contains(0);
+}
 
 QString folderTarget()
 {
@@ -79,12 +124,18 @@ QString writeToFolder(const QString &folder, const QString &job, const QList<QBy
         return QStringLiteral("cannot create the folder ") + folder;
     const QList<int> sequence = pageSequence(int(pages.size()), std::max<int>(1, options.copies),
                                              option(options.extraOptions, QStringLiteral("column_duplicate_mode")));
-    for (qsizetype at = 0; at < sequence.size(); ++at) {
+    // Each file is committed (flushed to disk) on its own, several at once; the first failure in the job's
+    // order is the one reported.
+    QStringList failures(sequence.size());
+    forEach(sequence.size(), QThread::idealThreadCount(), [&](qsizetype at) {
         const QByteArray &page = pages[sequence[at]];
         QSaveFile file(QDir(folder).filePath(QStringLiteral("%1-page-%2.png").arg(job).arg(at + 1, 4, 10, QLatin1Char('0'))));
         if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
-            return QStringLiteral("cannot write a page: ") + file.errorString();
-    }
+            failures[at] = QStringLiteral("cannot write a page: ") + file.errorString();
+    });
+    for (const QString &failure : failures)
+        if (!failure.isEmpty())
+            return failure;
     return {};
 }
 
@@ -171,9 +222,8 @@ QList<int> pageSequence(int pages, int copies, const QString &duplicateMode)
 
 QString printPages(const QString &printer, const QList<QByteArray> &pages, const std::optional<BindPrintOptions> &options)
 {
-    for (const QByteArray &page : pages)
-        if (QImage::fromData(page, "PNG").isNull())
-            return QStringLiteral("a page is not a PNG image");
+    if (!allDecode(pages))
+        return QStringLiteral("a page is not a PNG image");
     const BindPrintOptions settings = options.value_or(BindPrintOptions{});
     const QString job = nextJobName();
     if (option(settings.extraOptions, QStringLiteral("debug")) == QLatin1String("true")) {

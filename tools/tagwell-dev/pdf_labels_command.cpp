@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace pdf_labels_dev {
@@ -25,6 +26,8 @@ constexpr const char *kUsage =
     "  gutter around each (a page without blocks stays whole), and writes each label's final bitmap as\n"
     "  DIR/label-N.png, N from 1, printing one line per label with its pixel size.\n"
     "  A water mark is placed from where it lay on screen, so it is left out here.\n";
+
+constexpr qint64 kPagesInFlightMemory = 128 * 1024 * 1024;
 
 // One label's file: none when its bitmap could not be made.
 struct LabelFile {
@@ -108,11 +111,15 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     // Each page goes through the print road's pipeline as an image; PNG only for the files written. The PDF
     // library draws one page at a time, here; the pages drawn go through the pipeline on workers meanwhile, a
     // few at a time, and their labels are written in order.
+    // Pages in flight: enough to keep every core busy, and no more than kPagesInFlightMemory of drawn pages
+    // (a page at 5 times is 12 MB for 4 x 6 in, 100 MB for A3), but always the one being written.
     int written = 0;
     QList<QFuture<QList<LabelFile>>> inFlight;
+    QList<qint64> inFlightBytes;
     const qsizetype window = std::max(2, QThread::idealThreadCount());
     // Writes the oldest page's labels; the reason when one could not be made or written.
     const auto writeOldest = [&]() -> QString {
+        inFlightBytes.removeFirst();
         const QList<LabelFile> labels = inFlight.takeFirst().result();
         for (const LabelFile &label : labels) {
             ++written;
@@ -139,8 +146,13 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             const QString why = writeAll();
             return fail(err, why.isEmpty() ? renderer.error() : why);
         }
+        inFlightBytes.append(image->sizeInBytes());
         inFlight.append(QtConcurrent::run(labelFiles, std::move(*image), setting, space));
-        if (inFlight.size() >= window)
+        const auto tooMuch = [&] {
+            const qint64 bytes = std::accumulate(inFlightBytes.cbegin(), inFlightBytes.cend(), qint64(0));
+            return inFlight.size() >= window || (inFlight.size() > 1 && bytes > kPagesInFlightMemory);
+        };
+        while (tooMuch())
             if (const QString why = writeOldest(); !why.isEmpty())
                 return fail(err, why);
     }

@@ -69,9 +69,7 @@ QSqlDatabase templateConnection()
     return {};
 }
 
-// The database is built once: the benchmark body runs more than once, and the application folders, once
-// set, stay for the process.
-QByteArray seedDatabase()
+QByteArray seed()
 {
     static QTemporaryDir data;
     CacheHelper::initUnder(data.path());
@@ -98,6 +96,14 @@ QByteArray seedDatabase()
                                         {.timestamp = 1700000000000 + n}) < 0)
             qFatal("the bench's template rows could not be written");
     db.commit();
+    return cover;
+}
+
+// The database is built once, by the first benchmark that runs: the benchmark bodies run more than once, and
+// the application folders, once set, stay for the process.
+QByteArray seedDatabase()
+{
+    static const QByteArray cover = seed();
     return cover;
 }
 

@@ -100,27 +100,35 @@ QString writeCsv(const QTemporaryDir &dir, int rows)
     return csv.fileName();
 }
 
-// The whole tagwell-dev print process from start to exit. Peak memory is the largest of the tool's runs
-// so far, so the runs go from fewer rows to more; and a child starts out with the resident size of this
-// program at its start, so these run first, while this program is small.
-void PrintRoadToolProcess(benchmark::State &state)
+// Runs tagwell-dev print on the road label with the benchmark's rows and the options given (the output
+// folder fresh each time), counting the rows and the tool's CPU time a run.
+void runPrintTool(benchmark::State &state, const QStringList &options)
 {
     const int rows = int(state.range(0));
     QTemporaryDir dir;
     const QString csv = writeCsv(dir, rows);
     const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
+        QDir(dir.filePath("out")).removeRecursively();
         QProcess tool;
         tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
-                   {"print", QStringLiteral(ROAD_LABEL), "--rows", csv, "--config",
-                    QStringLiteral(ROAD_PRINTER), "--out", dir.filePath("out")});
+                   QStringList{"print", QStringLiteral(ROAD_LABEL), "--rows", csv} + options +
+                       QStringList{"--out", dir.filePath("out")});
         tool.waitForFinished(600000);
         if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
             state.SkipWithError(tool.readAllStandardError().constData());
     }
     state.counters["rows"] = rows;
-    state.counters["peak_MB"] = peakMegabytes(RUSAGE_CHILDREN);
     state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
+}
+
+// The whole tagwell-dev print process from start to exit. Peak memory is the largest of the tool's runs
+// so far, so the runs go from fewer rows to more; and a child starts out with the resident size of this
+// program at its start, so these run first, while this program is small.
+void PrintRoadToolProcess(benchmark::State &state)
+{
+    runPrintTool(state, {"--config", QStringLiteral(ROAD_PRINTER)});
+    state.counters["peak_MB"] = peakMegabytes(RUSAGE_CHILDREN);
 }
 BENCHMARK(PrintRoadToolProcess)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PrintRoadToolProcess)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -130,21 +138,7 @@ BENCHMARK(PrintRoadToolProcess)->Arg(10000)->Iterations(1)->Unit(benchmark::kMil
 // a whole tagwell-dev print --system-printer run.
 void SystemPrinterRoadToolProcess(benchmark::State &state)
 {
-    const int rows = int(state.range(0));
-    QTemporaryDir dir;
-    const QString csv = writeCsv(dir, rows);
-    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    for (auto _ : state) {
-        QDir(dir.filePath("pages")).removeRecursively();
-        QProcess tool;
-        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM), {"print", QStringLiteral(ROAD_LABEL), "--rows", csv,
-                                                        "--system-printer", "--out", dir.filePath("pages")});
-        tool.waitForFinished(600000);
-        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-            state.SkipWithError(tool.readAllStandardError().constData());
-    }
-    state.counters["rows"] = rows;
-    state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
+    runPrintTool(state, {"--system-printer"});
 }
 BENCHMARK(SystemPrinterRoadToolProcess)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,7 +67,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
 
     // A later start hands its arguments to the running instance and ends without a window.
-    SingleInstanceGuard guard;
+    // One instance per support folder: another --data folder runs beside it.
+    SingleInstanceGuard guard(SingleInstanceGuard::serverName(
+        start.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : start.dataDir));
     if (!guard.acquire(arguments))
         return 0;
 

@@ -16,16 +16,20 @@ namespace {
 // Each test its own identity, so runs in parallel never meet.
 QString uniqueName()
 {
-    return SingleInstanceGuard::serverName(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return SingleInstanceGuard::serverName(QStringLiteral("/data"),
+                                           QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
 } // namespace
 
-TEST(SingleInstanceGuard, TheNameHoldsTheSharedIdentityAndTheUser)
+TEST(SingleInstanceGuard, TheNameHoldsTheSharedIdentityTheUserAndTheDataFolder)
 {
-    const QString name = SingleInstanceGuard::serverName();
+    const QString name = SingleInstanceGuard::serverName(QStringLiteral("/home/u/.local/share"));
     EXPECT_TRUE(name.startsWith(QLatin1String("A0488AD7-D9E4-4632-90CF-ACA24C18B7DB-")));
     EXPECT_GT(name.size(), qsizetype(strlen(SingleInstanceGuard::pipeName)) + 1);
+    // The same folder however it is spelled, and another folder apart.
+    EXPECT_EQ(name, SingleInstanceGuard::serverName(QStringLiteral("/home/u/.local/x/../share/")));
+    EXPECT_NE(name, SingleInstanceGuard::serverName(QStringLiteral("/tmp/other")));
 }
 
 TEST(SingleInstanceGuard, ALaterStartHandsItsArgumentsToTheFirstAndGivesWay)

@@ -1,5 +1,7 @@
 #include "app/utils/single_instance_guard.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -24,9 +26,15 @@ QString userName()
 
 } // namespace
 
-QString SingleInstanceGuard::serverName(const QString &identity)
+QString SingleInstanceGuard::serverName(const QString &dataFolder, const QString &identity)
 {
-    return identity + QLatin1Char('-') + userName();
+    // A socket's path is short: the folder goes in as a few bytes of its hash.
+    constexpr qsizetype folderHexDigits = 16;
+    const QByteArray folder = QCryptographicHash::hash(QDir::cleanPath(QDir(dataFolder).absolutePath()).toUtf8(),
+                                                       QCryptographicHash::Sha256)
+                                  .toHex()
+                                  .left(folderHexDigits);
+    return identity + QLatin1Char('-') + userName() + QLatin1Char('-') + QLatin1String(folder);
 }
 
 SingleInstanceGuard::SingleInstanceGuard(QString name, QObject *parent) : QObject(parent), name_(std::move(name))

@@ -11,11 +11,12 @@ public:
     // The identity every instance shares, so that a second start finds the first.
     static constexpr const char *pipeName = "A0488AD7-D9E4-4632-90CF-ACA24C18B7DB";
 
-    // The local socket name: the identity and the user's name, so that two users of one machine each
-    // get their own instance.
-    static QString serverName(const QString &identity = QString::fromLatin1(pipeName));
+    // The local socket name: the identity, the user's name and the folder that holds the support folder
+    // ("--data DIR", else the XDG data home), so that two users of one machine, and two support folders of
+    // one user, each get their own instance.
+    static QString serverName(const QString &dataFolder, const QString &identity = QString::fromLatin1(pipeName));
 
-    explicit SingleInstanceGuard(QString name = serverName(), QObject *parent = nullptr);
+    explicit SingleInstanceGuard(QString name, QObject *parent = nullptr);
 
     // True when this process is the only instance: it then listens for later starts. False when another
     // instance answered; it has been given `arguments` and this process should end.

@@ -3,6 +3,7 @@
 
 #include "app/bean/template_file.h"
 #include "app/utils/share_util.h"
+#include "app/utils/string_util.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,25 @@ TEST(TemplateFile, RefusedFilesSayWhy)
     }
     QTemporaryDir dir;
     EXPECT_EQ(TemplateFile::read(dir.filePath(QStringLiteral("none.tqz"))).error, QStringLiteral("no such file"));
+}
+
+// A file cut in the middle of its cover's Base64: the reader's whole reason quotes what it last read (longer
+// than a line); the user sees one short line that keeps why and where it stopped.
+TEST(TemplateFile, AFileCutInHalfIsShownAsOneShortReason)
+{
+    const QByteArray cover = QByteArray(30000, 'A').toBase64();
+    const QByteArray whole = R"({"title":"Shelf","width":50.0,"editCoverDataString":")" + cover + R"("})";
+    const auto read = TemplateFile::decode(whole.left(whole.size() / 2));
+    ASSERT_FALSE(read.bean);
+    ASSERT_GT(read.error.size(), 200);
+    const QString shown = StringUtil::shownReason(read.error);
+    EXPECT_LE(shown.size(), 200);
+    EXPECT_TRUE(shown.startsWith(QLatin1String("not JSON: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("column 20028"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QLatin1String(" at /editCoverDataString"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    for (const QString &plain : {QStringLiteral("no such file"), QStringLiteral("not a JSON object but array")})
+        EXPECT_EQ(StringUtil::shownReason(plain), plain);
 }
 
 TEST(TemplateFile, SizesThatMeanNothingAreRefusedAndTheRestIsRead)

@@ -54,3 +54,19 @@ bool StringUtil::isPwd(const QString &text)
     }
     return digit && letter;
 }
+
+QString StringUtil::shownReason(const QString &reason)
+{
+    constexpr qsizetype longestWord = 40;
+    constexpr qsizetype wordEnds = 16;
+    const QChar ellipsis(0x2026);
+    QStringList words = reason.simplified().split(QLatin1Char(' '));
+    for (QString &word : words)
+        if (word.size() > longestWord)
+            word = word.left(wordEnds) + ellipsis + word.right(wordEnds);
+    QString shown = words.join(QLatin1Char(' '));
+    if (shown.size() <= maxShownReason)
+        return shown;
+    const qsizetype end = maxShownReason / 3;
+    return shown.left(maxShownReason - end - 1) + ellipsis + shown.right(end);
+}

@@ -15,4 +15,10 @@ public:
     static QString hidePhone(const QString &text);
     // 6 to 12 characters without line breaks, holding a digit and an ASCII letter.
     static bool isPwd(const QString &text);
+
+    // A reader's reason as the user sees it: one line of at most maxShownReason characters. A long run
+    // without spaces (a string the reader quotes) keeps its ends, and a reason still too long keeps its
+    // beginning (why) and its end (where it stopped). The full text belongs in the log.
+    static constexpr qsizetype maxShownReason = 200;
+    static QString shownReason(const QString &reason);
 };

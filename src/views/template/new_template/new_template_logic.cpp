@@ -6,6 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/string_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/template_helper.h"
 #include "app/utils/unit_util.h"
@@ -57,7 +58,7 @@ void tell(const QString &message)
 
 QString NewTemplateLogic::unreadableMessage(const QString &reason)
 {
-    return localText("hint_template_unreadable") + QStringLiteral(": ") + reason + QLatin1Char('\n')
+    return localText("hint_template_unreadable") + QStringLiteral(": ") + StringUtil::shownReason(reason) + QLatin1Char('\n')
            + localText("hint_template_unreadable_save");
 }
 

@@ -7,6 +7,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/string_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
 #include "design/bn_button.h"
@@ -182,8 +183,9 @@ void TemplateOpenPage::onAdd()
         // The picker refused other kinds of file already: this one is damaged. The dialog stays open and
         // gives the reader's reason.
         const QString reason = TemplateFile::read(file->path).error;
+        qWarning("template file %s cannot be opened: %s", qUtf8Printable(file->path), qUtf8Printable(reason));
         const QString unreadable = LocaleTextUtil::text(QStringLiteral("hint_template_unreadable"));
-        AppOverlay::toast(reason.isEmpty() ? unreadable : unreadable + QStringLiteral(": ") + reason);
+        AppOverlay::toast(reason.isEmpty() ? unreadable : unreadable + QStringLiteral(": ") + StringUtil::shownReason(reason));
         return;
     }
     dismissTemplateOpenDialog();

@@ -121,13 +121,24 @@ void FakeBleCentral::writeWithResponse(const QString &peripheralId, const BleCha
     const qsizetype index = keepChunks ? chunks.size() : unkept_++;
     if (keepChunks)
         chunks.append(Chunk{peripheralId, characteristic, value});
-    later([this, peripheralId, index, done] {
+    auto answer = [this, peripheralId, index, done] {
         if (!linked_.contains(peripheralId))
             return done(QStringLiteral("[bluetooth-windows] printer %1 is gone").arg(peripheralId));
         if (index == failWriteAt)
             return done(writeError);
         done(QString());
-    });
+    };
+    if (holdWrites)
+        held_.append(std::move(answer));
+    else
+        later(std::move(answer));
+}
+
+void FakeBleCentral::releaseWrites()
+{
+    holdWrites = false;
+    for (std::function<void()> &answer : std::exchange(held_, {}))
+        later(std::move(answer));
 }
 
 void FakeBleCentral::inject(const QString &peripheralId, const BleCharacteristicRef &characteristic,

@@ -6,8 +6,10 @@
 #include "nubo/ble_clock.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 namespace fakeble {
@@ -42,8 +44,10 @@ public:
     void inject(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic, const QByteArray &value);
     bool isLinked(const QString &peripheralId) const { return linked_.contains(peripheralId); }
     // Operations asked for whose answer has not come yet: none left means the printer is quiet.
-    int pendingOperations() const { return pending_; }
+    int pendingOperations() const { return pending_ + int(held_.size()); }
     QByteArray received(const QString &peripheralId) const;
+    // Answers the writes held so far, in order, and holds no more.
+    void releaseWrites();
 
     // Cues.
     int latencyMs = 0;             // every operation completes this long after it was asked
@@ -51,6 +55,7 @@ public:
     QString connectError;          // connects fail with this text
     int failWriteAt = -1;          // index (in chunks, when kept) of the write that fails
     bool keepChunks = true;        // off: writes are answered but not kept, for long runs recorded elsewhere
+    bool holdWrites = false;       // writes are kept unanswered until releaseWrites, a printer busy for as long as a test needs
     QString writeError = QStringLiteral("[bluetooth-windows] the printer refused the write");
 
     QList<Chunk> chunks;
@@ -76,6 +81,7 @@ private:
     QSet<QString> linked_;
     bool poweredOn_ = true;
     int pending_ = 0;
+    QList<std::function<void()>> held_;
     qsizetype unkept_ = 0;
 };
 

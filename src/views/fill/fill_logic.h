@@ -118,6 +118,20 @@ signals:
     void recordScrollTo(int offset);
 
 private:
+    // The page as it was before a print was handed over, to put back when that print fails.
+    struct HandedOver {
+        QList<std::optional<QString>> rowTexts;
+        QMap<QString, std::optional<QString>> values;
+        // The values the page showed once cleared: while they still show, nothing was typed or scanned since.
+        QMap<QString, std::optional<QString>> cleared;
+        int serialCounter = 0;
+        int serialAfter = 0;
+        QString printedJson;
+    };
+    // The page moves on from a print handed over: the serial, the cleared values and the strip.
+    HandedOver handOver(const QString &json, const std::optional<QByteArray> &cover);
+    // A print that failed takes back what handOver did, as far as the user has not moved on since.
+    void takeBack(const HandedOver &before);
     void notify();
     void handleEvent(const BusMessage &message);
     QFuture<void> takeTemplate(TemplateBean templateBean, bool keepIndex = false);

@@ -3,6 +3,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
+#include "app/utils/printer_status.h"
 #include "kesql/future_task.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -19,6 +20,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// What AppUtil::printerCannotPrint finds, without its message.
+bool printerBusy()
+{
+    const PrinterStatus *status = PrinterStatus::current();
+    if (!status)
+        return false;
+    return AppUtil::cur_device.bluetooth ? status->bluetoothBusy()
+                                         : status->systemJobsInFlight() >= AppUtil::systemJobLimit;
+}
+
+} // namespace
+
 QFuture<void> FillLogic::onSend()
 {
     if (!state_.fillTemplate) {
@@ -27,6 +42,12 @@ QFuture<void> FillLogic::onSend()
     }
     if (!AppUtil::printerCheck()) {
         onPrinter();
+        co_return;
+    }
+    // A print asked for while this page's last one still prints (a scan that filled the rows) waits for it
+    // and goes next, instead of being refused.
+    if (state_.printsInFlight > 0 && printerBusy()) {
+        state_.sendWaiting = true;
         co_return;
     }
     if (AppUtil::printerCannotPrint() || !state_.labelController)
@@ -54,20 +75,69 @@ QFuture<void> FillLogic::onSend()
     QFuture<PrintOutcome> printing =
         PreviewPrintRoad::current().printTemplate(copies, state_.printMirror, state_.printDirection, redBlack, copy);
     state_.canSend = true;
-    // Only a label that printed moves the serial on, clears the values and joins the strip; a failed one
-    // leaves the page as it was, its reason shown by the print road.
+    ++state_.printsInFlight;
+    // The page moves on once the label is handed over, so scanning goes on while it prints; a label that
+    // then fails is taken back (its reason shown by the print road).
+    const HandedOver before = handOver(json, copy.editCoverData);
     const PrintOutcome outcome = co_await printing;
-    if (!self || !outcome.ok())
+    if (!self)
         co_return;
-    if (state_.hasSerial && state_.labelController) {
+    --state_.printsInFlight;
+    if (!outcome.ok())
+        takeBack(before);
+    if (state_.sendWaiting && state_.printsInFlight == 0) {
+        state_.sendWaiting = false;
+        co_await onSend();
+    }
+}
+
+FillLogic::HandedOver FillLogic::handOver(const QString &json, const std::optional<QByteArray> &cover)
+{
+    HandedOver before;
+    before.printedJson = json;
+    before.serialCounter = state_.serialCounter;
+    for (const WrapperVariableBean &row : std::as_const(state_.variableRows))
+        before.rowTexts.append(row.text);
+    before.values = state_.labelController->getAllVariableValue();
+    if (state_.hasSerial) {
         ++state_.serialCounter;
         state_.labelController->setSerialIndex(state_.serialCounter, true);
     }
+    before.serialAfter = state_.serialCounter;
     clearAllContents();
+    before.cleared = state_.currentValues;
     resetIndex();
     if (state_.fillRecords.size() >= FillState::kMaxRecords)
         state_.fillRecords.removeLast();
-    state_.fillRecords.prepend(FillRecordBean{json, copy.editCoverData});
+    state_.fillRecords.prepend(FillRecordBean{json, cover});
+    notify();
+    return before;
+}
+
+void FillLogic::takeBack(const HandedOver &before)
+{
+    const auto printed = std::find_if(state_.fillRecords.begin(), state_.fillRecords.end(),
+                                      [&](const FillRecordBean &record) { return record.documentJson == before.printedJson; });
+    if (printed != state_.fillRecords.end())
+        state_.fillRecords.erase(printed);
+    if (!state_.labelController) {
+        notify();
+        return;
+    }
+    MivoraController &controller = *state_.labelController;
+    if (state_.hasSerial && state_.serialCounter == before.serialAfter) {
+        state_.serialCounter = before.serialCounter;
+        controller.setSerialIndex(state_.serialCounter, true);
+    }
+    // Values typed or scanned since belong to the next label: they stay.
+    if (controller.getAllVariableValue() == before.cleared && before.rowTexts.size() == state_.variableRows.size()) {
+        for (qsizetype at = 0; at < state_.variableRows.size(); ++at)
+            state_.variableRows[at].text = before.rowTexts[at];
+        state_.currentValues = before.values;
+        controller.setAllVariableValue(before.values, true);
+        emit rowsChanged();
+        resetIndex();
+    }
     notify();
 }
 

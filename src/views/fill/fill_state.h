@@ -52,6 +52,10 @@ struct FillState {
     bool printRedBlack = false;
     bool printerReady = false;
     bool canSend = true;
+    // Prints of this page handed over whose outcome has not come yet.
+    int printsInFlight = 0;
+    // A print asked for while the printer was busy with one of this page's: it goes next.
+    bool sendWaiting = false;
     QList<FillRecordBean> fillRecords;
     bool recordsExpanded = true;
     FillScrollPosition recordScroll;

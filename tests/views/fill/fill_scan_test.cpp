@@ -2,6 +2,10 @@
 // scan rows that print when complete, and the goods answers of the local API server.
 #include "fill_fixture.h"
 
+#include "../preview/scripted_printer.h"
+#include "plugins/printer/printer_manager.h"
+#include "support/wait_until.h"
+#include "utils/printer_util.h"
 #include "views/fill/fill_scan_listener.h"
 #include "views/fill/match_bean.h"
 
@@ -96,6 +100,64 @@ TEST_F(FillScanTest, TwoScanRowsPrintOnceAndStartAgainAtTheFirst)
     EXPECT_EQ(printedValue(*calls[0].templateBean.editJsonString, "price"), "B2");
     EXPECT_EQ(rowTexts(logic).mid(0, 2), (QStringList{"", ""}));
     EXPECT_EQ(logic.state().scanRowIndex, 0);
+}
+
+// Scanning on while the scripted Bluetooth printer still prints the label before.
+class FillScanWhilePrinting : public FillScanTest {
+protected:
+    // The print side as the page asks it: busy while the manager renders or prints.
+    struct ManagerStatus : PrinterStatus {
+        bool bluetoothConnected() const override { return true; }
+        bool bluetoothBusy() const override
+        {
+            return PrinterManager::instance().isRendering || PrinterManager::instance().isPrinting;
+        }
+        int systemJobsInFlight() const override { return 0; }
+    };
+    preview_test::ScriptedPrinter printer;
+    PrinterManager &manager = PrinterManager::instance();
+    ManagerStatus managerStatus;
+
+    void SetUp() override
+    {
+        FillScanTest::SetUp();
+        PrinterUtil::init();
+        PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
+        ASSERT_TRUE(printer.connect());
+        ServiceLocator::instance().put<PrinterStatus>(&managerStatus);
+    }
+    void TearDown() override
+    {
+        ServiceLocator::instance().put<PrinterStatus>(&status);
+        manager.disconnect();
+        FillScanTest::TearDown();
+    }
+};
+
+// The rows clear as the first label is handed over; a scan that completes the next one while the first
+// still prints is kept, and prints once the first is done: two labels, in order, each with its own value.
+TEST_F(FillScanWhilePrinting, AScanDuringAPrintIsKeptAndPrintsNext)
+{
+    FillLogic &logic = scanning(AppFun::scan_gun, {0});
+    // The printer answers no write until the second label is scanned: the first is still on its way.
+    printer.fake->holdWrites = true;
+    const QFuture<void> first = logic.acceptScan(QStringLiteral("A1"), true);
+    ASSERT_TRUE(::waitUntil([&] { return logic.state().fillRecords.size() == 1 && !printer.fake->chunks.isEmpty(); }));
+    ASSERT_TRUE(manager.isRendering || manager.isPrinting) << "the first label must still be printing";
+    EXPECT_EQ(rowTexts(logic)[0], QString());
+
+    const QFuture<void> second = logic.acceptScan(QStringLiteral("B2"), true);
+    EXPECT_EQ(rowTexts(logic)[0], QStringLiteral("B2"));
+    EXPECT_EQ(logic.state().fillRecords.size(), 1);
+    printer.fake->releaseWrites();
+    waitFor(first);
+    waitFor(second);
+    ASSERT_TRUE(::waitUntil([&] { return printer.received().count("PRINT ") == 2 && !manager.isRendering; }));
+    ASSERT_EQ(logic.state().fillRecords.size(), 2);
+    EXPECT_EQ(printedValue(logic.state().fillRecords[1].documentJson, "name"), "A1");
+    EXPECT_EQ(printedValue(logic.state().fillRecords[0].documentJson, "name"), "B2");
+    EXPECT_EQ(rowTexts(logic)[0], QString());
+    EXPECT_FALSE(toasts.contains(said("dialog_waiting"))) << toasts.join(" | ").toStdString();
 }
 
 TEST_F(FillScanTest, CancelledScanSettingsLeaveTheRowsAndNoCurrentRow)

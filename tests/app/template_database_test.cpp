@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -361,4 +362,44 @@ TEST(TemplateRow, TextAndJsonFormsListEveryColumn)
                                                                  QStringLiteral("T.tqz"), {}, false, 5, 1, 2, 0, {}, 1);
     EXPECT_TRUE(insert.toString().startsWith("TemplatesCompanion(id: absent, title: T, "));
     EXPECT_TRUE(insert.toString().contains("saveNetErrorTimes: 0, "));
+}
+
+// A database SQLite cannot use is rebuilt from what it still holds: its readable rows whose files are there
+// (the one outside the template folder too, with its id and cloud id), then the files no row names. The
+// start tells how many templates came back and where the damaged copy lies, once.
+TEST_F(TemplateDatabase, ARebuildKeepsTheReadableRowsWhoseFilesAreThereAndAddsTheFilesNoRowNames)
+{
+    QTemporaryDir outside;
+    const qint64 kept = save(QStringLiteral("Kept"), 40, 30, kDay, QStringLiteral("net-1"));
+    save(QStringLiteral("Outside"), 50, 30, kDay + kHour, {}, outside.filePath(QStringLiteral("Outside.tqz")));
+    save(QStringLiteral("Gone"), 40, 30, kDay);
+    ASSERT_TRUE(QFile::remove(CacheDBUtil::templateFilePath(QStringLiteral("Gone"))));
+    TemplateBean loose;
+    loose.title = QStringLiteral("Loose");
+    loose.width = 30;
+    loose.height = 20;
+    ASSERT_TRUE(TemplateFile::write(CacheDBUtil::templateFilePath(QStringLiteral("Loose")), loose));
+    (void)CacheDBUtil::takeRebuild();
+
+    // The print-record table's page (the third) overwritten: the check fails, the template rows still read.
+    QFile file(dbFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GE(file.size(), 4 * 4096);
+    file.seek(2 * 4096);
+    file.write(QByteArray(4096, char(0xA5)));
+    file.close();
+    CacheDBUtil::init();
+
+    const std::optional<CacheDBUtil::Rebuild> rebuild = CacheDBUtil::takeRebuild();
+    ASSERT_TRUE(rebuild);
+    EXPECT_EQ(rebuild->templates, 3);
+    EXPECT_TRUE(QFileInfo(rebuild->keptAs).isFile());
+    EXPECT_FALSE(CacheDBUtil::takeRebuild());
+    EXPECT_EQ(titles(CacheDBUtil::queryTemplates({}, 0)),
+              (QSet<QString>{QStringLiteral("Kept"), QStringLiteral("Outside"), QStringLiteral("Loose")}));
+    const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(QString::number(kept), QString());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->title, QStringLiteral("Kept"));
+    EXPECT_EQ(row->id, QStringLiteral("net-1"));
+    EXPECT_TRUE(SqliteFile(dbFile()).value("PRAGMA quick_check") == "ok");
 }

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_template_unreadable_save", "Speichern ist für dieses Etikett gesperrt, damit die gespeicherte Datei erhalten bleibt; sichern Sie Ihre Änderungen mit „Speichern unter“."},
         {"hint_template_unknown_nodes", "Dieses Etikett enthält %s Elemente, die diese Version nicht anzeigen kann. Beim Speichern werden sie entfernt."},
         {"hint_saved_data_unreadable", "Einige gespeicherte Daten konnten nicht gelesen werden: Sie wurden zurückgesetzt oder neu aufgebaut, die beschädigten Dateien wurden aufbewahrt"},
+        {"hint_templates_recovered", "Die Vorlagenliste war nicht lesbar und wurde neu aufgebaut: %s Vorlagen wurden wiederhergestellt. Die beschädigte Kopie liegt hier:"},
+        {"hint_saved_cloud_later", "Auf diesem Computer gespeichert. Die Cloud-Kopie folgt, sobald der Server antwortet."},
         {"hint_template_import_new", "Neue Vorlage importieren"},
         {"hint_template_import_check", "Vorlage zum Importieren wählen"},
         {"hint_pdf_pick_drag", "Klicken oder eine PDF-Datei hierher ziehen"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_template_unreadable_save", "Save is turned off for this label so the stored file is kept; use Save as to keep your changes."},
         {"hint_template_unknown_nodes", "This label holds %s elements this version cannot show. Saving it will remove them."},
         {"hint_saved_data_unreadable", "Some saved data could not be read: it was reset or rebuilt, and the damaged files were kept"},
+        {"hint_templates_recovered", "The template list could not be read and was rebuilt: %s templates were recovered. The damaged copy is kept here:"},
+        {"hint_saved_cloud_later", "Saved on this computer. The cloud copy will follow when the server answers."},
         {"hint_template_import_new", "New Template Import"},
         {"hint_template_import_check", "Select Template to Import"},
         {"hint_pdf_pick_drag", "Click or drag a PDF file here"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_template_unreadable_save", "El guardado está desactivado para esta etiqueta para conservar el archivo guardado; use «Guardar como» para conservar sus cambios."},
         {"hint_template_unknown_nodes", "Esta etiqueta contiene %s elementos que esta versión no puede mostrar. Al guardarla se eliminarán."},
         {"hint_saved_data_unreadable", "No se pudieron leer algunos datos guardados: se restablecieron o reconstruyeron y se conservaron los archivos dañados"},
+        {"hint_templates_recovered", "No se pudo leer la lista de plantillas y se reconstruyó: se recuperaron %s plantillas. La copia dañada se guarda aquí:"},
+        {"hint_saved_cloud_later", "Guardado en este equipo. La copia en la nube se subirá cuando el servidor responda."},
         {"hint_template_import_new", "Importar nueva plantilla"},
         {"hint_template_import_check", "Elegir plantilla para importar"},
         {"hint_pdf_pick_drag", "Haga clic o arrastre aquí un archivo PDF"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_template_unreadable_save", "Simpan dinonaktifkan untuk label ini agar file tersimpan tetap utuh; gunakan Simpan sebagai untuk menyimpan perubahan Anda."},
         {"hint_template_unknown_nodes", "Label ini berisi %s elemen yang tidak dapat ditampilkan versi ini. Menyimpannya akan menghapus elemen tersebut."},
         {"hint_saved_data_unreadable", "Beberapa data tersimpan tidak dapat dibaca: data diatur ulang atau dibangun ulang, dan file yang rusak tetap disimpan"},
+        {"hint_templates_recovered", "Daftar template tidak dapat dibaca dan telah dibangun ulang: %s template dipulihkan. Salinan yang rusak disimpan di sini:"},
+        {"hint_saved_cloud_later", "Tersimpan di komputer ini. Salinan cloud akan menyusul saat server merespons."},
         {"hint_template_import_new", "Impor template baru"},
         {"hint_template_import_check", "Pilih template untuk diimpor"},
         {"hint_pdf_pick_drag", "Klik atau seret file PDF ke sini"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"hint_template_unreadable_save", "保存済みのファイルを守るため、このラベルは上書き保存できません。変更を残すには「名前を付けて保存」を使ってください。"},
         {"hint_template_unknown_nodes", "このラベルには、このバージョンで表示できない要素が %s 個あります。保存するとそれらは削除されます。"},
         {"hint_saved_data_unreadable", "保存されたデータの一部を読み込めませんでした。初期化または再構築し、破損したファイルは保管しました"},
+        {"hint_templates_recovered", "テンプレート一覧を読み込めなかったため再構築しました：%s 件のテンプレートを復元しました。破損したコピーはここに保存されています："},
+        {"hint_saved_cloud_later", "このコンピューターに保存しました。クラウドのコピーはサーバーが応答したときに保存されます。"},
         {"hint_template_import_new", "新しいテンプレートをインポート"},
         {"hint_template_import_check", "インポートするテンプレートを選択"},
         {"hint_pdf_pick_drag", "クリックするか、PDF ファイルをここにドラッグ"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_template_unreadable_save", "Simpan dimatikan untuk label ini supaya fail yang disimpan kekal; gunakan Simpan sebagai untuk menyimpan perubahan anda."},
         {"hint_template_unknown_nodes", "Label ini mengandungi %s elemen yang tidak dapat dipaparkan oleh versi ini. Menyimpannya akan membuang elemen tersebut."},
         {"hint_saved_data_unreadable", "Sebahagian data yang disimpan tidak dapat dibaca: ia ditetapkan semula atau dibina semula, dan fail yang rosak disimpan"},
+        {"hint_templates_recovered", "Senarai templat tidak dapat dibaca dan telah dibina semula: %s templat dipulihkan. Salinan yang rosak disimpan di sini:"},
+        {"hint_saved_cloud_later", "Disimpan pada komputer ini. Salinan awan akan menyusul apabila pelayan menjawab."},
         {"hint_template_import_new", "Import templat baharu"},
         {"hint_template_import_check", "Pilih templat untuk diimport"},
         {"hint_pdf_pick_drag", "Klik atau seret fail PDF ke sini"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"hint_template_unreadable_save", "Guardar está desativado para esta etiqueta para manter o ficheiro guardado; utilize «Guardar como» para manter as suas alterações."},
         {"hint_template_unknown_nodes", "Esta etiqueta contém %s elementos que esta versão não consegue mostrar. Guardá-la irá removê-los."},
         {"hint_saved_data_unreadable", "Não foi possível ler alguns dados guardados: foram repostos ou reconstruídos e os ficheiros danificados foram mantidos"},
+        {"hint_templates_recovered", "Não foi possível ler a lista de modelos e ela foi reconstruída: %s modelos foram recuperados. A cópia danificada está guardada aqui:"},
+        {"hint_saved_cloud_later", "Guardado neste computador. A cópia na nuvem seguirá quando o servidor responder."},
         {"hint_template_import_new", "Importar novo modelo"},
         {"hint_template_import_check", "Escolher modelo a importar"},
         {"hint_pdf_pick_drag", "Clique ou arraste um ficheiro PDF para aqui"},

@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"hint_template_unreadable_save", "为保护已存储的文件，此标签无法直接保存；请使用“另存为”保留您的修改。"},
         {"hint_template_unknown_nodes", "此标签包含 %s 个当前版本无法显示的元素，保存后这些元素将被删除。"},
         {"hint_saved_data_unreadable", "部分已保存的数据无法读取，已重置或重建，损坏的文件已保留"},
+        {"hint_templates_recovered", "模板列表无法读取，已重建：已恢复 %s 个模板。损坏的副本保存在："},
+        {"hint_saved_cloud_later", "已保存到本机。服务器响应后将同步云端副本。"},
         {"hint_template_import_new", "新建模板导入"},
         {"hint_template_import_check", "选择模板导入"},
         {"hint_pdf_pick_drag", "点击或拖拽 PDF 文件到此处"},

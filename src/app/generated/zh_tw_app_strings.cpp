@@ -409,6 +409,8 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"hint_template_unreadable_save", "為保護已儲存的檔案，此標籤無法直接儲存；請使用「另存新檔」保留您的修改。"},
         {"hint_template_unknown_nodes", "此標籤包含 %s 個目前版本無法顯示的元素，儲存後這些元素將被刪除。"},
         {"hint_saved_data_unreadable", "部分已儲存的資料無法讀取，已重設或重建，損毀的檔案已保留"},
+        {"hint_templates_recovered", "範本清單無法讀取，已重建：已恢復 %s 個範本。損壞的副本保存在："},
+        {"hint_saved_cloud_later", "已儲存到本機。伺服器回應後將同步雲端副本。"},
         {"hint_template_import_new", "新增範本匯入"},
         {"hint_template_import_check", "選擇範本匯入"},
         {"hint_pdf_pick_drag", "點選或拖曳 PDF 檔案至此"},

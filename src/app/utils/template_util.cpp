@@ -180,8 +180,38 @@ void TemplateUtil::init()
     });
 }
 
+QFuture<bool> TemplateUtil::nextAttempt(const QString &db_id, int waitMs)
+{
+    if (db_id.isEmpty() || !isRunning() || !online_ || !UserUtil::isLogin())
+        return ready(false);
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    attempts_.insert(db_id, promise);
+    QTimer::singleShot(waitMs, QCoreApplication::instance(), [db_id, promise] {
+        if (attempts_.remove(db_id, promise) > 0) {
+            promise->addResult(false);
+            promise->finish();
+        }
+    });
+    return promise->future();
+}
+
+void TemplateUtil::settleAttempts(const QString &db_id, bool uploaded)
+{
+    const QList<std::shared_ptr<QPromise<bool>>> settled = db_id.isEmpty() ? attempts_.values() : attempts_.values(db_id);
+    if (db_id.isEmpty())
+        attempts_.clear();
+    else
+        attempts_.remove(db_id);
+    for (const auto &promise : settled) {
+        promise->addResult(uploaded);
+        promise->finish();
+    }
+}
+
 void TemplateUtil::dispose()
 {
+    settleAttempts(QString(), false);
     QObject::disconnect(monitorConnection_);
     events_.cancel();
     ++retryGeneration_;
@@ -251,6 +281,8 @@ void TemplateUtil::saveData()
 {
     if (!UserUtil::isLogin() || templates.isEmpty() || !online_) {
         busy_ = false;
+        if (!UserUtil::isLogin() || !online_)
+            settleAttempts(QString(), false);
         // While offline the monitor's report brings the pass back; online, only time can.
         if (failedInPass_ && online_ && UserUtil::isLogin())
             scheduleRetry();
@@ -265,6 +297,7 @@ void TemplateUtil::saveData()
 
 void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool done)
 {
+    settleAttempts(entry->db_id, done);
     if (done) {
         templates.removeOne(entry);
     } else if (entry->saveNetAgain) {

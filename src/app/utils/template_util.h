@@ -11,6 +11,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QPromise>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
@@ -56,6 +57,12 @@ public:
     static void setMonitor(std::unique_ptr<ConnectivityMonitor> monitor);
     static ConnectivityMonitor &monitor();
     static bool isBusy() { return busy_; }
+    // Whether the queue runs (between init and dispose), so that a save it takes up is uploaded.
+    static bool isRunning() { return events_.isActive(); }
+    // The outcome of the next upload attempt of the template with this local id: true once it is in the
+    // cloud; false when that attempt failed (the queue tries again later), when none can be made now
+    // (signed out, offline, the queue stopped) or when none ended within `waitMs`.
+    static QFuture<bool> nextAttempt(const QString &db_id, int waitMs);
     // A pass in which an upload failed twice is followed by another after this long, so that an edit saved
     // while the server could not be reached gets there once it answers, without a restart. Each further
     // failing pass doubles the wait, up to 32 times; a pass without failure starts over.
@@ -117,4 +124,7 @@ private:
     // for a later pass gets its id back, so it changes that cloud template instead of making another.
     static inline QHash<QString, QString> unrecordedIds_;
     static std::shared_ptr<TemplateBean> queued(const TemplateBean &row);
+    // Settles what nextAttempt handed out for this local id, or for every id when it is empty.
+    static void settleAttempts(const QString &db_id, bool uploaded);
+    static inline QMultiHash<QString, std::shared_ptr<QPromise<bool>>> attempts_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -14,6 +15,7 @@
 #include "views/home/index/home_panes.h"
 #include "views/home/index/home_start_steps.h"
 
+#include <QFile>
 #include <QLabel>
 #include <memory>
 
@@ -41,6 +43,10 @@ protected:
         record(&steps.checkHosts, "hosts");
         record(&steps.loadPrinters, "printers");
         record(&steps.closeBluetooth, "close bluetooth");
+        steps.tellKeptData = [this](const QString &message) {
+            ran << QStringLiteral("kept data");
+            told << message;
+        };
         HomeStartSteps::current() = steps;
         // Each pane names what it was handed.
         for (AppFun fun : {AppFun::template_net, AppFun::pdf, AppFun::fill, AppFun::print_record}) {
@@ -85,6 +91,7 @@ protected:
     }
 
     QStringList ran;
+    QStringList told;
 };
 
 TEST_F(HomePageTest, FirstShowStartsTheLoadingInOrderAndTheDelayedStepsOnTime)
@@ -119,6 +126,33 @@ TEST_F(HomePageTest, FirstShowStartsTheLoadingInOrderAndTheDelayedStepsOnTime)
     ran.clear();
     wait(HomePageUtil::kPrintersDelayMs);
     EXPECT_TRUE(ran.isEmpty());
+}
+
+// A file the start found unreadable and kept aside is told in a dialog after the sign-in offer (so it shows
+// above it), naming where it lies; the next start tells nothing.
+TEST_F(HomePageTest, WhatTheStartKeptAsideIsToldAfterTheSignInOfferOnce)
+{
+    CacheUtil::setToken({});
+    const QString damaged = CacheHelper::filePath() + QStringLiteral("/damaged.json");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::optional<QString> aside = CacheHelper::keepAside(damaged, QStringLiteral("store"));
+    ASSERT_TRUE(aside);
+    openWindow();
+    ran.clear();
+    wait(HomePageUtil::kLoginDelayMs);
+    EXPECT_EQ(ran, (QStringList{"login", "kept data"}));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(LocaleTextUtil::text(QStringLiteral("hint_saved_data_unreadable"))));
+    EXPECT_TRUE(told[0].contains(*aside));
+    QFile::remove(*aside);
+
+    delete page.data();
+    openWindow();
+    ran.clear();
+    wait(HomePageUtil::kLoginDelayMs);
+    EXPECT_EQ(ran, QStringList{"login"});
 }
 
 TEST_F(HomePageTest, EntriesFollowTheLocaleAndTheCapKeepsTheLastEntry)

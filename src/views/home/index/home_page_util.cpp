@@ -4,12 +4,16 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
 #include "design/design_clock.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_start_steps.h"
 #include "views/main/main_logic.h"
+
+#include <QDir>
 
 namespace {
 
@@ -117,13 +121,37 @@ void HomePageUtil::onInit()
     subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
     if (CacheUtil::isFirstStart())
         steps.clearFirstStart();
-    if (!CacheUtil::takeKeptAsideFiles().isEmpty())
-        AppOverlay::toastKey(QStringLiteral("hint_saved_data_unreadable"));
+    const QString kept = keptDataNotice();
     // The delayed steps belong to this page: a page that went away starts nothing more.
     DesignClock::current().singleShot(kShareDelayMs, this, [] { HomeStartSteps::current().pushSharedDocument(); });
-    if (!UserUtil::isLogin())
-        DesignClock::current().singleShot(kLoginDelayMs, this, [] { HomeStartSteps::current().offerLogin(); });
+    const bool offerLogin = !UserUtil::isLogin();
+    if (offerLogin || !kept.isEmpty())
+        DesignClock::current().singleShot(kLoginDelayMs, this, [offerLogin, kept] {
+            if (offerLogin)
+                HomeStartSteps::current().offerLogin();
+            // After the sign-in dialog, so it shows above it and is read first.
+            if (!kept.isEmpty())
+                HomeStartSteps::current().tellKeptData(kept);
+        });
     steps.loadDeviceInfo();
+}
+
+QString HomePageUtil::keptDataNotice()
+{
+    QStringList kept = CacheUtil::takeKeptAsideFiles();
+    QStringList lines;
+    if (const std::optional<CacheDBUtil::Rebuild> rebuild = CacheDBUtil::takeRebuild()) {
+        kept.removeAll(rebuild->keptAs);
+        lines << LocaleTextUtil::text(QStringLiteral("hint_templates_recovered"))
+                     .replace(QStringLiteral("%s"), QString::number(rebuild->templates))
+              << QDir::toNativeSeparators(rebuild->keptAs);
+    }
+    if (!kept.isEmpty()) {
+        lines << LocaleTextUtil::text(QStringLiteral("hint_saved_data_unreadable"));
+        for (const QString &file : std::as_const(kept))
+            lines << QDir::toNativeSeparators(file);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void HomePageUtil::firstConfig()

@@ -40,6 +40,9 @@ public:
     QFuture<void> onCreate();
     void onBottomTap(AppFun fun);
     void onInit();
+    // What this start found damaged and kept (how many templates a rebuild recovered, where the damaged
+    // files lie), once; empty when nothing was.
+    static QString keptDataNotice();
     void firstConfig();
     void onClose();
 

@@ -4,14 +4,15 @@
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/launch_util.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
+#include "design/bn_dialog_helper.h"
 #include "views/dialog/dialog_registry.h"
-
 
 namespace {
 
@@ -37,6 +38,12 @@ HomeStartSteps standardSteps()
             device->disconnect();
     };
     steps.openUrl = [](const QString &link) { LaunchUtil::openUrl(link); };
+    steps.tellKeptData = [](const QString &message) {
+        BNMessageAlertOptions alert;
+        alert.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
+        alert.hideNegative = true;
+        BNDialogHelper::showMessageAlertDialog(message, LocaleTextUtil::text(QStringLiteral("generic_sure")), alert);
+    };
     return steps;
 }
 
@@ -64,5 +71,6 @@ HomeStartSteps HomeStartSteps::quiet()
           &steps.loadPrinters, &steps.closeBluetooth})
         *step = nothing;
     steps.openUrl = [](const QString &) {};
+    steps.tellKeptData = [](const QString &) {};
     return steps;
 }

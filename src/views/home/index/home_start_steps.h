@@ -22,6 +22,8 @@ struct HomeStartSteps {
     std::function<void()> loadPrinters;
     std::function<void()> closeBluetooth;
     std::function<void(const QString &)> openUrl;
+    // Tells the user what a start found damaged and kept, in a dialog that stays until closed.
+    std::function<void(const QString &)> tellKeptData;
 
     // The steps in force; tests replace members and restore with reset.
     static HomeStartSteps &current();

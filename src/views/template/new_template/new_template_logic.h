@@ -83,8 +83,12 @@ public:
     // The plain save with its checks, the loading overlay and the result message; true when saved.
     QFuture<bool> onSave();
     // Writes file and database row and fires the events; no message on a database or file failure.
-    // Refuses (false) while the label's stored document could not be read.
+    // Refuses (false) while the label's stored document could not be read. A path that is not the file of
+    // this label is claimed first, so a file another save or program made meanwhile is never written over
+    // (false, with nameTaken()).
     QFuture<bool> saveData(QString path);
+    // Whether the last saveData stopped because another save had taken its file name.
+    bool nameTaken() const { return nameTaken_; }
     // What the user is told of a label whose stored document could not be read, with the reader's reason.
     static QString unreadableMessage(const QString &reason);
     // True when the save must stop: the title clashes with another local template and the user
@@ -130,6 +134,15 @@ private:
     void onEvent(const BusMessage &message);
     void applyUnit();
 
+    // The message of a plain save that wrote its file and row: saved, or saved here with the cloud copy to
+    // follow when its upload did not get through.
+    QFuture<void> tellSaved();
+    // Whether the path is the file this label was read from or last saved to.
+    bool ownFile(const QString &path) const;
+
     std::shared_ptr<NewTemplateState> state_;
     const QString tag_;
+    bool nameTaken_ = false;
+    // The answer of the upload the last saveData handed to the queue, for the message of the save.
+    std::optional<QFuture<bool>> upload_;
 };

@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
@@ -43,6 +44,8 @@ Q_LOGGING_CATEGORY(lcTemplateSave, "tagwell.template.save", QtInfoMsg)
 namespace {
 
 constexpr int renameSettleMs = 200;
+// How long a save waits for its upload before it says the cloud copy follows later.
+constexpr int cloudAnswerMs = 10000;
 constexpr int netTitleSettleMs = 100;
 constexpr qint64 savedInCloud = 2;
 constexpr const char *countLimitCode = "DOCUMENT_COUNT_LIMIT";
@@ -79,6 +82,30 @@ std::optional<QString> writeTemplateFile(const QString &path, const TemplateBean
 {
     CacheHelper::createDirectory(CacheHelper::fileDirname(path));
     return TemplateFile::write(path, bean);
+}
+
+enum class Claim { claimed, taken, failed };
+
+// Makes the file, empty, only when there is none yet: of two saves that chose one name at once, one gets it
+// and the other learns it is taken, instead of both writing and both saying so.
+Claim claimFileName(const QString &path)
+{
+    CacheHelper::createDirectory(CacheHelper::fileDirname(path));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Claim::claimed;
+    if (QFileInfo::exists(path)) {
+        qCInfo(lcTemplateSave).noquote() << "another save took the file name" << path;
+        return Claim::taken;
+    }
+    qCWarning(lcTemplateSave).noquote() << "cannot create" << path << ":" << file.errorString();
+    return Claim::failed;
+}
+
+bool samePath(const QString &one, const QString &other)
+{
+    return !one.isEmpty() && !other.isEmpty() && QDir::cleanPath(QFileInfo(one).absoluteFilePath()) ==
+                                                     QDir::cleanPath(QFileInfo(other).absoluteFilePath());
 }
 
 // The PDF page of a picture: as many points as the picture has pixels, else the fallback size.
@@ -198,17 +225,47 @@ QFuture<bool> NewTemplateLogic::onSave()
         co_return false;
     }
     const QString folder = bean.db_filePath.isEmpty() ? CacheUtil::dbTemplateFileDir() : bean.db_fileDir();
-    if (co_await checkLocalTitleRepeat(folder))
-        co_return false;
-    if (state_->filePath.isEmpty())
-        state_->filePath = CacheUtil::dbTemplateFilePath(bean.title);
-    const BNLoadingResult<bool> saved = co_await showLoading(saveData(state_->filePath));
-    if (saved.value().value_or(false)) {
-        AppOverlay::toastKey(QStringLiteral("success_save"));
-        co_return true;
+    for (;;) {
+        if (co_await checkLocalTitleRepeat(folder))
+            co_return false;
+        if (state_->filePath.isEmpty())
+            state_->filePath = CacheUtil::dbTemplateFilePath(bean.title);
+        const BNLoadingResult<bool> saved = co_await showLoading(saveData(state_->filePath));
+        if (saved.value().value_or(false)) {
+            co_await tellSaved();
+            co_return true;
+        }
+        if (!nameTaken_)
+            break;
+        // Another save took the name after the check: the check asks again, now seeing that file.
+        state_->filePath.clear();
     }
     AppOverlay::toastKey(QStringLiteral("failure_save"));
     co_return false;
+}
+
+QFuture<void> NewTemplateLogic::tellSaved()
+{
+    // A save the upload queue takes up is saved once its cloud copy is: the user hears whether it got there.
+    const std::optional<QFuture<bool>> upload = std::exchange(upload_, std::nullopt);
+    if (!upload) {
+        AppOverlay::toastKey(QStringLiteral("success_save"));
+        co_return;
+    }
+    const BNLoadingResult<bool> uploaded = co_await showLoading(*upload);
+    AppOverlay::toastKey(uploaded.value().value_or(false) ? QStringLiteral("success_save")
+                                                         : QStringLiteral("hint_saved_cloud_later"));
+}
+
+bool NewTemplateLogic::ownFile(const QString &path) const
+{
+    const TemplateBean &bean = state_->templateBean;
+    if (samePath(path, bean.db_filePath))
+        return true;
+    if (bean.db_id.isEmpty())
+        return false;
+    const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(bean.db_id, QString());
+    return row && samePath(path, row->db_filePath);
 }
 
 QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
@@ -216,7 +273,10 @@ QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
     TemplateBean &bean = state_->templateBean;
     const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplateFile(
         folder, CacheHelper::internalFilePath(folder), ShareUtil::db_template_fileName(bean.title));
-    if (!row || row->db_id == bean.db_id)
+    // A file of that name that no row lists is no less another label's: the save would write over it.
+    const QString titleFile = QDir(folder).filePath(ShareUtil::db_template_fileName(bean.title));
+    const bool foreignFile = state_->filePath.isEmpty() && QFileInfo::exists(titleFile) && !ownFile(titleFile);
+    if ((!row || row->db_id == bean.db_id) && !foreignFile)
         co_return false;
     const QString proposed = renameTitle(bean.title, folder);
     const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
@@ -273,6 +333,7 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
 
 QFuture<bool> NewTemplateLogic::saveData(QString path)
 {
+    nameTaken_ = false;
     if (!state_->unreadable.isEmpty())
         co_return false;
     std::optional<TemplateBean> filled = co_await filledCopy(this, true);
@@ -282,12 +343,23 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
     TemplateBean copy = std::move(*filled);
     copy.db_ctimestamp = nowMs();
 
-    const bool existed = QFileInfo::exists(path);
+    bool existed = true;
     if (!bean.db_fileBookmark.isEmpty()) {
         if (MacosFileUtil::writeTemplate(bean.db_fileBookmark, QString::fromUtf8(TemplateFile::encode(copy))).isEmpty())
             co_return false;
-    } else if (!writeTemplateFile(path, copy)) {
-        co_return false;
+    } else {
+        if (!ownFile(path)) {
+            const Claim claim = claimFileName(path);
+            nameTaken_ = claim == Claim::taken;
+            if (claim != Claim::claimed)
+                co_return false;
+            existed = false;
+        }
+        if (!writeTemplateFile(path, copy)) {
+            if (!existed)
+                CacheHelper::deleteFile(path);
+            co_return false;
+        }
     }
     if (!bean.db_id.isEmpty()) {
         TemplateUpdate update;
@@ -318,8 +390,13 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         bean.db_id = copy.db_id = QString::number(id);
     }
     copy.db_saveNet = 0;
-    if (CacheHelper::internalFilePath(path))
+    upload_.reset();
+    if (CacheHelper::internalFilePath(path)) {
+        // Asked before the queue can take the save up, so its attempt cannot end unheard.
+        if (UserUtil::isLogin() && TemplateUtil::isRunning())
+            upload_ = TemplateUtil::nextAttempt(copy.db_id, cloudAnswerMs);
         eventBus().fire(TemplateUtilAddEvent{shared(copy)});
+    }
     eventBus().fire(TemplateLocalRefreshEvent{});
     bean.db_fileBookmark = copy.db_fileBookmark;
     bean.db_filePath = path;
@@ -427,8 +504,13 @@ QFuture<std::optional<TemplateBean>> NewTemplateLogic::saveDataToNet(TemplateBea
 QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBean> copy)
 {
     const QString path = CacheUtil::dbTemplateFilePath(copy->title);
-    if (!writeTemplateFile(path, *copy))
+    // The cloud copy stands without it: a file of that name is never written over.
+    if (claimFileName(path) != Claim::claimed)
         return QtFuture::makeReadyFuture();
+    if (!writeTemplateFile(path, *copy)) {
+        CacheHelper::deleteFile(path);
+        return QtFuture::makeReadyFuture();
+    }
     TemplateInsert insert;
     insert.netId = copy->id;
     insert.saveNet = savedInCloud;

@@ -4,6 +4,7 @@
 #include "new_template_fixture.h"
 
 #include "api_server/api_server.h"
+#include "app/utils/template_util.h"
 #include "app/bean/template_file.h"
 #include "app/sqlite_reader.h"
 #include "app/utils/app_events.h"
@@ -467,6 +468,30 @@ TEST_F(NewTemplateSaveNet, APlainSaveWarnsOfAFullCloudOnlyForTheApplicationsOwnN
         EXPECT_TRUE(save(logic));
         EXPECT_EQ(warnings, c.warned ? 1 : 0);
     }
+}
+
+// With the upload queue running, a plain save says it saved once its cloud copy is in, and that the label is
+// saved here with its cloud copy to follow when the server refused the upload; an unreachable server the same.
+TEST_F(NewTemplateSaveNet, APlainSaveWhoseUploadFailsSaysTheCloudCopyFollows)
+{
+    TemplateUtil::templates.clear();
+    TemplateUtil::setMonitor(std::make_unique<ConnectivityMonitor>());
+    TemplateUtil::init();
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));
+    EXPECT_TRUE(save(logic));
+    EXPECT_EQ(toasts, QStringList{text("success_save")});
+
+    for (const ApiScript &failure : {ApiScript{.err = 1, .code = QStringLiteral("FAIL"), .msg = QStringLiteral("refused")},
+                                     ApiScript{.refuse = true}}) {
+        toasts.clear();
+        server.script(QLatin1String(modifyPath), failure);
+        EXPECT_TRUE(save(logic));
+        EXPECT_TRUE(toasts.contains(text("hint_saved_cloud_later"))) << toasts.join(" | ").toStdString();
+        EXPECT_FALSE(toasts.contains(text("success_save")));
+    }
+    TemplateUtil::dispose();
+    TemplateUtil::setMonitor(nullptr);
+    TemplateUtil::templates.clear();
 }
 
 TEST_F(NewTemplateSaveNet, QuotaAndFailedUploadsSaveNothing)

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcDatabase, "tagwell.db")
@@ -150,6 +151,70 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 }
 
 QAtomicInt connectionCounter;
+
+bool insertRow(QSqlQuery &query, const TemplatesCompanion &row, bool record)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const auto &[name, value] : row.columns()) {
+        names << QStringLiteral("\"%1\"").arg(name);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    return run(query,
+               QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                   .arg(AppDatabase::table(record), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               values);
+}
+
+// A row read by column name, so that a file of an older schema reads too.
+Template namedRowOf(const QSqlQuery &query)
+{
+    const QSqlRecord fields = query.record();
+    const auto value = [&](const char *name) {
+        const int at = fields.indexOf(QLatin1String(name));
+        return at < 0 ? QVariant() : query.value(at);
+    };
+    Template row;
+    row.id = value("id").toLongLong();
+    row.title = value("title").toString();
+    row.fileDir = value("fileDir").toString();
+    row.fileName = value("fileName").toString();
+    row.fileBookmark = value("fileBookmark").toString();
+    row.fileInternal = value("fileInternal").toLongLong() != 0;
+    row.timestamp = value("timestamp").toLongLong();
+    row.width = value("width").toDouble();
+    row.height = value("height").toDouble();
+    row.saveNet = value("saveNet").toLongLong();
+    row.saveNetErrorTimes = value("saveNetErrorTimes").toLongLong();
+    row.netId = value("netId").toString();
+    row.customized = value("customized").toLongLong();
+    return row;
+}
+
+// The row next to `from` in the direction asked; none at the end, an error where SQLite cannot read on.
+struct Probe {
+    std::optional<Template> row;
+    bool failed = false;
+};
+
+Probe probe(QSqlDatabase &db, const QString &table, qint64 from, bool upward)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT * FROM \"%1\" WHERE \"id\" %2 ? ORDER BY \"id\" %3 LIMIT 1")
+                            .arg(table, upward ? QStringLiteral(">") : QStringLiteral("<"),
+                                 upward ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    if (!query.prepare(sql))
+        return {std::nullopt, true};
+    query.addBindValue(from);
+    if (!query.exec())
+        return {std::nullopt, true};
+    if (query.next())
+        return {namedRowOf(query), false};
+    return {std::nullopt, query.lastError().isValid()};
+}
 
 } // namespace
 
@@ -369,21 +434,79 @@ std::optional<qint64> AppDatabase::insertTemplate(const TemplatesCompanion &row,
 {
     if (!open())
         return std::nullopt;
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const auto &[name, value] : row.columns()) {
-        names << QStringLiteral("\"%1\"").arg(name);
-        marks << QStringLiteral("?");
-        values << value;
-    }
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!run(query,
-             QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                 .arg(table(record), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-             values))
+    if (!insertRow(query, row, record))
         return std::nullopt;
     return query.lastInsertId().toLongLong();
+}
+
+bool AppDatabase::insertAll(const QList<TemplatesCompanion> &templates, const QList<TemplatesCompanion> &records)
+{
+    if (!open())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!db.transaction())
+        return false;
+    bool inserted = true;
+    {
+        QSqlQuery query(db);
+        for (bool record : {false, true})
+            for (const TemplatesCompanion &row : record ? records : templates)
+                inserted = inserted && insertRow(query, row, record);
+    }
+    if (inserted && db.commit())
+        return true;
+    qCWarning(lcDatabase).noquote() << "the rows could not be written to" << path_ << ":" << db.lastError().text();
+    db.rollback();
+    return false;
+}
+
+QList<Template> AppDatabase::salvageRows(const QString &path, bool record)
+{
+    // Consecutive probes that fail before the rest of the table counts as lost: with the step doubling each
+    // time, they reach past any id SQLite hands out.
+    constexpr int maxFailedProbes = 63;
+    const QString connection = QStringLiteral("tagwell-salvage-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    QList<Template> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            const QString name = table(record);
+            qint64 last = 0;
+            qint64 step = 0;
+            int failed = 0;
+            while (failed < maxFailedProbes) {
+                const Probe next = probe(db, name, last + step, true);
+                if (next.failed) {
+                    if (step > std::numeric_limits<qint64>::max() / 2 - last)
+                        break;
+                    step = step == 0 ? 1 : step * 2;
+                    ++failed;
+                    continue;
+                }
+                if (!next.row)
+                    break;
+                // Probes stepped over a damaged page: the rows between it and this row are read downwards.
+                QList<Template> between;
+                for (qint64 below = next.row->id; step > 0;) {
+                    const Probe lower = probe(db, name, below, false);
+                    if (!lower.row || lower.row->id <= last)
+                        break;
+                    below = lower.row->id;
+                    between.prepend(*lower.row);
+                }
+                rows += between;
+                rows.append(*next.row);
+                last = next.row->id;
+                step = 0;
+                failed = 0;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
 }
 
 bool AppDatabase::deleteTemplate(qint64 id, bool record)

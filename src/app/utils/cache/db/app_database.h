@@ -72,6 +72,14 @@ public:
     [[nodiscard]] RowsDeleted deleteAllTemplates(const QList<qint64> &ids, bool record,
                                                  Deletion deletion = Deletion::commit);
     std::optional<qint64> rowCount(bool record);
+    // Inserts the rows of both tables, ids and all, in one transaction: a process killed meanwhile leaves
+    // the file without any of them.
+    [[nodiscard]] bool insertAll(const QList<TemplatesCompanion> &templates, const QList<TemplatesCompanion> &records);
+
+    // Every row SQLite can still read from the table of the database file at `path`, in id order. Rows are
+    // read one at a time and a damaged page is stepped over, so it costs only the rows it holds; the file
+    // is only read. Columns the file lacks read as their empty value.
+    static QList<Template> salvageRows(const QString &path, bool record);
 
 private:
     bool migrate(int from);

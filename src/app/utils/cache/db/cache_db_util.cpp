@@ -15,10 +15,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcTemplates, "tagwell.templates")
 
@@ -40,7 +45,15 @@ QString joined(const QString &dir, const QString &name)
     return QDir(dir).filePath(name);
 }
 
-// Whether SQLite finds the database whole; a file it cannot open or read through fails.
+// The files SQLite keeps beside a database while it writes.
+const QStringList &companionEndings()
+{
+    static const QStringList endings = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return endings;
+}
+
+// Whether SQLite can use the database as the application does: opened read-write, so that the journal of a
+// write cut short is rolled back first, and found whole by its check.
 bool passesItsCheck(const QString &path)
 {
     const QString connection = QStringLiteral("template-database-check");
@@ -48,7 +61,6 @@ bool passesItsCheck(const QString &path)
     {
         QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         check.setDatabaseName(path);
-        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (check.open()) {
             QSqlQuery query(check);
             whole = query.exec(QStringLiteral("PRAGMA quick_check")) && query.next()
@@ -64,47 +76,126 @@ bool passesItsCheck(const QString &path)
 // while their files stay in the folder.
 bool damagedDatabase(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return false;
-    static const QByteArray header("SQLite format 3", 16); // with its closing zero byte
-    if (!file.open(QIODevice::ReadOnly) || file.read(header.size()) != header)
+    if (!passesItsCheck(path))
         return true;
-    file.close();
-    return !passesItsCheck(path);
+    // Only now: a rolled-back journal may have put the first page back.
+    QFile file(path);
+    static const QByteArray header("SQLite format 3", 16); // with its closing zero byte
+    return !file.open(QIODevice::ReadOnly) || file.read(header.size()) != header;
 }
 
-// The rows of a rebuilt database, from the files that are their source. A file that cannot be read still
-// gets its row, so the lists show it (and offer its deletion) as they show any unreadable template.
-void insertRowsOfFolder(bool record)
+TemplatesCompanion companionOf(const Template &row)
 {
-    QDirIterator files(CacheDBUtil::templatePath(record), {QStringLiteral("*") + QLatin1String(ShareUtil::templateSuffix)},
-                       QDir::Files);
-    int count = 0;
-    while (files.hasNext()) {
-        const QString path = files.next();
-        const TemplateFile::ReadResult read = TemplateFile::read(path);
-        TemplateInsert values;
-        values.record = record;
-        values.timestamp = files.fileInfo().lastModified().toMSecsSinceEpoch();
-        QString title = files.fileInfo().completeBaseName();
-        double width = 0;
-        double height = 0;
-        if (const auto &bean = read.bean) {
-            if (!bean->title.isEmpty())
-                title = bean->title;
-            width = bean->width;
-            height = bean->height;
-            values.customized = bean->customized;
-            values.netId = bean->id;
-            values.saveNet = bean->db_saveNet;
-            if (bean->db_ctimestamp > 0)
-                values.timestamp = bean->db_ctimestamp;
-        }
-        if (CacheDBUtil::insertTemplate(path, title, width, height, values))
-            ++count;
+    TemplatesCompanion companion = TemplatesCompanion::insert(
+        row.title, row.fileDir, row.fileName, row.fileBookmark, row.fileInternal, row.timestamp, row.width,
+        row.height, row.saveNet, row.netId, row.customized);
+    companion.id = row.id;
+    companion.saveNetErrorTimes = row.saveNetErrorTimes;
+    return companion;
+}
+
+// The row of a template file no row names. A file that cannot be read still gets its row, so the lists
+// show it (and offer its deletion) as they show any unreadable template.
+TemplatesCompanion rowOfFile(const QFileInfo &info)
+{
+    const TemplateFile::ReadResult read = TemplateFile::read(info.filePath());
+    QString title = info.completeBaseName();
+    double width = 0;
+    double height = 0;
+    qint64 customized = 0;
+    QString netId;
+    qint64 saveNet = 0;
+    qint64 timestamp = info.lastModified().toMSecsSinceEpoch();
+    if (const auto &bean = read.bean) {
+        if (!bean->title.isEmpty())
+            title = bean->title;
+        width = bean->width;
+        height = bean->height;
+        customized = bean->customized;
+        netId = bean->id;
+        saveNet = bean->db_saveNet;
+        if (bean->db_ctimestamp > 0)
+            timestamp = bean->db_ctimestamp;
     }
-    qCInfo(lcTemplates) << "rebuilt" << count << (record ? "print records" : "templates") << "from their files";
+    return TemplatesCompanion::insert(title, info.path(), info.fileName(), QString(),
+                                      CacheHelper::internalFilePath(info.filePath()), timestamp, width, height,
+                                      saveNet, netId, customized);
+}
+
+// The rows of a rebuilt table: every row the damaged file still holds whose template file is there (wherever
+// it lies), then a row for each file of the table's folder that none of them names.
+QList<TemplatesCompanion> rebuiltRows(const QString &damaged, bool record)
+{
+    QList<TemplatesCompanion> rows;
+    QSet<QString> named;
+    for (const Template &row : AppDatabase::salvageRows(damaged, record)) {
+        const QString path = QDir::cleanPath(joined(row.fileDir, row.fileName));
+        if (row.fileBookmark.isEmpty() && !QFileInfo(path).isFile())
+            continue;
+        named.insert(path);
+        rows.append(companionOf(row));
+    }
+    QDirIterator files(CacheDBUtil::templatePath(record),
+                       {QStringLiteral("*") + QLatin1String(ShareUtil::templateSuffix)}, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = QDir::cleanPath(files.next());
+        if (!named.contains(path))
+            rows.append(rowOfFile(files.fileInfo()));
+    }
+    return rows;
+}
+
+std::optional<CacheDBUtil::Rebuild> &rebuildReport()
+{
+    static std::optional<CacheDBUtil::Rebuild> report;
+    return report;
+}
+
+// Makes a rename in the folder last through a power cut; failures are logged only.
+void syncFolder(const QString &path)
+{
+    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::fsync(folder) != 0)
+        qCWarning(lcTemplates) << "could not sync the folder" << path;
+    if (folder >= 0)
+        ::close(folder);
+}
+
+// Builds the new database beside the damaged one in one transaction, and only once it is whole moves the
+// damaged one aside (its journal and the like with it: they belong to it alone) and the new one in. A process
+// killed while building leaves the damaged file in place, so the next start rebuilds again; one killed
+// between the two moves leaves the whole new file, which the next start moves in (finishRebuild).
+void rebuild(const QString &path, const QString &fresh)
+{
+    for (const QString &ending : QStringList{QString()} + companionEndings())
+        CacheHelper::deleteFile(fresh + ending);
+    const QList<TemplatesCompanion> templates = rebuiltRows(path, false);
+    const QList<TemplatesCompanion> records = rebuiltRows(path, true);
+    bool built = false;
+    {
+        AppDatabase database(fresh);
+        built = database.insertAll(templates, records);
+    }
+    if (!built) {
+        qCWarning(lcTemplates) << "the template database could not be rebuilt; it is left as it is";
+        return;
+    }
+    syncFolder(CacheDBUtil::dbPath());
+    const std::optional<QString> aside = CacheHelper::keepAside(path, QStringLiteral("template database"));
+    if (!aside)
+        return;
+    for (const QString &ending : companionEndings())
+        if (QFile::exists(path + ending) && !QFile::rename(path + ending, *aside + ending))
+            qCWarning(lcTemplates) << "could not move" << path + ending << "aside";
+    if (!QFile::rename(fresh, path)) {
+        qCWarning(lcTemplates) << "the rebuilt template database could not be moved to" << path;
+        return;
+    }
+    syncFolder(CacheDBUtil::dbPath());
+    qCInfo(lcTemplates) << "rebuilt" << templates.size() << "templates and" << records.size() << "print records";
+    rebuildReport() = CacheDBUtil::Rebuild{*aside, int(templates.size()), int(records.size())};
 }
 
 } // namespace
@@ -114,12 +205,19 @@ void CacheDBUtil::init()
     for (const QString &folder : {dbPath(), templatePath(false), templatePath(true)})
         CacheHelper::createDirectory(folder);
     const QString path = joined(dbPath(), QLatin1String(fileName));
-    const bool damaged = damagedDatabase(path) && CacheHelper::keepAside(path, QStringLiteral("template database"));
-    database() = std::make_unique<AppDatabase>(path);
-    if (damaged) {
-        for (bool record : {false, true})
-            insertRowsOfFolder(record);
+    const QString fresh = path + QStringLiteral(".rebuilt");
+    // A rebuild ended after the damaged file went aside: the new file is whole and only has to move in, once
+    // nothing of the damaged one is left beside its name.
+    if (!QFile::exists(path) && QFile::exists(fresh)) {
+        for (const QString &ending : companionEndings())
+            if (QFile::exists(path + ending))
+                CacheHelper::keepAside(path + ending, QStringLiteral("template database journal"));
+        if (QFile::rename(fresh, path))
+            qCInfo(lcTemplates) << "the rebuilt template database moved in";
     }
+    if (damagedDatabase(path))
+        rebuild(path, fresh);
+    database() = std::make_unique<AppDatabase>(path);
     // The connection must close while the application and its SQL driver still exist; a static
     // destroyed after them would call into an unloaded driver.
     static const bool closesWithTheApplication = [] {
@@ -127,6 +225,11 @@ void CacheDBUtil::init()
         return true;
     }();
     Q_UNUSED(closesWithTheApplication);
+}
+
+std::optional<CacheDBUtil::Rebuild> CacheDBUtil::takeRebuild()
+{
+    return std::exchange(rebuildReport(), std::nullopt);
 }
 
 AppDatabase &CacheDBUtil::appDatabase()

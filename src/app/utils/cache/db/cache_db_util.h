@@ -53,10 +53,20 @@ class CacheDBUtil {
 public:
     static constexpr const char *fileName = "UserDB.db";
 
+    // What a start did with a database SQLite could not use.
+    struct Rebuild {
+        // Where the damaged file was kept.
+        QString keptAs;
+        int templates = 0;
+        int records = 0;
+    };
+
     // Creates the database, template and print-record folders and the database of this process
     // (opened at its first statement).
     static void init();
     static AppDatabase &appDatabase();
+    // The rebuild of this start, once: so the user is told of it once.
+    static std::optional<Rebuild> takeRebuild();
 
     static QString dbPath();
     static QString templatePath(bool record = false);

@@ -1,0 +1,39 @@
+// A child process for the store tests: opens the stores of a support folder as a start does, then writes
+// one value or prints what the start read.
+//
+//   store_writer DIR write preferences|storage KEY TEXT   stores TEXT under KEY
+//   store_writer DIR read preferences|storage KEY         prints the stored text, or "<none>", then
+//                                                         "kept aside" when the start set a file aside
+#include "app/utils/cache/cache_helper.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <nlohmann/json.hpp>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 4)
+        return 2;
+    CacheHelper::initAt(args[0]);
+    const bool preferences = args[2] == QLatin1String("preferences");
+    const QString &key = args[3];
+    if (args[1] == QLatin1String("write") && args.size() == 5) {
+        const bool stored = preferences ? CacheHelper::setString(key, args[4])
+                                        : CacheHelper::write(key, nlohmann::ordered_json(args[4].toStdString()));
+        return stored ? 0 : 1;
+    }
+    QTextStream out(stdout);
+    std::optional<QString> text;
+    if (preferences) {
+        text = CacheHelper::getString(key);
+    } else if (const auto value = CacheHelper::read(key); value && value->is_string()) {
+        text = QString::fromStdString(value->get<std::string>());
+    }
+    out << text.value_or(QStringLiteral("<none>")) << '\n';
+    if (!CacheHelper::takeKeptAside().isEmpty())
+        out << "kept aside\n";
+    return 0;
+}

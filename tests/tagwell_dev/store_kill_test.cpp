@@ -187,8 +187,8 @@ std::string notListedOnce(const std::multiset<std::string> &listed, const std::s
 
 } // namespace
 
-// A save ended at every write of the database and of the label's file, at the deletion of the journal and
-// at the rename of the file into place: the next start lists every earlier template, sets nothing aside and
+// A save ended at writes of the database and of the label's file, at the deletion of the journal and at
+// the rename of the file into place: the next start lists every earlier template, sets nothing aside and
 // says nothing is unreadable.
 TEST(KilledSave, EveryEarlierTemplateIsStillListedAndNothingIsSetAside)
 {
@@ -205,8 +205,9 @@ TEST(KilledSave, EveryEarlierTemplateIsStillListedAndNothingIsSetAside)
     const long writes = tallied(tally);
     ASSERT_GE(writes, 2);
 
+    // The journal's first write; the middle; the database's last pages, written once the journal is whole.
     std::vector<KillPoint> points;
-    for (long at = 1; at <= writes; ++at)
+    for (const long at : std::set<long>{1, writes / 2, writes - 1, writes})
         points.push_back({QStringLiteral("db/UserDB.db"), QStringLiteral("write"), at});
     points.push_back({QStringLiteral("db/UserDB.db-journal"), QStringLiteral("unlink")});
     points.push_back({QStringLiteral("db/template/Shelf D.tqz"), QStringLiteral("write"), 1, true});

@@ -42,6 +42,14 @@ def wait(condition, seconds):
     return False
 
 
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
 def rows(database=database_of(data)):
     if not os.path.exists(database):
         return []
@@ -78,15 +86,7 @@ try:
         if len(glob.glob(os.path.join(temp, "A0488AD7-D9E4-4632-90CF-ACA24C18B7DB-*"))) != 2:
             sys.exit("the two instances do not listen on two sockets")
     finally:
-        beside.terminate()
-        try:
-            beside.wait(10)
-        except subprocess.TimeoutExpired:
-            beside.kill()
+        stop(beside)
 finally:
-    first.terminate()
-    try:
-        first.wait(10)
-    except subprocess.TimeoutExpired:
-        first.kill()
+    stop(first)
 print("second start handed over its document; another folder ran beside it")

@@ -21,6 +21,7 @@
 #include "views/menus/app_menus.h"
 #include "views/mine/mine_pages.h"
 #include "views/preview/preview_pages.h"
+#include "views/preview/print_progress_panel.h"
 #include "views/scene/gallery/scene_page.h"
 #include "views/template/custom/template_custom_page.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_dialog.h"
@@ -61,6 +62,7 @@ const Screen kScreens[] = {
     {"NewTemplatePage", &NewTemplatePage::installPage},
     {"TemplateCustomPage", &TemplateCustomPage::installPage},
     {"PreviewPages", &PreviewPages::install},
+    {"PrintProgressPanel", &PrintProgressPanel::install},
     {"AppMenus", &AppMenus::install},
     {"TemplateLocalPage", &TemplateLocalPage::installPane},
     {"ScenePage", &ScenePage::installPane},

@@ -15,6 +15,7 @@
 #include "canvas/infinite_draw_image.h"
 #include "kesql/future_task.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "print/new_template_image.h"
 #include "print/pdf_image_util.h"
@@ -105,7 +106,9 @@ PrintOutcome failed(const QString &error)
 // print was asked for, so the user is told.
 PrintOutcome pageFailed(int index)
 {
-    return failed(QStringLiteral("page %1 could not be prepared").arg(index + 1));
+    PrintOutcome outcome = failed(QStringLiteral("page %1 could not be prepared").arg(index + 1));
+    outcome.page = index + 1;
+    return outcome;
 }
 
 // Nothing to print: the job ends without a word, as its caller asked for nothing that prints.
@@ -267,50 +270,71 @@ std::optional<QByteArray> PrinterUtil::dealImage(const QByteArray &image, int mi
 QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions options, std::function<void()> record)
 {
     PrintingSlot slot;
+    PrintProgress &progress = PrintProgress::instance();
+    const int job = progress.begin();
     std::optional<PrintOutcome> failure;
     try {
         co_await ospry().printWithBytes(image, dataPath, options, AppUtil::cur_device.name);
     } catch (const std::exception &error) {
         failure = failed(QString::fromUtf8(error.what()));
     }
-    if (failure)
-        co_return *failure;
-    record();
-    co_return PrintOutcome::printed();
+    const PrintOutcome outcome = failure.value_or(PrintOutcome::printed());
+    if (outcome.ok())
+        record();
+    progress.end(job, outcome);
+    co_return outcome;
 }
 
 QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int count, PageSource page,
                                                std::function<void()> record)
 {
     PrintingSlot slot;
+    PrintProgress &progress = PrintProgress::instance();
+    // Stopping ends the stream unfinished, which makes the library drop the whole job: no page of it prints.
+    auto stop = std::make_shared<bool>(false);
+    const int job = progress.begin([stop] { *stop = true; });
     std::optional<PrintOutcome> failure;
+    int at = 0;
     try {
         BOspry::Stream stream = co_await ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
         // Several pages are made at once; they go to the library strictly in order.
         const int window = PrinterManager::pagesInFlight();
         std::deque<QFuture<std::optional<QByteArray>>> making;
         int started = 0;
-        for (int at = 0; at < count && !failure; ++at) {
+        for (; at < count && !failure && !*stop; ++at) {
+            progress.step(job, at + 1, count, PrintProgress::printingText(at + 1, count));
             while (started < count && int(making.size()) < window)
                 making.push_back(page(started++));
             const QFuture<std::optional<QByteArray>> next = making.front();
             making.pop_front();
             const std::optional<QByteArray> image = co_await exclusively(next);
+            if (*stop)
+                break;
             // Leaving the stream unfinished makes the library drop the whole job.
             if (!image)
                 failure = pageFailed(at);
             else
                 co_await exclusively(stream.handler->write(*image, at + 1 == count));
         }
-        if (!failure)
+        // A stop asked for while the last page went out comes too late: the job is the library's.
+        if (!failure && at == count) {
+            progress.handedOver(job);
             co_await stream.outcome;
+        }
     } catch (const std::exception &error) {
         failure = failed(QString::fromUtf8(error.what()));
+        if (at < count)
+            failure->page = at + 1;
     }
+    PrintOutcome outcome = PrintOutcome::printed();
     if (failure)
-        co_return *failure;
-    record();
-    co_return PrintOutcome::printed();
+        outcome = *failure;
+    else if (at < count)
+        outcome = PrintOutcome::cancelled();
+    if (outcome.ok())
+        record();
+    progress.end(job, outcome);
+    co_return outcome;
 }
 
 QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool redBlack,

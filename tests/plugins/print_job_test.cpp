@@ -225,6 +225,51 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     EXPECT_FALSE(manager.isRendering);
 }
 
+TEST_F(PrintJob, ACancelledJobHoldsThePrinterUntilItsPageIsWrittenWhole)
+{
+    fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock
+    const PrintBean page = label(filledImage(320, 240));
+    // Cancelled while the first of its three pages is being written.
+    EventSubscription canceller = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
+        if (event.data == printing(3, 1))
+            manager.onCancelPrint();
+    });
+    QFuture<PrintOutcome> first = manager.doPrintTemplate(1, 1, 0, {}, {page, page, page}, 0, 0, false);
+    ASSERT_TRUE(waitUntil([&] { return manager.isCancel; }));
+    ASSERT_GT(fake->pendingOperations(), 0) << "the cancel came while the page was on its way";
+
+    // A new job is asked for at once and at every turn after, until one is taken.
+    int refused = 0;
+    QByteArray sentWhenTaken;
+    std::optional<QFuture<PrintOutcome>> second;
+    ASSERT_TRUE(waitUntil([&] {
+        if (second)
+            return true;
+        QFuture<PrintOutcome> attempt = manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
+        if (attempt.isFinished() && attempt.result().reason == tr("dialog_waiting")) {
+            ++refused;
+            return false;
+        }
+        sentWhenTaken = received();
+        second = attempt;
+        return true;
+    }));
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(toasts.count(tr("dialog_waiting")), refused);
+    EXPECT_EQ(sentWhenTaken.count("PRINT 1,1\r\n"), 1);
+    EXPECT_TRUE(sentWhenTaken.endsWith("PRINT 1,1\r\n")) << "taken only once the cancelled page was written whole";
+
+    ASSERT_TRUE(waitUntil([&] { return second->isFinished() && first.isFinished(); }));
+    EXPECT_EQ(first.result().status, PrintOutcome::Status::cancelled);
+    EXPECT_TRUE(second->result().ok());
+    // Two whole label programs one after the other, the same label twice: nothing of one inside the other.
+    const QByteArray sent = received();
+    ASSERT_EQ(sent.count("SIZE 40 mm,30 mm\r\n"), 2);
+    const qsizetype half = sent.indexOf("SIZE 40 mm,30 mm\r\n", 1);
+    EXPECT_EQ(sent.left(half), sent.mid(half));
+    EXPECT_TRUE(sent.left(half).endsWith("PRINT 1,1\r\n"));
+}
+
 TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
 {
     fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock

@@ -12,12 +12,17 @@ struct PrintOutcome {
     QString reason;
     // The print road has already put the reason in front of the user (a toast), so a caller need not.
     bool shown = false;
+    // The 1-based page of the job it failed on; 0 when the failure is not one page's.
+    int page = 0;
 
     bool ok() const { return status == Status::printed; }
 
     static PrintOutcome printed() { return {}; }
-    static PrintOutcome cancelled() { return {Status::cancelled, {}, false}; }
-    static PrintOutcome failed(QString reason, bool shown) { return {Status::failed, std::move(reason), shown}; }
+    static PrintOutcome cancelled() { return {Status::cancelled, {}, false, 0}; }
+    static PrintOutcome failed(QString reason, bool shown, int page = 0)
+    {
+        return {Status::failed, std::move(reason), shown, page};
+    }
 };
 
 Q_DECLARE_METATYPE(PrintOutcome)

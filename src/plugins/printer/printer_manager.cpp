@@ -13,6 +13,7 @@
 #include "nubo/windows_bluetooth.h"
 #include "nubo/windows_connected_device.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_progress.h"
 #include "print/pdf_image_util.h"
 #include "vevuzevido/utils/mivora_json.h"
 
@@ -214,6 +215,12 @@ struct PrinterManager::Job {
     bool actionDone = false;
     bool cancelled = false;
     bool pageFailed = false;
+    // What the user follows: the job's entry, its printer pages over every pass, the one under way and the
+    // first that failed (1-based).
+    int progressId = 0;
+    int pages = 0;
+    int page = 0;
+    int failedPage = 0;
     // Why the job stopped, once it did.
     std::optional<PrintOutcome> failure;
     std::unique_ptr<WakeLock::Hold> wakeHold;
@@ -351,6 +358,12 @@ void PrinterManager::setStatus(const QString &text)
     eventBus().fire(PrinterLoadingRefreshEvent{text});
 }
 
+void PrinterManager::report(const Job &job, const QString &text)
+{
+    setStatus(text);
+    PrintProgress::instance().step(job.progressId, job.page, job.pages, text);
+}
+
 bool PrinterManager::connected() const
 {
     return connectionTest_ ? connectionTest_() : Bluetooth::connected;
@@ -385,6 +398,10 @@ std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &err
     job->errorPrefix = errorPrefix;
     job->action = std::move(action);
     job->wakeHold = wakeLock_ ? wakeLock_->hold() : nullptr;
+    job->progressId = PrintProgress::instance().begin([this, running = std::weak_ptr<Job>(job)] {
+        if (const std::shared_ptr<Job> cancelled = running.lock(); cancelled && cancelled == job_)
+            onCancelPrint();
+    });
     statusText = text("hint_rendering");
     isCancel = false;
     isRendering = true;
@@ -400,20 +417,22 @@ PrintOutcome PrinterManager::endJob(const std::shared_ptr<Job> &job)
         job_.reset();
         isRendering = false;
     }
+    PrintOutcome outcome = PrintOutcome::printed();
     if (job->failure)
-        return *job->failure;
-    if (job->cancelled)
-        return PrintOutcome::cancelled();
-    if (job->pageFailed)
-        return PrintOutcome::failed(text("failure_print"), false);
-    return PrintOutcome::printed();
+        outcome = *job->failure;
+    else if (job->cancelled)
+        outcome = PrintOutcome::cancelled();
+    else if (job->pageFailed)
+        outcome = PrintOutcome::failed(text("failure_print"), false, job->failedPage);
+    PrintProgress::instance().end(job->progressId, outcome);
+    return outcome;
 }
 
 void PrinterManager::failJob(Job &job, const std::exception &error)
 {
     // A job that stops on an error says so, not only the log.
     CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(error.what()));
-    setStatus(text("failure_print"));
+    report(job, text("failure_print"));
     toast("failure_print");
     job.failure = PrintOutcome::failed(text("failure_print"), true);
 }
@@ -481,13 +500,13 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
         }
         if (built.endsJob) {
             // The page cannot be printed: say so rather than end silently.
-            setStatus(text("failure_print"));
+            report(*job, text("failure_print"));
             toast("failure_print");
-            job->failure = PrintOutcome::failed(text("failure_print"), true);
+            job->failure = PrintOutcome::failed(text("failure_print"), true, job->page + 1);
             co_return false;
         }
         if (!built.failure.isEmpty())
-            setStatus(shownFailure(built.failure));
+            report(*job, shownFailure(built.failure));
         const bool ok = co_await exclusively(printIndex(job, std::move(bytes), index, count));
         if (ok && index == 0 && firstPass && !job->actionDone) {
             job->actionDone = true;
@@ -505,14 +524,15 @@ QFuture<bool> PrinterManager::printIndex(std::shared_ptr<Job> job, std::optional
 {
     if (job->cancelled)
         co_return false;
+    const int page = ++job->page;
     if (!bytes) {
         job->pageFailed = true;
-        setStatus(text("failure_render"));
+        if (job->failedPage == 0)
+            job->failedPage = page;
+        report(*job, text("failure_render"));
         co_return false;
     }
-    setStatus(count > 1 ? text("hint_printing0") + QString::number(count) + text("hint_printing1") +
-                              QString::number(index + 1) + text("hint_printing2")
-                        : text("print_printing"));
+    report(*job, PrintProgress::printingText(index + 1, count));
     const bool reachable = connected() && tsplSet_;
     isPrinting = true;
     readMark = ReadMark::OPERATE_PRINT;
@@ -520,16 +540,21 @@ QFuture<bool> PrinterManager::printIndex(std::shared_ptr<Job> job, std::optional
     if (job_ == job) {
         isPrinting = false;
         readMark = ReadMark::NONE;
+        // A job cancelled during this write held the printer until the write ended.
+        if (job->cancelled) {
+            job_.reset();
+            isRendering = false;
+        }
     }
     if (ok) {
         // The last page reports the whole job: a job with a failed page did not print successfully.
-        if (index + 1 == count)
-            setStatus(text(job->pageFailed ? "failure_print" : "success_print"));
+        if (index + 1 == count && !job->cancelled)
+            report(*job, text(job->pageFailed ? "failure_print" : "success_print"));
         co_return true;
     }
-    setStatus(text("failure_print"));
-    job->failure = reachable ? PrintOutcome::failed(text("failure_command_send"), true)
-                             : PrintOutcome::failed(text("print_disconnect"), false);
+    report(*job, text("failure_print"));
+    job->failure = reachable ? PrintOutcome::failed(text("failure_command_send"), true, page)
+                             : PrintOutcome::failed(text("print_disconnect"), false, page);
     if (job_ == job)
         onCancelPrint();
     co_return false;
@@ -572,8 +597,12 @@ void PrinterManager::onCancelPrint()
         job_->wakeHold.reset();
     }
     isCancel = true;
-    isRendering = false;
-    isPrinting = false;
+    // A page being written goes out whole, and until it has the cancelled job still holds the printer: a
+    // new job now would write between its chunks. The write's end lets the printer go.
+    if (!isPrinting) {
+        job_.reset();
+        isRendering = false;
+    }
 }
 
 namespace {
@@ -750,6 +779,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, i
                     return buildItem(device, pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns, twoColour);
                 });
             };
+            job->pages = count;
             co_await printPages(job, count, true, start);
         } else if (!pages.isEmpty()) {
             const QList<int> rows = rowCounts(copies, columns);
@@ -758,6 +788,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, i
                     return buildColumn(device, columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour);
                 });
             };
+            job->pages = int(rows.size());
             co_await printPages(job, int(rows.size()), true, start);
         }
     } catch (const std::exception &e) {
@@ -788,6 +819,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintPDF(bool collate, int copies, QList
                     return buildItem(device, *label, perPage, i, mirror, quarterTurns, false, threshold);
                 });
             };
+            job->pages = passes * count;
             for (int pass = 0; pass < passes; ++pass)
                 if (!co_await printPages(job, count, pass == 0, start))
                     break;
@@ -807,6 +839,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintPDF(bool collate, int copies, QList
                                        false);
                 });
             };
+            job->pages = int(counts.size());
             co_await printPages(job, int(counts.size()), true, start);
         }
     } catch (const std::exception &e) {
@@ -833,6 +866,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
                 return excelPage({rows[i]}, 1, 1, perPage, i, mirror, quarterTurns, gap, labelWidth, labelHeight,
                                  resolution, twoColour, useIndex);
             };
+            job->pages = passes * count;
             for (int pass = 0; pass < passes; ++pass)
                 if (!co_await printPages(job, count, pass == 0, start))
                     break;
@@ -843,6 +877,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
                 return excelPage(list.mid(qsizetype(columns) * k, counts[k]), columns, counts[k], 1, k, mirror,
                                  quarterTurns, gap, labelWidth, labelHeight, resolution, twoColour, useIndex);
             };
+            job->pages = int(counts.size());
             co_await printPages(job, int(counts.size()), true, start);
         }
     } catch (const std::exception &e) {

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QObject>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -130,6 +131,10 @@ public:
     static int passCount(int copies, bool collate) { return collate ? std::max(1, copies) : 1; }
     static int copiesPerPage(int copies, bool collate) { return collate ? 1 : std::max(1, copies); }
 
+    // A label of width x height mm as the print head takes it, before turning: when the side across the head
+    // (the width, or the height for a quarter or three-quarter turn) is wider than the head, it becomes the
+    // head's width and the other side shrinks with it, cut to whole millimetres. A head of 0 has no limit.
+    static QSizeF headFit(double width, double height, int headMax, int quarterTurns);
     // The table entry for the printer's "dpi"; throws PrintJobError for a text without one.
     static PrintDPIBean resolution(const DeviceConfigBean &config);
     // The label's image scaled to fill the label's width or height, in dots before turning; none when
@@ -181,6 +186,8 @@ private:
     PrintOutcome endJob(const std::shared_ptr<Job> &job);
     void failJob(Job &job, const std::exception &error);
     void setStatus(const QString &text);
+    // The progress text of a running job, also to what the user follows of it.
+    void report(const Job &job, const QString &text);
     void toast(const QString &key);
     bool connected() const;
     QFuture<bool> write(QByteArray bytes, QString errorPrefix, bool showFailure);

@@ -40,15 +40,8 @@ PrintDPIBean PrinterManager::resolution(const DeviceConfigBean &config)
     throw PrintJobError(QStringLiteral("no printer resolution for dpi \"%1\"").arg(config.dpi).toStdString());
 }
 
-std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
-                                                const PrintDPIBean &dpi, int quarterTurns, bool redBlack)
+QSizeF PrinterManager::headFit(double width, double height, int headMax, int quarterTurns)
 {
-    const QImage examined = redBlack ? page.redImage.value_or(QImage()) : page.pageImage;
-    if (examined.isNull())
-        return std::nullopt;
-    double width = page.width;
-    double height = page.height;
-    const int headMax = config.width_print_head_max;
     if (headMax != 0) {
         if (!turnedSideways(quarterTurns) && width > headMax) {
             height = std::trunc(height / (width / headMax));
@@ -58,6 +51,18 @@ std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const Dev
             height = headMax;
         }
     }
+    return {width, height};
+}
+
+std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
+                                                const PrintDPIBean &dpi, int quarterTurns, bool redBlack)
+{
+    const QImage examined = redBlack ? page.redImage.value_or(QImage()) : page.pageImage;
+    if (examined.isNull())
+        return std::nullopt;
+    const QSizeF fitted = headFit(page.width, page.height, config.width_print_head_max, quarterTurns);
+    const double width = fitted.width();
+    const double height = fitted.height();
     const QSize image = examined.size();
     const double d = dpi.dotn;
     const double iw = image.width();

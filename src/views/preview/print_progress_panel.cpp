@@ -1,0 +1,242 @@
+#include "views/preview/print_progress_panel.h"
+
+#include "app/utils/locale_text_util.h"
+#include "design/bn_button.h"
+#include "design/design_clock.h"
+#include "design/overlay_manager.h"
+#include "plugins/printer/print_progress.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb kTextColor = 0xFF484A4D;
+constexpr QRgb kGrey = 0xFF8F959E;
+constexpr QRgb kBlue = 0xFF3370FF;
+constexpr QRgb kBorder = 0xFFDCDCDC;
+constexpr int kPadding = 14;
+constexpr int kRadius = 8;
+
+QPointer<PrintProgressPanel> &panel()
+{
+    static QPointer<PrintProgressPanel> shown;
+    return shown;
+}
+
+QLabel *label(QRgb colour, int size)
+{
+    auto *text = new QLabel;
+    text->setStyleSheet(QStringLiteral("color: #%1; font-size: %2px; background: transparent;")
+                            .arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                            .arg(size));
+    return text;
+}
+
+} // namespace
+
+// One job: its text and count over the bar and the Cancel button while it runs, its result once it ended.
+class PrintProgressPanel::Row : public QWidget {
+public:
+    explicit Row(int id) : id_(id)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(10);
+        text_ = label(kTextColor, 13);
+        text_->setWordWrap(true);
+        count_ = label(kGrey, 13);
+        top->addWidget(text_, 1);
+        top->addWidget(count_, 0, Qt::AlignTop);
+        column->addLayout(top);
+
+        auto *bottom = new QHBoxLayout;
+        bottom->setSpacing(10);
+        bar_ = new QProgressBar;
+        bar_->setTextVisible(false);
+        bar_->setFixedHeight(6);
+        bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: #EEEFF1; }"
+                                           "QProgressBar::chunk { border-radius: 3px; background: #3370FF; }"));
+        bottom->addWidget(bar_, 1);
+        BNButtonOptions cancel;
+        cancel.text = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+        cancel.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 12, 400, std::nullopt};
+        cancel.disabledTextStyle = BNTextStyle{QColor::fromRgba(kGrey), 12, 400, std::nullopt};
+        cancel.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
+        cancel.disabledBorder = BNBorderSide{1, QColor::fromRgba(kBorder)};
+        cancel.disabledFillColor = Qt::transparent;
+        cancel.cornerRadius = 4;
+        cancel.height = 26;
+        cancel.padding = QMargins(12, 0, 12, 0);
+        cancel.onTap = [id] { PrintProgress::instance().cancel(id); };
+        cancel_ = new BNButton(cancel);
+        bottom->addWidget(cancel_);
+        column->addLayout(bottom);
+    }
+
+    void apply(const PrintProgress::Job &job)
+    {
+        text_->setText(job.text);
+        const bool progress = job.running();
+        count_->setVisible(progress);
+        bar_->setVisible(progress);
+        if (progress) {
+            count_->setText(PrintProgress::countText(job.page, job.count));
+            bar_->setRange(0, job.count);
+            bar_->setValue(std::clamp(job.page, 0, job.count));
+        }
+        // Once asked, or once the pages are the printer's, there is nothing more to stop.
+        cancel_->setVisible(progress && (job.cancellable || job.cancelAsked));
+        if (job.cancelAsked && !cancel_->isDisabled()) {
+            BNButtonOptions asked = cancel_->options();
+            asked.disabled = true;
+            replaceCancel(asked);
+        }
+    }
+
+    void retranslate()
+    {
+        cancel_->setText(LocaleTextUtil::text(QStringLiteral("generic_cancel")));
+    }
+
+    Shown shown() const
+    {
+        // A row just added shows only on the next turn of the event loop; what it is set to show counts.
+        return {id_, text_->text(), count_->isHidden() ? QString() : count_->text(),
+                bar_->isHidden() ? -1 : bar_->value(), cancel_->isHidden() ? nullptr : cancel_};
+    }
+
+private:
+    void replaceCancel(const BNButtonOptions &options)
+    {
+        auto *button = new BNButton(options);
+        button->setVisible(!cancel_->isHidden());
+        delete layout()->itemAt(1)->layout()->replaceWidget(cancel_, button);
+        // The tap that asked may still be running inside the old button.
+        cancel_->hide();
+        cancel_->deleteLater();
+        cancel_ = button;
+    }
+
+    int id_;
+    QLabel *text_;
+    QLabel *count_;
+    QProgressBar *bar_;
+    BNButton *cancel_;
+};
+
+void PrintProgressPanel::install()
+{
+    QObject::connect(&PrintProgress::instance(), &PrintProgress::changed, QCoreApplication::instance(), [] {
+        QWidget *host = OverlayManager::instance().host();
+        if (!host)
+            return;
+        if (!panel() || panel()->parentWidget() != host) {
+            delete panel();
+            panel() = new PrintProgressPanel(host);
+        }
+        panel()->follow();
+    });
+}
+
+PrintProgressPanel *PrintProgressPanel::current()
+{
+    return panel();
+}
+
+PrintProgressPanel::PrintProgressPanel(QWidget *host) : QWidget(host)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    rows_ = new QVBoxLayout(this);
+    rows_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    rows_->setSpacing(12);
+    host->installEventFilter(this);
+    hide();
+}
+
+QList<PrintProgressPanel::Shown> PrintProgressPanel::shown() const
+{
+    QList<Shown> list;
+    for (const PrintProgress::Job &job : PrintProgress::instance().jobs())
+        if (const Row *row = shownRows_.value(job.id))
+            list << row->shown();
+    return list;
+}
+
+void PrintProgressPanel::follow()
+{
+    const QList<PrintProgress::Job> &jobs = PrintProgress::instance().jobs();
+    QSet<int> present;
+    for (const PrintProgress::Job &job : jobs) {
+        present.insert(job.id);
+        if (job.running() && !job.showsProgress())
+            continue;
+        Row *row = shownRows_.value(job.id);
+        if (!row) {
+            row = new Row(job.id);
+            rows_->addWidget(row);
+            shownRows_.insert(job.id, row);
+        }
+        row->apply(job);
+        if (!job.running() && !leaving_.contains(job.id)) {
+            leaving_.insert(job.id);
+            DesignClock::current().singleShot(kResultMs, this, [id = job.id] { PrintProgress::instance().forget(id); });
+        }
+    }
+    for (auto at = shownRows_.begin(); at != shownRows_.end();) {
+        if (present.contains(at.key())) {
+            ++at;
+            continue;
+        }
+        leaving_.remove(at.key());
+        at.value()->hide();
+        at.value()->deleteLater();
+        at = shownRows_.erase(at);
+    }
+    setVisible(!shownRows_.isEmpty());
+    if (!isHidden()) {
+        place();
+        raise();
+    }
+}
+
+void PrintProgressPanel::place()
+{
+    QWidget *host = parentWidget();
+    const int width = std::min(kWidth, host->width());
+    const int height = std::min(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height(), host->height());
+    setGeometry((host->width() - width) / 2, std::max(0, host->height() - height - kBottomOffset), width, height);
+}
+
+bool PrintProgressPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PrintProgressPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        for (Row *row : std::as_const(shownRows_))
+            row->retranslate();
+}
+
+void PrintProgressPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(kBorder), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}

@@ -1,6 +1,6 @@
 // Gallery pictures of the print previews: one label, data rows with the range cell and collate box,
-// serial numbers, PDF labels, and a round label turned and mirrored. Labels are rendered from a small
-// document of a product name and its barcode.
+// serial numbers, PDF labels, a round label turned and mirrored, a label wider than the print head, and the
+// progress panel of a long job. Labels are rendered from a small document of a product name and its barcode.
 #include "dev_await.h"
 #include "gallery.h"
 #include "gallery_product_rows.h"
@@ -10,7 +10,9 @@
 #include "print/pdf_image_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
+#include "plugins/printer/print_progress.h"
 #include "views/preview/pdf/preview_pdf_page.h"
+#include "views/preview/print_progress_panel.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
 #include "views/preview/template/preview_template_page.h"
 #include "views/preview/template/serial/preview_template_serial_page.h"
@@ -138,6 +140,34 @@ void previewPictures(gallery_dev::Gallery &g)
         page->util().onChangeDirection(1);
         page->util().onChangeMirror(1);
         g.save(QStringLiteral("print_preview_round"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        // A Bluetooth printer whose head is narrower than the label.
+        DeviceBean narrow(QStringLiteral("Pocket Label Printer"), QStringLiteral("AA:BB:CC:DD:EE:FF"));
+        narrow.bluetooth = true;
+        narrow.attribute.width_print_head_max = 48;
+        AppUtil::cur_device = narrow;
+        AppUtil::setCurDeviceName();
+        const QSizeF wide(100, 40);
+        TemplateBean shelf = productLabel(productRows(wide).value(1), wide);
+        shelf.title = QStringLiteral("Wide shelf label");
+        auto *page = new PreviewTemplatePage(shelf);
+        settle();
+        g.save(QStringLiteral("print_preview_head_notice"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        // A 200-row job a third of the way through, over the foot of a window.
+        PrintProgress &progress = PrintProgress::instance();
+        const int job = progress.begin([] {});
+        progress.step(job, 67, 200, PrintProgress::printingText(67, 200));
+        auto *window = new QWidget;
+        window->resize(640, 240);
+        window->setAutoFillBackground(true);
+        auto *panel = new PrintProgressPanel(window);
+        panel->follow();
+        g.save(QStringLiteral("print_progress_panel"), window, window->size());
+        progress.end(job, PrintOutcome::cancelled());
+        progress.forget(job);
     }
     AppUtil::cur_device = saved;
     AppUtil::setCurDeviceName();

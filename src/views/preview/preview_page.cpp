@@ -51,6 +51,7 @@ PreviewLeftBarArgs PreviewPage::commonLeftArgs()
     args.onPrint = [this] { util_.onSend(); };
     args.printerName = AppUtil::cur_device_name();
     args.printerUsable = util_.printerUsable;
+    args.headNotice = util_.headNotice();
     return args;
 }
 

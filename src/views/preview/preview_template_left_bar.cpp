@@ -7,6 +7,7 @@
 #include "views/preview/preview_number_cells.h"
 #include "views/preview/preview_number_rules.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,7 +22,7 @@ int textValue(const BNTextController *controller)
 }
 
 // The fixed order of the rows in the column.
-enum Row { printerRow, directionRow, mirrorRow, serialRow, rangeRow, redBlackRow, copiesRow };
+enum Row { printerRow, headRow, directionRow, mirrorRow, serialRow, rangeRow, redBlackRow, copiesRow };
 
 } // namespace
 
@@ -76,6 +77,15 @@ PreviewTemplateLeftBar::PreviewTemplateLeftBar(const PreviewLeftBarArgs &args, Q
     apply(args);
 }
 
+QString PreviewTemplateLeftBar::headNotice() const
+{
+    // A notice replaced by the last change may still wait for its deletion, hidden.
+    for (const QLabel *notice : rows_[headRow]->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!notice->isHidden())
+            return notice->text();
+    return {};
+}
+
 void PreviewTemplateLeftBar::place(int row, QWidget *cell)
 {
     QWidget *holder = rows_[row];
@@ -94,6 +104,13 @@ void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
 {
     place(printerRow, new PreviewPrinterCell(args.printerName, args.printerUsable, args.onChoosePrinter,
                                              args.onPrinterSettings, args.onDebug));
+    QLabel *notice = nullptr;
+    if (!args.headNotice.isEmpty()) {
+        notice = new QLabel(args.headNotice);
+        notice->setWordWrap(true);
+        notice->setStyleSheet(QStringLiteral("color: #FF7D00; font-size: 12px;"));
+    }
+    place(headRow, notice);
     place(directionRow, new PreviewDirectionCell(args.direction, args.onDirectionChange));
     place(mirrorRow, new PreviewMirrorCell(args.mirror, args.onMirrorChange));
 

@@ -24,6 +24,8 @@ struct PreviewLeftBarArgs {
     std::function<void()> onPrint;
     QString printerName;
     bool printerUsable = false;
+    // Under the printer: the label is wider than its print head and prints smaller; empty for none.
+    QString headNotice;
 
     bool canSend = true;
     bool pinSend = true;
@@ -59,6 +61,8 @@ public:
     PreviewNumCell *serialCell() const { return serial_; }
     PreviewRangeCell *rangeCell() const { return range_; }
     PreviewNumCell *copiesCell() const { return copies_; }
+    // The head-width notice as shown, or empty text.
+    QString headNotice() const;
     QWidget *printButton() const { return print_; }
     bool showsRedBlack() const { return redBlack_ != nullptr; }
 

@@ -1,6 +1,8 @@
 #include "views/preview/preview_util.h"
 
 #include "app/utils/app_util.h"
+#include "app/utils/locale_text_util.h"
+#include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_number_rules.h"
@@ -77,6 +79,20 @@ QSizeF PreviewUtil::size() const
 {
     const QSizeF label = labelSize();
     return direction % 2 == 1 ? label.transposed() : label;
+}
+
+QString PreviewUtil::headNotice() const
+{
+    const DeviceBean &printer = AppUtil::cur_device;
+    const int head = printer.attribute.width_print_head_max;
+    const QSizeF label = labelSize();
+    const QSizeF fitted = PrinterManager::headFit(label.width(), label.height(), head, direction);
+    if (!printer.bluetooth || fitted == label)
+        return {};
+    const QSizeF shown = direction % 2 == 1 ? fitted.transposed() : fitted;
+    return LocaleTextUtil::text(QStringLiteral("print_head_notice"))
+        .arg(head)
+        .arg(QString::number(shown.width()), QString::number(shown.height()));
 }
 
 bool PreviewUtil::showRedBlack()

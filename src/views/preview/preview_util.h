@@ -38,6 +38,9 @@ public:
     void printerRefresh();
     // The label as it prints, in millimetres: swapped for a quarter or three-quarter turn.
     QSizeF size() const;
+    // When the label is wider than the current Bluetooth printer's print head: the head's width and the size
+    // the label prints at, turned as size() is. Empty otherwise.
+    QString headNotice() const;
 
     // The current printer's catalogue says it prints red and black.
     static bool showRedBlack();

@@ -124,6 +124,42 @@ TEST_F(Previews, AQuarterTurnSwapsTheSizeInTheInformationLine)
     EXPECT_NE(preview->rightBar()->titleBar()->shownText(), upright);
 }
 
+TEST_F(Previews, ALabelWiderThanThePrintHeadSaysSoBesideThePrinterWithTheSizeItPrintsAt)
+{
+    struct Case {
+        double width, height;
+        int direction;
+        int head;
+        bool bluetooth;
+        const char *notice;
+    };
+    const Case cases[] = {
+        {100, 40, 0, 48, true, "The print head is 48 mm wide: this label prints at 48 × 19 mm"},
+        {100, 40, 2, 72, true, "The print head is 72 mm wide: this label prints at 72 × 28 mm"},
+        {100, 40, 1, 48, true, ""}, // turned, its 40 mm run across the head
+        {40, 100, 1, 72, true, "The print head is 72 mm wide: this label prints at 72 × 28 mm"},
+        {40, 100, 3, 48, true, "The print head is 48 mm wide: this label prints at 48 × 19 mm"},
+        {48, 30, 0, 48, true, ""},   // as wide as the head
+        {100, 40, 0, 0, true, ""},   // no limit known
+        {100, 40, 0, 48, false, ""}, // a system printer lays its own pages out
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " turned " << c.direction << " head "
+                                        << c.head << (c.bluetooth ? "" : " system"));
+        AppUtil::cur_device.bluetooth = c.bluetooth;
+        AppUtil::cur_device.attribute.width_print_head_max = c.head;
+        TemplateBean bean = teaLabel();
+        bean.width = c.width;
+        bean.height = c.height;
+        PreviewTemplatePage *preview = openSingle(bean);
+        preview->util().onChangeDirection(c.direction);
+        settle();
+        EXPECT_EQ(preview->leftBar()->headNotice(), QString::fromUtf8(c.notice));
+        dismissPreviewTemplateDialog();
+        settle();
+    }
+}
+
 TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewOpen)
 {
     AppUtil::cur_device.bluetooth = true; // and not connected

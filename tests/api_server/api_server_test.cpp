@@ -1,3 +1,4 @@
+#include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
 #include "api_server/api_test_client.h"
 
@@ -324,7 +325,7 @@ TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInIts
     for (const auto &[query, expected] : cases)
         EXPECT_EQ(ids(query), expected) << query.toStdString();
 
-    server.addUser(QStringLiteral("u1"));
+    server.addUser(QStringLiteral("u1"), {{"access", {{"backend", {{{"path", "/api/v1/template/publish"}}}}}}});
     const QList<QPair<QByteArray, QByteArray>> ann = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
     const QByteArray body = R"({"title":"Label","classifications":["c2"],"tag_list":["asset"]})";
     EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/publish", body).json()["err"] != 0, true);
@@ -338,6 +339,67 @@ TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInIts
           QByteArray::fromStdString(Json{{"id", id}, {"title", "Label 2"}, {"classifications", {"c1"}}}.dump()), ann);
     EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c2")), std::vector<std::string>{"d"});
     EXPECT_EQ(ids(QStringLiteral("pn=1&ps=20&classifications=c1")), (std::vector<std::string>{"a", "b", id}));
+}
+
+TEST_F(ApiServerTest, PublishingNeedsTheRightAndReplacesOnlyTheUsersOwnTemplates)
+{
+    server.setDocument(QStringLiteral("gallery_templates"), Json::array({{{"id", "a"}, {"title", "Shelf"}}}));
+    const Json right = {{"access", {{"backend", {{{"path", "/api/v1/template/publish"}}}}}}};
+    server.addUser(QStringLiteral("ann"), right);
+    server.addUser(QStringLiteral("bob"), right);
+    // The path followed by a slash is another right, as the app reads it.
+    server.addUser(QStringLiteral("eve"), {{"access", {{"backend", {{{"path", "/api/v1/template/publish/"}}}}}}});
+    const auto publish = [&](const char *user, const Json &body) {
+        const QList<QPair<QByteArray, QByteArray>> token = {{"Authorization", server.issueToken(QString::fromLatin1(user)).toUtf8()}};
+        return fetch(QStringLiteral("POST"), server.origin() + "/api/v1/template/publish", QByteArray::fromStdString(body.dump()), token);
+    };
+    const Answer ann = publish("ann", {{"title", "Ann's"}});
+    ASSERT_EQ(ann.json()["err"], 0);
+    const std::string id = ann.json()["data"]["id"];
+
+    struct Case {
+        const char *user;
+        Json body;
+    };
+    const Case refused[] = {
+        {"eve", {{"title", "Eve's"}}},
+        {"bob", {{"id", id}, {"title", "Bob's now"}}},
+        {"bob", {{"id", "a"}, {"title", "Bob's sample"}}},
+    };
+    for (const Case &c : refused) {
+        const Answer answer = publish(c.user, c.body);
+        EXPECT_EQ(answer.status, 403) << c.user << ' ' << c.body.dump();
+        EXPECT_EQ(answer.json()["code"], "NO_PERMISSION");
+    }
+    EXPECT_EQ(publish("ann", {{"id", id}, {"title", "Ann's again"}}).json()["err"], 0);
+    const Json gallery = *server.document(QStringLiteral("gallery_templates"));
+    ASSERT_EQ(gallery.size(), 2u);
+    EXPECT_EQ(gallery[0]["title"], "Shelf");
+    EXPECT_EQ(gallery[1]["title"], "Ann's again");
+    EXPECT_EQ(gallery[1]["cuid"], "ann");
+}
+
+TEST_F(ApiServerTest, AQrTicketSignsInOnceAndOnlyWhileItWaits)
+{
+    server.addUser(QStringLiteral("ann"));
+    const QString ticket = QString::fromStdString(fetch(QStringLiteral("GET"), server.origin() + "/api/v1/auth/qrcode/generate").json()["data"]);
+    const auto check = [&] {
+        return fetch(QStringLiteral("GET"), server.origin() + "/api/v1/auth/qrcode/check?qrcode=" + ticket).json()["data"];
+    };
+    EXPECT_EQ(check()["state"], "WAITING");
+    ASSERT_TRUE(confirmQrTicket(server, ticket, QStringLiteral("ann")));
+    const Json confirmed = check();
+    EXPECT_EQ(confirmed["state"], "CONFIRMED");
+    const QString token = QString::fromStdString(confirmed["login_info"]["token"]);
+    EXPECT_EQ(server.userOfToken(token), QStringLiteral("ann"));
+    // Whoever checks the ticket again, or confirms it again, gets no token.
+    for (int again = 0; again < 2; ++again) {
+        const Json later = check();
+        EXPECT_EQ(later["state"], "EXPIRED");
+        EXPECT_FALSE(later.contains("login_info"));
+    }
+    EXPECT_FALSE(confirmQrTicket(server, ticket, QStringLiteral("ann")));
+    EXPECT_FALSE(check().contains("login_info"));
 }
 
 TEST_F(ApiServerTest, KeepsEachUsersArtifactsNewestFirst)

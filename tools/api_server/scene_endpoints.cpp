@@ -124,8 +124,25 @@ ApiReply specificationConsumable(ApiServer &api, const ApiRequest &request)
 
 // Publishes into the gallery: a body with an "id" already in the gallery replaces that template, any other
 // is added with a new id. Its "tag_list" becomes the "features" the query filters on.
+// Whether the user's rights list the publishing path among its "backend" entries, as the app reads them.
+bool mayPublish(const ApiServer &api, const QString &userId)
+{
+    const Json user = api.user(userId).value_or(Json::object());
+    const Json *backend = user.is_object() && user.contains("access") && user.at("access").is_object()
+                                  && user.at("access").contains("backend")
+                              ? &user.at("access").at("backend")
+                              : nullptr;
+    if (!backend || !backend->is_array())
+        return false;
+    return std::any_of(backend->begin(), backend->end(), [](const Json &entry) {
+        return entry.is_object() && entry.contains("path") && entry.at("path") == "/api/v1/template/publish";
+    });
+}
+
 ApiReply publishTemplate(ApiServer &api, const ApiRequest &request)
 {
+    if (!mayPublish(api, request.userId))
+        return ApiReply::failure(1, QStringLiteral("NO_PERMISSION"), QStringLiteral("the user may not publish templates"), 403);
     const Json body = request.json();
     if (!body.is_object() || jsonText(body.value("title", Json())).trimmed().isEmpty())
         return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"), QStringLiteral("title missing"));
@@ -142,6 +159,9 @@ ApiReply publishTemplate(ApiServer &api, const ApiRequest &request)
     auto stored = std::find_if(gallery.begin(), gallery.end(),
                                [&](const Json &one) { return !id.isEmpty() && jsonText(one.value("id", Json())) == id; });
     if (stored != gallery.end()) {
+        // Another user's template (or one of the server's own samples) is not theirs to replace.
+        if (jsonText(stored->value("cuid", Json())) != request.userId)
+            return ApiReply::failure(1, QStringLiteral("NO_PERMISSION"), QStringLiteral("the template belongs to another user"), 403);
         published["ctime"] = stored->value("ctime", published["utime"]);
         *stored = published;
     } else {

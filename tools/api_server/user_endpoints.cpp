@@ -33,6 +33,8 @@ void setTicketState(ApiServer &api, const QString &ticket, const char *state, co
     record["state"] = state;
     if (!confirmedUser.isEmpty())
         record["confirmed_user"] = confirmedUser.toStdString();
+    else
+        record.erase("confirmed_user");
     api.setDocument(ticketKey(ticket), record);
 }
 
@@ -137,10 +139,12 @@ void registerUserEndpoints(ApiServer &server)
         if (!record)
             return ApiReply::failure(1, QStringLiteral("QRCODE_NOT_FOUND"), QStringLiteral("QRCODE_NOT_FOUND"));
         Json answer = *record;
-        // The token is issued when the app sees the confirmation, so api.db never holds it.
+        // The token is issued when the app sees the confirmation, so api.db never holds it. A ticket signs in
+        // once: whoever checks it later (the ticket is in the picture the user showed) finds it expired.
         if (answer.contains("confirmed_user") && answer["confirmed_user"].is_string()) {
             answer["login_info"] = signInData(api, QString::fromStdString(answer["confirmed_user"].get<std::string>()));
             answer.erase("confirmed_user");
+            setTicketState(api, ticket, "EXPIRED");
         }
         answer["qrcode"] = ticket.toStdString();
         return ApiReply::ok(answer);
@@ -210,7 +214,9 @@ std::optional<QString> sentCode(const ApiServer &api, const QString &purpose, co
 
 bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId)
 {
-    if (ticket.isEmpty() || userId.isEmpty() || !api.document(ticketKey(ticket)))
+    // Only a ticket still waiting can be confirmed: a used or expired one never signs anybody in again.
+    const auto record = ticket.isEmpty() ? std::nullopt : api.document(ticketKey(ticket));
+    if (userId.isEmpty() || !record || !record->is_object() || record->value("state", Json()) != "WAITING")
         return false;
     setTicketState(api, ticket, "CONFIRMED", userId);
     return true;

@@ -457,12 +457,15 @@ TEST_F(LoginDialog, ConfirmedQrTicketSignsInOnceAndCloses)
     ASSERT_TRUE(pollTimer() && pollTimer()->active);
 
     // A confirmation without a token is still waiting.
+    const auto waiting = server.document("qrcode:" + ticket);
+    ASSERT_TRUE(waiting.has_value());
     server.setDocument("qrcode:" + ticket, {{"state", "CONFIRMED"}, {"login_info", {{"token", ""}}}});
     pollTimer()->fire();
     EXPECT_TRUE(waitUntil([this] { return server.requests("/api/v1/auth/qrcode/check").size() == 1; }));
     settle();
     EXPECT_TRUE(pollTimer()->active);
     EXPECT_FALSE(answer.isFinished());
+    server.setDocument("qrcode:" + ticket, *waiting);
 
     ASSERT_TRUE(confirmQrTicket(server, ticket, "qr-user"));
     pollTimer()->fire();

@@ -91,6 +91,7 @@ protected:
         MainFixture::SetUp();
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         server.signInByToken(QStringLiteral("ann"));
+        server.addUser(QStringLiteral("ann"), {{"access", {{"backend", {{{"path", "/api/v1/template/publish"}}}}}}});
         AppUtil::classification_structures = {
             classification(QStringLiteral("food"), {},
                            {classification(QStringLiteral("bakery"), QStringLiteral("food")),

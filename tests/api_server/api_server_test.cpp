@@ -1,6 +1,7 @@
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
 #include "api_server/api_test_client.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,13 @@
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <memory>
 
 namespace {
 
@@ -181,6 +186,37 @@ TEST(ApiServerCommand, ServesTheApiFromADataFolder)
     EXPECT_EQ(paths[1], "POST /api/v1/oss/presigned");
     EXPECT_EQ(paths[2], "POST /oss/tagwell");
     EXPECT_TRUE(paths[3].startsWith("GET /oss/tagwell/uploads/"));
+}
+
+TEST(ApiServerCommand, OutOfFileDescriptorsItWaitsAndAcceptsAgainOnceConnectionsClose)
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    // Room for the server's own files and a few dozen connections: the idle ones below take them all.
+    tool.setChildProcessModifier([] {
+        const rlimit few{64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+    });
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", dir.path()});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return tool.canReadLine(); }, 20000)) << tool.readAllStandardError().constData();
+    const QString origin = QString::fromUtf8(tool.readLine()).trimmed();
+    const quint16 port = quint16(QUrl(origin).port());
+    QByteArray log;
+    QObject::connect(&tool, &QProcess::readyReadStandardError, [&] { log += tool.readAllStandardError(); });
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int at = 0; at < 100; ++at) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    EXPECT_TRUE(waitUntil([&] { return log.contains("cannot accept a connection"); }, 20000)) << log.constData();
+    idle.clear();
+    const Answer answer = fetch(QStringLiteral("GET"), origin + "/api/v1/locale/list");
+    EXPECT_EQ(answer.status, 200) << log.constData();
+    EXPECT_EQ(answer.json()["err"], 0);
+    tool.kill();
+    tool.waitForFinished(5000);
 }
 
 // Every file below a folder, with its bytes and mode.

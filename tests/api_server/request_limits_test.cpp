@@ -159,4 +159,56 @@ TEST_F(RequestLimitsTest, LimitsHoldToTheByte)
     EXPECT_EQ(server.requests(QStringLiteral("/api/v1/none")).size(), 2);
 }
 
+// Sends `bytes` as they stand on a new connection; the status of the answer (0 when none came).
+int rawStatus(quint16 port, const QByteArray &bytes)
+{
+    QTcpSocket socket;
+    QByteArray answer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    socket.write(bytes);
+    waitUntil([&] { return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState; });
+    const qsizetype end = answer.indexOf("\r\n");
+    return end < 0 ? 0 : answer.left(end).split(' ').value(1).toInt();
+}
+
+TEST_F(RequestLimitsTest, AHeadTheGuardCannotFrameExactlyIsRefusedBeforeTheServerReadsIt)
+{
+    server.setLimits({1024, 4096});
+    const QByteArray line = "POST /api/v1/none HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    // The body of the smuggling cases holds a request of its own that the guard would never look at.
+    const QByteArray inner = "POST /api/v1/none HTTP/1.1\r\nContent-Length: 999999999\r\n\r\n";
+    const QByteArray innerLength = QByteArray::number(inner.size());
+    struct Case {
+        const char *name;
+        QByteArray request;
+        int status;
+    };
+    const Case cases[] = {
+        {"a blank before the colon", line + "Content-Length : " + innerLength + "\r\n\r\n" + inner, 400},
+        {"a tab before the colon", line + "Content-Length\t: " + innerLength + "\r\n\r\n" + inner, 400},
+        {"two equal lengths", line + "Content-Length: 5\r\nContent-Length: 5\r\n\r\nhello", 400},
+        {"a length and chunks", line + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"another coding before chunked", line + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 400},
+        {"chunked twice", line + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"a folded line", line + "X-A: 1\r\n Content-Length: 5\r\n\r\nhello", 400},
+        {"a lone CR in a line", line + "X-A: 1\rContent-Length: 5\r\n\r\nhello", 400},
+        {"a NUL in a value", line + "X-A: 1" + QByteArray(1, '\0') + "\r\n\r\n", 400},
+        {"a line without a colon", line + "Content-Length 5\r\n\r\nhello", 400},
+        {"a chunk size with 0x", line + "Transfer-Encoding: chunked\r\n\r\n0x5\r\nhello\r\n0\r\n\r\n", 400},
+        {"a chunk size with a sign", line + "Transfer-Encoding: chunked\r\n\r\n+5\r\nhello\r\n0\r\n\r\n", 400},
+        {"two blanks in the request line", "POST  /api/v1/none HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 400},
+        {"another protocol", "POST /api/v1/none HTTP/2.0\r\nContent-Length: 0\r\n\r\n", 400},
+        {"blank lines past the head's limit", QByteArray(2000, '\n') + line + "\r\n", 431},
+        {"CR LF lines past the head's limit", QByteArray("\r\n").repeated(1000) + line + "\r\n", 431},
+        // What the guard reads exactly is passed on (the endpoint does not exist: 404).
+        {"a length in small letters", line + "content-length:5\r\n\r\nhello", 404},
+        {"chunked in capitals", line + "Transfer-Encoding: CHUNKED\r\n\r\n5;x=y\r\nhello\r\n0\r\n\r\n", 404},
+        {"a few blank lines first", "\r\n\r\n" + line + "Content-Length: 0\r\n\r\n", 404},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rawStatus(server.port(), c.request), c.status) << c.name;
+    EXPECT_EQ(server.requests(QStringLiteral("/api/v1/none")).size(), 3);
+}
+
 } // namespace

@@ -6,14 +6,19 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
 // How long a refused connection drains what its client still sends before it is cut.
 constexpr int kLingerMs = 2000;
+// File descriptors kept free for the database, stored objects and the log once connections have taken the rest.
+constexpr qintptr kSpareDescriptors = 16;
 // A chunk-size line is a hex number and an optional extension; anything longer is not one.
 constexpr qint64 kChunkLineBytes = 1024;
 
@@ -25,6 +30,41 @@ std::optional<qint64> lengthOf(const QByteArray &text)
     bool ok = false;
     const qint64 length = text.toLongLong(&ok);
     return ok ? std::optional(length) : std::nullopt;
+}
+
+// A header name: one or more token characters, nothing else (no blank before the colon).
+bool isToken(QByteArrayView text)
+{
+    static constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || extra.find(c) != std::string_view::npos;
+    });
+}
+
+// A field value or request target: visible characters, blanks and tabs (and bytes past ASCII), no other
+// control character: a lone CR or a NUL is read differently by different parsers.
+bool isFieldText(QByteArrayView text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+    });
+}
+
+// "METHOD target HTTP/1.x" with single blanks.
+bool isRequestLine(QByteArrayView line)
+{
+    const QList<QByteArray> parts = line.toByteArray().split(' ');
+    return parts.size() == 3 && isToken(parts[0]) && !parts[1].isEmpty() && isFieldText(parts[1])
+           && !parts[1].contains('\t') && (parts[2] == "HTTP/1.1" || parts[2] == "HTTP/1.0");
+}
+
+// A chunk size: hexadecimal digits only (no sign, blank or "0x"), at most 15 of them.
+std::optional<qint64> chunkSizeOf(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 15 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return text.toByteArray().toLongLong(nullptr, 16);
 }
 
 } // namespace
@@ -51,9 +91,13 @@ void RequestGuard::scan(QByteArrayView bytes)
     while (at < bytes.size() && stage_ != Stage::refused) {
         switch (stage_) {
         case Stage::head: {
-            // Blank lines between requests are allowed before a request line.
+            // Blank lines between requests are allowed before a request line, but count toward the head:
+            // the parser behind keeps them too.
             if (line_.isEmpty() && (bytes[at] == '\r' || bytes[at] == '\n')) {
                 ++at;
+                if (++blankBytes_ > limits_.headBytes)
+                    refuse(431, QStringLiteral("HEADER_TOO_LARGE"),
+                           QStringLiteral("the request head is larger than %1 bytes").arg(limits_.headBytes));
                 break;
             }
             const qsizetype before = line_.size();
@@ -70,6 +114,7 @@ void RequestGuard::scan(QByteArrayView bytes)
             at += *end - before;
             const QByteArray head = line_.left(*end);
             line_.clear();
+            blankBytes_ = 0;
             startBody(head);
             break;
         }
@@ -87,9 +132,9 @@ void RequestGuard::scan(QByteArrayView bytes)
             if (!line)
                 break;
             const qsizetype extension = line->indexOf(';');
-            bool ok = false;
-            const qint64 size = (extension < 0 ? *line : line->left(extension)).trimmed().toLongLong(&ok, 16);
-            if (!ok || size < 0) {
+            const std::optional<qint64> chunk = chunkSizeOf(extension < 0 ? *line : line->left(extension));
+            const qint64 size = chunk.value_or(0);
+            if (!chunk) {
                 refuse(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("a chunk size is not a number"));
             } else if (size > limits_.bodyBytes - chunkedBytes_) {
                 refuse(413, QStringLiteral("BODY_TOO_LARGE"),
@@ -130,26 +175,49 @@ std::optional<qsizetype> RequestGuard::headEnd(qsizetype from) const
 
 void RequestGuard::startBody(const QByteArray &head)
 {
+    // The parser behind must frame this request exactly as the guard does, so a head is passed on only when
+    // it has one reading: every line "name: value", at most one length or one "chunked" and never both.
+    // Anything else (a blank before a colon, a folded line, two lengths) is refused before the parser sees it.
+    const auto bad = [this](const QString &why) { refuse(400, QStringLiteral("BAD_REQUEST"), why); };
     std::optional<qint64> length;
     bool chunked = false;
-    const QList<QByteArray> lines = head.split('\n');
-    for (qsizetype at = 1; at < lines.size(); ++at) {
+    QList<QByteArray> lines = head.split('\n');
+    lines.removeLast(); // after the last line feed
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (lines.isEmpty() || !isRequestLine(lines.constFirst())) {
+        bad(QStringLiteral("the request line is not \"METHOD target HTTP/1.1\""));
+        return;
+    }
+    for (qsizetype at = 1; at + 1 < lines.size(); ++at) {
         const QByteArray &line = lines[at];
         const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (colon < 0 || !isToken(QByteArrayView(line).first(colon)) || !isFieldText(QByteArrayView(line).sliced(colon + 1))) {
+            bad(QStringLiteral("header line %1 is not \"name: value\"").arg(at));
+            return;
+        }
+        const QByteArray name = line.left(colon).toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "transfer-encoding") {
-            chunked = chunked || value.toLower().contains("chunked");
+            if (chunked || value.toLower() != "chunked") {
+                bad(QStringLiteral("the only transfer coding taken is one \"chunked\""));
+                return;
+            }
+            chunked = true;
         } else if (name == "content-length") {
             const auto declared = lengthOf(value);
-            if (!declared || (length && *length != *declared)) {
-                refuse(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("the Content-Length is not one number"));
+            if (!declared || length) {
+                bad(QStringLiteral("the Content-Length is not one number"));
                 return;
             }
             length = declared;
         }
+    }
+    if (chunked && length) {
+        bad(QStringLiteral("a request has a Content-Length or chunks, not both"));
+        return;
     }
     if (chunked) {
         chunkedBytes_ = 0;
@@ -206,6 +274,9 @@ void RequestGuard::refuse(int status, const QString &code, const QString &why)
 GuardedTcpServer::GuardedTcpServer(const RequestLimits *limits, QObject *httpServer)
     : limits_(limits), httpServer_(httpServer)
 {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        descriptorLimit_ = qintptr(std::min<rlim_t>(files.rlim_cur, std::numeric_limits<int>::max()));
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
@@ -217,4 +288,19 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
     }
     new RequestGuard(socket, *limits_, httpServer_);
     addPendingConnection(socket);
+    connect(socket, &QObject::destroyed, this, [this] {
+        if (paused_) {
+            paused_ = false;
+            resumeAccepting();
+        }
+    });
+    // Out of file descriptors, Qt takes the failed accept for a passing one and tries again at once, for ever,
+    // spinning a core. The kernel hands out the lowest free descriptor, so a high one means few are left: stop
+    // taking connections (they wait in the backlog) until one of ours closes, keeping some for the server's files.
+    if (!paused_ && descriptor >= descriptorLimit_ - kSpareDescriptors) {
+        paused_ = true;
+        pauseAccepting();
+        qWarning().noquote() << "api server: cannot accept a connection (" << descriptorLimit_
+                             << "file descriptors nearly used); taking more as connections close";
+    }
 }

@@ -1,7 +1,9 @@
 // Limits on what one request may send, held on a connection's bytes before Qt's HTTP parser reads them:
 // Qt 6.4's parser keeps a whole request in memory (twice, with its read transaction) and has no limit of
 // its own, so a head past its limit answers 431 and a body past its limit, declared or sent in chunks,
-// answers 413 before that body is read.
+// answers 413 before that body is read. The guard can only hold a limit where it frames each request as the
+// parser does, so a head it cannot read exactly (a blank before a colon, two lengths, a length and chunks)
+// answers 400.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +11,7 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <limits>
 #include <optional>
 
 class QTcpSocket;
@@ -48,9 +51,12 @@ private:
     qint64 left_ = 0;
     // The chunked body's size so far.
     qint64 chunkedBytes_ = 0;
+    // Blank lines before the request line so far.
+    qint64 blankBytes_ = 0;
 };
 
-// A TCP server whose every connection is watched by a RequestGuard before `httpServer` reads it.
+// A TCP server whose every connection is watched by a RequestGuard before `httpServer` reads it, and that
+// keeps accepting after running out of file descriptors.
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(const RequestLimits *limits, QObject *httpServer);
@@ -61,4 +67,8 @@ protected:
 private:
     const RequestLimits *limits_;
     QObject *httpServer_;
+    // The soft limit on open files; effectively none when unlimited.
+    qintptr descriptorLimit_ = std::numeric_limits<int>::max();
+    // Not accepting until a connection closes, for want of file descriptors.
+    bool paused_ = false;
 };

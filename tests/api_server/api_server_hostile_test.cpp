@@ -52,6 +52,32 @@ TEST_F(ApiServerHostileTest, UnreadableJsonBodiesAnswer400NamingWhereTheyStopped
     }
 }
 
+TEST_F(ApiServerHostileTest, LargeBodiesAreReadWholeAndTheirRefusalsStayShort)
+{
+    server.addUser(QStringLiteral("u1"));
+    const QList<QPair<QByteArray, QByteArray>> signedIn = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    // The parser's own message spells out every blank it passed, each with a formatted print: seconds of
+    // work for megabytes of line feeds, and a message eight times their size.
+    for (const QByteArray &body : {QByteArray(8 << 20, '\n'), "[1," + QByteArray(1 << 20, ' ') + "x]"}) {
+        const Answer blanks = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/template/modify", body, signedIn);
+        EXPECT_EQ(blanks.status, 400);
+        const std::string msg = blanks.json()["msg"];
+        EXPECT_LT(msg.size(), 600u) << msg.substr(0, 600);
+        EXPECT_NE(msg.find("more than 65536 blanks in a row at line"), std::string::npos) << msg.substr(0, 600);
+        expectServing();
+    }
+
+    // A hundred thousand keys in one object, once read in time growing with their square (two minutes).
+    QByteArray keys = R"({"title":"many keys")";
+    for (int key = 0; key < 100000; ++key)
+        keys += ",\"k" + QByteArray::number(key) + "\":" + QByteArray::number(key);
+    const Answer many = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/template/modify", keys + '}', signedIn);
+    EXPECT_EQ(many.status, 200);
+    EXPECT_EQ(many.json()["err"], 0) << many.body.left(300).constData();
+    EXPECT_EQ(server.requests(QStringLiteral("/api/v1/template/modify")).size(), 3);
+    expectServing();
+}
+
 TEST_F(ApiServerHostileTest, AHandlerThatThrowsAnswers500AndTheServerGoesOn)
 {
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/test/throws"),

@@ -70,6 +70,8 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// Bodies up to this size are read on the event loop; larger ones on a worker.
+constexpr qsizetype kInlineBodyBytes = 64 * 1024;
 // How many redacted requests keep their original in memory for requests(); past it the oldest read as
 // recorded.
 constexpr std::size_t kKeptOriginals = 100'000;
@@ -122,9 +124,20 @@ bool redactQuery(QUrlQuery &query)
     return redacted;
 }
 
-// The body as the log keeps it: JSON and URL-encoded forms without their secrets, anything else (an
-// uploaded file) as it came.
-bool redactBody(QByteArray &body, const QByteArray &contentType)
+int depthOf(const Json &json)
+{
+    int deepest = 0;
+    if (json.is_structured()) {
+        for (const Json &value : json)
+            deepest = std::max(deepest, depthOf(value));
+        ++deepest;
+    }
+    return deepest;
+}
+
+// The body as the log keeps it: JSON (read once, in `parsed`) and URL-encoded forms without their secrets,
+// anything else (an uploaded file) as it came.
+bool redactBody(QByteArray &body, const QByteArray &contentType, const Json &parsed, const QString &parseError)
 {
     if (contentType.startsWith("application/x-www-form-urlencoded")) {
         QUrlQuery form(QString::fromUtf8(body));
@@ -133,20 +146,15 @@ bool redactBody(QByteArray &body, const QByteArray &contentType)
         body = form.toString(QUrl::FullyEncoded).toUtf8();
         return true;
     }
-    bool tooDeep = false;
-    Json json = Json::parse(
-        body.constBegin(), body.constEnd(),
-        [&tooDeep](int depth, Json::parse_event_t, Json &) {
-            tooDeep = tooDeep || depth > kRecordedDepth;
-            return depth <= kRecordedDepth;
-        },
-        false);
-    if (json.is_discarded() || !(json.is_object() || json.is_array()))
-        return false;
+    const bool tooDeep = parsed.is_discarded() ? parseError.startsWith(QLatin1String("nested deeper than"))
+                                               : depthOf(parsed) > kRecordedDepth;
     if (tooDeep) {
         body = "[not recorded: nested deeper than " + QByteArray::number(kRecordedDepth) + " levels]";
         return true;
     }
+    if (parsed.is_discarded() || !parsed.is_structured())
+        return false;
+    Json json = parsed;
     if (!redactJson(json))
         return false;
     body = jsonBytes(json);
@@ -154,7 +162,7 @@ bool redactBody(QByteArray &body, const QByteArray &contentType)
 }
 
 // The request as api.db records it; `redacted` tells whether it differs from what came.
-RecordedRequest recordOf(const ApiRequest &request, bool *redacted)
+RecordedRequest recordOf(const ApiRequest &request, const QString &parseError, bool *redacted)
 {
     QUrlQuery query = request.query;
     *redacted = redactQuery(query);
@@ -164,7 +172,7 @@ RecordedRequest recordOf(const ApiRequest &request, bool *redacted)
         recorded.headers.append({name, secret ? QByteArray(kRedacted) : value});
         *redacted = *redacted || secret;
     }
-    *redacted = redactBody(recorded.body, request.header("Content-Type")) || *redacted;
+    *redacted = redactBody(recorded.body, request.header("Content-Type"), *request.parsed, parseError) || *redacted;
     return recorded;
 }
 
@@ -192,7 +200,7 @@ QByteArray ApiRequest::header(const QByteArray &name) const
 
 ApiRequest::Json ApiRequest::json() const
 {
-    const Json json = JsonInput::parse(body);
+    const Json json = parsed ? *parsed : JsonInput::parse(body);
     return json.is_discarded() ? Json() : json;
 }
 
@@ -492,10 +500,26 @@ std::optional<QString> ApiServer::secret(const QString &name) const
     return found == secrets_.cend() ? std::nullopt : std::optional(*found);
 }
 
-void ApiServer::record(const ApiRequest &request)
+ApiServer::Prepared ApiServer::prepare(ApiRequest request)
 {
-    bool redacted = false;
-    const RecordedRequest recorded = recordOf(request, &redacted);
+    Prepared prepared;
+    if (!request.body.isEmpty() && !request.header("Content-Type").startsWith("application/x-www-form-urlencoded")) {
+        request.parsed = std::make_shared<const Json>(JsonInput::parse(request.body, &prepared.jsonError));
+        if (request.parsed->is_discarded() && request.header("Content-Type").startsWith("application/json"))
+            prepared.unreadable = QStringLiteral("the body is not readable JSON: %1").arg(prepared.jsonError);
+    } else {
+        request.parsed = std::make_shared<const Json>(Json(Json::value_t::discarded));
+    }
+    prepared.recorded = recordOf(request, prepared.jsonError, &prepared.redacted);
+    prepared.request = std::move(request);
+    return prepared;
+}
+
+void ApiServer::record(const Prepared &prepared)
+{
+    const ApiRequest &request = prepared.request;
+    const RecordedRequest &recorded = prepared.recorded;
+    const bool redacted = prepared.redacted;
     Json headers = Json::array();
     for (const auto &[name, value] : recorded.headers)
         headers.push_back(Json::array({name.toStdString(), value.toStdString()}));
@@ -561,26 +585,44 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
     request.query = httpRequest.query();
     request.headers = httpRequest.headers();
     request.body = httpRequest.body();
-    record(request);
+    if (request.body.size() <= kInlineBodyBytes) {
+        serve(prepare(std::move(request)), socket);
+        return true;
+    }
+    // Reading a large body (parsing it, taking its secrets out for the log) would keep every other client
+    // waiting; it is read on a worker and the request served when it is done. (A client that pipelines may
+    // see a small request after it answered first, as with the endpoints that answer later.)
+    QtConcurrent::run(&ApiServer::prepare, std::move(request))
+        .then(this, [this, socket = QPointer<QTcpSocket>(socket)](Prepared prepared) {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                serve(std::move(prepared), socket);
+        });
+    return true;
+}
+
+void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
+{
+    record(prepared);
+    ApiRequest &request = prepared.request;
 
     const auto script = scriptOf(request.path);
     if (script && script->refuse) {
         socket->abort();
-        return true;
+        return;
     }
     const int delayMs = script ? script->delayMs : 0;
     if (script && script->err) {
         send(socket, ApiReply::failure(*script->err, script->code, script->msg, script->status ? script->status : 200),
              delayMs);
-        return true;
+        return;
     }
 
     const Route *route = findRoute(request.method, request.path);
     ApiReply reply;
     if (!route) {
         reply = ApiReply::failure(404, QStringLiteral("NOT_FOUND"), QStringLiteral("no such endpoint"), 404);
-    } else if (QString error; !readableJsonBody(request, &error)) {
-        reply = ApiReply::failure(400, QStringLiteral("BAD_REQUEST"), error, 400);
+    } else if (!prepared.unreadable.isEmpty()) {
+        reply = ApiReply::failure(400, QStringLiteral("BAD_REQUEST"), prepared.unreadable, 400);
     } else {
         request.userId = userOfToken(QString::fromUtf8(request.header("Authorization")));
         reply = route->access == Access::user && request.userId.isEmpty()
@@ -602,23 +644,11 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
                 if (socket)
                     send(socket, done, delayMs);
             });
-        return true;
+        return;
     }
     if (script && script->status)
         reply.status = script->status;
     send(socket, reply, delayMs);
-    return true;
-}
-
-bool ApiServer::readableJsonBody(const ApiRequest &request, QString *error)
-{
-    if (request.body.isEmpty() || !request.header("Content-Type").startsWith("application/json"))
-        return true;
-    const Json json = JsonInput::parse(request.body, error);
-    if (!json.is_discarded())
-        return true;
-    *error = QStringLiteral("the body is not readable JSON: %1").arg(*error);
-    return false;
 }
 
 ApiReply ApiServer::answer(const Route &route, const ApiRequest &request)

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ApiRequest {
     QByteArray body;
     // The signed-in user of the request's token; empty when it carried none the server knows.
     QString userId;
+    // The body as read once by the server (discarded when it is not JSON); json() reads it otherwise.
+    std::shared_ptr<const Json> parsed;
 
     // The first header of that name, compared without letter case.
     QByteArray header(const QByteArray &name) const;
@@ -157,12 +160,23 @@ private:
         Access access;
     };
 
+    // A request with its body read: parsed, and redacted as the log keeps it. Touches nothing of the
+    // server, so it runs on a worker for a large body.
+    struct Prepared {
+        ApiRequest request;
+        RecordedRequest recorded;
+        bool redacted = false;
+        QString jsonError;
+        // Why a body that says it is JSON cannot be read as such (nesting, numbers, syntax); empty when it can.
+        QString unreadable;
+    };
+    static Prepared prepare(ApiRequest request);
+    void serve(Prepared prepared, QTcpSocket *socket);
+
     const Route *findRoute(const QString &method, const QString &path) const;
-    // False, with why, for a body that says it is JSON and cannot be read as such (nesting, numbers, syntax).
-    static bool readableJsonBody(const ApiRequest &request, QString *error);
     ApiReply answer(const Route &route, const ApiRequest &request);
     std::optional<ApiScript> scriptOf(const QString &path) const;
-    void record(const ApiRequest &request);
+    void record(const Prepared &prepared);
     void send(QTcpSocket *socket, const ApiReply &reply, int delayMs);
 
     QString dataDir_;

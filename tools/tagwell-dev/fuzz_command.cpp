@@ -7,6 +7,13 @@
 #include "api_server/api_server.h"
 #include "api_server/sheet_reader.h"
 #include "app/bean/template_file.h"
+#include "app/net/net_client.h"
+#include "app/net/net_host.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/app_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "print/pdf_page_renderer.h"
 #include "json_input/json_input.h"
 #include "vevuzevido/entity/label_template_storage.h"
 #include "vevuzevido/utils/mivora_json.h"
@@ -37,8 +44,9 @@ namespace fuzz_dev {
 constexpr const char *kUsage =
     "usage: tagwell-dev fuzz --corpus DIR [--seconds N] [--inputs N] [--seed S] [--limit-ms N] [--memory-mb N]\n"
     "  Feeds mutated copies of every file under DIR to the reader of its kind - template documents (.tqz),\n"
-    "  label documents and other JSON (.json), sheets (.csv, .xlsx, .xls) - and posts mutated JSON bodies and\n"
-    "  queries to every endpoint of the local API server on loopback. Stops after N seconds (default 10) or N\n"
+    "  label documents and other JSON (.json), sheets (.csv, .xlsx, .xls), PDF files - posts mutated JSON\n"
+    "  bodies and queries to every endpoint of the local API server on loopback, and has that server answer\n"
+    "  the application's catalogue loads with mutated catalogues. Stops after N seconds (default 10) or N\n"
     "  inputs, then prints the inputs tried per kind, the failures and the hangs. Exit 0 when there were none;\n"
     "  1 on an uncaught exception or a server that stopped answering; 3 at once when one input runs past\n"
     "  --limit-ms (default 10000), naming it. The process may use --memory-mb of data (default 2048), so a\n"
@@ -46,7 +54,7 @@ constexpr const char *kUsage =
 
 using Json = nlohmann::ordered_json;
 
-enum class Kind { tqz, label, json, sheet, request };
+enum class Kind { tqz, label, json, sheet, pdf, request, answer };
 
 const char *kindName(Kind kind)
 {
@@ -55,9 +63,37 @@ const char *kindName(Kind kind)
     case Kind::label: return "label";
     case Kind::json: return "json";
     case Kind::sheet: return "sheet";
+    case Kind::pdf: return "pdf";
     case Kind::request: return "request";
+    case Kind::answer: return "answer";
     }
     return "?";
+}
+
+// The catalogues the application loads from the server: the server's document that answers each, the
+// request that answers it, and the load.
+struct CatalogueLoad {
+    const char *document;
+    const char *path;
+    std::function<QFuture<void>()> load;
+};
+
+const std::vector<CatalogueLoad> &catalogueLoads()
+{
+    static const std::vector<CatalogueLoad> loads = {
+        {"icons", "/api/v1/icon/gather?type=EXPRESSION", [] { return AppUtil::loadIcons(); }},
+        {"symbols", "/api/v1/icon/gather?type=SYMBOL", [] { return AppUtil::loadSymbols(); }},
+        {"shapes", "/api/v1/specification/shapes", [] { return AppUtil::loadShapes(); }},
+        {"font_groups", "/api/v1/font/group", [] { return AppUtil::loadFontGroups(); }},
+        {"areas", "/api/v1/areas/list", [] { return AppUtil::loadAllArea(); }},
+        {"phone_countries", "/api/v1/areas/countries", [] { return AppUtil::loadAllPhoneCountry(); }},
+        {"device_config", "/api/v1/device/structure", [] { return AppUtil::loadDeviceConfig(); }},
+        {"device_prefix", "/api/v1/device-prefix/list", [] { return AppUtil::loadDevicePrefix(); }},
+        {"classifications", "/api/v1/classification/structures", [] { return AppUtil::loadClassifications(); }},
+        {"common_url", "/api/v1/dictionary/picker?code=urlconfig", [] { return AppUtil::loadCommonUrl(); }},
+        {"course", "/api/v1/tutorial/inspect", [] { return AppUtil::loadCourse().then([](CourseBean) {}); }},
+    };
+    return loads;
 }
 
 struct Seed {
@@ -129,7 +165,7 @@ public:
         const int rounds = 1 + int(below(4));
         for (int round = 0; round < rounds; ++round) {
             const qsizetype at = qsizetype(below(size_t(bytes.size()) + 1));
-            switch (below(9)) {
+            switch (below(13)) {
             case 0:
                 if (!bytes.isEmpty())
                     bytes[at % bytes.size()] = char(bytes[at % bytes.size()] ^ (1 << below(8)));
@@ -170,9 +206,61 @@ public:
             case 8:
                 bytes.insert(at, QByteArray(qsizetype(1) << below(17), 'x'));
                 break;
+            case 9:
+                bytes = wrongType(bytes);
+                break;
+            case 10: {
+                // An object of many distinct keys: its members were once found by walking them all.
+                QByteArray keys = "{";
+                for (qsizetype key = 0, count = qsizetype(1) << below(18); key < count; ++key)
+                    keys += (key ? ",\"k" : "\"k") + QByteArray::number(key) + "\":0";
+                bytes.insert(at, keys + '}');
+                break;
+            }
+            case 11:
+                // Blanks and line ends by the megabyte, which readers skip or count as lines.
+                bytes.insert(at, QByteArray(qsizetype(1) << below(24), below(2) ? '\n' : ' '));
+                break;
+            case 12: {
+                // A PDF object reference turned to point elsewhere, back up its own page tree among them.
+                const qsizetype reference = bytes.indexOf(" 0 R", at);
+                qsizetype number = reference;
+                while (number > 0 && std::isdigit(uchar(bytes[number - 1])))
+                    --number;
+                if (reference > number)
+                    bytes.replace(number, reference - number, QByteArray::number(qulonglong(1 + below(8))));
+                break;
+            }
             }
         }
         return bytes;
+    }
+
+    // One value of a JSON text replaced by one of another type ("150" for 150, a number for a map): the edit
+    // that made typed readers throw.
+    QByteArray wrongType(const QByteArray &bytes)
+    {
+        Json json = JsonInput::parse(bytes);
+        if (json.is_discarded() || !json.is_structured())
+            return bytes;
+        std::vector<Json *> values;
+        std::vector<Json *> open{&json};
+        while (!open.empty() && values.size() < 100000) {
+            Json *value = open.back();
+            open.pop_back();
+            values.push_back(value);
+            if (value->is_structured()) {
+                for (Json &inner : *value)
+                    open.push_back(&inner);
+            }
+        }
+        Json &chosen = *values[below(values.size())];
+        const Json others[] = {"150", 150, 1.5, true, nullptr, Json::object(), Json::array({1}), "", -1};
+        Json replacement = others[below(std::size(others))];
+        if (replacement.type() == chosen.type())
+            replacement = chosen.is_string() ? Json(7) : Json("7");
+        chosen = std::move(replacement);
+        return QByteArray::fromStdString(json.dump());
     }
 
 private:
@@ -223,6 +311,12 @@ public:
             return false;
         server_->addUser(QStringLiteral("fuzz"));
         token_ = server_->issueToken(QStringLiteral("fuzz")).toUtf8();
+        // The application's own client reads the server's answers, as it reads a hostile server's.
+        CacheUtil::init(folder_.filePath(QStringLiteral("support")), std::make_unique<MemoryCredentialStore>());
+        qputenv(NetHost::developmentVariable, server_->origin().toUtf8());
+        netClient().configNet();
+        netClient().setMessageSink([](const QString &) {});
+        AppOverlay::setToastSink([](const QString &) {});
         return true;
     }
 
@@ -230,8 +324,9 @@ public:
     {
         const Seed &seed = seeds_[int(mutator_.below(size_t(seeds_.size())))];
         const Seed &other = seeds_[int(mutator_.below(size_t(seeds_.size())))];
-        // A fifth of the inputs are requests, built from any seed's text.
-        const Kind kind = mutator_.below(5) == 0 ? Kind::request : seed.kind;
+        // A fifth of the inputs are requests, built from any seed's text, and a tenth answers of the server.
+        const size_t share = mutator_.below(10);
+        const Kind kind = share < 2 ? Kind::request : share == 2 ? Kind::answer : seed.kind;
         const QString what = QStringLiteral("input %1 (%2 from %3)").arg(tried_).arg(QLatin1String(kindName(kind)), seed.path);
         watchdog_.begin(what);
         try {
@@ -240,7 +335,9 @@ public:
             case Kind::label: readLabel(mutator_.mutate(seed.bytes, other.bytes)); break;
             case Kind::json: (void)JsonInput::parse(mutator_.mutate(seed.bytes, other.bytes)); break;
             case Kind::sheet: readSheet(seed, other); break;
+            case Kind::pdf: readPdf(mutator_.mutate(seed.bytes, other.bytes)); break;
             case Kind::request: request(seed, other); break;
+            case Kind::answer: answer(other); break;
             }
         } catch (const std::exception &error) {
             fail(what + QStringLiteral(": uncaught exception: ") + QString::fromUtf8(error.what()));
@@ -297,6 +394,32 @@ private:
         const auto rendering = MivoraJson::toImageBackgroundColor(bytes, 1);
         if (!devAwait(rendering, limitMs_))
             fail(QStringLiteral("input %1: the render did not end").arg(tried_));
+    }
+
+    static void readPdf(const QByteArray &bytes)
+    {
+        PdfPageRenderer renderer;
+        if (renderer.open(bytes))
+            (void)renderer.renderPage(1);
+    }
+
+    // A catalogue answered by a mutated copy of what the server answers, and loaded by the application's
+    // client. A text that is no longer JSON is answered as a JSON text of what it reads as in UTF-8: the
+    // server keeps documents as JSON, which holds no bytes that are not UTF-8.
+    void answer(const Seed &other)
+    {
+        const CatalogueLoad &catalogue = catalogueLoads()[mutator_.below(catalogueLoads().size())];
+        const QString name = QString::fromLatin1(catalogue.document);
+        if (!originals_.contains(name))
+            originals_.insert(name, JsonInput::parse(send("GET", catalogue.path, {}).second).value("data", Json()));
+        const QByteArray mutated = mutator_.mutate(QByteArray::fromStdString(originals_.value(name).dump()), other.bytes);
+        const Json parsed = JsonInput::parse(mutated);
+        server_->setDocument(name, parsed.is_discarded() ? Json(QString::fromUtf8(mutated).toStdString()) : parsed);
+        QFuture<void> loaded = catalogue.load();
+        if (!devAwait(loaded, limitMs_))
+            return fail(QStringLiteral("input %1: loading %2 did not end").arg(tried_).arg(name));
+        // What the load let out is thrown here.
+        loaded.waitForFinished();
     }
 
     void readSheet(const Seed &seed, const Seed &other)
@@ -364,6 +487,8 @@ private:
     QByteArray token_;
     QNetworkAccessManager manager_;
     QList<QPair<QString, QString>> routes_;
+    // Each catalogue as the server answers it before any mutation.
+    QHash<QString, Json> originals_;
     int tried_ = 0;
     std::map<std::string, int> perKind_;
     QStringList failures_;
@@ -377,6 +502,8 @@ std::optional<Kind> kindOf(const QString &path, const QByteArray &bytes)
         return Kind::sheet;
     if (path.endsWith(QLatin1String(".json")))
         return bytes.contains("\"templates\"") && bytes.contains("\"schema\"") ? Kind::label : Kind::json;
+    if (path.endsWith(QLatin1String(".pdf")))
+        return Kind::pdf;
     return std::nullopt;
 }
 

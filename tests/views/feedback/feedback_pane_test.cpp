@@ -652,6 +652,7 @@ TEST_F(FeedbackFixture, signedOutBothTabsAskToSignInAndNothingIsRequested)
     click(pane.tabBar()->tab(1));
     EXPECT_NE(pane.recordPage()->findChild<SceneEmptyLoginPage *>(), nullptr);
     eventBus().fire(SearchBarRefreshFeedbackEvent{});
-    waitUntil([] { return false; }, 300);
-    EXPECT_TRUE(server.requests().isEmpty());
+    // A request the pane started would leave before one asked after it has come back.
+    waitFor(netClient().get<Json>(QStringLiteral("/api/v1/locale/list")));
+    EXPECT_EQ(server.requests().size(), 1);
 }

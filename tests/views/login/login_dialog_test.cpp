@@ -473,7 +473,8 @@ TEST_F(LoginDialog, ConfirmedQrTicketSignsInOnceAndCloses)
     EXPECT_TRUE(waitUntil([&] { return answer.isFinished(); }));
     EXPECT_EQ(answer.result(), QVariant(true));
     EXPECT_TRUE(UserUtil::isLogin());
-    waitUntil([this] { return events.size() >= 2; }, 300);
+    ASSERT_TRUE(waitUntil([this] { return events.size() >= 2; }));
+    waitForWorkers();
     EXPECT_EQ(events, (QStringList{"user", "login"})) << "each event once";
     EXPECT_FALSE(CacheHelper::getString(CacheUtil::KEY_LOGIN_TYPE_NAME).has_value());
 }

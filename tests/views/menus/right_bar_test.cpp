@@ -81,8 +81,9 @@ TEST_F(RightBar, SixBannersGiveFiveShownAndStoredAndAFailedRequestKeepsTheStored
     delete bar.data();
     showBar();
     EXPECT_EQ(bar->adBar()->entries().size(), 5);
-    ASSERT_TRUE(waitUntil([&] { return bannerRequests() == 2; }));
-    waitUntil([] { return false; }, 200);
+    // A load of our own ends only after its failed answer was taken in, as the bar's own load does.
+    const QFuture<void> failed = bar->util()->loadBannerData();
+    ASSERT_TRUE(waitUntil([&] { return failed.isFinished() && bannerRequests() == 3; }));
     EXPECT_EQ(bar->util()->banners.size(), 5);
     EXPECT_EQ(CacheUtil::getHomeAds().size(), 5);
 }

@@ -14,9 +14,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/template_util.h"
 #include "support/api_server_fixture.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/wait_until.h"
 
 class TemplateListFixture : public MainFixture {
 protected:
@@ -81,16 +79,11 @@ protected:
     // Runs the event loop until no list given is loading.
     static void waitLoaded(std::initializer_list<const TemplateLocalPageUtil *> utils)
     {
-        QElapsedTimer timer;
-        timer.start();
         const auto loading = [&] {
             return std::any_of(utils.begin(), utils.end(), [](const TemplateLocalPageUtil *u) { return u && u->isLoading; });
         };
         settle();
-        while (loading() && timer.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(1);
-        }
+        EXPECT_TRUE(waitUntil([&] { return !loading(); })) << "a list is still loading";
         settle();
     }
     static QStringList titles(const TemplateLocalPageUtil &util)

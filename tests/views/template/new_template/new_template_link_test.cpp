@@ -5,8 +5,7 @@
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
 #include "support/api_server_fixture.h"
-
-#include <QDeadlineTimer>
+#include "support/wait_until.h"
 
 #include <vector>
 
@@ -34,9 +33,7 @@ protected:
         bean.height = 30;
         bean.link = server.origin() + path;
         NewTemplatePage &page = open(bean);
-        const QDeadlineTimer deadline(10000);
-        while (!page.state().preEditJson && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(waitUntil([&] { return page.state().preEditJson.has_value(); })) << "the load did not end";
         settle();
         return page;
     }

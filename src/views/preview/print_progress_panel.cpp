@@ -76,7 +76,7 @@ public:
         cancel.disabledFillColor = Qt::transparent;
         cancel.cornerRadius = 4;
         cancel.height = 26;
-        cancel.padding = QMargins(12, 0, 12, 0);
+        cancel.contentPadding = QMargins(12, 0, 12, 0);
         cancel.onTap = [id] { PrintProgress::instance().cancel(id); };
         cancel_ = new BNButton(cancel);
         bottom->addWidget(cancel_);

@@ -3,6 +3,9 @@
 #include "views/preview/print_progress_panel.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
 
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "bospry/b_ospry.h"
 #include "design/bn_button.h"
 #include "plugins/printer/print_progress.h"
@@ -138,6 +141,29 @@ TEST_F(PrintProgressPanelTest, FollowsAJobOfSeveralPagesToItsEndAndShowsAJobOfOn
     EXPECT_EQ(newest()->text, QStringLiteral("Print failed on page 2 of 4"));
 }
 
+TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryLanguage)
+{
+    for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {
+        SCOPED_TRACE(code);
+        CacheUtil::setLanguage(QLatin1String(code));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        const int job = progress.begin([] {});
+        progress.step(job, 3, 200, PrintProgress::printingText(3, 200));
+        settle();
+        const std::optional<PrintProgressPanel::Shown> line = newest();
+        ASSERT_TRUE(line && line->cancel);
+        const BNButton &cancel = *line->cancel;
+        // The room inside its border, where the word is drawn.
+        const int text = cancel.fontMetrics().horizontalAdvance(cancel.options().text);
+        EXPECT_GE(cancel.contentRect().width(), text + 24) << cancel.options().text.toStdString();
+        progress.forget(job);
+    }
+    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
+}
+
 class BluetoothProgressTest : public PrintProgressPanelTest {
 protected:
     ScriptedPrinter printer;
@@ -149,19 +175,30 @@ protected:
         PrinterUtil::init();
         PreviewPages::install();
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
+        AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         ASSERT_TRUE(printer.connect());
     }
     void TearDown() override
     {
+        AppOverlay::setToastSink({});
         manager.disconnect();
         PrintProgressPanelTest::TearDown();
     }
 };
 
-TEST_F(BluetoothProgressTest, CancelStopsA200RowJobAfterAWholeLabel)
+TEST_F(BluetoothProgressTest, ASecondJobWaitsAndCancelStopsA200RowJobAfterAWholeLabel)
 {
     printer.fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock
     printRows(200);
+    ASSERT_TRUE(waitUntil([&] { return pageShown(200) >= 1; }));
+    // A second job while the first runs is not started: the user is asked to wait.
+    printRows(3);
+    settle();
+    EXPECT_TRUE(toasts.contains(QStringLiteral("Please wait..."))) << toasts.join(" | ").toStdString();
+    EXPECT_EQ(shown().size(), 1) << "no second job to follow";
+    dismissPreviewTemplateExcelDialog();
+    settle();
+
     const int cancelledAt = cancelOnceUnderWay(200);
     ASSERT_TRUE(waitUntil([&] { return !manager.isRendering && printer.fake->pendingOperations() == 0; }));
     const QByteArray sent = printer.received();

@@ -61,6 +61,20 @@ TEST_F(FillPageViewTest, WithoutTemplateTheBoxOffersTheChoiceAndPrintAsksForOne)
     EXPECT_TRUE(toasts.contains(said("hint_template_selection")));
 }
 
+TEST_F(FillPageViewTest, TheFirstPrintAfterChoosingATemplatePrints)
+{
+    FillPage &pane = page(AppFun::fill);
+    QTest::mouseClick(pane.previewBox(), Qt::LeftButton, {}, pane.previewBox()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return checkTemplateSceneDialog(); }));
+    dismissTemplateSceneDialog(fillLabel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.list()->rows().size() == 2; }));
+    settle();
+
+    click(pane.printPanel()->printButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); })) << "the first Print reaches the print road";
+    EXPECT_EQ(calls.first().entry, "printTemplate");
+}
+
 TEST_F(FillPageViewTest, TemplateShowsLabelActionsRowsAndTheStripFromTheFirstPrint)
 {
     FillPage &pane = page(AppFun::fill, fillLabel());

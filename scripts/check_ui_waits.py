@@ -7,7 +7,7 @@ waitFor*/msleep freezes the window. Work that takes time reports by signals or Q
 The search is a plain text match (as `grep -rnE` would do it, comments included), so a file may hold such a
 word only when it is listed in ALLOWED below with the reason the wait cannot be avoided.
 
-usage: check_ui_waits.py [PATH...]   (default: src/app src/views src/plugins src/utils src/bospry, from the
+usage: check_ui_waits.py [PATH...]   (default: src/app src/views src/plugins src/utils src/bospry src/async, from the
 source root)
 Prints one line per finding, file:line: text, and exits 1 when there is any, or when an entry of ALLOWED no
 longer matches anything (the list only shrinks).
@@ -19,7 +19,7 @@ import sys
 import source_walk
 
 PATTERN = re.compile(r"QEventLoop|waitFor(Connected|Finished|ReadyRead|BytesWritten)|msleep")
-DEFAULT_PATHS = ["src/app", "src/views", "src/plugins", "src/utils", "src/bospry"]
+DEFAULT_PATHS = ["src/app", "src/views", "src/plugins", "src/utils", "src/bospry", "src/async"]
 
 # Every file that may wait, how many matching lines it may hold, and why. Keep it short: each entry is a
 # wait nobody found a way around.
@@ -27,9 +27,10 @@ ALLOWED = {
     "src/app/utils/single_instance_guard.cpp": (2,
         "the hand-off to a running instance happens in main() before the event loop starts and decides "
         "whether this process opens a window at all; there is no loop yet to re-enter"),
-    "src/views/dialog/dialog_registry.h": (1,
-        "showLoading's continuation is handed the operation's future after it finished; the call returns at "
-        "once and only rethrows the failure, which QFuture gives no other way to read"),
+    "src/async/future_await.h": (3,
+        "an awaited or settled future is read only once it has finished (the awaiter resumes on its end, "
+        "valueOf is handed finished futures); the call returns at once and only rethrows the failure, which "
+        "QFuture gives no other way to read"),
     "src/app/utils/cache/credential_store.cpp": (4,
         "a secret is read from the keychain while its caller waits (at most 1.5 s), since CacheUtil answers "
         "secrets synchronously: the token and the signed-in user's SQL passwords at start-up, before the event "

@@ -1,7 +1,7 @@
 #include "bospry/b_ospry.h"
 
+#include "async/future_await.h"
 #include "bospry/kivlib.h"
-#include "kesql/future_task.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "design/overlay_manager.h"
 
+#include "async/ui_thread.h"
 #include "design/bn_loading_widget.h"
 #include "design/bn_toast_widget.h"
 #include "design/design_clock.h"
@@ -181,6 +182,7 @@ OverlayManager &OverlayManager::instance()
 
 void OverlayManager::setHost(QWidget *host)
 {
+    requireUiThread("OverlayManager::setHost");
     if (m_host == host)
         return;
     closeAll();
@@ -236,6 +238,7 @@ void OverlayManager::layoutAll()
 QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismiss, const QString &tag,
                                              bool debounce)
 {
+    requireUiThread("OverlayManager::showDialog");
     QWidget *host = requireHost();
     const qint64 now = DesignClock::current().nowMs();
     if (debounce && !tag.isEmpty()) {
@@ -272,6 +275,7 @@ QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismis
 
 QFuture<QVariant> OverlayManager::showAttached(QWidget *view, QWidget *target, const AttachOptions &options)
 {
+    requireUiThread("OverlayManager::showAttached");
     QWidget *host = requireHost();
     auto promise = std::make_shared<QPromise<QVariant>>();
     promise->start();
@@ -334,6 +338,7 @@ void OverlayManager::placeAttached(const Entry &entry)
 
 bool OverlayManager::dismiss(const QVariant &result, const QString &tag)
 {
+    requireUiThread("OverlayManager::dismiss");
     if (!tag.isEmpty()) {
         for (std::size_t i = m_entries.size(); i-- > 0;) {
             if (m_entries[i].tag == tag) {
@@ -353,6 +358,7 @@ bool OverlayManager::dismiss(const QVariant &result, const QString &tag)
 
 bool OverlayManager::dismissContaining(const QWidget *widget, const QVariant &result)
 {
+    requireUiThread("OverlayManager::dismissContaining");
     for (std::size_t i = m_entries.size(); i-- > 0;) {
         const QWidget *view = m_entries[i].view;
         if (view && widget && (view == widget || view->isAncestorOf(widget))) {
@@ -405,6 +411,7 @@ void OverlayManager::closeAll()
 
 void OverlayManager::showLoading(const QString &message)
 {
+    requireUiThread("OverlayManager::showLoading");
     QWidget *host = requireHost();
     closeLoading();
     auto *layer = new OverlayLayer(host, Qt::transparent);
@@ -426,6 +433,7 @@ void OverlayManager::showLoading(const QString &message)
 
 bool OverlayManager::closeLoading()
 {
+    requireUiThread("OverlayManager::closeLoading");
     if (!m_loadingLayer)
         return false;
     m_loadingLayer->hide();
@@ -438,6 +446,7 @@ bool OverlayManager::closeLoading()
 
 void OverlayManager::showToast(const QString &text)
 {
+    requireUiThread("OverlayManager::showToast");
     QWidget *host = requireHost();
     releaseToast();
     m_toast = m_toastBuilder(text);

@@ -1,7 +1,6 @@
-// Shows modal dialogs, attached pop-ups, the loading overlay and toasts above one host window.
+// Shows modal dialogs, attached pop-ups, the loading overlay and toasts above one host window; on the UI
+// thread only (the calls check it).
 #pragma once
-
-#include "design/bn_loading_result.h"
 
 #include <QFuture>
 #include <QObject>
@@ -10,7 +9,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,30 +73,6 @@ public:
     bool closeLoading();
     bool isLoading() const { return !m_loadingLayer.isNull(); }
     QWidget *loadingView() const { return m_loadingView; }
-
-    // Shows operation's progress behind the loading overlay and closes it when the operation ends; the
-    // result is empty when the operation failed, and then carries the failure's text, which is also logged.
-    template <class T>
-    QFuture<BNLoadingResult<T>> runWithLoading(const QString &message, QFuture<T> operation)
-    {
-        showLoading(message);
-        return operation.then(this, [this](QFuture<T> done) {
-            closeLoading();
-            QString error;
-            try {
-                done.waitForFinished(); // rethrows the operation's failure
-                if (done.resultCount() > 0)
-                    return BNLoadingResult<T>(done.result());
-                return BNLoadingResult<T>();
-            } catch (const std::exception &failure) {
-                error = QString::fromUtf8(failure.what());
-            } catch (...) {
-                error = QStringLiteral("unknown failure");
-            }
-            qWarning("operation behind the loading overlay failed: %s", qUtf8Printable(error));
-            return BNLoadingResult<T>::failed(error);
-        });
-    }
 
     // Shows text at the bottom centre for kToastMs; a newer toast replaces the one showing. toastView() holds
     // the newest toast at once, though it fades in only kToastGapMs after the one before it left.

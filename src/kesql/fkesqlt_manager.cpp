@@ -1,7 +1,7 @@
 #include "kesql/fkesqlt_manager.h"
 
+#include "async/future_await.h"
 #include "kesql/bn_advance_client.h"
-#include "kesql/future_task.h"
 #include "kesql/kesql_client.h"
 #include "kesql/kesql_nanny.h"
 #include "kesql/schema/bn_my_sql_catalog_structure.h"

@@ -1,5 +1,7 @@
 #include "ostrel/download_cache_manager.h"
 
+#include "async/future_await.h"
+#include "async/when_finished.h"
 #include "ostrel/image_download.h"
 
 #include <QCryptographicHash>
@@ -130,18 +132,20 @@ QFuture<QByteArray> DownloadCacheManager::fetch(const QUrl &url)
 
     QFuture<QByteArray> future = promise->future();
     inFlight_.insert(key, future);
-    ImageDownload::get(url)
-        .then(this,
-              [this, url, key, promise](const QByteArray &body) {
-                  inFlight_.remove(key);
-                  store(url, body);
-                  promise->addResult(body);
-                  promise->finish();
-              })
-        .onFailed(this, [this, key, promise](const std::exception &error) {
-            inFlight_.remove(key);
+    // One handler for every ending, so that a cancelled or oddly failed download leaves no entry behind.
+    whenFinished(ImageDownload::get(url), this, [this, url, key, promise](QFuture<QByteArray> done) {
+        inFlight_.remove(key);
+        try {
+            if (std::optional<QByteArray> body = valueOf(done)) {
+                store(url, *body);
+                promise->addResult(*body);
+            }
+        } catch (const std::exception &error) {
             qWarning().noquote() << "download cache:" << error.what();
-            promise->finish();
-        });
+        } catch (...) {
+            qWarning().noquote() << "download cache: the download of" << key << "failed";
+        }
+        promise->finish();
+    });
     return future;
 }

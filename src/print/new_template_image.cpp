@@ -1,8 +1,8 @@
 #include "print/new_template_image.h"
 
 #include "app/utils/app_limit.h"
+#include "async/future_await.h"
 #include "canvas/infinite_draw_image.h"
-#include "kesql/future_task.h"
 #include "vevuzevido/utils/mivora_json.h"
 
 namespace {

@@ -118,45 +118,6 @@ TEST_F(OverlayManagerTest, NewerToastReplacesAndKeepsItsOwnTwoSeconds)
     EXPECT_EQ(overlays().toastView(), nullptr);
 }
 
-TEST_F(OverlayManagerTest, LoadingAroundAnOperationYieldsItsValue)
-{
-    QPromise<int> work;
-    work.start();
-    auto result = overlays().runWithLoading(QString("dialog_waiting"), work.future());
-    EXPECT_TRUE(overlays().isLoading());
-    auto *loading = qobject_cast<BNLoadingWidget *>(overlays().loadingView());
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->messageLabel()->text(), "dialog_waiting");
-
-    work.addResult(42);
-    work.finish();
-    settle();
-    EXPECT_FALSE(overlays().isLoading());
-    ASSERT_TRUE(result.isFinished());
-    ASSERT_TRUE(result.result().hasValue());
-    EXPECT_EQ(*result.result().value(), 42);
-}
-
-TEST_F(OverlayManagerTest, FailedOperationClosesLoadingWithAnEmptyResultThatKeepsTheReason)
-{
-    QPromise<QString> work;
-    work.start();
-    auto result = overlays().runWithLoading(QString(), work.future());
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
-    work.setException(std::make_exception_ptr(std::runtime_error("offline")));
-    work.finish();
-    settle();
-    qInstallMessageHandler(previous);
-    EXPECT_FALSE(overlays().isLoading());
-    ASSERT_TRUE(result.isFinished());
-    EXPECT_FALSE(result.result().hasValue());
-    EXPECT_EQ(result.result().error(), "offline");
-    EXPECT_TRUE(logged.filter("offline").size() == 1) << logged.join('\n').toStdString();
-}
-
 TEST_F(OverlayManagerTest, LoadingIndicatorSizeFollowsTheMessage)
 {
     BNLoadingWidget empty{QString()};

@@ -1,8 +1,8 @@
 // The bridge client against a scripted loopback peer that speaks the framing.
 #include "kesql_test_support.h"
 
+#include "async/future_await.h"
 #include "framing/kesql_package_assembler.h"
-#include "kesql/future_task.h"
 #include "kesql/kesql_client.h"
 #include "support/wait_until.h"
 
@@ -226,7 +226,11 @@ QFuture<void> awaitExclusively(QFuture<int> future, std::shared_ptr<Awaited> see
 
 QFuture<void> awaitExclusively(QFuture<void> future, std::shared_ptr<Awaited> seen)
 {
-    co_await exclusively(future);
+    try {
+        co_await exclusively(future);
+    } catch (const FutureCanceled &) {
+        seen->failure = QStringLiteral("cancelled");
+    }
     seen->resumed = true;
     seen->resumedOn = QThread::currentThread();
 }
@@ -279,4 +283,5 @@ TEST(ExclusiveAwait, ResumesOnTheAwaitingThreadAfterTheFinisherReturned)
     cancelling.future().cancel();
     cancelling.finish();
     ASSERT_TRUE(waitUntil([&] { return cancelled->resumed; }));
+    EXPECT_EQ(cancelled->failure, "cancelled") << "a cancelled future is awaited as a cancellation, not a value";
 }

@@ -1,5 +1,7 @@
 // Shared test entry on the offscreen platform: a QGuiApplication for model tests, a QApplication for view
-// tests (built with TAGWELL_TEST_WIDGETS).
+// tests (built with TAGWELL_TEST_WIDGETS). A widget touched off the UI thread aborts the test.
+#include "async/ui_thread.h"
+
 #include <gtest/gtest.h>
 
 #ifdef TAGWELL_TEST_WIDGETS
@@ -17,6 +19,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("TAGWELL_FIXTURES"))
         qputenv("TAGWELL_FIXTURES", TAGWELL_FIXTURES_DIR);
     TestApplication app(argc, argv);
+    setUiThreadChecksFatal(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,14 +5,25 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 
+// Between polls the thread sleeps in the event loop until an event comes or a short tick passes (a
+// condition a worker changes without posting an event is seen at the next tick), instead of spinning.
 inline bool waitUntil(const std::function<bool()> &done, int ms = 60000)
 {
+    constexpr int kTickMs = 2;
     const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
+    QTimer tick;
+    tick.start(kTickMs);
+    while (!done() && !deadline.hasExpired()) {
+        // What is pending is handled first, events it posts included, as one turn of the loop would.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done())
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     return done();
 }
 

@@ -3,12 +3,17 @@
 // toast goes to the debug output and a dialog closes at once without an answer.
 #pragma once
 
+#include "async/future_await.h"
+#include "async/when_finished.h"
 #include "design/bn_dialog_button_type.h"
 
+#include <QCoreApplication>
 #include <QFuture>
+#include <QPromise>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppOverlay {
@@ -24,20 +29,14 @@ public:
     static QFuture<T> behindLoading(QFuture<T> operation)
     {
         showLoading();
-        return operation.then([](QFuture<T> done) {
-            hideLoading();
-            return done.result();
-        });
+        return afterLoading(std::move(operation));
     }
     // The same with a text in the overlay.
     template <class T>
     static QFuture<T> behindLoading(QFuture<T> operation, const QString &message)
     {
         showLoading(message);
-        return operation.then([](QFuture<T> done) {
-            hideLoading();
-            return done.result();
-        });
+        return afterLoading(std::move(operation));
     }
     static void setLoadingHooks(std::function<void()> show, std::function<void()> hide);
     static void setLoadingTextHooks(std::function<void(const QString &message)> show, std::function<void()> hide);
@@ -67,4 +66,25 @@ public:
 private:
     static void showLoading(const QString &message = QString());
     static void hideLoading();
+    // Hides the overlay on the UI thread (where the callers continue) however the operation ends, and hands on
+    // its value, its failure or its cancellation.
+    template <class T>
+    static QFuture<T> afterLoading(QFuture<T> operation)
+    {
+        auto promise = std::make_shared<QPromise<T>>();
+        promise->start();
+        whenFinished(operation, QCoreApplication::instance(), [promise](QFuture<T> done) {
+            hideLoading();
+            try {
+                if (std::optional<T> value = valueOf(done))
+                    promise->addResult(std::move(*value));
+                else
+                    promise->future().cancel();
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        return promise->future();
+    }
 };

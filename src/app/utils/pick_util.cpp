@@ -6,7 +6,7 @@
 #include "app/utils/file_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/share_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 
 #include <QFile>
 #include <QFileInfo>

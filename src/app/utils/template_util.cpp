@@ -14,8 +14,8 @@
 #include "app/utils/save_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
+#include "async/future_await.h"
 #include "design/url_check.h"
-#include "kesql/future_task.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -243,6 +243,12 @@ void TemplateUtil::requeueWaiting()
         saveData();
 }
 
+int TemplateUtil::retryDelayMs(int failedPasses)
+{
+    constexpr int maxDoublings = 5;
+    return retryMs << std::min(failedPasses, maxDoublings);
+}
+
 void TemplateUtil::scheduleRetry()
 {
     failedInPass_ = false;
@@ -250,9 +256,7 @@ void TemplateUtil::scheduleRetry()
         return;
     retryPending_ = true;
     const quint64 generation = retryGeneration_;
-    constexpr int maxDoublings = 5;
-    const int delay = retryMs << std::min(retryRound_++, maxDoublings);
-    QTimer::singleShot(delay, QCoreApplication::instance(), [generation] {
+    QTimer::singleShot(retryDelayMs(retryRound_++), QCoreApplication::instance(), [generation] {
         if (generation != retryGeneration_)
             return;
         retryPending_ = false;

@@ -67,6 +67,8 @@ public:
     // while the server could not be reached gets there once it answers, without a restart. Each further
     // failing pass doubles the wait, up to 32 times; a pass without failure starts over.
     static inline int retryMs = 60000;
+    // The wait before the pass that follows `failedPasses` failing passes in a row (the first is 0).
+    static int retryDelayMs(int failedPasses);
 
     // Waiting and running uploads, first entry next. Entries are shared so that an upload in progress
     // can tell its own entry from a newer save of the same template.

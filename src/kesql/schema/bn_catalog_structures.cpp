@@ -2,7 +2,7 @@
 #include "kesql/schema/bn_my_sql_catalog_structure.h"
 #include "kesql/schema/bn_schema_catalog_structure.h"
 
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "kesql/schema/catalog_sql.h"
 
 namespace catalog_detail {

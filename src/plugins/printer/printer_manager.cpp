@@ -7,7 +7,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "nubo/fake_connected_device.h"
 #include "nubo/nubo_exception.h"
 #include "nubo/windows_bluetooth.h"

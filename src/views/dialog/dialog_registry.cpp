@@ -8,6 +8,7 @@
 #include "app/utils/locale_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
+#include "async/ui_thread.h"
 #include "design/bn_alert_dialog.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_text_controller.h"
@@ -91,11 +92,13 @@ QFuture<QVariant> uninstalled(const QString &page)
 
 bool isOpen(Tag tag)
 {
+    requireUiThread("dialog registry");
     return OverlayManager::instance().isOpen(tagText(tag));
 }
 
 bool close(Tag tag, const QVariant &result = {})
 {
+    requireUiThread("dialog registry");
     return BNDialogHelper::dismiss(result, tagText(tag));
 }
 
@@ -110,6 +113,7 @@ QFuture<std::optional<T>> typed(QFuture<QVariant> future)
 template <class Builder, class... Args>
 QFuture<QVariant> centre(const Builder &builder, Tag tag, bool clickMaskDismiss, Args &&...args)
 {
+    requireUiThread("dialog registry");
     if (!builder)
         return uninstalled(tagText(tag));
     return BNDialogHelper::showCenterDialog(builder(std::forward<Args>(args)...), clickMaskDismiss, tagText(tag));
@@ -128,6 +132,7 @@ template <class Builder, class... Args>
 QFuture<QVariant> attach(Qt::Alignment alignment, QWidget *anchor, Tag tag, std::function<void()> onDismiss,
                          const Builder &builder, Args &&...args)
 {
+    requireUiThread("dialog registry");
     if (!builder)
         return uninstalled(tagText(tag));
     return BNDialogHelper::showAttach(alignment, builder(std::forward<Args>(args)...), anchor, std::move(onDismiss),
@@ -189,11 +194,13 @@ QString loadingText(const std::optional<QString> &content)
 
 void openLoading(const QString &text)
 {
+    requireUiThread("showLoading");
     OverlayManager::instance().showLoading(text);
 }
 
 void closeLoading(bool isAwaitDismiss, std::function<void()> closed)
 {
+    requireUiThread("showLoading");
     auto &overlays = OverlayManager::instance();
     QPointer<QWidget> view = overlays.loadingView();
     overlays.closeLoading();
@@ -664,7 +671,7 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
     };
     return BNDialogHelper::showInputAlertDialog(tr("hint_rename"), tr("generic_cancel"), tr("generic_sure"), title,
                                                 dialogTitle.value_or(tr("generic_rename")), options)
-        .then([text](std::optional<QString> name) {
+        .then(qApp, [text](std::optional<QString> name) {
             text->deleteLater();
             return name;
         });

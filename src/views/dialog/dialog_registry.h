@@ -7,6 +7,8 @@
 #include "app/bean/classification_bean.h"
 #include "app/bean/doc_bean.h"
 #include "app/bean/template_bean.h"
+#include "async/future_await.h"
+#include "async/when_finished.h"
 #include "design/bn_dialog_button_type.h"
 #include "design/bn_loading_result.h"
 #include "views/dialog/data_source_choice.h"
@@ -14,6 +16,7 @@
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/missing_font_dialog_result.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QList>
 #include <QPromise>
@@ -52,12 +55,13 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
     openLoading(loadingText(content));
     auto promise = std::make_shared<QPromise<BNLoadingResult<T>>>();
     promise->start();
-    future.then([promise, isAwaitDismiss](QFuture<T> done) {
+    // The overlay is a widget: it closes on the UI thread, whichever thread finished the future, and also
+    // when the future was cancelled.
+    whenFinished(future, QCoreApplication::instance(), [promise, isAwaitDismiss](QFuture<T> done) {
         BNLoadingResult<T> result;
         try {
-            done.waitForFinished(); // rethrows the operation's failure
-            if (done.resultCount() > 0)
-                result = BNLoadingResult<T>(done.result());
+            if (std::optional<T> value = valueOf(done))
+                result = BNLoadingResult<T>(std::move(*value));
             else
                 logFailure(QStringLiteral("operation ended without a value"));
         } catch (const std::exception &error) {

@@ -2,6 +2,7 @@
 
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
@@ -9,9 +10,8 @@
 #include "app/utils/template_helper.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
-#include "app/utils/app_overlay.h"
+#include "async/future_await.h"
 #include "json_input/json_input.h"
-#include "kesql/future_task.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/label_utils.h"
 #include "ostrel/lv_date_time_node.h"

@@ -4,7 +4,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/printer_status.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"

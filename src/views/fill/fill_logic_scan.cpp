@@ -3,7 +3,7 @@
 
 #include "app/net/net_client.h"
 #include "app/utils/user_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/fill/match_bean.h"

@@ -1,7 +1,7 @@
 #include "views/preview/preview_print_road.h"
 
 #include "app/utils/app_overlay.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "utils/printer_util.h"
 
 #include <QCoreApplication>

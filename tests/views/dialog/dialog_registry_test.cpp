@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
+#include <QtConcurrent>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -274,6 +276,24 @@ TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
     QFile log(CacheHelper::getErrorLogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("disk full")) << "the failure is written to the error log";
+}
+
+// An operation that ends on a worker, or is cancelled, closes the overlay on the UI thread (the test build
+// aborts on an overlay touched from elsewhere) and answers empty for a cancellation.
+TEST_F(DialogRegistryTest, LoadingClosesOnTheUiThreadWhateverEndsTheOperation)
+{
+    auto fromWorker = showLoading(QtConcurrent::run([] { return 3; }));
+    waitFor(fromWorker);
+    EXPECT_EQ(fromWorker.result().value(), std::optional<int>(3));
+    EXPECT_FALSE(overlays().isLoading());
+
+    std::optional<QPromise<int>> dropped(std::in_place);
+    dropped->start();
+    auto cancelled = showLoading(dropped->future());
+    dropped.reset(); // a promise dropped unfinished cancels its future
+    waitFor(cancelled);
+    EXPECT_FALSE(cancelled.result().hasValue());
+    EXPECT_FALSE(overlays().isLoading());
 }
 
 TEST_F(DialogRegistryTest, DismissLoadingWithoutOverlayLeavesEveryDialogOpen)

@@ -6,7 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/service_locator.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"

@@ -5,7 +5,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/menus/cloud_doc_more_dialog.h"
 

@@ -12,7 +12,7 @@
 #include "app/utils/file_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/subview/scene_check_bar.h"
 

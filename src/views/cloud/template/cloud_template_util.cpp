@@ -8,7 +8,7 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/save_util.h"
 #include "app/utils/template_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 #include "views/template/subview/scene_check_bar.h"

@@ -5,8 +5,9 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
+#include "async/future_await.h"
+#include "async/when_finished.h"
 #include "design/bn_dialog_helper.h"
-#include "kesql/future_task.h"
 #include "nubo/esc_args.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
@@ -14,8 +15,10 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QPromise>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -321,17 +324,23 @@ QFuture<bool> DeviceSetUtil::onSend()
     if (sending_)
         return QtFuture::makeReadyFuture(false);
     sending_ = true;
-    return sendSettings()
-        .then(this,
-              [this](bool sent) {
-                  sending_ = false;
-                  return sent;
-              })
-        .onFailed(this, [this](const std::exception &failure) {
-            sending_ = false;
+    // One handler for every ending: a cancelled or oddly failed send must not leave sending_ set.
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    whenFinished(sendSettings(), this, [this, promise](QFuture<bool> done) {
+        sending_ = false;
+        bool sent = false;
+        try {
+            sent = valueOf(done).value_or(false);
+        } catch (const std::exception &failure) {
             qWarning("the printer settings could not be sent: %s", failure.what());
-            return false;
-        });
+        } catch (...) {
+            qWarning("the printer settings could not be sent");
+        }
+        promise->addResult(sent);
+        promise->finish();
+    });
+    return promise->future();
 }
 
 QFuture<bool> DeviceSetUtil::sendSettings()

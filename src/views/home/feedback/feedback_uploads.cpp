@@ -2,6 +2,7 @@
 
 #include "app/net/request_upload_client.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPromise>
 
@@ -32,7 +33,7 @@ QFuture<std::optional<QStringList>> uploadInTurn(const QByteArrayList &pictures)
             return finish(run->links);
         const QByteArray bytes = run->pending.takeFirst();
         RequestUploadClient::uploadFileData(bytes, QString::number(QDateTime::currentMSecsSinceEpoch()))
-            .then([run, finish, step = weakStep.lock()](const QString &address) {
+            .then(QCoreApplication::instance(), [run, finish, step = weakStep.lock()](const QString &address) {
                 if (address.isEmpty())
                     return finish(std::nullopt);
                 run->links << address;

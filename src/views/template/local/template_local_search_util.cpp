@@ -6,8 +6,8 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
+#include "async/future_await.h"
 #include "design/bn_dialog_helper.h"
-#include "kesql/future_task.h"
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"
 

@@ -11,6 +11,7 @@
 #include "views/preview/preview_cells.h"
 #include "views/template/new_template/new_template_logic.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -31,7 +32,7 @@ ButtonDelegate::ButtonDelegate(NewTemplateState &state) : state(state)
 
 void ButtonDelegate::onPressedNewLabel()
 {
-    showTemplateAddDialog().then([](const std::optional<TemplateBean> &created) {
+    showTemplateAddDialog().then(QCoreApplication::instance(), [](const std::optional<TemplateBean> &created) {
         if (created && MainLogic::of())
             MainLogic::of()->addTemplateTab(*created);
     });

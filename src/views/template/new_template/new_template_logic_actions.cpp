@@ -6,7 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "vevuzevido/entity/label_template_storage.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"

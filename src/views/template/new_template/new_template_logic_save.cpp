@@ -17,7 +17,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
-#include "kesql/future_task.h"
+#include "async/future_await.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"

@@ -8,10 +8,10 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/template_util.h"
+#include "async/future_await.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_text_controller.h"
 #include "design/overlay_manager.h"
-#include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_image_controller.h"
 

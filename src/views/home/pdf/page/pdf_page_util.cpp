@@ -8,13 +8,13 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/file_util.h"
 #include "app/utils/unit_util.h"
+#include "async/future_await.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "json_input/json_input.h"
 #include "print/pdf_image_util.h"
 #include "views/cloud/config/cloud_arg.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/page/pdf_future_await.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -96,7 +96,7 @@ public:
     static Page newPage(const QByteArray &image);
 
     // --- Opening and restoring ---
-    // Operations that wait are coroutines (kesql/future_task.h): their parameters are taken by value.
+    // Operations that wait are coroutines (async/future_await.h): their parameters are taken by value.
     QFuture<void> onAddFile();
     QFuture<void> onDragFile(std::optional<QByteArray> bytes, QString name, QString path);
     QFuture<void> onRefresh();

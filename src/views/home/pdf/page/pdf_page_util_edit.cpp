@@ -12,11 +12,11 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/unit_util.h"
+#include "async/future_await.h"
 #include "design/bn_dialog_helper.h"
 #include "print/home_pdf_frame.h"
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/home/pdf/page/pdf_future_await.h"
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"
 

@@ -6,9 +6,9 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
+#include "async/future_await.h"
 #include "design/overlay_manager.h"
 #include "kesql/fkesqlt_manager.h"
-#include "kesql/future_task.h"
 #include "views/dialog/dialog_registry.h"
 
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "views/template/data_source/add/add_data_file/component/sql_data.h"
 
 #include "app/utils/app_overlay.h"
+#include "async/future_await.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "design/overlay_manager.h"
-#include "kesql/future_task.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_logic.h"
 #include "views/template/data_source/add/add_data_file/component/data_page_parts.h"
 

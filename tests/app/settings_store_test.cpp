@@ -298,6 +298,17 @@ TEST_F(SettingsStore, PdfSettingsReadFromStoredObjects)
         {R"({"waterDataString":"bWFyaw=="})",
          [](const HomePdfSettingBean &b) { return b.waterData == QByteArray("mark") && !b.editWaterData; }},
         {R"({"print_index":"1"})", [](const HomePdfSettingBean &b) { return b.printIndex == 1; }},
+        // Sliders never stored keep their defaults instead of reading 0: a threshold of 0 prints blank labels.
+        {R"({"paper_width":50,"paper_height":30})",
+         [](const HomePdfSettingBean &b) {
+             return b.print_blackValue.value == 201 && b.print_blackValue.max == 255 &&
+                    b.waterMark_value.value == 150 && b.print_originValue.value == 150;
+         }},
+        {R"({"print_blackValue":{"value":120,"min":0,"max":255},"waterMark_value":{"value":40,"min":0,"max":255}})",
+         [](const HomePdfSettingBean &b) {
+             return b.print_blackValue.value == 120 && b.waterMark_value.value == 40 &&
+                    b.print_originValue.value == 150;
+         }},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(CacheHelper::write(QLatin1String(CacheUtil::KEY_PDF_SETTING), Json::parse(c.stored)));

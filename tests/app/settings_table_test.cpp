@@ -19,6 +19,8 @@
 #include <QFile>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -171,11 +173,43 @@ bool holdsForm(const SettingEntry &entry, const QString &name)
     }
 }
 
-// What a reader of the entry gives when nothing is stored, unless the accessor computes it.
-Json tableDefault(const SettingEntry &entry)
+// What each case's reader gives when nothing is stored, written out here rather than taken from the table:
+// null where nothing is read, a name taken from the clock (the new label's title) or from the locale.
+std::map<std::string_view, Json> emptyStoreReads()
 {
-    if (entry.fallback.kind == SettingDefault::Kind::none)
+    using C = CacheUtil;
+    const Json none;
+    const Json empty = Json::array();
+    return {
+        {C::KEY_TOKEN, ""}, {C::KEY_SQL_PASSWORD, none}, {C::KEY_USER_DATA, none}, {C::KEY_GUEST_ID, ""},
+        {C::KEY_LOGIN_TYPE_NAME, none}, {C::KEY_LOGIN_USER, none}, {C::KEY_PHONE_COUNTRY_CODE, "+86"},
+        {C::KEY_LANGUAGE, ""}, {C::KEY_HOST, ""}, {C::KEY_HOST_CUSTOM, ""}, {C::KEY_NET_DEVICE, ""},
+        {C::KEY_TOKEN_ORIGIN, ""}, {C::KEY_SCENE_FIRST, ""}, {C::KEY_UPDATE_VERSION_DAY, ""},
+        {C::KEY_TEMPLATE_NAME, none}, {C::KEY_PRINTER, ""}, {C::KEY_FIRST, true}, {C::KEY_DELETE_STORAGE, false},
+        {C::KEY_NEW_TEMPLATE_NAME, true}, {C::KEY_CLOUD_SAVE_NEVER_TIP, false}, {C::KEY_WINDOW_SIZE, false},
+        {C::KEY_FIRST_USED, false}, {C::KEY_UNIT, static_cast<int>(LocaleUtil::getDefaultUnit())},
+        {C::KEY_MAC_FREQUENCY, 20}, {C::KEY_DEVICE_PREFIX, empty}, {C::KEY_TEMPLATE, "2024030501"},
+        {C::KEY_CUR_DEVICE, ""}, {C::KEY_TEMPLATE_FILL, none}, {C::KEY_VARIABLE_TEMPLATE, none},
+        {C::KEY_HOME_AD, empty}, {C::KEY_SCENE_FIRST_TEMPLATES, empty}, {C::KEY_SYMBOLS_ICONS_MY, empty},
+        {C::KEY_TEMPLATE_ICONS_MY, empty}, {C::KEY_CLASSIFICATION_STRUCTURES, empty}, {C::KEY_SYMBOLS_ICONS, empty},
+        {C::KEY_TEMPLATE_ICONS, empty}, {C::KEY_SYMBOLS_SHAPES, empty}, {C::KEY_FONT_GROUPS, empty},
+        {C::KEY_DEVICE_CONFIG, empty}, {C::KEY_TEMPLATE_CUSTOM, empty}, {C::KEY_COURSE_MINE, none},
+        {C::KEY_PDF_SETTING, 0.0}, {C::KEY_IMPORT_DATA_SOURCE_RECORD, empty}, {C::KEY_DEVICE_LIST, empty},
+        {C::KEY_DEVICE_MAP, none},
+    };
+}
+
+// The default the table lists for the entry, as a reader would give it; none for a computed one.
+std::optional<Json> listedDefault(const SettingEntry &entry)
+{
+    switch (entry.fallback.kind) {
+    case SettingDefault::Kind::computed:
+        return std::nullopt;
+    case SettingDefault::Kind::none:
         return Json();
+    default:
+        break;
+    }
     switch (entry.form) {
     case SettingForm::text:
         return std::string(entry.fallback.text);
@@ -198,7 +232,6 @@ struct AccessorCase {
     std::function<bool()> write;
     std::function<Json()> read;
     Json written;
-    Json computedDefault = {};
 };
 
 const DeviceBean printer(QStringLiteral("TW-300"), QStringLiteral("AA:BB:CC:DD:EE:02"));
@@ -261,16 +294,15 @@ std::vector<AccessorCase> accessorCases()
         {C::KEY_FIRST_USED, fun(C::KEY_FIRST_USED, AppFun::scan_fill), [] { return C::setFirstUsed(AppFun::scan_fill); },
          [] { return Json(C::getFirstUsed(AppFun::scan_fill)); }, true},
         {C::KEY_UNIT, key(C::KEY_UNIT), [] { return C::setUnit(UnitType::inch); },
-         [] { return Json(static_cast<int>(C::getUnit())); }, static_cast<int>(UnitType::inch),
-         static_cast<int>(LocaleUtil::getDefaultUnit())},
+         [] { return Json(static_cast<int>(C::getUnit())); }, static_cast<int>(UnitType::inch)},
         {C::KEY_MAC_FREQUENCY, key(C::KEY_MAC_FREQUENCY), [] { return CacheHelper::setInt(C::KEY_MAC_FREQUENCY, 35); },
          [] { return Json(C::getPrintMacFrequency()); }, 35},
         {C::KEY_DEVICE_PREFIX, key(C::KEY_DEVICE_PREFIX), [] { return C::setDevicePrefix({"TW", "LB"}); },
          [] { return fields(C::getDevicePrefix(), [](const QString &s) { return s; }); }, Json::array({"TW", "LB"})},
         {C::KEY_TEMPLATE, key(C::KEY_TEMPLATE), [=] { return C::setTemplate(label); },
-         [] { return text(C::getTemplate().title); }, "Shelf", "2024030501"},
+         [] { return text(C::getTemplate().title); }, "Shelf"},
         {C::KEY_CUR_DEVICE, key(C::KEY_CUR_DEVICE), [] { return C::setCurDevice(printer); },
-         [] { return text(C::getCurDevice().mac); }, "AA:BB:CC:DD:EE:02", ""},
+         [] { return text(C::getCurDevice().mac); }, "AA:BB:CC:DD:EE:02"},
         {C::KEY_TEMPLATE_FILL, fun(C::KEY_TEMPLATE_FILL, AppFun::fill), [=] { return C::setTemplateFill(label, AppFun::fill); },
          [] { const auto t = C::getTemplateFill(AppFun::fill); return t ? text(t->title) : Json(); }, "Shelf"},
         {C::KEY_VARIABLE_TEMPLATE, fun(C::KEY_VARIABLE_TEMPLATE, AppFun::scan_gun),
@@ -313,7 +345,7 @@ std::vector<AccessorCase> accessorCases()
          [] { const auto course = C::readCourse(); return course ? text(course->link) : Json(); }, "l"},
         {C::KEY_PDF_SETTING, key(C::KEY_PDF_SETTING),
          [] { HomePdfSettingBean pdf; pdf.paperWidth = 80; return C::writePdfSetting(pdf); },
-         [] { return Json(C::readPdfSetting().paperWidth); }, 80.0, 0.0},
+         [] { return Json(C::readPdfSetting().paperWidth); }, 80.0},
         {C::KEY_IMPORT_DATA_SOURCE_RECORD, key(C::KEY_IMPORT_DATA_SOURCE_RECORD),
          [] { return C::writeImportDataSource(DocBean({.id = "d1"})); },
          [=] { return fields(C::readImportDataSource(), id); }, Json::array({"d1"})},
@@ -375,6 +407,8 @@ TEST_F(SettingsTable, EveryKeyIsListedOnceAndItsAccessorsKeepItsFormAndDefault)
     }
 
     const std::vector<AccessorCase> cases = accessorCases();
+    const std::map<std::string_view, Json> defaults = emptyStoreReads();
+    EXPECT_EQ(defaults.size(), keys.size());
     std::set<std::string_view> covered;
     for (const AccessorCase &c : cases)
         covered.insert(c.key);
@@ -383,9 +417,10 @@ TEST_F(SettingsTable, EveryKeyIsListedOnceAndItsAccessorsKeepItsFormAndDefault)
         const auto it = std::find_if(cases.begin(), cases.end(), [&](const AccessorCase &c) { return c.key == entry.key; });
         ASSERT_NE(it, cases.end()) << "no accessor case for this key";
         forgetEverything();
-        const Json expectedDefault =
-            entry.fallback.kind == SettingDefault::Kind::computed ? it->computedDefault : tableDefault(entry);
+        const Json expectedDefault = defaults.at(entry.key);
         EXPECT_EQ(it->read(), expectedDefault) << "default";
+        if (const std::optional<Json> listed = listedDefault(entry))
+            EXPECT_EQ(*listed, expectedDefault) << "the table lists another default";
         ASSERT_TRUE(it->write());
         EXPECT_TRUE(holdsForm(entry, it->stored)) << it->stored.toStdString() << " is not stored in its form";
         EXPECT_EQ(it->read(), it->written) << "read back";

@@ -203,6 +203,27 @@ TEST_F(TemplateDatabase, RowsBecomeRecordsFromTheirFilesAndBrokenFilesAreMarked)
     }
 }
 
+TEST_F(TemplateDatabase, ADamagedDatabaseIsRebuiltFromTheFilesWithTheirCloudLinks)
+{
+    TemplateBean linked;
+    linked.title = QStringLiteral("Linked");
+    linked.width = 50;
+    linked.height = 30;
+    linked.id = QStringLiteral("cloud-7");
+    linked.db_saveNet = 2;
+    linked.db_ctimestamp = kDay + 7;
+    EXPECT_TRUE(TemplateFile::write(CacheDBUtil::templateFilePath(linked.title), linked));
+    putFile(dbFile(), "not a database, just what a torn copy left");
+
+    CacheDBUtil::init();
+    const auto rows = SqliteFile(dbFile()).rows(R"(SELECT "title", "netId", "saveNet", "timestamp" FROM "template")");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "Linked");
+    EXPECT_EQ(rows[0][1], "cloud-7");
+    EXPECT_EQ(rows[0][2], "2");
+    EXPECT_EQ(rows[0][3], std::to_string(kDay + 7));
+}
+
 TEST_F(TemplateDatabase, LookupsInsertsDeletesAndUpdates)
 {
     EXPECT_FALSE(CacheUtil::dbQueryOneTemplate(QString(), QString()));

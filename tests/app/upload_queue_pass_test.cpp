@@ -115,6 +115,17 @@ protected:
     EventSubscription refreshes;
 };
 
+TEST(UploadRetryDelay, DoublesAfterEachFailingPassUpToThirtyTwoTimesTheFirst)
+{
+    const int kept = TemplateUtil::retryMs;
+    TemplateUtil::retryMs = 60000;
+    const std::pair<int, int> cases[] = {{0, 60000},   {1, 120000},  {2, 240000},  {4, 960000},
+                                         {5, 1920000}, {6, 1920000}, {31, 1920000}, {1000, 1920000}};
+    for (const auto &[failedPasses, delayMs] : cases)
+        EXPECT_EQ(TemplateUtil::retryDelayMs(failedPasses), delayMs) << failedPasses << " failing passes";
+    TemplateUtil::retryMs = kept;
+}
+
 TEST_F(UploadQueue, OfflineSavesLeaveOneEntryThatUploadsWhenOnline)
 {
     monitor->setOnline(false);

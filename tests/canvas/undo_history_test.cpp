@@ -39,6 +39,77 @@ TEST(NodesStack, WorkedSequence)
     EXPECT_EQ(six.redoCount(), 5u);
 }
 
+// Each script runs on a history that starts at S0: "m S1" records a change to S1, "a S1" amends the newest
+// step to end at S1, "u" undoes and "r" redoes. Then the whole history is undone and redone, naming the
+// state after each step, and what the hooks were handed on the way.
+TEST(NodesStack, AmendContinuesOrForgetsTheNewestStep)
+{
+    struct Case {
+        const char *name;
+        QStringList script;
+        QString state;
+        QString undone; // states after each undo of the whole history, then after each redo
+        QString redone;
+    };
+    const Case cases[] = {
+        {"an amend with nothing to undo is a step of its own", {"a S1"}, "S1", "S0", "S1"},
+        {"amends continue the newest step", {"m S1", "a S2", "a S3"}, "S3", "S0", "S3"},
+        {"a run that ends where it began leaves no step", {"m S1", "a S2", "a S0"}, "S0", "", ""},
+        {"only the newest step is forgotten", {"m S1", "m S2", "a S1"}, "S1", "S0", "S1"},
+        {"an amend empties the redo queue", {"m S1", "u", "a S2"}, "S2", "S0", "S2"},
+        {"forgetting a step empties the redo queue too", {"m S1", "m S2", "u", "a S0"}, "S0", "", ""},
+        {"an amend after the bound keeps five steps",
+         {"m S1", "m S2", "m S3", "m S4", "m S5", "m S6", "a S7"}, "S7", "S5 S4 S3 S2 S1", "S2 S3 S4 S5 S7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList hooks;
+        NodesStack<QString> stack(QStringLiteral("S0"), [&](const QString &s) { hooks << "undo " + s; },
+                                  [&](const QString &s) { hooks << "redo " + s; });
+        for (const QString &step : c.script) {
+            if (step == QLatin1String("u"))
+                stack.undo();
+            else if (step == QLatin1String("r"))
+                stack.redo();
+            else if (step.startsWith(QLatin1String("m ")))
+                stack.modify(step.mid(2));
+            else
+                stack.amend(step.mid(2));
+        }
+        EXPECT_EQ(stack.state(), c.state);
+        hooks.clear();
+        QStringList undone;
+        while (stack.canUndo()) {
+            stack.undo();
+            undone << stack.state();
+        }
+        QStringList redone;
+        while (stack.canRedo()) {
+            stack.redo();
+            redone << stack.state();
+        }
+        EXPECT_EQ(undone.join(' '), c.undone);
+        EXPECT_EQ(redone.join(' '), c.redone);
+        QStringList expectedHooks;
+        for (const QString &s : undone)
+            expectedHooks << "undo " + s;
+        for (const QString &s : redone)
+            expectedHooks << "redo " + s;
+        EXPECT_EQ(hooks, expectedHooks) << "every step hands its hook the state it reached";
+    }
+}
+
+TEST(NodesStack, AmendSaysWhetherTheStepStillStands)
+{
+    NodesStack<QString> stack(QStringLiteral("S0"), {}, {});
+    stack.modify(QStringLiteral("S1"));
+    EXPECT_TRUE(stack.amend(QStringLiteral("S2")));
+    EXPECT_FALSE(stack.amend(QStringLiteral("S0")));
+    EXPECT_EQ(stack.undoCount(), 0u);
+    EXPECT_TRUE(stack.amend(QStringLiteral("S3")));
+    EXPECT_EQ(stack.undoCount(), 1u);
+}
+
 TEST(SceneUndo, FiveStepsWithApplyAndRedo)
 {
     auto node = boxAt("n", {0, 0, 20, 10});

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -120,6 +121,28 @@ TEST(BNTextFitTest, ElidedTextLendsItsWholeAsTooltipAndTakesItBackOnceItFits)
     label.resize(40, 20);
     paint(&label);
     EXPECT_EQ(label.toolTip(), QStringLiteral("Settings of the label"));
+}
+
+TEST(BNTextFitTest, TheStyleDrawsALongTextCutToItsRoomWithAnEllipsis)
+{
+    BNElidingStyle style;
+    constexpr int kRoom = 60;
+    QImage image(400, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    style.drawItemText(&painter, QRect(0, 0, kRoom, 30), Qt::AlignLeft | Qt::AlignVCenter, QPalette(), true, kLong,
+                       QPalette::WindowText);
+    painter.end();
+    const auto inked = [&](int from, int to) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = from; x < to; ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(0, kRoom));
+    EXPECT_FALSE(inked(kRoom, image.width())) << "the text runs past its room instead of ending in an ellipsis";
 }
 
 TEST(BNTextFitTest, KitButtonGivesItsCutCaptionAsTooltip)

@@ -31,6 +31,7 @@ TEST(JsonInputTest, RefusesWithThePathWhereItStopped)
     const Case cases[] = {
         {R"({"rnk":1e999})", QStringLiteral("number out of range (1e999) at /rnk")},
         {R"({"data":[{"a":1},{"x/y":[0,-1e400]}]})", QStringLiteral("number out of range (-1e400) at /data/1/x~1y/1")},
+        {R"({"m~n/o":[1e999]})", QStringLiteral("number out of range (1e999) at /m~0n~1o/0")},
         {R"({"a":[1,2,})", QStringLiteral("at /a/2")},
         {"", QStringLiteral("at /")},
         // The parser would spell out each of the blanks in its message before it says anything.

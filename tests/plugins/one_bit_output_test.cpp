@@ -169,12 +169,21 @@ TEST(OneBitOutput, LevelsAreTheMeanOverWhiteAndPlainAreasKeepThem)
         int level;
     } colours[] = {
         {QColor(255, 255, 255), 255},     {QColor(0, 0, 0), 0},        {QColor(255, 0, 0), 85},
-        {QColor(0, 0, 0, 0), 255},        {QColor(0, 0, 0, 128), 127}, {QColor(30, 60, 90, 255), 60},
+        {QColor(0, 0, 255), 85},          {QColor(0, 0, 0, 0), 255},   {QColor(0, 0, 0, 128), 127},
+        {QColor(30, 60, 90, 255), 60},    {QColor(90, 90, 90), 90},
     };
     const QSize sizes[] = {{30, 18}, {20, 12}, {29, 17}, {60, 36}, {7, 5}};
+    // Labels come painted with alpha, PDF pages as RGB32, pictures in whatever their file held.
+    const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
+                                      QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_Grayscale8};
     for (const auto &c : colours) {
-        for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        for (const QImage::Format format : formats) {
             QImage page(30, 18, format);
+            if (c.colour.alpha() < 255 && !page.hasAlphaChannel())
+                continue;
+            const bool grey = c.colour.red() == c.colour.green() && c.colour.green() == c.colour.blue();
+            if (format == QImage::Format_Grayscale8 && !grey)
+                continue;
             page.fill(c.colour);
             for (const QSize &size : sizes) {
                 const QImage dots = DotScaler::toDots(page, size.width(), size.height());

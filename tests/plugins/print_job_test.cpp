@@ -530,6 +530,16 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
         EXPECT_TRUE(received().isEmpty()) << columns;
         EXPECT_EQ(wakeLock->held, 0);
     }
+
+    // Collated copies print in passes; a pass that fails ends the job instead of starting the next copy.
+    fake->chunks.clear();
+    statuses.clear();
+    HomePdfSettingBean settings = pdfSettings(1);
+    settings.paper_ai = true;
+    manager.doPrintPDF(true, 2, {pages[0], HomePdfDetailBean("not an image")}, 0, {}, 0, settings);
+    waitForTheJob();
+    EXPECT_EQ(bitmapColours(received()), "B");
+    EXPECT_EQ(statuses.last(), tr("failure_print"));
 }
 
 TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)

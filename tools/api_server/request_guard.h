@@ -6,20 +6,14 @@
 // answers 400.
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include "api_server/request_scanner.h"
+
 #include <QObject>
 #include <QTcpServer>
 
 #include <limits>
-#include <optional>
 
 class QTcpSocket;
-
-struct RequestLimits {
-    qint64 headBytes = 64 * 1024;
-    qint64 bodyBytes = 64 * 1024 * 1024;
-};
 
 // Watches one connection. It is connected to readyRead before the HTTP server is, so it sees each piece
 // of the stream before the parser takes it; on a refusal it answers itself, cuts the parser off and
@@ -29,30 +23,13 @@ public:
     RequestGuard(QTcpSocket *socket, const RequestLimits &limits, QObject *httpServer);
 
 private:
-    enum class Stage { head, body, chunkSize, chunkData, chunkEnd, trailer, refused };
-
     void onReadyRead();
-    // Follows the requests through the next bytes of the stream.
-    void scan(QByteArrayView bytes);
-    // The head's end (after its empty line) in line_, or none while it is incomplete.
-    std::optional<qsizetype> headEnd(qsizetype from) const;
-    void startBody(const QByteArray &head);
-    // Collects line_ up to a line feed; the line without its line end once complete.
-    std::optional<QByteArray> takeLine(QByteArrayView bytes, qsizetype &at, qint64 limit);
     void refuse(int status, const QString &code, const QString &why);
 
     QTcpSocket *socket_;
-    RequestLimits limits_;
+    RequestScanner scanner_;
     QObject *httpServer_;
-    Stage stage_ = Stage::head;
-    // The head, or the chunk-size or trailer line, read so far.
-    QByteArray line_;
-    // Bytes of the body or the chunk still to come.
-    qint64 left_ = 0;
-    // The chunked body's size so far.
-    qint64 chunkedBytes_ = 0;
-    // Blank lines before the request line so far.
-    qint64 blankBytes_ = 0;
+    bool refused_ = false;
 };
 
 // A TCP server whose every connection is watched by a RequestGuard before `httpServer` reads it, and that

@@ -65,7 +65,6 @@ void AppUtil::loadDeviceInfo()
 
 void AppUtil::loadPrinterSetting()
 {
-    ALLOW_DPI_LIST = {{203, 8}, {300, 12}};
     ALLOW_PAPER_LIST = {
         {0, QStringLiteral("GAP"), tr("paper_gap_paper")},
         {1, QStringLiteral("CONTINUE"), tr("paper_continuous_paper")},

@@ -75,8 +75,9 @@ public:
     static inline QMap<QString, Source> sources;
 
     // Pick lists of the printer settings, rebuilt in the current language by loadPrinterSetting.
-    // The printer resolutions printing knows: dots per inch with their dots per millimetre.
-    static inline QList<PrintDPIBean> ALLOW_DPI_LIST = {{203, 8}, {300, 12}};
+    // The printer resolutions printing knows: dots per inch with their dots per millimetre. It has no text to
+    // translate and never changes, so the painters of a print job may read it while the language changes.
+    static inline const QList<PrintDPIBean> ALLOW_DPI_LIST = {{203, 8}, {300, 12}};
     // Paper types in the order that decides a model's default paper.
     static inline QList<PrintPaperBean> ALLOW_PAPER_LIST = {
         {0, QStringLiteral("GAP"), QString()},

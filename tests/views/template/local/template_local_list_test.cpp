@@ -405,6 +405,27 @@ TEST_F(TemplateLocalList, MoreMenuGreysTheCellWhileOpenAndTheTipFollowsTheCloudQ
     FileUtil::lastDocCount = saved;
 }
 
+// The cover cache knows a template's cover by its row, its save time and its size: a template saved again
+// with a cover of the same size is decoded afresh, not shown with the picture it had before.
+TEST_F(TemplateLocalList, ACoverIsTakenFromTheCacheOnlyUntilItsTemplateIsSavedAgain)
+{
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalListWidget view(&util, true, false);
+    TemplateBean bean;
+    bean.db_id = QStringLiteral("7");
+    bean.db_ctimestamp = 1700000000000;
+    bean.editCoverData = QByteArray("cover");
+    util.templates = {bean};
+    const QString first = view.cellArgs(0).coverIdentity;
+    EXPECT_EQ(view.cellArgs(0).coverIdentity, first);
+    util.templates[0].db_ctimestamp = 1700000060000;
+    util.templates[0].editCoverData = QByteArray("COVER");
+    EXPECT_NE(view.cellArgs(0).coverIdentity, first);
+    util.templates[0].db_ctimestamp = 1700000000000;
+    util.templates[0].db_id = QStringLiteral("8");
+    EXPECT_NE(view.cellArgs(0).coverIdentity, first);
+}
+
 // Covers are decoded on workers: a page shows its rows before any cover is decoded, each cell ends up with
 // its own template's cover (not the one its earlier template asked for), and a cover decoded once is
 // shown again without decoding.

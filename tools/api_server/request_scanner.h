@@ -1,0 +1,55 @@
+// Follows the requests of one connection through its bytes, in whatever pieces they arrive, and says when
+// one breaks the limits: a head past its limit, a body past its limit (declared or sent in chunks), or a
+// head it cannot frame exactly as the HTTP parser behind it does.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+struct RequestLimits {
+    qint64 headBytes = 64 * 1024;
+    qint64 bodyBytes = 64 * 1024 * 1024;
+};
+
+class RequestScanner {
+public:
+    // The answer a refused request gets.
+    struct Refusal {
+        int status = 0;
+        QString code;
+        QString why;
+    };
+
+    explicit RequestScanner(const RequestLimits &limits);
+
+    // Reads the next bytes of the stream; the refusal once a request broke a limit (later bytes are ignored).
+    const std::optional<Refusal> &scan(QByteArrayView bytes);
+    // Requests read whole so far, head and body.
+    int requestsRead() const { return requestsRead_; }
+
+private:
+    enum class Stage { head, body, chunkSize, chunkData, chunkEnd, trailer, refused };
+
+    // The head's end (after its empty line) in line_, or none while it is incomplete.
+    std::optional<qsizetype> headEnd(qsizetype from) const;
+    void startBody(const QByteArray &head);
+    // Collects line_ up to a line feed; the line without its line end once complete.
+    std::optional<QByteArray> takeLine(QByteArrayView bytes, qsizetype &at, qint64 limit);
+    void refuse(int status, const QString &code, const QString &why);
+
+    RequestLimits limits_;
+    Stage stage_ = Stage::head;
+    std::optional<Refusal> refusal_;
+    // The head, or the chunk-size or trailer line, read so far.
+    QByteArray line_;
+    // Bytes of the body or the chunk still to come.
+    qint64 left_ = 0;
+    // The chunked body's size so far.
+    qint64 chunkedBytes_ = 0;
+    // Blank lines before the request line so far.
+    qint64 blankBytes_ = 0;
+    int requestsRead_ = 0;
+};

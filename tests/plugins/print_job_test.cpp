@@ -7,6 +7,7 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "async/future_await.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -82,6 +83,17 @@ QString bitmapColours(const QByteArray &bytes)
         colours += bytes.at(comma + 1) == '\0' ? 'B' : 'W';
     }
     return colours;
+}
+
+// The width in bytes and the height in dots of each bitmap sent, in order.
+QStringList bitmapSizes(const QByteArray &bytes)
+{
+    QStringList sizes;
+    for (qsizetype at = bytes.indexOf("BITMAP "); at >= 0; at = bytes.indexOf("BITMAP ", at + 1)) {
+        const QList<QByteArray> fields = bytes.mid(at + 7, 40).split(','); // x, y, width, height, ...
+        sizes << QString::fromLatin1(fields.value(2) + 'x' + fields.value(3));
+    }
+    return sizes;
 }
 
 } // namespace
@@ -295,7 +307,8 @@ TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
     EXPECT_EQ(announced.count(std::optional<bool>(false)), 1);
     EXPECT_EQ(announced.last(), std::optional<bool>(false));
     EXPECT_FALSE(AppUtil::cur_device_name().contains("P1")) << "a Bluetooth printer that is gone is not named";
-    EXPECT_LT(QByteArray(received()).count("PRINT 1,1\r\n"), 3) << "no page after the drop is sent";
+    // The link dropped while the first page went out: some of it may have arrived, nothing of a later page.
+    EXPECT_LE(QByteArray(received()).count("SIZE 40 mm,30 mm\r\n"), 1) << "a page was begun after the drop";
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_EQ(recorded, 0);
 }
@@ -476,6 +489,28 @@ TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
     EXPECT_EQ(actions, 1);
     EXPECT_TRUE(job.result().ok());
     EXPECT_EQ(statuses.last(), tr("success_print"));
+}
+
+// The pages of a job are made for the printer it started with: choosing another printer, or settings of
+// another resolution, while the rows still render changes no page of the running job.
+TEST_F(PrintJob, EveryRowPageIsMadeForThePrinterTheJobStartedWith)
+{
+    manager.setRowRenderer([&](const WrapperRowBean &, double, bool, std::optional<int>) {
+        AppUtil::cur_device.attribute.dpi = QStringLiteral("300");
+        NewTemplateImage::Bitmaps bitmaps;
+        bitmaps.printImage = filledImage(320, 240);
+        return readyFuture(bitmaps);
+    });
+    QList<WrapperRowBean> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.append(WrapperRowBean(std::make_shared<LabelTemplateStorage>(), i));
+    QFuture<PrintOutcome> job = manager.doPrintExcel(true, 1, 1, rows, 0, 0, 30, 8, 40, {}, 0);
+    waitForTheJob();
+    manager.setRowRenderer({});
+    EXPECT_TRUE(job.result().ok());
+    // The 38 x 28 mm printed area at 8 dots a millimetre: 304 dots (38 bytes) by 224 rows; at 300 dpi (12 dots a
+    // millimetre) it would be 57 bytes by 336 rows.
+    EXPECT_EQ(bitmapSizes(received()), QStringList({"38x224", "38x224", "38x224", "38x224"}));
 }
 
 TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)

@@ -691,12 +691,12 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
     }
 }
 
-QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(QList<WrapperRowBean> rows, int columns, int count,
-                                                             int copies, int index, int mirror, int quarterTurns,
-                                                             double gap, double labelWidth, double labelHeight,
-                                                             double resolution, bool redBlack, bool useIndex)
+QFuture<PrinterManager::PageBuild> PrinterManager::excelPage(const DeviceBean &device, QList<WrapperRowBean> rows,
+                                                             int columns, int count, int copies, int index, int mirror,
+                                                             int quarterTurns, double gap, double labelWidth,
+                                                             double labelHeight, double resolution, bool redBlack,
+                                                             bool useIndex)
 {
-    const DeviceBean device = AppUtil::cur_device;
     LabelsToPage build;
     if (columns <= 1)
         build = [=](const QList<PrintBean> &labels) {
@@ -857,14 +857,16 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
     if (!job)
         co_return busy();
     try {
-        const bool twoColour = twoColourOn(AppUtil::cur_device, redBlack);
+        // Every page is made for the printer the job started with, whatever is chosen meanwhile.
+        const DeviceBean device = AppUtil::cur_device;
+        const bool twoColour = twoColourOn(device, redBlack);
         if (columns <= 1) {
             const int count = int(rows.size());
             const int perPage = copiesPerPage(copies, collate);
             const int passes = passCount(copies, collate);
             const PageStart start = [=, this](int i) {
-                return excelPage({rows[i]}, 1, 1, perPage, i, mirror, quarterTurns, gap, labelWidth, labelHeight,
-                                 resolution, twoColour, useIndex);
+                return excelPage(device, {rows[i]}, 1, 1, perPage, i, mirror, quarterTurns, gap, labelWidth,
+                                 labelHeight, resolution, twoColour, useIndex);
             };
             job->pages = passes * count;
             for (int pass = 0; pass < passes; ++pass)
@@ -874,8 +876,9 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
             const QList<WrapperRowBean> list = expandForColumns(rows, copies, collate);
             const QList<int> counts = rowCounts(int(list.size()), columns);
             const PageStart start = [=, this](int k) {
-                return excelPage(list.mid(qsizetype(columns) * k, counts[k]), columns, counts[k], 1, k, mirror,
-                                 quarterTurns, gap, labelWidth, labelHeight, resolution, twoColour, useIndex);
+                return excelPage(device, list.mid(qsizetype(columns) * k, counts[k]), columns, counts[k], 1, k,
+                                 mirror, quarterTurns, gap, labelWidth, labelHeight, resolution, twoColour,
+                                 useIndex);
             };
             job->pages = int(counts.size());
             co_await printPages(job, int(counts.size()), true, start);

@@ -199,10 +199,10 @@ private:
     static PageBuild buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,
                                  int mirror, int quarterTurns, double gap, bool redBlack);
     using LabelsToPage = std::function<PageBuild(const QList<PrintBean> &labels)>;
-    // Has the rows of one page rendered, then builds the page on a worker.
-    QFuture<PageBuild> excelPage(QList<WrapperRowBean> rows, int columns, int count, int copies, int index,
-                                 int mirror, int quarterTurns, double gap, double labelWidth, double labelHeight,
-                                 double resolution, bool redBlack, bool useIndex);
+    // Has the rows of one page rendered, then builds the page for device on a worker.
+    QFuture<PageBuild> excelPage(const DeviceBean &device, QList<WrapperRowBean> rows, int columns, int count,
+                                 int copies, int index, int mirror, int quarterTurns, double gap, double labelWidth,
+                                 double labelHeight, double resolution, bool redBlack, bool useIndex);
     // Awaits the rows' renders, then builds their page on a worker.
     static QFuture<PageBuild> pageOfRenders(QList<QFuture<NewTemplateImage::Bitmaps>> renders, double labelWidth,
                                             double labelHeight, LabelsToPage build);

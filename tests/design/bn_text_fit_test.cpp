@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 const QString kLong = QStringLiteral("Etiketteneinstellungen und Drehwinkel");
@@ -127,22 +129,27 @@ TEST(BNTextFitTest, TheStyleDrawsALongTextCutToItsRoomWithAnEllipsis)
 {
     BNElidingStyle style;
     constexpr int kRoom = 60;
-    QImage image(400, 30, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    style.drawItemText(&painter, QRect(0, 0, kRoom, 30), Qt::AlignLeft | Qt::AlignVCenter, QPalette(), true, kLong,
-                       QPalette::WindowText);
-    painter.end();
-    const auto inked = [&](int from, int to) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = from; x < to; ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    return true;
-        return false;
+    const QRect room(0, 0, kRoom, 30);
+    const auto draw = [&](const std::function<void(QPainter &)> &drawOn) {
+        QImage image(400, 30, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        drawOn(painter);
+        return image;
     };
-    EXPECT_TRUE(inked(0, kRoom));
-    EXPECT_FALSE(inked(kRoom, image.width())) << "the text runs past its room instead of ending in an ellipsis";
+    const QImage drawn = draw([&](QPainter &painter) {
+        style.drawItemText(&painter, room, Qt::AlignLeft | Qt::AlignVCenter, QPalette(), true, kLong, QPalette::WindowText);
+    });
+    // The text Qt itself cuts to the room: its head and an ellipsis, not the whole text clipped at the edge.
+    const QImage elided = draw([&](QPainter &painter) {
+        const QString cut = painter.fontMetrics().elidedText(kLong, Qt::ElideRight, kRoom);
+        ASSERT_TRUE(cut.endsWith(QChar(0x2026)));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, cut);
+    });
+    const QImage clipped = draw([&](QPainter &painter) { painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, kLong); });
+    ASSERT_NE(elided, clipped);
+    EXPECT_EQ(drawn, elided);
 }
 
 TEST(BNTextFitTest, KitButtonGivesItsCutCaptionAsTooltip)

@@ -3,7 +3,8 @@
 //
 //   TAGWELL_KILL_PATH   the file watched: its own path, any name that begins with it (a temporary copy
 //                       beside it, a database's "-journal"), and unnamed temporary files of its folder
-//   TAGWELL_KILL_OP     write (default), rename (the watched file as the new name) or unlink
+//   TAGWELL_KILL_OP     write (default), rename (the watched file as the new name), unlink or syncfolder
+//                       (an fsync of the folder the watched file is in)
 //   TAGWELL_KILL_AT     the count of the call to end at, from 1; 0 or none counts only
 //   TAGWELL_KILL_AFTER  set: the call is made first (a write only half), then the process ends
 //   TAGWELL_KILL_TALLY  a file that holds the count of watched calls so far, for a run that finds the points
@@ -24,6 +25,7 @@
 typedef ssize_t (*write_fn)(int, const void *, size_t);
 typedef ssize_t (*pwrite_fn)(int, const void *, size_t, off_t);
 typedef ssize_t (*pwrite64_fn)(int, const void *, size_t, off64_t);
+typedef int (*fsync_fn)(int);
 typedef int (*unlink_fn)(const char *);
 typedef int (*rename_fn)(const char *, const char *);
 typedef int (*renameat_fn)(int, const char *, int, const char *);
@@ -69,6 +71,21 @@ static int watchedFd(int fd)
         return 0;
     target[size] = '\0';
     return watchedPath(target);
+}
+
+// Whether the descriptor is the folder the watched file is in.
+static int watchedFolderFd(int fd)
+{
+    const char *watched = env("TAGWELL_KILL_PATH");
+    const char *slash = watched ? strrchr(watched, '/') : NULL;
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t size = readlink(link, target, sizeof target - 1);
+    if (!slash || size <= 0)
+        return 0;
+    target[size] = '\0';
+    return (size_t)size == (size_t)(slash - watched) && strncmp(target, watched, (size_t)size) == 0;
 }
 
 // Counts a watched call; 1 when it is the one to end at.
@@ -159,6 +176,18 @@ ssize_t pwrite64(int fd, const void *buffer, size_t bytes, off64_t offset)
         end();
     }
     return next(fd, buffer, bytes, offset);
+}
+
+int fsync(int fd)
+{
+    static fsync_fn next;
+    if (!next)
+        next = (fsync_fn)dlsym(RTLD_NEXT, "fsync");
+    if (atPoint(opIs("syncfolder") && watchedFolderFd(fd))) {
+        next(fd);
+        end();
+    }
+    return next(fd);
 }
 
 int unlink(const char *path)

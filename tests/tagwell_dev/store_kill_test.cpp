@@ -364,9 +364,9 @@ TEST(ConcurrentSaves, ASaveNeverWritesOverAFileItDidNotOpen)
     EXPECT_EQ(bytesOf(foreign), bytes);
 }
 
-// Each store written by a process ended in the middle of the write (half its bytes out), or just before
-// or just after the new file takes the old one's place: the next start reads the old or the new value and
-// sets nothing aside.
+// Each store written by a process ended in the middle of the write (half its bytes out), just before or
+// just after the new file takes the old one's place, or as its folder is synced (which must come once the new
+// file is in): the next start reads the old or the new value and sets nothing aside.
 TEST(KilledStoreWrite, TheNextStartReadsTheOldOrTheNewValue)
 {
     struct Case {
@@ -379,7 +379,8 @@ TEST(KilledStoreWrite, TheNextStartReadsTheOldOrTheNewValue)
         bool newValue;
     };
     for (const Case &store : {Case{"preferences", "preferences.json"}, Case{"storage", "storage.json"}}) {
-        for (const Moment &moment : {Moment{"write", true, false}, Moment{"rename", false, false}, Moment{"rename", true, true}}) {
+        for (const Moment &moment : {Moment{"write", true, false}, Moment{"rename", false, false}, Moment{"rename", true, true},
+                                     Moment{"syncfolder", false, true}}) {
             SCOPED_TRACE(std::string(store.store) + " " + moment.op + (moment.after ? " after" : " before"));
             QTemporaryDir data;
             const auto writer = [&](const QStringList &args, const std::optional<KillPoint> &point) {

@@ -1,5 +1,6 @@
 #include "app/utils/cache/cache_helper.h"
 
+#include "app/utils/cache/folder_sync.h"
 #include "app/utils/cache/json_file_store.h"
 #include "app/utils/time_util.h"
 #include "json_input/json_input.h"
@@ -309,6 +310,8 @@ std::optional<QString> CacheHelper::writeFile(const QString &path, const FileCon
     }
     if (!file.commit())
         return std::nullopt;
+    // The new content is in the file, but its name points at it only once the folder is on the disk too.
+    syncFolder(QFileInfo(path).absolutePath());
     return path;
 }
 

@@ -4,6 +4,7 @@
 #include "app/bean/template_file.h"
 #include "app/net/net_string_null_extension.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/folder_sync.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
@@ -21,9 +22,6 @@
 
 #include <memory>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcTemplates, "tagwell.templates")
 
@@ -151,16 +149,6 @@ std::optional<CacheDBUtil::Rebuild> &rebuildReport()
 {
     static std::optional<CacheDBUtil::Rebuild> report;
     return report;
-}
-
-// Makes a rename in the folder last through a power cut; failures are logged only.
-void syncFolder(const QString &path)
-{
-    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || ::fsync(folder) != 0)
-        qCWarning(lcTemplates) << "could not sync the folder" << path;
-    if (folder >= 0)
-        ::close(folder);
 }
 
 // Builds the new database beside the damaged one in one transaction, and only once it is whole moves the

@@ -14,9 +14,11 @@
 #include "views/home/index/home_page_util.h"
 #include "views/home/index/home_panes.h"
 #include "views/home/index/home_start_steps.h"
+#include "support/wait_until.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPromise>
 #include <memory>
 
 class HomePageTest : public MainFixture {
@@ -38,7 +40,12 @@ protected:
         record(&steps.loadUnreadNum, "unread");
         record(&steps.clearFirstStart, "first start");
         record(&steps.pushSharedDocument, "shared document");
-        record(&steps.offerLogin, "login");
+        steps.offerLogin = [this] {
+            ran << QStringLiteral("login");
+            signIn = std::make_shared<QPromise<void>>();
+            signIn->start();
+            return signIn->future();
+        };
         record(&steps.loadDeviceInfo, "device info");
         record(&steps.checkHosts, "hosts");
         record(&steps.loadPrinters, "printers");
@@ -92,6 +99,7 @@ protected:
 
     QStringList ran;
     QStringList told;
+    std::shared_ptr<QPromise<void>> signIn; // the sign-in dialog the start offered
 };
 
 TEST_F(HomePageTest, FirstShowStartsTheLoadingInOrderAndTheDelayedStepsOnTime)
@@ -128,9 +136,9 @@ TEST_F(HomePageTest, FirstShowStartsTheLoadingInOrderAndTheDelayedStepsOnTime)
     EXPECT_TRUE(ran.isEmpty());
 }
 
-// A file the start found unreadable and kept aside is told in a dialog after the sign-in offer (so it shows
-// above it), naming where it lies; the next start tells nothing.
-TEST_F(HomePageTest, WhatTheStartKeptAsideIsToldAfterTheSignInOfferOnce)
+// A file the start found unreadable and kept aside is told in a dialog once the sign-in offer is closed (not
+// behind it), naming where it lies; the next start tells nothing.
+TEST_F(HomePageTest, WhatTheStartKeptAsideIsToldOnceTheSignInOfferIsClosedAndOnlyOnce)
 {
     CacheUtil::setToken({});
     const QString damaged = CacheHelper::filePath() + QStringLiteral("/damaged.json");
@@ -142,6 +150,10 @@ TEST_F(HomePageTest, WhatTheStartKeptAsideIsToldAfterTheSignInOfferOnce)
     openWindow();
     ran.clear();
     wait(HomePageUtil::kLoginDelayMs);
+    EXPECT_EQ(ran, QStringList{"login"}) << "not while the sign-in dialog is open";
+    ASSERT_TRUE(signIn);
+    signIn->finish();
+    EXPECT_TRUE(waitUntil([this] { return ran.size() == 2; }));
     EXPECT_EQ(ran, (QStringList{"login", "kept data"}));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(LocaleTextUtil::text(QStringLiteral("hint_saved_data_unreadable"))));

@@ -14,6 +14,7 @@
 #include "views/main/main_logic.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 
 namespace {
 
@@ -126,12 +127,17 @@ void HomePageUtil::onInit()
     DesignClock::current().singleShot(kShareDelayMs, this, [] { HomeStartSteps::current().pushSharedDocument(); });
     const bool offerLogin = !UserUtil::isLogin();
     if (offerLogin || !kept.isEmpty())
-        DesignClock::current().singleShot(kLoginDelayMs, this, [offerLogin, kept] {
-            if (offerLogin)
-                HomeStartSteps::current().offerLogin();
-            // After the sign-in dialog, so it shows above it and is read first.
-            if (!kept.isEmpty())
+        DesignClock::current().singleShot(kLoginDelayMs, this, [this, offerLogin, kept] {
+            const QFuture<void> signIn = offerLogin ? HomeStartSteps::current().offerLogin() : QtFuture::makeReadyFuture();
+            if (kept.isEmpty())
+                return;
+            // Once the sign-in dialog is closed, however it ended: behind it the notice would go unread.
+            auto *closed = new QFutureWatcher<void>(this);
+            connect(closed, &QFutureWatcherBase::finished, this, [closed, kept] {
+                closed->deleteLater();
                 HomeStartSteps::current().tellKeptData(kept);
+            });
+            closed->setFuture(signIn);
         });
     steps.loadDeviceInfo();
 }

@@ -27,7 +27,7 @@ HomeStartSteps standardSteps()
     steps.loadUser = [] { UserUtil::loadUser(); };
     steps.loadUnreadNum = [] { UserUtil::loadUnreadNum(); };
     steps.clearFirstStart = [] { CacheUtil::setFirst(); };
-    steps.offerLogin = [] { showLoginDialog(); };
+    steps.offerLogin = [] { return showLoginDialog().then([](const QVariant &) {}); };
     steps.loadDeviceInfo = [] { AppUtil::loadDeviceInfo(); };
     steps.checkHosts = [] { NetHost::check(); };
     steps.pushSharedDocument = [] { ShareUtil::push(); };
@@ -67,9 +67,10 @@ HomeStartSteps HomeStartSteps::quiet()
     for (std::function<void()> *step :
          {&steps.startUploadQueue, &steps.stopUploadQueue, &steps.loadConfig, &steps.loadOnceConfig,
           &steps.updateApp, &steps.loadUser, &steps.loadUnreadNum, &steps.clearFirstStart,
-          &steps.pushSharedDocument, &steps.offerLogin, &steps.loadDeviceInfo, &steps.checkHosts,
+          &steps.pushSharedDocument, &steps.loadDeviceInfo, &steps.checkHosts,
           &steps.loadPrinters, &steps.closeBluetooth})
         *step = nothing;
+    steps.offerLogin = [] { return QtFuture::makeReadyFuture(); };
     steps.openUrl = [](const QString &) {};
     steps.tellKeptData = [](const QString &) {};
     return steps;

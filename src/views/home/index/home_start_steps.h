@@ -2,6 +2,7 @@
 // what runs and when. The defaults call the services that own the work.
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
 #include <functional>
@@ -16,7 +17,8 @@ struct HomeStartSteps {
     std::function<void()> loadUnreadNum;
     std::function<void()> clearFirstStart;
     std::function<void()> pushSharedDocument;
-    std::function<void()> offerLogin;
+    // Ends when the sign-in dialog it showed is closed.
+    std::function<QFuture<void>()> offerLogin;
     std::function<void()> loadDeviceInfo;
     std::function<void()> checkHosts;
     std::function<void()> loadPrinters;

@@ -71,6 +71,7 @@ BNNetworkImage::BNNetworkImage(const QString &address, BNNetworkImageOptions opt
             return;
         }
         self->m_raster = image;
+        self->m_shown = BNShrunkImage(image);
         self->showOnly(nullptr);
         self->setState(State::raster);
         self->updateGeometry();
@@ -158,5 +159,5 @@ void BNNetworkImage::paintEvent(QPaintEvent *)
     if (m_state == State::vector)
         m_svg->render(&painter, target);
     else
-        painter.drawImage(target, m_raster);
+        m_shown.draw(painter, target);
 }

@@ -1,6 +1,8 @@
 // An image by web address: a vector image for an SVG document, else a cached raster image.
 #pragma once
 
+#include "design/bn_shrunk_image.h"
+
 #include <QFuture>
 #include <QImage>
 #include <QPointer>
@@ -64,5 +66,6 @@ private:
     BNNetworkImageOptions m_options;
     State m_state = State::empty;
     QImage m_raster;
+    BNShrunkImage m_shown;
     std::unique_ptr<QSvgRenderer> m_svg;
 };

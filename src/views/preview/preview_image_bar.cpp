@@ -17,6 +17,7 @@ PreviewImageBar::PreviewImageBar(int type, const std::optional<QByteArray> &imag
 {
     if (image && !image->isEmpty())
         image_ = shown(QImage::fromData(*image), quarterTurns, mirror);
+    shown_ = BNShrunkImage(image_);
     if (controller)
         connect(controller, &PreviewImageController::transformationChanged, this, qOverload<>(&QWidget::update));
     setMinimumSize(PreviewFrame::rightContentImageWidth + 2 * space, PreviewFrame::rightContentImageHeight + 2 * space);
@@ -69,7 +70,7 @@ void PreviewImageBar::paintEvent(QPaintEvent *)
         circle.addEllipse(QRectF(viewer.width() / 2 - diameter / 2, viewer.height() / 2 - diameter / 2, diameter, diameter));
         painter.setClipPath(circle, Qt::IntersectClip);
     }
-    painter.drawImage(target, image_);
+    shown_.draw(painter, target);
 }
 
 void PreviewImageBar::wheelEvent(QWheelEvent *event)

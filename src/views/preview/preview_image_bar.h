@@ -2,6 +2,8 @@
 // flipped, fitted into its space and never enlarged; a round label is clipped to its circle.
 #pragma once
 
+#include "design/bn_shrunk_image.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPointF>
@@ -39,6 +41,7 @@ private:
 
     int type_;
     QImage image_;
+    BNShrunkImage shown_;
     QPointer<PreviewImageController> controller_;
     QPointF lastDrag_;
 };

@@ -43,8 +43,9 @@ QString FillHeaderWidget::headerText(const FillLogic &logic)
         return {};
     return LocaleTextUtil::text(QStringLiteral("template_tag")) + QStringLiteral(": ") + bean->title + QStringLiteral("    ")
            + LocaleTextUtil::text(QStringLiteral("generic_specification")) + QStringLiteral(": ")
-           + UnitUtil::localSizeString(bean->width, bean->height) + QStringLiteral(", ") + QString::number(bean->column_count)
-           + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_template_custom_column1"));
+           + UnitUtil::localSizeString(bean->width, bean->height) + QStringLiteral(", ")
+           + LocaleTextUtil::text(QStringLiteral("template_column")) + QStringLiteral(": ")
+           + QString::number(bean->column_count);
 }
 
 FillBodyWidget::FillBodyWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag))

@@ -25,8 +25,8 @@ QString PreviewTemplateTitleBar::text(const QString &title, int columns, double 
 {
     return LocaleTextUtil::text(QStringLiteral("template_tag")) + QStringLiteral("：") + title + QStringLiteral("  ") +
            LocaleTextUtil::text(QStringLiteral("generic_specification")) + QStringLiteral("：") +
-           UnitUtil::localSizeString(width, height) + QStringLiteral("，") + QString::number(columns) +
-           QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_template_custom_column1"));
+           UnitUtil::localSizeString(width, height) + QStringLiteral("，") +
+           LocaleTextUtil::text(QStringLiteral("template_column")) + QStringLiteral(": ") + QString::number(columns);
 }
 
 void PreviewTemplateTitleBar::paintEvent(QPaintEvent *)

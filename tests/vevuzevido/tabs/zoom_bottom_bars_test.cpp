@@ -2,6 +2,7 @@
 // pointer position.
 #include "editor_frame_fixture.h"
 
+#include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/tabs/bottom_info_bar.h"
 #include "vevuzevido/views/tabs/canvas_zoom_bar.h"
 #include "vevuzevido/views/widgets/label_button.h"
@@ -100,23 +101,32 @@ TEST_F(BottomBarTest, LabelTextInTheDisplayUnit)
         QSizeF mm;
         MvUnitType unit;
         int columns;
+        const char *locale;
         const char *text;
     };
+    // The count follows the caption, so that one column reads as right as two in every language.
     const Case cases[] = {
-        {{50, 30}, MvUnitType::mm, 1, "Label specifications：50*30mm, 1 column(s)"},
-        {{40.5, 30}, MvUnitType::mm, 1, "Label specifications：40.5*30mm, 1 column(s)"},
-        {{50.8, 25.4}, MvUnitType::inch, 2, "Label specifications：2*1inch, 2 column(s)"},
+        {{50, 30}, MvUnitType::mm, 1, "en_US", "Label specifications：50*30mm, Columns: 1"},
+        {{40.5, 30}, MvUnitType::mm, 1, "en_US", "Label specifications：40.5*30mm, Columns: 1"},
+        {{50.8, 25.4}, MvUnitType::inch, 2, "en_US", "Label specifications：2*1inch, Columns: 2"},
+        {{50, 30}, MvUnitType::mm, 1, "de_DE", "Etikettenformat：50*30mm, Spalten: 1"},
+        {{50, 30}, MvUnitType::mm, 2, "de_DE", "Etikettenformat：50*30mm, Spalten: 2"},
+        {{50, 30}, MvUnitType::mm, 1, "ru_RU", "Параметры этикетки：50*30mm, Столбцы: 1"},
+        {{50, 30}, MvUnitType::mm, 2, "ru_RU", "Параметры этикетки：50*30mm, Столбцы: 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         makeLabel({}, c.mm, c.unit);
+        // The controller takes the language it was made with; the case's comes after.
+        LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QString::fromLatin1(c.locale)));
         controller->columnCount = c.columns;
         EXPECT_EQ(BottomInfoBar::labelText(*controller), QString::fromUtf8(c.text));
     }
+    LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QStringLiteral("en_US")));
     showFrame();
     controller->updateTemplate(MivoraTemplateUpdate{.size = QSizeF(60, 40)});
     QApplication::processEvents();
-    EXPECT_EQ(frame->bottomBar()->labelTextShown(), QStringLiteral("Label specifications：2.36*1.57inch, 2 column(s)"));
+    EXPECT_EQ(frame->bottomBar()->labelTextShown(), QStringLiteral("Label specifications：60*40mm, Columns: 2"));
 }
 
 TEST_F(BottomBarTest, DefaultPrinterButtonIsAnEmptyBoxThatRebuildsTheEditor)

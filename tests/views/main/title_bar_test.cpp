@@ -95,10 +95,10 @@ TEST_F(TitleBarTest, WindowButtonsMinimiseAndClose)
 TEST_F(TitleBarTest, PreviewLineJoinsNameSizeAndColumns)
 {
     CacheUtil::setUnit(UnitType::mm);
-    const QString expected = en("template_tag") + QString::fromUtf8("：A  ") + en("generic_specification") +
-                             QString::fromUtf8("：50*30mm，3 ") + en("hint_template_custom_column1");
-    EXPECT_TRUE(expected.startsWith(QString::fromUtf8("Tag name：A  Specification：50*30mm，3 col")));
+    // The count follows the columns' caption, which reads right for one column as for three.
     PreviewTemplateTitleBar line("A", 3, 50, 30);
-    EXPECT_EQ(line.shownText(), expected);
+    EXPECT_EQ(line.shownText(), QString::fromUtf8("Tag name：A  Specification：50*30mm，Columns: 3"));
+    EXPECT_EQ(PreviewTemplateTitleBar::text("A", 1, 50, 30),
+              QString::fromUtf8("Tag name：A  Specification：50*30mm，Columns: 1"));
     EXPECT_EQ(line.height(), PreviewTemplateTitleBar::kHeight);
 }

@@ -93,9 +93,11 @@ QString BottomInfoBar::labelText(const MivoraController &controller)
     const QSizeF size = controller.canvasSize;
     const QString width = MvUnitUtil::decimal0(MvUnitUtil::ptToType(controller, size.width(), kPrecision));
     const QString height = MvUnitUtil::decimal0(MvUnitUtil::ptToType(controller, size.height(), kPrecision));
+    // The count follows the columns' caption, which reads right for one column as for several in every
+    // language, where a noun after the count would need its plural forms.
     return osTr(QStringLiteral("bbar_label")) + QStringLiteral("：") + width + QLatin1Char('*') + height +
-           controller.unit.name() + QStringLiteral(", ") + QString::number(controller.columnCount) +
-           osTr(QStringLiteral("bbar_column"));
+           controller.unit.name() + QStringLiteral(", ") + osTr(QStringLiteral("label_column")) + QStringLiteral(": ") +
+           QString::number(controller.columnCount);
 }
 
 LabelButton *BottomInfoBar::printerButton() const

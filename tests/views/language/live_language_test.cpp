@@ -1,10 +1,12 @@
 // The language switched while the application runs, as ≡ → Change language does, through all eleven
-// languages and back: after each switch every screen (the home window with each of its panes, an open
-// editor tab) paints only texts of the language in force.
+// languages and back: after each switch every screen (the home window with each of its panes and the
+// feedback threads, an open editor tab, and the dialogs a user can have open behind the language dialog)
+// paints only texts of the language in force.
 #include "visible_texts.h"
 
 #include "app/app_test_env.h"
 #include "app/bean/menu_bean.h"
+#include "app/net/net_client.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
@@ -16,6 +18,12 @@
 #include "support/wait_until.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
+#include "views/dialog/dialog_registry.h"
+#include "views/home/feedback/feedback_page.h"
+#include "views/home/feedback/feedback_tab_bar.h"
+#include "views/home/feedback/record/feedback_record_cell.h"
+#include "views/home/feedback/record/feedback_record_page.h"
+#include "views/home/feedback/send/feedback_send_util.h"
 #include "views/home/index/home_nav_bar.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_page_util.h"
@@ -31,6 +39,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QPushButton>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
 
 #include <iostream>
 
@@ -87,6 +99,32 @@ protected:
         ASSERT_EQ(LocaleUtil::getLocaleCode(), code);
     }
 
+    // The window's painted texts and shown tooltips that belong to another language than code's.
+    QStringList foreignTexts(const visible_texts::TableTexts &tables, int *count = nullptr)
+    {
+        QApplication::processEvents();
+        QStringList painted = visible_texts::painted(&window);
+        for (const FluentTooltip *tooltip : window.findChildren<FluentTooltip *>()) {
+            if (tooltip->child() && tooltip->child()->isVisible())
+                painted << tooltip->message();
+        }
+        if (count)
+            *count += int(painted.size());
+        return tables.foreign(painted, visible_texts::TableTexts::shownNow());
+    }
+
+    // A feedback thread of the signed-in user, as the form sends it.
+    void sendFeedback()
+    {
+        const nlohmann::ordered_json body = {{"type", "BUG"},
+                                             {"content", "The printer stops after ten labels"},
+                                             {"contact", "ann@example.com"},
+                                             {"artifacts", nlohmann::ordered_json::array()}};
+        auto sent = netClient().post<NetResponse>(FeedbackSendUtil::submitPath, body);
+        ASSERT_TRUE(waitUntil([&] { return sent.isFinished(); }));
+        ASSERT_TRUE(sent.result().has_value());
+    }
+
     TestApiServer server;
     QWidget window;
     QPointer<WindowApp> root;
@@ -121,12 +159,16 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
 
     int screens = 0;
     int texts = 0;
+    bool signedIn = false;
+    int threadWalks = 0;
     for (const QString &code : codes) {
         // The second half of the languages is walked signed in: the panes then show their lists and forms.
         if (code == codes.at(codes.size() / 2)) {
-            QFuture<bool> signedIn = server.signIn(QStringLiteral("ann"));
-            ASSERT_TRUE(waitUntil([&] { return signedIn.isFinished(); }));
-            ASSERT_TRUE(signedIn.result());
+            QFuture<bool> signing = server.signIn(QStringLiteral("ann"));
+            ASSERT_TRUE(waitUntil([&] { return signing.isFinished(); }));
+            ASSERT_TRUE(signing.result());
+            signedIn = true;
+            sendFeedback();
             eventBus().fire(UserChangeEvent{});
             QApplication::processEvents();
         }
@@ -153,6 +195,15 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
         for (int position = 0; position < panes; ++position) {
             home->util()->navIndexOnChange(position);
             walk(QStringLiteral("home pane %1").arg(position));
+            // The feedback pane's threads, each built with its badge and buttons.
+            FeedbackPage *feedback = home->findChild<FeedbackPage *>();
+            if (signedIn && feedback && feedback->isVisible()) {
+                QTest::mouseClick(feedback->tabBar()->tab(1), Qt::LeftButton);
+                ASSERT_TRUE(waitUntil([&] { return !feedback->recordPage()->cells().isEmpty(); })) << code.toStdString();
+                walk(QStringLiteral("feedback threads"));
+                ++threadWalks;
+                QTest::mouseClick(feedback->tabBar()->tab(0), Qt::LeftButton);
+            }
         }
         home->util()->navIndexOnChange(0);
         // The editor tab, with its label and history kept.
@@ -163,6 +214,7 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
         EXPECT_TRUE(controller.isSelected(selected)) << code.toStdString();
         EXPECT_EQ(controller.nodesStack.undoCount(), undoBefore) << code.toStdString();
     }
+    EXPECT_GT(threadWalks, 0) << "the feedback threads were never shown";
     std::cout << "walked " << screens << " screens and " << texts << " painted texts and tooltips in " << codes.size()
               << " languages\n";
     EXPECT_GT(texts, 0);

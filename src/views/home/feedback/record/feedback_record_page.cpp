@@ -8,6 +8,7 @@
 #include "views/scene/scene_empty_login_page.h"
 #include "views/scene/scene_empty_page.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,6 +52,14 @@ void FeedbackRecordPage::rebuild()
         qobject_cast<QScrollArea *>(content_)->verticalScrollBar()->setValue(scrolled);
     }
     layout()->addWidget(content_);
+}
+
+// The threads' badges, buttons and links are read once as the list is built: a new language builds it again.
+void FeedbackRecordPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
 }
 
 QWidget *FeedbackRecordPage::buildList()

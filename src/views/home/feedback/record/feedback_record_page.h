@@ -18,6 +18,9 @@ public:
     // None while the list fits on one page.
     BNNumberPagination *pageBar() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *buildList();
 

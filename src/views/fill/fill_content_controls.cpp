@@ -80,7 +80,8 @@ FillContentButton::FillContentButton(const QString &text, const QString &imageNa
     options.padding = QMargins(10, 0, 10, 0);
     options.text = text;
     options.textStyle = BNTextStyle{QColor::fromRgba(kText), 13, 400, tightLines() ? std::optional<qreal>(1.0) : std::nullopt};
-    options.maxLines = 2;
+    // A caption on one line: the footer's buttons take the width their captions need.
+    options.maxLines = 1;
     options.icon = AppImages::pixmap(imageName, kIconSide);
     options.iconSize = QSize(kIconSide, kIconSide);
     options.spacing = 6;

@@ -61,7 +61,8 @@ BNButton *optionBox(const QString &name, const std::function<void(QWidget *)> &o
     options.fillColor = Qt::white;
     options.text = name;
     options.textFills = true;
-    options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Nothing chosen yet, the arrow alone still stands at the box's end.
+    options.alignment = (name.isEmpty() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     options.icon = AppImages::pixmap(QStringLiteral("ic_drop_down.png"), 16);
     options.iconFirst = false;
     options.spacing = 8;
@@ -116,8 +117,10 @@ TemplateUploadPage::TemplateUploadPage(const TemplateBean &templateBean, QWidget
     titleFrame->setFixedHeight(kFieldHeight);
     titleFrame->setStyleSheet(QStringLiteral("#uploadTitle { border: 1px solid %1; border-radius: 4px; background: white; }")
                                   .arg(QColor::fromRgba(scene_style::kLine).name()));
+    titleFrame->setAttribute(Qt::WA_StyledBackground);
     auto *titleLine = new QHBoxLayout(titleFrame);
-    titleLine->setContentsMargins(0, 0, 0, 0);
+    // The field stands inside the frame's border, which it would otherwise paint over.
+    titleLine->setContentsMargins(1, 1, 1, 1);
     titleLine->addWidget(title_);
     leftColumn->addWidget(titleFrame);
     leftColumn->addWidget(header("template_specs"));

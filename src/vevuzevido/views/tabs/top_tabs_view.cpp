@@ -160,11 +160,12 @@ void TopTabsView::bBuild(const MivoraTheme &, MivoraController &controller)
     if (!strip_)
         makeStrip(controller);
     setButtons(controller);
+    // The boxes' captions take room too: they are set before the strip is measured.
+    setBoxes(controller);
     if (needsCompact() != compact_) {
         compact_ = !compact_;
         setButtons(controller);
     }
-    setBoxes(controller);
 }
 
 void TopTabsView::setButtons(MivoraController &controller)
@@ -236,8 +237,11 @@ void TopTabsView::setButtons(MivoraController &controller)
         const QString key = QString::fromLatin1(item.key);
         const bool enabled = enabledOf(key);
         const QString caption = osTr(key);
+        const int margin = item.groupStart ? kGroupMargin : kButtonMargin;
+        // With its caption a button is as wide as the caption, and stands at its whole margin.
         captionsWidth_ += std::max(0, qCeil(BNTextPainter::measure(caption, captionStyle, QWIDGETSIZE_MAX, 1).width()) -
-                                          kIconSize);
+                                          kIconSize) +
+                          margin - margin / 2;
         LabelButtonOptions options;
         options.icon = EditIcons::pixmap(QString::fromLatin1(item.icon), kIconSize);
         if (item.disabledIcon)
@@ -255,7 +259,6 @@ void TopTabsView::setButtons(MivoraController &controller)
         options.spacing = 4;
         options.padding = QMargins(4, 4, 4, 4);
         // Without captions the icons stand closer, so that the whole bar fits a small window.
-        const int margin = item.groupStart ? kGroupMargin : kButtonMargin;
         options.margin = QMargins(compact_ ? margin / 2 : margin, 0, 0, 0);
         options.disabled = !enabled;
         options.disabledColor = QColor(Qt::transparent);

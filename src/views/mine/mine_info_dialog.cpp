@@ -131,6 +131,8 @@ MineInfoDialog::MineInfoDialog(QWidget *parent) : QWidget(parent)
     auto *id = new QLabel(loginText("mine_TWID") + QStringLiteral("：") + user.id, this);
     id->setObjectName(QStringLiteral("mineId"));
     id->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
+    // A long caption and address take a second line rather than losing the address's end.
+    id->setWordWrap(true);
     names->addWidget(nickname);
     names->addWidget(id);
     header->addLayout(names, 1);

@@ -10,6 +10,37 @@
 #include <QTextStream>
 #include <QWidget>
 
+namespace {
+
+// The options every Qt application takes (QGuiApplication's, QApplication's and the X11 platform's), by
+// whether a value follows them. Qt reads them with one dash or two, and the ones with a value also as
+// "-name=value".
+enum class QtOption { none, flag, withValue };
+
+QtOption qtOption(const QString &argument)
+{
+    static const QStringList withValue = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("session"), QStringLiteral("style"),
+        QStringLiteral("stylesheet"), QStringLiteral("qmljsdebugger"), QStringLiteral("display"),
+        QStringLiteral("geometry"), QStringLiteral("title"), QStringLiteral("name"), QStringLiteral("icon"),
+        QStringLiteral("visual"), QStringLiteral("ncols"), QStringLiteral("dialogs"), QStringLiteral("fontengine")};
+    static const QStringList flags = {QStringLiteral("reverse"),  QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                      QStringLiteral("dograb"),   QStringLiteral("sync"),        QStringLiteral("cmap"),
+                                      QStringLiteral("testability")};
+    if (!argument.startsWith(QLatin1Char('-')))
+        return QtOption::none;
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (const qsizetype equals = name.indexOf(QLatin1Char('=')); equals > 0)
+        return withValue.contains(name.left(equals)) ? QtOption::flag : QtOption::none;
+    if (withValue.contains(name))
+        return QtOption::withValue;
+    return flags.contains(name) ? QtOption::flag : QtOption::none;
+}
+
+} // namespace
+
 StartArguments StartUp::parse(const QStringList &arguments)
 {
     StartArguments read;
@@ -32,6 +63,10 @@ StartArguments StartUp::parse(const QStringList &arguments)
                 break;
             }
             read.fakePrinter = arguments.at(++i);
+        } else if (const QtOption option = qtOption(argument); option != QtOption::none) {
+            // Qt's own: QApplication reads it (and its value) from the same line.
+            if (option == QtOption::withValue)
+                ++i;
         } else if (argument.startsWith(QLatin1Char('-'))) {
             read.error = QStringLiteral("unknown option %1").arg(argument);
             break;
@@ -56,6 +91,9 @@ QString StartUp::usage()
         "                         temporary files under DIR instead of the user's own folders\n"
         "  --help                 print this text and end\n"
         "  --version              print the version and end\n"
+        "\n"
+        "The options every Qt application takes (-platform NAME, -style NAME, -reverse, ...) are passed on\n"
+        "to Qt.\n"
         "\n"
         "Development:\n"
         "  --fake-printer CONFIG  the scripted Bluetooth printer \"Tagwell Fake\" in place of the adapter,\n"

@@ -15,8 +15,8 @@ struct StartArguments {
     QString dataDir;
     // "--fake-printer CONFIG": the scripted Bluetooth printer, configured by the file, in place of the adapter.
     std::optional<QString> fakePrinter;
-    // What the start hands over (to this instance or the running one): the program name and the
-    // application's own options left out.
+    // What the start hands over (to this instance or the running one): the program name, the
+    // application's own options and Qt's left out.
     QStringList user;
     // Why the line was not understood, for Ask::wrong.
     QString error;
@@ -24,8 +24,9 @@ struct StartArguments {
 
 class StartUp {
 public:
-    // Reads the whole command line, program name first. Anything starting with "-" that is not one of
-    // the options is an error, so a mistyped option is not taken for a document.
+    // Reads the whole command line, program name first. Qt's own options (-platform NAME, -style, -reverse,
+    // ...) are left to Qt; anything else starting with "-" that is not one of ours is an error, so a
+    // mistyped option is not taken for a document.
     static StartArguments parse(const QStringList &arguments);
     // The text --help prints.
     static QString usage();

@@ -27,6 +27,10 @@ for arguments, code, stream, text, api in (
         (["--version"], 0, "stdout", "tagwell 1.5.1", None),
         (["--bogus"], 2, "stderr", "tagwell: unknown option --bogus", None),
         (["--data"], 2, "stderr", "usage: tagwell", None),
+        # Qt's own options are Qt's: the application's answers come all the same.
+        (["-platform", "offscreen", "--help"], 0, "stdout", "usage: tagwell [--data DIR]", None),
+        (["--style", "fusion", "-reverse", "--version"], 0, "stdout", "tagwell 1.5.1", None),
+        (["-platform", "offscreen", "--data"], 2, "stderr", "--data needs a folder", None),
         ([], 2, "stderr", "TAGWELL_API=http://127.0.0.2:9 is refused", "http://127.0.0.2:9"),
 ):
     done = run(*arguments, api=api)

@@ -23,7 +23,7 @@
 #include <optional>
 #include <stdexcept>
 
-TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsOptionsAndRefusesUnknownOptions)
+TEST(StartUp, TheArgumentListLeavesOutTheProgramItsOptionsAndQtsAndRefusesUnknownOptions)
 {
     using Ask = StartArguments::Ask;
     const struct {
@@ -45,6 +45,14 @@ TEST(StartUp, TheArgumentListLeavesOutTheProgramAndItsOptionsAndRefusesUnknownOp
         {{"tagwell", "a.tqz", "--data"}, Ask::wrong, {"a.tqz"}, {}},
         {{"tagwell", "--fake-printer", "p.json", "/tmp/a.tqz", "--data", "/tmp/d"}, Ask::run, {"/tmp/a.tqz"}, "/tmp/d", "p.json"},
         {{"tagwell", "--data", "/tmp/d", "--fake-printer"}, Ask::wrong, {}, "/tmp/d"},
+        // Qt's own options, with one dash or two, their values left to Qt as well.
+        {{"tagwell", "-platform", "offscreen", "--help"}, Ask::help, {}, {}},
+        {{"tagwell", "-platform", "offscreen", "a.tqz"}, Ask::run, {"a.tqz"}, {}},
+        {{"tagwell", "--style", "fusion", "-reverse", "a.tqz", "-qwindowgeometry", "900x700+0+0", "b"}, Ask::run, {"a.tqz", "b"}, {}},
+        {{"tagwell", "-style=fusion", "--widgetcount", "a.tqz"}, Ask::run, {"a.tqz"}, {}},
+        {{"tagwell", "-platform", "offscreen", "--data"}, Ask::wrong, {}, {}},
+        {{"tagwell", "-platformx", "a.tqz"}, Ask::wrong, {}, {}},
+        {{"tagwell", "-reverse=1"}, Ask::wrong, {}, {}},
     };
     for (const auto &c : cases) {
         const StartArguments read = StartUp::parse(c.given);

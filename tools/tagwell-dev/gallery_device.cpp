@@ -43,7 +43,10 @@ void devicePictures(gallery_dev::Gallery &g)
     for (const bool searching : {true, false}) {
         auto *page = new DevicePage(clock);
         page->bluetoothUtil().searching = searching;
-        page->bluetoothUtil().devices = {scanned("AA:01", "P1 Label", -48), scanned("AA:02", "Shelf printer", -60),
+        // Two printers of one name are told apart by the end of their address.
+        page->bluetoothUtil().devices = {scanned("AA:01", "P1 Label", -48), scanned("C4:11:90:00:3A:7F", "Tagwell Fake", -55),
+                                         scanned("AA:02", "Shelf printer", -60),
+                                         scanned("C4:11:90:00:B2:0E", "Tagwell Fake", -66),
                                          scanned("AA:03", "Kitchen tags", -71)};
         page->setTab(DevicePage::bluetoothTab);
         g.save(searching ? QStringLiteral("device_page_bluetooth_searching") : QStringLiteral("device_page_bluetooth_list"),

@@ -8,6 +8,8 @@
 #include "plugins/printer/printer_manager.h"
 #include "views/dialog/dialog_registry.h"
 
+#include <algorithm>
+
 DeviceBluetoothUtil::DeviceBluetoothUtil(std::shared_ptr<nubo::BleClock> clock) : clock_(std::move(clock)) {}
 
 DeviceBluetoothUtil::~DeviceBluetoothUtil()
@@ -79,6 +81,20 @@ bool DeviceBluetoothUtil::before(const Device &a, const Device &b)
     if (knownA != knownB)
         return knownA;
     return a->rssi() > b->rssi();
+}
+
+QString DeviceBluetoothUtil::listedName(const QList<Device> &listed, const Device &device)
+{
+    const QString name = device->name().value_or(QString());
+    const bool named = std::any_of(listed.cbegin(), listed.cend(), [&](const Device &other) {
+        return other != device && other->mac() != device->mac() && other->name().value_or(QString()) == name;
+    });
+    if (!named)
+        return name;
+    // The last two bytes of a Bluetooth address; the last five characters of an address of another form.
+    const QStringList bytes = device->mac().split(QLatin1Char(':'));
+    const QString end = bytes.size() >= 2 ? bytes.mid(bytes.size() - 2).join(QLatin1Char(':')) : device->mac().right(5);
+    return name + QStringLiteral(" · ") + end.toUpper();
 }
 
 void DeviceBluetoothUtil::onScanResult(const Device &device)

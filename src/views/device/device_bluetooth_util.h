@@ -48,6 +48,9 @@ public:
     void onScanResult(const Device &device);
     // Catalogue models first, then the stronger signal.
     static bool before(const Device &a, const Device &b);
+    // The name a row shows: the advertised name, and when another listed printer has the same name, the
+    // end of the address after it ("Tagwell Fake · 3A:7F"), so the two can be told apart.
+    static QString listedName(const QList<Device> &listed, const Device &device);
 
 private:
     std::shared_ptr<nubo::BleClock> clock_;

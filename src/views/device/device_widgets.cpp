@@ -90,10 +90,10 @@ DeviceCell::DeviceCell(const QString &name, bool current, bool available, std::f
     layout->addWidget(icon(current ? QStringLiteral(":/assets/images/ic_printer_s.png")
                                    : QStringLiteral(":/assets/images/ic_printer_n.png"),
                            24));
-    QLabel *title = text(name, current ? kBlue : kText, 14, current ? 600 : 400);
-    title->setWordWrap(true);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
-    layout->addWidget(title, 1);
+    title_ = text(name, current ? kBlue : kText, 14, current ? 600 : 400);
+    title_->setWordWrap(true);
+    title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2 + 2);
+    layout->addWidget(title_, 1);
     if (available) {
         QLabel *badge = text(translated("generic_enable"), kBlue, 11);
         badge->setStyleSheet(badge->styleSheet()
@@ -216,7 +216,8 @@ DeviceBluetoothWidget::DeviceBluetoothWidget(bool searching, bool adapterOn, con
     QList<QWidget *> cells;
     for (const DeviceBluetoothUtil::Device &device : devices) {
         const QString name = device->name().value_or(QString());
-        cells << new DeviceCell(name, false, AttributeTool::include(name), [onConnect, device] { onConnect(device); });
+        cells << new DeviceCell(DeviceBluetoothUtil::listedName(devices, device), false, AttributeTool::include(name),
+                                [onConnect, device] { onConnect(device); });
     }
     layout->addWidget(cellList(cells), 1);
 }

@@ -11,15 +11,18 @@
 #include <functional>
 
 class BNClick;
+class QLabel;
 
 class DeviceCell : public QWidget {
     Q_OBJECT
 public:
     DeviceCell(const QString &name, bool current, bool available, std::function<void()> onTap, QWidget *parent = nullptr);
     BNClick *click() const { return click_; }
+    QLabel *title() const { return title_; }
 
 private:
     BNClick *click_;
+    QLabel *title_;
 };
 
 class DeviceTopBar : public QWidget {

@@ -2,6 +2,7 @@
 // the adapter, connecting, choosing a system printer and the tab the dialog opens on.
 #include "views/device/device_bluetooth_util.h"
 #include "views/device/device_page.h"
+#include "views/device/device_widgets.h"
 #include "views/device/set/device_set_util.h"
 
 #include "app/utils/app_overlay.h"
@@ -82,6 +83,23 @@ TEST_F(DeviceViews, ScanResultsAreListedOncePerAddressCatalogueModelsFirstThenBy
     }
     EXPECT_EQ(util.devices.last()->rssi(), -40) << "the first advertisement of a printer is kept";
     EXPECT_EQ(util.devices[3]->mac(), "05") << "the stronger of the two printers named alike comes first";
+}
+
+TEST_F(DeviceViews, PrintersOfOneNameAreToldApartByTheEndOfTheirAddress)
+{
+    const QList<DeviceBluetoothUtil::Device> listed = {
+        scanned("C4:11:90:00:3A:7F", QStringLiteral("Tagwell Fake"), -40),
+        scanned("C4:11:90:00:b2:0e", QStringLiteral("Tagwell Fake"), -50),
+        scanned("C4:11:90:00:00:01", QStringLiteral("Shelf"), -60),
+        scanned("2f9d0c1e-77aa-4b6e-9e55-0c2a6d1f4e81", QStringLiteral("Kitchen"), -70),
+        scanned("a1b2c3d4-0000-4000-8000-00000000ab12", QStringLiteral("Kitchen"), -80),
+    };
+    DeviceBluetoothWidget widget(false, true, listed, [] {}, [](const DeviceBluetoothUtil::Device &) {});
+    QStringList rows;
+    for (const DeviceCell *cell : widget.findChildren<DeviceCell *>())
+        rows << cell->title()->text();
+    EXPECT_EQ(rows, (QStringList{"Tagwell Fake · 3A:7F", "Tagwell Fake · B2:0E", "Shelf", "Kitchen · F4E81",
+                                 "Kitchen · 0AB12"}));
 }
 
 TEST_F(DeviceViews, DiscoveryStartsWithinTwoSecondsOfTheAdapterComingOn)

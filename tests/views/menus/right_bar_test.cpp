@@ -173,6 +173,43 @@ TEST_F(RightBar, SigningOutRedrawsWithoutTheQuota)
     EXPECT_EQ(bar->userBar()->idLabel()->text(), QString());
 }
 
+TEST_F(RightBar, ASignInAndAnUploadWhileAnotherTabIsInFrontShowWhenTheBarComesBackEachDrawnOnce)
+{
+    server.setDocument(QStringLiteral("document_limit"), 10);
+    server.setDocument(QStringLiteral("banners"), banners(1));
+    showBar();
+    // The first loads are drawn before the count starts.
+    ASSERT_TRUE(waitUntil([&] { return bar->util()->banners.size() == 1; }));
+    int drawn = 0;
+    const std::function<void()> draw = bar->util()->refresh;
+    bar->util()->refresh = [&] {
+        ++drawn;
+        draw();
+    };
+    const auto quotaAsked = [&] { return server.requests(QStringLiteral("/api/v1/document/count")).size(); };
+
+    // Signed in from an editor's prompt: the home tab, and the bar with it, is hidden.
+    bar->hide();
+    signIn();
+    eventBus().fire(UserChangeEvent{});
+    ASSERT_TRUE(waitUntil([&] { return drawn == 1; }));
+    EXPECT_EQ(quotaAsked(), 1);
+    bar->show();
+    EXPECT_EQ(bar->userBar()->nameLabel()->text(), QStringLiteral("Ada"));
+    ASSERT_NE(bar->cloudBar(), nullptr);
+    EXPECT_EQ(bar->cloudBar()->total(), 0);
+
+    // A document uploaded from the editor.
+    bar->hide();
+    server.setDocument(QStringLiteral("documents:u1"), Json::array({{{"id", "d1"}}, {{"id", "d2"}}}));
+    eventBus().fire(CloudDocRefreshEvent{});
+    ASSERT_TRUE(waitUntil([&] { return drawn == 2; }));
+    EXPECT_EQ(quotaAsked(), 2);
+    bar->show();
+    ASSERT_NE(bar->cloudBar(), nullptr);
+    EXPECT_EQ(bar->cloudBar()->total(), 2);
+}
+
 TEST_F(RightBar, TheGreetingTurnsAtNoon)
 {
     const QTimeZone zone = QTimeZone::utc();

@@ -198,12 +198,18 @@ void HomeRightBar::install()
 void HomeRightBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shown_)
+    if (shown_) {
+        // What changed while another tab was in front (a sign-in from an editor, an upload) shows now.
+        if (stale_)
+            rebuild();
         return;
+    }
     shown_ = true;
     util_->refresh = [this] {
         if (isVisible())
             rebuild();
+        else
+            stale_ = true;
     };
     util_->loadConfig();
     util_->loadData();
@@ -220,6 +226,7 @@ void HomeRightBar::changeEvent(QEvent *event)
 
 void HomeRightBar::rebuild()
 {
+    stale_ = false;
     delete content_;
     content_ = new QWidget;
     auto *column = new QVBoxLayout(content_);

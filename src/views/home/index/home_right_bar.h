@@ -50,6 +50,7 @@ public:
     QColor countColor() const;
     QColor barColor() const;
     bool full() const { return total_ >= limit_; }
+    qint64 total() const { return total_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -103,4 +104,6 @@ private:
     HomeRightCloudBar *cloud_ = nullptr;
     HomeRightAdBar *ads_ = nullptr;
     bool shown_ = false;
+    // A refresh came while the bar was hidden.
+    bool stale_ = false;
 };

@@ -72,9 +72,14 @@ void HomeRightBarUtil::loadConfig()
 {
     subscription_ = eventBus().onAll([this](const BusMessage &message) {
         if (message.is<UserChangeEvent>()) {
+            // The user, then the quota of that user: the bar is drawn once, with both.
             FileUtil::lastDocCount.reset();
-            loadUserData();
-            loadUserCloud();
+            UserUtil::loadUser().then(this, [this](bool) {
+                if (UserUtil::isLogin())
+                    loadUserCloud();
+                else
+                    updateUI();
+            });
         } else if (message.is<UserProfileRefreshEvent>()) {
             loadUserData();
         } else if (message.is<LanguageChangeEvent>()) {

@@ -28,6 +28,8 @@ PACKAGES=(
   postgresql mariadb-server tdsodbc unixodbc-dev
   # fonts, so text renders the same everywhere
   fonts-noto-core fonts-noto-cjk fontconfig
+  # the fonts' names in each language, for the system font list
+  libfontconfig-dev
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_util.h"
+#include "app/utils/system_font_names.h"
 #include "json_input/json_input.h"
 
 #include <QDebug>
@@ -330,9 +332,12 @@ void AppUtil::loadSystemFonts()
     // Font enumeration needs the GUI side of Qt; a console run keeps what it had.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
+    const QHash<QString, QString> names = SystemFontNames::forLocale(LocaleUtil::currentLocale());
     QList<FontBean> fonts;
-    for (const QString &family : QFontDatabase::families())
-        fonts.append(FontBean::fromSystem(family, std::nullopt, family));
+    for (const QString &family : QFontDatabase::families()) {
+        const auto name = names.constFind(family);
+        fonts.append(FontBean::fromSystem(family, name == names.cend() ? std::nullopt : std::optional(*name), family));
+    }
     if (!fonts.isEmpty())
         systemFonts = fonts;
 }
@@ -354,6 +359,9 @@ QFuture<void> AppUtil::loadOnceConfig()
 
 void AppUtil::resetDataNet()
 {
+    // The machine's fonts under their names in the new language.
+    if (!systemFonts.isEmpty())
+        loadSystemFonts();
     loaded.icons = false;
     loaded.classifications = false;
     loaded.font_groups = false;

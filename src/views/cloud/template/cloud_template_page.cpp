@@ -72,14 +72,7 @@ void CloudTemplatePage::rebuild()
 TemplateCellArgs CloudTemplatePage::cellArgs(int row) const
 {
     const TemplateBean &bean = util_->templates.at(row);
-    TemplateCellArgs args;
-    if (!bean.cover.isEmpty())
-        args.cover = bean.cover;
-    args.title = bean.title;
-    args.time = bean.displayTime;
-    args.width = bean.width;
-    args.height = bean.height;
-    args.isMoreOpen = bean.moreMenuOpen;
+    TemplateCellArgs args = TemplateCellArgs::ofTemplate(bean);
     args.isCheck = bean.listSelected;
     args.checkable = true;
     args.showMore = true;

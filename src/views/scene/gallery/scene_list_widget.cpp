@@ -31,12 +31,7 @@ void SceneListWidget::rebuild()
 TemplateCellArgs SceneListWidget::cellArgs(int row) const
 {
     const TemplateBean &bean = util_->templates.at(row);
-    TemplateCellArgs args;
-    if (!bean.cover.isEmpty())
-        args.cover = bean.cover;
-    args.title = bean.title;
-    args.width = bean.width;
-    args.height = bean.height;
+    TemplateCellArgs args = TemplateCellArgs::ofTemplate(bean);
     ScenePageUtil *util = util_;
     args.onTap = [util, bean] { util->onTapScene(bean); };
     return args;

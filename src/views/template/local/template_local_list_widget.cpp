@@ -42,22 +42,16 @@ void TemplateLocalListWidget::changeEvent(QEvent *event)
 TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const
 {
     const TemplateBean &bean = util_->templates.at(index);
-    TemplateCellArgs args;
+    TemplateCellArgs args = TemplateCellArgs::ofTemplate(bean, TemplateCellArgs::CoverFrom::localBytes);
     if (bean.editCoverData) {
-        args.cover = *bean.editCoverData;
         // A save rewrites the file and stamps its row anew.
         args.coverIdentity = QStringLiteral("local:%1:%2:%3")
                                  .arg(bean.db_id)
                                  .arg(bean.db_ctimestamp)
                                  .arg(bean.editCoverData->size());
     }
-    args.title = bean.title;
-    args.time = bean.displayTime;
-    args.width = bean.width;
-    args.height = bean.height;
     args.coverHeight = SliverGridDelegateWithFixedSize::kTileWidth;
     args.isFileError = bean.localFileError;
-    args.isMoreOpen = bean.moreMenuOpen;
     args.showMore = true;
     args.showTime = true;
     args.showStatus = !bean.isSaveNet();

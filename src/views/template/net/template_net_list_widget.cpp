@@ -36,14 +36,7 @@ void TemplateNetListWidget::rebuild()
 TemplateCellArgs TemplateNetListWidget::cellArgs(int row) const
 {
     const TemplateBean &bean = util_->templates.at(row);
-    TemplateCellArgs args;
-    if (!bean.cover.isEmpty())
-        args.cover = bean.cover;
-    args.title = bean.title;
-    args.time = bean.displayTime;
-    args.width = bean.width;
-    args.height = bean.height;
-    args.isMoreOpen = bean.moreMenuOpen;
+    TemplateCellArgs args = TemplateCellArgs::ofTemplate(bean);
     args.showMore = true;
     args.showTime = true;
     TemplateNetPageUtil *util = util_;

@@ -1,6 +1,8 @@
 // What a template cell shows and what it calls: the parameters both the grid and the list cell take.
 #pragma once
 
+#include "app/bean/template_bean.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,4 +39,23 @@ struct TemplateCellArgs {
     // Given the more button, so that the caller can hang its menu on it.
     std::function<void(QWidget *moreButton)> onMore;
     std::function<void()> onCheck;
+
+    // Where a template's cover comes from: its web address, or the bytes kept with a local template.
+    enum class CoverFrom { address, localBytes };
+    // What every list shows of a template: its cover, title, time, size and whether its menu is open. Each list
+    // adds what it offers (more button, check box, default mark) and what a tap does.
+    static TemplateCellArgs ofTemplate(const TemplateBean &bean, CoverFrom from = CoverFrom::address)
+    {
+        TemplateCellArgs args;
+        if (from == CoverFrom::localBytes && bean.editCoverData)
+            args.cover = *bean.editCoverData;
+        else if (from == CoverFrom::address && !bean.cover.isEmpty())
+            args.cover = bean.cover;
+        args.title = bean.title;
+        args.time = bean.displayTime;
+        args.width = bean.width;
+        args.height = bean.height;
+        args.isMoreOpen = bean.moreMenuOpen;
+        return args;
+    }
 };

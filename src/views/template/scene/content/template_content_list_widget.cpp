@@ -46,17 +46,9 @@ TemplateCellArgs TemplateContentListWidget::cellArgs(int row) const
 {
     const TemplateBean &bean = util_->templates.at(row);
     const bool local = util_->isLocal();
-    TemplateCellArgs args;
-    if (local && bean.editCoverData)
-        args.cover = *bean.editCoverData;
-    else if (!local && !bean.cover.isEmpty())
-        args.cover = bean.cover;
-    args.title = bean.title;
-    args.time = bean.displayTime;
-    args.width = bean.width;
-    args.height = bean.height;
+    TemplateCellArgs args = TemplateCellArgs::ofTemplate(
+        bean, local ? TemplateCellArgs::CoverFrom::localBytes : TemplateCellArgs::CoverFrom::address);
     args.coverHeight = tileWidth();
-    args.isMoreOpen = bean.moreMenuOpen;
     args.showMore = false;
     args.showTime = !bean.isPublic();
     args.showStatus = local && !bean.isSaveNet();

@@ -11,6 +11,8 @@
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
+#include "vevuzevido/state/mv_label_settings.h"
+#include "vevuzevido/state/mv_undo_step.h"
 #include "vevuzevido/views/nodes/mv_table_node.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/state/mivora_key_bindings.h"
@@ -39,14 +41,6 @@ QList<NodePtr> toNodes(const QList<LabelNodePtr> &labelNodes)
     for (const auto &node : labelNodes)
         result.append(node);
     return result;
-}
-
-// The name and the cached bytes are not part of the picture.
-bool sameImage(const std::shared_ptr<LvImage> &a, const std::shared_ptr<LvImage> &b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return a->isEqual(*b, true);
 }
 
 // A record written by an older app whose turned or variable-bound content may look different here.
@@ -358,7 +352,8 @@ int MivoraController::isEqualTemplate(const QByteArray &stored) const
                                       variableLinks.end(), [](const auto &a, const auto &b) { return *a == *b; });
     const bool sameExcel = (!schema.excel && !excel) || (schema.excel && excel && *schema.excel == *excel);
     const bool same = schema.size == canvasSize && schema.scale == unitScale && schema.circular == circular &&
-                      schema.quarterTurns == quarterTurns && sameImage(schema.backgroundImage, backgroundImage) &&
+                      schema.quarterTurns == quarterTurns &&
+                      MvLabelSettings::samePicture(schema.backgroundImage, backgroundImage) &&
                       schema.backgroundColor.rgba() == backgroundColor.value_or(QColor::fromRgba(0xFFFFFFFF)).rgba() &&
                       schema.columnCount.value_or(columnCount) == columnCount &&
                       schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
@@ -462,99 +457,40 @@ void MivoraController::addChangeStack(bool force, bool refreshBar)
 
 Json MivoraController::labelSettingsJson() const
 {
-    // Written exactly (reals round-trip), so that equal settings give equal text.
-    Json json = Json::object();
-    json["width"] = canvasSize.width();
-    json["height"] = canvasSize.height();
-    json["scale"] = unitScale;
-    json["circular"] = circular;
-    json["quarter_turns"] = quarterTurns;
-    json["background_color"] = backgroundColor ? Json(backgroundColor->rgba()) : Json();
-    json["background_image"] = backgroundImage ? backgroundImage->toJson() : Json();
-    json["column_count"] = columnCount;
-    json["column_spacing"] = columnSpacing;
-    json["template_shape_id"] = LabelJsonUtil::textOrNull(templateShapeId);
-    json["title"] = LabelJsonUtil::textOrNull(title);
-    return json;
+    return MvLabelSettings::of(*this).toJson();
 }
 
 bool MivoraController::restoreLabelSettings(const Json &settings)
 {
-    if (!settings.is_object() || settings == labelSettingsJson())
+    const MvLabelSettings current = MvLabelSettings::of(*this);
+    if (!settings.is_object() || settings == current.toJson())
         return false;
-    const auto real = [&settings](const char *key, double fallback) {
-        const auto at = settings.find(key);
-        return at != settings.end() && at->is_number() ? at->get<double>() : fallback;
-    };
-    canvasSize = QSizeF(real("width", canvasSize.width()), real("height", canvasSize.height()));
-    unitScale = real("scale", unitScale);
-    circular = settings.value("circular", circular);
-    quarterTurns = settings.value("quarter_turns", quarterTurns);
-    const auto color = settings.find("background_color");
-    backgroundColor = color != settings.end() && color->is_number_unsigned()
-                          ? std::optional<QColor>(QColor::fromRgba(color->get<QRgb>()))
-                          : std::nullopt;
-    // An unchanged picture keeps its object, and with it what it has loaded.
-    const auto image = settings.find("background_image");
-    std::shared_ptr<LvImage> restored;
-    if (image != settings.end() && image->is_object())
-        restored = std::make_shared<LvImage>(LvImage::fromJson(*image));
-    if (!sameImage(restored, backgroundImage))
-        backgroundImage = restored;
-    columnCount = settings.value("column_count", columnCount);
-    columnSpacing = real("column_spacing", columnSpacing);
-    templateShapeId = LabelJsonUtil::readText(settings, "template_shape_id");
-    title = LabelJsonUtil::readText(settings, "title");
+    MvLabelSettings::fromJson(settings, current).applyTo(*this);
     return true;
 }
 
 Json MivoraController::snapshotJson() const
 {
-    Json json = Json::object();
-    json["label"] = labelSettingsJson();
-    json["nodes"] = nodesJson();
-    return json;
+    return MvUndoStep::make(labelSettingsJson(), nodesJson());
 }
 
 bool MivoraController::isCurrentSnapshot(const Json &snapshot) const
 {
-    if (!snapshot.is_object())
-        return false;
-    const auto label = snapshot.find("label");
-    const auto list = snapshot.find("nodes");
-    return label != snapshot.end() && *label == labelSettingsJson() && list != snapshot.end() && isEqualNodes(*list);
+    return MvUndoStep::holds(snapshot, labelSettingsJson(), [this](const Json &nodes) { return isEqualNodes(nodes); });
 }
 
 void MivoraController::applyChangesStack(const QString &snapshot)
 {
-    if (snapshot.isEmpty())
+    const std::optional<MvUndoStep::Read> step = MvUndoStep::read(snapshot);
+    if (!step)
         return;
-    const Json json = Json::parse(snapshot.toStdString(), nullptr, false);
-    // A bare list holds nodes alone (as the canvas engine writes them); the label is left as it is.
-    const Json *found = json.is_array() ? &json : nullptr;
-    if (json.is_object()) {
-        const auto nodesAt = json.find("nodes");
-        if (nodesAt != json.end() && nodesAt->is_array())
-            found = &*nodesAt;
-    }
-    if (!found)
-        return;
-    const Json &list = *found;
-    QList<NodePtr> restored;
-    try {
-        for (const auto &record : list)
-            restored.append(MvNodeHelpers::fromJson(record));
-    } catch (const std::exception &error) {
-        qWarning() << "undo snapshot could not be read:" << error.what();
-        return;
-    }
     endTextEdit();
     const int turns = quarterTurns;
-    const bool settingsChanged = json.is_object() && restoreLabelSettings(json.value("label", Json()));
+    const bool settingsChanged = step->labelSettings && restoreLabelSettings(*step->labelSettings);
     // A turn undone or redone fits the view again, as the turn itself did.
     if (settingsChanged)
         InfiniteCanvasController::updateTemplate(quarterTurns != turns);
-    replaceScene(restored);
+    replaceScene(step->nodes);
     checkNodeVariableIds(true);
     if (settingsChanged) {
         // The tab's template record follows the label as it does after a change in the settings.

@@ -223,7 +223,13 @@ TEST_F(PdfPageEditTest, SplittingTheCurrentPageInsertsItsPiecesInItsPlace)
     info.data = before.at(3)->editData;
     info.horizontalLines = 2;
     imageEditAnswer = QVariant::fromValue(info);
+    bool loading = false;
+    auto watch = QObject::connect(&overlays(), &OverlayManager::overlaysChanged,
+                                  [&] { loading = loading || overlays().isLoading(); });
     run(util.onPaperCropSplit());
+    QObject::disconnect(watch);
+    EXPECT_TRUE(loading) << "the page is cut on a worker behind the loading overlay";
+    EXPECT_FALSE(overlays().isLoading());
 
     ASSERT_EQ(util.images.size(), 8);
     EXPECT_EQ(util.pageCount, 8);

@@ -211,8 +211,9 @@ private:
     QFuture<void> reprocess();
     // After the page list changed: processes the current page, rebuilds and refreshes the others.
     QFuture<void> showNewPages();
-    // Puts the pieces in place of the page; false, with the page kept, when there are none.
-    bool replacePage(const Page &page, const std::optional<QList<QByteArray>> &pieces);
+    // Cuts the page on a worker behind the loading overlay and puts the pieces in its place; false, with the
+    // page kept, when there are none.
+    QFuture<bool> cutPage(Page page, std::function<std::optional<QList<QByteArray>>()> cut);
     // Cuts every page in a worker under the progress dialog (none keeps the page) and shows the result,
     // unless the dialog's Cancel came first.
     QFuture<void> cutAllPages(std::function<std::optional<QList<QByteArray>>(const QByteArray &)> cut,

@@ -98,16 +98,21 @@ QFuture<void> PdfPageUtil::showNewPages()
     refreshImages();
 }
 
-bool PdfPageUtil::replacePage(const Page &page, const std::optional<QList<QByteArray>> &pieces)
+QFuture<bool> PdfPageUtil::cutPage(Page page, std::function<std::optional<QList<QByteArray>>()> cut)
 {
-    const qsizetype at = images.indexOf(page);
+    // Decoding, cutting and encoding a page takes long enough to freeze the window.
+    QPointer<PdfPageUtil> self(this);
+    const auto cutting = showLoading(QtConcurrent::run(std::move(cut)));
+    co_await whenDone(cutting);
+    const std::optional<QList<QByteArray>> pieces = resultOf(cutting).value().value_or(std::nullopt);
+    const qsizetype at = self ? images.indexOf(page) : -1;
     // A split that finds nothing to cut keeps the page, so the current page stays within the list.
     if (at < 0 || !pieces || pieces->isEmpty())
-        return false;
+        co_return false;
     images.removeAt(at);
     for (qsizetype piece = 0; piece < pieces->size(); ++piece)
         images.insert(at + piece, newPage(pieces->at(piece)));
-    return true;
+    co_return true;
 }
 
 QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteArray>>(const QByteArray &)> cut,
@@ -184,7 +189,10 @@ QFuture<void> PdfPageUtil::onPaperCropSplit()
         co_return;
     }
     if (info.horizontalLines > 0 || info.verticalLines > 0) {
-        if (replacePage(page, PdfImageUtil::split({info.data, info.horizontalLines, info.verticalLines})))
+        const PdfImageArg arg{info.data, info.horizontalLines, info.verticalLines};
+        const QFuture<bool> cutting = cutPage(page, [arg] { return PdfImageUtil::split(arg); });
+        co_await whenDone(cutting);
+        if (self && resultOf(cutting))
             co_await whenDone(showNewPages());
         co_return;
     }
@@ -236,10 +244,9 @@ QFuture<void> PdfPageUtil::onPaperAiSplit()
         co_return;
     }
     arg.data = page->editData;
-    const auto splitting = showLoading(QtConcurrent::run([arg] { return PdfImageUtil::aiSplit(arg); }));
-    co_await whenDone(splitting);
-    const BNLoadingResult<std::optional<QList<QByteArray>>> pieces = resultOf(splitting);
-    if (!self || !pieces.hasValue() || !replacePage(page, *pieces.value()))
+    const QFuture<bool> cutting = cutPage(page, [arg] { return PdfImageUtil::aiSplit(arg); });
+    co_await whenDone(cutting);
+    if (!self || !resultOf(cutting))
         co_return;
     setting.paper_ai = false;
     co_await whenDone(showNewPages());

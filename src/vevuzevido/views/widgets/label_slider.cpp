@@ -4,7 +4,6 @@
 #include "vevuzevido/state/mivora_theme.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -12,17 +11,12 @@
 
 namespace label_slider_detail {
 
-constexpr double kThumbRadius = 8;
 constexpr double kTrackHeight = 4;
 
 // Paints the track, thumb and value label; the slider owns the behaviour.
-class Track : public QWidget {
+class Track : public BNSliderTrack {
 public:
-    explicit Track(LabelSlider *slider) : QWidget(slider), slider_(slider)
-    {
-        setMouseTracking(true);
-        setCursor(Qt::PointingHandCursor);
-    }
+    explicit Track(LabelSlider *slider) : BNSliderTrack(slider, slider), slider_(slider) { setMouseTracking(true); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -50,21 +44,6 @@ protected:
             painter.setPen(Qt::white);
             painter.drawText(label, Qt::AlignCenter, text);
         }
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            slider_->dragStart(event->position().x());
-    }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (slider_->isDragging())
-            slider_->dragMove(event->position().x());
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && slider_->isDragging())
-            slider_->dragEnd(event->position().x());
     }
     void wheelEvent(QWheelEvent *event) override
     {
@@ -151,19 +130,12 @@ void LabelSlider::setValue(double value)
 
 double LabelSlider::valueAt(double x) const
 {
-    const double left = label_slider_detail::kThumbRadius;
-    const double width = std::max(1.0, track_->width() - 2 * left);
-    const double t = std::clamp((x - left) / width, 0.0, 1.0);
-    return options_.min + t * (options_.max - options_.min);
+    return track_->valueAt(x, options_.min, options_.max);
 }
 
 double LabelSlider::thumbX() const
 {
-    const double left = label_slider_detail::kThumbRadius;
-    const double width = std::max(1.0, track_->width() - 2 * left);
-    const double span = options_.max - options_.min;
-    const double t = span > 0 ? std::clamp((current_ - options_.min) / span, 0.0, 1.0) : 0.0;
-    return left + t * width;
+    return track_->thumbX(current_, options_.min, options_.max);
 }
 
 void LabelSlider::dragStart(double x)

@@ -1,6 +1,8 @@
 // A horizontal slider with a number box beside it; reports live changes and, separately, their end.
 #pragma once
 
+#include "design/bn_slider_track.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ struct LabelSliderOptions {
     std::function<void(double)> onChangeEnd;
 };
 
-class LabelSlider : public QWidget {
+class LabelSlider : public QWidget, public BNSliderTrack::Drag {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
@@ -39,15 +41,15 @@ public:
     // The text of the value label shown while the thumb is dragged.
     QString valueLabel() const;
 
-    QWidget *track() const { return track_; }
+    BNSliderTrack *track() const { return track_; }
     FluentNumberBox *numberBox() const { return box_; }
     bool wheelChanged() const { return wheelChanged_; }
-    bool isDragging() const { return dragging_; }
+    bool isDragging() const override { return dragging_; }
 
     // The slider's own gestures, in its track's coordinates.
-    void dragStart(double x);
-    void dragMove(double x);
-    void dragEnd(double x);
+    void dragStart(double x) override;
+    void dragMove(double x) override;
+    void dragEnd(double x) override;
     // A scroll by (dx, dy) in the toolkit's sense: negative dy scrolls up.
     void scrollBy(double dx, double dy);
     void pointerLeft();
@@ -68,6 +70,6 @@ private:
     double current_;
     bool wheelChanged_ = false;
     bool dragging_ = false;
-    QWidget *track_;
+    BNSliderTrack *track_;
     FluentNumberBox *box_;
 };

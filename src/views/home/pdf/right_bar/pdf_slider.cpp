@@ -1,27 +1,24 @@
 #include "views/home/pdf/right_bar/pdf_slider.h"
 
 #include "app/bean/home_pdf_setting_bean.h"
+#include "design/bn_slider_track.h"
 #include "views/home/pdf/right_bar/pdf_title_tip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kThumbRadius = 8;
 constexpr double kRailHeight = 4;
 
-class Track : public QWidget {
+class Track : public BNSliderTrack {
 public:
-    explicit Track(PdfSlider *slider) : QWidget(slider), slider_(slider)
+    explicit Track(PdfSlider *slider) : BNSliderTrack(slider, slider), slider_(slider)
     {
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(PdfSlider::kBoxHeight);
     }
 
@@ -40,21 +37,6 @@ protected:
         painter.drawRoundedRect(QRectF(rail.left(), rail.top(), thumb - rail.left(), kRailHeight), kRailHeight / 2,
                                 kRailHeight / 2);
         painter.drawEllipse(QPointF(thumb, y), kThumbRadius, kThumbRadius);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            slider_->dragStart(event->position().x());
-    }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (slider_->isDragging())
-            slider_->dragMove(event->position().x());
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && slider_->isDragging())
-            slider_->dragEnd(event->position().x());
     }
 
 private:
@@ -94,19 +76,12 @@ QString PdfSlider::valueText(double value)
 
 double PdfSlider::valueAt(double x) const
 {
-    if (!bean_)
-        return 0;
-    const double width = std::max(1.0, track_->width() - 2 * kThumbRadius);
-    const double t = std::clamp((x - kThumbRadius) / width, 0.0, 1.0);
-    return bean_->min + t * (bean_->max - bean_->min);
+    return bean_ ? track_->valueAt(x, bean_->min, bean_->max) : 0;
 }
 
 double PdfSlider::thumbX() const
 {
-    const double width = std::max(1.0, track_->width() - 2 * kThumbRadius);
-    const double span = bean_ ? bean_->max - bean_->min : 0;
-    const double t = span > 0 ? std::clamp((bean_->value - bean_->min) / span, 0.0, 1.0) : 0.0;
-    return kThumbRadius + t * width;
+    return bean_ ? track_->thumbX(bean_->value, bean_->min, bean_->max) : BNSliderTrack::kThumbRadius;
 }
 
 void PdfSlider::dragStart(double x)

@@ -1,6 +1,8 @@
 // A captioned slider over one PDF setting's slider record, with its value shown as a whole number beside it.
 #pragma once
 
+#include "design/bn_slider_track.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -8,7 +10,7 @@
 class HomePdfSliderBean;
 class QLabel;
 
-class PdfSlider : public QWidget {
+class PdfSlider : public QWidget, public BNSliderTrack::Drag {
     Q_OBJECT
 public:
     static constexpr int kBoxWidth = 48;
@@ -20,15 +22,15 @@ public:
     PdfSlider(const QString &title, HomePdfSliderBean *bean, std::function<void(double)> onChangeEnd,
               QWidget *parent = nullptr);
 
-    QWidget *track() const { return track_; }
+    BNSliderTrack *track() const { return track_; }
     QLabel *valueBox() const { return value_; }
     static QString valueText(double value);
 
     // The track's gestures, in its own coordinates.
-    void dragStart(double x);
-    void dragMove(double x);
-    void dragEnd(double x);
-    bool isDragging() const { return dragging_; }
+    void dragStart(double x) override;
+    void dragMove(double x) override;
+    void dragEnd(double x) override;
+    bool isDragging() const override { return dragging_; }
 
     // The value under a horizontal position of the track, and the thumb's centre for the record's value.
     double valueAt(double x) const;
@@ -39,7 +41,7 @@ private:
 
     HomePdfSliderBean *bean_;
     std::function<void(double)> onChangeEnd_;
-    QWidget *track_;
+    BNSliderTrack *track_;
     QLabel *value_;
     bool dragging_ = false;
 };

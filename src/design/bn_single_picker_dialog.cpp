@@ -5,6 +5,7 @@
 #include "design/bn_dialog_helper.h"
 #include "design/bn_dialog_title_bar.h"
 #include "design/bn_icons.h"
+#include "design/bn_palette.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 
@@ -29,10 +30,7 @@ BNSinglePickerDialog::BNSinglePickerDialog(const QStringList &labels, const QStr
 {
     using namespace picker_dialog_detail;
     setFixedSize(kWidth, kHeight);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    BNPalette::fill(this, Qt::white);
     // An index outside the items selects nothing.
     if (selectedIndex && *selectedIndex >= 0 && *selectedIndex < labels.size())
         m_selection = selectedIndex;

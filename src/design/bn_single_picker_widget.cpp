@@ -2,6 +2,7 @@
 
 #include "design/bn_click.h"
 #include "design/bn_icons.h"
+#include "design/bn_palette.h"
 #include "design/bn_style.h"
 
 #include <QHBoxLayout>
@@ -26,10 +27,7 @@ BNSinglePickerWidget::BNSinglePickerWidget(const QStringList &labels, std::optio
     : QWidget(parent)
 {
     using namespace picker_list_detail;
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    BNPalette::fill(this, Qt::white);
     const int width = maxWidth.value_or(kDefaultSide);
     const int heightLimit = maxHeight.value_or(kDefaultSide);
     setFixedWidth(width);

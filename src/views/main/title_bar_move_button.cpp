@@ -1,15 +1,14 @@
 #include "views/main/title_bar_move_button.h"
 
+#include "design/bn_palette.h"
+
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWindow>
 
 TitleBarMoveButton::TitleBarMoveButton(QWidget *parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, QColor::fromRgba(kColor));
-    setPalette(look);
+    BNPalette::fill(this, QColor::fromRgba(kColor));
 }
 
 void TitleBarMoveButton::startMove()

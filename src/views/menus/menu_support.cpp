@@ -2,6 +2,7 @@
 
 #include "app/utils/launch_util.h"
 #include "app/utils/locale_util.h"
+#include "design/bn_palette.h"
 #include "design/design_clock.h"
 #include "views/menus/dialog_info_cell.h"
 
@@ -28,10 +29,7 @@ int widthByLanguage()
 QVBoxLayout *menuColumn(QWidget *menu, int width, int padding, int spacing)
 {
     menu->setFixedWidth(width);
-    menu->setAutoFillBackground(true);
-    QPalette palette = menu->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    menu->setPalette(palette);
+    BNPalette::fill(menu, Qt::white);
     auto *column = new QVBoxLayout(menu);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(spacing);
@@ -45,9 +43,7 @@ QLabel *textLabel(const QString &text, int pixelSize, QColor color, int weight)
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    BNPalette::setTextColor(label, color);
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "views/scene/scene_tab_bar.h"
 
+#include "design/bn_palette.h"
 #include "views/scene/scene_style.h"
 
 #include "design/bn_style.h"
@@ -78,9 +79,7 @@ void SceneTabBar::applySelection()
         const BNTextStyle style{QColor::fromRgba(on ? scene_style::kBlue : scene_style::kTextGrey), 14, on ? 700 : 400,
                                 std::nullopt};
         tabs_[i]->setFont(style.font());
-        QPalette palette = tabs_[i]->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        tabs_[i]->setPalette(palette);
+        BNPalette::setTextColor(tabs_[i], style.color);
     }
     if (QLabel *current = tab(selected))
         scroll_->ensureWidgetVisible(current, kTabPadding, 0);

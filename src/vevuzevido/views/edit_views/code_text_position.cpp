@@ -1,5 +1,6 @@
 #include "vevuzevido/views/edit_views/code_text_position.h"
 
+#include "design/bn_palette.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/views/edit_views/edit_icons.h"
@@ -35,10 +36,7 @@ void CodeTextPosition::configure(LvBarcodeTextPosition position, std::function<v
     QWidget *box = columnBox(column, osTr(QStringLiteral("barcode_text_position")));
     auto *bar = new QWidget;
     bar->setFixedHeight(kHeight);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, MivoraTheme::instance().panelBackgroundColor);
-    bar->setPalette(palette);
+    BNPalette::fill(bar, MivoraTheme::instance().panelBackgroundColor);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

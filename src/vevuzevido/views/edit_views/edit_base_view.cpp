@@ -1,5 +1,6 @@
 #include "vevuzevido/views/edit_views/edit_base_view.h"
 
+#include "design/bn_palette.h"
 #include "vevuzevido/state/mivora_theme.h"
 
 #include <QLabel>
@@ -14,9 +15,7 @@ EditHeadingBar::EditHeadingBar(QWidget *parent) : QWidget(parent), text_(new QLa
     layout->setContentsMargins(EditBaseFrame::kHeadingInset, 0, EditBaseFrame::kHeadingInset, 1);
     const MvTextStyle style = MivoraTheme::textStyleBold();
     text_->setFont(style.font());
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    text_->setPalette(palette);
+    BNPalette::setTextColor(text_, style.color);
     layout->addWidget(text_);
 }
 
@@ -67,10 +66,7 @@ void EditBaseFrame::ensure(QWidget *host, bool scrolls)
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         content = new QWidget;
-        content->setAutoFillBackground(true);
-        QPalette palette = content->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        content->setPalette(palette);
+        BNPalette::fill(content, Qt::white);
         contentLayout = new QVBoxLayout(content);
         contentLayout->setContentsMargins(0, 0, 0, 0);
         contentLayout->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/edit_views/image_view.h"
 
+#include "design/bn_palette.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/views/edit_views/edit_color.h"
@@ -32,10 +33,7 @@ QWidget *greyBox()
 {
     auto *box = new QWidget;
     box->setFixedHeight(ImageView::kBoxHeight);
-    box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, MivoraTheme::instance().panelBackgroundColor);
-    box->setPalette(palette);
+    BNPalette::fill(box, MivoraTheme::instance().panelBackgroundColor);
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/tabs/tab_bar_kit.h"
 
+#include "design/bn_palette.h"
 #include "vevuzevido/state/mivora_theme.h"
 
 #include <QHBoxLayout>
@@ -11,9 +12,7 @@ namespace tab_bar_kit {
 void setStyle(QLabel *label, const BNTextStyle &style)
 {
     label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
+    BNPalette::setTextColor(label, style.color);
 }
 
 QLabel *label(const QString &text, const BNTextStyle &style, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/variable/label_variable_settings.h"
 
+#include "design/bn_palette.h"
 #include "design/overlay_manager.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -30,9 +31,7 @@ QLabel *tipLabel(const QString &text)
     auto *tip = new QLabel(text);
     tip->setWordWrap(true);
     tip->setFont(MivoraTheme::textStyle(QColor::fromRgba(kTipColor), 12).font());
-    QPalette palette = tip->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(kTipColor));
-    tip->setPalette(palette);
+    BNPalette::setTextColor(tip, QColor::fromRgba(kTipColor));
     return tip;
 }
 
@@ -97,10 +96,7 @@ LabelVariableSettings::LabelVariableSettings(MivoraController &controller, QWidg
     list_->setStyleSheet(QStringLiteral("QScrollArea { border: 1px solid #%1; border-radius: 4px; }")
                              .arg(kListBorder & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    QPalette white = content->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    content->setPalette(white);
+    BNPalette::fill(content, Qt::white);
     listColumn_ = new QVBoxLayout(content);
     listColumn_->setContentsMargins(0, 0, 0, 0);
     listColumn_->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/variable/label_variable_sing_settings.h"
 
+#include "design/bn_palette.h"
 #include "design/overlay_manager.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -35,9 +36,7 @@ LabelVariableSingSettings::LabelVariableSingSettings(MivoraController &controlle
     auto *tip = new QLabel(osTr(QStringLiteral("sing_var_setting_hint")));
     tip->setWordWrap(true);
     tip->setFont(MivoraTheme::textStyle(theme.titleColor, 12).font());
-    QPalette palette = tip->palette();
-    palette.setColor(QPalette::WindowText, theme.titleColor);
-    tip->setPalette(palette);
+    BNPalette::setTextColor(tip, theme.titleColor);
     column->addWidget(tip);
 
     field_ = new QLineEdit(body);

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/variable/variable_storages_bar.h"
 
+#include "design/bn_palette.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_image_asset.h"
@@ -54,10 +55,7 @@ VariableStoragesBar::VariableStoragesBar(MivoraController *controller, QWidget *
 {
     using namespace variable_storages_bar_detail;
     setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, Qt::white);
-    setPalette(colors);
+    BNPalette::fill(this, Qt::white);
     setFixedHeight(kHeight);
 
     pageText_ = new QLabel(this);
@@ -65,9 +63,7 @@ VariableStoragesBar::VariableStoragesBar(MivoraController *controller, QWidget *
     QFont font = pageText_->font();
     font.setPixelSize(kPageTextPixels);
     pageText_->setFont(font);
-    QPalette textColors = pageText_->palette();
-    textColors.setColor(QPalette::WindowText, QColor::fromRgba(kPageTextColor));
-    pageText_->setPalette(textColors);
+    BNPalette::setTextColor(pageText_, QColor::fromRgba(kPageTextColor));
 
     previous_ = pageButton(false, [this] { movePage(false); }, this);
     next_ = pageButton(true, [this] { movePage(true); }, this);

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/widgets/label_alert_dialog.h"
 
+#include "design/bn_palette.h"
 #include "design/overlay_manager.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_theme.h"
@@ -23,9 +24,7 @@ LabelDialogBaseWidget *LabelAlertDialog::frame(QWidget *context, const QString &
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setContentsMargins(32, 32, 32, 24);
     text->setFont(MivoraTheme::textStyle(QColor::fromRgba(0xFF333333), 14).font());
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(0xFF333333));
-    text->setPalette(palette);
+    BNPalette::setTextColor(text, QColor::fromRgba(0xFF333333));
 
     // The frame is made below; the buttons reach it through this pointer.
     auto self = std::make_shared<QPointer<QWidget>>();

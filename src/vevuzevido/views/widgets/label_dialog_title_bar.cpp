@@ -1,5 +1,6 @@
 #include "vevuzevido/views/widgets/label_dialog_title_bar.h"
 
+#include "design/bn_palette.h"
 #include "vevuzevido/state/mv_image_asset.h"
 #include "vevuzevido/views/widgets/label_button.h"
 
@@ -18,9 +19,7 @@ LabelDialogTitleBar::LabelDialogTitleBar(const QString &title, std::function<voi
     title_ = new QLabel(title, this);
     BNTextStyle style{QColor::fromRgba(0xFF111111), 16, 600, std::nullopt};
     title_->setFont(style.font());
-    QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    title_->setPalette(palette);
+    BNPalette::setTextColor(title_, style.color);
     row->addWidget(title_, 1);
 
     LabelButtonOptions close;

@@ -1,6 +1,7 @@
 #include "vevuzevido/views/widgets/label_expandable.h"
 
 #include "design/bn_divider_border.h"
+#include "design/bn_palette.h"
 #include "design/design_clock.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/state/mv_image_asset.h"
@@ -28,9 +29,7 @@ public:
         auto *label = new QLabel(title, this);
         const MvTextStyle bold = MivoraTheme::textStyleBold();
         label->setFont(bold.font());
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, bold.color);
-        label->setPalette(palette);
+        BNPalette::setTextColor(label, bold.color);
         row->addWidget(label, 1);
         row->addSpacing(16); // the arrow is painted here
         arrow_ = QPixmap::fromImage(MvImageAsset::load(QStringLiteral("icon_expand_down.png"), 16, 16));

@@ -1,6 +1,7 @@
 #include "views/cloud/subview/cloud_nav_bar.h"
 
 #include "app/utils/locale_text_util.h"
+#include "design/bn_palette.h"
 #include "views/home/index/home_nav_pane_item.h"
 #include "views/scene/scene_style.h"
 
@@ -64,10 +65,7 @@ QWidget *CloudNavPaneItem::build(bool selected, std::function<void()> onPressed)
 CloudPaneItemSeparator::CloudPaneItemSeparator(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(1);
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, QColor::fromRgba(scene_style::kLine));
-    setPalette(look);
+    BNPalette::fill(this, QColor::fromRgba(scene_style::kLine));
 }
 
 CloudLeftBorderShape::CloudLeftBorderShape(QWidget *parent) : QWidget(parent)

@@ -1,5 +1,6 @@
 #include "views/cloud/view/cloud_page.h"
 
+#include "design/bn_palette.h"
 #include "views/cloud/subview/cloud_nav_bar.h"
 #include "views/cloud/template/cloud_template_page.h"
 #include "views/cloud/util/cloud_search_util.h"
@@ -30,10 +31,7 @@ CloudPage::DetailBuilder &detailBuilder()
 CloudPage::CloudPage(std::optional<int> navIndex, QWidget *parent)
     : QWidget(parent), search_(new CloudSearchUtil(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    BNPalette::fill(this, Qt::white);
     const QPointer<CloudPage> self(this);
     search_->onUpdate = [self] {
         if (self)

@@ -4,6 +4,7 @@
 #include "design/bn_language_change.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_button.h"
+#include "design/bn_palette.h"
 #include "views/home/index/home_nav_bottom_bar.h"
 #include "views/home/index/home_panes.h"
 #include "views/main/app_images.h"
@@ -100,10 +101,7 @@ HomeNavBar::HomeNavBar(HomeNavBarOptions options, QWidget *parent) : QWidget(par
 
     auto *pane = new QWidget(this);
     pane->setFixedWidth(kPaneWidth);
-    pane->setAutoFillBackground(true);
-    QPalette look = pane->palette();
-    look.setColor(QPalette::Window, QColor::fromRgba(kPaneBackground));
-    pane->setPalette(look);
+    BNPalette::fill(pane, QColor::fromRgba(kPaneBackground));
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -166,10 +164,7 @@ QWidget *HomeNavBar::separator()
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette look = line->palette();
-    look.setColor(QPalette::Window, QColor::fromRgba(0xFFE5E6EB));
-    line->setPalette(look);
+    BNPalette::fill(line, QColor::fromRgba(0xFFE5E6EB));
     return line;
 }
 

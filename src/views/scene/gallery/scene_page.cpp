@@ -1,5 +1,6 @@
 #include "views/scene/gallery/scene_page.h"
 
+#include "design/bn_palette.h"
 #include "views/scene/gallery/scene_category_page.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
@@ -38,10 +39,7 @@ std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification)
 
 ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearchUtil(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    BNPalette::fill(this, Qt::white);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "views/template/local/template_local_page.h"
 
+#include "design/bn_palette.h"
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_page_util.h"
 #include "views/template/local/template_local_search_util.h"
@@ -14,10 +15,7 @@ TemplateLocalPage::TemplateLocalPage(QWidget *parent)
     : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::main, this)),
       list_(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    BNPalette::fill(this, Qt::white);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "views/template/open/template_open_page.h"
 
+#include "design/bn_palette.h"
 #include "views/template/open/template_open_local_page.h"
 
 #include "app/bean/template_bean.h"
@@ -87,10 +88,7 @@ BNButton *TemplateOpenPage::menuEntry(int index) const
 QWidget *TemplateOpenPage::buildFrame(QWidget *dialog, QStackedWidget *pages)
 {
     dialog->setFixedSize(kWidth, kHeight);
-    dialog->setAutoFillBackground(true);
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    dialog->setPalette(palette);
+    BNPalette::fill(dialog, Qt::white);
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

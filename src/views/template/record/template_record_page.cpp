@@ -1,5 +1,6 @@
 #include "views/template/record/template_record_page.h"
 
+#include "design/bn_palette.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_nav_bar.h"
@@ -15,10 +16,7 @@
 
 TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    BNPalette::fill(this, Qt::white);
     SceneNavBarArgs nav;
     nav.isGrid = util_.isGrid;
     nav.textFocusNode = &util_.textFocusNode;

@@ -3,6 +3,7 @@
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
 #include "design/bn_language_change.h"
+#include "design/bn_palette.h"
 #include "views/main/app_images.h"
 #include "views/template/record/template_date_range_box.h"
 #include "views/template/subview/scene_check_bar.h"
@@ -23,9 +24,7 @@ QLabel *label(const QString &text, QRgb color, int size)
     QFont font = label->font();
     font.setPixelSize(size);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    label->setPalette(palette);
+    BNPalette::setTextColor(label, QColor::fromRgba(color));
     return label;
 }
 

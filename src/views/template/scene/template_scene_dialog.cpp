@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_palette.h"
 #include "design/bn_style.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/scene/scene_style.h"
@@ -23,10 +24,7 @@ TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, 
     : QWidget(parent), body_(new QWidget)
 {
     setFixedSize(TemplateSceneFrame::width, TemplateSceneFrame::height);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    BNPalette::fill(this, Qt::white);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -91,10 +89,7 @@ void TemplateSceneDialog::rebuild()
         row->addWidget(scroll);
         auto *divider = new QWidget;
         divider->setFixedWidth(1);
-        divider->setAutoFillBackground(true);
-        QPalette line = divider->palette();
-        line.setColor(QPalette::Window, QColor::fromRgba(scene_style::kLine));
-        divider->setPalette(line);
+        BNPalette::fill(divider, QColor::fromRgba(scene_style::kLine));
         row->addWidget(divider);
         content_ = new TemplateContentPage(util_.mCategory, util_.filterCode, util_.fun);
         row->addWidget(content_, 1);

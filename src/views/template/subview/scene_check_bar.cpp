@@ -1,5 +1,6 @@
 #include "views/template/subview/scene_check_bar.h"
 
+#include "design/bn_palette.h"
 #include "views/template/subview/template_cell_parts.h"
 
 #include "app/utils/app_overlay.h"
@@ -22,9 +23,7 @@ QLabel *label(const QString &text, const BNTextStyle &style)
 {
     auto *label = new QLabel(text);
     label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
+    BNPalette::setTextColor(label, style.color);
     return label;
 }
 

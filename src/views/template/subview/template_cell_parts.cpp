@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
+#include "design/bn_palette.h"
 #include "views/main/app_images.h"
 
 #include <QPointer>
@@ -87,9 +88,7 @@ ElidedLabel::ElidedLabel(QString text, QColor color, qreal size, QWidget *parent
     : QLabel(parent), full_(std::move(text))
 {
     setFont(BNTextStyle{color, size, 400, std::nullopt}.font());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, color);
-    setPalette(palette);
+    BNPalette::setTextColor(this, color);
     setText(full_);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }

@@ -1,5 +1,6 @@
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 
+#include "design/bn_palette.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_nav_bar.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_util.h"
 #include "views/cloud/view/cloud_page.h"
@@ -30,10 +31,7 @@ MaterialTableStyle tableStyle()
 CloudDocDetailPage::CloudDocDetailPage(const DocBean &docBean, QWidget *parent)
     : QWidget(parent), util_(new CloudDocDetailUtil(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(kPageFill));
-    setPalette(palette);
+    BNPalette::fill(this, QColor::fromRgba(kPageFill));
 
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "design/bn_dialog_helper.h"
 #include "design/bn_dialog_title_bar.h"
 #include "design/bn_network_image.h"
+#include "design/bn_palette.h"
 #include "views/template/new_template/material_manager/material_manager_logic.h"
 
 #include <QGridLayout>
@@ -227,9 +228,7 @@ void MaterialManagerDialog::rebuildHeader()
     counterText_ = text("generic_check_some") + QLatin1Char(' ') + QString::number(state.selectedIds.size()) +
                    QLatin1Char('/') + QString::number(state.materialCount());
     auto *counter = new QLabel(counterText_);
-    QPalette palette = counter->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(kTextColor));
-    counter->setPalette(palette);
+    BNPalette::setTextColor(counter, QColor::fromRgba(kTextColor));
     headerRow_->addWidget(counter);
     headerRow_->addStretch(1);
     BNButtonOptions remove;

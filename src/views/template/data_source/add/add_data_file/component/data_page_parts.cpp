@@ -1,6 +1,7 @@
 #include "views/template/data_source/add/add_data_file/component/data_page_parts.h"
 
 #include "app/utils/locale_text_util.h"
+#include "design/bn_palette.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 
@@ -21,9 +22,7 @@ QLabel *label(const QString &text, QRgb color, int size)
     QFont font = shown->font();
     font.setPixelSize(size);
     shown->setFont(font);
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    shown->setPalette(palette);
+    BNPalette::setTextColor(shown, QColor::fromRgba(color));
     return shown;
 }
 

@@ -5,6 +5,7 @@
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_helper.h"
+#include "design/bn_palette.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "design/overlay_manager.h"
@@ -227,9 +228,7 @@ void SqlData::refresh()
     auto *shown = static_cast<QLabel *>(table_->options().child);
     const QString chosen = state_.controllers[sheet]->text();
     shown->setText(chosen.isEmpty() ? translated("hint_choose") : chosen);
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(chosen.isEmpty() ? kGrey : kText));
-    shown->setPalette(palette);
+    BNPalette::setTextColor(shown, QColor::fromRgba(chosen.isEmpty() ? kGrey : kText));
 }
 
 std::optional<SQLConnectionBean> SqlData::getSQLConnectionBean() const

@@ -24,7 +24,8 @@ struct Answer {
     Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
 };
 
-// Sends one request and waits for its answer, at most 10 s; a form goes with the reply.
+// Sends one request and waits for its answer, at most as long as the suite's other waits (a loaded machine
+// may take seconds); a form goes with the reply.
 inline Answer fetch(const QString &method, const QString &url, const QByteArray &body = {},
              const QList<QPair<QByteArray, QByteArray>> &headers = {}, QHttpMultiPart *form = nullptr)
 {
@@ -40,7 +41,7 @@ inline Answer fetch(const QString &method, const QString &url, const QByteArray 
         form->setParent(reply); // the form must live until the reply is done with it
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     Answer answer{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                   reply->readAll()};

@@ -8,13 +8,13 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
+#include "async/when_finished.h"
 #include "design/design_clock.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_start_steps.h"
 #include "views/main/main_logic.h"
 
 #include <QDir>
-#include <QFutureWatcher>
 
 namespace {
 
@@ -132,12 +132,7 @@ void HomePageUtil::onInit()
             if (kept.isEmpty())
                 return;
             // Once the sign-in dialog is closed, however it ended: behind it the notice would go unread.
-            auto *closed = new QFutureWatcher<void>(this);
-            connect(closed, &QFutureWatcherBase::finished, this, [closed, kept] {
-                closed->deleteLater();
-                HomeStartSteps::current().tellKeptData(kept);
-            });
-            closed->setFuture(signIn);
+            whenFinished(signIn, this, [kept](const QFuture<void> &) { HomeStartSteps::current().tellKeptData(kept); });
         });
     steps.loadDeviceInfo();
 }

@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace text_fit_detail {
@@ -17,6 +22,10 @@ constexpr const char *kGivenTip = "bnElidedTip";
 constexpr const char *kText = "bnFitText";
 constexpr const char *kNeeded = "bnFitNeeded";
 constexpr const char *kRoom = "bnFitRoom";
+// How many lines a painted text took in its room.
+constexpr const char *kLines = "bnFitLines";
+// Qt's line edit keeps this much room free on either side of its text.
+constexpr int kLineEditMargin = 2;
 
 bool isCut(qreal needed, qreal room)
 {
@@ -42,6 +51,87 @@ QString describe(const QWidget *widget, const QWidget *root)
             break;
     }
     return path.join(QStringLiteral(" > "));
+}
+
+QSet<QString> &fixedTexts()
+{
+    static QSet<QString> texts;
+    return texts;
+}
+
+bool isFixed(const QString &text)
+{
+    return fixedTexts().contains(text.simplified());
+}
+
+// How many lines the document's text takes at its width (lineCount() counts blocks with the default layout).
+int laidOutLines(QTextDocument &document)
+{
+    document.documentLayout(); // lays the blocks out
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+    return lines;
+}
+
+// Whether the widget stands in a menu, whose items take one line each.
+bool inMenu(const QWidget *widget, const QWidget *root)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(BNTextFit::kOneLine).toBool())
+            return true;
+        if (w == root)
+            break;
+    }
+    return false;
+}
+
+// The text a control of a row shows or names itself by, for telling which one is out of view.
+QString controlName(const QWidget *control)
+{
+    QList<const QWidget *> widgets{control};
+    for (const QWidget *child : control->findChildren<QWidget *>())
+        widgets << child;
+    for (const QWidget *w : widgets) {
+        if (const QString text = w->property(kText).toString(); !text.isEmpty())
+            return text;
+        if (const auto *label = qobject_cast<const QLabel *>(w); label && !label->text().isEmpty())
+            return label->text();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(w); button && !button->text().isEmpty())
+            return button->text();
+        if (!w->toolTip().isEmpty())
+            return w->toolTip().section(u'\n', 0, 0);
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+    }
+    return {};
+}
+
+// The controls of rows that must show them all, lying partly or wholly outside the row's view.
+void checkControlsInView(const QList<QWidget *> &widgets, const QWidget *root, BNTextFitReport &report)
+{
+    for (const QWidget *view : widgets) {
+        if (!view->property(BNTextFit::kControlsInView).toBool())
+            continue;
+        QList<const QWidget *> controls;
+        for (const QWidget *content : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            for (const QWidget *control : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                controls << control;
+        }
+        for (const QWidget *control : std::as_const(controls)) {
+            if (!control->isVisibleTo(root) || control->width() <= 0)
+                continue;
+            const QString name = controlName(control);
+            if (name.isEmpty())
+                continue; // a divider or a gap
+            ++report.texts;
+            const QRect box(control->mapTo(view, QPoint(0, 0)), control->size());
+            const QRect shown = box & view->rect();
+            if (shown != box)
+                report.problems.push_back({describe(control, root) + QStringLiteral(" (scrolled out of view)"), name,
+                                           box.width(), shown.width()});
+        }
+    }
 }
 
 // How much of the widget's width its ancestors leave visible; what a scrolling view holds counts as
@@ -126,13 +216,26 @@ void BNTextFit::note(QWidget *widget, const QString &text, qreal needed, qreal r
 void BNTextFit::notePainted(QWidget *widget, const QRectF &box, const QString &text, const BNTextStyle &style,
                             int maxLines)
 {
+    using namespace text_fit_detail;
     if (maxLines == 1) {
+        widget->setProperty(kLines, 1);
         note(widget, text, BNTextPainter::measure(text, style, QWIDGETSIZE_MAX, 1).width(), box.width());
         return;
     }
     // Wrapped: cut when the lines it may use hold less than the whole text.
     const bool whole = BNTextPainter::fits(text, style, box.width(), maxLines);
+    const qreal line = BNTextPainter::measure(QStringLiteral("X"), style, QWIDGETSIZE_MAX, 1).height();
+    const qreal height = BNTextPainter::measure(text, style, box.width(), maxLines).height();
+    widget->setProperty(kLines, line > 0 ? qRound(height / line) : 1);
     note(widget, text, whole ? box.width() : box.width() + 1, box.width());
+}
+
+void BNTextFit::setFixedTexts(QSet<QString> texts)
+{
+    QSet<QString> simplified;
+    for (const QString &text : std::as_const(texts))
+        simplified.insert(text.simplified());
+    text_fit_detail::fixedTexts() = std::move(simplified);
 }
 
 BNTextFitReport BNTextFit::check(QWidget *root)
@@ -171,6 +274,9 @@ BNTextFitReport BNTextFit::check(QWidget *root)
                 ++report.texts;
                 if (height > box.height() + 1 && !tipShows(label, document.toPlainText()))
                     report.problems.push_back({describe(label, root), document.toPlainText(), height, box.height()});
+                else if (inMenu(label, root) && laidOutLines(document) > 1)
+                    report.problems.push_back({describe(label, root) + QStringLiteral(" (wraps in a menu)"),
+                                               document.toPlainText(), qCeil(document.idealWidth()), box.width()});
                 continue;
             }
             if (rich) {
@@ -185,7 +291,8 @@ BNTextFitReport BNTextFit::check(QWidget *root)
                 ++report.texts;
                 const int tabNeeds = lineWidth(tabs->fontMetrics(), tabs->tabText(i));
                 const int tabRoom = tabs->tabRect(i).width();
-                if (isCut(tabNeeds, tabRoom) && !tabs->tabToolTip(i).contains(tabs->tabText(i)))
+                if (isCut(tabNeeds, tabRoom) &&
+                    (!tabs->tabToolTip(i).contains(tabs->tabText(i)) || isFixed(tabs->tabText(i))))
                     report.problems.push_back({describe(tabs, root), tabs->tabText(i), tabNeeds, tabRoom});
             }
             continue;
@@ -194,6 +301,27 @@ BNTextFitReport BNTextFit::check(QWidget *root)
             text = widget->property(kText).toString();
             needed = qRound(widget->property(kNeeded).toReal());
             room = qRound(widget->property(kRoom).toReal());
+            if (widget->property(kLines).toInt() > 1 && inMenu(widget, root)) {
+                ++report.texts;
+                report.problems.push_back(
+                    {describe(widget, root) + QStringLiteral(" (wraps in a menu)"), text, needed, room});
+                continue;
+            }
+        } else if (auto *field = qobject_cast<QLineEdit *>(widget);
+                   field && field->text().isEmpty() && !field->placeholderText().isEmpty()) {
+            // An empty field's hint tells what to type: it must read whole.
+            text = field->placeholderText();
+            needed = lineWidth(field->fontMetrics(), text);
+            const QMargins margins = field->textMargins();
+            const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr,
+                                                                              field)
+                                                : 0;
+            room = field->contentsRect().width() - margins.left() - margins.right() - 2 * frame -
+                   2 * kLineEditMargin;
+            ++report.texts;
+            if (isCut(needed, room))
+                report.problems.push_back({describe(field, root) + QStringLiteral(" (hint)"), text, needed, room});
+            continue;
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
             // A button that drew its text some other way: its text must at least fit its width.
             text = button->text();
@@ -206,8 +334,9 @@ BNTextFitReport BNTextFit::check(QWidget *root)
             continue;
         ++report.texts;
         const bool tip = tipShows(widget, text);
-        if (isCut(needed, room) && !tip) {
-            report.problems.push_back({describe(widget, root), text, needed, room});
+        if (isCut(needed, room) && (!tip || isFixed(text))) {
+            report.problems.push_back(
+                {describe(widget, root) + (tip ? QStringLiteral(" (caption elided)") : QString()), text, needed, room});
             continue;
         }
         // Pushed partly out of its container, the text is cut whatever the widget itself does.
@@ -216,5 +345,6 @@ BNTextFitReport BNTextFit::check(QWidget *root)
             report.problems.push_back({describe(widget, root) + QStringLiteral(" (cut by its container)"), text,
                                        std::min(needed, room), visible});
     }
+    checkControlsInView(widgets, root, report);
     return report;
 }

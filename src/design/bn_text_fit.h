@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QProxyStyle>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -41,6 +42,16 @@ class BNTextFit {
 public:
     // The property that marks a widget whose children scroll within it: a child it hides is not cut.
     static constexpr const char *kScrolls = "bnScrolls";
+    // The property that marks a view whose content is a row or column of controls that must all be on
+    // screen: a control of the content that lies partly or wholly outside the view (scrolled out of view)
+    // is cut.
+    static constexpr const char *kControlsInView = "bnControlsInView";
+    // The property that marks a menu: a text under it that takes more than one line is cut.
+    static constexpr const char *kOneLine = "bnOneLine";
+
+    // The fixed texts of the language in force (captions, not the user's content): one of them elided is
+    // cut, even with its whole text as tooltip, since a caption must read whole. Empty: none.
+    static void setFixedTexts(QSet<QString> texts);
 
     // Tells that a widget drew `text` cut to its room (or whole): an elided text gives the widget the whole
     // text as tooltip unless it has a tooltip of its own; a whole text takes back a tooltip given here.
@@ -51,7 +62,8 @@ public:
                             int maxLines);
 
     // Walks the visible widgets under root (root included) after they have been painted: every label,
-    // button, tab and menu item whose text is wider than its room must show it elided with the whole text
-    // as tooltip.
+    // button, tab, menu item and field hint whose text is wider than its room must show it elided with the
+    // whole text as tooltip (a fixed text must show whole); a menu item must take one line, and a control
+    // of a row marked kControlsInView must not be scrolled out of view.
     static BNTextFitReport check(QWidget *root);
 };

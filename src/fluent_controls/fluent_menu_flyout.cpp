@@ -1,6 +1,7 @@
 #include "fluent_controls/fluent_menu_flyout.h"
 
 #include "design/bn_style.h"
+#include "design/bn_text_fit.h"
 #include "fluent_controls/flyout_overlay.h"
 #include "fluent_controls/fluent_flyout_list_title.h"
 #include "fluent_controls/fluent_menu_flyout_separator.h"
@@ -45,6 +46,7 @@ FluentMenuFlyout::FluentMenuFlyout(FluentMenuRows items, FluentMenuFlyoutOptions
     : QWidget(parent), m_items(std::move(items)), m_options(std::move(options))
 {
     setObjectName(m_options.key);
+    setProperty(BNTextFit::kOneLine, true);
     for (const auto &row : m_items) {
         if (std::dynamic_pointer_cast<FluentMenuFlyoutSubItem>(row))
             m_tracksHover = true;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
@@ -43,16 +44,37 @@ W *styled(W *widget, BNElidingStyle &style)
     return widget;
 }
 
+// A widget built, shown and painted, and how many cut texts the check must find in it.
+struct Case {
+    const char *name;
+    std::function<QWidget *()> build;
+    int problems;
+};
+
+template <std::size_t N>
+void expectProblems(const Case (&cases)[N])
+{
+    for (const Case &c : cases) {
+        std::unique_ptr<QWidget> widget(c.build());
+        widget->setAttribute(Qt::WA_DontShowOnScreen);
+        widget->show();
+        paint(widget.get());
+        const BNTextFitReport report = BNTextFit::check(widget.get());
+        EXPECT_GE(report.texts, 1) << c.name;
+        QStringList found;
+        for (const BNTextFitProblem &problem : report.problems) {
+            EXPECT_FALSE(problem.widget.isEmpty()) << c.name;
+            found << problem.widget + QStringLiteral(": ") + problem.text;
+        }
+        EXPECT_EQ(report.problems.size(), c.problems) << c.name << "\n" << found.join(u'\n').toStdString();
+    }
+}
+
 } // namespace
 
 TEST(BNTextFitTest, CheckNamesEveryTextWiderThanItsRoomThatIsNotElidedWithATooltip)
 {
     BNElidingStyle style;
-    struct Case {
-        const char *name;
-        std::function<QWidget *()> build;
-        int problems;
-    };
     const Case cases[] = {
         {"plain label drawn by Qt's style, cut", [] {
              auto *label = new QLabel(kLong);
@@ -90,17 +112,7 @@ TEST(BNTextFitTest, CheckNamesEveryTextWiderThanItsRoomThatIsNotElidedWithAToolt
              return row;
          }, 1},
     };
-    for (const Case &c : cases) {
-        std::unique_ptr<QWidget> widget(c.build());
-        widget->setAttribute(Qt::WA_DontShowOnScreen);
-        widget->show();
-        paint(widget.get());
-        const BNTextFitReport report = BNTextFit::check(widget.get());
-        EXPECT_GE(report.texts, 1) << c.name;
-        EXPECT_EQ(report.problems.size(), c.problems) << c.name;
-        for (const BNTextFitProblem &problem : report.problems)
-            EXPECT_FALSE(problem.widget.isEmpty()) << c.name;
-    }
+    expectProblems(cases);
 }
 
 TEST(BNTextFitTest, ElidedTextLendsItsWholeAsTooltipAndTakesItBackOnceItFits)
@@ -172,4 +184,66 @@ TEST(BNTextFitTest, AWordWiderThanItsLineEndsInAnEllipsisInsteadOfBreakingInTwo)
     EXPECT_TRUE(BNTextPainter::fits(QStringLiteral("Label rotation"), style, narrow, 2));
     const QString japanese = QStringLiteral("ラベル設定を変更");
     EXPECT_TRUE(BNTextPainter::fits(japanese, style, BNTextPainter::measure(japanese, style, QWIDGETSIZE_MAX, 1).width() * 0.6, 2));
+}
+
+TEST(BNTextFitTest, CheckCountsElidedCaptionsWrappedMenuItemsCutHintsAndControlsOutOfView)
+{
+    BNElidingStyle style;
+    BNTextFit::setFixedTexts({kLong});
+    const Case cases[] = {
+        {"caption elided with its tooltip", [&] {
+             auto *label = styled(new QLabel(kLong), style);
+             label->setFixedWidth(60);
+             return label;
+         }, 1},
+        {"the user's own text elided with its tooltip", [&] {
+             auto *label = styled(new QLabel(QStringLiteral("Shelf label for the cold room, aisle 4")), style);
+             label->setFixedWidth(60);
+             return label;
+         }, 0},
+        {"menu item wrapped onto two lines", [] {
+             auto *menu = new QWidget;
+             menu->setProperty(BNTextFit::kOneLine, true);
+             auto *item = new QLabel(QStringLiteral("Sprache wechseln"), menu);
+             item->setWordWrap(true);
+             item->setGeometry(0, 0, 70, 60);
+             return menu;
+         }, 1},
+        {"wrapped text outside a menu", [] {
+             auto *item = new QLabel(QStringLiteral("Sprache wechseln"));
+             item->setWordWrap(true);
+             item->setFixedSize(70, 60);
+             return item;
+         }, 0},
+        {"field hint wider than the field", [] {
+             auto *field = new QLineEdit;
+             field->setPlaceholderText(QStringLiteral("Please enter the verification code"));
+             field->setFixedWidth(90);
+             return field;
+         }, 1},
+        {"field hint that fits", [] {
+             auto *field = new QLineEdit;
+             field->setPlaceholderText(QStringLiteral("Code"));
+             field->setFixedWidth(200);
+             return field;
+         }, 0},
+        {"row of commands with the last scrolled out of view", [&] {
+             auto *view = new QWidget;
+             view->resize(130, 30);
+             view->setProperty(BNTextFit::kControlsInView, true);
+             auto *content = new QWidget(view);
+             content->setGeometry(0, 0, 200, 30);
+             auto *row = new QHBoxLayout(content);
+             row->setContentsMargins(0, 0, 0, 0);
+             row->setSpacing(5);
+             for (const char *caption : {"Neu", "Öffnen", "Daten"}) {
+                 auto *button = styled(new QPushButton(QString::fromUtf8(caption)), style);
+                 button->setFixedWidth(60);
+                 row->addWidget(button);
+             }
+             return view;
+         }, 1},
+    };
+    expectProblems(cases);
+    BNTextFit::setFixedTexts({});
 }

@@ -2,8 +2,11 @@
 #include "dev_command.h"
 #include "gallery.h"
 
+#include <QFile>
+
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/generated/app_translation.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_alert_dialog.h"
@@ -353,11 +356,12 @@ void editorKitPictures(Gallery &g)
 }
 
 constexpr const char *kUsage =
-    "usage: tagwell-dev gallery --out DIR [--locale CODE] [--only PREFIX,…] [--check-fit]\n"
+    "usage: tagwell-dev gallery --out DIR [--locale CODE] [--only PREFIX,…] [--check-fit [--known-cuts FILE]]\n"
     "Renders every control of the application kit in its main states to DIR/<control>_<state>.png, the\n"
     "screens in the language CODE (en_US unless given). --only draws the pictures whose names start with\n"
     "one of the prefixes. --check-fit finds every label, button, tab and menu item whose text is wider\n"
-    "than its room and not elided with a tooltip, names it with its picture, and fails when it finds one.\n";
+    "than its room and not elided with a tooltip, names it with its picture, and fails when it finds one.\n"
+    "--known-cuts names the cuts not mended yet, one \"picture: text\" a line (# starts a comment): those are told, not failed.\n";
 
 QString &chosenLocale()
 {
@@ -370,11 +374,27 @@ QString galleryLocale()
     return chosenLocale();
 }
 
+QSet<QString> fixedTexts()
+{
+    QSet<QString> texts;
+    if (!AppTranslation::translations().isEmpty()) {
+        for (auto it = AppTranslation::translations().first().texts.cbegin();
+             it != AppTranslation::translations().first().texts.cend(); ++it)
+            texts.insert(AppTranslation::text(it.key(), chosenLocale()));
+    }
+    for (const QString &key : LocaleTextUtil::keys())
+        texts.insert(LocaleTextUtil::text(key));
+    for (const QString &text : LabelLocalizationsDelegate::currentString())
+        texts.insert(text);
+    return texts;
+}
+
 int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString outDir;
     QStringList only;
     bool checkFit = false;
+    QString knownFile;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -386,6 +406,8 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
             only = args[++i].split(u',', Qt::SkipEmptyParts);
         else if (arg == QLatin1String("--check-fit"))
             checkFit = true;
+        else if (arg == QLatin1String("--known-cuts") && hasValue)
+            knownFile = args[++i];
         else
             return devUsageError(err, kUsage);
     }
@@ -406,6 +428,18 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     g.onlyPictures(only);
     if (checkFit)
         g.checkTextFit(err);
+    if (!knownFile.isEmpty()) {
+        QFile file(knownFile);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            err << "gallery: cannot read " << knownFile << '\n';
+            return 1;
+        }
+        QSet<QString> known;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            if (!line.startsWith(u'#'))
+                known.insert(line.trimmed());
+        g.knownCuts(std::move(known));
+    }
 
     // Buttons in their states.
     g.save("button_normal", new BNButton(sampleButton()));
@@ -592,7 +626,10 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     out << g.count() << " pictures in " << dir.path() << '\n';
     if (checkFit) {
         out << "text fit in " << chosenLocale() << ": " << g.fitScreens() << " screens, " << g.fitTexts()
-            << " texts, " << g.fitProblems() << " cut\n";
+            << " texts, " << g.fitProblems() << " cut";
+        if (g.fitKnown() > 0)
+            out << " (and " << g.fitKnown() << " known cuts not mended yet)";
+        out << '\n';
         if (g.fitProblems() > 0)
             return 1;
     }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTextStream>
 #include <QThread>
 #include <QWidget>
@@ -21,6 +22,11 @@
 
 namespace gallery_dev {
 
+// The language the pictures are drawn in: "en_US" unless `--locale` chose another.
+QString galleryLocale();
+// The captions of that language (the application's and the editor's tables), which must read whole.
+QSet<QString> fixedTexts();
+
 class Gallery {
 public:
     static constexpr int kMargin = 16;
@@ -30,6 +36,8 @@ public:
 
     // Checks every picture's texts for fit after drawing it, and tells each cut text on err.
     void checkTextFit(QTextStream &err) { fitErr_ = &err; }
+    // Cuts not mended yet, each as "picture: text": told apart from new ones, which alone fail the check.
+    void knownCuts(QSet<QString> cuts) { knownCuts_ = std::move(cuts); }
     // Draws only the pictures whose names start with one of the prefixes (all when none).
     void onlyPictures(QStringList prefixes) { only_ = std::move(prefixes); }
 
@@ -70,17 +78,21 @@ public:
     int fitScreens() const { return fitScreens_; }
     int fitTexts() const { return fitTexts_; }
     int fitProblems() const { return fitProblems_; }
+    int fitKnown() const { return fitKnown_; }
 
 private:
     void checkFit(const QString &name, QWidget *widget)
     {
+        BNTextFit::setFixedTexts(fixedTexts());
         const BNTextFitReport report = BNTextFit::check(widget);
         ++fitScreens_;
         fitTexts_ += report.texts;
-        fitProblems_ += int(report.problems.size());
-        for (const BNTextFitProblem &problem : report.problems)
-            *fitErr_ << name << ": " << problem.widget << ": \"" << problem.text << "\" needs " << problem.needed
-                     << " px, has " << problem.room << " px\n";
+        for (const BNTextFitProblem &problem : report.problems) {
+            const bool known = knownCuts_.contains(name + QStringLiteral(": ") + problem.text);
+            ++(known ? fitKnown_ : fitProblems_);
+            *fitErr_ << (known ? "known: " : "") << name << ": " << problem.widget << ": \"" << problem.text
+                     << "\" needs " << problem.needed << " px, has " << problem.room << " px\n";
+        }
     }
 
     QDir dir_;
@@ -92,10 +104,10 @@ private:
     int fitScreens_ = 0;
     int fitTexts_ = 0;
     int fitProblems_ = 0;
+    int fitKnown_ = 0;
+    QSet<QString> knownCuts_;
 };
 
-// The language the pictures are drawn in: "en_US" unless `--locale` chose another.
-QString galleryLocale();
 
 // The backdrop seen through the dimming mask that modal dialogs stand on.
 QRgb maskedBackdrop();

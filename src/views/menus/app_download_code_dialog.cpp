@@ -1,5 +1,6 @@
 #include "views/menus/app_download_code_dialog.h"
 
+#include "design/bn_text_fit.h"
 #include "design/design_translation.h"
 #include "views/menus/menu_pictures.h"
 #include "views/menus/menu_support.h"
@@ -22,6 +23,8 @@ QLabel *centred(const QString &key, int pixelSize, QColor color)
 AppDownloadCodeDialog::AppDownloadCodeDialog(QWidget *parent) : QWidget(parent)
 {
     QVBoxLayout *column = menu_support::menuColumn(this, kWidth, (kWidth - kCodeSide) / 2, 4);
+    // A card under the code rather than a list of items: its captions may take a second line.
+    setProperty(BNTextFit::kOneLine, false);
     auto *code = new QLabel;
     code->setObjectName(QStringLiteral("appDownloadCode"));
     code->setPixmap(MenuPictures::appDownloadCode(kCodeSide));

@@ -3,6 +3,7 @@
 #include "app/utils/launch_util.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_palette.h"
+#include "design/bn_text_fit.h"
 #include "design/design_clock.h"
 #include "views/menus/dialog_info_cell.h"
 
@@ -29,6 +30,7 @@ int widthByLanguage()
 QVBoxLayout *menuColumn(QWidget *menu, int width, int padding, int spacing)
 {
     menu->setFixedWidth(width);
+    menu->setProperty(BNTextFit::kOneLine, true);
     BNPalette::fill(menu, Qt::white);
     auto *column = new QVBoxLayout(menu);
     column->setContentsMargins(padding, padding, padding, padding);

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/tabs/top_tabs_view.h"
 
+#include "design/bn_text_fit.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -143,6 +144,8 @@ void TopTabsView::makeStrip(MivoraController &controller)
             self->build();
     }, Qt::QueuedConnection);
     strip_ = new ScrollTabBar(Qt::Horizontal, children, file_, this);
+    // Every command shows without scrolling, by dropping the captions where they do not fit.
+    strip_->strip()->setProperty(BNTextFit::kControlsInView, true);
     strip_->setGeometry(rect().adjusted(0, 0, 0, -1));
     strip_->show();
 }

@@ -69,6 +69,8 @@ LabelButton::LabelButton(LabelButtonOptions options, QWidget *parent) : QWidget(
     FluentTooltipStyle tooltip;
     tooltip.waitDuration = kTooltipWaitMs;
     FluentTooltip::attach(this, options_.tooltip, tooltip);
+    // Named even while it shows its icon alone, for assistive tools and for telling it in the text-fit check.
+    setAccessibleName(options_.text ? *options_.text : options_.tooltip.section(u'\n', 0, 0));
 }
 
 const MivoraTheme &LabelButton::themeNow() const

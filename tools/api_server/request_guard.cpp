@@ -15,6 +15,8 @@ namespace {
 constexpr int kLingerMs = 2000;
 // File descriptors kept free for the database, stored objects and the log once connections have taken the rest.
 constexpr qintptr kSpareDescriptors = 16;
+// How long accepting rests, once out of descriptors, when no connection of ours closes meanwhile.
+constexpr int kRetryAcceptMs = 1000;
 
 } // namespace
 
@@ -63,6 +65,29 @@ GuardedTcpServer::GuardedTcpServer(const RequestLimits *limits, QObject *httpSer
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
         descriptorLimit_ = qintptr(std::min<rlim_t>(files.rlim_cur, std::numeric_limits<int>::max()));
+    // A connection that arrives after the last descriptor went makes Qt's accept fail; Qt then stops accepting
+    // for good, so that stop is ours to end like our own.
+    connect(this, &QTcpServer::acceptError, this, [this] { holdUntilAConnectionCloses(); });
+}
+
+void GuardedTcpServer::holdUntilAConnectionCloses()
+{
+    if (paused_)
+        return;
+    paused_ = true;
+    pauseAccepting();
+    qWarning().noquote() << "api server: cannot accept a connection (" << descriptorLimit_
+                         << "file descriptors nearly used); taking more as connections close";
+    // Descriptors may also be held by files rather than connections, and then no close would wake us.
+    QTimer::singleShot(kRetryAcceptMs, this, &GuardedTcpServer::takeConnectionsAgain);
+}
+
+void GuardedTcpServer::takeConnectionsAgain()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    resumeAccepting();
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
@@ -74,19 +99,9 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
     }
     new RequestGuard(socket, *limits_, httpServer_);
     addPendingConnection(socket);
-    connect(socket, &QObject::destroyed, this, [this] {
-        if (paused_) {
-            paused_ = false;
-            resumeAccepting();
-        }
-    });
-    // Out of file descriptors, Qt takes the failed accept for a passing one and tries again at once, for ever,
-    // spinning a core. The kernel hands out the lowest free descriptor, so a high one means few are left: stop
-    // taking connections (they wait in the backlog) until one of ours closes, keeping some for the server's files.
-    if (!paused_ && descriptor >= descriptorLimit_ - kSpareDescriptors) {
-        paused_ = true;
-        pauseAccepting();
-        qWarning().noquote() << "api server: cannot accept a connection (" << descriptorLimit_
-                             << "file descriptors nearly used); taking more as connections close";
-    }
+    connect(socket, &QObject::destroyed, this, &GuardedTcpServer::takeConnectionsAgain);
+    // The kernel hands out the lowest free descriptor, so a high one means few are left: stop taking
+    // connections (they wait in the backlog) until one of ours closes, keeping some for the server's files.
+    if (descriptor >= descriptorLimit_ - kSpareDescriptors)
+        holdUntilAConnectionCloses();
 }

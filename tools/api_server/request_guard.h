@@ -42,6 +42,9 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    void holdUntilAConnectionCloses();
+    void takeConnectionsAgain();
+
     const RequestLimits *limits_;
     QObject *httpServer_;
     // The soft limit on open files; effectively none when unlimited.

@@ -1,7 +1,5 @@
 #include "print/pdf_page_document.h"
 
-#include "print/pdf_page_renderer.h"
-
 #include <QtConcurrent/QtConcurrentRun>
 
 std::unique_ptr<PdfPageDocument> PdfRendererDocument::open(const QByteArray &bytes, QString *error)
@@ -12,11 +10,10 @@ std::unique_ptr<PdfPageDocument> PdfRendererDocument::open(const QByteArray &byt
             *error = renderer.error();
         return nullptr;
     }
-    return std::unique_ptr<PdfPageDocument>(new PdfRendererDocument(bytes, renderer.pageCount()));
+    return std::unique_ptr<PdfPageDocument>(new PdfRendererDocument(std::move(renderer)));
 }
 
-PdfRendererDocument::PdfRendererDocument(QByteArray bytes, int pageCount)
-    : bytes_(std::move(bytes)), pageCount_(pageCount)
+PdfRendererDocument::PdfRendererDocument(PdfPageRenderer opened) : opened_(std::move(opened))
 {
 }
 
@@ -24,11 +21,8 @@ QFuture<std::optional<QByteArray>> PdfRendererDocument::render(int page)
 {
     if (*closed_)
         return QtFuture::makeReadyFuture(std::optional<QByteArray>());
-    return QtConcurrent::run([bytes = bytes_, page, closed = closed_]() -> std::optional<QByteArray> {
+    return QtConcurrent::run([renderer = opened_, page, closed = closed_]() mutable -> std::optional<QByteArray> {
         if (*closed)
-            return std::nullopt;
-        PdfPageRenderer renderer;
-        if (!renderer.open(bytes))
             return std::nullopt;
         auto image = renderer.getPdfPageImage(page);
         if (!image)

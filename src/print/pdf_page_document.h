@@ -2,6 +2,8 @@
 // file never holds up the window. Tests put in their own documents to hold or fail a page.
 #pragma once
 
+#include "print/pdf_page_renderer.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
@@ -23,22 +25,21 @@ public:
     virtual bool isClosed() const = 0;
 };
 
-// The application's document: every render opens its own copy of the file in a worker thread, since one
-// open document cannot be shared between threads.
+// The application's document: every render draws its page in a worker thread, through a copy of the file's
+// renderer.
 class PdfRendererDocument : public PdfPageDocument {
 public:
     // None with `error` telling why when the bytes are not a PDF with pages.
     static std::unique_ptr<PdfPageDocument> open(const QByteArray &bytes, QString *error = nullptr);
 
-    int pageCount() const override { return pageCount_; }
+    int pageCount() const override { return opened_.pageCount(); }
     QFuture<std::optional<QByteArray>> render(int page) override;
     void close() override;
     bool isClosed() const override { return *closed_; }
 
 private:
-    PdfRendererDocument(QByteArray bytes, int pageCount);
+    explicit PdfRendererDocument(PdfPageRenderer opened);
 
-    QByteArray bytes_;
-    int pageCount_;
+    PdfPageRenderer opened_;
     std::shared_ptr<std::atomic_bool> closed_ = std::make_shared<std::atomic_bool>(false);
 };

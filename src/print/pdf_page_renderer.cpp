@@ -3,17 +3,63 @@
 #include "print/pdf_image_util.h"
 #include "print/pdf_structure_check.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QPainter>
+#include <QPdfDocument>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-PdfPageRenderer::PdfPageRenderer() = default;
+namespace {
 
-PdfPageRenderer::~PdfPageRenderer()
+// What the child found on opening the file.
+enum class Opened : qint32 { Ready, Password, UnsupportedSecurity, NoPages, Damaged };
+
+// A rendered page's header in the child's answer, ahead of its pixels. Six ints keep the pixels as aligned as
+// the answer's own bytes.
+struct PageHeader {
+    qint32 rendered;
+    qint32 width;
+    qint32 height;
+    qint32 bytesPerLine;
+    qint32 format;
+    qint32 padding;
+};
+
+// Loads the file in this (child) process; the document reads from the buffer, which must outlive it.
+void load(QPdfDocument &document, QBuffer &buffer, const QByteArray &bytes)
 {
-    close();
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    document.load(&buffer);
+}
+
+} // namespace
+
+QString PdfPageRenderer::givenUp(BoundedChild::End end, const QString &what, const QString &doing) const
+{
+    switch (end) {
+    case BoundedChild::End::TimedOut:
+        return QStringLiteral("%1 takes more than %2 s to %3; it was given up.")
+            .arg(what, QString::number(double(limits_.time.count()) / 1000), doing);
+    case BoundedChild::End::OutOfMemory:
+        return QStringLiteral("%1 needs more than %2 MB of memory to %3; it was given up.")
+            .arg(what, QString::number(limits_.memoryBytes >> 20), doing);
+    default:
+        return QStringLiteral("%1 could not be read: the PDF reader failed on it.").arg(what);
+    }
+}
+
+BoundedChild::Limits PdfPageRenderer::defaultLimits()
+{
+    constexpr qint64 kLargestPage = PdfImageUtil::kMaxPagePixels * 4;
+    return {std::chrono::seconds(30), 1024LL * 1024 * 1024, kLargestPage + 4 * 1024 * 1024};
+}
+
+PdfPageRenderer::PdfPageRenderer(BoundedChild::Limits limits) : limits_(limits)
+{
 }
 
 bool PdfPageRenderer::open(const QByteArray &bytes)
@@ -24,54 +70,88 @@ bool PdfPageRenderer::open(const QByteArray &bytes)
         error_ = std::move(refusal);
         return false;
     }
-    buffer_ = std::make_unique<QBuffer>();
-    buffer_->setData(bytes);
-    buffer_->open(QIODevice::ReadOnly);
-    document_ = std::make_unique<QPdfDocument>();
-    document_->load(buffer_.get());
-    if (document_->status() == QPdfDocument::Status::Ready && document_->pageCount() > 0) {
+    const BoundedChild::Result opened = BoundedChild::run(limits_, [&bytes](BoundedChild::Answer &answer) {
+        QBuffer buffer;
+        QPdfDocument document;
+        load(document, buffer, bytes);
+        Opened found = Opened::Ready;
+        if (document.status() != QPdfDocument::Status::Ready || document.pageCount() <= 0) {
+            switch (document.error()) {
+            case QPdfDocument::Error::IncorrectPassword:
+                found = Opened::Password;
+                break;
+            case QPdfDocument::Error::UnsupportedSecurityScheme:
+                found = Opened::UnsupportedSecurity;
+                break;
+            default:
+                found = document.error() == QPdfDocument::Error::None ? Opened::NoPages : Opened::Damaged;
+            }
+        }
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << qint32(found);
+        if (found == Opened::Ready) {
+            QList<QSizeF> sizes;
+            for (int page = 0; page < document.pageCount(); ++page)
+                sizes.append(document.pagePointSize(page));
+            stream << sizes;
+        }
+        answer.write(out);
+    });
+    if (opened.end != BoundedChild::End::Answered) {
+        error_ = givenUp(opened.end, QStringLiteral("The PDF file"), QStringLiteral("open"));
+        return false;
+    }
+    QDataStream stream(opened.answer);
+    qint32 found = qint32(Opened::Damaged);
+    stream >> found;
+    QList<QSizeF> sizes;
+    if (Opened(found) == Opened::Ready)
+        stream >> sizes;
+    if (stream.status() != QDataStream::Ok)
+        found = qint32(Opened::Damaged);
+    switch (Opened(found)) {
+    case Opened::Ready:
+        bytes_ = bytes;
+        pointSizes_ = std::move(sizes);
         error_.clear();
         return true;
-    }
-    switch (document_->error()) {
-    case QPdfDocument::Error::IncorrectPassword:
+    case Opened::Password:
         error_ = QStringLiteral("The PDF file is protected by a password.");
         break;
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
+    case Opened::UnsupportedSecurity:
         error_ = QStringLiteral("The PDF file is protected in a way that cannot be opened.");
         break;
+    case Opened::NoPages:
+        error_ = QStringLiteral("The PDF file has no pages.");
+        break;
     default:
-        error_ = document_->error() == QPdfDocument::Error::None
-                      ? QStringLiteral("The PDF file has no pages.")
-                      : QStringLiteral("The file is damaged or is not a PDF file.");
+        error_ = QStringLiteral("The file is damaged or is not a PDF file.");
     }
-    close();
     return false;
 }
 
 void PdfPageRenderer::close()
 {
-    if (document_)
-        document_->close();
-    document_.reset();
-    buffer_.reset();
+    bytes_.clear();
+    pointSizes_.clear();
 }
 
 bool PdfPageRenderer::isOpen() const
 {
-    return document_ && document_->status() == QPdfDocument::Status::Ready;
+    return !pointSizes_.isEmpty();
 }
 
 int PdfPageRenderer::pageCount() const
 {
-    return isOpen() ? document_->pageCount() : 0;
+    return int(pointSizes_.size());
 }
 
 QSizeF PdfPageRenderer::pageImageSize(int page) const
 {
     if (page < 1 || page > pageCount())
         return {};
-    return document_->pagePointSize(page - 1) * kPageScale;
+    return pointSizes_[page - 1] * kPageScale;
 }
 
 std::optional<QImage> PdfPageRenderer::renderPage(int page)
@@ -95,10 +175,41 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
         return std::nullopt;
     }
     const QSize size(int(exact.width()), int(exact.height()));
-    QImage rendered = document_->render(page - 1, size);
-    if (rendered.isNull()) {
+    BoundedChild::Result drawn = BoundedChild::run(limits_, [this, page, size](BoundedChild::Answer &answer) {
+        QBuffer buffer;
+        QPdfDocument document;
+        load(document, buffer, bytes_);
+        const QImage image = document.render(page - 1, size);
+        const PageHeader header{!image.isNull(), image.width(), image.height(), qint32(image.bytesPerLine()),
+                                qint32(image.format()), 0};
+        if (answer.write(reinterpret_cast<const char *>(&header), sizeof header) && !image.isNull())
+            answer.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    });
+    if (drawn.end != BoundedChild::End::Answered) {
+        error_ = givenUp(drawn.end, QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
+        return std::nullopt;
+    }
+    PageHeader header{};
+    if (drawn.answer.size() >= qsizetype(sizeof header))
+        std::memcpy(&header, drawn.answer.constData(), sizeof header);
+    const bool known = header.format > QImage::Format_Invalid && header.format < QImage::NImageFormats;
+    const qint64 lineBytes = known ? (qint64(header.width) * QImage::toPixelFormat(QImage::Format(header.format)).bitsPerPixel() + 7) / 8 : 0;
+    if (!header.rendered || !known || header.width != size.width() || header.height != size.height()
+        || header.bytesPerLine < lineBytes || header.bytesPerLine % 4 != 0
+        || drawn.answer.size() != qsizetype(sizeof header) + qint64(header.bytesPerLine) * header.height) {
         error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
         return std::nullopt;
+    }
+    // The pixels stay where they arrived: the image takes the answer over and frees it.
+    auto *held = new QByteArray(std::move(drawn.answer));
+    uchar *bits = reinterpret_cast<uchar *>(held->data()) + sizeof header;
+    QImage rendered;
+    if (reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0)
+        rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format),
+                          [](void *answer) { delete static_cast<QByteArray *>(answer); }, held);
+    if (rendered.isNull()) {
+        rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format)).copy();
+        delete held;
     }
     return onWhite(std::move(rendered));
 }

@@ -1,26 +1,30 @@
 // An open PDF document whose pages come out as label-ready images: 5 times the page's size in points,
-// on white.
+// on white. The PDF library reads the file only in a child process with a time and a memory limit: it can be
+// told neither, and a file that passes every check of its structure can still keep it busy for hours or make
+// it take gigabytes.
 #pragma once
 
-#include <QBuffer>
+#include "bounded_child/bounded_child.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QPdfDocument>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 class PdfPageRenderer {
 public:
     static constexpr double kPageScale = 5;
 
-    PdfPageRenderer();
-    ~PdfPageRenderer();
-    PdfPageRenderer(const PdfPageRenderer &) = delete;
-    PdfPageRenderer &operator=(const PdfPageRenderer &) = delete;
+    // Far more time than a fair label file takes to open or to draw a page; memory for the largest page the
+    // renderer makes (PdfImageUtil::kMaxPagePixels, 400 MB) with as much again for the library's own work.
+    static BoundedChild::Limits defaultLimits();
 
-    // False with error() telling why: not a PDF, damaged, or locked by a password.
+    explicit PdfPageRenderer(BoundedChild::Limits limits = defaultLimits());
+
+    // False with error() telling why: not a PDF, damaged, locked by a password, or beyond the limits.
     bool open(const QByteArray &bytes);
     void close();
     bool isOpen() const;
@@ -29,7 +33,7 @@ public:
     // when there is no such page.
     QSizeF pageImageSize(int page) const;
     // Page (1-based) as PNG bytes; none with error() when nothing is open, the page does not exist, is
-    // larger than PdfImageUtil::kMaxPagePixels, or does not render.
+    // larger than PdfImageUtil::kMaxPagePixels, or does not render within the limits.
     std::optional<QByteArray> getPdfPageImage(int page);
     std::optional<QImage> renderPage(int page);
     // A rendered page (transparent paper) laid onto white, as QPainter would draw it over a white page.
@@ -37,7 +41,11 @@ public:
     QString error() const { return error_; }
 
 private:
-    std::unique_ptr<QBuffer> buffer_;
-    std::unique_ptr<QPdfDocument> document_;
+    // Why the child reading `what` was given up.
+    QString givenUp(BoundedChild::End end, const QString &what, const QString &doing) const;
+
+    BoundedChild::Limits limits_;
+    QByteArray bytes_;
+    QList<QSizeF> pointSizes_; // of every page, empty when nothing is open
     QString error_;
 };

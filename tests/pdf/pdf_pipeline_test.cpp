@@ -513,16 +513,9 @@ TEST(PdfRender, BadFilesAndHugePagesFailWithAMessage)
     EXPECT_FALSE(renderer.getPdfPageImage(1));
 }
 
-// A one-page PDF of that size in points, filled red.
-QByteArray pdfOfOnePage(const QByteArray &width, const QByteArray &height)
+// A PDF file of the given objects (numbered from 1, the first the catalogue) with a cross-reference table.
+QByteArray pdfOf(const QList<QByteArray> &objects)
 {
-    const QByteArray content = "1 0 0 rg 0 0 " + width + ' ' + height + " re f";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + ' ' + height + "] /Contents 4 0 R >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
-    };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype at = 0; at < objects.size(); ++at) {
@@ -536,6 +529,19 @@ QByteArray pdfOfOnePage(const QByteArray &width, const QByteArray &height)
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
            + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+QByteArray streamOf(const QByteArray &entries, const QByteArray &data)
+{
+    return "<< /Length " + QByteArray::number(data.size()) + ' ' + entries + " >>\nstream\n" + data + "\nendstream";
+}
+
+// A one-page PDF of that size in points, filled red.
+QByteArray pdfOfOnePage(const QByteArray &width, const QByteArray &height)
+{
+    return pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + ' ' + height + "] /Contents 4 0 R >>",
+                  streamOf({}, "1 0 0 rg 0 0 " + width + ' ' + height + " re f")});
 }
 
 TEST(PdfRender, OnePixelLimitHoldsForTheRendererAndTheDecoderAlike)
@@ -560,6 +566,70 @@ TEST(PdfRender, OnePixelLimitHoldsForTheRendererAndTheDecoderAlike)
     QImage beyond(20000, 5001, QImage::Format_Mono);
     beyond.fill(0);
     EXPECT_FALSE(PdfImageUtil::uiImageFromData(png(beyond)));
+}
+
+// Forms that each draw the next one ten times, twelve deep: 10^12 rectangles from 3 KB, every stream small.
+QByteArray formsDrawingForms()
+{
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 5 0 R >> >> /Contents 4 0 R >>",
+        streamOf({}, "/X Do")};
+    constexpr int kDepth = 12;
+    for (int level = 0; level < kDepth; ++level) {
+        const QByteArray form = "/Type /XObject /Subtype /Form /BBox [0 0 100 100]";
+        objects << (level + 1 < kDepth
+                        ? streamOf(form + " /Resources << /XObject << /X " + QByteArray::number(objects.size() + 2) + " 0 R >> >>",
+                                   QByteArray("/X Do\n").repeated(10))
+                        : streamOf(form, "0 0 1 1 re f"));
+    }
+    return pdfOf(objects);
+}
+
+// A page of `count` filled rectangles in one deflated content stream, far below the stream limit: the library
+// keeps a few hundred bytes for each.
+QByteArray manyRectangles(int count)
+{
+    const QByteArray content = qCompress(QByteArray("0 0 1 1 re f\n").repeated(count), 9).mid(4); // less its length
+    return pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+                  streamOf("/Filter /FlateDecode", content)});
+}
+
+// The library can be told no limit, so it draws in a child that is stopped at its limits; the process that
+// asked goes on and draws the next file.
+TEST(PdfRender, APageBeyondTheReadersLimitsIsGivenUpAndTheNextFileRenders)
+{
+    const BoundedChild::Limits usual = PdfPageRenderer::defaultLimits();
+    struct Case {
+        const char *what;
+        QByteArray pdf;
+        BoundedChild::Limits limits;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"forms drawing forms", formsDrawingForms(), {std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes},
+         "Page 1 takes more than 1 s to draw"},
+#ifdef __SANITIZE_ADDRESS__
+        // AddressSanitizer ends the child on an allocation it cannot make, before the library's own end.
+        {"millions of rectangles", manyRectangles(2'000'000), {usual.time, 64LL << 20, usual.answerBytes},
+         "Page 1 could not be read: the PDF reader failed on it."},
+#else
+        {"millions of rectangles", manyRectangles(2'000'000), {usual.time, 64LL << 20, usual.answerBytes},
+         "Page 1 needs more than 64 MB of memory to draw"},
+#endif
+    };
+    for (const Case &c : cases) {
+        PdfPageRenderer renderer(c.limits);
+        ASSERT_TRUE(renderer.open(c.pdf)) << c.what << ": " << renderer.error().toStdString();
+        EXPECT_FALSE(renderer.getPdfPageImage(1)) << c.what;
+        EXPECT_TRUE(renderer.error().contains(QLatin1String(c.message))) << c.what << ": " << renderer.error().toStdString();
+    }
+    PdfPageRenderer renderer;
+    ASSERT_TRUE(renderer.open(pdfOfOnePage("100", "50"))) << renderer.error().toStdString();
+    const QImage page = decode(renderer.getPdfPageImage(1));
+    EXPECT_EQ(page.size(), QSize(500, 250));
+    EXPECT_EQ(page.pixel(250, 125), qRgb(255, 0, 0));
 }
 
 TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)

@@ -1,5 +1,7 @@
 #include "api_server/sheet_reader.h"
 
+#include "bounded_child/bounded_child.h"
+
 #include <QDataStream>
 #include <QDate>
 #include <QFile>
@@ -18,16 +20,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <optional>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -671,98 +666,35 @@ SheetRead readXls(const QString &file, const QString &sheet)
     return sheetOf(sheets, rows);
 }
 
-// The process's address space now, in bytes; 0 when it cannot be told. Read without allocating, as the child
-// of a threaded process must.
-qint64 virtualBytes()
-{
-    const int fd = open("/proc/self/statm", O_RDONLY);
-    if (fd < 0)
-        return 0;
-    char text[64] = {};
-    const ssize_t got = read(fd, text, sizeof text - 1);
-    close(fd);
-    qint64 pages = 0;
-    for (ssize_t at = 0; at < got && text[at] >= '0' && text[at] <= '9'; ++at)
-        pages = pages * 10 + (text[at] - '0');
-    return pages * sysconf(_SC_PAGESIZE);
-}
-
 // freexl believes what a workbook says about itself, and a damaged one can corrupt its heap and end the
 // process. So it reads in a child process: a crash or a hang there is a refused file, not a dead server.
 SheetRead readXlsApart(const QString &file, const QString &sheet)
 {
-    // Far longer and more than a fair workbook of the size the server accepts takes.
-    constexpr unsigned kChildSeconds = 60;
-    constexpr qint64 kChildBytes = 1024LL * 1024 * 1024;
-    constexpr int kChildOutOfMemory = 3;
-    // What the child may send back: its cells and text within their limits fit well inside.
-    constexpr qsizetype kAnswerBytes = 512LL * 1024 * 1024;
-    int ends[2];
-    if (pipe(ends) != 0)
-        return failed(QStringLiteral("the workbook cannot be read"));
-    const pid_t child = fork();
-    if (child < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return failed(QStringLiteral("the workbook cannot be read"));
-    }
-    if (child == 0) {
-        close(ends[0]);
-        alarm(kChildSeconds);
-        // The child starts with the server's address space; it may grow by a budget beyond that.
-        if (const qint64 now = virtualBytes(); now > 0) {
-            const rlimit limit{rlim_t(now + kChildBytes), rlim_t(now + kChildBytes)};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        SheetRead read;
-        try {
-            read = readXls(file, sheet);
-        } catch (const std::bad_alloc &) {
-            _exit(kChildOutOfMemory);
-        }
+    // Far longer and more than a fair workbook of the size the server accepts takes; what the child may send
+    // back: its cells and text within their limits fit well inside.
+    constexpr BoundedChild::Limits kLimits{std::chrono::seconds(60), 1024LL * 1024 * 1024, 512LL * 1024 * 1024};
+    const BoundedChild::Result child = BoundedChild::run(kLimits, [&](BoundedChild::Answer &answer) {
+        const SheetRead read = readXls(file, sheet);
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
         stream << read.sheets << read.rows << read.error;
-        for (qsizetype at = 0; at < bytes.size();) {
-            const ssize_t written = write(ends[1], bytes.constData() + at, size_t(bytes.size() - at));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                _exit(1);
-            at += written;
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    QByteArray bytes;
-    std::array<char, 64 * 1024> chunk;
-    for (;;) {
-        const ssize_t got = read(ends[0], chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        if (bytes.size() + got > kAnswerBytes) {
-            kill(child, SIGKILL);
-            bytes.clear();
-            break;
-        }
-        bytes.append(chunk.data(), got);
-    }
-    close(ends[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return failed(QStringLiteral("the workbook takes more than %1 s to read").arg(kChildSeconds));
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return failed(QStringLiteral("the workbook's cells take more than %1 MB").arg(kAnswerBytes >> 20));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kChildOutOfMemory)
-        return failed(QStringLiteral("the workbook needs more than %1 MB of memory to read").arg(kChildBytes >> 20));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        answer.write(bytes);
+    });
+    switch (child.end) {
+    case BoundedChild::End::Answered:
+        break;
+    case BoundedChild::End::TimedOut:
+        return failed(QStringLiteral("the workbook takes more than %1 s to read")
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(kLimits.time).count()));
+    case BoundedChild::End::AnswerTooLarge:
+        return failed(QStringLiteral("the workbook's cells take more than %1 MB").arg(kLimits.answerBytes >> 20));
+    case BoundedChild::End::OutOfMemory:
+        return failed(QStringLiteral("the workbook needs more than %1 MB of memory to read").arg(kLimits.memoryBytes >> 20));
+    case BoundedChild::End::Failed:
         return failed(QStringLiteral("the workbook is damaged and cannot be read"));
+    }
     SheetRead read;
-    QDataStream stream(bytes);
+    QDataStream stream(child.answer);
     stream >> read.sheets >> read.rows >> read.error;
     if (stream.status() != QDataStream::Ok)
         return failed(QStringLiteral("the workbook cannot be read"));

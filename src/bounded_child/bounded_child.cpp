@@ -1,0 +1,164 @@
+#include "bounded_child/bounded_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <exception>
+#include <new>
+
+namespace {
+
+constexpr int kOutOfMemoryExit = 3;
+
+// The process's address space now, in bytes; 0 when it cannot be told. Read without allocating, as the child
+// of a threaded process must.
+qint64 virtualBytes()
+{
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[64] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    qint64 pages = 0;
+    for (ssize_t at = 0; at < got && text[at] >= '0' && text[at] <= '9'; ++at)
+        pages = pages * 10 + (text[at] - '0');
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+// Another thread's child forked meanwhile holds a copy of every descriptor open at that moment, the other
+// children's answer pipes among them, and a pipe ends only when every copy of its writing end is closed.
+void closeAllBut(int kept)
+{
+    if ((kept <= 3 || close_range(3, unsigned(kept - 1), 0) == 0) && close_range(unsigned(kept + 1), UINT_MAX, 0) == 0)
+        return;
+    for (int fd = 3; fd < 65536; ++fd)
+        if (fd != kept)
+            close(fd);
+}
+
+[[noreturn]] void runChild(int answerFd, const BoundedChild::Limits &limits,
+                           const std::function<void(BoundedChild::Answer &)> &work)
+{
+    closeAllBut(answerFd);
+    // The child starts with its parent's address space; it may grow by the budget beyond that.
+    if (const qint64 now = virtualBytes(); now > 0) {
+        const rlimit limit{rlim_t(now + limits.memoryBytes), rlim_t(now + limits.memoryBytes)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    // A library that lets std::bad_alloc run into a function that may not throw ends in std::terminate.
+    std::set_terminate([] {
+        try {
+            if (const std::exception_ptr thrown = std::current_exception())
+                std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc &) {
+            _exit(kOutOfMemoryExit);
+        } catch (...) {
+        }
+        _exit(1);
+    });
+    BoundedChild::Answer answer(answerFd);
+    try {
+        work(answer);
+    } catch (const std::bad_alloc &) {
+        _exit(kOutOfMemoryExit);
+    } catch (...) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+} // namespace
+
+bool BoundedChild::Answer::write(const char *data, qint64 size)
+{
+    for (qint64 at = 0; at < size;) {
+        const ssize_t written = ::write(fd_, data + at, size_t(std::min<qint64>(size - at, SSIZE_MAX)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
+BoundedChild::Result BoundedChild::run(const Limits &limits, const std::function<void(Answer &)> &work)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + limits.time;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(ends[0]);
+        runChild(ends[1], limits, work);
+    }
+    close(ends[1]);
+
+    Result result;
+    bool stopped = false;
+    std::array<char, 64 * 1024> chunk;
+    for (;;) {
+        const qint64 left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd readable{ends[0], POLLIN, 0};
+        const int ready = left > 0 ? poll(&readable, 1, int(std::min<qint64>(left, INT_MAX))) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            result.end = End::Failed;
+            stopped = true;
+            break;
+        }
+        if (ready == 0) {
+            result.end = End::TimedOut;
+            stopped = true;
+            break;
+        }
+        const ssize_t got = read(ends[0], chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        // The writing end closes when the child ends.
+        if (got <= 0)
+            break;
+        if (result.answer.size() + got > limits.answerBytes) {
+            result.end = End::AnswerTooLarge;
+            stopped = true;
+            break;
+        }
+        result.answer.append(chunk.data(), got);
+    }
+    close(ends[0]);
+    if (stopped)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (stopped) {
+        result.answer.clear();
+        return result;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        result.end = End::Answered;
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemoryExit)
+        result.end = End::OutOfMemory;
+    else
+        result.end = End::Failed;
+    if (result.end != End::Answered)
+        result.answer.clear();
+    return result;
+}

@@ -1,0 +1,50 @@
+// Runs a piece of work in a forked child process with a time limit and a memory budget and brings back what it
+// wrote: a library that cannot be told a limit, or that can corrupt its own heap, then costs a refused input
+// instead of the process that asked.
+#pragma once
+
+#include <QByteArray>
+
+#include <chrono>
+#include <functional>
+
+class BoundedChild {
+public:
+    struct Limits {
+        std::chrono::milliseconds time;
+        // Address space the child may take beyond what it shares with its parent when it starts.
+        qint64 memoryBytes;
+        // Most the child may send back.
+        qint64 answerBytes;
+    };
+
+    enum class End {
+        Answered,
+        TimedOut,
+        OutOfMemory, // the work ran out of its budget (std::bad_alloc)
+        AnswerTooLarge,
+        Failed, // the work crashed or ended the child another way
+    };
+
+    struct Result {
+        End end = End::Failed;
+        QByteArray answer;
+    };
+
+    // The child's end of the answer.
+    class Answer {
+    public:
+        explicit Answer(int fd) : fd_(fd) {}
+        // False when the parent no longer reads.
+        bool write(const char *data, qint64 size);
+        bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+
+    private:
+        int fd_;
+    };
+
+    // Blocks the calling thread until the child ended or its time is up; call it off the UI thread. The work
+    // runs in a copy of this process that has only the calling thread: it must not wait for anything another
+    // thread would do, and it ends with the child (no exit handlers run).
+    [[nodiscard]] static Result run(const Limits &limits, const std::function<void(Answer &)> &work);
+};

@@ -1,5 +1,6 @@
 #include "kesql/bn_advance_client.h"
 
+#include "async/failure_text.h"
 #include "kesql/kesql_client.h"
 
 #include <QDate>
@@ -151,9 +152,9 @@ QFuture<BNAdvanceQueryResult> BNAdvanceClient::querySql(QString sql, bool toast)
                 qCWarning(lcKesqlAdvance).noquote() << (self.m_redact ? self.m_redact(error) : error);
             })
         .then([finish]() { return finish(); })
-        .onFailed([self, toast, finish](const std::exception &e) {
+        .onFailed(m_xc.get(), [self, toast, finish] {
             self.showErrorToast(toast, std::nullopt);
-            const QString text = QString::fromUtf8(e.what());
+            const QString text = failureText();
             qCWarning(lcKesqlAdvance).noquote() << (self.m_redact ? self.m_redact(text) : text);
             return finish();
         });

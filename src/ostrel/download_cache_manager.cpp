@@ -1,5 +1,6 @@
 #include "ostrel/download_cache_manager.h"
 
+#include "async/failure_text.h"
 #include "async/future_await.h"
 #include "async/when_finished.h"
 #include "ostrel/image_download.h"
@@ -140,10 +141,8 @@ QFuture<QByteArray> DownloadCacheManager::fetch(const QUrl &url)
                 store(url, *body);
                 promise->addResult(*body);
             }
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "download cache:" << error.what();
         } catch (...) {
-            qWarning().noquote() << "download cache: the download of" << key << "failed";
+            qWarning().noquote() << "download cache: the download of" << key << "failed:" << failureText();
         }
         promise->finish();
     });

@@ -1,5 +1,6 @@
 #include "ostrel/image_node.h"
 
+#include "async/failure_text.h"
 #include "ostrel/image_download.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/lv_image.h"
@@ -178,8 +179,8 @@ QFuture<void> ImageNode::loadNetworkImage()
                           networkContent = QString::fromLatin1(png.toBase64());
                   }
               })
-        .onFailed([url = content](const std::exception &error) {
-            qDebug().noquote() << "image node: cannot load" << url << error.what();
+        .onFailed([url = content] {
+            qDebug().noquote() << "image node: cannot load" << url << failureText();
         });
 }
 

@@ -336,5 +336,5 @@ QFuture<QImage> LvImage::loadImage(const std::shared_ptr<LvImage> &image)
 
 QFuture<QImage> LvImageExtension::toUIImage(const std::shared_ptr<LvImage> &image)
 {
-    return LvImage::loadImage(image).onFailed([](const std::exception &) { return QImage(); });
+    return LvImage::loadImage(image).onFailed([] { return QImage(); });
 }

@@ -277,6 +277,18 @@ TEST(LvImage, DownloadsOnceAndRetriesFailures)
     EXPECT_TRUE(settled(LvImageExtension::toUIImage(scheme)).result().isNull());
 }
 
+TEST(LvImage, TheScreenPictureOfAFailedLoadIsEmptyWhateverTheFailure)
+{
+    // A continuation stores whatever it threw: here a failure that is no std::exception, from the
+    // callback that learns the loaded bytes.
+    struct NoStdFailure {};
+    auto image = entity(png({4, 2}), LvImageType::bytes);
+    image->imageBytesLoadComponent([](const QByteArray &) { throw NoStdFailure{}; });
+    const QFuture<QImage> shown = settled(LvImageExtension::toUIImage(image));
+    ASSERT_TRUE(shown.isFinished());
+    EXPECT_NO_THROW(EXPECT_TRUE(shown.result().isNull()));
+}
+
 TEST(LvImage, EqualityComparesWholeDataAndHashesAlike)
 {
     const QByteArray bytes("\x01\x02\x03", 3);

@@ -1,5 +1,6 @@
 #include "app/utils/image_utils.h"
 
+#include "async/failure_text.h"
 #include "ostrel/label_shaders_binding.h"
 #include "ostrel/label_utils.h"
 
@@ -92,8 +93,8 @@ QFuture<std::optional<QByteArray>> ImageUtils::cutoutPictures2(const QByteArray 
             const QByteArray png = encoded(rendered.isNull() ? image : rendered, "PNG");
             return png.isEmpty() ? Answer() : Answer(png);
         })
-        .onFailed([](const std::exception &failure) -> Answer {
-            qWarning("Cut-out skipped: %s", failure.what());
+        .onFailed([]() -> Answer {
+            qWarning("Cut-out skipped: %s", qUtf8Printable(failureText()));
             return std::nullopt;
         });
 }

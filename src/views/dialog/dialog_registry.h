@@ -7,6 +7,7 @@
 #include "app/bean/classification_bean.h"
 #include "app/bean/doc_bean.h"
 #include "app/bean/template_bean.h"
+#include "async/failure_text.h"
 #include "async/future_await.h"
 #include "async/when_finished.h"
 #include "design/bn_dialog_button_type.h"
@@ -64,11 +65,8 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
                 result = BNLoadingResult<T>(std::move(*value));
             else
                 logFailure(QStringLiteral("operation ended without a value"));
-        } catch (const std::exception &error) {
-            result = BNLoadingResult<T>::failed(QString::fromUtf8(error.what()));
-            logFailure(result.error());
         } catch (...) {
-            result = BNLoadingResult<T>::failed(QStringLiteral("operation failed"));
+            result = BNLoadingResult<T>::failed(failureText());
             logFailure(result.error());
         }
         closeLoading(isAwaitDismiss, [promise, result] {

@@ -5,6 +5,7 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
+#include "async/failure_text.h"
 #include "async/future_await.h"
 #include "async/when_finished.h"
 #include "design/bn_dialog_helper.h"
@@ -332,10 +333,8 @@ QFuture<bool> DeviceSetUtil::onSend()
         bool sent = false;
         try {
             sent = valueOf(done).value_or(false);
-        } catch (const std::exception &failure) {
-            qWarning("the printer settings could not be sent: %s", failure.what());
         } catch (...) {
-            qWarning("the printer settings could not be sent");
+            qWarning("the printer settings could not be sent: %s", qUtf8Printable(failureText()));
         }
         promise->addResult(sent);
         promise->finish();
@@ -425,7 +424,7 @@ void DeviceSetUtil::learnLabelGap()
                       qWarning().noquote() << "the paper type did not reach the printer before calibrating:" << wrote.error;
                   learn();
               })
-        .onFailed(&manager, [](const std::exception &failure) {
-            qWarning("the paper type could not be sent, so the printer is not calibrated: %s", failure.what());
+        .onFailed(&manager, [] {
+            qWarning("the paper type could not be sent, so the printer is not calibrated: %s", qUtf8Printable(failureText()));
         });
 }

@@ -3,6 +3,7 @@
 #include "app/bean/template_bean.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/file_util.h"
+#include "async/failure_text.h"
 #include "design/bn_dialog_helper.h"
 #include "kesql/fkesqlt_manager.h"
 #include "kesql/sql_connection_bean.h"
@@ -60,8 +61,8 @@ QFuture<std::optional<DataSourceBean>> CloudDocDetailUtil::netReadExcel(const st
     // A connection opened from the cloud list carries no password: the one kept on this computer serves.
     if (connection.password.isEmpty())
         connection = connection.copy(CacheUtil::readSqlPassword(docBean.id));
-    return FkesqltManager::instance().querySheetData(connection, sheetName).onFailed([](const std::exception &error) {
-        qDebug() << "cloud document detail: table query" << error.what();
+    return FkesqltManager::instance().querySheetData(connection, sheetName).onFailed([] {
+        qDebug() << "cloud document detail: table query" << failureText();
         return std::optional<DataSourceBean>();
     });
 }

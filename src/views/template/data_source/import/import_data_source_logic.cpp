@@ -11,6 +11,7 @@
 #include "app/utils/service_locator.h"
 #include "app/utils/template_helper.h"
 #include "app/utils/time_util.h"
+#include "async/failure_text.h"
 #include "design/bn_dialog_helper.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
@@ -64,8 +65,8 @@ QFuture<std::optional<T>> none()
 template <class T>
 QFuture<std::optional<T>> orNone(QFuture<std::optional<T>> future, const char *what)
 {
-    return future.onFailed([what](const std::exception &error) {
-        qDebug() << what << error.what();
+    return future.onFailed([what] {
+        qDebug() << what << failureText();
         return std::optional<T>();
     });
 }

@@ -9,6 +9,7 @@
 #include "app/utils/system_font_names.h"
 #include "json_input/json_input.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -206,7 +207,7 @@ QFuture<void> AppUtil::loadDeviceConfig()
     return loadCatalogue<DeviceConfigBean>({"device_config", &CacheUtil::readDeviceConfig,
                                             &CacheUtil::writeDeviceConfig, "device_config.json",
                                             "/api/v1/device/structure", {}, nullptr, apply})
-        .then([] {
+        .then(QCoreApplication::instance(), [] {
             printer_config_names.clear();
             for (const DeviceConfigBean &config : printer_config)
                 printer_config_names.append(config.name);

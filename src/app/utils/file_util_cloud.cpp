@@ -10,7 +10,9 @@
 #include "app/utils/locale_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
+#include "async/failure_text.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -151,7 +153,7 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDoc(const std::optional<QByteArr
         return ready(std::optional<DocBean>());
     }
     return UserUtil::checkLogin()
-        .then([=](bool signedIn) {
+        .then(qApp, [=](bool signedIn) {
             if (!signedIn)
                 return ready(std::optional<DocBean>());
             return uploadDocAs(bytes, name, path, size, kind, QLatin1Char('-') + tr("generic_replica"));
@@ -165,7 +167,7 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const std::optional<QByteA
 {
     using Answer = std::optional<DocBean>;
     return AppOverlay::behindLoading(uploadAttempt(bytes, name, path, size, kind, replica), tr("dialog_waiting"))
-        .then([=](const FileDocResult &result) -> QFuture<Answer> {
+        .then(qApp, [=](const FileDocResult &result) -> QFuture<Answer> {
             if (result.code == FileDocResultCode::success)
                 return ready(Answer(result.bean->document));
             if (result.code != FileDocResultCode::name_repeat)
@@ -173,14 +175,14 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const std::optional<QByteA
             const FileDocResultBean clash = *result.bean;
             const auto body = result.body;
             return showDocReplaceDialog(clash.document.name)
-                .then([=](AppOverlay::ButtonAnswer button) -> QFuture<Answer> {
+                .then(qApp, [=](AppOverlay::ButtonAnswer button) -> QFuture<Answer> {
                     if (button == BNDialogButtonType::positive) {
                         const QString copyName = clash.name.isEmpty() ? name + replica : clash.name;
                         return uploadDocAs(bytes, copyName, path, size, kind, replica);
                     }
                     if (button != BNDialogButtonType::positive2)
                         return ready(Answer());
-                    return docCloudModify(clash.document.id, body).then([](Answer replaced) {
+                    return docCloudModify(clash.document.id, body).then(qApp, [](Answer replaced) {
                         if (replaced)
                             AppOverlay::toastKey(QStringLiteral("success_replace"));
                         return replaced;
@@ -196,7 +198,7 @@ QFuture<FileDocResult> FileUtil::uploadAttempt(const std::optional<QByteArray> &
                                                const QString &replica)
 {
     return docCount(true)
-        .then([=](std::optional<DocCountBean> quota) -> QFuture<FileDocResult> {
+        .then(qApp, [=](std::optional<DocCountBean> quota) -> QFuture<FileDocResult> {
             if (!quota)
                 return ready(resultOf(FileDocResultCode::failure));
             if (!quota->hasRoom()) {
@@ -204,7 +206,7 @@ QFuture<FileDocResult> FileUtil::uploadAttempt(const std::optional<QByteArray> &
                 return ready(resultOf(FileDocResultCode::num_over));
             }
             return RequestUploadClient::uploadFilePath(path)
-                .then([=](const QString &link) -> QFuture<FileDocResult> {
+                .then(qApp, [=](const QString &link) -> QFuture<FileDocResult> {
                     if (link.isEmpty())
                         return ready(resultOf(FileDocResultCode::failure));
                     Json body = {{"type", utf8(kindName(kind))},
@@ -232,7 +234,7 @@ QFuture<FileDocResult> FileUtil::uploadAttempt(const std::optional<QByteArray> &
                     auto sent = std::make_shared<const Json>(std::move(body));
                     return netClient()
                         .post<NetResponse>(QStringLiteral("/api/v1/document/upload"), *sent)
-                        .then([sent](const std::optional<NetResponse> &envelope) {
+                        .then(qApp, [sent](const std::optional<NetResponse> &envelope) {
                             return readUploadAnswer(envelope, sent);
                         });
                 })
@@ -259,7 +261,7 @@ QFuture<std::optional<DocCountBean>> FileUtil::docCount(bool showErrorToast)
     return netClient()
         .get<DocCountBean>(QStringLiteral("/api/v1/document/count"),
                            [](const Json &data) { return DocCountBean::fromJson(data); }, options)
-        .then([](std::optional<DocCountBean> quota) {
+        .then(qApp, [](std::optional<DocCountBean> quota) {
             lastDocCount = quota;
             return quota;
         });
@@ -282,7 +284,7 @@ QFuture<std::optional<QByteArray>> FileUtil::docCloudDownload(const QString &pat
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return AppOverlay::behindLoading(netClient().downloadSimple(url, path), tr("generic_downloading"))
-        .then([path](const std::optional<QByteArray> &downloaded) -> std::optional<QByteArray> {
+        .then(qApp, [path](const std::optional<QByteArray> &downloaded) -> std::optional<QByteArray> {
             // Only a file this download wrote counts: an older file of the same name may lie in the cache.
             if (downloaded) {
                 QFile file(path);
@@ -303,9 +305,9 @@ QFuture<std::optional<DataSourceBean>> FileUtil::docCloudReadSheet(const DocBean
     return netClient()
         .post<DataSourceBean>(QStringLiteral("/api/v1/goods/read-excel"), body,
                               [](const Json &data) { return DataSourceBean::fromJson(data); })
-        .onFailed([](const std::exception &error) {
+        .onFailed([] {
             // An answer whose data is no sheet counts as none.
-            qDebug() << "read-excel:" << error.what();
+            qDebug() << "read-excel:" << failureText();
             return std::optional<DataSourceBean>();
         });
 }
@@ -315,7 +317,7 @@ QFuture<NetResponseAction> FileUtil::docCloudCopy(const QString &id, const QStri
     const Json body = {{"id", utf8(id)}, {"name", utf8(name)}, {"sha1", utf8(nowText())}};
     return AppOverlay::behindLoading(
                netClient().post<NetResponse>(QStringLiteral("/api/v1/document/copy"), body, {}, quiet()))
-        .then([=](const std::optional<NetResponse> &envelope) -> QFuture<NetResponseAction> {
+        .then(qApp, [=](const std::optional<NetResponse> &envelope) -> QFuture<NetResponseAction> {
             if (envelope && envelope->err == 0)
                 return ready(NetResponseAction::success);
             if (envelope && envelope->code == QLatin1String(countLimitCode)) {
@@ -325,7 +327,7 @@ QFuture<NetResponseAction> FileUtil::docCloudCopy(const QString &id, const QStri
             if (!envelope || envelope->code != QLatin1String(nameRepeatCode))
                 return ready(NetResponseAction::failure);
             return showDocTitleDialog(name, true)
-                .then([id](const std::optional<QString> &newName) {
+                .then(qApp, [id](const std::optional<QString> &newName) {
                     return newName ? docCloudCopy(id, *newName) : ready(NetResponseAction::other);
                 })
                 .unwrap();
@@ -339,13 +341,13 @@ QFuture<std::optional<bool>> FileUtil::docCloudRename(const QString &id, const Q
     const Json body = {{"id", utf8(id)}, {"name", utf8(name)}};
     return AppOverlay::behindLoading(
                netClient().post<NetResponse>(QStringLiteral("/api/v1/document/rename"), body, {}, quiet()))
-        .then([=](const std::optional<NetResponse> &envelope) -> QFuture<Answer> {
+        .then(qApp, [=](const std::optional<NetResponse> &envelope) -> QFuture<Answer> {
             if (envelope && envelope->err == 0)
                 return ready(Answer(true));
             if (!envelope || envelope->code != QLatin1String(nameRepeatCode))
                 return ready(Answer(false));
             return showDocTitleDialog(name, true)
-                .then([id](const std::optional<QString> &newName) {
+                .then(qApp, [id](const std::optional<QString> &newName) {
                     return newName ? docCloudRename(id, *newName) : ready(Answer());
                 })
                 .unwrap();
@@ -369,7 +371,7 @@ QFuture<std::optional<QString>> FileUtil::showDocTitleDialog(const QString &name
         return askName();
     return AppOverlay::showMessage(tr("generic_tip"), tr("dialog_file_name_repeat"), tr("generic_cancel"),
                                    tr("generic_rename"))
-        .then([askName](AppOverlay::ButtonAnswer button) {
+        .then(qApp, [askName](AppOverlay::ButtonAnswer button) {
             return button == BNDialogButtonType::positive ? askName() : ready(std::optional<QString>());
         })
         .unwrap();
@@ -393,7 +395,7 @@ QFuture<bool> FileUtil::checkDocNum()
 {
     if (!UserUtil::isLogin())
         return ready(true);
-    return docCount(true).then([](const std::optional<DocCountBean> &quota) {
+    return docCount(true).then(qApp, [](const std::optional<DocCountBean> &quota) {
         if (!quota || quota->hasRoom())
             return true;
         AppOverlay::toastKey(QStringLiteral("dialog_file_num_over"));

@@ -342,12 +342,13 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
             return quota && quota->hasRoom();
         });
     return room
-        .then([bean](bool hasRoom) {
+        .then(QCoreApplication::instance(), [bean](bool hasRoom) {
             if (!hasRoom)
                 return ready(false);
             bean->db_saveNet = saveNetRunning;
             return copyFromGallery(bean)
-                .then([bean](std::optional<bool> ended) { return ended ? ready(*ended) : uploadAndRegister(bean); })
+                .then(QCoreApplication::instance(),
+                      [bean](std::optional<bool> ended) { return ended ? ready(*ended) : uploadAndRegister(bean); })
                 .unwrap();
         })
         .unwrap();
@@ -360,7 +361,7 @@ QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr
         return ready(std::optional<bool>());
     return netClient()
         .post<NetResponse>(QStringLiteral("/api/v1/template/copy"), Json{{"id", utf8(bean->id)}}, {}, quiet())
-        .then([bean](const std::optional<NetResponse> &envelope) -> std::optional<bool> {
+        .then(QCoreApplication::instance(), [bean](const std::optional<NetResponse> &envelope) -> std::optional<bool> {
             bean->visibility = QLatin1String(privateVisibility);
             bean->id.clear();
             if (envelope && envelope->code == QLatin1String(countLimitCode)) {
@@ -385,17 +386,17 @@ QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr
 QFuture<bool> TemplateUtil::uploadAndRegister(const std::shared_ptr<TemplateBean> &bean)
 {
     return backgroundAddress(*bean)
-        .then([bean](const std::optional<QString> &background) {
+        .then(QCoreApplication::instance(), [bean](const std::optional<QString> &background) {
             if (!background)
                 return ready(false);
             if (!bean->editCoverData || bean->editCoverData->isEmpty())
                 return ready(false);
             return RequestUploadClient::uploadFileData(*bean->editCoverData, QStringLiteral("cover.png"))
-                .then([bean, background = *background](const QString &cover) {
+                .then(QCoreApplication::instance(), [bean, background = *background](const QString &cover) {
                     if (cover.isEmpty() || !bean->editJsonString || bean->editJsonString->isEmpty())
                         return ready(false);
                     return RequestUploadClient::uploadFileString(*bean->editJsonString, QStringLiteral("json.json"))
-                        .then([bean, background, cover](const QString &link) {
+                        .then(QCoreApplication::instance(), [bean, background, cover](const QString &link) {
                             return link.isEmpty() ? ready(false) : registerTemplate(bean, background, cover, link);
                         })
                         .unwrap();
@@ -414,7 +415,7 @@ QFuture<bool> TemplateUtil::registerTemplate(const std::shared_ptr<TemplateBean>
     return netClient()
         .post<NetResponse>(QStringLiteral("/api/v1/template/modify"), registration(*bean, background, cover, link), {},
                            quiet())
-        .then([bean](const std::optional<NetResponse> &envelope) {
+        .then(QCoreApplication::instance(), [bean](const std::optional<NetResponse> &envelope) {
             if (envelope && envelope->code == QLatin1String(countLimitCode)) {
                 bean->db_saveNet = saveNetWaiting;
                 return _updateLocal(*bean);

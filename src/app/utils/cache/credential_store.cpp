@@ -2,6 +2,7 @@
 
 #include "app/utils/cache/cache_helper.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QPromise>
@@ -213,7 +214,7 @@ void Credentials::load(const QString &name)
         value = self.takeLegacyValue(name, false);
         if (value && self.available_) {
             CredentialStore *store = self.store_.get();
-            store->write(name, *value).then([name, store](bool kept) {
+            store->write(name, *value).then(QCoreApplication::instance(), [name, store](bool kept) {
                 Credentials &now = instance();
                 if (!kept || now.store_.get() != store)
                     return;
@@ -240,7 +241,7 @@ void Credentials::setValue(const QString &name, const QString &value)
     if (!self.available_)
         return;
     CredentialStore *store = self.store_.get();
-    (value.isEmpty() ? store->remove(name) : store->write(name, value)).then([name, store](bool kept) {
+    (value.isEmpty() ? store->remove(name) : store->write(name, value)).then(QCoreApplication::instance(), [name, store](bool kept) {
         Credentials &now = instance();
         if (now.store_.get() != store)
             return;

@@ -163,14 +163,16 @@ QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)
 {
     if (!bean.localFileError)
         return readyFuture(false);
-    return scene_check::confirmDelete(QStringLiteral("dialog_template_unavailable"), QStringLiteral("dialog_template_unavailable_tip")).then([bean](bool yes) {
-        if (yes) {
-            if (!deleteLocal(bean))
-                AppOverlay::toastKey(QStringLiteral("failure_delete"));
-            eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
-        }
-        return true;
-    });
+    return scene_check::confirmDelete(QStringLiteral("dialog_template_unavailable"),
+                                      QStringLiteral("dialog_template_unavailable_tip"))
+        .then(qApp, [bean](bool yes) {
+            if (yes) {
+                if (!deleteLocal(bean))
+                    AppOverlay::toastKey(QStringLiteral("failure_delete"));
+                eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
+            }
+            return true;
+        });
 }
 
 void TemplateLocalPageUtil::onTapScene(int index)

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+
+#include <cmath>
 
 namespace segmented_detail {
 constexpr int kTrackPadding = 2;
@@ -13,6 +16,8 @@ constexpr qreal kTrackRadius = 5;
 constexpr int kCellPadding = 5;
 constexpr qreal kCellRadius = 4;
 constexpr int kTextSize = 12;
+// The smallest size captions are set in to fit a narrow track.
+constexpr int kSmallestTextSize = 10;
 
 // One line; the kit's style cuts it with an ellipsis and shows it whole as tooltip.
 class ElidedLabel : public QLabel {
@@ -41,13 +46,18 @@ BNSegmentedControl::BNSegmentedControl(QVariantList items, Label label, QVariant
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kTrackPadding, kTrackPadding, kTrackPadding, kTrackPadding);
     row->setSpacing(0);
+    bool built = false;
     for (int i = 0; i < m_items.size(); ++i) {
         const QVariant item = m_items.at(i);
         const bool selectedCell = isCellSelected(i);
         QWidget *content = cellBuilder ? cellBuilder(item) : nullptr;
-        if (!content)
-            content = new ElidedLabel(label ? label(item) : item.toString(),
-                                      QColor::fromRgba(selectedCell ? kSelectedText : kText));
+        built = built || content;
+        if (!content) {
+            auto *caption = new ElidedLabel(label ? label(item) : item.toString(),
+                                            QColor::fromRgba(selectedCell ? kSelectedText : kText));
+            m_captions << caption;
+            content = caption;
+        }
         auto *padded = new QWidget;
         auto *box = new QVBoxLayout(padded);
         box->setContentsMargins(kCellPadding, kCellPadding, kCellPadding, kCellPadding);
@@ -61,6 +71,39 @@ BNSegmentedControl::BNSegmentedControl(QVariantList items, Label label, QVariant
         }, BNClickOptions{kCellRadius, fill, std::nullopt});
         row->addWidget(cell, 1);
         m_cells << cell;
+    }
+    if (built) {
+        m_captions.clear();
+        return;
+    }
+    // A long caption beside short ones takes the room they leave.
+    for (int i = 0; i < m_captions.size(); ++i)
+        row->setStretchFactor(m_cells.at(i),
+                              m_captions.at(i)->fontMetrics().horizontalAdvance(m_captions.at(i)->text()) +
+                                  2 * kCellPadding);
+}
+
+void BNSegmentedControl::resizeEvent(QResizeEvent *event)
+{
+    using namespace segmented_detail;
+    QWidget::resizeEvent(event);
+    if (m_captions.isEmpty())
+        return;
+    // The size at which every caption fits its share of the track, between the usual size and a floor.
+    qreal needed = 0;
+    QFont font = m_captions.first()->font();
+    font.setPixelSize(kTextSize);
+    const QFontMetricsF metrics(font);
+    for (const QLabel *caption : std::as_const(m_captions))
+        needed += metrics.horizontalAdvance(caption->text());
+    const qreal room = width() - 2 * kTrackPadding - m_captions.size() * 2 * kCellPadding;
+    const int size = needed <= room || needed <= 0
+                         ? kTextSize
+                         : std::max(kSmallestTextSize, int(std::floor(kTextSize * room / needed)));
+    font.setPixelSize(size);
+    for (QLabel *caption : std::as_const(m_captions)) {
+        if (caption->font().pixelSize() != size)
+            caption->setFont(font);
     }
 }
 

@@ -1,4 +1,5 @@
-// A one-of-several selector drawn as a track of equal cells.
+// A one-of-several selector drawn as a track of cells, equal ones or, for captions, each as wide as its
+// caption asks.
 #pragma once
 
 #include <QVariant>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class BNClick;
+class QLabel;
 
 class BNSegmentedControl : public QWidget {
     Q_OBJECT
@@ -29,9 +31,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QVariantList m_items;
     QVariant m_selected;
     QList<BNClick *> m_cells;
+    // The captions of cells that show their label (none when a cell builder drew any cell).
+    QList<QLabel *> m_captions;
 };

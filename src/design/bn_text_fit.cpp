@@ -284,6 +284,24 @@ BNTextFitReport BNTextFit::check(QWidget *root)
                 text = document.toPlainText();
             } else {
                 needed = lineWidth(label->fontMetrics(), text);
+                // Lines of its own break: a menu item takes one, elsewhere they must fit the label's height.
+                if (const int lines = int(text.count(u'\n')) + 1; lines > 1) {
+                    // The last line's leading and descent may go: the glyphs still read.
+                    const int height = (lines - 1) * label->fontMetrics().lineSpacing() + label->fontMetrics().ascent();
+                    if (inMenu(label, root)) {
+                        ++report.texts;
+                        report.problems.push_back(
+                            {describe(label, root) + QStringLiteral(" (wraps in a menu)"), text, needed, box.width()});
+                        continue;
+                    }
+                    if (height > box.height() + 1 && !tipShows(label, text)) {
+                        ++report.texts;
+                        report.problems.push_back(
+                            {describe(label, root) + QStringLiteral(" (lines taller than their room)"), text, height,
+                             box.height()});
+                        continue;
+                    }
+                }
             }
             room = box.width() - std::max(0, label->indent());
         } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {

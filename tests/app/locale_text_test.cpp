@@ -40,7 +40,7 @@ TEST(LocaleText, RussianAndGermanRows)
         EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "Код подтверждения");
         EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "Пароль");
         EXPECT_EQ(LocaleTextUtil::text("print_commodity_label"), "Теги продукта");
-        for (const char *key : {"hint_code_get", "login_email", "hint_time_range", "hint_template_change",
+        for (const char *key : {"login_email", "hint_time_range", "hint_template_change",
                                 "hint_template_edit", "dialog_horizontal_divider", "dialog_vertical_divider",
                                 "last_data_import_add_variables"})
             EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), 0)) << key;
@@ -57,9 +57,11 @@ TEST(LocaleText, RussianAndGermanRows)
     const ScopedLocale german("de_DE");
     EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "Bestätigungscode");
     EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "Passwort");
-    for (const char *key : {"hint_template_change", "hint_template_edit", "mine_change_language",
-                            "mine_version_update", "hint_code_get", "print_by_num"})
+    for (const char *key : {"hint_template_change", "hint_template_edit", "print_by_num"})
         EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), 0)) << key;
+    // A menu item and the code button keep one line: they have the room.
+    for (const char *key : {"mine_change_language", "mine_version_update", "hint_code_get"})
+        EXPECT_EQ(LocaleTextUtil::text(key), plain(key)) << key;
     expectBreak("hint_template_import_new", 1);
     expectBreak("hint_template_import_check", 1);
     EXPECT_EQ(LocaleTextUtil::text("print_commodity_label"), plain("print_commodity_label"));
@@ -74,4 +76,11 @@ TEST(LocaleText, LocalesWithoutRulesKeepThePlainTranslations)
     }
     const ScopedLocale vietnamese("vi_VN"); // shown in English, without the English re-wording
     EXPECT_EQ(LocaleTextUtil::text("hint_template_change"), "Change template");
+}
+
+TEST(LocaleText, JapaneseSignInTabsTakeTheShortTitles)
+{
+    const ScopedLocale japanese("ja_JP");
+    EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "認証コード");
+    EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "パスワード");
 }

@@ -209,6 +209,23 @@ TEST(BNTextFitTest, CheckCountsElidedCaptionsWrappedMenuItemsCutHintsAndControls
              item->setGeometry(0, 0, 70, 60);
              return menu;
          }, 1},
+        {"menu item with a line break of its own", [] {
+             auto *menu = new QWidget;
+             menu->setProperty(BNTextFit::kOneLine, true);
+             auto *item = new QLabel(QStringLiteral("Sprache\nwechseln"), menu);
+             item->setGeometry(0, 0, 200, 60);
+             return menu;
+         }, 1},
+        {"two lines of its own in a one-line-high label", [] {
+             auto *label = new QLabel(QStringLiteral("Code\nanfordern"));
+             label->setFixedSize(200, 20);
+             return label;
+         }, 1},
+        {"two lines of its own with room for both", [] {
+             auto *label = new QLabel(QStringLiteral("Code\nanfordern"));
+             label->setFixedSize(200, 60);
+             return label;
+         }, 0},
         {"wrapped text outside a menu", [] {
              auto *item = new QLabel(QStringLiteral("Sprache wechseln"));
              item->setWordWrap(true);

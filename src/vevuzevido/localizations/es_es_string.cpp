@@ -179,7 +179,7 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"fill_fill", "Rellenar"},
         {"edit_none", "Ninguno"},
         {"node_replica", "Copia"},
-        {"default_font", "Fuente predeterminada del sistema"},
+        {"default_font", "Fuente del sistema"},
         {"printer", "Impresora"},
         {"code123_hint_text", "Solo se aceptan caracteres ASCII"},
         {"code39_hint_text", "Solo se aceptan números, letras mayúsculas, espacios y +-/%$."},

@@ -27,6 +27,17 @@ int widthByLanguage()
     return kWidthOther;
 }
 
+int rowsWidth(int least, const QStringList &titles, int padding, const QPixmap &trailing)
+{
+    DialogInfoCellOptions measure;
+    measure.padding = QMargins(padding, padding, padding, padding);
+    measure.trailing = trailing;
+    int width = least;
+    for (const QString &title : titles)
+        width = std::max(width, DialogInfoCell::naturalWidth(title, measure));
+    return width;
+}
+
 QVBoxLayout *menuColumn(QWidget *menu, int width, int padding, int spacing)
 {
     menu->setFixedWidth(width);

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,10 @@ constexpr int kWidthOther = 140;
 
 // The title-bar and print mode menus' width in the current language.
 int widthByLanguage();
+
+// The width menu rows of the given padding (and trailing picture) need: `least`, or more where a title would
+// not fit it whole.
+int rowsWidth(int least, const QStringList &titles, int padding, const QPixmap &trailing = {});
 
 // A white column of the given width and padding on `menu`, whose rows stretch to the width.
 QVBoxLayout *menuColumn(QWidget *menu, int width, int padding, int spacing = 0);

@@ -16,14 +16,17 @@ constexpr int kRowPadding = 8;
 
 PrintModeDialog::PrintModeDialog(QWidget *parent) : QWidget(parent)
 {
-    const int width = menu_support::widthByLanguage();
-    QVBoxLayout *column = menu_support::menuColumn(this, width, kPadding);
-    const auto add = [&](const char *key, int mode) {
-        auto *row = menu_support::menuRow(DesignTranslation::tr(QString::fromLatin1(key)), width - 2 * kPadding,
-                                          kRowPadding, [mode] { dismissPrintModeDialog(mode); });
+    const QString current = DesignTranslation::tr(QStringLiteral("dialog_print_current"));
+    const QString fill = DesignTranslation::tr(QStringLiteral("print_fill"));
+    // The language's width, or wider where a title would not fit it.
+    const int inner =
+        menu_support::rowsWidth(menu_support::widthByLanguage() - 2 * kPadding, {current, fill}, kRowPadding);
+    QVBoxLayout *column = menu_support::menuColumn(this, inner + 2 * kPadding, kPadding);
+    const auto add = [&](const QString &title, int mode) {
+        auto *row = menu_support::menuRow(title, inner, kRowPadding, [mode] { dismissPrintModeDialog(mode); });
         rows_ << row;
         column->addWidget(row);
     };
-    add("dialog_print_current", kPrintCurrent);
-    add("print_fill", kFillPrint);
+    add(current, kPrintCurrent);
+    add(fill, kFillPrint);
 }

@@ -270,8 +270,17 @@ QFuture<bool> TemplateMoreUtil::deleteData()
 TemplateMoreDialog::TemplateMoreDialog(const TemplateBean &templateBean, TemplateMoreFlags flags, QWidget *parent)
     : QWidget(parent), util_(std::make_shared<TemplateMoreUtil>(templateBean, flags))
 {
-    QVBoxLayout *column = menu_support::menuColumn(this, kWidth, kPadding);
-    const int inner = kWidth - 2 * kPadding;
+    QStringList titles{translated("generic_open"), translated("generic_rename")};
+    if (flags.showCopy)
+        titles << translated("generic_copy");
+    if (flags.showOpenFilePath)
+        titles << translated("template_open_file_path");
+    if (flags.showDownload)
+        titles << translated("generic_download");
+    // As wide as the longest title needs, and the red last row's wider padding.
+    const int inner = std::max(menu_support::rowsWidth(kWidth - 2 * kPadding, titles, kPadding),
+                               menu_support::rowsWidth(0, {translated("generic_delete_file")}, kDeletePadding));
+    QVBoxLayout *column = menu_support::menuColumn(this, inner + 2 * kPadding, kPadding);
     const std::shared_ptr<TemplateMoreUtil> util = util_;
     // Every entry closes the menu first; the action runs on its own copy of the template.
     const auto add = [&](const char *key, std::function<void(TemplateMoreUtil &)> action, bool red = false) {

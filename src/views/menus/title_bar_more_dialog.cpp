@@ -42,12 +42,11 @@ TitleBarMoreDialog::TitleBarMoreDialog(QWidget *parent) : QWidget(parent)
         {LocaleTextUtil::text(QStringLiteral("mine_version_update")), [] { onUpdate(); }, false},
         {translated("mine_about"), [] { onAbout(); }, false}};
     // The language's width, or wider where a title would not fit it.
-    int inner = menu_support::widthByLanguage() - 2 * kPadding;
-    DialogInfoCellOptions measure;
-    measure.padding = QMargins(kRowPadding, kRowPadding, kRowPadding, kRowPadding);
-    measure.trailing = MenuPictures::arrowRight(kArrowSide);
+    QStringList titles;
     for (const Row &entry : entries)
-        inner = std::max(inner, DialogInfoCell::naturalWidth(entry.title, measure));
+        titles << entry.title;
+    const int inner = menu_support::rowsWidth(menu_support::widthByLanguage() - 2 * kPadding, titles, kRowPadding,
+                                              MenuPictures::arrowRight(kArrowSide));
     QVBoxLayout *column = menu_support::menuColumn(this, inner + 2 * kPadding, kPadding);
     for (const Row &entry : entries) {
         auto *row = menu_support::menuRow(entry.title, inner, kRowPadding, entry.tap, std::nullopt,

@@ -105,7 +105,8 @@ QFuture<void> MineAboutPage::onUpdateCheck()
 MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mineAboutPage"));
-    QVBoxLayout *body = mineDialogBody(this, loginText("mine_about"), kWidth, 0, QMargins(32, 24, 32, 24));
+    constexpr int kSide = 32;
+    QVBoxLayout *body = mineDialogBody(this, loginText("mine_about"), kWidth, 0, QMargins(kSide, 24, kSide, 24));
     body->setSpacing(14);
 
     auto *header = new QHBoxLayout;
@@ -132,6 +133,7 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
     names->addLayout(nameRow);
     auto *slogan = new QLabel(loginText("app_slogan"), this);
     slogan->setStyleSheet(QStringLiteral("font-size: 14pt; color: #8A8D93;"));
+    slogan->setWordWrap(true);
     names->addWidget(slogan);
     header->addLayout(names, 1);
     body->addLayout(header);
@@ -158,22 +160,34 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
     service->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
     body->addWidget(service);
 
-    auto *links = new QHBoxLayout;
-    links->setSpacing(8);
     auto *privacy = new QPushButton(linkText(loginText("hint_login_agree2")), this);
     auto *agreement = new QPushButton(linkText(loginText("hint_login_agree4")), this);
     for (QPushButton *link : {privacy, agreement}) {
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
         link->setStyleSheet(QString::fromLatin1(kGreyLink));
+        link->ensurePolished();
     }
     connect(privacy, &QPushButton::clicked, this, [] { LaunchUtil::openPrivacyPolicy(); });
     connect(agreement, &QPushButton::clicked, this, [] { LaunchUtil::openUserAgreement(); });
     privacy_ = privacy;
     agreement_ = agreement;
-    links->addWidget(privacy);
-    links->addWidget(separator(this));
-    links->addWidget(agreement);
-    links->addStretch(1);
-    body->addLayout(links);
+    // Side by side where both fit the page, else one under the other (the longer languages).
+    constexpr int kLinkGap = 8;
+    const int room = kWidth - 2 * kSide;
+    if (privacy->sizeHint().width() + agreement->sizeHint().width() + 2 * kLinkGap + 1 <= room) {
+        auto *links = new QHBoxLayout;
+        links->setSpacing(kLinkGap);
+        links->addWidget(privacy);
+        links->addWidget(separator(this));
+        links->addWidget(agreement);
+        links->addStretch(1);
+        body->addLayout(links);
+    } else {
+        auto *links = new QVBoxLayout;
+        links->setSpacing(kLinkGap / 2);
+        links->addWidget(privacy, 0, Qt::AlignLeft);
+        links->addWidget(agreement, 0, Qt::AlignLeft);
+        body->addLayout(links);
+    }
 }

@@ -60,7 +60,8 @@ TEST_F(AppMenus, MenuWidthsFollowTheLanguage)
     const struct {
         const char *locale;
         int width;
-    } cases[] = {{"es_ES", 205}, {"en_US", 180}, {"ru_RU", 180}, {"zh_CN", 140}, {"ja_JP", 140}};
+    } cases[] = {{"es_ES", 205}, {"en_US", 180}, {"ru_RU", 180}, {"zh_CN", 140},
+                 {"ja_JP", 140}, {"de_DE", 140}, {"pt_PT", 140}};
     // The menus' texts in the language set, as the window's build installs them.
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);
@@ -70,17 +71,19 @@ TEST_F(AppMenus, MenuWidthsFollowTheLanguage)
         LocaleTextUtil::loadData();
         TitleBarMoreDialog more;
         PrintModeDialog printMode;
-        // The more menu grows past its language's width where a title would not fit it ("このアプリについて").
-        EXPECT_GE(more.width(), c.width) << c.locale;
-        more.setAttribute(Qt::WA_DontShowOnScreen);
-        more.show();
-        for (const QLabel *title : more.findChildren<QLabel *>()) {
-            if (!title->text().isEmpty()) {
-                EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
-                    << c.locale << " " << title->text().toStdString();
+        // Both menus grow past their language's width where a title would not fit it ("このアプリについて",
+        // "Füllen und drucken").
+        for (QWidget *menu : std::initializer_list<QWidget *>{&more, &printMode}) {
+            EXPECT_GE(menu->width(), c.width) << c.locale;
+            menu->setAttribute(Qt::WA_DontShowOnScreen);
+            menu->show();
+            for (const QLabel *title : menu->findChildren<QLabel *>()) {
+                if (!title->text().isEmpty()) {
+                    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()))
+                        << c.locale << " " << title->text().toStdString();
+                }
             }
         }
-        EXPECT_EQ(printMode.width(), c.width) << c.locale;
     }
     setLanguage(QString());
     LocaleTextUtil::loadData();

@@ -1,5 +1,6 @@
 #include "vevuzevido/views/tabs/new_node_bar.h"
 
+#include "design/bn_style.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_material_adapter.h"
@@ -20,6 +21,23 @@ constexpr int kMarkRight = 8;
 constexpr int kMarkBottom = 4;
 constexpr int kShapeIconSize = 16;
 constexpr int kShapeTextSize = 13;
+constexpr qreal kCaptionSize = 12;
+constexpr qreal kSmallestCaptionSize = 9;
+// The caption's room inside the button, beside the button's rounded inset.
+constexpr qreal kCaptionRoom = NewNodeBar::kWidth - 2 * NewNodeBar::kButtonGap - 4;
+
+// Captions wrap between words; a single word wider than the button (a long compound in some languages)
+// is set a size smaller, down to a floor, rather than cut.
+BNTextStyle captionStyle(const QString &caption)
+{
+    BNTextStyle style{QColor::fromRgba(tab_bar_kit::kDarkGreyText), kCaptionSize, 400, std::nullopt};
+    for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        while (style.size > kSmallestCaptionSize &&
+               BNTextPainter::measure(word, style, QWIDGETSIZE_MAX, 1).width() > kCaptionRoom)
+            style.size -= 0.5;
+    }
+    return style;
+}
 
 struct Entry {
     NodeCode code;
@@ -95,7 +113,7 @@ void NewNodeBar::bBuild(const MivoraTheme &, MivoraController &)
         LabelButtonOptions options;
         options.icon = EditIcons::pixmap(QString::fromLatin1(entry.image), kIconSize);
         options.text = osTr(QString::fromLatin1(entry.text));
-        options.textStyle = BNTextStyle{QColor::fromRgba(tab_bar_kit::kDarkGreyText), 12, 400, std::nullopt};
+        options.textStyle = captionStyle(*options.text);
         options.textAlign = Qt::AlignCenter;
         options.direction = Qt::Vertical;
         options.spacing = 4;
@@ -155,7 +173,8 @@ FluentMenuRows NewNodeBar::shapeItems(MivoraController &controller)
         });
         item->leading = QIcon(EditIcons::pixmap(QString::fromLatin1(shape.image), kShapeIconSize));
         item->textPixelSize = kShapeTextSize;
-        item->constraints = BoxConstraints{qreal(kShapeItemSize.width()), qreal(kShapeItemSize.width()),
+        // Wider where a language's name for the shape needs it.
+        item->constraints = BoxConstraints{qreal(kShapeItemSize.width()), BoxConstraints::unbounded,
                                            qreal(kShapeItemSize.height()), qreal(kShapeItemSize.height())};
         rows.append(item);
     }

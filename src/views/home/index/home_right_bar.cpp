@@ -78,7 +78,8 @@ HomeRightUserBar::HomeRightUserBar(HomeRightBarUtil *util, bool quotaFollows, QW
     outer->setContentsMargins(12, 0, 12, quotaFollows ? 0 : 12);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(15, 15, 15, 15);
+    // Narrower sides than the top leave the caption "Anmelden/Registrieren" its room.
+    column->setContentsMargins(12, 15, 12, 15);
     column->setSpacing(0);
 
     BNNetworkImageOptions options;
@@ -111,7 +112,7 @@ HomeRightCloudBar::HomeRightCloudBar(qint64 total, qint64 limit, QWidget *parent
     : QWidget(parent), total_(total), limit_(limit)
 {
     // The caption takes two lines in these languages.
-    const bool tall = LocaleUtil::isLocale({.isPtPt = true, .isRuRu = true});
+    const bool tall = LocaleUtil::isLocale({.isEsEs = true, .isPtPt = true, .isRuRu = true});
     setFixedHeight((tall ? 40 : 30) + 5 + 15);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(15, 5, 15, 15 + kBarHeight);

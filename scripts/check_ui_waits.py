@@ -31,10 +31,6 @@ ALLOWED = {
         "an awaited or settled future is read only once it has finished (the awaiter resumes on its end, "
         "valueOf is handed finished futures); the call returns at once and only rethrows the failure, which "
         "QFuture gives no other way to read"),
-    "src/app/utils/cache/credential_store.cpp": (4,
-        "a secret is read from the keychain while its caller waits (at most 1.5 s), since CacheUtil answers "
-        "secrets synchronously: the token and the signed-in user's SQL passwords at start-up, before the event "
-        "loop runs, and another user's SQL passwords at their first use; writes never wait"),
 }
 
 sources = source_walk.sources

@@ -4,6 +4,7 @@
 #include "app/start_up.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/page_memory.h"
 #include "app/utils/share_util.h"
 #include "app/utils/single_instance_guard.h"
@@ -99,11 +100,15 @@ int main(int argc, char *argv[])
         return kIncompleteScreens;
     }
 
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new WindowApp(&window));
-    StartUp::centre(window);
-    window.show();
-    window.activateWindow();
+    // The root view starts once the credential service answered for the stored sign-in (at most its
+    // time-out), so the home page finds the user signed in; the event loop runs meanwhile.
+    Credentials::loaded().then(&window, [&window] {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new WindowApp(&window));
+        StartUp::centre(window);
+        window.show();
+        window.activateWindow();
+    });
     return QApplication::exec();
 }

@@ -1,6 +1,8 @@
 // Secrets live only in the credential store: the token and each user's SQL passwords, the move of a value
-// an earlier installation left in a plain store, and a run without a credential service.
+// an earlier installation left in a plain store, a run without a credential service (a file only the user
+// reads), and a service that answers late: nothing waits for it, and a write answers once it has.
 #include "app_test_env.h"
+#include "support/wait_until.h"
 
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
@@ -12,17 +14,30 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPromise>
+
+#include <deque>
+
+#include <sys/stat.h>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Every byte the application keeps in its support folder, store files and logs included.
+QString secretsFile()
+{
+    return QDir(CacheHelper::filePath()).filePath(QStringLiteral("credentials.json"));
+}
+
+// Every byte the application keeps in its support folder, store files and logs included, but for the
+// secrets file.
 QByteArray allStoredBytes()
 {
     QByteArray bytes;
     QDir dir(CacheHelper::filePath());
     for (const QString &name : dir.entryList(QDir::Files)) {
+        if (dir.filePath(name) == secretsFile())
+            continue;
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::ReadOnly))
             bytes += file.readAll();
@@ -30,6 +45,42 @@ QByteArray allStoredBytes()
     return bytes;
 }
 
+
+// A service that answers when the test says so.
+class LateStore final : public CredentialStore {
+public:
+    QFuture<Answer> read(const QString &) override { return reads.emplace_back().future(); }
+    QFuture<bool> write(const QString &name, const QString &value) override
+    {
+        written << name + QLatin1Char('=') + value;
+        return writes.emplace_back().future();
+    }
+    QFuture<bool> remove(const QString &name) override { return write(name, QString()); }
+
+    static void answer(QPromise<Answer> &promise, Answer answer)
+    {
+        promise.start();
+        promise.addResult(answer);
+        promise.finish();
+    }
+    static void answer(QPromise<bool> &promise, bool kept)
+    {
+        promise.start();
+        promise.addResult(kept);
+        promise.finish();
+    }
+
+    std::deque<QPromise<Answer>> reads;
+    std::deque<QPromise<bool>> writes;
+    QStringList written;
+};
+
+// The file's permissions as the system has them, the file-type bits left out.
+unsigned modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
 
 } // namespace
 
@@ -42,9 +93,14 @@ protected:
             CacheHelper::remove(QLatin1String(name));
             CacheHelper::removeDocument(QLatin1String(name));
         }
+        QFile::remove(secretsFile());
         UserUtil::resetUser();
     }
-    void TearDown() override { UserUtil::resetUser(); }
+    void TearDown() override
+    {
+        UserUtil::resetUser();
+        QFile::remove(secretsFile());
+    }
 
     // Installs a fresh in-memory service and gives a view of it.
     MemoryCredentialStore &install(bool available = true)
@@ -115,29 +171,114 @@ TEST_F(CredentialStoreTest, ValueLeftInAPlainStoreMovesOverAndLeavesIt)
     EXPECT_FALSE(allStoredBytes().contains("old-pw"));
 }
 
-TEST_F(CredentialStoreTest, WithoutAServiceSecretsLiveInMemoryForTheRunAndNeverInAFile)
+TEST_F(CredentialStoreTest, WithoutAServiceSecretsAreKeptInAFileOnlyTheUserReadsAndMoveInOnceOneAnswers)
 {
     CacheHelper::setString(QStringLiteral("KEY_TOKEN"), QStringLiteral("left-token"));
     install(false);
-    // A value left by an earlier installation is used but not dropped: nothing else could keep it.
+    // A value left by an earlier installation is used but not dropped: nothing has taken it over yet.
     EXPECT_EQ(CacheUtil::getToken(), "left-token");
     EXPECT_FALSE(Credentials::serviceAvailable());
     EXPECT_TRUE(CacheHelper::containsKey(QStringLiteral("KEY_TOKEN")));
 
-    CacheUtil::setToken(QStringLiteral("run-token"));
-    EXPECT_EQ(CacheUtil::getToken(), "run-token");
+    QFuture<bool> kept = CacheUtil::setToken(QStringLiteral("run-token"));
+    ASSERT_TRUE(kept.isFinished());
+    EXPECT_TRUE(kept.result());
+    EXPECT_EQ(Credentials::fallbackPath(), secretsFile());
+    EXPECT_EQ(modeOf(secretsFile()), 0600u);
     UserUtil::currentUser().id = QStringLiteral("u2");
-    CacheUtil::writeSqlPassword(QStringLiteral("doc1"), QStringLiteral("run-pw"));
+    EXPECT_TRUE(CacheUtil::writeSqlPassword(QStringLiteral("doc1"), QStringLiteral("run-pw")).result());
     EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc1")), "run-pw");
+    EXPECT_EQ(modeOf(secretsFile()), 0600u);
+    QFile file(secretsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The entries in any order.
+    EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString()),
+              nlohmann::json::parse(R"({"KEY_TOKEN":"run-token","KEY_SQL_PASSWORDu2":"{\"doc1\":\"run-pw\"}"})"));
+    file.close();
     const QByteArray stored = allStoredBytes();
     EXPECT_FALSE(stored.contains("run-token"));
     EXPECT_FALSE(stored.contains("run-pw"));
+    // The newer token replaced the one left in clear.
+    EXPECT_FALSE(CacheHelper::containsKey(QStringLiteral("KEY_TOKEN")));
+
+    // The next run without a service finds them in the file.
+    install(false);
+    EXPECT_EQ(CacheUtil::getToken(), "run-token");
+    EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc1")), "run-pw");
+
+    // A run whose service answers takes them in and leaves the file with nothing.
+    MemoryCredentialStore &service = install();
+    EXPECT_EQ(CacheUtil::getToken(), "run-token");
+    EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc1")), "run-pw");
+    EXPECT_EQ(service.entries().value("KEY_TOKEN"), "run-token");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Json::parse(file.readAll().toStdString()), Json::object());
+}
+
+TEST_F(CredentialStoreTest, AnUnreadableSecretsFileIsKeptAsideNotWrittenOver)
+{
+    {
+        QFile broken(secretsFile());
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"KEY_TOKEN\": \"half");
+    }
+    install(false);
+    EXPECT_EQ(CacheUtil::getToken(), "");
+    EXPECT_TRUE(CacheUtil::setToken(QStringLiteral("new-token")).result());
+    const QStringList aside = CacheHelper::takeKeptAside();
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "{\"KEY_TOKEN\": \"half");
+    kept.remove();
+    install(false);
+    EXPECT_EQ(CacheUtil::getToken(), "new-token");
+}
+
+TEST_F(CredentialStoreTest, NothingWaitsForTheServiceAndAWriteAnswersOnceItHas)
+{
+    auto late = std::make_unique<LateStore>();
+    LateStore &service = *late;
+    Credentials::install(std::move(late));
+
+    // A read is asked for and answered later; meanwhile the name has no value and the start can go on.
+    QFuture<void> token = Credentials::load(QStringLiteral("KEY_TOKEN"));
+    QFuture<void> sql = Credentials::load(QStringLiteral("KEY_SQL_PASSWORDu1"));
+    ASSERT_EQ(service.reads.size(), 2u);
+    EXPECT_FALSE(Credentials::loaded().isFinished());
+    EXPECT_EQ(Credentials::value(QStringLiteral("KEY_TOKEN")), std::nullopt);
+    EXPECT_EQ(service.reads.size(), 2u) << "a name being asked for is not asked for again";
+    LateStore::answer(service.reads[0], {CredentialStore::Status::found, QStringLiteral("svc-token")});
+    EXPECT_TRUE(token.isFinished());
+    EXPECT_FALSE(Credentials::loaded().isFinished());
+    EXPECT_EQ(CacheUtil::getToken(), "svc-token");
+
+    // A value set while its read is under way is newer than what the read brings.
+    CacheUtil::setToken(QStringLiteral("typed"));
+    QFuture<bool> written = Credentials::setValue(QStringLiteral("KEY_SQL_PASSWORDu1"), QStringLiteral(R"({"d":"p"})"));
+    LateStore::answer(service.reads[1], {CredentialStore::Status::found, QStringLiteral(R"({"d":"old"})")});
+    EXPECT_TRUE(Credentials::loaded().isFinished());
+    EXPECT_EQ(Credentials::value(QStringLiteral("KEY_SQL_PASSWORDu1")), R"({"d":"p"})");
+
+    // The write answers when the service does, with what it said; a refusal sends the secret to the file.
+    EXPECT_FALSE(written.isFinished());
+    LateStore::answer(service.writes[1], false);
+    ASSERT_TRUE(written.isFinished());
+    EXPECT_TRUE(written.result()) << "kept in the file";
+    EXPECT_FALSE(Credentials::serviceAvailable());
+    EXPECT_EQ(modeOf(secretsFile()), 0600u);
+    QFuture<bool> afterRefusal = CacheUtil::setToken(QStringLiteral("file-token"));
+    EXPECT_TRUE(afterRefusal.isFinished() && afterRefusal.result());
+    EXPECT_EQ(service.written.size(), 2) << "a service that refused is not asked again this run";
+    install(false);
+    EXPECT_EQ(CacheUtil::getToken(), "file-token");
 }
 
 TEST_F(CredentialStoreTest, DesktopServiceAnswersOrIsReportedMissingWithinItsBound)
 {
     // Whatever this machine offers, a read ends with an answer and never finds a name nobody wrote.
     KeychainCredentialStore service(300);
-    const auto answer = service.read(QStringLiteral("KEY_TAGWELL_TEST_NEVER_WRITTEN"));
-    EXPECT_NE(answer.status, CredentialStore::Status::found);
+    const QFuture<CredentialStore::Answer> answer = service.read(QStringLiteral("KEY_TAGWELL_TEST_NEVER_WRITTEN"));
+    ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); }));
+    EXPECT_NE(answer.result().status, CredentialStore::Status::found);
 }

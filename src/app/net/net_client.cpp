@@ -79,10 +79,10 @@ void NetClient::configNet()
         CacheUtil::setTokenOrigin(baseUrl_);
 }
 
-void NetClient::storeToken(const QString &token)
+QFuture<bool> NetClient::storeToken(const QString &token)
 {
-    CacheUtil::setToken(token);
     CacheUtil::setTokenOrigin(token.isEmpty() ? QString() : baseUrl_);
+    return CacheUtil::setToken(token);
 }
 
 NetClient::Call NetClient::makeCall(const QString &method, const QString &pathOrUrl, const Json *data,

@@ -94,8 +94,9 @@ public:
     QFuture<std::optional<PlainAnswer>> postForm(const QString &url, class QHttpMultiPart *form,
                                                  bool showErrorToast = true);
 
-    // Stores a signed-in user's token with the origin that issued it.
-    void storeToken(const QString &token);
+    // Stores a signed-in user's token with the origin that issued it; answers once the credential service
+    // (or the secrets file) holds the token.
+    QFuture<bool> storeToken(const QString &token);
 
     void showNetError(const NetException &exception, bool show);
     void showException(const NetException &exception);

@@ -7,10 +7,13 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 
+#include <QLoggingCategory>
 #include <QPromise>
 #include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcUser, "tagwell.user")
 
 UserUtil &UserUtil::instance()
 {
@@ -169,13 +172,17 @@ QFuture<bool> UserUtil::loginResetPwd(const QString &code, bool isEmail, const Q
 QFuture<bool> UserUtil::dealLoginData(const LoginBean &login)
 {
     CacheUtil::setGuestId();
-    netClient().storeToken(login.token);
     UserBean user = login.user;
     user.access = login.access;
     user.checkUserAccess();
-    CacheUtil::setUserData(user);
-    currentUser() = user;
-    return QtFuture::makeReadyFuture(true);
+    // The sign-in reports success once the token is stored, so whoever reacts to it finds the token kept.
+    return netClient().storeToken(login.token).then([user](bool kept) {
+        if (!kept)
+            qCWarning(lcUser) << "the sign-in token could not be stored: the session lasts this run only";
+        CacheUtil::setUserData(user);
+        currentUser() = user;
+        return true;
+    });
 }
 
 bool UserUtil::isEmail(const QString &text)
@@ -317,11 +324,15 @@ QFuture<void> UserUtil::readAllMarkFeedback()
 
 QFuture<bool> UserUtil::signOut()
 {
-    netClient().storeToken(QString());
+    QFuture<bool> stored = netClient().storeToken(QString());
     resetUser();
     unreadNum = 0;
     eventBus().fire(MainTabMineRedChangeEvent{});
-    return QtFuture::makeReadyFuture(true);
+    return stored.then([](bool kept) {
+        if (!kept)
+            qCWarning(lcUser) << "the sign-in token could not be removed from the credential store";
+        return true;
+    });
 }
 
 QFuture<bool> UserUtil::logout()

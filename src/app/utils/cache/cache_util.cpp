@@ -130,6 +130,7 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
         CacheHelper::initUnder(dataDir);
     CacheDBUtil::init();
     Credentials::install(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>());
+    // Asked now, answered later: the start goes on once Credentials::loaded() finishes.
     Credentials::load(Settings::TextKey(KEY_TOKEN).name());
     if (const auto user = getUserData(); user && !user->id.isEmpty())
         Credentials::load(sqlPasswordKey(user->id));
@@ -149,8 +150,11 @@ QStringList CacheUtil::takeKeptAsideFiles()
 
 // Secrets.
 QString CacheUtil::getToken() { return Settings::text(KEY_TOKEN); }
-void CacheUtil::setToken(const QString &token) { Settings::setText(KEY_TOKEN, token); }
-void CacheUtil::signOut() { setToken(QString()); }
+QFuture<bool> CacheUtil::setToken(const QString &token)
+{
+    return Credentials::setValue(Settings::TextKey(KEY_TOKEN).name(), token);
+}
+QFuture<bool> CacheUtil::signOut() { return setToken(QString()); }
 QString CacheUtil::sqlPasswordKey(const QString &userId) { return Settings::RecordKey(KEY_SQL_PASSWORD).name(userId); }
 
 namespace {
@@ -176,21 +180,21 @@ std::optional<QString> CacheUtil::readSqlPassword(const QString &documentId)
     return QString::fromStdString(stored->second[id].get<std::string>());
 }
 
-void CacheUtil::writeSqlPassword(const QString &documentId, const QString &password)
+QFuture<bool> CacheUtil::writeSqlPassword(const QString &documentId, const QString &password)
 {
     auto stored = storedSqlPasswords();
     if (!stored)
-        return;
+        return QtFuture::makeReadyFuture(false);
     stored->second[documentId.toStdString()] = password.toStdString();
-    Settings::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
+    return Credentials::setValue(sqlPasswordKey(stored->first), CacheHelper::jsonText(stored->second));
 }
 
-void CacheUtil::removeSqlPassword(const QString &documentId)
+QFuture<bool> CacheUtil::removeSqlPassword(const QString &documentId)
 {
     auto stored = storedSqlPasswords();
     if (!stored || stored->second.erase(documentId.toStdString()) == 0)
-        return;
-    Settings::setRecord(KEY_SQL_PASSWORD, stored->second, stored->first);
+        return QtFuture::makeReadyFuture(true);
+    return Credentials::setValue(sqlPasswordKey(stored->first), CacheHelper::jsonText(stored->second));
 }
 
 // Texts.

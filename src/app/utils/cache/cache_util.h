@@ -23,6 +23,7 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/unit_type.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,19 +90,22 @@ public:
     static constexpr int errorLogLimit = 1000;
 
     // Start-up: opens the stores and folders (under `dataDir` when given, as "--data DIR" asks), the
-    // credential store (the desktop's service when none is given) with the secrets of the signed-in
-    // user, loads the first-start flag and erases the document store once per installation.
+    // credential store (the desktop's service when none is given), asks it for the secrets of the signed-in
+    // user without waiting (Credentials::loaded() says when they are in), loads the first-start flag and
+    // erases the document store once per installation.
     static void init(const QString &dataDir = QString(), std::unique_ptr<CredentialStore> credentials = nullptr);
 
     // Secrets, kept only in the credential store.
     static QString getToken();
-    static void setToken(const QString &token);
-    static void signOut();
+    // Each answers once the credential service (or the secrets file) holds the change.
+    static QFuture<bool> setToken(const QString &token);
+    static QFuture<bool> signOut();
     // The password the signed-in user remembered for the SQL connection of a cloud document.
     static std::optional<QString> readSqlPassword(const QString &documentId);
-    static void writeSqlPassword(const QString &documentId, const QString &password);
+    // False at once when nobody is signed in.
+    static QFuture<bool> writeSqlPassword(const QString &documentId, const QString &password);
     // Forgets the document's password, so a password the user chose not to keep does not stay behind.
-    static void removeSqlPassword(const QString &documentId);
+    static QFuture<bool> removeSqlPassword(const QString &documentId);
     // The entry name of a user's SQL passwords.
     static QString sqlPasswordKey(const QString &userId);
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-// One place secrets are kept, by name.
+// One place secrets are kept, by name. Every call answers once the place did; nothing waits for it.
 class CredentialStore {
 public:
     enum class Status { found, missing, unavailable };
@@ -19,19 +19,19 @@ public:
     };
 
     virtual ~CredentialStore() = default;
-    virtual Answer read(const QString &name) = 0;
-    // Each answers, once the service did, whether it holds the change; nothing waits for it.
+    virtual QFuture<Answer> read(const QString &name) = 0;
+    // Whether the store holds the change.
     virtual QFuture<bool> write(const QString &name, const QString &value) = 0;
     virtual QFuture<bool> remove(const QString &name) = 0;
 };
 
-// Secrets in memory only: the store of tests, and of a run whose service does not answer.
+// Secrets in memory only: the store of tests.
 class MemoryCredentialStore final : public CredentialStore {
 public:
     // An unavailable store answers nothing, as a machine without a credential service does.
     explicit MemoryCredentialStore(bool available = true) : available_(available) {}
 
-    Answer read(const QString &name) override;
+    QFuture<Answer> read(const QString &name) override;
     QFuture<bool> write(const QString &name, const QString &value) override;
     QFuture<bool> remove(const QString &name) override;
 
@@ -42,16 +42,16 @@ private:
     QHash<QString, QString> entries_;
 };
 
-// The desktop's Secret Service (through qtkeychain), under the application id. A read waits at most
-// `timeoutMs` for its answer, so start-up never hangs on a service that does not reply; a change is not
-// waited for, and counts as refused when no answer came within the same time.
+// The desktop's Secret Service (through qtkeychain), under the application id. A call that has no answer
+// within `timeoutMs` counts as one the service did not take, so start-up never hangs on a service that
+// does not reply.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     static constexpr int defaultTimeoutMs = 1500;
 
     explicit KeychainCredentialStore(int timeoutMs = defaultTimeoutMs);
 
-    Answer read(const QString &name) override;
+    QFuture<Answer> read(const QString &name) override;
     QFuture<bool> write(const QString &name, const QString &value) override;
     QFuture<bool> remove(const QString &name) override;
 
@@ -59,31 +59,69 @@ private:
     int timeoutMs_;
 };
 
+// The secrets of a desktop without a credential service: one JSON object of names and values in a file
+// only the user may read or write (0600), replaced whole on every change, so a kill at any moment leaves
+// the old or the new file.
+class FileCredentialStore final : public CredentialStore {
+public:
+    static constexpr const char *fileName = "credentials.json";
+
+    explicit FileCredentialStore(QString path) : path_(std::move(path)) {}
+
+    QFuture<Answer> read(const QString &name) override;
+    QFuture<bool> write(const QString &name, const QString &value) override;
+    QFuture<bool> remove(const QString &name) override;
+
+    const QString &path() const { return path_; }
+
+private:
+    // None when a file is there that cannot be read.
+    std::optional<QHash<QString, QString>> entries() const;
+    // Sets (or with none removes) one entry and writes the whole file anew.
+    bool change(const QString &name, const std::optional<QString> &value) const;
+
+    QString path_;
+};
+
 // The secrets of this run: loaded once per name from the installed store, answered from memory after; a
 // change is in memory at once and reaches the store in the background.
 // A value an earlier installation left in the preference or document store under the same name moves
 // into the credential store and is removed from the plain one. When the service does not answer, the
-// run keeps its secrets in memory only and says so once in the log.
+// secrets go to the file store in the support folder (one log line says where), and move into the
+// service once it answers on a later run.
 class Credentials {
 public:
-    // Replaces the store and forgets the memory copy.
-    static void install(std::unique_ptr<CredentialStore> store);
+    // Replaces the store and forgets the memory copy. The file store is `fallback`, else the one in the
+    // support folder (none before the folders exist: secrets then stay in memory for the run).
+    static void install(std::unique_ptr<CredentialStore> store, std::unique_ptr<FileCredentialStore> fallback = nullptr);
     static bool installed();
-    // Loads a name into memory now (start-up loads the ones it needs at once).
-    static void load(const QString &name);
-    // None when nothing is kept under the name.
+    // Reads a name into memory; finishes when its value (or that there is none) is known.
+    static QFuture<void> load(const QString &name);
+    // Finishes when every load started so far has.
+    static QFuture<void> loaded();
+    // None when nothing is kept under the name, or its load has not answered yet (the load then starts).
     static std::optional<QString> value(const QString &name);
-    // The empty text removes the entry.
-    static void setValue(const QString &name, const QString &value);
+    // The empty text removes the entry. The memory copy changes at once; the answer is whether the
+    // service, or else the file store, holds the change.
+    static QFuture<bool> setValue(const QString &name, const QString &value);
     // Whether the credential service answered this run (false only after it failed to).
     static bool serviceAvailable();
+    // The file secrets go to while no service answers; empty when there is none.
+    static QString fallbackPath();
 
 private:
     static Credentials &instance();
     void markUnavailable(const QString &why);
+    void settle(const QString &name, const CredentialStore::Answer &answer);
+    bool writeFallback(const QString &name, const QString &value);
+    std::optional<QString> fallbackValue(const QString &name) const;
+    void moveIn(const QString &name, const QString &value, const char *from);
+    void forgetPlainCopies(const QString &name);
     std::optional<QString> takeLegacyValue(const QString &name, bool removeIt);
 
     std::unique_ptr<CredentialStore> store_;
+    std::unique_ptr<FileCredentialStore> fallback_;
     QHash<QString, std::optional<QString>> memory_;
+    QHash<QString, QFuture<void>> pending_;
     bool available_ = true;
 };

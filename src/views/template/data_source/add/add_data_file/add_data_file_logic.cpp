@@ -11,6 +11,7 @@
 #include "kesql/fkesqlt_manager.h"
 #include "views/dialog/dialog_registry.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -195,10 +196,11 @@ QFuture<void> AddDataFileLogic::importSQL(QPointer<QWidget> context, SQLConnecti
     if (!doc)
         co_return;
     // Unticked also forgets a password kept for this document earlier: the user chose not to keep it.
-    if (savePassword)
-        CacheUtil::writeSqlPassword(doc->id, connection.password);
-    else
-        CacheUtil::removeSqlPassword(doc->id);
+    (savePassword ? CacheUtil::writeSqlPassword(doc->id, connection.password) : CacheUtil::removeSqlPassword(doc->id))
+        .then([id = doc->id](bool kept) {
+            if (!kept)
+                qWarning().noquote() << "the password choice for the document" << id << "holds for this run only";
+        });
     DocBean handed = *doc;
     handed.db_password = connection.password;
     closeWith(context, handed);

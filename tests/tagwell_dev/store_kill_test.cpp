@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -366,7 +367,8 @@ TEST(ConcurrentSaves, ASaveNeverWritesOverAFileItDidNotOpen)
 
 // Each store written by a process ended in the middle of the write (half its bytes out), just before or
 // just after the new file takes the old one's place, or as its folder is synced (which must come once the new
-// file is in): the next start reads the old or the new value and sets nothing aside.
+// file is in): the next start reads the old or the new value and sets nothing aside. The secrets file, and
+// any part of it the writer left, is never readable by anyone but the user.
 TEST(KilledStoreWrite, TheNextStartReadsTheOldOrTheNewValue)
 {
     struct Case {
@@ -378,7 +380,8 @@ TEST(KilledStoreWrite, TheNextStartReadsTheOldOrTheNewValue)
         bool after;
         bool newValue;
     };
-    for (const Case &store : {Case{"preferences", "preferences.json"}, Case{"storage", "storage.json"}}) {
+    for (const Case &store : {Case{"preferences", "preferences.json"}, Case{"storage", "storage.json"},
+                              Case{"credentials", "credentials.json"}}) {
         for (const Moment &moment : {Moment{"write", true, false}, Moment{"rename", false, false}, Moment{"rename", true, true},
                                      Moment{"syncfolder", false, true}}) {
             SCOPED_TRACE(std::string(store.store) + " " + moment.op + (moment.after ? " after" : " before"));
@@ -392,6 +395,16 @@ TEST(KilledStoreWrite, TheNextStartReadsTheOldOrTheNewValue)
             const Child killed = writer({"write", store_, "shelf", QString(20000, QLatin1Char('n'))},
                                         KillPoint{QLatin1String(store.file), QLatin1String(moment.op), 1, moment.after});
             ASSERT_TRUE(killed.killed);
+            if (store_ == QLatin1String("credentials")) {
+                const QFileInfoList left = QDir(data.path()).entryInfoList({QStringLiteral("credentials.json*")},
+                                                                           QDir::Files | QDir::Hidden);
+                EXPECT_FALSE(left.isEmpty());
+                for (const QFileInfo &file : left)
+                    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther),
+                              QFileDevice::Permissions())
+                        << file.fileName().toStdString();
+            }
             const Child next = writer({"read", store_, "shelf"}, std::nullopt);
             EXPECT_EQ(next.out, (moment.newValue ? QString(20000, QLatin1Char('n')) : QStringLiteral("old value")) +
                                     QLatin1Char('\n'));

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
@@ -299,19 +298,10 @@ QString CacheHelper::createFile(const QString &path)
 
 std::optional<QString> CacheHelper::writeFile(const QString &path, const FileContent &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
     const QByteArray bytes = std::holds_alternative<QString>(content) ? std::get<QString>(content).toUtf8()
                                                                       : std::get<QByteArray>(content);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting(); // the temporary file goes; the old content stays
+    if (!writeWhole(path, bytes))
         return std::nullopt;
-    }
-    if (!file.commit())
-        return std::nullopt;
-    // The new content is in the file, but its name points at it only once the folder is on the disk too.
-    syncFolder(QFileInfo(path).absolutePath());
     return path;
 }
 

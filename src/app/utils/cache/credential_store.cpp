@@ -1,12 +1,12 @@
 #include "app/utils/cache/credential_store.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/folder_sync.h"
 #include "json_input/json_input.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
@@ -146,16 +146,7 @@ bool FileCredentialStore::change(const QString &name, const std::optional<QStrin
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (auto it = kept->cbegin(); it != kept->cend(); ++it)
         json[it.key().toStdString()] = it.value().toStdString();
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file is the user's alone before a byte of a secret is in it.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    const std::string text = json.dump();
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
-        return false;
-    return file.commit();
+    return writeWhole(path_, QByteArray::fromStdString(json.dump()), FileReaders::userOnly);
 }
 
 QFuture<CredentialStore::Answer> FileCredentialStore::read(const QString &name)

@@ -1,7 +1,9 @@
 #include "app/utils/cache/folder_sync.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,4 +17,26 @@ void syncFolder(const QString &folder)
         qCWarning(lcFolderSync) << "could not sync the folder" << folder;
     if (fd >= 0)
         ::close(fd);
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes, FileReaders readers)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Before the first byte. The temporary file has no name anyone could open it by until it is committed
+    // (on a file system without unnamed files it has one, empty, for the moment until this change).
+    if (readers == FileReaders::userOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting(); // the temporary file goes; the old content stays
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    // The new content is in the file, but its name points at it only once the folder is on the disk too.
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
@@ -44,6 +45,8 @@ protected:
     void SetUp() override
     {
         app_test::dataRoot();
+        // A printer an earlier test stored would count as stored in this one.
+        ASSERT_TRUE(CacheHelper::eraseDocuments());
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
         AppUtil::printer_config = {DeviceConfigBean(QStringLiteral("XY")), DeviceConfigBean(QStringLiteral("LAB"))};
         AppUtil::cur_device = DeviceBean();

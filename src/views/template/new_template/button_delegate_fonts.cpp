@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
+#include "design/bn_text_fit.h"
 #include "design/font_image_cache_manager.h"
 #include "vevuzevido/state/mivora_controller.h"
 
@@ -23,7 +24,8 @@ namespace {
 constexpr int fontEntryHeight = 24;
 constexpr int fontNameSize = 14;
 
-// A font's name in that very font, cut with an ellipsis when the entry is narrower.
+// A font's name in that very font. It asks for the room of the whole name, so the menu widens up to its
+// limit; cut with an ellipsis where the entry is narrower, the whole name is the entry's tooltip.
 class FontNameView : public QWidget {
 public:
     FontNameView(const QString &text, const QString &family, QWidget *parent) : QWidget(parent), text_(text)
@@ -33,6 +35,8 @@ public:
         setMinimumHeight(fontEntryHeight);
     }
 
+    QSize sizeHint() const override { return {needed(), fontEntryHeight}; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -41,7 +45,16 @@ protected:
         painter.setPen(Qt::black);
         const QString shown = QFontMetrics(font_).elidedText(text_, Qt::ElideRight, width());
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        // A menu entry lets the pointer through its parts to the row, so the row holds the tooltip.
+        QWidget *pointed = this;
+        for (QWidget *up = this; up->parentWidget(); up = up->parentWidget())
+            if (up->testAttribute(Qt::WA_TransparentForMouseEvents))
+                pointed = up->parentWidget();
+        BNTextFit::note(pointed, text_, needed(), width());
     }
+
+private:
+    int needed() const { return QFontMetrics(font_).horizontalAdvance(text_); }
 
 private:
     QString text_;

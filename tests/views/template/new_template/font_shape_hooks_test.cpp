@@ -188,6 +188,30 @@ TEST_F(FontShapeHooks, EntryPictureFollowsChosenDownloadedNotDownloaded)
     EXPECT_FALSE(blank("away"));
 }
 
+// A system font's entry asks for the room of its whole name, so the menu widens to show it; an entry
+// narrower than that cuts the name, and the row the pointer reaches through the entry's parts shows it
+// whole as tooltip.
+TEST_F(FontShapeHooks, ASystemFontAsksForItsWholeNameAndACutNameIsTheRowsTooltip)
+{
+    ButtonDelegate &buttons = delegate();
+    MivoraController &controller = pages.back()->state().controller();
+    const QString name = QStringLiteral("DejaVu Sans Condensed Oblique Extra");
+    auto font = std::make_shared<FontBean>(FontBean::fromSystem(QStringLiteral("DejaVu Sans"), name, QStringLiteral("DejaVu Sans")));
+    QWidget row;
+    auto *part = new QWidget(&row);
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QWidget *view = buttons.builderFontMenuFlyoutImage(controller, font, false)(part);
+    QFont drawn(QStringLiteral("DejaVu Sans"));
+    drawn.setPixelSize(14);
+    EXPECT_GE(view->sizeHint().width(), QFontMetrics(drawn).horizontalAdvance(name));
+    view->resize(80, 24);
+    view->grab();
+    EXPECT_EQ(row.toolTip(), name);
+    view->resize(view->sizeHint());
+    view->grab();
+    EXPECT_EQ(row.toolTip(), QString()) << "a whole name needs no tooltip";
+}
+
 TEST_F(FontShapeHooks, DownloadReportsFailOrDoneAndLeavesOnlyWholeFiles)
 {
     const QByteArray bytes = fixtureFont();

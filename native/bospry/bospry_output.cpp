@@ -1,13 +1,11 @@
 #include "bospry_output.h"
 
 #include <QAtomicInteger>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,14 +17,14 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace bospry {
 
 namespace {
-
-// What the pages of a job may take decoded at once while they are checked.
-constexpr qint64 kCheckMemory = 256 * 1024 * 1024;
 
 // Runs work(i) for every i below count on up to `threads` threads of the call's own, and returns once all
 // have run. A job's pages are independent, and a long one spent most of its time checking and writing them
@@ -41,26 +39,113 @@ void forEach(qsizetype count, int threads, const Work &work)
     pool.waitForDone();
 }
 
-// The bytes a page takes decoded, from its header alone.
-qint64 decodedBytes(const QByteArray &page)
+quint32 bigEndian(const uchar *bytes)
 {
-    QBuffer buffer;
-    buffer.setData(page);
-    buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer, "PNG").size();
-    return std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
 }
 
-// Every page decodes in full, checked on as many threads as the largest page's decoded size lets share
-// kCheckMemory.
+// The bytes of one row of a non-interlaced image, its filter byte included; 0 for a header no decoder takes.
+qint64 rowBytes(quint32 width, int depth, int colourType)
+{
+    int channels = 0;
+    switch (colourType) {
+    case 0: channels = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 ? 1 : 0; break;
+    case 2: channels = depth == 8 || depth == 16 ? 3 : 0; break;
+    case 3: channels = depth == 1 || depth == 2 || depth == 4 || depth == 8 ? 1 : 0; break;
+    case 4: channels = depth == 8 || depth == 16 ? 2 : 0; break;
+    case 6: channels = depth == 8 || depth == 16 ? 4 : 0; break;
+    default: break;
+    }
+    return channels == 0 ? 0 : 1 + (qint64(width) * channels * depth + 7) / 8;
+}
+
+// The page is a PNG a decoder reads whole: signature, header, every chunk's CRC, and image data that inflates
+// to all of the header's rows, each behind a known filter. It is what a full decode finds, without
+// unfiltering a pixel or holding the image. Interlaced pages, which labels never are, are decoded.
+bool isWholePng(const QByteArray &page)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(page.constData());
+    const qsizetype size = page.size();
+    if (size < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return false;
+    qint64 row = 0;
+    qint64 rowsLeft = -1; // until the header says
+    qint64 atInRow = 0;
+    bool paletteSeen = false;
+    int colourType = 0;
+    z_stream stream{};
+    const auto finish = [&](bool result) {
+        if (rowsLeft >= 0)
+            inflateEnd(&stream);
+        return result;
+    };
+    for (qsizetype at = 8; at + 12 <= size;) {
+        const quint32 length = bigEndian(bytes + at);
+        if (length > quint32(size - at - 12))
+            return finish(false);
+        const uchar *type = bytes + at + 4;
+        const uchar *data = type + 4;
+        if (quint32(crc32(0, type, length + 4)) != bigEndian(data + length))
+            return finish(false);
+        at += 12 + qsizetype(length);
+        if (rowsLeft < 0) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
+                return false;
+            const quint32 width = bigEndian(data);
+            const quint32 height = bigEndian(data + 4);
+            colourType = data[9];
+            row = rowBytes(width, data[8], colourType);
+            if (width == 0 || height == 0 || width > 0x7fffffffU || height > 0x7fffffffU || row == 0 || data[10] != 0
+                || data[11] != 0 || data[12] > 1)
+                return false;
+            if (data[12] == 1)
+                return !QImage::fromData(page, "PNG").isNull();
+            if (inflateInit(&stream) != Z_OK)
+                return false;
+            rowsLeft = height;
+            continue;
+        }
+        if (std::memcmp(type, "PLTE", 4) == 0) {
+            paletteSeen = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (colourType == 3 && !paletteSeen)
+                return finish(false);
+            stream.next_in = const_cast<uchar *>(data);
+            stream.avail_in = length;
+            while (stream.avail_in > 0 && (rowsLeft > 0 || atInRow > 0)) {
+                uchar out[16384];
+                stream.next_out = out;
+                stream.avail_out = sizeof out;
+                const int status = inflate(&stream, Z_NO_FLUSH);
+                if (status != Z_OK && status != Z_STREAM_END)
+                    return finish(false);
+                for (const uchar *byte = out; byte < stream.next_out && (rowsLeft > 0 || atInRow > 0);) {
+                    if (atInRow == 0) {
+                        if (*byte > 4)
+                            return finish(false); // no such filter
+                        --rowsLeft;
+                    }
+                    const qint64 step = std::min<qint64>(row - atInRow, stream.next_out - byte);
+                    byte += step;
+                    atInRow = (atInRow + step) % row;
+                }
+                if (status == Z_STREAM_END)
+                    break;
+            }
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        } else if (!(type[0] & 0x20)) {
+            return finish(false); // a critical chunk no decoder knows
+        }
+    }
+    return finish(rowsLeft == 0 && atInRow == 0);
+}
+
+// Every page is a PNG a decoder reads whole, checked on several threads.
 bool allDecode(const QList<QByteArray> &pages)
 {
-    qint64 largest = 1;
-    for (const QByteArray &page : pages)
-        largest = std::max(largest, decodedBytes(page));
     QList<char> decodes(pages.size(), 0);
-    forEach(pages.size(), int(std::min<qint64>(kCheckMemory / largest, QThread::idealThreadCount())),
-            [&](qsizetype at) { decodes[at] = !QImage::fromData(pages[at], "PNG").isNull(); });
+    forEach(pages.size(), QThread::idealThreadCount(), [&](qsizetype at) { decodes[at] = isWholePng(pages[at]); });
     return !decodes.contains(0);
 }
 
@@ -124,14 +209,21 @@ QString writeToFolder(const QString &folder, const QString &job, const QList<QBy
         return QStringLiteral("cannot create the folder ") + folder;
     const QList<int> sequence = pageSequence(int(pages.size()), std::max<int>(1, options.copies),
                                              option(options.extraOptions, QStringLiteral("column_duplicate_mode")));
-    // Each file is committed (flushed to disk) on its own, several at once; the first failure in the job's
+    // Several files are written at once, each under a hidden name and renamed to its own when whole, so no
+    // page is ever seen half written; pages on paper need no flush to disk. The first failure in the job's
     // order is the one reported.
     QStringList failures(sequence.size());
     forEach(sequence.size(), QThread::idealThreadCount(), [&](qsizetype at) {
         const QByteArray &page = pages[sequence[at]];
-        QSaveFile file(QDir(folder).filePath(QStringLiteral("%1-page-%2.png").arg(job).arg(at + 1, 4, 10, QLatin1Char('0'))));
-        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
+        const QString name = QStringLiteral("%1-page-%2.png").arg(job).arg(at + 1, 4, 10, QLatin1Char('0'));
+        const QString path = QDir(folder).filePath(name);
+        QFile file(QDir(folder).filePath(QLatin1Char('.') + name + QStringLiteral(".part")));
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(page) == page.size() && file.flush();
+        file.close();
+        if (!written || !file.rename(path)) {
             failures[at] = QStringLiteral("cannot write a page: ") + file.errorString();
+            file.remove();
+        }
     });
     for (const QString &failure : failures)
         if (!failure.isEmpty())

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -177,19 +178,37 @@ private:
     bool ready_ = false;
 };
 
-bool isOpaque(const QImage &image)
+enum class PngColours { grey, rgb, rgba };
+
+// The fewest channels that carry every pixel exactly. A label painted in black on white (most are) is
+// opaque and grey throughout: one channel then deflates and inflates a third of the bytes of RGB.
+PngColours coloursOf(const QImage &image)
 {
-    if (!image.hasAlphaChannel())
-        return true;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
-        return false; // rare for a label; the RGBA path keeps it exact without a per-format scan
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_Grayscale8)
+        return PngColours::grey;
+    const bool thirtyTwoBits = format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
+                               format == QImage::Format_RGB32;
+    if (!thirtyTwoBits)
+        // rare for a label; Qt's conversions keep these exact without a per-format scan
+        return image.hasAlphaChannel() ? PngColours::rgba : PngColours::rgb;
+    const std::uint32_t opaque = format == QImage::Format_RGB32 ? 0 : 0xff000000U;
     const int width = image.width();
+    bool grey = true;
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        if (!std::all_of(row, row + width, [](QRgb pixel) { return qAlpha(pixel) == 255; }))
-            return false;
+        // Whole rows without a branch, so the compiler vectorises them.
+        std::uint32_t seeThrough = 0;
+        std::uint32_t coloured = 0;
+        for (int x = 0; x < width; ++x) {
+            seeThrough |= ~row[x] & opaque;
+            coloured |= (row[x] ^ (row[x] >> 8)) & 0xffffU;
+        }
+        if (seeThrough != 0)
+            return PngColours::rgba;
+        grey = grey && coloured == 0;
     }
-    return true;
+    return grey ? PngColours::grey : PngColours::rgb;
 }
 
 } // namespace infinite_draw_image_detail
@@ -255,23 +274,24 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
     using namespace infinite_draw_image_detail;
     if (image.isNull())
         return std::nullopt;
-    // 8-bit RGB(A) rows, each behind the "Up" filter (labels repeat rows a lot), deflated with run-length
-    // matching: a label encodes in a fraction of the time a general-purpose PNG writer takes. The rows
+    // 8-bit grey, RGB or RGBA rows, each behind the "Up" filter (labels repeat rows a lot), deflated with
+    // run-length matching: a label encodes in a fraction of the time a general-purpose PNG writer takes. The rows
     // go through in small bands straight into the file, so no image-sized buffer is allocated (and
     // page-faulted in) besides the file itself.
     const int width = image.width();
     const int height = image.height();
     // A label printed on a filled background is opaque everywhere: RGB rows then carry the same pixels
-    // with a quarter less to deflate.
-    const bool opaque = isOpaque(image);
-    const qsizetype stride = qsizetype(width) * (opaque ? 3 : 4);
+    // with a quarter less to deflate, and grey rows with three quarters less.
+    const PngColours colours = coloursOf(image);
+    const int channels = colours == PngColours::grey ? 1 : colours == PngColours::rgb ? 3 : 4;
+    const qsizetype stride = qsizetype(width) * channels;
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, quint32(width));
     appendBigEndian(header, quint32(height));
     header.append(char(8)); // bits per channel
-    header.append(char(opaque ? 2 : 6)); // RGB or RGBA
+    header.append(char(colours == PngColours::grey ? 0 : colours == PngColours::rgb ? 2 : 6));
     header.append(3, char(0)); // deflate, adaptive filtering, no interlace
     appendChunk(png, "IHDR", header);
 
@@ -289,11 +309,26 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
     constexpr int bandRows = 16;
     QByteArray filtered(bandRows * (stride + 1), Qt::Uninitialized);
     QByteArray previous(stride, char(0)); // "Up" against the row before the first is a plain copy
+    QImage greyBand(width, bandRows, QImage::Format_Grayscale8);
     for (int top = 0; top < height; top += bandRows) {
         const int rows = std::min(bandRows, height - top);
-        // Qt's own conversion, so the written pixels match QImage's unpremultiplication exactly.
-        const QImage band = QImage(image.constScanLine(top), width, rows, image.bytesPerLine(), image.format())
-                                .convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+        // Qt's own conversion, so the written pixels match QImage's unpremultiplication exactly. Grey
+        // pixels are opaque with three equal channels, so blue is the level.
+        QImage band;
+        if (colours == PngColours::grey && image.format() != QImage::Format_Grayscale8) {
+            for (int y = 0; y < rows; ++y) {
+                const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(top + y));
+                uchar *level = greyBand.scanLine(y);
+                for (int x = 0; x < width; ++x)
+                    level[x] = uchar(qBlue(in[x]));
+            }
+            band = greyBand;
+        } else {
+            band = QImage(image.constScanLine(top), width, rows, image.bytesPerLine(), image.format())
+                       .convertToFormat(colours == PngColours::grey  ? QImage::Format_Grayscale8
+                                        : colours == PngColours::rgb ? QImage::Format_RGB888
+                                                                     : QImage::Format_RGBA8888);
+        }
         char *out = filtered.data();
         const uchar *above = reinterpret_cast<const uchar *>(previous.constData());
         for (int y = 0; y < rows; ++y) {

@@ -83,6 +83,30 @@ QByteArray png(int width, int height, bool noise = false)
     return bytes;
 }
 
+// A PNG written out by hand: an 8-bit image of the colour type whose IDAT inflates to `rows` (each with
+// its filter byte), every chunk with its CRC; `breakCrc` spoils the IDAT's.
+QByteArray handPng(int width, int height, char colourType, const QByteArray &rows, bool breakCrc = false)
+{
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+        return QByteArray::fromHex(QByteArray::number(quint32(data.size()), 16).rightJustified(8, '0')) + body
+               + QByteArray::fromHex(QByteArray::number(crc, 16).rightJustified(8, '0'));
+    };
+    const QByteArray header = QByteArray::fromHex(QByteArray::number(width, 16).rightJustified(8, '0')
+                                                  + QByteArray::number(height, 16).rightJustified(8, '0'))
+                              + QByteArray(1, 8) + QByteArray(1, colourType) + QByteArray(3, 0);
+    uLongf length = compressBound(uLong(rows.size()));
+    QByteArray deflated(qsizetype(length), 0);
+    compress2(reinterpret_cast<Bytef *>(deflated.data()), &length, reinterpret_cast<const Bytef *>(rows.constData()),
+              uLong(rows.size()), 9);
+    deflated.truncate(qsizetype(length));
+    QByteArray data = chunk("IDAT", deflated);
+    if (breakCrc)
+        data[data.size() - 1] = char(data.back() ^ 1);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + data + chunk("IEND", {});
+}
+
 // The library under test, its folder target in a folder of the test's own.
 struct LibraryFixture : ::testing::Test {
     QTemporaryDir folder;
@@ -380,6 +404,40 @@ TEST_F(LibraryFixture, OneImagePrintsAndAFailureReachesTheCaller)
                                                              QStringLiteral("Tagwell Folder"));
     EXPECT_THROW(broken.waitForFinished(), kivlib::KivlibError);
     EXPECT_EQ(written().size(), 1);
+}
+
+// The library checks each page without decoding it, and must still refuse every page a decoder would not read.
+TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
+{
+    // Two grey rows of three pixels, each behind filter 0 (none) or 2 (up).
+    const QByteArray rows = QByteArray::fromHex("00102030" "02010101");
+    const QByteArray whole = handPng(3, 2, 0, rows);
+    ASSERT_EQ(QImage::fromData(whole, "PNG").pixel(2, 1), qRgb(0x31, 0x31, 0x31)) << "the hand-made page decodes";
+    const struct {
+        const char *what;
+        QByteArray page;
+    } broken[] = {
+        {"a row short", handPng(3, 2, 0, rows.left(4))},
+        {"a row cut", handPng(3, 2, 0, rows.left(7))},
+        {"an unknown filter", handPng(3, 2, 0, QByteArray::fromHex("00102030" "05010101"))},
+        {"a spoilt CRC", handPng(3, 2, 0, rows, true)},
+        {"cut inside its data", whole.left(whole.indexOf("IEND") - 10)},
+        {"no header", whole.mid(0, 8) + whole.mid(33)},
+        {"an RGB header for grey rows", handPng(3, 2, 2, rows)},
+    };
+    for (const auto &c : broken) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(QImage::fromData(c.page, "PNG").isNull());
+        QFuture<void> job = BOspry::instance().printWithBytes(c.page, std::nullopt, label50x30(),
+                                                              QStringLiteral("Tagwell Folder"));
+        EXPECT_THROW(job.waitForFinished(), kivlib::KivlibError);
+    }
+    EXPECT_TRUE(written().isEmpty());
+
+    BOspry::instance().printWithBytes(whole, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")).waitForFinished();
+    ASSERT_EQ(written().size(), 1);
+    EXPECT_EQ(page(written().first()), whole);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no part file is left";
 }
 
 TEST_F(LibraryFixture, AStrangerIsRefusedAndTheJobsClientStillPrints)

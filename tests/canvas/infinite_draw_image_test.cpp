@@ -121,6 +121,39 @@ TEST(InfiniteDrawImage, PngKeepsEveryPixelAndTransparency)
     EXPECT_FALSE(InfiniteDrawImage::encodePng(QImage()));
 }
 
+// The PNG's colour type (byte 25 of the file) is the fewest channels that keep every pixel: grey for a
+// black-and-white label, RGB once one pixel has colour, RGBA once one is see-through.
+TEST(InfiniteDrawImage, PngTakesTheFewestChannelsThatKeepEveryPixel)
+{
+    const struct {
+        const char *what;
+        QImage::Format format;
+        QRgb odd; // one pixel of a white label with a grey ramp
+        char colourType;
+    } cases[] = {
+        {"grey", QImage::Format_ARGB32_Premultiplied, 0xFF404040u, 0},
+        {"grey without alpha", QImage::Format_RGB32, 0xFF404040u, 0},
+        {"one coloured pixel", QImage::Format_ARGB32_Premultiplied, 0xFF404140u, 2},
+        {"one coloured pixel without alpha", QImage::Format_RGB32, 0xFF414040u, 2},
+        {"one see-through pixel", QImage::Format_ARGB32_Premultiplied, 0xFE404040u, 6},
+        {"already grey", QImage::Format_Grayscale8, 0xFF404040u, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage label(37, 21, QImage::Format_ARGB32_Premultiplied);
+        label.fill(white);
+        for (int x = 0; x < label.width(); ++x)
+            label.setPixel(x, 5, qRgb(x * 7, x * 7, x * 7));
+        label.setPixel(36, 20, c.odd);
+        label = label.convertToFormat(c.format);
+        const auto png = InfiniteDrawImage::encodePng(label);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->at(25), c.colourType);
+        const QImage decoded = QImage::fromData(*png, "PNG");
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), label.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
 TEST(InfiniteDrawImage, PngOfIncompressibleNoiseRoundTrips)
 {
     // Noise compresses worse than any label, so the file outgrows its first guess of size.

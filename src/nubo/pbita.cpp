@@ -85,16 +85,47 @@ QByteArray Pbita::pack(const QImage &image, int threshold)
     return packed;
 }
 
+namespace {
+
+// One deflate state per thread, reset for each bitmap: a print job compresses label after label, and
+// setting up and tearing down zlib's quarter megabyte of tables cost more than compressing a label. Reset,
+// it gives the same bytes as a fresh one.
+class Deflater {
+public:
+    Deflater() { ready_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~Deflater()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    // The stream ready for a new bitmap, or null when zlib could not set it up.
+    z_stream *start() { return ready_ && deflateReset(&stream_) == Z_OK ? &stream_ : nullptr; }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+} // namespace
+
 QByteArray Pbita::compressZlib(const QByteArray &bytes)
 {
-    uLongf length = compressBound(uLong(bytes.size()));
-    QByteArray out(qsizetype(length), Qt::Uninitialized);
-    const int status = compress2(reinterpret_cast<Bytef *>(out.data()), &length,
-                                 reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()),
-                                 Z_DEFAULT_COMPRESSION);
-    if (status != Z_OK)
+    thread_local Deflater deflater;
+    z_stream *stream = deflater.start();
+    if (!stream)
         throw NuboException("zlib compression failed");
-    out.truncate(qsizetype(length));
+    QByteArray out(qsizetype(deflateBound(stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream->avail_in = uInt(bytes.size());
+    stream->next_out = reinterpret_cast<Bytef *>(out.data());
+    stream->avail_out = uInt(out.size());
+    // The bound leaves room for the whole stream, so one call finishes it.
+    if (deflate(stream, Z_FINISH) != Z_STREAM_END)
+        throw NuboException("zlib compression failed");
+    out.truncate(qsizetype(stream->total_out));
     return out;
 }
 

@@ -83,6 +83,29 @@ TEST(NuboImageb, CompressedLabelRoundTrips)
     EXPECT_EQ(inflateBytes(zipped->bytes), packed);
 }
 
+// The compressor keeps its state between bitmaps on a thread: each one still comes out as zlib's own
+// one-shot compression of it, whatever came before.
+TEST(NuboImageb, CompressionIsZlibsOneShotForEachBitmapInTurn)
+{
+    QByteArray noise(5000, Qt::Uninitialized);
+    quint32 state = 7;
+    for (char &byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    const QByteArray bitmaps[] = {QByteArray(4000, '\0'), noise, QByteArray(), hexBytes("00 FF 00 FF"), noise.left(77)};
+    for (const QByteArray &bitmap : bitmaps) {
+        uLongf length = compressBound(uLong(bitmap.size()));
+        QByteArray expected(qsizetype(length), Qt::Uninitialized);
+        ASSERT_EQ(compress2(reinterpret_cast<Bytef *>(expected.data()), &length,
+                            reinterpret_cast<const Bytef *>(bitmap.constData()), uLong(bitmap.size()),
+                            Z_DEFAULT_COMPRESSION),
+                  Z_OK);
+        expected.truncate(qsizetype(length));
+        EXPECT_EQ(Pbita::compressZlib(bitmap), expected) << bitmap.size() << " bytes";
+    }
+}
+
 TEST(NuboImageb, GreyscaleAverage)
 {
     const QImage grey = GrayscaleImage::grayscale(pixelRow({qRgb(10, 20, 33), qRgba(200, 100, 0, 0)}), GrayMode::avg);

@@ -6,6 +6,16 @@
 
 namespace {
 
+// The loops below are plain code the compiler vectorises. Where the processor has AVX2 the scales run in a
+// copy built for it, at twice the width, with everything they call inlined into that copy.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define WIDE_WHERE_AVAILABLE __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define INSIDE_WIDE [[gnu::always_inline]] inline
+#else
+#define WIDE_WHERE_AVAILABLE
+#define INSIDE_WIDE inline
+#endif
+
 // The page's rows as the sum of each pixel's red, green and blue laid over white (0..765), kept whole so
 // that no rounding happens before the average over a dot.
 class SumRows {
@@ -28,7 +38,7 @@ public:
     int width() const { return source_.width(); }
     int height() const { return source_.height(); }
 
-    void read(int y, std::uint16_t *out) const
+    INSIDE_WIDE void read(int y, std::uint16_t *out) const
     {
         const int width = source_.width();
         const uchar *line = source_.constScanLine(y);
@@ -70,14 +80,15 @@ private:
 using Row = std::vector<std::uint16_t>;
 
 // The same size: only the grey level.
-QImage levels(const SumRows &rows)
+WIDE_WHERE_AVAILABLE QImage levels(const SumRows &rows)
 {
-    QImage dots(rows.width(), rows.height(), QImage::Format_Grayscale8);
-    Row sums(std::size_t(rows.width()));
+    const int width = rows.width();
+    QImage dots(width, rows.height(), QImage::Format_Grayscale8);
+    Row sums(static_cast<std::size_t>(width));
     for (int y = 0; y < rows.height(); ++y) {
         rows.read(y, sums.data());
         uchar *out = dots.scanLine(y);
-        for (int x = 0; x < rows.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = uchar(sums[std::size_t(x)] / 3);
     }
     return dots;
@@ -85,7 +96,7 @@ QImage levels(const SumRows &rows)
 
 // Three pixels to two dots on both axes: each dot covers one whole pixel and half of the next, so the
 // weights along an axis are 2:1 and 1:2, and 9 in a block; with the three channels the divisor is 27.
-QImage threeToTwo(const SumRows &rows)
+WIDE_WHERE_AVAILABLE QImage threeToTwo(const SumRows &rows)
 {
     const int width = rows.width() / 3 * 2;
     const int height = rows.height() / 3 * 2;
@@ -184,7 +195,7 @@ Taps tapsFor(int source, int dots)
 
 // A dot row's columns, each the weighted mean of the source rows under it in the sums' own units (0..765,
 // rounded): sixteen-bit products widened to 32 bits, which the compiler vectorises on any x86-64.
-void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width,
+INSIDE_WIDE void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width,
           std::uint32_t *sums, std::uint16_t *column)
 {
     const std::uint16_t *weights = taps.of(dot);
@@ -202,7 +213,7 @@ void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, s
 // Across a row of columns: at most 765 * kWeightOne, exact in 32 bits; a stride known when compiling
 // unrolls the taps.
 template <int Stride>
-void across(const Taps &taps, const std::uint16_t *column, int stride, uchar *out, std::size_t dots)
+INSIDE_WIDE void across(const Taps &taps, const std::uint16_t *column, int stride, uchar *out, std::size_t dots)
 {
     constexpr std::uint32_t divisor = 3U * kWeightOne;
     const int taken = Stride > 0 ? Stride : stride;
@@ -218,7 +229,7 @@ void across(const Taps &taps, const std::uint16_t *column, int stride, uchar *ou
 
 // Each source row is read once and kept in a small ring while the dot rows that average it down are made:
 // no plane of the whole page is held.
-QImage resampled(const SumRows &rows, int width, int height)
+WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height)
 {
     const Taps acrossTaps = tapsFor(rows.width(), width);
     const Taps downTaps = tapsFor(rows.height(), height);
@@ -239,17 +250,21 @@ QImage resampled(const SumRows &rows, int width, int height)
         }
         return row;
     };
-    const auto acrossRow = acrossTaps.stride == 2   ? across<2>
-                           : acrossTaps.stride == 3 ? across<3>
-                           : acrossTaps.stride == 4 ? across<4>
-                                                    : across<0>;
+    const auto acrossRow = [&](uchar *out) {
+        switch (acrossTaps.stride) {
+        case 2: return across<2>(acrossTaps, column.data(), 2, out, std::size_t(width));
+        case 3: return across<3>(acrossTaps, column.data(), 3, out, std::size_t(width));
+        case 4: return across<4>(acrossTaps, column.data(), 4, out, std::size_t(width));
+        default: return across<0>(acrossTaps, column.data(), acrossTaps.stride, out, std::size_t(width));
+        }
+    };
 
     QImage dots(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
         for (int k = 0; k < downTaps.count[std::size_t(y)]; ++k)
             under[std::size_t(k)] = sourceRow(downTaps.first[std::size_t(y)] + k);
         down(downTaps, std::size_t(y), under.data(), pixels, sums.data(), column.data());
-        acrossRow(acrossTaps, column.data(), acrossTaps.stride, dots.scanLine(y), std::size_t(width));
+        acrossRow(dots.scanLine(y));
     }
     return dots;
 }

@@ -39,6 +39,9 @@ void forEach(qsizetype count, int threads, const Work &work)
     pool.waitForDone();
 }
 
+// The largest image the platform's decoder allocates, in bytes of 32-bit pixels.
+constexpr qint64 kDecodeLimit = qint64(256) * 1024 * 1024;
+
 quint32 bigEndian(const uchar *bytes)
 {
     return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
@@ -97,6 +100,10 @@ bool isWholePng(const QByteArray &page)
             row = rowBytes(width, data[8], colourType);
             if (width == 0 || height == 0 || width > 0x7fffffffU || height > 0x7fffffffU || row == 0 || data[10] != 0
                 || data[11] != 0 || data[12] > 1)
+                return false;
+            // A decoder refuses an image larger than it may allocate before it inflates anything; so does this,
+            // or a few bytes could keep it inflating for hours.
+            if (qint64(width) * height * 4 > kDecodeLimit)
                 return false;
             if (data[12] == 1)
                 return !QImage::fromData(page, "PNG").isNull();

@@ -99,7 +99,7 @@ QByteArray handPng(int width, int height, char colourType, const QByteArray &row
     uLongf length = compressBound(uLong(rows.size()));
     QByteArray deflated(qsizetype(length), 0);
     compress2(reinterpret_cast<Bytef *>(deflated.data()), &length, reinterpret_cast<const Bytef *>(rows.constData()),
-              uLong(rows.size()), 9);
+              uLong(rows.size()), 1);
     deflated.truncate(qsizetype(length));
     QByteArray data = chunk("IDAT", deflated);
     if (breakCrc)
@@ -424,6 +424,8 @@ TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
         {"cut inside its data", whole.left(whole.indexOf("IEND") - 10)},
         {"no header", whole.mid(0, 8) + whole.mid(33)},
         {"an RGB header for grey rows", handPng(3, 2, 2, rows)},
+        // Whole, but a decoder refuses to allocate more than 256 MB of 32-bit pixels.
+        {"more pixels than a decoder takes", handPng(8200, 8200, 0, QByteArray(8201 * 8200, '\0'))},
     };
     for (const auto &c : broken) {
         SCOPED_TRACE(c.what);

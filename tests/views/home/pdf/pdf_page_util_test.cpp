@@ -188,6 +188,21 @@ TEST_F(PdfPageUtilTest, TwelvePagesHeldAtFiveShowTheProgressDialogAndSendWhenDon
     EXPECT_EQ(util.images.size(), 12);
 }
 
+// The PDF reader may take up to its time limit to open a file: the window's thread never waits for it.
+TEST_F(PdfPageUtilTest, TheFileIsOpenedOffTheWindowsThread)
+{
+    std::atomic<QThread *> openedOn = nullptr;
+    const auto scripted = util.openDocument;
+    util.openDocument = [&openedOn, scripted](const QByteArray &bytes, QString *error) {
+        openedOn = QThread::currentThread();
+        return scripted(bytes, error);
+    };
+    open("pages_3.pdf");
+    EXPECT_NE(openedOn.load(), nullptr);
+    EXPECT_NE(openedOn.load(), QThread::currentThread());
+    EXPECT_EQ(util.pageCount, 3);
+}
+
 TEST_F(PdfPageUtilTest, SecondFileOpenedWhileTheFirstRendersReplacesIt)
 {
     openHeld("pages_12.pdf", 3);
@@ -197,7 +212,7 @@ TEST_F(PdfPageUtilTest, SecondFileOpenedWhileTheFirstRendersReplacesIt)
 
     open("pages_3.pdf");
     ASSERT_TRUE(waitRendered());
-    EXPECT_EQ(script->opened, 2);
+    EXPECT_EQ(script->opened.load(), 2);
     EXPECT_EQ(script->asked, (QList<int>{1, 2, 3})) << "the second pass starts from page 2";
     EXPECT_EQ(util.pageCount, 3);
     ASSERT_EQ(util.images.size(), 3);

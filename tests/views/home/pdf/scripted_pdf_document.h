@@ -10,6 +10,7 @@
 #include <QPromise>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,7 @@ struct PdfDocumentScript {
     QSet<int> failPages;
     // Pages asked for, in order.
     QList<int> asked;
-    int opened = 0;
+    std::atomic_int opened = 0; // counted on the worker that opens
 
     void release()
     {

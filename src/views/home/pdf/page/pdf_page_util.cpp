@@ -27,6 +27,11 @@
 
 namespace {
 
+struct OpenedPdf {
+    std::shared_ptr<PdfPageDocument> document;
+    QString error; // why there is no document
+};
+
 QString translated(const char *key)
 {
     return DesignTranslation::tr(QString::fromLatin1(key));
@@ -191,15 +196,26 @@ QFuture<void> PdfPageUtil::loadData(QByteArray bytes)
     QPointer<PdfPageUtil> self(this);
     resetData();
     closeDocument();
-    QString error;
-    document = openDocument ? openDocument(bytes, &error) : nullptr;
+    const quint64 generation = loadGeneration_;
+    const auto opening = QtConcurrent::run([open = openDocument, bytes]() -> OpenedPdf {
+        QString error;
+        std::shared_ptr<PdfPageDocument> opened = open ? open(bytes, &error) : nullptr;
+        return {std::move(opened), error};
+    });
+    co_await whenDone(opening);
+    const OpenedPdf opened = resultOf(opening);
+    if (!self || generation != loadGeneration_) {
+        if (opened.document)
+            opened.document->close();
+        co_return;
+    }
+    document = opened.document;
     if (!document) {
-        qWarning().noquote() << "the PDF file did not open:" << error;
+        qWarning().noquote() << "the PDF file did not open:" << opened.error;
         AppOverlay::toastKey(QStringLiteral("failure_render"));
         updateUI();
         co_return;
     }
-    const quint64 generation = loadGeneration_;
     pageIndex = 1;
     pageCount = document->pageCount();
     const auto rendering = getPdfPageImage(1);

@@ -71,7 +71,7 @@ public:
     QPointer<QWidget> waterImageKey;
     QPointer<QWidget> waterRepaintKey;
     bool waterEdit = false;
-    std::unique_ptr<PdfPageDocument> document;
+    std::shared_ptr<PdfPageDocument> document;
     QList<Page> images;
     int pageCount = 0;
     int pageIndex = 1; // 1-based into images
@@ -85,7 +85,8 @@ public:
     // --- Hooks ---
     // Rebuilds the screen; set by the screen while it is shown.
     std::function<void()> rebuild;
-    // Opens a PDF from its bytes; the application's renderer unless a test puts in its own.
+    // Opens a PDF from its bytes; the application's renderer unless a test puts in its own. Called on a
+    // worker: the PDF reader may take up to its time limit to open a file.
     std::function<std::unique_ptr<PdfPageDocument>(const QByteArray &bytes, QString *error)> openDocument;
     // Waits before sending measures the page view; tests put in one that ends at once.
     std::function<QFuture<void>(int ms)> delay;

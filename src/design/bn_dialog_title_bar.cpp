@@ -37,6 +37,12 @@ BNDialogTitleBar::BNDialogTitleBar(const QString &title, std::function<void()> o
     row->addWidget(m_close);
 }
 
+void BNDialogTitleBar::setTitle(const QString &title)
+{
+    m_title = title;
+    update();
+}
+
 QRect BNDialogTitleBar::titleRect() const
 {
     return QRect(title_bar_detail::kLeftPadding, 0, std::max(0, m_close->x() - title_bar_detail::kLeftPadding), height());

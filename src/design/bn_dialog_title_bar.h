@@ -17,6 +17,7 @@ public:
     explicit BNDialogTitleBar(const QString &title, std::function<void()> onClose = {}, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
+    void setTitle(const QString &title);
     // The title as drawn in the current width.
     QString shownTitle() const;
     BNButton *closeButton() const { return m_close; }

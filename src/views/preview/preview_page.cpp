@@ -9,6 +9,7 @@
 #include "views/preview/preview_frame.h"
 #include "views/preview/preview_util.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -21,11 +22,32 @@ PreviewPage::PreviewPage(PreviewUtil &util, std::function<void()> onClose, QWidg
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("print_preview")), std::move(onClose)));
+    title_ = new BNDialogTitleBar(title(), std::move(onClose));
+    column->addWidget(title_);
     columns_ = new QHBoxLayout;
     columns_->setContentsMargins(PreviewFrame::inset, PreviewFrame::inset, PreviewFrame::inset, PreviewFrame::inset);
     columns_->setSpacing(PreviewFrame::inset);
     column->addLayout(columns_, 1);
+}
+
+QString PreviewPage::title()
+{
+    return LocaleTextUtil::text(QStringLiteral("print_preview"));
+}
+
+void PreviewPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !left_)
+        return;
+    title_->setTitle(title());
+    // The option column keeps its cells, texts and all, across rebuilds: a new language makes it anew.
+    columns_->removeWidget(left_);
+    // The event goes on to the old column after this returns.
+    left_->hide();
+    left_->deleteLater();
+    left_ = nullptr;
+    rebuild();
 }
 
 void PreviewPage::start()
@@ -117,7 +139,7 @@ void PreviewPage::rebuild()
 {
     if (!left_) {
         left_ = new PreviewTemplateLeftBar(leftArgs());
-        columns_->addWidget(left_, 1);
+        columns_->insertWidget(0, left_, 1);
     } else {
         left_->apply(leftArgs());
     }

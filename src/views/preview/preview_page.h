@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class BNDialogTitleBar;
 class PreviewPagedUtil;
 class PreviewUtil;
 class TemplateBean;
@@ -28,6 +29,7 @@ public:
     void rebuild();
 
 protected:
+    void changeEvent(QEvent *event) override;
     // Connects the util's rebuilds and the printer's state to this screen and builds it once.
     void start();
     virtual PreviewLeftBarArgs leftArgs() = 0;
@@ -45,7 +47,10 @@ protected:
                             const std::optional<QByteArray> &image);
 
 private:
+    static QString title();
+
     PreviewUtil &util_;
+    BNDialogTitleBar *title_;
     QHBoxLayout *columns_;
     PreviewTemplateLeftBar *left_ = nullptr;
     PreviewTemplateRightBar *right_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/user_util.h"
 #include "app/window_app.h"
 #include "main/screens.h"
 #include "support/api_server_fixture.h"
@@ -60,6 +61,8 @@ TemplateBean storedLabel()
     return bean;
 }
 
+} // namespace
+
 class LiveLanguage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,6 +84,9 @@ protected:
         delete root.data();
         WindowApp::setHomeBuilder(nullptr);
         HomeStartSteps::reset();
+        // A test that signed in leaves no one signed in for the next, whose server knows no token.
+        netClient().storeToken(QString());
+        UserUtil::resetUser();
         server.releaseApp();
     }
 
@@ -130,8 +136,6 @@ protected:
     QPointer<WindowApp> root;
 };
 
-} // namespace
-
 TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
 {
     MainLogic *logic = mainPage()->logic();
@@ -173,17 +177,9 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
             QApplication::processEvents();
         }
         switchTo(code);
-        const QSet<QString> now = visible_texts::TableTexts::shownNow();
         const auto walk = [&](const QString &screen) {
-            QApplication::processEvents();
-            QStringList painted = visible_texts::painted(&window);
-            for (const FluentTooltip *tooltip : window.findChildren<FluentTooltip *>()) {
-                if (tooltip->child() && tooltip->child()->isVisible())
-                    painted << tooltip->message();
-            }
             ++screens;
-            texts += int(painted.size());
-            const QStringList foreign = tables.foreign(painted, now);
+            const QStringList foreign = foreignTexts(tables, &texts);
             EXPECT_TRUE(foreign.isEmpty()) << code.toStdString() << ", " << screen.toStdString() << ": "
                                            << foreign.join(QStringLiteral(" | ")).toStdString();
         };
@@ -217,5 +213,42 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
     EXPECT_GT(threadWalks, 0) << "the feedback threads were never shown";
     std::cout << "walked " << screens << " screens and " << texts << " painted texts and tooltips in " << codes.size()
               << " languages\n";
+    EXPECT_GT(texts, 0);
+}
+
+// The label settings and the print preview stay open behind the language dialog's overlay while the
+// language changes: each shows the new language at once, not only once opened again.
+TEST_F(LiveLanguage, DialogsOpenBehindTheLanguageDialogTakeTheNewLanguage)
+{
+    MainLogic *logic = mainPage()->logic();
+    const TemplateBean label = storedLabel();
+    logic->addTemplateTab(label);
+    ASSERT_TRUE(waitUntil([&] { return MainLogic::getAllTemplates().size() == 1; }));
+    const visible_texts::TableTexts tables;
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+        std::function<void()> close;
+    } dialogs[] = {
+        {"label settings", [&] { showTemplateAddDialog(label); }, [] { return checkTemplateAddDialog(); },
+         [] { dismissTemplateAddDialog(std::nullopt); }},
+        {"print preview", [&] { showPreviewTemplateDialog(label); }, [] { return checkPreviewTemplateDialog(); },
+         [] { dismissPreviewTemplateDialog(); }},
+    };
+    int texts = 0;
+    for (const auto &dialog : dialogs) {
+        dialog.open();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isOpen(); })) << dialog.name;
+        for (const char *code : {"de_DE", "ja_JP", "ru_RU", "en_US"}) {
+            switchTo(QString::fromLatin1(code));
+            ASSERT_TRUE(dialog.isOpen()) << dialog.name << " closed on the switch to " << code;
+            const QStringList foreign = foreignTexts(tables, &texts);
+            EXPECT_TRUE(foreign.isEmpty()) << code << ", " << dialog.name << ": "
+                                           << foreign.join(QStringLiteral(" | ")).toStdString();
+        }
+        dialog.close();
+        ASSERT_TRUE(waitUntil([&] { return !dialog.isOpen(); })) << dialog.name;
+    }
     EXPECT_GT(texts, 0);
 }

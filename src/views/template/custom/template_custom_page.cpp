@@ -9,6 +9,7 @@
 #include "views/template/custom/template_custom_right_bar.h"
 #include "views/template/custom/template_custom_util.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -48,15 +49,39 @@ TemplateCustomPage::TemplateCustomPage(const std::optional<TemplateBean> &templa
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text(QStringLiteral("template_create"))));
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    body->setSpacing(kColumnSpace);
+    title_ = new BNDialogTitleBar(title());
+    column->addWidget(title_);
+    body_ = new QHBoxLayout;
+    body_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    body_->setSpacing(kColumnSpace);
     left_ = new TemplateCustomLeftBar(util_);
     right_ = new TemplateCustomRightBar;
-    body->addWidget(left_, 1);
-    body->addWidget(right_);
-    column->addLayout(body, 1);
+    body_->addWidget(left_, 1);
+    body_->addWidget(right_);
+    column->addLayout(body_, 1);
+    refresh();
+}
+
+QString TemplateCustomPage::title()
+{
+    return LocaleTextUtil::text(QStringLiteral("template_create"));
+}
+
+// The fields are made with their texts; a new language makes them again from what the util holds, so what
+// was typed stays.
+void TemplateCustomPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !left_)
+        return;
+    title_->setTitle(title());
+    util_->translateMenus();
+    auto *left = new TemplateCustomLeftBar(util_);
+    delete body_->replaceWidget(left_, left);
+    // The event goes on to the old column after this returns.
+    left_->hide();
+    left_->deleteLater();
+    left_ = left;
     refresh();
 }
 

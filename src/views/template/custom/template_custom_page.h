@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class BNDialogTitleBar;
+class QHBoxLayout;
 class TemplateCustomLeftBar;
 class TemplateCustomRightBar;
 class TemplateCustomUtil;
@@ -26,10 +28,16 @@ public:
     TemplateCustomLeftBar *leftBar() const { return left_; }
     TemplateCustomRightBar *rightBar() const { return right_; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    static QString title();
     void refresh();
 
     TemplateCustomUtil *util_;
+    BNDialogTitleBar *title_ = nullptr;
+    QHBoxLayout *body_ = nullptr;
     TemplateCustomLeftBar *left_ = nullptr;
     TemplateCustomRightBar *right_ = nullptr;
 };

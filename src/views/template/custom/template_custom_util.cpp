@@ -64,6 +64,11 @@ TemplateCustomUtil::TemplateCustomUtil(QObject *parent)
       heightController(new BNTextController(this)), diameterController(new BNTextController(this)),
       columnController(new BNTextController(this)), gapController(new BNTextController(this))
 {
+    translateMenus();
+}
+
+void TemplateCustomUtil::translateMenus()
+{
     menus = {{QString(), LocaleTextUtil::text(key("generic_rectangle")), QStringLiteral("RECTANGLE")},
              {QString(), LocaleTextUtil::text(key("generic_circle")), QStringLiteral("CIRCLE")},
              {QString(), LocaleTextUtil::text(key("generic_customize")), QStringLiteral("3")}};

@@ -38,6 +38,8 @@ public:
     static NumberField columnField();
 
     explicit TemplateCustomUtil(QObject *parent = nullptr);
+    // The size menu's titles, in the language in force.
+    void translateMenus();
 
     bool isInch;
     bool isEdit = false;

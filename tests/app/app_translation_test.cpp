@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The application's keys, one a line, as the tables must hold them.
@@ -139,4 +141,108 @@ TEST(AppTranslationLookup, LocalesWithoutTablesShowEnglishAndUnknownKeysShowThem
     }
     EXPECT_EQ(AppTranslation::text(QStringLiteral("generic_cancel"), QStringLiteral("vi_VN")), QStringLiteral("Cancel"));
     EXPECT_EQ(AppTranslation::text(QStringLiteral("no_such_key"), QStringLiteral("de_DE")), QStringLiteral("no_such_key"));
+}
+
+namespace {
+
+QString textIn(const QString &code, const char *key)
+{
+    return AppTranslation::text(QLatin1String(key), code);
+}
+
+QString filledIn(const QString &code, const char *key, const QString &count)
+{
+    return textIn(code, key).replace(QLatin1String("%s"), count);
+}
+
+// The texts in which a count comes before a noun, put together from the tables as their screens do.
+struct CountText {
+    const char *name;
+    QString (*compose)(const QString &code, const QString &count);
+};
+
+const CountText countTexts[] = {
+    {"selected rows",
+     [](const QString &c, const QString &n) { return textIn(c, "hint_check_0") + n + textIn(c, "hint_check_2"); }},
+    {"selected items", [](const QString &c, const QString &n) { return n + QLatin1Char(' ') + textIn(c, "hint_check_1"); }},
+    {"page count", [](const QString &c, const QString &n) { return n + QLatin1Char(' ') + textIn(c, "hint_print_page1"); }},
+    {"imported rows",
+     [](const QString &c, const QString &n) {
+         return textIn(c, "last_data_import_tip_success_1") + n + textIn(c, "last_data_import_tip_success_2");
+     }},
+    {"unknown elements", [](const QString &c, const QString &n) { return filledIn(c, "hint_template_unknown_nodes", n); }},
+    {"recovered templates", [](const QString &c, const QString &n) { return filledIn(c, "hint_templates_recovered", n); }},
+    {"failed fonts", [](const QString &c, const QString &n) { return filledIn(c, "failure_font_download", n); }},
+    {"missing fonts", [](const QString &c, const QString &n) { return filledIn(c, "dialog_missing_font", n); }},
+};
+
+} // namespace
+
+// One form serves every count (the noun after a colon, an abbreviation or a neutral "Zeile(n)"), so that one
+// reads as right as two in the languages whose nouns change with the count.
+TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
+{
+    struct Case {
+        const char *code;
+        const char *name;
+        const char *text; // %1 stands for the count
+    };
+    const Case cases[] = {
+        {"en_US", "selected rows", "Selected:%1 row(s)"},
+        {"en_US", "selected items", "%1 item(s)"},
+        {"en_US", "page count", "%1 page(s)"},
+        {"en_US", "imported rows", "Imported %1 row(s) successfully"},
+        {"en_US", "unknown elements", "This label holds elements this version cannot show: %1. Saving it will remove them."},
+        {"en_US", "recovered templates", "The template list could not be read and was rebuilt; templates recovered: %1. The damaged copy is kept here:"},
+        {"en_US", "failed fonts", "Fonts that failed to download: %1"},
+        {"en_US", "missing fonts", "Missing fonts: %1. Download them now?"},
+        {"de_DE", "selected rows", "Ausgewählt:%1 Zeile(n)"},
+        {"de_DE", "selected items", "%1 Element(e)"},
+        {"de_DE", "page count", "%1 Seite(n)"},
+        {"de_DE", "imported rows", "Erfolgreich importiert: %1 Zeile(n)"},
+        {"de_DE", "unknown elements", "Dieses Etikett enthält Elemente, die diese Version nicht anzeigen kann: %1. Beim Speichern werden sie entfernt."},
+        {"de_DE", "recovered templates", "Die Vorlagenliste war nicht lesbar und wurde neu aufgebaut; wiederhergestellte Vorlagen: %1. Die beschädigte Kopie liegt hier:"},
+        {"de_DE", "failed fonts", "Schriftarten, die nicht heruntergeladen werden konnten: %1"},
+        {"de_DE", "missing fonts", "Fehlende Schriftarten: %1. Jetzt herunterladen?"},
+        {"es_ES", "selected rows", "Seleccionados:%1 fila(s)"},
+        {"es_ES", "selected items", "%1 elemento(s)"},
+        {"es_ES", "page count", "%1 página(s)"},
+        {"es_ES", "imported rows", "Importación correcta: %1 fila(s)"},
+        {"es_ES", "unknown elements", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %1. Al guardarla se eliminarán."},
+        {"es_ES", "recovered templates", "No se pudo leer la lista de plantillas y se reconstruyó; plantillas recuperadas: %1. La copia dañada se guarda aquí:"},
+        {"es_ES", "failed fonts", "Fuentes que no se pudieron descargar: %1"},
+        {"es_ES", "missing fonts", "Fuentes que faltan: %1. ¿Descargarlas ahora?"},
+        {"pt_PT", "selected rows", "Selecionados:%1 linha(s)"},
+        {"pt_PT", "selected items", "%1 item(ns)"},
+        {"pt_PT", "page count", "%1 página(s)"},
+        {"pt_PT", "imported rows", "Importação concluída: %1 linha(s)"},
+        {"pt_PT", "unknown elements", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %1. Guardá-la irá removê-los."},
+        {"pt_PT", "recovered templates", "Não foi possível ler a lista de modelos e ela foi reconstruída; modelos recuperados: %1. A cópia danificada está guardada aqui:"},
+        {"pt_PT", "failed fonts", "Tipos de letra que não foi possível transferir: %1"},
+        {"pt_PT", "missing fonts", "Tipos de letra em falta: %1. Transferir agora?"},
+        {"ru_RU", "selected rows", "Выбрано:%1 стр."},
+        {"ru_RU", "selected items", "%1 шт."},
+        {"ru_RU", "page count", "%1 стр."},
+        {"ru_RU", "imported rows", "Успешно импортировано %1 стр."},
+        {"ru_RU", "unknown elements", "Эта этикетка содержит элементы, которые эта версия не может показать: %1. При сохранении они будут удалены."},
+        {"ru_RU", "recovered templates", "Не удалось прочитать список шаблонов, он восстановлен: найдено шаблонов: %1. Повреждённая копия сохранена здесь:"},
+        {"ru_RU", "failed fonts", "Не удалось скачать шрифтов: %1"},
+        {"ru_RU", "missing fonts", "Не хватает шрифтов: %1. Скачать их?"},
+    };
+    for (const Case &c : cases) {
+        const auto text = std::find_if(std::begin(countTexts), std::end(countTexts),
+                                       [&](const CountText &t) { return qstrcmp(t.name, c.name) == 0; });
+        ASSERT_NE(text, std::end(countTexts)) << c.name;
+        for (const char *count : {"1", "2"}) {
+            EXPECT_EQ(text->compose(QLatin1String(c.code), QLatin1String(count)),
+                      QString::fromUtf8(c.text).arg(QLatin1String(count)))
+                << c.code << ", " << c.name << ", " << count;
+        }
+    }
+    // Every language shows the count in each of these texts.
+    for (const AppTranslationTable &table : AppTranslation::translations()) {
+        for (const CountText &text : countTexts)
+            EXPECT_TRUE(text.compose(table.code, QStringLiteral("7")).contains(QLatin1Char('7')))
+                << table.code.toStdString() << ", " << text.name;
+    }
 }

@@ -455,7 +455,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"dialog_login_email", "Masukkan email yang valid"},
         {"dialog_last_version", "Anda sudah memakai versi terbaru"},
         {"dialog_template_save", "Simpan template saat ini?"},
-        {"dialog_missing_font", "Font tidak ada, unduh sekarang?"},
+        {"dialog_missing_font", "Font yang tidak ada: %s. Unduh sekarang?"},
         {"dialog_template_save_login", "Masuk untuk menyimpan template ke cloud"},
         {"dialog_no_remind", "Jangan ingatkan lagi"},
         {"dialog_save_locally", "Simpan secara lokal"},

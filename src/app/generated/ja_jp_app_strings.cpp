@@ -455,7 +455,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"dialog_login_email", "有効なメールアドレスを入力してください"},
         {"dialog_last_version", "最新バージョンです"},
         {"dialog_template_save", "現在のテンプレートを保存しますか？"},
-        {"dialog_missing_font", "フォントがありません。ダウンロードしますか？"},
+        {"dialog_missing_font", "フォントが %s 個ありません。ダウンロードしますか？"},
         {"dialog_template_save_login", "テンプレートをクラウドに保存するにはログインしてください"},
         {"dialog_no_remind", "今後表示しない"},
         {"dialog_save_locally", "ローカルに保存"},

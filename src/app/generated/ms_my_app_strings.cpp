@@ -455,7 +455,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"dialog_login_email", "Masukkan e-mel yang sah"},
         {"dialog_last_version", "Anda sudah menggunakan versi terkini"},
         {"dialog_template_save", "Simpan templat semasa?"},
-        {"dialog_missing_font", "Fon tiada, muat turun sekarang?"},
+        {"dialog_missing_font", "Fon yang tiada: %s. Muat turun sekarang?"},
         {"dialog_template_save_login", "Log masuk untuk menyimpan templat ke awan"},
         {"dialog_no_remind", "Jangan ingatkan lagi"},
         {"dialog_save_locally", "Simpan secara setempat"},

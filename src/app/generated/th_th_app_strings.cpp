@@ -455,7 +455,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"dialog_login_email", "โปรดป้อนอีเมลที่ถูกต้อง"},
         {"dialog_last_version", "คุณใช้เวอร์ชันล่าสุดแล้ว"},
         {"dialog_template_save", "ต้องการบันทึกเทมเพลตปัจจุบันหรือไม่?"},
-        {"dialog_missing_font", "ไม่มีฟอนต์นี้ ต้องการดาวน์โหลดหรือไม่?"},
+        {"dialog_missing_font", "ไม่มีฟอนต์ %s รายการ ต้องการดาวน์โหลดหรือไม่?"},
         {"dialog_template_save_login", "เข้าสู่ระบบเพื่อบันทึกเทมเพลตไปยังคลาวด์"},
         {"dialog_no_remind", "ไม่ต้องเตือนอีก"},
         {"dialog_save_locally", "บันทึกในเครื่อง"},

@@ -455,7 +455,7 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"dialog_login_email", "请输入有效的邮箱"},
         {"dialog_last_version", "当前已是最新版本"},
         {"dialog_template_save", "是否保存当前模板？"},
-        {"dialog_missing_font", "缺少字体，是否下载？"},
+        {"dialog_missing_font", "缺少 %s 个字体，是否下载？"},
         {"dialog_template_save_login", "登录后即可将模板保存到云端"},
         {"dialog_no_remind", "不再提醒"},
         {"dialog_save_locally", "保存到本地"},

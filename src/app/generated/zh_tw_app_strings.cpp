@@ -455,7 +455,7 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"dialog_login_email", "請輸入有效的電子郵件"},
         {"dialog_last_version", "目前已是最新版本"},
         {"dialog_template_save", "是否儲存目前的範本？"},
-        {"dialog_missing_font", "缺少字型，是否下載？"},
+        {"dialog_missing_font", "缺少 %s 個字型，是否下載？"},
         {"dialog_template_save_login", "登入後即可將範本儲存到雲端"},
         {"dialog_no_remind", "不再提醒"},
         {"dialog_save_locally", "儲存到本機"},

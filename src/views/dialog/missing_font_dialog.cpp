@@ -50,7 +50,8 @@ void MissingFontDialog::rebuild()
     if (!state_.downloading) {
         options.positiveText = translated("generic_download");
         options.onPositive = [logic](QWidget *) { logic->onDownload(); };
-        const QString message = QString::number(state_.fonts.size()) + QLatin1Char(' ') + translated("dialog_missing_font");
+        // The count takes the text's own place, where every language reads right for one font as for several.
+        const QString message = translated("dialog_missing_font").replace(QLatin1String("%s"), QString::number(state_.fonts.size()));
         alert_ = new BNAlertDialog(new BNAlertMessageWidget(message), translated("generic_cancel"),
                                     [logic](QWidget *) { logic->onCancel(); }, translated("hint_missing_font"), options);
     } else {

@@ -1,8 +1,11 @@
 #include "edit_views_fixture.h"
 
+#include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_image.h"
 #include "vevuzevido/state/mivora_button_delegate.h"
+#include "vevuzevido/views/edit_views/edit_label_title.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
+#include "vevuzevido/views/edit_views/edit_options.h"
 #include "vevuzevido/views/edit_views/label_settings_view.h"
 
 // Presets of the host's shape catalogue and a count of the host notifications.
@@ -142,4 +145,26 @@ TEST_F(LabelSettingsPanelTest, TheEditorsOwnDelegateHasNoPresetsAndTellsNoHost)
     Edits::changeBackgroundImage(*controller);
     EXPECT_FALSE(controller->backgroundImage);
     showPanel<LabelSettingsView>();
+}
+
+// The limit of the column count follows the row's caption without a noun of its own, so that it reads right
+// whatever the number, in every language.
+TEST_F(LabelSettingsPanelTest, ColumnLimitFollowsTheCaption)
+{
+    label({50, 30});
+    const std::pair<const char *, const char *> cases[] = {
+        {"en_US", "（Maximum support 10）"}, {"de_DE", "（Maximal unterstützt 10）"}, {"ru_RU", "（Максимум 10）"},
+        {"pt_PT", "（Máximo suportado 10）"}, {"ja_JP", "（最大対応 10）"},
+    };
+    for (const auto &[locale, hint] : cases) {
+        LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QString::fromLatin1(locale)));
+        auto *panel = showPanel<LabelSettingsView>();
+        auto *columns = panel->findChild<EditNumberBox *>(QStringLiteral("label_column"));
+        ASSERT_TRUE(columns);
+        auto *row = qobject_cast<EditOptions *>(columns->parentWidget());
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->titleView()->text().contains(QString::fromUtf8(hint)))
+            << locale << ": " << row->titleView()->text().toStdString();
+    }
+    LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QStringLiteral("en_US")));
 }

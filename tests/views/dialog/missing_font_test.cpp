@@ -76,7 +76,7 @@ TEST_F(MissingFontTest, QuestionNamesTheCountAndCancelClosesWithCancel)
     EXPECT_EQ(shown->alert()->titleBar()->title(), en("hint_missing_font"));
     auto *message = qobject_cast<BNAlertMessageWidget *>(shown->alert()->content());
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->text(), "2 " + en("dialog_missing_font"));
+    EXPECT_EQ(message->text(), QStringLiteral("Missing fonts: 2. Download them now?"));
     clickAt({5, 5});
     EXPECT_FALSE(answer.isFinished()) << "the mask does not close it";
 

@@ -182,10 +182,9 @@ void LabelSettingsView::buildChildren(EditRows &rows)
             Edits::changeColumnCount(*live, v);
     };
     columns.onCommit = [live](Value v) { return live ? Edits::commitColumnCount(*live, v) : Value(); };
+    // The limit follows the caption "Columns" without a noun of its own, which would need the number's plural.
     numberRow(rows, QStringLiteral("label_column"), kRowGap, 0, osTr(QStringLiteral("label_column")),
-              hint(osTr(QStringLiteral("label_column_max")) + QString::number(Edits::kMaxColumns)
-                   + osTr(QStringLiteral("bbar_column"))),
-              columns);
+              hint(osTr(QStringLiteral("label_column_max")) + QString::number(Edits::kMaxColumns)), columns);
     if (owner->columnCount > 1) {
         EditNumberBoxArgs spacing;
         spacing.value = Edits::shownColumnSpacing(*owner);

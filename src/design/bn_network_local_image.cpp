@@ -1,7 +1,7 @@
 #include "design/bn_network_local_image.h"
 
 #include "design/bn_network_image.h"
-#include "design/url_check.h"
+#include "ostrel/url_check.h"
 
 #include <QFileInfo>
 #include <QPainter>

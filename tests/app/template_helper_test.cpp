@@ -1,9 +1,8 @@
-// A template record turned into an editor controller, and its background into the right kind of picture.
+// A template record's background turned into the right kind of picture, and its document as a server answers it.
 #include "app_test_env.h"
 
 #include "app/utils/template_helper.h"
 #include "ostrel/lv_image.h"
-#include "vevuzevido/state/mivora_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -42,26 +41,3 @@ TEST(TemplateHelper, BackgroundKindFollowsBytesPathOrAddress)
     EXPECT_EQ(svg->scale, 3.0);
 }
 
-TEST(TemplateHelper, ControllerTakesTheRecordsLabelSettings)
-{
-    app_test::dataRoot();
-    TemplateBean label;
-    label.title = QStringLiteral("Jar");
-    label.width = 50;
-    label.height = 30;
-    label.column_count = 2;
-    label.column_gap = 3.5;
-    label.background_color = QStringLiteral("#FFEEDD");
-    label.background = QStringLiteral("https://cdn.tagwell.com/jar.png");
-    const auto controller = TemplateHelper::initMivoraControllerFromBean(label);
-    EXPECT_EQ(controller->columnCount, 2);
-    EXPECT_EQ(controller->columnSpacing, 3.5);
-    EXPECT_EQ(controller->title, QStringLiteral("Jar"));
-    EXPECT_EQ(controller->backgroundColor, QColor(0xFF, 0xEE, 0xDD));
-    ASSERT_TRUE(controller->backgroundImage);
-    EXPECT_EQ(controller->backgroundImage->type, LvImageType::network);
-    ASSERT_TRUE(controller->config);
-
-    label.background_color = QStringLiteral("#FFF"); // too short to be a colour: white
-    EXPECT_EQ(TemplateHelper::initMivoraControllerFromBean(label)->backgroundColor, QColor(Qt::white));
-}

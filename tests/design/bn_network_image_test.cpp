@@ -2,7 +2,7 @@
 #include "design/bn_network_local_image.h"
 #include "design/font_image_cache_manager.h"
 #include "design/image_cache_manager.h"
-#include "design/url_check.h"
+#include "ostrel/url_check.h"
 
 #include <gtest/gtest.h>
 

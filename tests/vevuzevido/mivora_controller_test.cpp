@@ -1,6 +1,7 @@
 #include "doc_test_node.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "ostrel/lv_table_node.h"
 #include "vevuzevido/state/mivora_controller.h"
 
@@ -53,12 +54,12 @@ TEST_F(MivoraControllerTest, ConstructionAndUnits)
     EXPECT_EQ(controller->canvasSize, QSizeF(150, 90));
     EXPECT_EQ(controller->unit, LabelUnit::mm);
     EXPECT_TRUE(controller->config->buttonDelegate()->isDefault());
-    EXPECT_EQ(MvUnitUtil::ptToTypeUnit(*controller, 37.5), "12.5mm");
-    EXPECT_EQ(MvUnitUtil::mmToTypeUnitSize(*controller, 2, 50, 30), "50.00*30.00mm");
+    EXPECT_EQ(MvEditorUnits::ptToTypeUnit(*controller, 37.5), "12.5mm");
+    EXPECT_EQ(MvEditorUnits::mmToTypeUnitSize(*controller, 2, 50, 30), "50.00*30.00mm");
     controller->updateTemplate(MivoraTemplateUpdate{.unitType = MvUnitType::inch});
-    EXPECT_EQ(MvUnitUtil::mmToTypeUnitSize(*controller, 3, 50, 30), "1.969*1.181inch");
-    EXPECT_EQ(MvUnitUtil::ptToType(*controller, 150), 1.969);
-    EXPECT_EQ(MvUnitUtil::typeToPt(*controller, 1), 76.2);
+    EXPECT_EQ(MvEditorUnits::mmToTypeUnitSize(*controller, 3, 50, 30), "1.969*1.181inch");
+    EXPECT_EQ(MvEditorUnits::ptToType(*controller, 150), 1.969);
+    EXPECT_EQ(MvEditorUnits::typeToPt(*controller, 1), 76.2);
 }
 
 TEST_F(MivoraControllerTest, FontFolderIsNeverReplacedByAnEmptyOne)

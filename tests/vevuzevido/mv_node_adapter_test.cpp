@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 using Json = nlohmann::ordered_json;

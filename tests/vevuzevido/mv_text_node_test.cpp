@@ -2,6 +2,7 @@
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_text_node.h"
+#include "vevuzevido/views/nodes/text_node_field.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST_F(MvTextNodeEditTest, DoubleClickEditsInPlaceAndAClickElsewhereEndsIt)
     EXPECT_EQ(controller->textNodeInEdit, node);
     EXPECT_TRUE(controller->keyboardShortcuts().isEmpty());
     paintAndSettle();
-    QPlainTextEdit *field = node->editField();
+    QPlainTextEdit *field = TextNodeField::of(*node);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->parentWidget(), canvas.get());
     EXPECT_TRUE(field->isVisible());
@@ -171,7 +172,7 @@ TEST_F(MvTextNodeEditTest, DoubleClickEditsInPlaceAndAClickElsewhereEndsIt)
     EXPECT_FALSE(node->editing());
     EXPECT_FALSE(controller->textNodeInEdit);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(node->editField());
+    EXPECT_FALSE(TextNodeField::of(*node));
     EXPECT_FALSE(node->buttonDecoration()->buildChildren(*controller, *node).empty());
     // The field lost the keyboard: the edit became one undo step.
     ASSERT_TRUE(controller->nodesStack.canUndo());
@@ -184,15 +185,15 @@ TEST_F(MvTextNodeEditTest, ABoundNodeEditsItsValueWhenItHasOne)
     node->setVariable(QStringLiteral("name"));
     node->setVarValue(QStringLiteral("Alice"));
     controller->onDoubleTapDownNode(node);
-    ASSERT_TRUE(node->editField());
-    EXPECT_EQ(node->editField()->toPlainText(), "Alice");
-    node->editField()->setPlainText(QStringLiteral("Bob"));
+    ASSERT_TRUE(TextNodeField::of(*node));
+    EXPECT_EQ(TextNodeField::of(*node)->toPlainText(), "Alice");
+    TextNodeField::of(*node)->setPlainText(QStringLiteral("Bob"));
     EXPECT_EQ(node->toJson()["var_value"], "Bob");
     EXPECT_EQ(node->toJson()["text"], "Hello");
     controller->endTextEdit();
 
     node->setVarValue(std::nullopt);
     controller->onDoubleTapDownNode(node);
-    EXPECT_EQ(node->editField()->toPlainText(), "Hello");
+    EXPECT_EQ(TextNodeField::of(*node)->toPlainText(), "Hello");
     controller->endTextEdit();
 }

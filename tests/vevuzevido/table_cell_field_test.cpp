@@ -81,10 +81,10 @@ TEST_F(TableCellFieldTest, SecondClickOpensTheFieldTypingFillsTheCellAndOneUndoS
     click(cellOnView(1, 2));
     EXPECT_TRUE(controller->isSelected(node->key));
     EXPECT_EQ(node->selection, LvTableSelection(1, 2));
-    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(TableCellField::of(*node));
 
     click(cellOnView(1, 2));
-    TableCellField *field = node->cellField();
+    TableCellField *field = TableCellField::of(*node);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->parentWidget(), canvas.get());
     EXPECT_TRUE(field->isVisible());
@@ -117,7 +117,7 @@ TEST_F(TableCellFieldTest, SecondClickOpensTheFieldTypingFillsTheCellAndOneUndoS
     // A click on an empty spot ends typing: the text stays, the canvas has the keys again, one undo step.
     click(QPoint(5, 5));
     EXPECT_FALSE(controller->isSelected(node->key));
-    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(TableCellField::of(*node));
     EXPECT_TRUE(canvas->hasFocus());
     EXPECT_FALSE(node->cellEditing);
     EXPECT_FALSE(controller->doubleTapDisabled);
@@ -135,13 +135,13 @@ TEST_F(TableCellFieldTest, EscapeAThirdClickOrAnotherCellEndTyping)
 {
     click(cellOnView(0, 0));
     click(cellOnView(0, 0));
-    ASSERT_TRUE(node->cellField());
+    ASSERT_TRUE(TableCellField::of(*node));
     const std::size_t steps = controller->nodesStack.undoCount();
-    QTest::keyClicks(node->cellField(), QStringLiteral("x"));
-    QTest::keyClick(node->cellField(), Qt::Key_Escape);
+    QTest::keyClicks(TableCellField::of(*node), QStringLiteral("x"));
+    QTest::keyClick(TableCellField::of(*node), Qt::Key_Escape);
     paintAndSettle();
     EXPECT_FALSE(typing(0, 0));
-    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(TableCellField::of(*node));
     EXPECT_TRUE(canvas->hasFocus());
     EXPECT_EQ(text(0, 0), QStringLiteral("x"));
     EXPECT_EQ(controller->nodesStack.undoCount(), steps + 1);
@@ -150,18 +150,18 @@ TEST_F(TableCellFieldTest, EscapeAThirdClickOrAnotherCellEndTyping)
     EXPECT_EQ(node->selection, LvTableSelection(0, 0));
     click(cellOnView(0, 0));
     EXPECT_TRUE(typing(0, 0));
-    EXPECT_TRUE(node->cellField());
+    EXPECT_TRUE(TableCellField::of(*node));
     click(cellOnView(0, 0));
     EXPECT_FALSE(typing(0, 0));
-    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(TableCellField::of(*node));
 
     // Clicking another cell while typing ends typing there and selects the other cell.
     click(cellOnView(0, 0));
-    ASSERT_TRUE(node->cellField());
+    ASSERT_TRUE(TableCellField::of(*node));
     click(cellOnView(2, 3));
     EXPECT_FALSE(typing(0, 0));
     EXPECT_FALSE(typing(2, 3));
-    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(TableCellField::of(*node));
     EXPECT_EQ(node->selection, LvTableSelection(2, 3));
     EXPECT_FALSE(controller->keyboardShortcuts().isEmpty());
 }
@@ -215,7 +215,7 @@ TEST_F(TableCellFieldTest, DraggingOverCellsPicksARangeWhileTheFrameAndHandlesSt
     EXPECT_EQ(node->selection, LvTableSelection(0, 0, 1, 1));
     EXPECT_EQ(node->rect(), box);
     EXPECT_EQ(controller->nodesStack.undoCount(), steps);
-    EXPECT_FALSE(node->cellField());
+    EXPECT_FALSE(TableCellField::of(*node));
     EXPECT_FALSE(controller->doubleTapDisabled);
 
     // A drag that starts on the frame, just below the bottom side, moves the table.

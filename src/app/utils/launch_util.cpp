@@ -2,7 +2,7 @@
 
 #include "app/net/net_client.h"
 #include "app/utils/locale_util.h"
-#include "design/url_check.h"
+#include "ostrel/url_check.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

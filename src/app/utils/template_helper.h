@@ -1,5 +1,5 @@
-// An editor controller built from a template record, for screens that need the label without opening
-// an editor.
+// A template record's label pieces: its background picture, the shared node clipboard and its document as a
+// server answers it.
 #pragma once
 
 #include "app/bean/template_bean.h"
@@ -13,18 +13,12 @@
 
 class LvImage;
 class LabelCanvasNode;
-class MivoraController;
-struct MivoraControllerArgs;
 
 class TemplateHelper {
 public:
     static constexpr double canvasScale = 3; // canvas points per millimetre
     static constexpr double svgScale = 3.0;
 
-    static std::shared_ptr<MivoraController> initMivoraControllerFromBean(const TemplateBean &bean);
-    // The editor settings of a record: colour, background, columns, fonts, locale, scale, shape, size,
-    // title and unit; no clipboard.
-    static MivoraControllerArgs mivoraControllerArgs(const TemplateBean &bean);
     // The node clipboard every editor of the application shares, so nodes copied in one label paste
     // into any other.
     static const std::shared_ptr<QList<std::shared_ptr<LabelCanvasNode>>> &copyNodes();

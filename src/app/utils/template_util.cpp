@@ -15,7 +15,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
 #include "async/future_await.h"
-#include "design/url_check.h"
+#include "ostrel/url_check.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

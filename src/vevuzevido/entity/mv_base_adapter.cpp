@@ -2,6 +2,7 @@
 
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/state/mv_utils.h"
 
 namespace mv_base_adapter_detail {
@@ -67,6 +68,6 @@ void MvBaseAdapter::updateSelectNode(const MvUpdateSelectNode &args)
 double MvBaseAdapter::defaultFontSize(const MivoraController &controller)
 {
     using namespace mv_base_adapter_detail;
-    const double heightMm = MvUnitUtil::ptToMM(controller, controller.canvasSize.height());
+    const double heightMm = MvEditorUnits::ptToMM(controller, controller.canvasSize.height());
     return std::round(std::clamp(heightMm * kFontSizeShare, kMinFontSize, kMaxFontSize));
 }

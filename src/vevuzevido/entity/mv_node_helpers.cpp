@@ -3,7 +3,7 @@
 #include "ostrel/label_canvas_controller.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/unknown_node.h"
-#include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
@@ -135,8 +135,8 @@ LabelNodeArgs MvNodeHelpers::copyCommonArgs(const LabelCanvasNode &source, const
     copy.lock = source.lock;
     copy.angle = source.angle;
     copy.label = source.label;
-    if (const MivoraController *editor = editorOf(args))
-        copy.offset = source.defCopyOffset(*editor, editor->pasteCount);
+    if (editorOf(args))
+        copy.offset = source.defCopyOffset(*args.controller, args.controller->pasteCount);
     else
         copy.offset = args.offset.value_or(source.offset() + QPointF(10, 10));
     return copy;
@@ -149,7 +149,7 @@ LabelNodeArgs MvNodeHelpers::placed(LabelNodeArgs args, const std::optional<QStr
     return args;
 }
 
-const MivoraController *MvNodeHelpers::editorOf(const NodeCopyArgs &args)
+const MvNodeEditor *MvNodeHelpers::editorOf(const NodeCopyArgs &args)
 {
-    return dynamic_cast<const MivoraController *>(args.controller);
+    return dynamic_cast<const MvNodeEditor *>(args.controller);
 }

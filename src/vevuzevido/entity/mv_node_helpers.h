@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class MivoraController;
+class MvNodeEditor;
 
 class MvNodeHelpers {
 public:
@@ -37,5 +37,5 @@ public:
     // The settings with the node's name and place filled in.
     static LabelNodeArgs placed(LabelNodeArgs args, const std::optional<QString> &label, const QPointF &offset);
     // The editor controller a copy is made through, if any.
-    static const MivoraController *editorOf(const NodeCopyArgs &args);
+    static const MvNodeEditor *editorOf(const NodeCopyArgs &args);
 };

@@ -1,7 +1,5 @@
 #include "vevuzevido/entity/mv_unit_util.h"
 
-#include "vevuzevido/state/mivora_controller.h"
-
 #include <charconv>
 
 double MvUnitUtil::roundTo(double value, int digits)
@@ -88,45 +86,4 @@ double MvUnitUtil::mmToInch(double mm, int precision)
 double MvUnitUtil::inchToMM(double inch)
 {
     return roundTo(inch * mmInchScale, defaultPrecision);
-}
-
-double MvUnitUtil::mmToPt(const MivoraController &controller, double mm)
-{
-    return mmToPt(controller.unitScale, mm);
-}
-
-double MvUnitUtil::inchToPt(const MivoraController &controller, double inch)
-{
-    return inchToPt(controller.unitScale, inch);
-}
-
-double MvUnitUtil::typeToPt(const MivoraController &controller, double value)
-{
-    return typeToPt(controller.unitScale, controller.unit, value);
-}
-
-double MvUnitUtil::ptToMM(const MivoraController &controller, double pt, int precision)
-{
-    return ptToMM(controller.unitScale, pt, precision);
-}
-
-double MvUnitUtil::ptToInch(const MivoraController &controller, double pt, int precision)
-{
-    return ptToInch(controller.unitScale, pt, precision);
-}
-
-double MvUnitUtil::ptToType(const MivoraController &controller, double pt, std::optional<int> precision)
-{
-    return ptToType(controller.unitScale, controller.unit, pt, precision);
-}
-
-QString MvUnitUtil::ptToTypeUnit(const MivoraController &controller, double pt)
-{
-    return ptToTypeUnit(controller.unitScale, controller.unit, pt);
-}
-
-QString MvUnitUtil::mmToTypeUnitSize(const MivoraController &controller, int precision, double widthMm,
-                                     double heightMm)
-{
-    return mmToTypeUnitSize(controller.unit, precision, widthMm, heightMm);
 }

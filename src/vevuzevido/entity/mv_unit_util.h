@@ -5,8 +5,6 @@
 
 #include <QString>
 
-class MivoraController;
-
 class MvUnitUtil {
 public:
     // Millimetres per inch, kept as the product the stored documents were computed with
@@ -31,16 +29,6 @@ public:
     static double ptToType(double scale, const LabelUnit &unit, double pt, std::optional<int> precision = {});
     static QString ptToTypeUnit(double scale, const LabelUnit &unit, double pt);
     static QString mmToTypeUnitSize(const LabelUnit &unit, int precision, double widthMm, double heightMm);
-
-    static double mmToPt(const MivoraController &controller, double mm);
-    static double inchToPt(const MivoraController &controller, double inch);
-    static double typeToPt(const MivoraController &controller, double value);
-    static double ptToMM(const MivoraController &controller, double pt, int precision = defaultPrecision);
-    static double ptToInch(const MivoraController &controller, double pt, int precision);
-    static double ptToType(const MivoraController &controller, double pt, std::optional<int> precision = {});
-    static QString ptToTypeUnit(const MivoraController &controller, double pt);
-    static QString mmToTypeUnitSize(const MivoraController &controller, int precision, double widthMm,
-                                    double heightMm);
 
     static double mmToInch(double mm, int precision = defaultPrecision);
     static double inchToMM(double inch);

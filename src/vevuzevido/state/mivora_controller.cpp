@@ -11,14 +11,16 @@
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
-#include "vevuzevido/state/mv_label_settings.h"
-#include "vevuzevido/state/mv_undo_step.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
 #include "vevuzevido/state/mivora_key_bindings.h"
 #include "vevuzevido/state/mivora_pointer_cursor.h"
-#include "vevuzevido/views/label_mouse_cursors.h"
+#include "vevuzevido/state/mv_label_settings.h"
+#include "vevuzevido/state/mv_undo_step.h"
 #include "vevuzevido/views/label_canvas_mous_right_items.h"
+#include "vevuzevido/views/label_mouse_cursors.h"
+#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "vevuzevido/views/nodes/table_cell_field.h"
+#include "vevuzevido/views/nodes/text_node_field.h"
 
 #include <QSinglePointEvent>
 
@@ -396,6 +398,17 @@ void MivoraController::updateTemplate(const MivoraTemplateUpdate &update)
 void MivoraController::updateTemplate(bool isReset)
 {
     updateTemplate(MivoraTemplateUpdate{.isReset = isReset});
+}
+
+std::unique_ptr<MvTextEditField> MivoraController::textEditField(MvTextNode &node)
+{
+    return std::make_unique<TextNodeField>(node);
+}
+
+std::unique_ptr<MvCellEditField> MivoraController::cellEditField(MvTableNode &table, int row, int column,
+                                                                 const QString &text)
+{
+    return std::make_unique<TableCellEditField>(table, row, column, text);
 }
 
 QString MivoraController::getDefNodeLabel(NodeCode code, const QString &baseName) const

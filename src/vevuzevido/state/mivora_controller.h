@@ -6,6 +6,7 @@
 #include "ostrel/lv_font_family.h"
 #include "vevuzevido/entity/label_template_storage.h"
 #include "vevuzevido/entity/label_unit.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/entity/will_new_node_info.h"
 #include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/state/variable_storages_page_controller.h"
@@ -87,7 +88,7 @@ class MvTableNode;
 class MvTextNode;
 class VariableStoragesBar;
 
-class MivoraController : public LabelCanvasController {
+class MivoraController : public LabelCanvasController, public MvNodeEditor {
     Q_OBJECT
 
 public:
@@ -141,7 +142,11 @@ public:
     void updateTemplate(bool isReset = true) override;
 
     // A name for a new node of the code, unique among that code's node labels.
-    QString getDefNodeLabel(NodeCode code, const QString &baseName) const;
+    QString getDefNodeLabel(NodeCode code, const QString &baseName) const override;
+    // The fields the canvas view shows over a text node or a table cell typed into in place.
+    std::unique_ptr<MvTextEditField> textEditField(MvTextNode &node) override;
+    std::unique_ptr<MvCellEditField> cellEditField(MvTableNode &table, int row, int column,
+                                                   const QString &text) override;
     std::shared_ptr<MvBaseAdapter> adapterOfCode(NodeCode code) const;
     MvAdapterSelection curAdapter() const;
 

@@ -1,6 +1,7 @@
 #include "views/fill/fill_logic.h"
 
 #include "app/net/net_client.h"
+#include "app/template_editor.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
@@ -241,7 +242,7 @@ void FillLogic::initController()
 {
     if (!state_.fillTemplate || state_.labelController)
         return;
-    MivoraControllerArgs args = TemplateHelper::mivoraControllerArgs(*state_.fillTemplate);
+    MivoraControllerArgs args = TemplateEditor::mivoraControllerArgs(*state_.fillTemplate);
     args.copyNodes = TemplateHelper::copyNodes();
     state_.labelController = std::make_unique<MivoraController>(args);
     state_.labelController->config = std::make_shared<MivoraConfig>();

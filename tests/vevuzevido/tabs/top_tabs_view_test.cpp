@@ -5,6 +5,7 @@
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/top_tab_file_button.h"
@@ -124,7 +125,7 @@ TEST_F(TopTabsTest, WidthKeepsTheTurnedCornerAndTheRatio)
     EXPECT_EQ(node<MvTextNode>(QStringLiteral("t"))->realSize(), text);
     // Leaving shows the size the node really has.
     EXPECT_EQ(TopTabsGeometry::commit(*controller, Box::height, 40),
-              MvUnitUtil::ptToType(*controller, text.height()));
+              MvEditorUnits::ptToType(*controller, text.height()));
 }
 
 TEST_F(TopTabsTest, TypedXMovesEveryNodeLockedOnesTooAndLeavingRecordsOneStep)

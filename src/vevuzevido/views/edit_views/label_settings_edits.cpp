@@ -4,6 +4,7 @@
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_button_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/state/mv_utils.h"
 
 #include <QPointer>
@@ -19,12 +20,12 @@ double toMm(const MivoraController &controller, double value)
 
 double widthMm(const MivoraController &controller)
 {
-    return MvUnitUtil::ptToMM(controller, controller.canvasSize.width());
+    return MvEditorUnits::ptToMM(controller, controller.canvasSize.width());
 }
 
 double heightMm(const MivoraController &controller)
 {
-    return MvUnitUtil::ptToMM(controller, controller.canvasSize.height());
+    return MvEditorUnits::ptToMM(controller, controller.canvasSize.height());
 }
 
 bool isSquare(const MivoraController &controller)
@@ -130,7 +131,7 @@ LabelSettingsEdits::ShapeIndex LabelSettingsEdits::selectedShapeIndex(const Mivo
 double LabelSettingsEdits::shownSide(const MivoraController &controller, Side side)
 {
     const double points = side == Side::height ? controller.canvasSize.height() : controller.canvasSize.width();
-    return MvUnitUtil::ptToType(controller, points, precision(controller.unit));
+    return MvEditorUnits::ptToType(controller, points, precision(controller.unit));
 }
 
 double LabelSettingsEdits::shownColumnSpacing(const MivoraController &controller)

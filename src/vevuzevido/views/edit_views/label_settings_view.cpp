@@ -1,12 +1,13 @@
 #include "vevuzevido/views/edit_views/label_settings_view.h"
 
+#include "design/custom_radio_button.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_image.h"
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/state/mv_utils.h"
-#include "design/custom_radio_button.h"
 #include "vevuzevido/views/edit_views/edit_dropdown_button.h"
 #include "vevuzevido/views/edit_views/edit_icons.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
@@ -34,7 +35,7 @@ QString hint(const QString &middle)
 // A preset written as width*height and the unit.
 QString specificationText(const MivoraController &controller, const LabelTemplateShapeEntity &entry)
 {
-    return MvUnitUtil::mmToTypeUnitSize(controller, Edits::isInch(controller.unit) ? 2 : 0, entry.width, entry.height);
+    return MvEditorUnits::mmToTypeUnitSize(controller, Edits::isInch(controller.unit) ? 2 : 0, entry.width, entry.height);
 }
 
 BNTextStyle textStyle()

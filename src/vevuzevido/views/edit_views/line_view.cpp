@@ -2,6 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/path_edits.h"
 #include "vevuzevido/views/edit_views/path_stroke_rows.h"
@@ -20,7 +21,7 @@ QSizeF LineView::minSize() const
 {
     const auto info = infoNode();
     const QSizeF points = info ? info->minBundleSize() : QSizeF(controller->unitScale, controller->unitScale);
-    return {MvUnitUtil::ptToType(*controller, points.width()), MvUnitUtil::ptToType(*controller, points.height())};
+    return {MvEditorUnits::ptToType(*controller, points.width()), MvEditorUnits::ptToType(*controller, points.height())};
 }
 
 QSizeF LineView::maxSize() const
@@ -28,7 +29,7 @@ QSizeF LineView::maxSize() const
     if (infoNode())
         return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     const QSizeF label = controller->canvasSize;
-    return {MvUnitUtil::ptToType(*controller, label.width()), MvUnitUtil::ptToType(*controller, label.height())};
+    return {MvEditorUnits::ptToType(*controller, label.width()), MvEditorUnits::ptToType(*controller, label.height())};
 }
 
 void LineView::buildChildren(EditRows &rows)
@@ -67,7 +68,7 @@ void LineView::buildChildren(EditRows &rows)
     length.precision = unit.precision;
     MivoraController *owner = controller;
     const auto shownLength = [owner](const MvLineNode &line) {
-        return MvUnitUtil::ptToType(*owner, PathEdits::lengthOf(line));
+        return MvEditorUnits::ptToType(*owner, PathEdits::lengthOf(line));
     };
     length.value = info ? shownLength(*info) : 0;
     length.onChange = [lines](FluentNumberBox::Value v) { PathEdits::setLength(lines, v); };

@@ -2,6 +2,7 @@
 
 #include "canvas/canvor_utils.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 
 namespace path_edits_detail {
 
@@ -32,7 +33,7 @@ void PathEdits::setLength(const Lines &lines, FluentNumberBox::Value length)
     const Lines live = lines.alive();
     if (!length || live.isEmpty())
         return;
-    const double points = MvUnitUtil::typeToPt(*live.controller(), *length);
+    const double points = MvEditorUnits::typeToPt(*live.controller(), *length);
     for (const auto &line : live.nodes()) {
         const QSizeF size = line->size.value_or(line->bundleSize());
         line->forceUpdate(line->offset() - CanvorUtils::offsetAngleTransform(QSizeF(points - size.width(), 0), line->angle));

@@ -3,6 +3,7 @@
 #include "ostrel/lv_font_family.h"
 #include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 
 #include <stdexcept>
 
@@ -217,21 +218,21 @@ double TableEdits::shownRowHeight(const MivoraController &controller, const LvTa
 {
     const auto height = table.cellRowHeight();
     const double points = height ? *height : (table.rowDataSource.empty() ? 0 : table.rowDataSource.front().height);
-    return MvUnitUtil::ptToType(controller, points);
+    return MvEditorUnits::ptToType(controller, points);
 }
 
 double TableEdits::shownColumnWidth(const MivoraController &controller, const LvTableNode &table)
 {
     const auto width = table.cellColumnWidth();
     const bool any = table.columnWidths && !table.columnWidths->empty();
-    return MvUnitUtil::ptToType(controller, width ? *width : (any ? table.columnWidths->front() : 0));
+    return MvEditorUnits::ptToType(controller, width ? *width : (any ? table.columnWidths->front() : 0));
 }
 
 void TableEdits::setRowHeight(const Tables &tables, Value height)
 {
     if (!height || !tables.controller())
         return;
-    const double points = MvUnitUtil::typeToPt(*tables.controller(), *height);
+    const double points = MvEditorUnits::typeToPt(*tables.controller(), *height);
     table_edits_detail::changeTable(tables, EditApplyMode::live, [points](LvTableNode &table) {
         const LvTableSelection range = table.selection.value_or(table.allSelection());
         for (int row = range.startRow; row <= range.endRow; ++row)
@@ -244,7 +245,7 @@ void TableEdits::setColumnWidth(const Tables &tables, Value width)
 {
     if (!width || !tables.controller())
         return;
-    const double points = MvUnitUtil::typeToPt(*tables.controller(), *width);
+    const double points = MvEditorUnits::typeToPt(*tables.controller(), *width);
     table_edits_detail::changeTable(tables, EditApplyMode::live, [points](LvTableNode &table) {
         const LvTableSelection range = table.selection.value_or(table.allSelection());
         for (int column = range.startColumn; column <= range.endColumn; ++column)

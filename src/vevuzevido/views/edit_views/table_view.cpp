@@ -2,6 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/views/edit_views/edit_color.h"
 #include "vevuzevido/views/edit_views/edit_font_rows.h"
 #include "vevuzevido/views/edit_views/edit_icons.h"
@@ -221,8 +222,8 @@ void TableTableSettings::buildChildren(EditRows &rows)
     countRows.end();
 
     MivoraController *owner = controller;
-    const double low = MvUnitUtil::ptToType(*owner, MvTableAdapter::minCellWH);
-    const double high = MvUnitUtil::ptToType(*owner, MvTableAdapter::maxCellWH);
+    const double low = MvEditorUnits::ptToType(*owner, MvTableAdapter::minCellWH);
+    const double high = MvEditorUnits::ptToType(*owner, MvTableAdapter::maxCellWH);
     auto *cells = rows.row<EditRowGroup>(QStringLiteral("cells"), kRowGap);
     EditRows &cellRows = cells->rows();
     cellRows.begin();

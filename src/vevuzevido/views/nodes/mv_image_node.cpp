@@ -2,8 +2,8 @@
 
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +58,7 @@ std::shared_ptr<LabelCanvasNode> MvImageNode::copy(const NodeCopyArgs &args) con
 {
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
     common.ratioBox = ratioBoxSetting;
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(args))
         common.label = editor->getDefNodeLabel(NodeCode::image, label.value_or(osTr(QStringLiteral("new_image")))
                                                                     + QLatin1Char('-') + osTr(QStringLiteral("node_replica")));
     return std::make_shared<MvImageNode>(imageArgs(), size, common, isRemoveWhite, materialLink);

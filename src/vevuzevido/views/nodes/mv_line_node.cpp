@@ -2,8 +2,8 @@
 
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 
 using Util = LabelJsonUtil;
 
@@ -40,7 +40,7 @@ std::shared_ptr<LabelCanvasNode> MvLineNode::copy(const NodeCopyArgs &args) cons
     line.maxSize = maxSize;
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
     // Lines join the copy word with an underscore, every other kind with a hyphen.
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(args))
         common.label = editor->getDefNodeLabel(NodeCode::line, label.value_or(defLabel()) + QLatin1Char('_')
                                                                    + osTr(QStringLiteral("node_replica")));
     auto twin = std::make_shared<MvLineNode>(line, common);

@@ -2,8 +2,8 @@
 
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
 
 using Util = LabelJsonUtil;
@@ -52,7 +52,7 @@ std::shared_ptr<LabelCanvasNode> MvMaterialNode::copy(const NodeCopyArgs &args) 
     const MaterialNodeArgs material{groupName, groupIndex, index, code()};
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
     common.ratioBox = ratioBoxSetting;
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args)) {
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(args)) {
         const QString base = label.value_or(osTr(code() == NodeCode::material ? QStringLiteral("new_material")
                                                                                : QStringLiteral("new_symbol")));
         common.label = editor->getDefNodeLabel(code(), base + QLatin1Char('-') + osTr(QStringLiteral("node_replica")));

@@ -1,13 +1,13 @@
 #include "vevuzevido/views/nodes/mv_node_copy.h"
 
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 
 LabelNodeArgs MvNodeCopy::nodeArgs(const LabelCanvasNode &source, const NodeCopyArgs &args, const char *newNodeKey)
 {
     LabelNodeArgs copy = MvNodeHelpers::copyCommonArgs(source, args);
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(args))
         copy.label = replicaLabel(source, *editor, newNodeKey);
     copy.ratioBox = source.ratioBoxSetting;
     copy.refkey = source.refkey;
@@ -16,7 +16,7 @@ LabelNodeArgs MvNodeCopy::nodeArgs(const LabelCanvasNode &source, const NodeCopy
     return copy;
 }
 
-QString MvNodeCopy::replicaLabel(const LabelCanvasNode &source, const MivoraController &editor, const char *newNodeKey)
+QString MvNodeCopy::replicaLabel(const LabelCanvasNode &source, const MvNodeEditor &editor, const char *newNodeKey)
 {
     const QString base = source.label.value_or(osTr(QString::fromLatin1(newNodeKey))) + QLatin1Char('-')
                          + osTr(QStringLiteral("node_replica"));

@@ -3,7 +3,7 @@
 
 #include "ostrel/label_canvas_node.h"
 
-class MivoraController;
+class MvNodeEditor;
 
 class MvNodeCopy {
 public:
@@ -12,5 +12,5 @@ public:
     static LabelNodeArgs nodeArgs(const LabelCanvasNode &source, const NodeCopyArgs &args, const char *newNodeKey);
     // A label unique among the code's nodes: the source's label (or the translated new-node text), "-"
     // and the translated "node_replica".
-    static QString replicaLabel(const LabelCanvasNode &source, const MivoraController &editor, const char *newNodeKey);
+    static QString replicaLabel(const LabelCanvasNode &source, const MvNodeEditor &editor, const char *newNodeKey);
 };

@@ -2,8 +2,8 @@
 
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 
 using Util = LabelJsonUtil;
 
@@ -41,7 +41,7 @@ std::shared_ptr<LabelCanvasNode> MvShapeNode::copy(const NodeCopyArgs &args) con
     shape.lineType = lineType;
     shape.maxSize = maxSize;
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, args);
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(args))
         common.label = editor->getDefNodeLabel(NodeCode::path, label.value_or(defLabel(type)) + QLatin1Char('-')
                                                                    + osTr(QStringLiteral("node_replica")));
     auto twin = std::make_shared<MvShapeNode>(shape, size, common);

@@ -6,9 +6,7 @@
 #include "ostrel/lv_table_gesture.h"
 #include "ostrel/lv_table_row_data.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/mv_node_copy.h"
-#include "vevuzevido/views/nodes/table_cell_field.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -109,10 +107,6 @@ LabelNodeArgs baseArgs(const LvTableNode &t)
 MvTableNode::~MvTableNode()
 {
     mv_table_node_detail::TableKeyboard::instance().remove(this);
-    if (cellField_) {
-        cellField_->release();
-        delete cellField_.data();
-    }
 }
 
 std::shared_ptr<MvTableNode> MvTableNode::fromJson(const nlohmann::ordered_json &record)
@@ -140,7 +134,7 @@ std::shared_ptr<LabelCanvasNode> MvTableNode::copy(const NodeCopyArgs &args) con
 {
     using namespace mv_table_node_detail;
     LabelNodeArgs base = MvNodeHelpers::copyCommonArgs(*this, args);
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(args))
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(args))
         base.label = MvNodeCopy::replicaLabel(*this, *editor, "new_table");
     else
         base.offset = args.offset.value_or(offset()); // a table copied outside the editor stays in place
@@ -265,7 +259,7 @@ QRectF MvTableNode::cellFieldBox(int row, int column, double zoom) const
     };
     const double left = x[column] + padding(state->leftSide, column == 0);
     const double right = x[column + 1] - padding(state->rightSide, column == columnCount - 1);
-    return QRectF(QPointF(left, y[row]), QPointF(right + TableCellField::kCursorPixels / zoom + 1, y[row + 1]));
+    return QRectF(QPointF(left, y[row]), QPointF(right + MvCellEditField::kCursorPixels / zoom + 1, y[row + 1]));
 }
 
 std::optional<QPointF> MvTableNode::tablePoint(const QPointF &canvasPoint)
@@ -373,17 +367,19 @@ void MvTableNode::updateCellViews()
 void MvTableNode::tableCellCustomBuild(QPainter &painter, int row, int column, const LvTableRowData &rowData,
                                        const LvTableRowChildData &cell, const QRectF &box)
 {
-    auto *canvas = dynamic_cast<QWidget *>(painter.device());
+    // Only the canvas view shows a field; pictures of the label drawn meanwhile show the cell's text.
+    const bool onCanvasView = painter.device() && painter.device()->devType() == QInternal::Widget;
     const TableCellWidgetState *state = cellState(row, column);
     LabelCanvasController *scope = controller();
-    if (!canvas || !scope || !state || !state->inputActive) {
+    auto *editor = dynamic_cast<MvNodeEditor *>(scope);
+    if (!onCanvasView || !editor || !state || !state->inputActive) {
         LvTableNode::tableCellCustomBuild(painter, row, column, rowData, cell, box);
         return;
     }
     if (!cellField_)
-        cellField_ = new TableCellField(*this, row, column, cell.text);
-    else if (cellField_->toPlainText() != cell.text)
-        cellField_->setPlainText(cell.text); // changed from elsewhere (a panel) while typing
+        cellField_ = editor->cellEditField(*this, row, column, cell.text);
+    else if (cellField_->text() != cell.text)
+        cellField_->setText(cell.text); // changed from elsewhere (a panel) while typing
     Qt::Alignment alignment = Qt::AlignHCenter;
     switch (cell.textAlign) {
     case TableTextAlign::left:
@@ -393,26 +389,17 @@ void MvTableNode::tableCellCustomBuild(QPainter &painter, int row, int column, c
     case TableTextAlign::center:
     case TableTextAlign::justify: break;
     }
-    cellField_->place(canvas, painter.worldTransform(), cellFieldBox(row, column, scope->getScale()), row, column,
-                      cell.textStyle(), alignment);
+    cellField_->place(painter, cellFieldBox(row, column, scope->getScale()), row, column, cell.textStyle(), alignment);
 }
 
-TableCellField *MvTableNode::cellField() const
+MvCellEditField *MvTableNode::cellField() const
 {
-    return cellField_;
+    return cellField_.get();
 }
 
 void MvTableNode::dropCellField()
 {
-    TableCellField *field = cellField_;
-    if (!field)
-        return;
-    cellField_.clear();
-    field->release();
-    if (field->hasFocus() && field->parentWidget())
-        field->parentWidget()->setFocus(Qt::OtherFocusReason);
-    field->hide();
-    field->deleteLater();
+    cellField_.reset();
 }
 
 void MvTableNode::paint(QPainter &painter, const QSizeF &area)

@@ -4,15 +4,15 @@
 
 #include "ostrel/lv_table_gesture.h"
 #include "ostrel/lv_table_node.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
-class TableCellField;
 
 // The editing state of one cell view: whether its text field is shown, the text in the field and
 // whether the field holds the keyboard focus.
@@ -77,8 +77,9 @@ public:
     // Where a typed-into cell's field lies (table coordinates): the cell's row height, inside the cell's
     // border sides, reaching past the right side far enough for the cursor to show at the line end.
     QRectF cellFieldBox(int row, int column, double zoom) const;
-    // The field over the cell being typed into on the canvas, else none.
-    TableCellField *cellField() const;
+    // The field over the cell being typed into on the canvas, else none. It comes from the editor the table
+    // sits in; outside one no cell is typed into.
+    MvCellEditField *cellField() const;
     // Builds (or refreshes) the view state of every cell: called when the table is laid out again.
     void updateCellViews();
     void enterInput(int row, int column);
@@ -106,6 +107,6 @@ private:
     // Removes the field, handing the keyboard back to the canvas when the field had it.
     void dropCellField();
     QHash<quint64, TableCellWidgetState> cellStates_;
-    QPointer<TableCellField> cellField_;
+    std::unique_ptr<MvCellEditField> cellField_;
     std::optional<LvTableGesture> canvasPan_;
 };

@@ -4,13 +4,9 @@
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_node_helpers.h"
-#include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/nodes/text_node_decoration.h"
 
-#include <QApplication>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 #include <nlohmann/json.hpp>
 
@@ -60,26 +56,6 @@ LabelNodeArgs nodeArgsOf(const std::optional<QString> &key, const std::optional<
     return node;
 }
 
-Qt::Alignment fieldAlignment(NodeTextAlign align)
-{
-    switch (align) {
-    case NodeTextAlign::right:
-        return Qt::AlignRight;
-    case NodeTextAlign::center:
-        return Qt::AlignHCenter;
-    case NodeTextAlign::justify:
-        return Qt::AlignJustify;
-    case NodeTextAlign::start:
-        return Qt::AlignLeading;
-    case NodeTextAlign::end:
-        return Qt::AlignTrailing;
-    case NodeTextAlign::left:
-    case NodeTextAlign::tiling: // tiled text is edited as plain left-aligned text
-        return Qt::AlignLeft;
-    }
-    return Qt::AlignLeft;
-}
-
 } // namespace mv_text_node_detail
 
 MvTextNode::MvTextNode(const std::optional<QString> &key, const std::optional<QString> &label,
@@ -98,7 +74,8 @@ MvTextNode::MvTextNode(const QString &text, const TextNodeStyle &style, std::opt
 
 MvTextNode::~MvTextNode()
 {
-    delete editField_.data();
+    if (editField_)
+        editField_->release();
 }
 
 std::shared_ptr<MvTextNode> MvTextNode::formJson(const nlohmann::ordered_json &record)
@@ -147,7 +124,7 @@ std::shared_ptr<LabelCanvasNode> MvTextNode::copy(const NodeCopyArgs &copyArgs) 
     LabelNodeArgs common = MvNodeHelpers::copyCommonArgs(*this, copyArgs);
     if (!copyArgs.offset && !MvNodeHelpers::editorOf(copyArgs))
         common.offset = offset();
-    if (const MivoraController *editor = MvNodeHelpers::editorOf(copyArgs)) {
+    if (const MvNodeEditor *editor = MvNodeHelpers::editorOf(copyArgs)) {
         const QString base = label.value_or(osTr(QStringLiteral("new_text")));
         common.label = editor->getDefNodeLabel(NodeCode::text, base + QStringLiteral("-") + osTr(QStringLiteral("node_replica")));
     }
@@ -175,18 +152,12 @@ QRectF MvTextNode::editFieldBox(const QSizeF &realSize, double zoom) const
 void MvTextNode::startDoubleTapEdit()
 {
     editing_ = true;
-    ensureEditField();
+    if (!editField_)
+        if (auto *editor = dynamic_cast<MvNodeEditor *>(controller()))
+            editField_ = editor->textEditField(*this);
     const std::optional<QString> value = varValue();
-    const QString initial = isLinkVariable() && value ? *value : text();
-    {
-        const QSignalBlocker quiet(editField_.data());
-        editField_->setPlainText(initial);
-    }
-    editField_->selectAll();
-    if (editField_->parentWidget()) {
-        editField_->show();
-        editField_->setFocus(Qt::OtherFocusReason);
-    }
+    if (editField_)
+        editField_->begin(isLinkVariable() && value ? *value : text());
     // The canvas repaints: the handles go and the field takes its place over the text.
     notifyListeners();
 }
@@ -196,114 +167,18 @@ void MvTextNode::endEdit()
     if (!editing_)
         return;
     editing_ = false;
-    if (QPlainTextEdit *field = editField_) {
-        editField_.clear();
-        // Hiding gives the keyboard back; the focus watcher records the edit as one undo step.
-        field->hide();
-        QObject::disconnect(qApp, nullptr, field, nullptr);
-        field->disconnect();
-        field->deleteLater();
-    }
+    // Letting go of the field gives the keyboard back; the focus watcher records the edit as one undo step.
+    editField_.reset();
     notifyListeners();
 }
 
-void MvTextNode::ensureEditField()
+void MvTextNode::typed(const QString &value)
 {
-    if (editField_)
-        return;
-    // The field gets its parent, the canvas view, the first time it is painted over the node.
-    auto *field = new QPlainTextEdit();
-    field->setFrameShape(QFrame::NoFrame);
-    field->setContentsMargins(0, 0, 0, 0);
-    field->document()->setDocumentMargin(0);
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setAttribute(Qt::WA_TranslucentBackground);
-    field->viewport()->setAutoFillBackground(false);
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0; }"));
-    QObject::connect(field, &QPlainTextEdit::textChanged, field, [this] { editFieldChanged(); });
-    QObject::connect(qApp, &QApplication::focusChanged, field, [this, field](QWidget *old, QWidget *now) {
-        if (old == field && now != field) {
-            if (LabelCanvasController *owner = controller())
-                owner->addChangeStack(false);
-        }
-    });
-    editField_ = field;
-}
-
-void MvTextNode::editFieldChanged()
-{
-    if (!editField_)
-        return;
-    const QString value = editField_->toPlainText();
     if (isLinkVariable())
         setVarValue(value);
     else
         setText(value);
     notifyListeners();
-}
-
-void MvTextNode::placeEditField(QWidget *canvas, const QTransform &toView, const QSizeF &size)
-{
-    const double zoom = std::hypot(toView.m11(), toView.m12());
-    if (zoom <= 0)
-        return;
-    const double sx = transformScaleX == 0 ? 1 : transformScaleX;
-    const double sy = transformScaleY == 0 ? 1 : transformScaleY;
-    const QRectF box = editFieldBox(size, zoom);
-    const QSizeF shown(box.width() * sx * zoom, box.height() * sy * zoom);
-    QRectF geometry;
-    if (toView.type() <= QTransform::TxScale) {
-        geometry = QRectF(toView.map(QPointF(0, 0)), shown);
-    } else {
-        // A widget cannot turn: a turned node is edited in an upright field centred over it.
-        const QPointF centre = toView.map(QPointF(size.width() / 2, size.height() / 2));
-        geometry = QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown);
-    }
-
-    const LvTextStyle style = getTextStyle();
-    QFont font(style.family);
-    font.setPixelSize(std::max(1, qRound(style.fontSize * zoom * sy)));
-    font.setStretch(std::clamp(qRound(100 * sx / sy), 1, 4000));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * zoom * sx);
-    font.setUnderline(style.decoration == NodeTextDecoration::underline);
-    font.setOverline(style.decoration == NodeTextDecoration::overline);
-    font.setStrikeOut(style.decoration == NodeTextDecoration::through);
-    const Qt::Alignment alignment = mv_text_node_detail::fieldAlignment(textAlign);
-    const bool wrap = textAlign != NodeTextAlign::tiling;
-    const int cursor = std::max(1, qRound(cursorWidth(zoom) * sx * zoom));
-    const QColor color = style.color;
-
-    // Child widgets are moved after the canvas has finished painting.
-    QPointer<QWidget> host = canvas;
-    QPointer<QPlainTextEdit> field = editField_;
-    QMetaObject::invokeMethod(
-        field.data(),
-        [this, host, field, geometry, font, alignment, wrap, cursor, color] {
-            if (!host || !field || !editing_ || field != editField_)
-                return;
-            const bool first = field->parentWidget() != host;
-            if (first)
-                field->setParent(host);
-            field->setGeometry(geometry.toAlignedRect());
-            field->setFont(font);
-            field->setCursorWidth(cursor);
-            field->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-            QTextOption option = field->document()->defaultTextOption();
-            option.setAlignment(alignment);
-            field->document()->setDefaultTextOption(option);
-            QPalette palette = field->palette();
-            palette.setColor(QPalette::Text, color);
-            field->setPalette(palette);
-            if (first) {
-                field->show();
-                field->raise();
-                field->setFocus(Qt::OtherFocusReason);
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 std::shared_ptr<NodeButtonDecoration> MvTextNode::buttonDecoration() const
@@ -315,8 +190,7 @@ void MvTextNode::paint(QPainter &painter, const QSizeF &size)
 {
     if (editing_ && editField_) {
         // The field shows the text while it is edited.
-        if (auto *canvas = dynamic_cast<QWidget *>(painter.device()))
-            placeEditField(canvas, painter.worldTransform(), size);
+        editField_->place(painter, size);
         return;
     }
     LvTextNode::paint(painter, size);
@@ -325,7 +199,9 @@ void MvTextNode::paint(QPainter &painter, const QSizeF &size)
 void MvTextNode::dispose()
 {
     editing_ = false;
-    delete editField_.data();
+    if (editField_)
+        editField_->release();
+    editField_.reset();
     LvTextNode::dispose();
 }
 

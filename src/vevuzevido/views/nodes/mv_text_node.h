@@ -3,11 +3,9 @@
 #pragma once
 
 #include "ostrel/lv_text_node.h"
+#include "vevuzevido/entity/mv_node_editor.h"
 
-#include <QPlainTextEdit>
-#include <QPointer>
-
-class QTransform;
+#include <memory>
 
 // Named settings of MvTextNode with their defaults.
 struct MvTextNodeArgs {
@@ -60,12 +58,14 @@ public:
     std::shared_ptr<LabelCanvasNode> copy(const NodeCopyArgs &args = {}) const override;
 
     // In-place editing: the editor controller starts it on a double click and ends it on a press
-    // outside the node.
+    // outside the node. The field comes from the editor the node sits in; outside one nothing is typed.
     bool editing() const { return editing_; }
     void startDoubleTapEdit();
     void endEdit();
     // The in-place field while editing (it sits over the node on the canvas view), else none.
-    QPlainTextEdit *editField() const { return editField_; }
+    MvTextEditField *editField() const { return editField_.get(); }
+    // Text typed into the field: the bound value of a node bound to a variable, else the text.
+    void typed(const QString &value);
     // The field's box in the node's content frame before the node's scales: (0, 0, real width / sx +
     // cursor width + 1, real height / sy); the field is shown scaled by (sx, sy).
     QRectF editFieldBox(const QSizeF &realSize, double zoom) const;
@@ -79,12 +79,6 @@ protected:
     std::optional<QString> fontDirectory() const override;
 
 private:
-    void ensureEditField();
-    void placeEditField(QWidget *canvas, const QTransform &toView, const QSizeF &size);
-    void editFieldChanged();
-
     bool editing_ = false;
-    QPointer<QPlainTextEdit> editField_;
-    // Refreshes the editor while typing changes the text.
-    bool applyingEdit_ = false;
+    std::unique_ptr<MvTextEditField> editField_;
 };

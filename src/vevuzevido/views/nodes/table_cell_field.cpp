@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTextDocument>
 
@@ -107,4 +108,58 @@ void TableCellField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+TableCellField *TableCellField::of(const MvTableNode &table)
+{
+    const auto *handle = dynamic_cast<const TableCellEditField *>(table.cellField());
+    return handle ? handle->widget() : nullptr;
+}
+
+TableCellEditField::TableCellEditField(MvTableNode &table, int row, int column, const QString &text)
+    : field_(new TableCellField(table, row, column, text)), row_(row), column_(column)
+{
+}
+
+TableCellEditField::~TableCellEditField()
+{
+    TableCellField *field = field_;
+    if (!field)
+        return;
+    field->release();
+    if (field->hasFocus() && field->parentWidget())
+        field->parentWidget()->setFocus(Qt::OtherFocusReason);
+    field->hide();
+    field->deleteLater();
+}
+
+int TableCellEditField::row() const
+{
+    return field_ ? field_->row() : row_;
+}
+
+int TableCellEditField::column() const
+{
+    return field_ ? field_->column() : column_;
+}
+
+QString TableCellEditField::text() const
+{
+    return field_ ? field_->toPlainText() : QString();
+}
+
+void TableCellEditField::setText(const QString &text)
+{
+    if (field_)
+        field_->setPlainText(text);
+}
+
+void TableCellEditField::place(QPainter &painter, const QRectF &textArea, int row, int column,
+                               const LvTextStyle &style, Qt::Alignment alignment)
+{
+    row_ = row;
+    column_ = column;
+    if (field_)
+        field_->place(dynamic_cast<QWidget *>(painter.device()), painter.worldTransform(), textArea, row, column,
+                      style, alignment);
 }

@@ -4,6 +4,7 @@
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mivora_theme.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/views/tabs/tab_bar_kit.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_divider.h"
@@ -81,8 +82,8 @@ void PositionText::rebuild()
     if (!controller_)
         return;
     const QPointF local = controller_->toLocal(controller_->mousePosition);
-    x_->setText(MvUnitUtil::ptToTypeUnit(*controller_, local.x()));
-    y_->setText(MvUnitUtil::ptToTypeUnit(*controller_, local.y()));
+    x_->setText(MvEditorUnits::ptToTypeUnit(*controller_, local.x()));
+    y_->setText(MvEditorUnits::ptToTypeUnit(*controller_, local.y()));
 }
 
 BottomInfoBar::BottomInfoBar(QWidget *parent) : LabelComponent(parent) {}
@@ -91,8 +92,8 @@ QString BottomInfoBar::labelText(const MivoraController &controller)
 {
     constexpr int kPrecision = 2;
     const QSizeF size = controller.canvasSize;
-    const QString width = MvUnitUtil::decimal0(MvUnitUtil::ptToType(controller, size.width(), kPrecision));
-    const QString height = MvUnitUtil::decimal0(MvUnitUtil::ptToType(controller, size.height(), kPrecision));
+    const QString width = MvUnitUtil::decimal0(MvEditorUnits::ptToType(controller, size.width(), kPrecision));
+    const QString height = MvUnitUtil::decimal0(MvEditorUnits::ptToType(controller, size.height(), kPrecision));
     // The count follows the columns' caption, which reads right for one column as for several in every
     // language, where a noun after the count would need its plural forms.
     return osTr(QStringLiteral("bbar_label")) + QStringLiteral("：") + width + QLatin1Char('*') + height +

@@ -6,6 +6,7 @@
 #include "ostrel/text_node.h"
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mv_editor_units.h"
 
 #include <cmath>
 
@@ -70,13 +71,13 @@ double TopTabsGeometry::value(MivoraController &controller, Box box)
         return 0;
     switch (box) {
     case Box::x:
-        return MvUnitUtil::ptToType(controller, node->offset().x());
+        return MvEditorUnits::ptToType(controller, node->offset().x());
     case Box::y:
-        return MvUnitUtil::ptToType(controller, node->offset().y());
+        return MvEditorUnits::ptToType(controller, node->offset().y());
     case Box::width:
-        return MvUnitUtil::ptToType(controller, node->realSize().width());
+        return MvEditorUnits::ptToType(controller, node->realSize().width());
     case Box::height:
-        return MvUnitUtil::ptToType(controller, node->realSize().height());
+        return MvEditorUnits::ptToType(controller, node->realSize().height());
     case Box::angle:
         return MvUnitUtil::roundTo(node->angle, controller.unit.precision);
     }
@@ -93,9 +94,9 @@ TopTabsGeometry::Limits TopTabsGeometry::limits(MivoraController &controller, Bo
     const auto side = [box](QSizeF size) { return box == Box::width ? size.width() : size.height(); };
     Limits limits;
     if (const QSizeF min = node->minBundleSize(); finite(min))
-        limits.minimum = MvUnitUtil::ptToType(controller, side(min));
+        limits.minimum = MvEditorUnits::ptToType(controller, side(min));
     if (const QSizeF max = node->maxBundleSize(); finite(max))
-        limits.maximum = MvUnitUtil::ptToType(controller, side(max));
+        limits.maximum = MvEditorUnits::ptToType(controller, side(max));
     return limits;
 }
 
@@ -145,7 +146,7 @@ void TopTabsGeometry::change(MivoraController &controller, Box box, Value value)
     case Box::x:
     case Box::y: {
         // The boxes place locked and fixed nodes too: typing a position is an explicit request.
-        const double pt = MvUnitUtil::typeToPt(controller, *value);
+        const double pt = MvEditorUnits::typeToPt(controller, *value);
         for (const NodePtr &node : controller.selection()) {
             const QPointF at = node->offset();
             node->forceUpdate(box == Box::x ? QPointF(pt, at.y()) : QPointF(at.x(), pt));
@@ -156,9 +157,9 @@ void TopTabsGeometry::change(MivoraController &controller, Box box, Value value)
     }
     case Box::width:
     case Box::height: {
-        const double side = MvUnitUtil::typeToPt(controller, *value);
+        const double side = MvEditorUnits::typeToPt(controller, *value);
         const double current = box == Box::width ? info->realSize().width() : info->realSize().height();
-        if (*value == MvUnitUtil::ptToType(controller, current) || side == current)
+        if (*value == MvEditorUnits::ptToType(controller, current) || side == current)
             return;
         resize(controller, box, side);
         return;

@@ -2,8 +2,8 @@
 
 #include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
-#include "design/url_check.h"
 #include "ostrel/image_download.h"
+#include "ostrel/url_check.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 

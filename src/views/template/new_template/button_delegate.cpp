@@ -6,6 +6,7 @@
 #include "ostrel/lv_image.h"
 #include "vevuzevido/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 #include "views/preview/preview_cells.h"
@@ -154,8 +155,8 @@ void ButtonDelegate::templateSettingsChange(MivoraController &controller)
     TemplateBean &record = state.templateBean;
     record.type = controller.circular ? 1 : 0;
     record.shape_id = controller.templateShapeId.value_or(QString());
-    record.width = MvUnitUtil::ptToMM(controller, controller.canvasSize.width());
-    record.height = MvUnitUtil::ptToMM(controller, controller.canvasSize.height());
+    record.width = MvEditorUnits::ptToMM(controller, controller.canvasSize.width());
+    record.height = MvEditorUnits::ptToMM(controller, controller.canvasSize.height());
     record.column_count = controller.columnCount;
     record.column_gap = controller.columnSpacing;
     const QString color = colorText(controller.backgroundColor);

@@ -2,6 +2,7 @@
 
 #include "app/bean/template_bean.h"
 #include "app/net/net_client.h"
+#include "app/template_editor.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
@@ -107,7 +108,7 @@ void NewTemplateLogic::onClose()
 
 QFuture<void> NewTemplateLogic::initMivoraController()
 {
-    MivoraControllerArgs args = TemplateHelper::mivoraControllerArgs(state_->templateBean);
+    MivoraControllerArgs args = TemplateEditor::mivoraControllerArgs(state_->templateBean);
     args.backgroundImage = templateBackgroundImage(state_->templateBean.backgroundData, state_->templateBean.background);
     args.copyNodes = TemplateHelper::copyNodes();
     state_->setController(std::make_unique<MivoraController>(args));

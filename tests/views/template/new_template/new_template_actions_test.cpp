@@ -4,10 +4,11 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/event_bus.h"
-#include "app/utils/user_util.h"
-#include "vevuzevido/entity/mv_unit_util.h"
-#include "vevuzevido/entity/mv_serialdapter.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/user_util.h"
+#include "vevuzevido/entity/mv_serialdapter.h"
+#include "vevuzevido/entity/mv_unit_util.h"
+#include "vevuzevido/state/mv_editor_units.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/new_template/button_delegate.h"
@@ -264,7 +265,7 @@ TEST_F(NewTemplateActions, LabelSettingsReachTheRecordAndTheEditor)
     EXPECT_EQ(editor.templateShapeId, "c1");
     EXPECT_EQ(editor.title, "Round");
     EXPECT_EQ(editor.backgroundColor, QColor(0, 255, 0));
-    EXPECT_DOUBLE_EQ(MvUnitUtil::ptToMM(editor, editor.canvasSize.width()), 40);
+    EXPECT_DOUBLE_EQ(MvEditorUnits::ptToMM(editor, editor.canvasSize.width()), 40);
     EXPECT_FALSE(page.logic().isOld()) << "a new title counts as a change";
 }
 

@@ -1,6 +1,7 @@
 #include "views/template/data_source/import/import_data_source_logic.h"
 
 #include "app/net/net_client.h"
+#include "app/template_editor.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_images.h"
 #include "app/utils/app_overlay.h"
@@ -146,7 +147,7 @@ QFuture<void> ImportDataSourceLogic::initialLoadTemplate()
     }
     if (!bean.link.isEmpty())
         return loadNetTemplateJson(bean.link).then(this, adopt);
-    state_->controller = TemplateHelper::initMivoraControllerFromBean(bean);
+    state_->controller = TemplateEditor::initMivoraControllerFromBean(bean);
     adopt(std::nullopt);
     return ready();
 }

@@ -1,4 +1,4 @@
-#include "design/url_check.h"
+#include "ostrel/url_check.h"
 
 #include <QRegularExpression>
 

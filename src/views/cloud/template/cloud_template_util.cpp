@@ -83,23 +83,9 @@ void CloudTemplateUtil::updateCheckCount()
 
 void CloudTemplateUtil::onMore(QWidget *moreButton, int row)
 {
-    if (row < 0 || row >= templates.size())
-        return;
-    templates[row].moreMenuOpen = true;
-    updateUI();
-    const QString id = templates[row].id;
     TemplateMoreOptions options;
     options.showDownload = true;
-    // The list may have been reloaded while the menu was open: the template is found again by its id.
-    showTemplateMoreDialog(moreButton, [self = QPointer<CloudTemplateUtil>(this), id] {
-        if (!self)
-            return;
-        for (TemplateBean &shown : self->templates) {
-            if (shown.id == id)
-                shown.moreMenuOpen = false;
-        }
-        self->updateUI();
-    }, templates[row], options);
+    openMoreMenu(moreButton, row, options);
 }
 
 void CloudTemplateUtil::onTapScene(const TemplateBean &templateBean)

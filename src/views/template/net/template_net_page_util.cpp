@@ -4,8 +4,6 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 
-#include <QPointer>
-
 QString templateNetPageTypeName(TemplateNetPageType)
 {
     return QStringLiteral("open");
@@ -56,24 +54,10 @@ QFuture<void> TemplateNetPageUtil::onTapScene(const TemplateBean &templateBean)
 
 void TemplateNetPageUtil::onMore(QWidget *moreButton, int row)
 {
-    if (row < 0 || row >= templates.size())
-        return;
-    templates[row].moreMenuOpen = true;
-    updateUI();
-    const QString id = templates[row].id;
     TemplateMoreOptions options;
     options.fromOpen = pageType == TemplateNetPageType::open;
     options.showDownload = true;
-    // The list may have been reloaded while the menu was open: the template is found again by its id.
-    showTemplateMoreDialog(moreButton, [self = QPointer<TemplateNetPageUtil>(this), id] {
-        if (!self)
-            return;
-        for (TemplateBean &shown : self->templates) {
-            if (shown.id == id)
-                shown.moreMenuOpen = false;
-        }
-        self->updateUI();
-    }, templates[row], options);
+    openMoreMenu(moreButton, row, options);
 }
 
 void TemplateNetPageUtil::dispose()

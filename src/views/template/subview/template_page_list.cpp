@@ -4,6 +4,8 @@
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 
+#include <QPointer>
+
 TemplatePageList::TemplatePageList(QObject *parent) : QObject(parent) {}
 
 QFuture<bool> TemplatePageList::onRefresh()
@@ -80,3 +82,22 @@ QFuture<bool> TemplatePageList::showAnswer(quint64 load,
 }
 
 void TemplatePageList::pageTaken(LoadOutcome) {}
+
+void TemplatePageList::openMoreMenu(QWidget *moreButton, int row, const TemplateMoreOptions &options)
+{
+    if (row < 0 || row >= templates.size())
+        return;
+    templates[row].moreMenuOpen = true;
+    updateUI();
+    const QString id = templates[row].id;
+    // The list may have been reloaded while the menu was open: the template is found again by its id.
+    showTemplateMoreDialog(moreButton, [self = QPointer<TemplatePageList>(this), id] {
+        if (!self)
+            return;
+        for (TemplateBean &shown : self->templates) {
+            if (shown.id == id)
+                shown.moreMenuOpen = false;
+        }
+        self->updateUI();
+    }, templates[row], options);
+}

@@ -14,6 +14,9 @@
 #include <optional>
 #include <utility>
 
+class QWidget;
+struct TemplateMoreOptions;
+
 class TemplatePageList : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +64,9 @@ protected:
     QFuture<bool> showAnswer(quint64 load, const std::function<QFuture<std::optional<TemplatePageBean>>()> &request);
     // Called once a load has changed the list, before the rebuild.
     virtual void pageTaken(LoadOutcome outcome);
+    // Opens the more menu of the template in `row` of `templates` at `moreButton`; the row is marked while the
+    // menu is open.
+    void openMoreMenu(QWidget *moreButton, int row, const TemplateMoreOptions &options);
 
 private:
     quint64 latestLoad_ = 0;

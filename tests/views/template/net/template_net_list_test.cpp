@@ -252,6 +252,41 @@ TEST_F(TemplateNetList, ATapOpensACopyInATab)
     EXPECT_EQ(MainLogic::getAllTemplates().first()->templateBean().id, "t2");
 }
 
+TEST_F(TemplateNetList, TheMoreMenuMarksItsTemplateUntilItClosesAlsoAfterAReload)
+{
+    signIn();
+    storeTemplates(3);
+    waitFor(shown().onRefresh());
+    QStringList opened;
+    dialogPages().templateMore = [&opened](const TemplateBean &bean, bool fromOpen, bool, bool showDownload, bool,
+                                           bool) {
+        opened << bean.id + (fromOpen ? " open" : "") + (showDownload ? " download" : "");
+        return new QWidget;
+    };
+    // The menu attaches to a button in the window, as a cell's is.
+    auto *button = new QWidget(host.get());
+    button->setGeometry(300, 200, 24, 24);
+    button->show();
+    util->onMore(button, 3);
+    settle();
+    EXPECT_TRUE(opened.isEmpty()) << "a row past the list opens nothing";
+
+    util->onMore(button, 1);
+    settle();
+    EXPECT_EQ(opened, QStringList{"t2 open download"});
+    EXPECT_TRUE(util->templates[1].moreMenuOpen);
+    EXPECT_FALSE(util->templates[0].moreMenuOpen);
+    // Reloaded while the menu is open, the list's new records are what the closing menu looks through.
+    storeTemplates(4);
+    waitFor(util->onRefresh());
+    dismissTemplateMoreDialog();
+    settle();
+    ASSERT_EQ(titles(), (QStringList{"4", "3", "2", "1"}));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(util->templates[row].moreMenuOpen) << row;
+    dialogPages().templateMore = {};
+}
+
 TEST_F(TemplateNetList, TheOpenDialogsCloudTabKeepsACommittedSearchAcrossTabs)
 {
     signIn();

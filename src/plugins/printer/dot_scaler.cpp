@@ -136,6 +136,18 @@ struct Taps {
     int stride = 1;
 
     const std::uint16_t *of(std::size_t dot) const { return weights.data() + dot * std::size_t(stride); }
+
+    // The weights again, tap by tap: weight k of every dot in a row of its own, widened to the column
+    // sums' 32 bits, so that a dot row's taps are read as vectors alongside the pixels they weigh.
+    std::vector<std::uint32_t> byTap() const
+    {
+        const std::size_t dots = first.size();
+        std::vector<std::uint32_t> planes(std::size_t(stride) * dots);
+        for (std::size_t dot = 0; dot < dots; ++dot)
+            for (int k = 0; k < stride; ++k)
+                planes[std::size_t(k) * dots + dot] = of(dot)[k];
+        return planes;
+    }
 };
 
 // Shrinking averages the pixels under the dot's span, each by how much of it the dot covers; enlarging
@@ -196,7 +208,7 @@ Taps tapsFor(int source, int dots)
 // A dot row's columns, each the weighted mean of the source rows under it in the sums' own units (0..765,
 // rounded): sixteen-bit products widened to 32 bits, which the compiler vectorises on any x86-64.
 INSIDE_WIDE void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width,
-          std::uint32_t *sums, std::uint16_t *column)
+          std::uint32_t *sums, std::uint32_t *column)
 {
     const std::uint16_t *weights = taps.of(dot);
     std::fill_n(sums, width, kWeightOne / 2);
@@ -207,22 +219,23 @@ INSIDE_WIDE void down(const Taps &taps, std::size_t dot, const std::uint16_t *co
             sums[x] += std::uint32_t(weight) * in[x];
     }
     for (std::size_t x = 0; x < width; ++x)
-        column[x] = std::uint16_t(sums[x] >> kWeightBits);
+        column[x] = sums[x] >> kWeightBits;
 }
 
-// Across a row of columns: at most 765 * kWeightOne, exact in 32 bits; a stride known when compiling
-// unrolls the taps.
+// Across a row of columns: at most 765 * kWeightOne, exact in 32 bits. Each tap reads the column at the
+// dot's first pixel and its weight from that tap's row, which the compiler vectorises with gathered loads
+// where the processor has them; a stride known when compiling unrolls the taps.
 template <int Stride>
-INSIDE_WIDE void across(const Taps &taps, const std::uint16_t *column, int stride, uchar *out, std::size_t dots)
+INSIDE_WIDE void across(const Taps &taps, const std::uint32_t *planes, const std::uint32_t *column, int stride,
+                        uchar *out, std::size_t dots)
 {
     constexpr std::uint32_t divisor = 3U * kWeightOne;
     const int taken = Stride > 0 ? Stride : stride;
+    const int *first = taps.first.data();
     for (std::size_t x = 0; x < dots; ++x) {
-        const std::uint16_t *weights = taps.of(x);
-        const std::uint16_t *in = column + taps.first[x];
         std::uint32_t total = 0;
         for (int k = 0; k < taken; ++k)
-            total += std::uint32_t(weights[k]) * in[k];
+            total += planes[std::size_t(k) * dots + x] * column[first[x] + k];
         out[x] = uchar(std::min<std::uint32_t>(255, total / divisor));
     }
 }
@@ -237,34 +250,35 @@ WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height
     const auto kept = std::size_t(downTaps.stride);
     std::vector<std::uint32_t> sums(pixels);
     // Padded so that the last dot's zero-weighted taps read past the row safely.
-    std::vector<std::uint16_t> column(pixels + std::size_t(acrossTaps.stride));
+    std::vector<std::uint32_t> column(pixels + std::size_t(acrossTaps.stride));
+    const std::vector<std::uint32_t> planes = acrossTaps.byTap();
     std::vector<std::uint16_t> ring(kept * pixels);
     std::vector<int> ringRow(kept, -1);
     std::vector<const std::uint16_t *> under(kept);
-    const auto sourceRow = [&](int y) {
-        const std::size_t slot = std::size_t(y) % kept;
-        std::uint16_t *row = ring.data() + slot * pixels;
-        if (ringRow[slot] != y) {
-            rows.read(y, row);
-            ringRow[slot] = y;
-        }
-        return row;
-    };
-    const auto acrossRow = [&](uchar *out) {
-        switch (acrossTaps.stride) {
-        case 2: return across<2>(acrossTaps, column.data(), 2, out, std::size_t(width));
-        case 3: return across<3>(acrossTaps, column.data(), 3, out, std::size_t(width));
-        case 4: return across<4>(acrossTaps, column.data(), 4, out, std::size_t(width));
-        default: return across<0>(acrossTaps, column.data(), acrossTaps.stride, out, std::size_t(width));
-        }
-    };
 
     QImage dots(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
-        for (int k = 0; k < downTaps.count[std::size_t(y)]; ++k)
-            under[std::size_t(k)] = sourceRow(downTaps.first[std::size_t(y)] + k);
+        // Written out rather than in lambdas, which would be compiled apart from this function's wide copy.
+        for (int k = 0; k < downTaps.count[std::size_t(y)]; ++k) {
+            const int source = downTaps.first[std::size_t(y)] + k;
+            const std::size_t slot = std::size_t(source) % kept;
+            std::uint16_t *row = ring.data() + slot * pixels;
+            if (ringRow[slot] != source) {
+                rows.read(source, row);
+                ringRow[slot] = source;
+            }
+            under[std::size_t(k)] = row;
+        }
         down(downTaps, std::size_t(y), under.data(), pixels, sums.data(), column.data());
-        acrossRow(dots.scanLine(y));
+        uchar *out = dots.scanLine(y);
+        const std::uint32_t *in = column.data();
+        const auto dotCount = std::size_t(width);
+        switch (acrossTaps.stride) {
+        case 2: across<2>(acrossTaps, planes.data(), in, 2, out, dotCount); break;
+        case 3: across<3>(acrossTaps, planes.data(), in, 3, out, dotCount); break;
+        case 4: across<4>(acrossTaps, planes.data(), in, 4, out, dotCount); break;
+        default: across<0>(acrossTaps, planes.data(), in, acrossTaps.stride, out, dotCount); break;
+        }
     }
     return dots;
 }

@@ -133,7 +133,7 @@ QString BarcodeNode::contentToEncode() const
     return content;
 }
 
-bool BarcodeNode::shouldRepaint() const
+bool BarcodeNode::shouldRepaint(const Json &now) const
 {
     if (needsRegenerate)
         return true;
@@ -144,7 +144,6 @@ bool BarcodeNode::shouldRepaint() const
         return (*lastJson_)[key];
     };
     const auto differs = [&](const char *key, const Json &current) { return stored(key) != current; };
-    const Json now = toJson();
     const Json *storedFamily = lastJson_ ? LabelJsonUtil::readMap(*lastJson_, "lv_font_family") : nullptr;
     const Json storedFamilyName = storedFamily && storedFamily->contains("font_family") ? (*storedFamily)["font_family"] : kNull;
     const Json currentFamilyName = fontFamily ? Json(fontFamily->fontFamily.toStdString()) : kNull;
@@ -205,10 +204,12 @@ QFuture<void> BarcodeNode::init()
             notifyListeners();
         }
     }
-    if (shouldRepaint())
+    // Drawing the symbol changes nothing the JSON holds: what it is compared against is what it is kept as.
+    Json now = toJson();
+    if (shouldRepaint(now))
         regenerate();
     needsRegenerate = false;
-    lastJson_ = toJson();
+    lastJson_ = std::move(now);
     return QtFuture::makeReadyFuture();
 }
 

@@ -47,7 +47,9 @@ public:
                 std::optional<QSizeF> size, const BarcodeNodeArgs &barcode = {}, const LabelNodeArgs &args = {});
 
     QFuture<void> init() override;
-    bool shouldRepaint() const;
+    bool shouldRepaint() const { return shouldRepaint(toJson()); }
+    // The same, against the node's JSON as it is now, when the caller holds it already.
+    bool shouldRepaint(const nlohmann::ordered_json &now) const;
     void paint(QPainter &painter, const QSizeF &size) override;
     QSizeF bundleSize() const override;
     void panEndResize() override { needsRegenerate = true; }

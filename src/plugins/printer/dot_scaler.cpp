@@ -136,18 +136,6 @@ struct Taps {
     int stride = 1;
 
     const std::uint16_t *of(std::size_t dot) const { return weights.data() + dot * std::size_t(stride); }
-
-    // The weights again, tap by tap: weight k of every dot in a row of its own, widened to the column
-    // sums' 32 bits, so that a dot row's taps are read as vectors alongside the pixels they weigh.
-    std::vector<std::uint32_t> byTap() const
-    {
-        const std::size_t dots = first.size();
-        std::vector<std::uint32_t> planes(std::size_t(stride) * dots);
-        for (std::size_t dot = 0; dot < dots; ++dot)
-            for (int k = 0; k < stride; ++k)
-                planes[std::size_t(k) * dots + dot] = of(dot)[k];
-        return planes;
-    }
 };
 
 // Shrinking averages the pixels under the dot's span, each by how much of it the dot covers; enlarging
@@ -222,21 +210,28 @@ INSIDE_WIDE void down(const Taps &taps, std::size_t dot, const std::uint16_t *co
         column[x] = sums[x] >> kWeightBits;
 }
 
-// Across a row of columns: at most 765 * kWeightOne, exact in 32 bits. Each tap reads the column at the
-// dot's first pixel and its weight from that tap's row, which the compiler vectorises with gathered loads
-// where the processor has them; a stride known when compiling unrolls the taps.
+// Dot rows are made kLanes at a time: their columns are kept side by side, pixel by pixel, so that a dot
+// weighs the same pixel of every row in one vector, and the taps, which differ from dot to dot, are read
+// once for all of them.
+constexpr std::size_t kLanes = 8;
+
+// Across the rows' columns: at most 765 * kWeightOne, exact in 32 bits; a stride known when compiling
+// unrolls the taps.
 template <int Stride>
-INSIDE_WIDE void across(const Taps &taps, const std::uint32_t *planes, const std::uint32_t *column, int stride,
-                        uchar *out, std::size_t dots)
+INSIDE_WIDE void across(const Taps &taps, const std::uint32_t *columns, int stride, uchar *const *out,
+                        std::size_t lanes, std::size_t dots)
 {
     constexpr std::uint32_t divisor = 3U * kWeightOne;
     const int taken = Stride > 0 ? Stride : stride;
-    const int *first = taps.first.data();
     for (std::size_t x = 0; x < dots; ++x) {
-        std::uint32_t total = 0;
-        for (int k = 0; k < taken; ++k)
-            total += planes[std::size_t(k) * dots + x] * column[first[x] + k];
-        out[x] = uchar(std::min<std::uint32_t>(255, total / divisor));
+        const std::uint16_t *weights = taps.of(x);
+        const std::uint32_t *in = columns + std::size_t(taps.first[x]) * kLanes;
+        std::uint32_t total[kLanes] = {};
+        for (int k = 0; k < taken; ++k, in += kLanes)
+            for (std::size_t lane = 0; lane < kLanes; ++lane)
+                total[lane] += std::uint32_t(weights[k]) * in[lane];
+        for (std::size_t lane = 0; lane < lanes; ++lane)
+            out[lane][x] = uchar(std::min<std::uint32_t>(255, total[lane] / divisor));
     }
 }
 
@@ -249,35 +244,41 @@ WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height
     const auto pixels = std::size_t(rows.width());
     const auto kept = std::size_t(downTaps.stride);
     std::vector<std::uint32_t> sums(pixels);
+    std::vector<std::uint32_t> column(pixels);
     // Padded so that the last dot's zero-weighted taps read past the row safely.
-    std::vector<std::uint32_t> column(pixels + std::size_t(acrossTaps.stride));
-    const std::vector<std::uint32_t> planes = acrossTaps.byTap();
+    std::vector<std::uint32_t> columns((pixels + std::size_t(acrossTaps.stride)) * kLanes);
     std::vector<std::uint16_t> ring(kept * pixels);
     std::vector<int> ringRow(kept, -1);
     std::vector<const std::uint16_t *> under(kept);
 
     QImage dots(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y) {
-        // Written out rather than in lambdas, which would be compiled apart from this function's wide copy.
-        for (int k = 0; k < downTaps.count[std::size_t(y)]; ++k) {
-            const int source = downTaps.first[std::size_t(y)] + k;
-            const std::size_t slot = std::size_t(source) % kept;
-            std::uint16_t *row = ring.data() + slot * pixels;
-            if (ringRow[slot] != source) {
-                rows.read(source, row);
-                ringRow[slot] = source;
+    uchar *out[kLanes];
+    // Written out rather than in lambdas, which would be compiled apart from this function's wide copy.
+    for (int top = 0; top < height; top += int(kLanes)) {
+        const std::size_t lanes = std::min(kLanes, std::size_t(height - top));
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            const auto y = std::size_t(top) + lane;
+            for (int k = 0; k < downTaps.count[y]; ++k) {
+                const int source = downTaps.first[y] + k;
+                const std::size_t slot = std::size_t(source) % kept;
+                std::uint16_t *row = ring.data() + slot * pixels;
+                if (ringRow[slot] != source) {
+                    rows.read(source, row);
+                    ringRow[slot] = source;
+                }
+                under[std::size_t(k)] = row;
             }
-            under[std::size_t(k)] = row;
+            down(downTaps, y, under.data(), pixels, sums.data(), column.data());
+            for (std::size_t x = 0; x < pixels; ++x)
+                columns[x * kLanes + lane] = column[x];
+            out[lane] = dots.scanLine(int(y));
         }
-        down(downTaps, std::size_t(y), under.data(), pixels, sums.data(), column.data());
-        uchar *out = dots.scanLine(y);
-        const std::uint32_t *in = column.data();
         const auto dotCount = std::size_t(width);
         switch (acrossTaps.stride) {
-        case 2: across<2>(acrossTaps, planes.data(), in, 2, out, dotCount); break;
-        case 3: across<3>(acrossTaps, planes.data(), in, 3, out, dotCount); break;
-        case 4: across<4>(acrossTaps, planes.data(), in, 4, out, dotCount); break;
-        default: across<0>(acrossTaps, planes.data(), in, acrossTaps.stride, out, dotCount); break;
+        case 2: across<2>(acrossTaps, columns.data(), 2, out, lanes, dotCount); break;
+        case 3: across<3>(acrossTaps, columns.data(), 3, out, lanes, dotCount); break;
+        case 4: across<4>(acrossTaps, columns.data(), 4, out, lanes, dotCount); break;
+        default: across<0>(acrossTaps, columns.data(), acrossTaps.stride, out, lanes, dotCount); break;
         }
     }
     return dots;

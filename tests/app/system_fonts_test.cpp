@@ -1,10 +1,12 @@
 // The machine's fonts listed under their names in the user's language, on a font made for it that names
-// its family in English, German, Russian and Japanese (tests/fixtures/app/make_localised_font.py).
+// its family in English, German, Russian and Japanese, and once per family when two makers ship one
+// (fonts made by tests/fixtures/app/make_localised_font.py).
 #include "app/utils/app_util.h"
 #include "app/utils/system_font_names.h"
 #include "locale_test_support.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,14 @@ protected:
     {
         const QString path = qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/localised_family.ttf");
         registered = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+        for (const char *twin : {"twin_a.ttf", "twin_b.ttf"})
+            twins << QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(
+                qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/") + QLatin1String(twin)));
     }
     void TearDown() override { AppUtil::systemFonts.clear(); }
 
     static inline QStringList registered;
+    static inline QStringList twins;
 };
 
 TEST_F(SystemFonts, AFamilyIsListedUnderItsNameInTheUsersLanguageElseInEnglish)
@@ -58,11 +64,28 @@ TEST_F(SystemFonts, AFamilyIsListedUnderItsNameInTheUsersLanguageElseInEnglish)
         EXPECT_TRUE(font->isSystem);
         EXPECT_EQ(font->fontFamily, kFamily) << "the family a text is set in stays the one Qt knows";
     }
-    // Every family Qt knows is listed, whether fontconfig names it in a language or not.
+    // Every family Qt knows is listed, whether fontconfig names it in a language or not, under its name
+    // without the maker Qt adds where two makers ship it.
     ScopedLocale japanese(QStringLiteral("ja_JP"));
     AppUtil::loadSystemFonts();
     for (const QString &family : QFontDatabase::families())
-        ASSERT_TRUE(listed(family)) << family.toStdString();
+        ASSERT_TRUE(listed(QString(family).remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")))))
+            << family.toStdString();
+}
+
+TEST_F(SystemFonts, AFamilyTwoMakersShipIsListedOnceUnderItsOwnName)
+{
+    ASSERT_EQ(twins, QStringList({QStringLiteral("Tagwell Twin"), QStringLiteral("Tagwell Twin")}));
+    // What Qt lists: the family once per maker, each with its maker.
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Tagwell Twin [TWNA]")));
+    AppUtil::loadSystemFonts();
+    QStringList names;
+    for (const FontBean &font : std::as_const(AppUtil::systemFonts)) {
+        EXPECT_FALSE(font.name.contains(QLatin1Char('['))) << font.name.toStdString();
+        if (font.name.startsWith(QLatin1String("Tagwell Twin")))
+            names << font.name + QLatin1Char('/') + font.fontFamily;
+    }
+    EXPECT_EQ(names, QStringList{QStringLiteral("Tagwell Twin/Tagwell Twin")});
 }
 
 TEST_F(SystemFonts, ALanguageChangeListsTheFontsAgainInTheNewLanguage)

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -334,8 +336,16 @@ void AppUtil::loadSystemFonts()
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     const QHash<QString, QString> names = SystemFontNames::forLocale(LocaleUtil::currentLocale());
+    // Qt lists a family that several makers ship once per maker ("C059 [urw]", "C059 [UKWN]"): the user
+    // picks the family once, by its name alone, and Qt finds one of the makers' fonts.
+    static const QRegularExpression maker(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     QList<FontBean> fonts;
-    for (const QString &family : QFontDatabase::families()) {
+    QSet<QString> listed;
+    for (const QString &entry : QFontDatabase::families()) {
+        const QString family = QString(entry).remove(maker);
+        if (family.isEmpty() || listed.contains(family))
+            continue;
+        listed.insert(family);
         const auto name = names.constFind(family);
         fonts.append(FontBean::fromSystem(family, name == names.cend() ? std::nullopt : std::optional(*name), family));
     }

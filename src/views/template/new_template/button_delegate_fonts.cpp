@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QUrl>
 
@@ -24,14 +25,25 @@ namespace {
 constexpr int fontEntryHeight = 24;
 constexpr int fontNameSize = 14;
 
-// A font's name in that very font. It asks for the room of the whole name, so the menu widens up to its
-// limit; cut with an ellipsis where the entry is narrower, the whole name is the entry's tooltip.
+// Whether a family draws letters: Qt knows no writing system of a font whose characters are pictures
+// (dingbats, symbols), which would draw its own name as a row of pictures.
+bool drawsLetters(const QString &family)
+{
+    return !family.isEmpty() && !QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
+}
+
+// A font's name in that very font, or in the interface's font where that one cannot write it (a font of
+// pictures, or no family). It asks for the room of the whole name, so the menu widens up to its limit; cut
+// with an ellipsis where the entry is narrower, the whole name is the entry's tooltip.
 class FontNameView : public QWidget {
 public:
     FontNameView(const QString &text, const QString &family, QWidget *parent) : QWidget(parent), text_(text)
     {
-        font_.setFamily(family);
-        font_.setPixelSize(fontNameSize);
+        QFont shown = font();
+        if (drawsLetters(family))
+            shown.setFamily(family);
+        shown.setPixelSize(fontNameSize);
+        setFont(shown);
         setMinimumHeight(fontEntryHeight);
     }
 
@@ -41,9 +53,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setFont(font_);
         painter.setPen(Qt::black);
-        const QString shown = QFontMetrics(font_).elidedText(text_, Qt::ElideRight, width());
+        const QString shown = fontMetrics().elidedText(text_, Qt::ElideRight, width());
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
         // A menu entry lets the pointer through its parts to the row, so the row holds the tooltip.
         QWidget *pointed = this;
@@ -54,11 +65,10 @@ protected:
     }
 
 private:
-    int needed() const { return QFontMetrics(font_).horizontalAdvance(text_); }
+    int needed() const { return fontMetrics().horizontalAdvance(text_); }
 
 private:
     QString text_;
-    QFont font_;
 };
 
 QList<LabelTextFontItemPtr> fontItems(const QList<FontBean> &fonts)
@@ -163,8 +173,9 @@ MvViewBuilder ButtonDelegate::builderFontMenuFlyoutImage(MivoraController &contr
     const QString url = isCurrent ? font->chosenImageUrl : downloaded ? font->downloadedImageUrl : font->imageUrl;
     return [font, folder, downloaded, url](QWidget *parent) -> QWidget * {
         const auto fallback = [&](QWidget *owner) -> QWidget * {
+            // Not downloaded, the font cannot draw: its name still tells the row from the others.
             if (!downloaded)
-                return new QWidget(owner);
+                return new FontNameView(font->name, QString(), owner);
             if (!font->isLoad())
                 font->loadFontPath(folder);
             return new FontNameView(font->name, LvFontFamily::qtFamily(font->fontFamily), owner);

@@ -15,7 +15,9 @@
 #include "support/wait_until.h"
 #include "views/template/new_template/button_delegate.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 
 namespace {
 
@@ -176,7 +178,8 @@ TEST_F(FontShapeHooks, EntryPictureFollowsChosenDownloadedNotDownloaded)
             << c.font << " chosen " << c.chosen;
     }
 
-    // Without pictures a downloaded font writes its name and a missing one shows nothing.
+    // Without pictures a font writes its name: a downloaded one in itself, a missing one in the interface's
+    // font, so that no row of the menu is empty.
     const auto blank = [&](const char *name) {
         auto font = std::make_shared<FontBean>(FontBean::fromJson(fontJson(name, QStringLiteral("http://x/%1.ttf").arg(QLatin1String(name)))));
         std::unique_ptr<QWidget> view(buttons.builderFontMenuFlyoutImage(controller, font, false)(host.get()));
@@ -185,7 +188,30 @@ TEST_F(FontShapeHooks, EntryPictureFollowsChosenDownloadedNotDownloaded)
         return hasInk(*view);
     };
     EXPECT_TRUE(blank("here"));
-    EXPECT_FALSE(blank("away"));
+    EXPECT_TRUE(blank("away"));
+}
+
+// A font of pictures (dingbats, symbols) would write its name as pictures: its entry writes it in the
+// interface's font; a font of letters writes its name in itself.
+TEST_F(FontShapeHooks, AFontOfPicturesWritesItsNameInTheInterfacesFont)
+{
+    const QString symbols = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(
+                                qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/symbol_family.ttf")))
+                                .value(0);
+    ASSERT_EQ(symbols, QStringLiteral("Tagwell Symbols"));
+    ButtonDelegate &buttons = delegate();
+    MivoraController &controller = pages.back()->state().controller();
+    const QString interfaceFamily = QApplication::font().family();
+    const struct {
+        QString family;
+        QString drawnIn;
+    } cases[] = {{symbols, interfaceFamily}, {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")}};
+    for (const auto &c : cases) {
+        auto font = std::make_shared<FontBean>(FontBean::fromSystem(c.family, {}, c.family));
+        std::unique_ptr<QWidget> view(buttons.builderFontMenuFlyoutImage(controller, font, false)(host.get()));
+        EXPECT_EQ(view->font().family(), c.drawnIn) << c.family.toStdString();
+        EXPECT_EQ(view->font().pixelSize(), 14) << c.family.toStdString();
+    }
 }
 
 // A system font's entry asks for the room of its whole name, so the menu widens to show it; an entry

@@ -502,4 +502,37 @@ TEST_F(ApiServerTest, BannersCoversAndNewAvatarsAreDrawingsTheServerServes)
     EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/pictures/%2E%2E/api.db").status, 404);
 }
 
+TEST_F(ApiServerTest, BannersSpeakTheLanguageTheApplicationAsksIn)
+{
+    const struct {
+        QByteArray locale;
+        std::string title;
+        QByteArray drawn;
+    } cases[] = {
+        {"ja_JP", "ラベルテンプレート どの棚にも", "ラベルテンプレート"},
+        {"ru_RU", "Шаблоны этикеток для каждой полки", "Шаблоны этикеток"},
+        {"en_US", "Label templates for every shelf", "Label templates"},
+        // A language the server has no words for, or none asked: English.
+        {"xx_YY", "Label templates for every shelf", "Label templates"},
+        {"", "Label templates for every shelf", "Label templates"},
+    };
+    for (const auto &c : cases) {
+        const QList<QPair<QByteArray, QByteArray>> headers{{"x-locale", c.locale}};
+        const auto banners =
+            fetch(QStringLiteral("GET"), server.origin() + "/api/v1/banner/show?position=HOME", {}, headers).json()["data"];
+        ASSERT_EQ(banners.size(), 2u) << c.locale.constData();
+        EXPECT_EQ(banners[0]["title"], c.title) << c.locale.constData();
+        const Answer picture = fetch(QStringLiteral("GET"), QString::fromStdString(banners[0]["assets"].get<std::string>()));
+        EXPECT_TRUE(picture.body.contains(c.drawn)) << c.locale.constData();
+        EXPECT_FALSE(picture.body.contains("{{")) << c.locale.constData();
+    }
+    // Each language its own address, so a picture kept of one language never stands for another.
+    const auto addressIn = [this](const QByteArray &locale) {
+        const QList<QPair<QByteArray, QByteArray>> headers{{"x-locale", locale}};
+        return fetch(QStringLiteral("GET"), server.origin() + "/api/v1/banner/show?position=HOME", {}, headers)
+            .json()["data"][1]["assets"];
+    };
+    EXPECT_NE(addressIn("de_DE"), addressIn("en_US"));
+}
+
 } // namespace

@@ -24,6 +24,14 @@ QString storedObjectFile(const ApiServer &server, const QString &address);
 void registerPictureEndpoints(ApiServer &server);
 // The address of one of those drawings ("banner_templates").
 QString pictureAddress(const ApiServer &server, const QString &name);
+// A banner's title and line in a language the application asks in ("ja_JP"), English in any other; the
+// address of its drawing with those words.
+struct BannerWords {
+    QString title;
+    QString line;
+};
+BannerWords bannerWords(const QString &banner, const QString &locale);
+QString bannerAddress(const ApiServer &server, const QString &banner, const QString &locale);
 // The catalogues the application caches: icons, symbols, shapes, font groups, links, the tutorial,
 // classifications, areas, phone countries, device configurations and name prefixes (each the document of
 // its name when set).
@@ -50,8 +58,8 @@ bool expireQrTicket(ApiServer &api, const QString &ticket);
 // "DOCUMENT_COUNT_LIMIT"; the limits are the documents "document_limit" and "template_limit", or
 // "document_limit:<user>" and "template_limit:<user>" for one user (100 when unset).
 void registerDocumentEndpoints(ApiServer &server);
-// The home page's banners (GET "/api/v1/banner/show", the document "banners" when set, only for the
-// position "HOME") and the rename of a template's title (POST "/api/v1/template/update-describe").
+// The home page's banners (GET "/api/v1/banner/show", the document "banners" when set, else two drawings in
+// the language of "x-locale"; only for the position "HOME") and the rename of a template's title (POST "/api/v1/template/update-describe").
 void registerMenuEndpoints(ApiServer &server);
 // The account dialogs: the account settings (bound phone and e-mail, password set, bound services; the
 // document "user_setting:<user>" adds to them), the check of a code sent to the bound address, binding a

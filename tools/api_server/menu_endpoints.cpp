@@ -18,18 +18,18 @@ ApiReply showBanners(ApiServer &api, const ApiRequest &request)
 {
     if (request.query.queryItemValue(QStringLiteral("position")) != QLatin1String("HOME"))
         return ApiReply::ok(Json::array());
-    return ApiReply::ok(api.sample(
-        QStringLiteral("banners"),
-        Json::array({{{"id", "1"},
-                      {"title", "Label templates for every shelf"},
-                      {"assets", pictureAddress(api, QStringLiteral("banner_templates")).toStdString()},
-                      {"path_to", "https://www.tagwell.example/templates"},
-                      {"position", "HOME"}},
-                     {{"id", "2"},
-                      {"title", "Print from your spreadsheets"},
-                      {"assets", pictureAddress(api, QStringLiteral("banner_data")).toStdString()},
-                      {"path_to", "https://www.tagwell.example/data-print"},
-                      {"position", "HOME"}}})));
+    const QString locale = QString::fromUtf8(request.header("x-locale"));
+    const auto banner = [&](const char *id, const char *name, const char *target) {
+        const BannerWords words = bannerWords(QLatin1String(name), locale);
+        return Json{{"id", id},
+                    {"title", (words.title + QLatin1Char(' ') + words.line).toStdString()},
+                    {"assets", bannerAddress(api, QLatin1String(name), locale).toStdString()},
+                    {"path_to", target},
+                    {"position", "HOME"}};
+    };
+    return ApiReply::ok(api.sample(QStringLiteral("banners"),
+                                   Json::array({banner("1", "banner_templates", "https://www.tagwell.example/templates"),
+                                                banner("2", "banner_data", "https://www.tagwell.example/data-print")})));
 }
 
 // Renames one of the user's templates (the list "templates:<user>" the template endpoints keep).

@@ -40,6 +40,9 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
         dismissLanguageDialog();
         return QtFuture::makeReadyFuture();
     }
+    // A unit nobody chose follows the locale; pinned now, the labels the user works on keep the unit they
+    // show instead of turning into another with the new language.
+    CacheUtil::setUnit(CacheUtil::getUnit());
     CacheUtil::setLanguage(entry.value);
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));

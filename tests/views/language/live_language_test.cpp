@@ -10,6 +10,7 @@
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
@@ -28,6 +29,8 @@
 #include "views/home/index/home_nav_bar.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_page_util.h"
+#include "views/home/index/home_right_bar.h"
+#include "views/home/index/home_right_bar_util.h"
 #include "views/home/index/home_start_steps.h"
 #include "views/main/main_logic.h"
 #include "views/main/main_page.h"
@@ -251,4 +254,64 @@ TEST_F(LiveLanguage, DialogsOpenBehindTheLanguageDialogTakeTheNewLanguage)
         ASSERT_TRUE(waitUntil([&] { return !dialog.isOpen(); })) << dialog.name;
     }
     EXPECT_GT(texts, 0);
+}
+
+// The unit a user works in stays through a language switch, also the one nobody chose that came from the
+// language in force: the open label measured in millimetres is not suddenly measured in inches.
+TEST_F(LiveLanguage, TheUnitInForceStaysThroughASwitch)
+{
+    MainLogic *logic = mainPage()->logic();
+    logic->addTemplateTab(storedLabel());
+    ASSERT_TRUE(waitUntil([&] { return MainLogic::getAllTemplates().size() == 1; }));
+    auto *editor = dynamic_cast<NewTemplatePage *>(MainLogic::getAllTemplates().first());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->state().hasController(); }));
+    const struct {
+        const char *from;
+        std::optional<UnitType> chosen;
+        const char *to;
+        UnitType kept;
+        MvUnitType shown;
+    } cases[] = {
+        // Russian measures in millimetres and Japanese in inches when nobody chose.
+        {"ru_RU", std::nullopt, "ja_JP", UnitType::mm, MvUnitType::mm},
+        {"en_US", std::nullopt, "zh_CN", UnitType::inch, MvUnitType::inch},
+        {"de_DE", UnitType::mm, "ja_JP", UnitType::mm, MvUnitType::mm},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.from) + " to " + c.to;
+        // The application as started in that language, with the unit chosen or none.
+        CacheUtil::setLanguage(QString::fromLatin1(c.from));
+        LocaleUtil::updateLocal();
+        Settings::remove(CacheUtil::KEY_UNIT);
+        if (c.chosen)
+            CacheUtil::setUnit(*c.chosen);
+        eventBus().fire(UnitChangeEvent{});
+        ASSERT_TRUE(waitUntil([&] { return editor->state().controller().unit.type == c.shown; })) << what;
+        switchTo(QString::fromLatin1(c.to));
+        EXPECT_EQ(CacheUtil::getUnit(), c.kept) << what;
+        EXPECT_EQ(editor->state().controller().unit.type, c.shown) << what;
+    }
+}
+
+// The home banners are pictures with words: after a switch the bar shows the ones the server gives for the
+// new language, not those of the language before.
+TEST_F(LiveLanguage, TheHomeBannersAreThoseOfTheLanguageInForce)
+{
+    HomeRightBar *bar = window.findChild<HomeRightBar *>();
+    ASSERT_NE(bar, nullptr);
+    const auto shows = [&](const char *code) {
+        const QString asked = QStringLiteral("locale=") + QLatin1String(code);
+        return waitUntil([&] {
+            const QList<BannerBean> &banners = bar->util()->banners;
+            return !banners.isEmpty() && std::all_of(banners.begin(), banners.end(), [&](const BannerBean &banner) {
+                return banner.assets.endsWith(asked);
+            });
+        });
+    };
+    ASSERT_TRUE(shows("en_US"));
+    for (const char *code : {"ja_JP", "ru_RU", "en_US"}) {
+        switchTo(QString::fromLatin1(code));
+        EXPECT_TRUE(shows(code)) << code;
+    }
 }

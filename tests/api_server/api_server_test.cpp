@@ -334,6 +334,27 @@ TEST_F(ApiServerTest, PagesSearchesAndRemovesTheUsersTemplates)
     EXPECT_EQ(fetch(QStringLiteral("POST"), origin + "/api/v1/template/remove", R"({"ids":"x"})", ann).json()["err"], 1);
 }
 
+TEST_F(ApiServerTest, TheCloudStorageCountsTheUsersTemplatesAndDocumentsTogether)
+{
+    server.addUser(QStringLiteral("u1"));
+    server.addUser(QStringLiteral("u2"));
+    server.setDocument(QStringLiteral("document_limit"), 10);
+    const QList<QPair<QByteArray, QByteArray>> ann = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    const QList<QPair<QByteArray, QByteArray>> bob = {{"Authorization", server.issueToken(QStringLiteral("u2")).toUtf8()}};
+    const QString origin = server.origin();
+    const auto count = [&](const QList<QPair<QByteArray, QByteArray>> &who) {
+        return fetch(QStringLiteral("GET"), origin + "/api/v1/document/count", {}, who).json()["data"];
+    };
+    EXPECT_EQ(count(ann), (Json{{"total", 0}, {"leave_total", 10}, {"limit_total", 10}}));
+    for (const char *title : {R"({"title":"Shelf 1"})", R"({"title":"Shelf 2"})"})
+        fetch(QStringLiteral("POST"), origin + "/api/v1/template/modify", title, ann);
+    fetch(QStringLiteral("POST"), origin + "/api/v1/document/upload",
+          R"({"type":"EXCEL","name":"prices.xlsx","link":"https://x/prices.xlsx"})", ann);
+    fetch(QStringLiteral("POST"), origin + "/api/v1/template/modify", R"({"title":"Other shelf"})", bob);
+    EXPECT_EQ(count(ann), (Json{{"total", 3}, {"leave_total", 7}, {"limit_total", 10}}));
+    EXPECT_EQ(count(bob)["total"], 1);
+}
+
 TEST_F(ApiServerTest, TheGalleryFiltersPublicTemplatesAndListsAPublishedOneInItsClassifications)
 {
     server.setDocument(QStringLiteral("gallery_templates"),

@@ -53,7 +53,7 @@ QString passwordKey(const QString &userId);
 bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId);
 bool expireQrTicket(ApiServer &api, const QString &ticket);
 // The signed-in user's cloud documents: upload (a clash of kind and name answers "NAME_REPEAT" with a
-// proposed copy name), replace, remove, count, copy and rename; and their templates: create or update
+// proposed copy name), replace, remove, count (of documents and templates together), copy and rename; and their templates: create or update
 // (stamping "ctime" and "utime"), a page of them by keyword, remove, and copies of the public gallery (the document "gallery_templates"). A full account answers
 // "DOCUMENT_COUNT_LIMIT"; the limits are the documents "document_limit" and "template_limit", or
 // "document_limit:<user>" and "template_limit:<user>" for one user (100 when unset).

@@ -121,9 +121,11 @@ ApiReply notFound()
     return ApiReply::failure(1, QStringLiteral("NOT_FOUND"), QStringLiteral("no such item"));
 }
 
+// The cloud storage the user sees is one count of everything they keep there: documents and templates.
 ApiReply docCount(ApiServer &api, const ApiRequest &request)
 {
-    const qint64 total = qint64(storedList(api, ownListName("documents", request.userId)).size());
+    const qint64 total = qint64(storedList(api, ownListName("documents", request.userId)).size()) +
+                         qint64(storedList(api, ownListName("templates", request.userId)).size());
     const qint64 limit = limitOfUser(api, "document", request.userId);
     return ApiReply::ok({{"total", total}, {"leave_total", limit - total}, {"limit_total", limit}});
 }

@@ -170,7 +170,9 @@ async_detail::ExclusiveAwaiter<T> exclusively(QFuture<T> future)
 // The end of future, to co_await when a cancellation is not a failure; read its value with resultOf.
 // It also avoids a GCC 12 fault: a lambda written inside the co_await expression
 // (co_await QtConcurrent::run([bytes] {...})) has its captures destroyed twice, freeing bytes still in use,
-// so such work is started into a named future first and awaited through this.
+// so such work is started into a named future first and awaited through this. A conditional expression
+// inside a co_await expression (co_await ask(taken ? renamed() : title)) has its object destroyed twice too:
+// its value is named first (scripts/check_await_conditionals.py refuses the other form).
 template <typename T>
 async_detail::SettledAwaiter<T> whenDone(QFuture<T> future)
 {

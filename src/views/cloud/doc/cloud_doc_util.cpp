@@ -281,7 +281,8 @@ QFuture<bool> CloudDocUtil::deleteSome()
             ids << doc.id;
     }
     const FileDocType kind = docType;
-    const bool deleted = co_await FileUtil::docCloudDelete(ids, isDatabase ? std::optional(kind) : std::nullopt);
+    const std::optional<FileDocType> sqlKind = isDatabase ? std::optional(kind) : std::nullopt;
+    const bool deleted = co_await FileUtil::docCloudDelete(ids, sqlKind);
     if (!deleted)
         co_return false;
     AppOverlay::toastKey(QStringLiteral("success_delete"));

@@ -439,8 +439,10 @@ QFuture<void> NewTemplateLogic::onSaveAsNet()
     const QString folder = CacheUtil::dbTemplateFileDir();
     const QString title = state_->templateBean.title;
     const bool taken = CacheDBUtil::queryOneTemplateFile(folder, true, ShareUtil::db_template_fileName(title)).has_value();
+    // Named before the await: GCC 12 destroys a conditional's object inside a co_await twice.
+    const QString proposed = taken ? renameTitle(title, folder) : title;
     const std::optional<QString> name =
-        co_await showTemplateTitleDialog(folder, taken ? renameTitle(title, folder) : title, true, localized("dialog_save_as_net"));
+        co_await showTemplateTitleDialog(folder, proposed, true, localized("dialog_save_as_net"));
     if (!name || name->isEmpty())
         co_return;
     co_await settle(netTitleSettleMs);

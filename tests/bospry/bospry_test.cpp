@@ -287,8 +287,18 @@ TEST(PrintSocketHandler, AStopOrNoAnswerEndsTheStream)
         if (!silent)
             listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 0); };
         auto handler = listener.connect();
-        handler->setReplyTimeout(300);
-        EXPECT_THROW(settled(handler->write(QByteArray(1'048'561, 'a'), false)), PrintStreamError) << silent;
+        // The silence has to outlast the first package's way to the listener on a busy machine, or the handler
+        // drops it half sent; a stop is answered, so it must end the stream without any time-out.
+        handler->setReplyTimeout(silent ? 3000 : 60000);
+        try {
+            settled(handler->write(QByteArray(1'048'561, 'a'), false));
+            ADD_FAILURE() << "the stream went on after " << (silent ? "a silence" : "a stop");
+        } catch (const PrintStreamError &error) {
+            EXPECT_STREQ(error.what(), silent ? "no response from the print library within 3000 ms"
+                                              : "the print library stopped the stream");
+        }
+        // The listener counts a package once it has read it whole, which may come after the handler gave up.
+        EXPECT_TRUE(waitUntil([&] { return listener.packages > 0; }));
         EXPECT_EQ(listener.packages, 1) << "nothing is sent after a stop or a silence";
         EXPECT_TRUE(handler->isClosed());
         try {

@@ -84,7 +84,4 @@ void EditNumberBox::rebuildBox()
     };
     numberBox_ = new LabelNumberBox(std::move(options), this);
     layout()->addWidget(numberBox_);
-    // Shown now, not when the layout's queued show comes: until then a bar measuring its room (the editor's
-    // top bar after a new language) counts the box as empty.
-    numberBox_->show();
 }

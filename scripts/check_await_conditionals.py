@@ -26,10 +26,8 @@ def blanked(text):
 
 
 def findings(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as source:
-            text = source.read()
-    except OSError:
+    text = source_walk.read_text(path)
+    if text is None:
         return
     code = blanked(text)
     lines = text.splitlines()

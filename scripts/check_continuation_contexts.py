@@ -37,10 +37,8 @@ def reaches_everything(captures):
 
 
 def hits(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as source:
-            text = source.read()
-    except OSError:
+    text = source_walk.read_text(path)
+    if text is None:
         return
     for match in CONTINUATION.finditer(text):
         if reaches_everything(match.group(2)):

@@ -15,3 +15,12 @@ def sources(paths, suffixes=None, skip_folder=lambda name: name.startswith("."))
             dirs[:] = sorted(d for d in dirs if not skip_folder(d))
             yield from (os.path.join(folder, f) for f in sorted(files)
                         if suffixes is None or f.endswith(suffixes))
+
+
+def read_text(path):
+    """The file's text, or None when it cannot be read (a check goes on with the other files)."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            return source.read()
+    except OSError:
+        return None

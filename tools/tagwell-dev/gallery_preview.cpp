@@ -1,6 +1,7 @@
-// Gallery pictures of the print previews: one label, data rows with the range cell and collate box,
-// serial numbers, PDF labels, a round label turned and mirrored, a label wider than the print head, and the
-// progress panel of a long job. Labels are rendered from a small document of a product name and its barcode.
+// Gallery pictures of the print previews: one label, data rows with the range cell (a range, the current
+// page) and collate box, serial numbers, PDF labels, a round label turned and mirrored, a label wider than the
+// print head, and the progress panel of a long job. Labels are rendered from a small document of a product
+// name and its barcode.
 #include "dev_await.h"
 #include "gallery.h"
 #include "gallery_product_rows.h"
@@ -113,6 +114,13 @@ void previewPictures(gallery_dev::Gallery &g)
         page->util().to.setText(QStringLiteral("5"));
         page->util().onCollate();
         g.save(QStringLiteral("print_preview_rows"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        // The range box's third choice, which the pictures above do not show.
+        auto *page = new PreviewTemplateExcelPage(2, label, rows);
+        settle();
+        page->util().onChangeRange(1);
+        g.save(QStringLiteral("print_preview_rows_current"), page, {}, gallery_dev::maskedBackdrop());
     }
     {
         auto *page = new PreviewTemplateSerialPage(label);

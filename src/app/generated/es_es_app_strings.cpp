@@ -300,7 +300,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"print_watermark_settings", "Ajustes de marca de agua"},
         {"print_by_num", "Imprimir por copias"},
         {"print_page_current", "Página actual"},
-        {"print_page_range", "Rango de páginas"},
+        {"print_page_range", "Rango"},
         {"print_connecting", "Conectando..."},
         {"print_disconnect", "Desconectar"},
         {"print_connection_success", "Conexión establecida"},

@@ -300,7 +300,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"print_watermark_settings", "Pengaturan tanda air"},
         {"print_by_num", "Cetak per salinan"},
         {"print_page_current", "Halaman ini"},
-        {"print_page_range", "Rentang halaman"},
+        {"print_page_range", "Rentang"},
         {"print_connecting", "Menghubungkan..."},
         {"print_disconnect", "Putuskan"},
         {"print_connection_success", "Berhasil terhubung"},

@@ -299,7 +299,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"print_print_effect", "Kesan cetakan"},
         {"print_watermark_settings", "Tetapan tera air"},
         {"print_by_num", "Cetak ikut salinan"},
-        {"print_page_current", "Halaman semasa"},
+        {"print_page_current", "Semasa"},
         {"print_page_range", "Julat halaman"},
         {"print_connecting", "Sedang menyambung..."},
         {"print_disconnect", "Putuskan sambungan"},

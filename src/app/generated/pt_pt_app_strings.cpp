@@ -300,7 +300,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"print_watermark_settings", "Definições da marca de água"},
         {"print_by_num", "Imprimir por cópias"},
         {"print_page_current", "Página atual"},
-        {"print_page_range", "Intervalo de páginas"},
+        {"print_page_range", "Intervalo"},
         {"print_connecting", "A ligar..."},
         {"print_disconnect", "Desligar"},
         {"print_connection_success", "Ligação estabelecida"},

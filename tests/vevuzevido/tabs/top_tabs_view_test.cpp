@@ -257,4 +257,46 @@ TEST_F(TopTabsTest, EveryCommandShowsWithoutScrollingAtTheSmallestWindowInTheWid
     EXPECT_FALSE(bar().findChild<ScrollTabBar *>()->isEndArrowShown());
 }
 
+// A language switched while the editor shows lays the bar out at once for the new captions: every command
+// on screen and the captions as a resize would set them, without waiting for one.
+TEST_F(TopTabsTest, ALiveLanguageSwitchLaysTheBarOutAtOnce)
+{
+    const struct {
+        const char *from;
+        const char *to;
+    } switches[] = {{"ru_RU", "ja_JP"}, {"ja_JP", "de_DE"}, {"de_DE", "en_US"}, {"en_US", "ru_RU"}};
+    for (const auto &s : switches) {
+        const std::string what = std::string(s.from) + " to " + s.to;
+        MivoraControllerArgs args;
+        args.size = {50, 30};
+        args.locale = QLocale(QString::fromLatin1(s.from));
+        controller = std::make_unique<CountedController>(args);
+        controller->setDeferrer([](int, std::function<void()>) {});
+        controller->initNodesStack();
+        showFrame();
+        controller->setLocale(QLocale(QString::fromLatin1(s.to)));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(frame.get(), &change);
+        QApplication::processEvents();
+        const auto captions = [this] {
+            QStringList shown;
+            for (const char *key : {"tbar_new", "tbar_label_rotate", "tbar_data_source"})
+                shown << bar().button(QString::fromLatin1(key))->options().text.value_or(QString());
+            return shown;
+        };
+        const QStringList switched = captions();
+        auto *strip = bar().findChild<ScrollTabBar *>();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_FALSE(strip->isEndArrowShown()) << what;
+        LabelButton *last = bar().button(QStringLiteral("tbar_data_source"));
+        EXPECT_TRUE(bar().rect().contains(QRect(last->mapTo(&bar(), QPoint(0, 0)), last->size()))) << what;
+        // What a resize to the same width decides.
+        frame->resize(kFrameSize + QSize(1, 0));
+        frame->resize(kFrameSize);
+        QApplication::processEvents();
+        EXPECT_EQ(switched, captions()) << what;
+        frame.reset();
+    }
+}
+
 } // namespace

@@ -84,4 +84,17 @@ void EditNumberBox::rebuildBox()
     };
     numberBox_ = new LabelNumberBox(std::move(options), this);
     layout()->addWidget(numberBox_);
+    updateGeometry();
+}
+
+// A box made again is shown by the layout's queued show; until then a bar measuring its room (the editor's top
+// bar after a new language) would count it as empty, so the box is as large as its field shown or not.
+QSize EditNumberBox::sizeHint() const
+{
+    return numberBox_ ? numberBox_->sizeHint() : QWidget::sizeHint();
+}
+
+QSize EditNumberBox::minimumSizeHint() const
+{
+    return numberBox_ ? numberBox_->minimumSizeHint() : QWidget::minimumSizeHint();
 }

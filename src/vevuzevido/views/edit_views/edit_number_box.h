@@ -49,6 +49,9 @@ public:
     LabelNumberBox *numberBox() const { return numberBox_; }
     FluentNumberBox *box() const { return numberBox_ ? numberBox_->box() : nullptr; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     void rebuildBox();
 

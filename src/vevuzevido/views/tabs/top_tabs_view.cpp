@@ -319,6 +319,9 @@ void TopTabsView::setBoxes(MivoraController &controller)
         };
         boxes_.value(box)->configure(std::move(args));
     }
+    // Their row's size, which the strip's measure keeps, follows boxes made again (new captions) now
+    // instead of at the layouts' queued requests.
+    boxes_.first()->parentWidget()->updateGeometry();
 }
 
 void TopTabsView::resizeEvent(QResizeEvent *event)

@@ -90,8 +90,8 @@ protected:
     {
         app_test::dataRoot();
         for (const char *name : {"KEY_TOKEN", "KEY_SQL_PASSWORDu1", "KEY_SQL_PASSWORDu2"}) {
-            CacheHelper::remove(QLatin1String(name));
-            CacheHelper::removeDocument(QLatin1String(name));
+            EXPECT_TRUE(CacheHelper::remove(QLatin1String(name)));
+            EXPECT_TRUE(CacheHelper::removeDocument(QLatin1String(name)));
         }
         QFile::remove(secretsFile());
         UserUtil::resetUser();
@@ -156,8 +156,8 @@ TEST_F(CredentialStoreTest, TokenAndEachUsersPasswordsLiveOnlyInTheCredentialSto
 
 TEST_F(CredentialStoreTest, ValueLeftInAPlainStoreMovesOverAndLeavesIt)
 {
-    CacheHelper::setString(QStringLiteral("KEY_TOKEN"), QStringLiteral("old-token"));
-    CacheHelper::setString(QStringLiteral("KEY_SQL_PASSWORDu1"), QStringLiteral(R"({"doc9":"old-pw"})"));
+    EXPECT_TRUE(CacheHelper::setString(QStringLiteral("KEY_TOKEN"), QStringLiteral("old-token")));
+    EXPECT_TRUE(CacheHelper::setString(QStringLiteral("KEY_SQL_PASSWORDu1"), QStringLiteral(R"({"doc9":"old-pw"})")));
     MemoryCredentialStore &service = install();
     UserUtil::currentUser().id = QStringLiteral("u1");
 
@@ -173,7 +173,7 @@ TEST_F(CredentialStoreTest, ValueLeftInAPlainStoreMovesOverAndLeavesIt)
 
 TEST_F(CredentialStoreTest, WithoutAServiceSecretsAreKeptInAFileOnlyTheUserReadsAndMoveInOnceOneAnswers)
 {
-    CacheHelper::setString(QStringLiteral("KEY_TOKEN"), QStringLiteral("left-token"));
+    EXPECT_TRUE(CacheHelper::setString(QStringLiteral("KEY_TOKEN"), QStringLiteral("left-token")));
     install(false);
     // A value left by an earlier installation is used but not dropped: nothing has taken it over yet.
     EXPECT_EQ(CacheUtil::getToken(), "left-token");

@@ -20,10 +20,10 @@ protected:
     void SetUp() override
     {
         app_test::dataRoot();
-        CacheHelper::eraseDocuments();
-        CacheUtil::setLanguage("en_US");
+        EXPECT_TRUE(CacheHelper::eraseDocuments());
+        EXPECT_TRUE(CacheUtil::setLanguage("en_US"));
         LocaleUtil::updateLocal();
-        CacheHelper::remove(CacheUtil::KEY_CUR_DEVICE);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_CUR_DEVICE));
         AppUtil::cur_device = DeviceBean();
         AppUtil::setCurDeviceName();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
@@ -102,7 +102,7 @@ TEST_F(CurrentPrinter, APrinterCanPrintWhenItIsASystemPrinterOrAConnectedBluetoo
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown.toStdString() + (c.connected ? " connected" : ""));
         status->connected = c.connected;
-        CacheUtil::setCurDevice(c.device);
+        EXPECT_TRUE(CacheUtil::setCurDevice(c.device));
         EXPECT_EQ(AppUtil::printerCheck(), c.canPrint);
         EXPECT_EQ(AppUtil::printerCanSet().result(), c.canPrint);
         EXPECT_EQ(AppUtil::cur_device_name(), c.shown);
@@ -110,7 +110,7 @@ TEST_F(CurrentPrinter, APrinterCanPrintWhenItIsASystemPrinterOrAConnectedBluetoo
 
     // Nothing registered: a Bluetooth printer counts as not connected.
     ServiceLocator::instance().remove<PrinterStatus>();
-    CacheUtil::setCurDevice(bluetooth("T2", "AA"));
+    EXPECT_TRUE(CacheUtil::setCurDevice(bluetooth("T2", "AA")));
     EXPECT_FALSE(AppUtil::printerCheck());
     EXPECT_FALSE(AppUtil::printerCannotPrint());
 }
@@ -118,14 +118,14 @@ TEST_F(CurrentPrinter, APrinterCanPrintWhenItIsASystemPrinterOrAConnectedBluetoo
 TEST_F(CurrentPrinter, BusyPrintersRefuseAnotherJobWithTheirOwnMessage)
 {
     FakeStatus *status = registerStatus();
-    CacheUtil::setCurDevice(bluetooth("T2", "AA"));
+    EXPECT_TRUE(CacheUtil::setCurDevice(bluetooth("T2", "AA")));
     EXPECT_FALSE(AppUtil::printerCannotPrint());
     status->busy = true;
     status->jobs = 9;
     EXPECT_TRUE(AppUtil::printerCannotPrint());
     EXPECT_EQ(toasts, QStringList{"Please wait..."});
 
-    CacheUtil::setCurDevice(DeviceBean("Office", "Office"));
+    EXPECT_TRUE(CacheUtil::setCurDevice(DeviceBean("Office", "Office")));
     status->jobs = AppUtil::systemJobLimit - 1;
     EXPECT_FALSE(AppUtil::printerCannotPrint());
     status->jobs = AppUtil::systemJobLimit;

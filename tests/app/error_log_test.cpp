@@ -49,10 +49,10 @@ protected:
 
 TEST_F(ErrorLog, EntriesCarryTimeVersionDeviceAndANullPrinter)
 {
-    CacheUtil::setNetDevice(QStringLiteral(R"({"name":"desk"})"));
+    EXPECT_TRUE(CacheUtil::setNetDevice(QStringLiteral(R"({"name":"desk"})")));
     ASSERT_TRUE(CacheUtil::writeErrorLog(QStringLiteral("write failed")));
     ASSERT_TRUE(CacheUtil::writeErrorLog(QStringLiteral("no paper")));
-    CacheHelper::remove(CacheUtil::KEY_NET_DEVICE);
+    EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_NET_DEVICE));
 
     const Json log = Json::parse(logBytes().toStdString());
     ASSERT_EQ(log["list"].size(), 2u);

@@ -49,8 +49,8 @@ protected:
     void SetUp() override
     {
         app_test::dataRoot();
-        CacheUtil::clearTemplateFill();
-        CacheUtil::clearVariableTemplate();
+        EXPECT_TRUE(CacheUtil::clearTemplateFill());
+        EXPECT_TRUE(CacheUtil::clearVariableTemplate());
         deletes = eventBus().on<TemplateFillDeleteEvent>([this](const TemplateFillDeleteEvent &e) {
             deleted << e.data->title;
         });
@@ -60,17 +60,17 @@ protected:
     }
     void TearDown() override
     {
-        CacheUtil::clearTemplateFill();
-        CacheUtil::clearVariableTemplate();
+        EXPECT_TRUE(CacheUtil::clearTemplateFill());
+        EXPECT_TRUE(CacheUtil::clearVariableTemplate());
     }
     // fill, scan fill and scan gun remember A, B and C; the variable slots C, A and nothing.
     void rememberThree()
     {
-        CacheUtil::setTemplateFill(fillBean("1", "", "A"), AppFun::fill);
-        CacheUtil::setTemplateFill(fillBean("2", "", "B"), AppFun::scan_fill);
-        CacheUtil::setTemplateFill(fillBean("3", "n3", "C"), AppFun::scan_gun);
-        CacheUtil::setVariableTemplate(fillBean("3", "n3", "C"), AppFun::fill);
-        CacheUtil::setVariableTemplate(fillBean("1", "", "A"), AppFun::scan_fill);
+        EXPECT_TRUE(CacheUtil::setTemplateFill(fillBean("1", "", "A"), AppFun::fill));
+        EXPECT_TRUE(CacheUtil::setTemplateFill(fillBean("2", "", "B"), AppFun::scan_fill));
+        EXPECT_TRUE(CacheUtil::setTemplateFill(fillBean("3", "n3", "C"), AppFun::scan_gun));
+        EXPECT_TRUE(CacheUtil::setVariableTemplate(fillBean("3", "n3", "C"), AppFun::fill));
+        EXPECT_TRUE(CacheUtil::setVariableTemplate(fillBean("1", "", "A"), AppFun::scan_fill));
     }
 
     QStringList deleted;
@@ -110,8 +110,8 @@ TEST_F(FillRelations, SavedTemplateUpdatesOrForgetsTheSlotsThatHoldIt)
 TEST_F(FillRelations, ForgettingMatchesOnlyNonEmptyIds)
 {
     // A cloud template without local id must not forget a remembered local template without one.
-    CacheUtil::setTemplateFill(fillBean("", "", "Local"), AppFun::fill);
-    CacheUtil::setVariableTemplate(fillBean("", "n5", "Cloud"), AppFun::scan_gun);
+    EXPECT_TRUE(CacheUtil::setTemplateFill(fillBean("", "", "Local"), AppFun::fill));
+    EXPECT_TRUE(CacheUtil::setVariableTemplate(fillBean("", "n5", "Cloud"), AppFun::scan_gun));
     SaveUtil::removeRelativeTemplate(fillBean("", "n5", "Cloud"));
     QCoreApplication::processEvents();
     EXPECT_EQ(slotTitles(), QStringLiteral("Local/-/- | -/-/-"));

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 class ScopedLocale {
@@ -20,17 +22,19 @@ public:
         if (!CacheHelper::isInitialized())
             CacheHelper::initUnder(data.path());
         LocaleUtil::setSystemLocale([system] { return system; });
-        if (!storedLanguage.isEmpty())
-            CacheHelper::setString(CacheUtil::KEY_LANGUAGE, storedLanguage);
-        if (storedUnit)
-            CacheHelper::setInt(CacheUtil::KEY_UNIT, *storedUnit);
+        if (!storedLanguage.isEmpty()) {
+            EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_LANGUAGE, storedLanguage));
+        }
+        if (storedUnit) {
+            EXPECT_TRUE(CacheHelper::setInt(CacheUtil::KEY_UNIT, *storedUnit));
+        }
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }
     ~ScopedLocale()
     {
-        CacheHelper::remove(CacheUtil::KEY_LANGUAGE);
-        CacheHelper::remove(CacheUtil::KEY_UNIT);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_LANGUAGE));
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_UNIT));
         LocaleUtil::setSystemLocale({});
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();

@@ -174,10 +174,10 @@ class RequestHeadersTest : public NetClientTest {};
 
 TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
 {
-    CacheUtil::setLanguage("vi_VN");
+    EXPECT_TRUE(CacheUtil::setLanguage("vi_VN"));
     LocaleUtil::updateLocal();
     const QString device = AppUtil::phoneInfo("pc", "Debian", "Window ");
-    CacheUtil::setNetDevice(device);
+    EXPECT_TRUE(CacheUtil::setNetDevice(device));
     TestApiServer other;
     ASSERT_TRUE(other.start());
 
@@ -185,7 +185,7 @@ TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
     netClient().storeToken("tok-1");
     await(netClient().get<Json>("/api/v1/locale/list"));
     await(netClient().get<Json>(other.origin() + "/api/v1/locale/list"));
-    CacheUtil::setLanguage("");
+    EXPECT_TRUE(CacheUtil::setLanguage(""));
     LocaleUtil::updateLocal();
 
     const auto sent = server.requests();
@@ -207,7 +207,7 @@ TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
     EXPECT_EQ(AppUtil::phoneInfo("", "", "Window "), R"({"platform":"Window "})");
 
     // A token issued by another origin stays home.
-    CacheUtil::setTokenOrigin(other.origin());
+    EXPECT_TRUE(CacheUtil::setTokenOrigin(other.origin()));
     await(netClient().get<Json>("/api/v1/locale/list"));
     EXPECT_FALSE(server.requests().constLast().hasHeader("Authorization"));
 }
@@ -234,7 +234,7 @@ TEST_F(RequestHeadersTest, ATokenFollowsTheSessionBetweenTheProductHostsButNever
     netClient().storeToken("tok-h");
     for (const Case &c : cases) {
         SCOPED_TRACE((c.issuedBy + " -> " + c.base).toStdString());
-        CacheUtil::setTokenOrigin(c.issuedBy);
+        EXPECT_TRUE(CacheUtil::setTokenOrigin(c.issuedBy));
         QNetworkRequest request(QUrl(c.base + "/api/v1/user/inspect"));
         NetInterceptor::onRequest(request, c.base);
         EXPECT_EQ(request.hasRawHeader("Authorization"), c.sent);
@@ -252,7 +252,7 @@ TEST_F(RequestHeadersTest, ATokenMovedFromThePlainStoreIsBoundToTheHostInForceAn
 {
     netClient().storeToken(QString());
     Credentials::install(std::make_unique<MemoryCredentialStore>());
-    CacheHelper::setString(QLatin1String(CacheUtil::KEY_TOKEN), QStringLiteral("old-token"));
+    EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_TOKEN), QStringLiteral("old-token")));
     netClient().configNet();
     EXPECT_EQ(CacheUtil::getTokenOrigin(), server.origin());
     EXPECT_FALSE(CacheHelper::getString(QLatin1String(CacheUtil::KEY_TOKEN)).has_value()) << "moved out of the plain store";
@@ -317,7 +317,7 @@ TEST_F(ApiHostsRace, AnEmptyListLosesToASlowerAnswer)
 
 TEST_F(ApiHostsRace, NoAnswerWithinTheLimitStoresNothing)
 {
-    CacheUtil::setLanguage("en_US");
+    EXPECT_TRUE(CacheUtil::setLanguage("en_US"));
     LocaleUtil::updateLocal();
     for (ApiServer *host : {&server, &regional})
         host->script(NetHost::probePath, {0, {}, {}, {}, 300, false});
@@ -330,17 +330,17 @@ TEST_F(ApiHostsRace, NoAnswerWithinTheLimitStoresNothing)
 
 TEST_F(ApiHostsRace, ACustomHostSkipsTheRaceAndPlainHttpIsRefused)
 {
-    CacheUtil::setHostCustom("https://custom.example.com");
+    EXPECT_TRUE(CacheUtil::setHostCustom("https://custom.example.com"));
     waitFor(NetHost::check(both()));
     EXPECT_TRUE(server.requests().isEmpty());
     netClient().configNet();
     EXPECT_EQ(netClient().baseUrl(), "https://custom.example.com");
 
-    CacheUtil::setHostCustom("http://custom.example.com");
-    CacheUtil::setHost("http://raced.example.com");
+    EXPECT_TRUE(CacheUtil::setHostCustom("http://custom.example.com"));
+    EXPECT_TRUE(CacheUtil::setHost("http://raced.example.com"));
     netClient().configNet();
     EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost());
-    CacheUtil::setHostCustom("");
+    EXPECT_TRUE(CacheUtil::setHostCustom(""));
 }
 
 TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
@@ -348,8 +348,8 @@ TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
     // 127.0.0.2 is loopback, yet only 127.0.0.1, ::1 and localhost may speak plain http.
     TestApiServer refused;
     ASSERT_TRUE(refused.start(0, QHostAddress(QStringLiteral("127.0.0.2"))));
-    CacheUtil::setHostCustom(server.origin());
-    CacheUtil::setHost(regional.origin());
+    EXPECT_TRUE(CacheUtil::setHostCustom(server.origin()));
+    EXPECT_TRUE(CacheUtil::setHost(regional.origin()));
     for (const QString &value : {refused.origin(), QStringLiteral("ftp://localhost"), QStringLiteral("api.example")}) {
         SCOPED_TRACE(value.toStdString());
         qputenv(NetHost::developmentVariable, value.toUtf8());
@@ -359,12 +359,13 @@ TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
         EXPECT_EQ(await(netClient().get<Json>(NetHost::probePath)), std::nullopt);
         waitFor(NetHost::check(both()));
     }
-    for (const ApiServer *host : std::initializer_list<const ApiServer *>{&refused, &server, &regional})
+    for (const ApiServer *host : std::initializer_list<const ApiServer *>{&refused, &server, &regional}) {
         EXPECT_TRUE(host->requests().isEmpty()) << host->origin().toStdString();
+    }
     qputenv(NetHost::developmentVariable, "");
     EXPECT_EQ(NetHost::developmentHostRefusal(), std::nullopt);
-    CacheUtil::setHostCustom("");
-    CacheUtil::setHost("");
+    EXPECT_TRUE(CacheUtil::setHostCustom(""));
+    EXPECT_TRUE(CacheUtil::setHost(""));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
         Credentials::install(std::make_unique<MemoryCredentialStore>());
         for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_NET_DEVICE,
                                 CacheUtil::KEY_TOKEN_ORIGIN, CacheUtil::KEY_LANGUAGE})
-            CacheHelper::remove(QLatin1String(key));
+            EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         LocaleUtil::updateLocal();
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         netClient().setClock([this] { return now; });

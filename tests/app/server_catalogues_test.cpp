@@ -13,9 +13,10 @@ protected:
     void SetUp() override
     {
         NetClientTest::SetUp();
-        CacheHelper::eraseDocuments();
-        for (const char *key : {CacheUtil::KEY_SYMBOLS_ICONS_MY, CacheUtil::KEY_DEVICE_PREFIX, CacheUtil::KEY_SCENE_FIRST})
-            CacheHelper::remove(QLatin1String(key));
+        EXPECT_TRUE(CacheHelper::eraseDocuments());
+        for (const char *key : {CacheUtil::KEY_SYMBOLS_ICONS_MY, CacheUtil::KEY_DEVICE_PREFIX, CacheUtil::KEY_SCENE_FIRST}) {
+            EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
+        }
         QFile::remove(CacheUtil::allArea());
         QFile::remove(CacheUtil::allPhoneCountry());
         QDir(CacheHelper::fontsPath()).removeRecursively();
@@ -80,7 +81,7 @@ TEST_F(ServerCatalogues, TheLocalCopyStandsUntilTheServerAnswersWithEntries)
     // A cache wins over the default; an empty answer leaves both.
     qputenv(NetHost::developmentVariable, server.origin().toUtf8());
     netClient().configNet();
-    CacheUtil::writeTemplateSymbols({icon("cached")});
+    EXPECT_TRUE(CacheUtil::writeTemplateSymbols({icon("cached")}));
     server.setDocument("symbols", Json::array());
     waitFor(AppUtil::loadSymbols());
     EXPECT_EQ(ids(AppUtil::template_symbols), QStringList{"cached"});
@@ -191,9 +192,9 @@ TEST_F(ServerCatalogues, RecentPicksKeepTwentyAndIgnoreAKnownOne)
     EXPECT_EQ(twenty.size(), 20);
     EXPECT_EQ(twenty.constFirst(), "20");
 
-    CacheUtil::setUsedTemplateSymbol(icon("5"));
+    EXPECT_TRUE(CacheUtil::setUsedTemplateSymbol(icon("5")));
     EXPECT_EQ(ids(CacheUtil::getUsedTemplateSymbols()), twenty);
-    CacheUtil::setUsedTemplateSymbol(icon("new"));
+    EXPECT_TRUE(CacheUtil::setUsedTemplateSymbol(icon("new")));
     const QStringList after = ids(CacheUtil::getUsedTemplateSymbols());
     EXPECT_EQ(after.size(), 20);
     EXPECT_EQ(after.constFirst(), "new");
@@ -203,10 +204,10 @@ TEST_F(ServerCatalogues, RecentPicksKeepTwentyAndIgnoreAKnownOne)
 
 TEST_F(ServerCatalogues, PickListsCarryTheirValuesInTheLanguageOfTheirBuild)
 {
-    CacheUtil::setLanguage("de_DE");
+    EXPECT_TRUE(CacheUtil::setLanguage("de_DE"));
     LocaleUtil::updateLocal();
     AppUtil::loadPrinterSetting();
-    CacheUtil::setLanguage("");
+    EXPECT_TRUE(CacheUtil::setLanguage(""));
     LocaleUtil::updateLocal();
 
     EXPECT_EQ(AppUtil::ALLOW_DPI_LIST, (QList<PrintDPIBean>{{203, 8}, {300, 12}}));
@@ -232,7 +233,7 @@ TEST_F(ServerCatalogues, TheTutorialLinkFallsBackThroughCacheAndDefault)
     offline();
     EXPECT_EQ(await(AppUtil::loadCourse()).link, "https://www.example.com/tagwell/tutorial");
     EXPECT_EQ(toasts.size(), 1); // its failure is shown
-    CacheHelper::eraseDocuments();
+    EXPECT_TRUE(CacheHelper::eraseDocuments());
     EXPECT_EQ(await(AppUtil::loadCourse()).link, "https://www.example.com/tagwell/course");
     AppUtil::assetFolder = noAssets.path() + QLatin1Char('/');
     EXPECT_EQ(await(AppUtil::loadCourse()).link, "");

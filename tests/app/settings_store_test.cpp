@@ -37,15 +37,16 @@ protected:
         app_test::dataRoot();
         // Each write goes to disk, so only keys present are removed.
         const auto forget = [](const QString &name) {
-            if (CacheHelper::containsKey(name))
-                CacheHelper::remove(name);
+            if (CacheHelper::containsKey(name)) {
+                EXPECT_TRUE(CacheHelper::remove(name));
+            }
         };
         for (const char *name : allKeys)
             forget(QLatin1String(name));
         for (const char *stem : {CacheUtil::KEY_FIRST_USED, CacheUtil::KEY_TEMPLATE_FILL, CacheUtil::KEY_VARIABLE_TEMPLATE})
             for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun, AppFun::pdf})
                 forget(CacheUtil::funKey(stem, fun));
-        CacheHelper::eraseDocuments();
+        EXPECT_TRUE(CacheHelper::eraseDocuments());
         Credentials::install(std::make_unique<MemoryCredentialStore>());
         UserUtil::resetUser();
     }
@@ -120,7 +121,7 @@ TEST_F(SettingsStore, EveryKeyReadsItsDefaultWhenAbsent)
     for (const auto &c : cases)
         EXPECT_EQ(c.read(), c.expected) << c.setting;
     // The printer named by the fallback key stands for both name and address.
-    CacheHelper::setString(CacheUtil::KEY_PRINTER, QStringLiteral("Office"));
+    EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_PRINTER, QStringLiteral("Office")));
     EXPECT_EQ(CacheUtil::getCurDevice().mac, QStringLiteral("Office"));
 }
 
@@ -137,9 +138,9 @@ TEST_F(SettingsStore, PerFunctionKeysNameTheFunctionAndClearExactlyTheFillFuncti
     EXPECT_EQ(CacheUtil::getTemplateFill(AppFun::scan_gun)->title, QStringLiteral("Shelf"));
     EXPECT_EQ(CacheHelper::getBool(QStringLiteral("KEY_FIRST_USED_SCAN_FILL")), true);
 
-    CacheUtil::clearTemplateFill();
-    CacheUtil::clearVariableTemplate();
-    CacheUtil::clearFirstUsed();
+    EXPECT_TRUE(CacheUtil::clearTemplateFill());
+    EXPECT_TRUE(CacheUtil::clearVariableTemplate());
+    EXPECT_TRUE(CacheUtil::clearFirstUsed());
     for (const char *stem : {"KEY_TEMPLATE_FILL", "KEY_VARIABLE_TEMPLATE", "KEY_FIRST_USED"}) {
         for (const char *fun : {"FILL", "SCAN_FILL", "SCAN_GUN"})
             EXPECT_FALSE(CacheHelper::containsKey(QStringLiteral("%1_%2").arg(stem, fun))) << stem << fun;
@@ -163,12 +164,14 @@ TEST_F(SettingsStore, ProposedTitleAdvancesOnceAfterEachSaveAndStartsAgainEachDa
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "nothing");
-        CacheHelper::remove(CacheUtil::KEY_TEMPLATE_NAME);
-        CacheHelper::remove(CacheUtil::KEY_NEW_TEMPLATE_NAME);
-        if (c.stored)
-            CacheUtil::setTemplateName(QLatin1String(c.stored));
-        if (c.advance)
-            CacheUtil::setNewTemplateName(*c.advance);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_TEMPLATE_NAME));
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_NEW_TEMPLATE_NAME));
+        if (c.stored) {
+            EXPECT_TRUE(CacheUtil::setTemplateName(QLatin1String(c.stored)));
+        }
+        if (c.advance) {
+            EXPECT_TRUE(CacheUtil::setNewTemplateName(*c.advance));
+        }
         EXPECT_EQ(CacheUtil::getTemplateName(), c.returned);
         EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_TEMPLATE_NAME), c.storedAfter);
         // Asked again without a save in between, the same title comes back (with nothing stored before,
@@ -248,17 +251,17 @@ TEST_F(SettingsStore, BackToBackWritesOfOneListAreBothOnDiskWhenTheyReturn)
 
 TEST_F(SettingsStore, DocumentStoreIsErasedOnTheFirstStartOnly)
 {
-    CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({1}));
+    EXPECT_TRUE(CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({1})));
     CacheUtil::init(QString(), std::make_unique<MemoryCredentialStore>());
     EXPECT_FALSE(CacheHelper::read(QStringLiteral("KEY_SYMBOLS_SHAPES")));
     EXPECT_TRUE(CacheUtil::getDeleteAllStorage());
     EXPECT_TRUE(CacheUtil::isFirstStart());
 
     // The first-start flag still set does not bring the erase back.
-    CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({2}));
+    EXPECT_TRUE(CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({2})));
     CacheUtil::init(QString(), std::make_unique<MemoryCredentialStore>());
     EXPECT_TRUE(CacheHelper::read(QStringLiteral("KEY_SYMBOLS_SHAPES")));
-    CacheUtil::setFirst();
+    EXPECT_TRUE(CacheUtil::setFirst());
     EXPECT_FALSE(CacheUtil::isFirstStart());
     EXPECT_FALSE(CacheUtil::getFirst());
 }

@@ -43,56 +43,59 @@ Bean bean(const char *json)
 // tests/fixtures/app/settings were written by an earlier version.
 void writeEverySetting()
 {
-    CacheUtil::setLoginTypeName(QStringLiteral("phone"));
-    CacheUtil::setLoginUser(QStringLiteral("13800000000"));
-    CacheUtil::setGuestId();
-    CacheUtil::setPhoneCountryCode(QStringLiteral("+44"));
-    CacheUtil::setLanguage(QStringLiteral("de_DE"));
-    CacheUtil::setHost(QStringLiteral("https://api.example.test"));
-    CacheUtil::setHostCustom(QStringLiteral("http://127.0.0.1:8080"));
-    CacheUtil::setNetDevice(QStringLiteral(R"({"name":"desk","platform":"linux"})"));
-    CacheUtil::setTokenOrigin(QStringLiteral("https://api.example.test"));
-    CacheUtil::setSceneFirst(QStringLiteral("scene-7"));
-    CacheUtil::setUpdateVersionDay(QStringLiteral("2.1.020240305"));
-    CacheUtil::setTemplateName(QStringLiteral("20240305-07"));
-    CacheUtil::setFirst();
-    CacheUtil::setDeleteAllStorage();
-    CacheUtil::setNewTemplateName(false);
-    CacheUtil::setCloudSaveNeverTip();
-    CacheUtil::setPrintSaveLog(true);
-    CacheUtil::setFirstUsed(AppFun::scan_fill);
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setLoginTypeName(QStringLiteral("phone")));
+    EXPECT_TRUE(CacheUtil::setLoginUser(QStringLiteral("13800000000")));
+    EXPECT_TRUE(CacheUtil::setGuestId());
+    EXPECT_TRUE(CacheUtil::setPhoneCountryCode(QStringLiteral("+44")));
+    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("de_DE")));
+    EXPECT_TRUE(CacheUtil::setHost(QStringLiteral("https://api.example.test")));
+    EXPECT_TRUE(CacheUtil::setHostCustom(QStringLiteral("http://127.0.0.1:8080")));
+    EXPECT_TRUE(CacheUtil::setNetDevice(QStringLiteral(R"({"name":"desk","platform":"linux"})")));
+    EXPECT_TRUE(CacheUtil::setTokenOrigin(QStringLiteral("https://api.example.test")));
+    EXPECT_TRUE(CacheUtil::setSceneFirst(QStringLiteral("scene-7")));
+    EXPECT_TRUE(CacheUtil::setUpdateVersionDay(QStringLiteral("2.1.020240305")));
+    EXPECT_TRUE(CacheUtil::setTemplateName(QStringLiteral("20240305-07")));
+    EXPECT_TRUE(CacheUtil::setFirst());
+    EXPECT_TRUE(CacheUtil::setDeleteAllStorage());
+    EXPECT_TRUE(CacheUtil::setNewTemplateName(false));
+    EXPECT_TRUE(CacheUtil::setCloudSaveNeverTip());
+    EXPECT_TRUE(CacheUtil::setPrintSaveLog(true));
+    EXPECT_TRUE(CacheUtil::setFirstUsed(AppFun::scan_fill));
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     // Written by no accessor; an earlier installation may hold them.
-    CacheHelper::setInt(QLatin1String(CacheUtil::KEY_MAC_FREQUENCY), 35);
-    CacheHelper::setString(QLatin1String(CacheUtil::KEY_PRINTER), QStringLiteral("Office"));
-    CacheUtil::setUserData(bean<UserBean>(R"({"id":"u1","name":"Ana","email":"ana@example.test"})"));
+    EXPECT_TRUE(CacheHelper::setInt(QLatin1String(CacheUtil::KEY_MAC_FREQUENCY), 35));
+    EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_PRINTER), QStringLiteral("Office")));
+    EXPECT_TRUE(CacheUtil::setUserData(bean<UserBean>(R"({"id":"u1","name":"Ana","email":"ana@example.test"})")));
     TemplateBean label = bean<TemplateBean>(R"({"title":"Shelf","width":50.0,"height":30.0,"type":1})");
     label.backgroundData = QByteArray("\x89PNG\r\n", 6);
-    CacheUtil::setTemplate(label);
-    CacheUtil::setCurDevice(DeviceBean(QStringLiteral("TW-200"), QStringLiteral("AA:BB:CC:DD:EE:01")));
-    CacheUtil::setSceneFirstTemplates({bean<TemplateBean>(R"({"id":"t1","title":"Jar","width":40.0,"height":40.0})")});
-    CacheUtil::setHomeAds({bean<BannerBean>(R"({"id":"b1","assets":"https://cdn.example.test/b1.png","seq":2})")});
-    CacheUtil::setDevicePrefix({QStringLiteral("TW"), QStringLiteral("LB")});
-    CacheUtil::setTemplateFill(bean<TemplateBean>(R"({"id":"f1","title":"Fill","width":60.0,"height":20.0})"),
-                               AppFun::fill);
-    CacheUtil::setVariableTemplate(label, AppFun::scan_gun);
-    CacheUtil::setUsedTemplateSymbol(bean<IconBean>(R"({"id":"s1","name":"star","icon":"s1.svg"})"));
-    CacheUtil::setUsedMaterialIcon(bean<IconBean>(R"({"id":"m1","name":"leaf","icon":"m1.svg"})"));
+    EXPECT_TRUE(CacheUtil::setTemplate(label));
+    EXPECT_TRUE(CacheUtil::setCurDevice(DeviceBean(QStringLiteral("TW-200"), QStringLiteral("AA:BB:CC:DD:EE:01"))));
+    EXPECT_TRUE(CacheUtil::setSceneFirstTemplates(
+        {bean<TemplateBean>(R"({"id":"t1","title":"Jar","width":40.0,"height":40.0})")}));
+    EXPECT_TRUE(
+        CacheUtil::setHomeAds({bean<BannerBean>(R"({"id":"b1","assets":"https://cdn.example.test/b1.png","seq":2})")}));
+    EXPECT_TRUE(CacheUtil::setDevicePrefix({QStringLiteral("TW"), QStringLiteral("LB")}));
+    EXPECT_TRUE(CacheUtil::setTemplateFill(
+        bean<TemplateBean>(R"({"id":"f1","title":"Fill","width":60.0,"height":20.0})"), AppFun::fill));
+    EXPECT_TRUE(CacheUtil::setVariableTemplate(label, AppFun::scan_gun));
+    EXPECT_TRUE(CacheUtil::setUsedTemplateSymbol(bean<IconBean>(R"({"id":"s1","name":"star","icon":"s1.svg"})")));
+    EXPECT_TRUE(CacheUtil::setUsedMaterialIcon(bean<IconBean>(R"({"id":"m1","name":"leaf","icon":"m1.svg"})")));
 
-    CacheUtil::writeTemplateSymbols({bean<IconBean>(R"({"id":"s2","name":"moon"})")});
-    CacheUtil::writeTemplateIcons({bean<IconBean>(R"({"id":"m2","name":"tree"})")});
-    CacheUtil::writeTemplateShapes({bean<ShapeBean>(R"({"code":"round"})")});
-    CacheUtil::writeFontGroups({bean<FontGroupBean>(R"({"locale":"de_DE","local_name":"Deutsch"})")});
-    CacheUtil::writeCourse(bean<CourseBean>(R"({"link":"https://example.test/course"})"));
-    CacheUtil::writeDevice(DeviceBean(QStringLiteral("TW-300"), QStringLiteral("AA:BB:CC:DD:EE:02")), true);
-    CacheUtil::writeClassifications({bean<ClassificationBean>(R"({"id":"c1","name":"Food"})")});
-    CacheUtil::writeDeviceConfig({bean<DeviceConfigBean>(R"({"name":"TW-300","dpi":"300"})")});
-    CacheUtil::writeCustomTemplate(label);
+    EXPECT_TRUE(CacheUtil::writeTemplateSymbols({bean<IconBean>(R"({"id":"s2","name":"moon"})")}));
+    EXPECT_TRUE(CacheUtil::writeTemplateIcons({bean<IconBean>(R"({"id":"m2","name":"tree"})")}));
+    EXPECT_TRUE(CacheUtil::writeTemplateShapes({bean<ShapeBean>(R"({"code":"round"})")}));
+    EXPECT_TRUE(CacheUtil::writeFontGroups({bean<FontGroupBean>(R"({"locale":"de_DE","local_name":"Deutsch"})")}));
+    EXPECT_TRUE(CacheUtil::writeCourse(bean<CourseBean>(R"({"link":"https://example.test/course"})")));
+    EXPECT_TRUE(
+        CacheUtil::writeDevice(DeviceBean(QStringLiteral("TW-300"), QStringLiteral("AA:BB:CC:DD:EE:02")), true));
+    EXPECT_TRUE(CacheUtil::writeClassifications({bean<ClassificationBean>(R"({"id":"c1","name":"Food"})")}));
+    EXPECT_TRUE(CacheUtil::writeDeviceConfig({bean<DeviceConfigBean>(R"({"name":"TW-300","dpi":"300"})")}));
+    EXPECT_TRUE(CacheUtil::writeCustomTemplate(label));
     HomePdfSettingBean pdf;
     pdf.paperWidth = 80;
     pdf.paperHeight = 300;
     pdf.waterData = QByteArray("mark");
-    CacheUtil::writePdfSetting(pdf);
+    EXPECT_TRUE(CacheUtil::writePdfSetting(pdf));
     ASSERT_TRUE(CacheUtil::writeImportDataSource(DocBean({.id = "d1", .name = "prices.xlsx"})));
 }
 
@@ -379,10 +382,11 @@ protected:
     static void forgetEverything()
     {
         for (const AccessorCase &c : accessorCases()) {
-            if (CacheHelper::containsKey(c.stored))
-                CacheHelper::remove(c.stored);
+            if (CacheHelper::containsKey(c.stored)) {
+                EXPECT_TRUE(CacheHelper::remove(c.stored));
+            }
         }
-        CacheHelper::eraseDocuments();
+        EXPECT_TRUE(CacheHelper::eraseDocuments());
         Credentials::install(std::make_unique<MemoryCredentialStore>());
     }
 

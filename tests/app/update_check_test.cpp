@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         NetClientTest::SetUp();
-        CacheHelper::remove(CacheUtil::KEY_UPDATE_VERSION_DAY);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_UPDATE_VERSION_DAY));
         AppUtil::setUpdateDialogHook([this](const AppUtil::UpdateDialogRequest &request) { dialogs << request; });
         AppOverlay::setLoadingHooks([this] { ++loadings; }, [this] { --loadings; });
     }
@@ -80,7 +80,7 @@ TEST_F(UpdateCheck, ADailyReminderShowsOncePerDayAndVersion)
     EXPECT_EQ(dialogs.size(), 4);
 
     // Another frequency reminds at every start and stores no day.
-    CacheHelper::remove(CacheUtil::KEY_UPDATE_VERSION_DAY);
+    EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_UPDATE_VERSION_DAY));
     release("1.7.0", "TIP", "START");
     EXPECT_EQ(check(true), R::shown);
     EXPECT_EQ(check(true), R::shown);

@@ -14,8 +14,9 @@ protected:
     void SetUp() override
     {
         NetClientTest::SetUp();
-        for (const char *key : {CacheUtil::KEY_GUEST_ID, CacheUtil::KEY_USER_DATA, CacheUtil::KEY_PHONE_COUNTRY_CODE})
-            CacheHelper::remove(QLatin1String(key));
+        for (const char *key : {CacheUtil::KEY_GUEST_ID, CacheUtil::KEY_USER_DATA, CacheUtil::KEY_PHONE_COUNTRY_CODE}) {
+            EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
+        }
         netClient().storeToken(QString());
         UserUtil::unreadNum = 0;
         AppOverlay::setLoadingHooks([this] { ++loadings; }, [] {});
@@ -66,8 +67,8 @@ TEST_F(UserSession, SignInsStoreTheSessionOnlyWhenTheAnswerAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         netClient().storeToken(QString());
-        CacheHelper::remove(CacheUtil::KEY_PHONE_COUNTRY_CODE);
-        CacheHelper::setString(CacheUtil::KEY_GUEST_ID, c.guest);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_PHONE_COUNTRY_CODE));
+        EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_GUEST_ID, c.guest));
         const QString account = QStringLiteral("user%1").arg(++n);
         if (c.knownUser)
             server.addUser(account, {{"profile", {{"nickname", "Known"}}}});
@@ -106,7 +107,7 @@ TEST_F(UserSession, PasswordResetThenPasswordSignInCarryTheirOwnMembers)
               (QStringList{"password", "username", "code", "region", "category"}));
     EXPECT_EQ(CacheUtil::getPhoneCountryCode(), "+86") << "an e-mail account keeps the phone region";
     await(UserUtil::signOut());
-    CacheHelper::setString(CacheUtil::KEY_GUEST_ID, "g9");
+    EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_GUEST_ID, "g9"));
     server.addUser("bob@example.com", {{"profile", {{"new_user_flag", true}}}});
     ASSERT_TRUE(await(UserUtil::login({}, false, true, "s3cret", "+1", "bob@example.com")));
     EXPECT_EQ(keys(lastBody("/api/v1/auth/login")), (QStringList{"username", "password", "xid"}));
@@ -155,7 +156,7 @@ TEST_F(UserSession, SendCodeChecksTheAccountNameBeforeAsking)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.account);
         toasts.clear();
-        CacheHelper::remove(CacheUtil::KEY_PHONE_COUNTRY_CODE);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_PHONE_COUNTRY_CODE));
         const qsizetype before = server.requests(path).size();
         EXPECT_EQ(await(UserUtil::sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, c.region, c.type, c.account)),
                   c.sent);
@@ -209,7 +210,7 @@ TEST_F(UserSession, TheStoredUserStandsInOfflineAndSignOutKeepsIt)
 
     qputenv(NetHost::developmentVariable, "http://127.0.0.1:1");
     netClient().configNet();
-    CacheUtil::setTokenOrigin("http://127.0.0.1:1");
+    EXPECT_TRUE(CacheUtil::setTokenOrigin("http://127.0.0.1:1"));
     UserUtil::resetUser();
     ASSERT_TRUE(await(UserUtil::loadUser()));
     EXPECT_EQ(UserUtil::currentUser().id, "erin");

@@ -82,7 +82,7 @@ TEST(DeviceSetInput, CellFollowsTheUnitAndKeepsItsRange)
 {
     app_test::dataRoot();
     BNTextController controller(QStringLiteral("16"));
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     DeviceSetInput millimetres(-15.7, 15.7, &controller, QStringLiteral("Offset"));
     auto *whole = qobject_cast<DeviceSetInputInt *>(millimetres.cell());
     ASSERT_TRUE(whole);
@@ -91,7 +91,7 @@ TEST(DeviceSetInput, CellFollowsTheUnitAndKeepsItsRange)
     whole->tapDown();
     EXPECT_EQ(controller.text(), "15");
 
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     controller.setText(QStringLiteral("4.99"));
     DeviceSetInput inches(0, 5, &controller, QStringLiteral("Offset"));
     auto *decimal = qobject_cast<DeviceSetInputDouble *>(inches.cell());
@@ -99,7 +99,7 @@ TEST(DeviceSetInput, CellFollowsTheUnitAndKeepsItsRange)
     decimal->tapUp();
     decimal->tapUp();
     EXPECT_EQ(controller.text(), "5.00");
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
 }
 
 TEST(PrintOptionRecords, EqualityAndSharing)

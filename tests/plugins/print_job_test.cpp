@@ -128,7 +128,7 @@ protected:
     {
         DeviceBean device = CacheUtil::getCurDevice();
         change(device.attribute);
-        CacheUtil::setCurDevice(device);
+        EXPECT_TRUE(CacheUtil::setCurDevice(device));
     }
 
     void waitForTheJob()
@@ -645,7 +645,7 @@ TEST_F(PrintJob, TakeoverStoresThePrinterAndKeepsTheUsersChoices)
     chosen.attribute.command = "ESC";
     chosen.attribute.cmd_changed = true;
     chosen.attribute.enable_compress = false;
-    CacheUtil::writeDevice(chosen, true);
+    EXPECT_TRUE(CacheUtil::writeDevice(chosen, true));
     manager.init(nubo::WindowsBluetooth::instance().connectedDevice());
     const auto again = CacheUtil::readDeviceByKey(AttributeTool::generateKey("AA"));
     ASSERT_TRUE(again);

@@ -5,6 +5,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "json_input/json_input.h"
 #include "nubo/windows_bluetooth.h"
 
@@ -81,7 +82,7 @@ void ScriptedPrinter::applyConfig() const
     if (current.mac != QLatin1String(id))
         return;
     current.attribute = config_;
-    CacheUtil::writeDevice(current, true);
+    SettingWrite::logged(CacheUtil::writeDevice(current, true), "the connected printer");
 }
 
 } // namespace fakeble

@@ -6,6 +6,7 @@
 
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -420,7 +421,7 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     BNElidingStyle::install();
     useScratchFolders();
-    CacheUtil::setLanguage(chosenLocale());
+    SettingWrite::logged(CacheUtil::setLanguage(chosenLocale()), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
     installSampleTexts();

@@ -3,6 +3,7 @@
 #include "gallery.h"
 
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_text_controller.h"
@@ -17,7 +18,7 @@ void addDataSourcePictures(gallery_dev::Gallery &g)
 {
     const QString language = CacheUtil::getLanguage();
     const auto useLanguage = [](const QString &code) {
-        CacheUtil::setLanguage(code);
+        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };

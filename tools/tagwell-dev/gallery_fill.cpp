@@ -4,6 +4,7 @@
 
 #include "app/generated/app_translation.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
@@ -73,8 +74,8 @@ void fillPictures(gallery_dev::Gallery &g)
     const auto forget = [] {
         for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun}) {
             ServiceLocator::instance().remove<FillLogic>(appFunName(fun));
-            CacheUtil::removeTemplateFill(fun);
-            CacheUtil::removeVariableTemplate(fun);
+            SettingWrite::logged(CacheUtil::removeTemplateFill(fun), "the removal of a fill's template");
+            SettingWrite::logged(CacheUtil::removeVariableTemplate(fun), "the removal of a fill's template");
         }
     };
     forget();

@@ -3,6 +3,7 @@
 #include "gallery.h"
 
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "design/overlay_manager.h"
@@ -71,7 +72,7 @@ QWidget *dialog(ImportDataRelationMode mode, const TemplateBean &label, QList<Ta
 void importDataSourcePictures(gallery_dev::Gallery &g)
 {
     const QString language = CacheUtil::getLanguage();
-    CacheUtil::setLanguage(gallery_dev::galleryLocale());
+    SettingWrite::logged(CacheUtil::setLanguage(gallery_dev::galleryLocale()), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 
@@ -91,7 +92,7 @@ void importDataSourcePictures(gallery_dev::Gallery &g)
            dialog(ImportDataRelationMode::breakLink, shelfLabel({QStringLiteral("name"), QStringLiteral("code")}), bound),
            {}, gallery_dev::maskedBackdrop());
 
-    CacheUtil::setLanguage(language);
+    SettingWrite::logged(CacheUtil::setLanguage(language), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 }

@@ -4,6 +4,7 @@
 
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
@@ -51,7 +52,7 @@ public:
 private:
     static void use(const QString &code)
     {
-        CacheUtil::setLanguage(code);
+        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }

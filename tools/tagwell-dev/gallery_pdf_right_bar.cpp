@@ -4,6 +4,7 @@
 
 #include "app/bean/home_pdf_setting_bean.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/unit_util.h"
@@ -14,7 +15,7 @@ namespace gallery_pdf_right_bar {
 
 void settingsPicture(gallery_dev::Gallery &g, UnitType unit, const QString &name)
 {
-    CacheUtil::setUnit(unit);
+    SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
     const bool inch = unit == UnitType::inch;
     HomePdfSettingBean setting;
     setting.paperWidth = 76;
@@ -51,14 +52,14 @@ void rightBarPictures(gallery_dev::Gallery &g)
     const UnitType unit = CacheUtil::getUnit();
     const QString language = CacheUtil::getLanguage();
     const auto useLanguage = [](const QString &code) {
-        CacheUtil::setLanguage(code);
+        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
     useLanguage(gallery_dev::galleryLocale());
     settingsPicture(g, UnitType::mm, QStringLiteral("pdf_pane_settings_mm"));
     settingsPicture(g, UnitType::inch, QStringLiteral("pdf_pane_settings_inch"));
-    CacheUtil::setUnit(unit);
+    SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
     useLanguage(language);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_text_controller.h"
@@ -21,10 +22,10 @@ void templateCustomPictures(gallery_dev::Gallery &g)
     const bool loaded = AppUtil::loaded.shapes;
     AppUtil::loaded.shapes = true;
     const UnitType unit = CacheUtil::getUnit();
-    CacheUtil::setUnit(UnitType::mm);
+    SettingWrite::logged(CacheUtil::setUnit(UnitType::mm), "the length unit");
     const QString language = CacheUtil::getLanguage();
     const auto useLanguage = [](const QString &code) {
-        CacheUtil::setLanguage(code);
+        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
@@ -57,14 +58,14 @@ void templateCustomPictures(gallery_dev::Gallery &g)
                                               mm, {}));
     row->addWidget(new TemplateCustomInputInt(1, 10, false, QStringLiteral("Columns"),
                                               QStringLiteral(" (1 to 10 columns)"), 2, columns, {}));
-    CacheUtil::setUnit(UnitType::inch);
+    SettingWrite::logged(CacheUtil::setUnit(UnitType::inch), "the length unit");
     row->addWidget(new TemplateCustomInputDouble(0.39, 39.33, QStringLiteral("Height"),
                                                  QStringLiteral(" (max 39.33inch)"), 5, inches, {}));
     for (int i = 0; i < row->count(); ++i)
         row->itemAt(i)->widget()->setFixedWidth(220);
     g.save(QStringLiteral("template_custom_inputs"), cells);
 
-    CacheUtil::setUnit(unit);
+    SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
     useLanguage(language);
     AppUtil::loaded.shapes = loaded;
 }

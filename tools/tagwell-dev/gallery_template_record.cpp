@@ -4,6 +4,7 @@
 
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "views/template/record/template_record_page.h"
@@ -49,8 +50,8 @@ void templateRecordPictures(gallery_dev::Gallery &g)
     gallery_dev::useScratchFolders();
     const QString language = CacheUtil::getLanguage();
     const UnitType unit = CacheUtil::getUnit();
-    CacheUtil::setLanguage(gallery_dev::galleryLocale());
-    CacheUtil::setUnit(UnitType::mm);
+    SettingWrite::logged(CacheUtil::setLanguage(gallery_dev::galleryLocale()), "the language");
+    SettingWrite::logged(CacheUtil::setUnit(UnitType::mm), "the length unit");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 
@@ -80,8 +81,8 @@ void templateRecordPictures(gallery_dev::Gallery &g)
     g.save(QStringLiteral("print_history_page"), page(true, false), QSize(1000, 680));
     g.save(QStringLiteral("print_history_page_list"), page(false, true), QSize(1000, 680));
 
-    CacheUtil::setUnit(unit);
-    CacheUtil::setLanguage(language);
+    SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
+    SettingWrite::logged(CacheUtil::setLanguage(language), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 }

@@ -7,6 +7,7 @@
 #include "app/net/net_host.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "views/template/scene/setting/scan_setting_dialog.h"
@@ -82,13 +83,13 @@ void templateUploadPictures(gallery_dev::Gallery &g)
 {
     const QString language = CacheUtil::getLanguage();
     const auto useLanguage = [](const QString &code) {
-        CacheUtil::setLanguage(code);
+        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };
     useLanguage(gallery_dev::galleryLocale());
     const UnitType unit = CacheUtil::getUnit();
-    CacheUtil::setUnit(UnitType::mm);
+    SettingWrite::logged(CacheUtil::setUnit(UnitType::mm), "the length unit");
 
     const auto row = [](const char *variable, std::optional<QString> text, bool scanInput) {
         return WrapperVariableBean{std::make_shared<LvVariableLink>(QString::fromUtf8(variable)), std::move(text),
@@ -101,7 +102,7 @@ void templateUploadPictures(gallery_dev::Gallery &g)
            {}, gallery_dev::maskedBackdrop());
 
     uploadPicture(g);
-    CacheUtil::setUnit(unit);
+    SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
 
     useLanguage(language);
 }

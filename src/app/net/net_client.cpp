@@ -8,6 +8,7 @@
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/user_util.h"
 #include "json_input/json_input.h"
 
@@ -76,12 +77,12 @@ void NetClient::configNet()
     // A token moved over from an earlier installation's plain store carries no origin: it belongs to the
     // host in force now, the one that installation talked to.
     if (Credentials::installed() && CacheUtil::getTokenOrigin().isEmpty() && !CacheUtil::getToken().isEmpty())
-        CacheUtil::setTokenOrigin(baseUrl_);
+        SettingWrite::logged(CacheUtil::setTokenOrigin(baseUrl_), "the stored token's origin");
 }
 
 QFuture<bool> NetClient::storeToken(const QString &token)
 {
-    CacheUtil::setTokenOrigin(token.isEmpty() ? QString() : baseUrl_);
+    SettingWrite::logged(CacheUtil::setTokenOrigin(token.isEmpty() ? QString() : baseUrl_), "the token's origin");
     return CacheUtil::setToken(token);
 }
 
@@ -268,9 +269,9 @@ void NetClient::showException(const NetException &exception)
 {
     const auto toast = [](const QString &key) { AppOverlay::toastKey(key); };
     if (endsSession(exception)) {
-        CacheUtil::setToken(QString());
+        SettingWrite::logged(CacheUtil::setToken(QString()), "the ended session's token");
         // The stored profile stands in only while the server cannot be reached, never after it ended the session.
-        CacheUtil::removeUserData();
+        SettingWrite::logged(CacheUtil::removeUserData(), "the removal of the ended session's profile");
         UserUtil::resetUser();
         eventBus().fire(UserChangeEvent{});
         UserUtil::toLogin();

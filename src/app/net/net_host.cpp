@@ -3,6 +3,7 @@
 #include "app/bean/err_locale_bean.h"
 #include "app/net/net_client.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 
 #include <QHostAddress>
 
@@ -80,7 +81,7 @@ void probeNext(const std::shared_ptr<Race> &race)
 {
     if (race->next == race->candidates.size()) {
         if (race->best) {
-            CacheUtil::setHost(*race->best);
+            SettingWrite::logged(CacheUtil::setHost(*race->best), "the fastest host");
             netClient().configNet();
         }
         race->promise.finish();

@@ -6,6 +6,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/printer_status.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/time_util.h"
 #include "app/utils/unit_util.h"
 
@@ -148,7 +149,7 @@ QFuture<AppUtil::UpdateCheck> AppUtil::updateApp(bool checkTip, bool silence)
             const QString day = updateVersion.version + TimeUtil::now_yyyyMMdd();
             if (day == CacheUtil::getUpdateVersionDay())
                 return UpdateCheck::nothingShown;
-            CacheUtil::setUpdateVersionDay(day);
+            SettingWrite::logged(CacheUtil::setUpdateVersionDay(day), "the day of the update check");
         }
         updateDialogHook()({updateVersion.content, updateVersion.mode == QLatin1String("FORCE"), !silence,
                             updateVersion.link, updateVersion.version});

@@ -6,6 +6,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/system_font_names.h"
 #include "json_input/json_input.h"
 
@@ -238,7 +239,7 @@ QFuture<void> AppUtil::loadClassifications()
                 loaded.classifications = true;
                 classification_structures = *answer;
                 noteSource("classifications", Source::server);
-                CacheUtil::writeClassifications(*answer);
+                SettingWrite::logged(CacheUtil::writeClassifications(*answer), "the classifications");
             } else if (const QList<ClassificationBean> local = CacheUtil::readClassifications(); !local.isEmpty()) {
                 classification_structures = local;
                 noteSource("classifications", Source::cache);
@@ -253,7 +254,8 @@ QFuture<void> AppUtil::loadClassifications()
             if (classification_structures.isEmpty())
                 return;
             const ClassificationBean &first = classification_structures.constFirst();
-            CacheUtil::setSceneFirst(first.children.isEmpty() ? first.id : first.children.constFirst().id);
+            const QString scene = first.children.isEmpty() ? first.id : first.children.constFirst().id;
+            SettingWrite::logged(CacheUtil::setSceneFirst(scene), "the first scene");
         });
 }
 
@@ -282,7 +284,7 @@ QFuture<CourseBean> AppUtil::loadCourse()
         .get<CourseBean>(QStringLiteral("/api/v1/tutorial/inspect"), &CourseBean::fromJson, options)
         .then(&netClient(), [](std::optional<CourseBean> answer) {
             if (answer) {
-                CacheUtil::writeCourse(*answer);
+                SettingWrite::logged(CacheUtil::writeCourse(*answer), "the course");
                 course_mine = *answer;
                 noteSource("course", Source::server);
             } else if (auto cached = CacheUtil::readCourse()) {

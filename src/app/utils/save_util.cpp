@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 
 #include <array>
 #include <memory>
@@ -46,9 +47,9 @@ void SaveUtil::removeRelativeTemplate(const TemplateBean &bean)
         if (!remembered || !sameTemplate(*remembered, bean))
             continue;
         if (slot.variable)
-            CacheUtil::removeVariableTemplate(slot.fun);
+            SettingWrite::logged(CacheUtil::removeVariableTemplate(slot.fun), "the removal of a fill's template");
         else
-            CacheUtil::removeTemplateFill(slot.fun);
+            SettingWrite::logged(CacheUtil::removeTemplateFill(slot.fun), "the removal of a fill's template");
     }
     eventBus().fire(TemplateFillDeleteEvent{std::make_shared<const TemplateBean>(bean)});
 }
@@ -63,9 +64,9 @@ void SaveUtil::updateRelativeTemplate(const TemplateBean &bean)
         if (bean.customized != 1)
             drop = true;
         else if (slot.variable)
-            CacheUtil::setVariableTemplate(bean, slot.fun);
+            SettingWrite::logged(CacheUtil::setVariableTemplate(bean, slot.fun), "a fill's changed template");
         else
-            CacheUtil::setTemplateFill(bean, slot.fun);
+            SettingWrite::logged(CacheUtil::setTemplateFill(bean, slot.fun), "a fill's changed template");
     }
     if (drop)
         removeRelativeTemplate(bean);

@@ -6,6 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 
 #include <QLoggingCategory>
 #include <QPromise>
@@ -105,7 +106,7 @@ QFuture<bool> signIn(const QString &path, const Json &body, const QString &regio
             if (!login || login->token.isEmpty() || !UserUtil::checkGuest(*login))
                 return QtFuture::makeReadyFuture(false);
             if (keepRegion)
-                CacheUtil::setPhoneCountryCode(region);
+                SettingWrite::logged(CacheUtil::setPhoneCountryCode(region), "the phone's country code");
             return UserUtil::dealLoginData(*login);
         })
         .unwrap();
@@ -171,7 +172,7 @@ QFuture<bool> UserUtil::loginResetPwd(const QString &code, bool isEmail, const Q
 
 QFuture<bool> UserUtil::dealLoginData(const LoginBean &login)
 {
-    CacheUtil::setGuestId();
+    SettingWrite::logged(CacheUtil::setGuestId(), "the guest id");
     UserBean user = login.user;
     user.access = login.access;
     user.checkUserAccess();
@@ -179,7 +180,7 @@ QFuture<bool> UserUtil::dealLoginData(const LoginBean &login)
     return netClient().storeToken(login.token).then([user](bool kept) {
         if (!kept)
             qCWarning(lcUser) << "the sign-in token could not be stored: the session lasts this run only";
-        CacheUtil::setUserData(user);
+        SettingWrite::logged(CacheUtil::setUserData(user), "the signed-in user's profile");
         currentUser() = user;
         return true;
     });
@@ -215,7 +216,7 @@ QFuture<bool> UserUtil::sendCode(LoginCodeType codeType, const QString &region, 
                 return false;
             AppOverlay::toastKey(QStringLiteral("success_send"));
             if (phone)
-                CacheUtil::setPhoneCountryCode(region);
+                SettingWrite::logged(CacheUtil::setPhoneCountryCode(region), "the phone's country code");
             return true;
         });
 }
@@ -255,7 +256,7 @@ QFuture<bool> UserUtil::modifyUserProfile(const ProfileChange &change)
             if (!succeeded(envelope))
                 return false;
             currentUser().profile = profile;
-            CacheUtil::setUserData(currentUser());
+            SettingWrite::logged(CacheUtil::setUserData(currentUser()), "the user's profile");
             return true;
         });
 }
@@ -271,7 +272,7 @@ QFuture<bool> UserUtil::loadUser()
         .then(&netClient(), [](std::optional<UserBean> user) {
             if (user) {
                 user->checkUserAccess();
-                CacheUtil::setUserData(*user);
+                SettingWrite::logged(CacheUtil::setUserData(*user), "the user's profile");
                 currentUser() = *user;
                 return true;
             }

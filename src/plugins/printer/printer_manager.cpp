@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/setting_write.h"
 #include "async/future_await.h"
 #include "nubo/fake_connected_device.h"
 #include "nubo/nubo_exception.h"
@@ -309,13 +310,13 @@ void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
         attribute.is_640b_model = config.is_640b_model;
         attribute.enable_red_black_print = config.enable_red_black_print;
         current.bluetooth = true;
-        CacheUtil::writeDevice(current, true);
+        SettingWrite::logged(CacheUtil::writeDevice(current, true), "the connected printer");
     } else {
         current = DeviceBean(name, address);
         current.localName = name;
         current.attribute = config;
         current.bluetooth = true;
-        CacheUtil::writeDevice(current, true);
+        SettingWrite::logged(CacheUtil::writeDevice(current, true), "the connected printer");
         if (!supported)
             eventBus().fire(PrinterConnectedEvent{std::make_shared<const DeviceBean>(current)});
     }
@@ -656,7 +657,7 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
     const auto storeCurrent = [](const std::function<void(DeviceBean &)> &change) {
         DeviceBean device = AppUtil::cur_device;
         change(device);
-        CacheUtil::writeDevice(device);
+        SettingWrite::logged(CacheUtil::writeDevice(device), "the current printer");
     };
     switch (readMark) {
     case ReadMark::OPERATE_PRINTERVER:

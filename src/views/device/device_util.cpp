@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 #include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
 
@@ -17,7 +18,7 @@ void DeviceUtil::onDriver(const DeviceBean &device)
 {
     DeviceBean chosen = device;
     chosen.isCurrent = false;
-    CacheUtil::setCurDevice(chosen);
+    SettingWrite::told(CacheUtil::setCurDevice(chosen), "the current printer");
     eventBus().fire(PrinterStateRefreshEvent{});
     dismissPrinterDialog();
 }

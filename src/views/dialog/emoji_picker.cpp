@@ -1,6 +1,7 @@
 #include "views/dialog/emoji_picker.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/setting_write.h"
 #include "design/bn_text_controller.h"
 #include "views/dialog/dialog_pages.h"
 
@@ -112,7 +113,8 @@ void EmojiPicker::choose(const QString &emoji)
     QStringList used = recent();
     used.removeAll(emoji);
     used.prepend(emoji);
-    CacheHelper::setStringList(QString::fromLatin1(recentKey), used.mid(0, kRecentLimit));
+    SettingWrite::logged(CacheHelper::setStringList(QString::fromLatin1(recentKey), used.mid(0, kRecentLimit)),
+                         "the recently used emoji");
     if (!text_)
         return;
     text_->setText(text_->text() + emoji);

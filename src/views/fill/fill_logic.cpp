@@ -8,6 +8,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/template_helper.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
@@ -115,14 +116,14 @@ QFuture<void> FillLogic::setNewFun(AppFun fun, std::optional<TemplateBean> templ
             co_await initEvents();
         co_return;
     }
-    CacheUtil::setVariableTemplate(*templateBean, fun);
+    SettingWrite::logged(CacheUtil::setVariableTemplate(*templateBean, fun), "the fill's template");
     processSceneTemplate(*templateBean);
     co_await takeTemplate(std::move(*templateBean));
 }
 
 QFuture<void> FillLogic::setNewTemplate(TemplateBean templateBean)
 {
-    CacheUtil::setVariableTemplate(templateBean, state_.fillFun);
+    SettingWrite::logged(CacheUtil::setVariableTemplate(templateBean, state_.fillFun), "the fill's template");
     if (!isSameTemplate(templateBean))
         state_.fillRecords.clear();
     processSceneTemplate(templateBean);
@@ -145,7 +146,7 @@ QFuture<void> FillLogic::selectTemplate()
     std::optional<TemplateBean> chosen = co_await showTemplateSceneDialog(filter, state_.fillFun);
     if (!self || !chosen)
         co_return;
-    CacheUtil::setVariableTemplate(*chosen, state_.fillFun);
+    SettingWrite::logged(CacheUtil::setVariableTemplate(*chosen, state_.fillFun), "the fill's template");
     state_.serialCounter = 0;
     state_.fillRecords.clear();
     processSceneTemplate(*chosen);
@@ -173,8 +174,8 @@ QFuture<bool> FillLogic::getDefTemplate()
     const BNLoadingResult<std::optional<TemplateBean>> answer = co_await showLoading(request, {}, true);
     if (!self || !answer.hasValue() || !*answer.value())
         co_return false;
-    CacheUtil::setTemplateFill(**answer.value(), AppFun::scan_fill);
-    CacheUtil::setFirstUsed(AppFun::scan_fill);
+    SettingWrite::logged(CacheUtil::setTemplateFill(**answer.value(), AppFun::scan_fill), "the scan fill's template");
+    SettingWrite::logged(CacheUtil::setFirstUsed(AppFun::scan_fill), "the scan fill's first use");
     co_await initEvents();
     co_return true;
 }

@@ -4,6 +4,7 @@
 #include "app/net/net_response.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/string_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_util.h"
@@ -82,6 +83,6 @@ QFuture<bool> LoginPwdUtil::onPwdSet()
 
 void LoginPwdUtil::saveData()
 {
-    CacheUtil::setLoginUser(account.text());
+    SettingWrite::logged(CacheUtil::setLoginUser(account.text()), "the signed-in account's name");
     announceLogin();
 }

@@ -4,6 +4,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 #include "views/dialog/dialog_registry.h"
 
 LoginType LoginConfig::changeType(const QString &name)
@@ -120,7 +121,7 @@ QFuture<bool> LoginUtil::login()
 
 void LoginUtil::saveData()
 {
-    CacheUtil::setLoginUser(account.text());
-    CacheUtil::setLoginTypeName(LoginConfig::typeName(type));
+    SettingWrite::logged(CacheUtil::setLoginUser(account.text()), "the signed-in account's name");
+    SettingWrite::logged(CacheUtil::setLoginTypeName(LoginConfig::typeName(type)), "the sign-in kind");
     announceLogin();
 }

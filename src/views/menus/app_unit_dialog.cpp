@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 #include "design/custom_radio_button.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/menus/menu_support.h"
@@ -23,7 +24,7 @@ AppUnitDialog::AppUnitDialog(QWidget *parent) : QWidget(parent)
 
 void AppUnitDialog::choose(UnitType unit)
 {
-    CacheUtil::setUnit(unit);
+    SettingWrite::told(CacheUtil::setUnit(unit), "the length unit");
     eventBus().fire(UnitChangeEvent{});
     dismissTitleBarMoreDialog();
 }

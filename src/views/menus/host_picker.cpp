@@ -3,6 +3,7 @@
 #include "app/net/net_client.h"
 #include "app/net/net_host.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "design/bn_dialog_helper.h"
 #include "views/main/app_channel.h"
 
@@ -46,7 +47,9 @@ QFuture<bool> HostPicker::choose(const QString &host)
               [origin](bool exit) {
                   if (!exit)
                       return QtFuture::makeReadyFuture(false);
-                  CacheUtil::setHostCustom(*origin);
+                  // Closing without the host kept would start again on the former one.
+                  if (!SettingWrite::told(CacheUtil::setHostCustom(*origin), "the chosen host"))
+                      return QtFuture::makeReadyFuture(false);
                   // A token goes only to the origin that issued it, or between the product's own hosts;
                   // one without an origin belongs to the host in force.
                   const QString issuer = CacheUtil::getTokenOrigin();

@@ -3,6 +3,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/clipboard_util.h"
+#include "app/utils/setting_write.h"
 #include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
 #include "utils/printer_util.h"
@@ -73,7 +74,7 @@ PrintDebugDialog::PrintDebugDialog(QWidget *parent) : QWidget(parent), saveLog_(
 void PrintDebugDialog::toggle()
 {
     saveLog_ = !saveLog_;
-    CacheUtil::setPrintSaveLog(saveLog_);
+    SettingWrite::told(CacheUtil::setPrintSaveLog(saveLog_), "the print log switch");
     PrinterUtil::saveLog = saveLog_;
     drawCheck();
 }

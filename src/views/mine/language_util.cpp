@@ -7,6 +7,7 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/setting_write.h"
 #include "ostrel/label_canvas_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -42,8 +43,8 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     }
     // A unit nobody chose follows the locale; pinned now, the labels the user works on keep the unit they
     // show instead of turning into another with the new language.
-    CacheUtil::setUnit(CacheUtil::getUnit());
-    CacheUtil::setLanguage(entry.value);
+    SettingWrite::logged(CacheUtil::setUnit(CacheUtil::getUnit()), "the unit in force");
+    SettingWrite::told(CacheUtil::setLanguage(entry.value), "the language");
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));
     LocaleTextUtil::loadData();
@@ -54,9 +55,9 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
             editor->state().controller().setLocale(QLocale(locale));
     }
     AppUtil::resetDataNet();
-    CacheUtil::setHomeAds({});
-    CacheUtil::setSceneFirst(QString());
-    CacheUtil::setSceneFirstTemplates({});
+    SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");
+    SettingWrite::logged(CacheUtil::setSceneFirst(QString()), "the emptied first scene");
+    SettingWrite::logged(CacheUtil::setSceneFirstTemplates({}), "the emptied first scene's templates");
     netClient().configNet();
     return showLoading(AppUtil::loadConfig(false).then([] { return true; }))
         .then(&guard, [](const BNLoadingResult<bool> &) {

@@ -4,6 +4,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/user_util.h"
 #include "design/bn_circle_border.h"
 #include "design/bn_dialog_helper.h"
@@ -250,12 +251,16 @@ QFuture<void> MineInfoDialog::clearData()
         // their rows.
         const bool templatesGone = CacheUtil::dbDeleteTemplates().ok();
         const bool recordsGone = CacheUtil::dbDeleteTemplates(true).ok();
-        if (!templatesGone || !recordsGone)
+        // Each is cleared even when one before it could not be.
+        const bool fillsGone = CacheUtil::clearTemplateFill();
+        const bool variablesGone = CacheUtil::clearVariableTemplate();
+        const bool firstUsesGone = CacheUtil::clearFirstUsed();
+        const bool materialsGone = CacheUtil::removeUsedMaterialIcon();
+        const bool symbolsGone = CacheUtil::removeUsedTemplateSymbols();
+        const bool settingsGone = SettingWrite::logged(
+            fillsGone && variablesGone && firstUsesGone && materialsGone && symbolsGone,
+            "the removal of the account's remembered templates and recently used pictures");
+        if (!templatesGone || !recordsGone || !settingsGone)
             AppOverlay::toastKey(QStringLiteral("failure_delete"));
-        CacheUtil::clearTemplateFill();
-        CacheUtil::clearVariableTemplate();
-        CacheUtil::clearFirstUsed();
-        CacheUtil::removeUsedMaterialIcon();
-        CacheUtil::removeUsedTemplateSymbols();
     });
 }

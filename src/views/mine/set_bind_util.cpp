@@ -6,6 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/string_util.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
@@ -82,7 +83,7 @@ QFuture<bool> SetBindUtil::onSend()
         code.setText({});
         countDownStop();
         countDownFinish();
-        CacheUtil::setPhoneCountryCode(region);
+        SettingWrite::logged(CacheUtil::setPhoneCountryCode(region), "the phone's country code");
         return true;
     });
 }
@@ -104,7 +105,7 @@ QFuture<bool> SetBindUtil::bind()
             user.pnumber = account.text();
             user.pregion = region;
         }
-        CacheUtil::setUserData(user);
+        SettingWrite::logged(CacheUtil::setUserData(user), "the bound user's profile");
         AppOverlay::toastKey(QStringLiteral("success_bind"));
         eventBus().fire(UserSetUpdateEvent{});
         dismissSetBindDialog();

@@ -221,7 +221,7 @@ protected:
     void SetUp() override
     {
         DeviceViews::SetUp();
-        CacheUtil::setUnit(UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
         AppUtil::loadPrinterSetting();
     }
     static DeviceBean printer(const QString &name, const std::function<void(DeviceConfigBean &)> &change = {})
@@ -236,7 +236,7 @@ protected:
     // Stores the printer as the one connected last and makes it current.
     static void store(const DeviceBean &device)
     {
-        CacheUtil::writeDevice(device, true);
+        EXPECT_TRUE(CacheUtil::writeDevice(device, true));
         AppUtil::cur_device = device;
     }
     static DeviceConfigBean stored() { return *AttributeTool::storedAttribute(QStringLiteral("AA")); }
@@ -395,7 +395,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
         EXPECT_TRUE(stored().enable_def_speed);
         EXPECT_EQ(stored().print_speed_value, 4) << "the default choice leaves the speed as it was";
     }
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     AppUtil::cur_device.attribute = stored();
     {
         DeviceSetUtil util(clock);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        CacheHelper::remove(QStringLiteral("emoji_recent"));
+        EXPECT_TRUE(CacheHelper::remove(QStringLiteral("emoji_recent")));
         EmojiPicker::installPage();
     }
     void TearDown() override

@@ -31,7 +31,7 @@ class SmallDialogsTest : public DialogFixture {
 protected:
     void TearDown() override
     {
-        CacheHelper::remove(CacheUtil::KEY_CLOUD_SAVE_NEVER_TIP);
+        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_CLOUD_SAVE_NEVER_TIP));
         DialogFixture::TearDown();
     }
     QWidget *anchor()

@@ -65,7 +65,7 @@ protected:
         installDialogRegistryHooks();
         refreshes = eventBus().on<FeedbackRefreshEvent>([this](const FeedbackRefreshEvent &) { ++refreshCount; });
         savedDevice = AppUtil::cur_device;
-        CacheUtil::setNetDevice(QString());
+        EXPECT_TRUE(CacheUtil::setNetDevice(QString()));
     }
     void TearDown() override
     {
@@ -195,14 +195,14 @@ TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
     form.loadData();
     EXPECT_EQ(form.contact.text(), "5550100");
     AppUtil::cur_device = DeviceBean();
-    CacheUtil::setNetDevice(QStringLiteral("pc-7; Linux"));
+    EXPECT_TRUE(CacheUtil::setNetDevice(QStringLiteral("pc-7; Linux")));
     form.content.setText("Printing is slow on Mondays");
     ASSERT_TRUE(resultOf(form.sendData()));
     const QJsonObject body = lastSubmission();
     EXPECT_EQ(body["device_info"].toString(), "pc-7; Linux");
     EXPECT_FALSE(body.contains("additional"));
     EXPECT_TRUE(body["artifacts"].toArray().isEmpty());
-    CacheUtil::setNetDevice(QString());
+    EXPECT_TRUE(CacheUtil::setNetDevice(QString()));
 }
 
 TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)

@@ -52,9 +52,9 @@ protected:
         dialogPages().templateScene = [](bool, bool, const QString &, AppFun) { return blankPage(); };
         dialogPages().scanSetting = [](const QVariant &) { return blankPage(); };
         for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun}) {
-            CacheUtil::removeTemplateFill(fun);
-            CacheUtil::removeVariableTemplate(fun);
-            CacheUtil::removeFirstUsed(fun);
+            EXPECT_TRUE(CacheUtil::removeTemplateFill(fun));
+            EXPECT_TRUE(CacheUtil::removeVariableTemplate(fun));
+            EXPECT_TRUE(CacheUtil::removeFirstUsed(fun));
         }
         signIn();
     }

@@ -301,7 +301,7 @@ TEST_F(FillLogicTest, EventsAgainstStoredTemplates)
 {
     TemplateBean fallback = fillLabel(QStringLiteral("t2"));
     fallback.title = QStringLiteral("Fallback");
-    CacheUtil::setTemplateFill(fallback, AppFun::fill);
+    EXPECT_TRUE(CacheUtil::setTemplateFill(fallback, AppFun::fill));
 
     FillLogic &logic = loaded();
     TemplateBean fromTab = fillLabel();
@@ -382,7 +382,7 @@ TEST_F(FillLogicTest, StoredTemplateThatCannotBeReadShowsAnEmptyLabelWithAMessag
 {
     TemplateBean broken = fillLabel();
     broken.editJsonString = QStringLiteral("{\"schema\": 3, \"templates\": \"no\"}");
-    CacheUtil::setVariableTemplate(broken, AppFun::fill);
+    EXPECT_TRUE(CacheUtil::setVariableTemplate(broken, AppFun::fill));
     FillLogic &logic = *FillLogic::of(AppFun::fill);
     waitFor(logic.setNewFun(AppFun::fill));
     ASSERT_TRUE(logic.state().fillTemplate.has_value());

@@ -72,7 +72,7 @@ protected:
     {
         app_test::openStores<LiveLanguage>();
         ASSERT_TRUE(server.serveApp());
-        CacheUtil::setLanguage(QStringLiteral("en_US"));
+        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
         HomeStartSteps::current() = HomeStartSteps::quiet();
         // Every screen the application has, as it registers them.
         ASSERT_EQ(installScreens(), QStringList());

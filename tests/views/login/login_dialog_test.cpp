@@ -70,7 +70,7 @@ protected:
         Credentials::install(std::make_unique<MemoryCredentialStore>());
         for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN,
                                 CacheUtil::KEY_PHONE_COUNTRY_CODE, CacheUtil::KEY_LOGIN_USER, CacheUtil::KEY_LOGIN_TYPE_NAME})
-            CacheHelper::remove(QLatin1String(key));
+            EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         LoginTimer::setFactory([this] { return std::make_unique<ManualTimer>(timers); });

@@ -78,7 +78,7 @@ protected:
     }
     static void useLocale(const QString &code)
     {
-        CacheUtil::setLanguage(code);
+        EXPECT_TRUE(CacheUtil::setLanguage(code));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }

@@ -94,7 +94,7 @@ TEST_F(TitleBarTest, WindowButtonsMinimiseAndClose)
 
 TEST_F(TitleBarTest, PreviewLineJoinsNameSizeAndColumns)
 {
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     // The count follows the columns' caption, which reads right for one column as for three.
     PreviewTemplateTitleBar line("A", 3, 50, 30);
     EXPECT_EQ(line.shownText(), QString::fromUtf8("Tag name：A  Specification：50*30mm，Columns: 3"));

@@ -21,6 +21,8 @@
 #include "views/menus/update_dialog.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 namespace app_menus_test {
@@ -124,7 +126,7 @@ TEST_F(AppMenus, DownloadPanelStandsLeftOfTheMenu)
 
 TEST_F(AppMenus, ChoosingAUnitTellsOnceAndClosesTheWholeMenu)
 {
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     int changes = 0;
     auto subscription = eventBus().on<UnitChangeEvent>([&](const UnitChangeEvent &) { ++changes; });
     TitleBarMoreDialog *more = openMore();
@@ -143,7 +145,7 @@ TEST_F(AppMenus, ChoosingAUnitTellsOnceAndClosesTheWholeMenu)
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(checkTitleBarMoreDialog());
     EXPECT_EQ(overlays().openCount(), 0);
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
 }
 
 TEST_F(AppMenus, AboutAndLanguageCloseTheMenuBeforeTheirDialogOpens)
@@ -266,7 +268,7 @@ TEST_F(AppMenus, PrintModeGivesTheChosenEntryOrNone)
 
 TEST_F(AppMenus, PrintDebugSwitchMirrorsTheStoredFlagAndThePathIsCopied)
 {
-    CacheUtil::setPrintSaveLog(false);
+    EXPECT_TRUE(CacheUtil::setPrintSaveLog(false));
     PrinterUtil::debugPath = QStringLiteral("/tmp/cache/ospry/debug");
     showPrintDebugDialog();
     settle();
@@ -292,7 +294,49 @@ TEST_F(AppMenus, PrintDebugSwitchMirrorsTheStoredFlagAndThePathIsCopied)
     click(top<PrintDebugDialog>()->pathLabel());
     EXPECT_EQ(QApplication::clipboard()->text(), PrinterUtil::debugPath);
     EXPECT_TRUE(toasts.contains(en("success_copy")));
-    CacheUtil::setPrintSaveLog(false);
+    EXPECT_TRUE(CacheUtil::setPrintSaveLog(false));
+    PrinterUtil::saveLog = false;
+}
+
+TEST_F(AppMenus, AChoiceThePreferencesCannotKeepSaysSoAndTheHostChoiceEndsNothing)
+{
+    openWindow();
+    // The preference file is a folder now, so nothing can be written to it.
+    const QString store = CacheHelper::filePath() + QStringLiteral("/preferences.json");
+    ASSERT_TRUE(QFile::rename(store, store + QStringLiteral(".kept")));
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("/blocked")));
+    const struct {
+        const char *choice;
+        std::function<void()> make;
+    } choices[] = {
+        {"unit", [] { AppUnitDialog::choose(UnitType::inch); }},
+        {"print log",
+         [this] {
+             showPrintDebugDialog();
+             settle();
+             click(top<PrintDebugDialog>()->checkBox());
+             BNDialogHelper::dismiss();
+         }},
+        {"host",
+         [this] {
+             auto ended = HostPicker::choose(NetHost::regionalHost());
+             settle();
+             press(BNDialogButtonType::positive);
+             waitFor(ended);
+             EXPECT_FALSE(ended.result());
+         }},
+    };
+    for (const auto &c : choices) {
+        toasts.clear();
+        c.make();
+        settle();
+        EXPECT_EQ(toasts, QStringList{en("failure_save")}) << c.choice;
+    }
+    EXPECT_EQ(windowCloses, 0) << "closing would start again on the former host";
+    QDir(store).removeRecursively();
+    ASSERT_TRUE(QFile::rename(store + QStringLiteral(".kept"), store));
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
+    EXPECT_TRUE(CacheUtil::setPrintSaveLog(false));
     PrinterUtil::saveLog = false;
 }
 
@@ -334,7 +378,7 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
     EXPECT_EQ(windowCloses, 2);
 
     // A token of one of the product's hosts stays for the other.
-    CacheUtil::setTokenOrigin(NetHost::globalHost());
+    EXPECT_TRUE(CacheUtil::setTokenOrigin(NetHost::globalHost()));
     ended = HostPicker::choose(NetHost::regionalHost());
     settle();
     press(BNDialogButtonType::positive);

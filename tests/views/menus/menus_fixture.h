@@ -17,8 +17,9 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN})
-            CacheHelper::remove(QLatin1String(key));
+        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN}) {
+            EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
+        }
         ASSERT_TRUE(server.serveApp());
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         LaunchUtil::setOpener({[](const QUrl &) { return true; }, [this](const QUrl &address) {
@@ -42,7 +43,7 @@ protected:
 
     static void setLanguage(const QString &code)
     {
-        CacheUtil::setLanguage(code);
+        EXPECT_TRUE(CacheUtil::setLanguage(code));
         LocaleUtil::updateLocal();
     }
     // Waits for the network and the event bus.

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         MenusFixture::SetUp();
-        CacheHelper::remove(QLatin1String(CacheUtil::KEY_GUEST_ID));
-        CacheUtil::setHomeAds({});
+        EXPECT_TRUE(CacheHelper::remove(QLatin1String(CacheUtil::KEY_GUEST_ID)));
+        EXPECT_TRUE(CacheUtil::setHomeAds({}));
         netClient().storeToken(QString());
         FileUtil::lastDocCount.reset();
         UserUtil::resetUser();
@@ -34,11 +34,11 @@ protected:
         delete bar.data();
         dialogPages().mine = {};
         dialogPages().login = {};
-        CacheHelper::remove(QLatin1String(CacheUtil::KEY_GUEST_ID));
+        EXPECT_TRUE(CacheHelper::remove(QLatin1String(CacheUtil::KEY_GUEST_ID)));
         netClient().storeToken(QString());
         FileUtil::lastDocCount.reset();
         UserUtil::resetUser();
-        CacheUtil::setHomeAds({});
+        EXPECT_TRUE(CacheUtil::setHomeAds({}));
         MenusFixture::TearDown();
     }
 
@@ -136,7 +136,7 @@ TEST_F(RightBar, GuestsSignedInOpenTheUserMenuAndSignedOutTheSignIn)
 {
     dialogPages().mine = [] { return new QLabel(QStringLiteral("mine")); };
     dialogPages().login = [] { return new QLabel(QStringLiteral("login")); };
-    CacheHelper::setString(QLatin1String(CacheUtil::KEY_GUEST_ID), QStringLiteral("g1"));
+    EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_GUEST_ID), QStringLiteral("g1")));
     signIn();
     UserUtil::currentUser().id = QStringLiteral("u1");
     showBar();

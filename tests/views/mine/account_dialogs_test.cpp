@@ -42,14 +42,14 @@ protected:
         TemplateBean bean;
         bean.title = QStringLiteral("fill");
         for (AppFun fun : kFillModes) {
-            CacheUtil::setTemplateFill(bean, fun);
-            CacheUtil::setVariableTemplate(bean, fun);
-            CacheUtil::setFirstUsed(fun);
+            EXPECT_TRUE(CacheUtil::setTemplateFill(bean, fun));
+            EXPECT_TRUE(CacheUtil::setVariableTemplate(bean, fun));
+            EXPECT_TRUE(CacheUtil::setFirstUsed(fun));
         }
         IconBean icon;
         icon.id = QStringLiteral("i1");
-        CacheUtil::setUsedMaterialIcon(icon);
-        CacheUtil::setUsedTemplateSymbol(icon);
+        EXPECT_TRUE(CacheUtil::setUsedMaterialIcon(icon));
+        EXPECT_TRUE(CacheUtil::setUsedTemplateSymbol(icon));
     }
     static int rows(bool record)
     {
@@ -121,8 +121,9 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
     for (const bool guest : {false, true}) {
         SCOPED_TRACE(guest ? "guest" : "user");
         signIn("u1");
-        if (guest)
-            CacheHelper::setString(QLatin1String(CacheUtil::KEY_GUEST_ID), QStringLiteral("g-1"));
+        if (guest) {
+            EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_GUEST_ID), QStringLiteral("g-1")));
+        }
         fillLocalData();
         ASSERT_EQ(storedKeys(), 11);
         openWindow();
@@ -145,7 +146,7 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         EXPECT_EQ(storedKeys(), guest ? 11 : 0);
         BNDialogHelper::dismiss();
         settle();
-        CacheUtil::setGuestId();
+        EXPECT_TRUE(CacheUtil::setGuestId());
         EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
         EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         delete page.data();

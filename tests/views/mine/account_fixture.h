@@ -47,7 +47,7 @@ protected:
         dialogPages().login = {};
         AppOverlay::setToastSink({});
         UserUtil::signOut();
-        CacheUtil::setGuestId();
+        EXPECT_TRUE(CacheUtil::setGuestId());
         server.releaseApp();
         MainFixture::TearDown();
     }

@@ -22,7 +22,7 @@ class SettingsDialogs : public AccountFixture {
 protected:
     void TearDown() override
     {
-        CacheUtil::setLanguage(QStringLiteral("en_US"));
+        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
         LocaleUtil::updateLocal();
         AccountFixture::TearDown();
     }

@@ -135,7 +135,7 @@ TEST_F(PreviewPrintRoadTest, DataRowsInTwoColoursReachThePrinterAsTwoLayersEach)
 {
     DeviceBean device = AppUtil::cur_device;
     device.attribute.enable_red_black_print = true;
-    CacheUtil::setCurDevice(device);
+    EXPECT_TRUE(CacheUtil::setCurDevice(device));
     showPreviewTemplateExcelDialog(1, teaLabel(), QVariant::fromValue(teaRows(3)));
     settle();
     PreviewTemplateExcelUtil &rows = top<PreviewTemplateExcelPage>()->util();

@@ -145,7 +145,7 @@ TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryL
 {
     for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {
         SCOPED_TRACE(code);
-        CacheUtil::setLanguage(QLatin1String(code));
+        EXPECT_TRUE(CacheUtil::setLanguage(QLatin1String(code)));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
         const int job = progress.begin([] {});
@@ -159,7 +159,7 @@ TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryL
         EXPECT_GE(cancel.contentRect().width(), text + 24) << cancel.options().text.toStdString();
         progress.forget(job);
     }
-    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 }

@@ -33,7 +33,7 @@ struct ScriptedPrinter {
             return false;
         DeviceBean device = CacheUtil::getCurDevice();
         device.attribute.enable_compress = false; // streams the test can read
-        CacheUtil::setCurDevice(device);
+        EXPECT_TRUE(CacheUtil::setCurDevice(device));
         AppUtil::cur_device = device;
         return AppUtil::cur_device.bluetooth;
     }

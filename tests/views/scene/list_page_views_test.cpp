@@ -42,16 +42,16 @@ protected:
     {
         app_test::dataRoot();
         useLocale(QStringLiteral("en_US"));
-        CacheUtil::setUnit(UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     }
     void TearDown() override
     {
         useLocale(QStringLiteral("en_US"));
-        CacheUtil::setUnit(UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     }
     static void useLocale(const QString &code)
     {
-        CacheUtil::setLanguage(code);
+        EXPECT_TRUE(CacheUtil::setLanguage(code));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }
@@ -377,7 +377,7 @@ TEST_F(ListPageViews, CheckBarStatesAndTheCountLineBreaksOnlyInRussian)
 TEST_F(ListPageViews, UnitTextFollowsTheDisplayUnit)
 {
     EXPECT_EQ(UnitText(40, 30).text(), QStringLiteral("40*30mm"));
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     EXPECT_EQ(UnitText(40, 30).text(), QStringLiteral("1.57*1.18inch"));
 }
 

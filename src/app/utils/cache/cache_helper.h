@@ -43,15 +43,15 @@ public:
     static std::optional<qint64> getInt(const QString &key);
     static std::optional<QString> getString(const QString &key);
     static std::optional<QStringList> getStringList(const QString &key);
-    static bool setBool(const QString &key, bool value);
-    static bool setInt(const QString &key, qint64 value);
-    static bool setString(const QString &key, const QString &value);
-    static bool setStringList(const QString &key, const QStringList &value);
+    [[nodiscard]] static bool setBool(const QString &key, bool value);
+    [[nodiscard]] static bool setInt(const QString &key, qint64 value);
+    [[nodiscard]] static bool setString(const QString &key, const QString &value);
+    [[nodiscard]] static bool setStringList(const QString &key, const QStringList &value);
     static bool containsKey(const QString &key);
-    static bool remove(const QString &key);
+    [[nodiscard]] static bool remove(const QString &key);
 
     // A map kept as its JSON text in the preference store.
-    static bool putObject(const QString &key, const Json &map);
+    [[nodiscard]] static bool putObject(const QString &key, const Json &map);
     template <typename Converter>
     static auto getObject(const QString &key, Converter converter)
         -> std::optional<std::invoke_result_t<Converter, const Json &>>
@@ -62,7 +62,7 @@ public:
     }
     // Records kept as a list of their JSON texts, in order.
     template <typename Record>
-    static bool putObjectList(const QString &key, const QList<Record> &records)
+    [[nodiscard]] static bool putObjectList(const QString &key, const QList<Record> &records)
     {
         QStringList texts;
         texts.reserve(records.size());
@@ -86,9 +86,9 @@ public:
 
     // JSON document store: any JSON value under a key.
     static std::optional<Json> read(const QString &key);
-    static bool write(const QString &key, const Json &value);
-    static bool removeDocument(const QString &key);
-    static bool eraseDocuments();
+    [[nodiscard]] static bool write(const QString &key, const Json &value);
+    [[nodiscard]] static bool removeDocument(const QString &key);
+    [[nodiscard]] static bool eraseDocuments();
 
     // File helpers; they never throw. readFile gives text when the base name contains ".json", ".txt"
     // or ".tqz" (any case), else bytes; none when the file is missing or unreadable.

@@ -8,6 +8,7 @@
 #include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/macos_file_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
@@ -137,9 +138,10 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
     firstStart_ = getFirst();
     // Preferences that could not be read are defaults now, but this is no first start: the documents stay.
     if (!getDeleteAllStorage()) {
-        if (!CacheHelper::preferencesKeptAside())
-            CacheHelper::eraseDocuments();
-        setDeleteAllStorage();
+        if (!CacheHelper::preferencesKeptAside() && !CacheHelper::eraseDocuments())
+            qCWarning(lcSettings) << "the document store of an earlier installation could not be erased";
+        if (!setDeleteAllStorage())
+            qCWarning(lcSettings) << "the erased document store could not be noted; it is erased again next start";
     }
 }
 
@@ -229,16 +231,17 @@ QString CacheUtil::getTemplateName()
         const QStringList pieces = stored.split(QLatin1Char('-'));
         if (pieces.first().toLongLong() == today.toLongLong()) {
             if (getNewTemplateName()) {
-                setNewTemplateName(false);
                 const int number = pieces.last().toInt();
                 const int next = number < lastNumber ? number + 1 : 1;
-                setTemplateName(today + QLatin1Char('-') + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0')));
+                SettingWrite::logged(setNewTemplateName(false), "the new-label title's advance");
+                const QString name = today + QLatin1Char('-') + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'));
+                SettingWrite::logged(setTemplateName(name), "the new-label title");
             }
             return Settings::text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
         }
-        setNewTemplateName(false);
+        SettingWrite::logged(setNewTemplateName(false), "the new-label title's advance");
     }
-    setTemplateName(today + QStringLiteral("-01"));
+    SettingWrite::logged(setTemplateName(today + QStringLiteral("-01")), "the new-label title");
     return today + QStringLiteral("01");
 }
 
@@ -270,10 +273,12 @@ bool CacheUtil::getFirstUsed(AppFun fun) { return Settings::flag(KEY_FIRST_USED,
 bool CacheUtil::setFirstUsed(AppFun fun) { return Settings::setFlag(KEY_FIRST_USED, true, funMember(fun)); }
 bool CacheUtil::removeFirstUsed(AppFun fun) { return Settings::remove(KEY_FIRST_USED, funMember(fun)); }
 
-void CacheUtil::clearFirstUsed()
+bool CacheUtil::clearFirstUsed()
 {
+    bool removed = true;
     for (AppFun fun : fillFunctions)
-        removeFirstUsed(fun);
+        removed = removeFirstUsed(fun) && removed;
+    return removed;
 }
 
 // Numbers.
@@ -360,10 +365,12 @@ bool CacheUtil::setTemplateFill(const TemplateBean &bean, AppFun fun)
 
 bool CacheUtil::removeTemplateFill(AppFun fun) { return Settings::remove(KEY_TEMPLATE_FILL, funMember(fun)); }
 
-void CacheUtil::clearTemplateFill()
+bool CacheUtil::clearTemplateFill()
 {
+    bool removed = true;
     for (AppFun fun : fillFunctions)
-        removeTemplateFill(fun);
+        removed = removeTemplateFill(fun) && removed;
+    return removed;
 }
 
 std::optional<TemplateBean> CacheUtil::getVariableTemplate(AppFun fun)
@@ -383,10 +390,12 @@ bool CacheUtil::removeVariableTemplate(AppFun fun)
     return Settings::remove(KEY_VARIABLE_TEMPLATE, funMember(fun));
 }
 
-void CacheUtil::clearVariableTemplate()
+bool CacheUtil::clearVariableTemplate()
 {
+    bool removed = true;
     for (AppFun fun : fillFunctions)
-        removeVariableTemplate(fun);
+        removed = removeVariableTemplate(fun) && removed;
+    return removed;
 }
 
 namespace {
@@ -482,19 +491,21 @@ bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
         return false;
     const QString deviceKey = AttributeTool::generateKey(device.mac);
     QStringList keys = readAllStoredDeviceKeys();
+    bool current = true;
     if (isConnect) {
-        setCurDevice(device);
+        current = setCurDevice(device);
         keys.removeAll(deviceKey);
         keys.prepend(deviceKey);
     } else if (AppUtil::cur_device.mac == device.mac) {
-        setCurDevice(device);
+        current = setCurDevice(device);
     }
     Json list = Json::array();
     for (const QString &entry : keys)
         list.push_back(entry.toStdString());
     const Settings::TextListTextKey listKey(KEY_DEVICE_LIST);
-    return Settings::setStoredText(listKey, CacheHelper::jsonText(list))
-           && Settings::setRecord(KEY_DEVICE_MAP, device.toJson(), deviceKey);
+    const bool listed = Settings::setStoredText(listKey, CacheHelper::jsonText(list))
+                        && Settings::setRecord(KEY_DEVICE_MAP, device.toJson(), deviceKey);
+    return current && listed;
 }
 
 QList<TemplateBean> CacheUtil::readCustomTemplate() { return Settings::maps<TemplateBean>(KEY_TEMPLATE_CUSTOM); }
@@ -585,7 +596,10 @@ bool CacheUtil::writeErrorLog(const QString &error)
     log.list.append(entry);
     if (log.list.size() > errorLogLimit)
         log.list.remove(0, log.list.size() - errorLogLimit);
-    return CacheHelper::writeFile(errorLogPath(), CacheHelper::jsonText(log.toJson())).has_value();
+    if (CacheHelper::writeFile(errorLogPath(), CacheHelper::jsonText(log.toJson())))
+        return true;
+    qCWarning(lcSettings).noquote() << "the error log could not keep:" << error;
+    return false;
 }
 
 QList<ErrorLogDetailBean> CacheUtil::readErrorLogs()

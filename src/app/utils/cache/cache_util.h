@@ -110,29 +110,29 @@ public:
     static QString sqlPasswordKey(const QString &userId);
 
     // Texts.
-    static bool setLoginTypeName(const QString &name);
-    static bool setLoginUser(const QString &user);
+    [[nodiscard]] static bool setLoginTypeName(const QString &name);
+    [[nodiscard]] static bool setLoginUser(const QString &user);
     // Always stores the empty text: this application never has a guest account of its own.
-    static bool setGuestId();
+    [[nodiscard]] static bool setGuestId();
     static QString getGuestId();
-    static bool setPhoneCountryCode(const QString &code);
+    [[nodiscard]] static bool setPhoneCountryCode(const QString &code);
     static QString getPhoneCountryCode();
     // The chosen language code; empty when the user chose none (the system's language applies).
     static QString getLanguage();
-    static bool setLanguage(const QString &code);
+    [[nodiscard]] static bool setLanguage(const QString &code);
     static QString getHost();
-    static bool setHost(const QString &host);
+    [[nodiscard]] static bool setHost(const QString &host);
     static QString getHostCustom();
-    static bool setHostCustom(const QString &host);
+    [[nodiscard]] static bool setHostCustom(const QString &host);
     static QString getNetDevice();
-    static bool setNetDevice(const QString &text);
+    [[nodiscard]] static bool setNetDevice(const QString &text);
     static QString getTokenOrigin();
-    static bool setTokenOrigin(const QString &origin);
+    [[nodiscard]] static bool setTokenOrigin(const QString &origin);
     static QString getSceneFirst();
-    static bool setSceneFirst(const QString &id);
+    [[nodiscard]] static bool setSceneFirst(const QString &id);
     static QString getUpdateVersionDay();
-    static bool setUpdateVersionDay(const QString &day);
-    static bool setTemplateName(const QString &name);
+    [[nodiscard]] static bool setUpdateVersionDay(const QString &day);
+    [[nodiscard]] static bool setTemplateName(const QString &name);
     // The proposed title of a new label: today's date (yyyyMMdd) and a number counting 01..99 per day,
     // advanced once after each save under the proposed title.
     static QString getTemplateName();
@@ -144,102 +144,106 @@ public:
     // preferences, the documents, the template database), so the user is told once.
     static QStringList takeKeptAsideFiles();
     static bool getFirst();
-    static bool setFirst();
+    [[nodiscard]] static bool setFirst();
     static bool getDeleteAllStorage();
-    static bool setDeleteAllStorage();
+    [[nodiscard]] static bool setDeleteAllStorage();
     static bool getNewTemplateName();
-    static bool setNewTemplateName(bool value);
+    [[nodiscard]] static bool setNewTemplateName(bool value);
     static bool getCloudSaveNeverTip();
-    static bool setCloudSaveNeverTip();
+    [[nodiscard]] static bool setCloudSaveNeverTip();
     static bool getPrintSaveLog();
-    static bool setPrintSaveLog(bool value);
+    [[nodiscard]] static bool setPrintSaveLog(bool value);
     // The per-function key: the stem, "_" and the function's name in upper case.
     static QString funKey(const char *stem, AppFun fun);
     static bool getFirstUsed(AppFun fun);
-    static bool setFirstUsed(AppFun fun);
-    static bool removeFirstUsed(AppFun fun);
-    static void clearFirstUsed();
+    [[nodiscard]] static bool setFirstUsed(AppFun fun);
+    [[nodiscard]] static bool removeFirstUsed(AppFun fun);
+    // False when one of them could not be removed.
+    [[nodiscard]] static bool clearFirstUsed();
 
     // Numbers.
     // The chosen length unit, or the current locale's default when none was chosen.
     static UnitType getUnit();
-    static bool setUnit(UnitType unit);
+    [[nodiscard]] static bool setUnit(UnitType unit);
     static qint64 getPrintMacFrequency();
 
     // Records in the preference store.
     static std::optional<UserBean> getUserData();
-    static bool setUserData(const UserBean &user);
-    static bool removeUserData();
+    [[nodiscard]] static bool setUserData(const UserBean &user);
+    [[nodiscard]] static bool removeUserData();
     static TemplateBean getTemplate();
-    static bool setTemplate(TemplateBean bean);
+    [[nodiscard]] static bool setTemplate(TemplateBean bean);
     static DeviceBean getCurDevice();
     // Makes the device the current printer (in memory, with its shown name) and stores it.
-    static bool setCurDevice(const DeviceBean &device);
+    [[nodiscard]] static bool setCurDevice(const DeviceBean &device);
     static QList<TemplateBean> getSceneFirstTemplates();
-    static bool setSceneFirstTemplates(const QList<TemplateBean> &templates);
+    [[nodiscard]] static bool setSceneFirstTemplates(const QList<TemplateBean> &templates);
     static QList<BannerBean> getHomeAds();
-    static bool setHomeAds(const QList<BannerBean> &banners);
+    [[nodiscard]] static bool setHomeAds(const QList<BannerBean> &banners);
     static QStringList getDevicePrefix();
-    static bool setDevicePrefix(const QStringList &prefixes);
+    [[nodiscard]] static bool setDevicePrefix(const QStringList &prefixes);
     static std::optional<TemplateBean> getTemplateFill(AppFun fun);
-    static bool setTemplateFill(const TemplateBean &bean, AppFun fun);
-    static bool removeTemplateFill(AppFun fun);
-    static void clearTemplateFill();
+    [[nodiscard]] static bool setTemplateFill(const TemplateBean &bean, AppFun fun);
+    [[nodiscard]] static bool removeTemplateFill(AppFun fun);
+    // False when one of them could not be removed.
+    [[nodiscard]] static bool clearTemplateFill();
     static std::optional<TemplateBean> getVariableTemplate(AppFun fun);
-    static bool setVariableTemplate(const TemplateBean &bean, AppFun fun);
-    static bool removeVariableTemplate(AppFun fun);
-    static void clearVariableTemplate();
-    static bool removeUsedTemplateSymbols();
-    static bool removeUsedMaterialIcon();
+    [[nodiscard]] static bool setVariableTemplate(const TemplateBean &bean, AppFun fun);
+    [[nodiscard]] static bool removeVariableTemplate(AppFun fun);
+    // False when one of them could not be removed.
+    [[nodiscard]] static bool clearVariableTemplate();
+    [[nodiscard]] static bool removeUsedTemplateSymbols();
+    [[nodiscard]] static bool removeUsedMaterialIcon();
 
     // Recently used symbols and material icons, newest first, at most recentLimit; a known id changes nothing.
     static QList<IconBean> getUsedTemplateSymbols();
-    static bool setUsedTemplateSymbol(const IconBean &icon);
+    [[nodiscard]] static bool setUsedTemplateSymbol(const IconBean &icon);
     static QList<IconBean> getUsedMaterialIcons();
-    static bool setUsedMaterialIcon(const IconBean &icon);
+    [[nodiscard]] static bool setUsedMaterialIcon(const IconBean &icon);
     static constexpr int recentLimit = 20;
 
     // Records in the document store.
     // Catalogues as the server last gave them; empty when absent or not a list.
     static QList<IconBean> readTemplateSymbols();
-    static bool writeTemplateSymbols(const QList<IconBean> &list);
+    [[nodiscard]] static bool writeTemplateSymbols(const QList<IconBean> &list);
     static QList<IconBean> readTemplateIcons();
-    static bool writeTemplateIcons(const QList<IconBean> &list);
+    [[nodiscard]] static bool writeTemplateIcons(const QList<IconBean> &list);
     static QList<ShapeBean> readTemplateShapes();
-    static bool writeTemplateShapes(const QList<ShapeBean> &list);
+    [[nodiscard]] static bool writeTemplateShapes(const QList<ShapeBean> &list);
     static QList<FontGroupBean> readFontGroups();
-    static bool writeFontGroups(const QList<FontGroupBean> &list);
+    [[nodiscard]] static bool writeFontGroups(const QList<FontGroupBean> &list);
     static std::optional<CourseBean> readCourse();
-    static bool writeCourse(const CourseBean &course);
+    [[nodiscard]] static bool writeCourse(const CourseBean &course);
     // Printers connected before, under the MD5 of their address; the most recently connected first.
     // With `isConnect` the device becomes the current printer and moves to the front of the list; without,
     // it replaces the current printer of the same address and is stored without being listed.
-    static bool writeDevice(const DeviceBean &device, bool isConnect = false);
+    [[nodiscard]] static bool writeDevice(const DeviceBean &device, bool isConnect = false);
     static std::optional<DeviceBean> readDeviceByKey(const QString &key);
     static QStringList readAllStoredDeviceKeys();
     static QList<ClassificationBean> readClassifications();
-    static bool writeClassifications(const QList<ClassificationBean> &list);
+    [[nodiscard]] static bool writeClassifications(const QList<ClassificationBean> &list);
     static QList<DeviceConfigBean> readDeviceConfig();
-    static bool writeDeviceConfig(const QList<DeviceConfigBean> &list);
+    [[nodiscard]] static bool writeDeviceConfig(const QList<DeviceConfigBean> &list);
     // Custom label sizes, newest first; equal records are kept twice.
     static QList<TemplateBean> readCustomTemplate();
-    static bool writeCustomTemplate(TemplateBean bean);
+    [[nodiscard]] static bool writeCustomTemplate(TemplateBean bean);
     static HomePdfSettingBean readPdfSetting();
-    static bool writePdfSetting(HomePdfSettingBean bean);
+    [[nodiscard]] static bool writePdfSetting(HomePdfSettingBean bean);
     // Recently imported data sources, newest first, one per document id.
     static QList<DocBean> readImportDataSource();
     [[nodiscard]] static bool writeImportDataSource(const DocBean &doc);
-    static bool removeImportDataSource(const QStringList &ids);
+    [[nodiscard]] static bool removeImportDataSource(const QStringList &ids);
 
     // Catalogue files in the beans folder.
     static QString allArea();
     static QString allPhoneCountry();
-    static bool writeAllArea(const QList<AreaBean> &list);
+    [[nodiscard]] static bool writeAllArea(const QList<AreaBean> &list);
     static QList<AreaBean> readAllArea();
-    static bool writeAllPhoneCountry(const QList<PhoneCountryBean> &list);
+    [[nodiscard]] static bool writeAllPhoneCountry(const QList<PhoneCountryBean> &list);
     static QList<PhoneCountryBean> readAllPhoneCountry();
 
-    // The error log "error.json": its newest entries, oldest first.
+    // The error log "error.json": its newest entries, oldest first. An entry that cannot be kept goes to the
+    // debug output instead, so no caller has more to do with the answer.
     static bool writeErrorLog(const QString &error);
     static QList<ErrorLogDetailBean> readErrorLogs();
 

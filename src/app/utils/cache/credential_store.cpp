@@ -219,17 +219,17 @@ std::optional<QString> Credentials::takeLegacyValue(const QString &name, bool re
     std::optional<QString> value;
     if (const auto text = CacheHelper::getString(name)) {
         value = *text;
-        if (removeIt)
-            CacheHelper::remove(name);
-    } else if (CacheHelper::containsKey(name) && removeIt) {
-        CacheHelper::remove(name);
+        if (removeIt && !CacheHelper::remove(name))
+            qCWarning(lcCredentials).noquote() << "the plain copy of" << name << "stays in the preferences";
+    } else if (CacheHelper::containsKey(name) && removeIt && !CacheHelper::remove(name)) {
+        qCWarning(lcCredentials).noquote() << "the plain copy of" << name << "stays in the preferences";
     }
     if (const auto document = CacheHelper::read(name)) {
         if (!value)
             value = document->is_string() ? QString::fromStdString(document->get<std::string>())
                                           : CacheHelper::jsonText(*document);
-        if (removeIt)
-            CacheHelper::removeDocument(name);
+        if (removeIt && !CacheHelper::removeDocument(name))
+            qCWarning(lcCredentials).noquote() << "the plain copy of" << name << "stays in the document store";
     }
     return value;
 }

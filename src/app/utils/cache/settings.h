@@ -30,15 +30,15 @@ public:
     using AnyKey = SettingKey<>;
 
     static QString text(TextKey key);
-    static bool setText(TextKey key, const QString &value);
+    [[nodiscard]] static bool setText(TextKey key, const QString &value);
     static bool flag(FlagKey key, const QString &member = QString());
-    static bool setFlag(FlagKey key, bool value, const QString &member = QString());
+    [[nodiscard]] static bool setFlag(FlagKey key, bool value, const QString &member = QString());
     // None when absent, for readers whose default is computed.
     static std::optional<qint64> storedInteger(IntegerKey key);
     static qint64 integer(IntegerKey key);
-    static bool setInteger(IntegerKey key, qint64 value);
+    [[nodiscard]] static bool setInteger(IntegerKey key, qint64 value);
     static QStringList texts(TextListKey key);
-    static bool setTexts(TextListKey key, const QStringList &list);
+    [[nodiscard]] static bool setTexts(TextListKey key, const QStringList &list);
 
     // A text kept as a JSON string, in whichever store keeps the key (a form that holds JSON text).
     template <SettingForm... Forms>
@@ -47,7 +47,8 @@ public:
         return textIn(key.entry().store, key.name(member));
     }
     template <SettingForm... Forms>
-    static bool setStoredText(SettingKey<Forms...> key, const QString &value, const QString &member = QString())
+    [[nodiscard]] static bool setStoredText(SettingKey<Forms...> key, const QString &value,
+                                            const QString &member = QString())
     {
         return storeTextIn(key.entry().store, key.name(member), value);
     }
@@ -61,7 +62,7 @@ public:
         withRecordMap(key, member, [&](const Json &json) { result = Bean::fromJson(json); });
         return result;
     }
-    static bool setRecord(RecordKey key, const Json &map, const QString &member = QString());
+    [[nodiscard]] static bool setRecord(RecordKey key, const Json &map, const QString &member = QString());
 
     template <typename Bean>
     static QList<Bean> records(RecordTextsKey key)
@@ -70,14 +71,14 @@ public:
         return list.value_or(QList<Bean>());
     }
     template <typename Bean>
-    static bool setRecords(RecordTextsKey key, const QList<Bean> &list)
+    [[nodiscard]] static bool setRecords(RecordTextsKey key, const QList<Bean> &list)
     {
         return CacheHelper::putObjectList(key.name(), list);
     }
 
     // One record's map in the document store; none when absent or not a map.
     static std::optional<Json> map(RecordMapKey key);
-    static bool setMap(RecordMapKey key, const Json &value);
+    [[nodiscard]] static bool setMap(RecordMapKey key, const Json &value);
 
     // A list of record maps; empty when absent or not a list, and (logged) when a record cannot be read.
     template <typename Bean>
@@ -89,19 +90,19 @@ public:
         return list;
     }
     template <typename Bean>
-    static bool setMaps(RecordMapsKey key, const QList<Bean> &list)
+    [[nodiscard]] static bool setMaps(RecordMapsKey key, const QList<Bean> &list)
     {
         return writeMaps(key, list.size(), [&](qsizetype i) { return list[i].toJson(); });
     }
 
     // Removes the key from whichever store keeps it.
-    static bool remove(AnyKey key, const QString &member = QString());
+    [[nodiscard]] static bool remove(AnyKey key, const QString &member = QString());
 
 private:
     static std::optional<QString> textIn(SettingStore store, const QString &name);
-    static bool storeTextIn(SettingStore store, const QString &name, const QString &value);
+    [[nodiscard]] static bool storeTextIn(SettingStore store, const QString &name, const QString &value);
     static void withRecordMap(RecordKey key, const QString &member, const std::function<void(const Json &)> &use);
     // False when a record could not be read.
     static bool eachMap(RecordMapsKey key, const std::function<void(const Json &)> &use);
-    static bool writeMaps(RecordMapsKey key, qsizetype size, const std::function<Json(qsizetype)> &mapAt);
+    [[nodiscard]] static bool writeMaps(RecordMapsKey key, qsizetype size, const std::function<Json(qsizetype)> &mapAt);
 };

@@ -1,5 +1,6 @@
 #include "views/cloud/doc/cloud_doc_util.h"
 
+#include "app/utils/setting_write.h"
 #include "views/cloud/doc/app_fun_action.h"
 #include "views/cloud/util/cloud_search_util.h"
 
@@ -286,7 +287,7 @@ QFuture<bool> CloudDocUtil::deleteSome()
     if (!deleted)
         co_return false;
     AppOverlay::toastKey(QStringLiteral("success_delete"));
-    CacheUtil::removeImportDataSource(ids);
+    SettingWrite::logged(CacheUtil::removeImportDataSource(ids), "the recent data sources without the deleted ones");
     eventBus().fire(CloudDocRefreshEvent{kind});
     co_return true;
 }

@@ -4,6 +4,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/file_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
@@ -64,7 +65,7 @@ QFuture<void> HomeRightBarUtil::loadBannerData()
                 return;
             banners = answer->mid(0, kBannerLimit);
             updateUI();
-            CacheUtil::setHomeAds(banners);
+            SettingWrite::logged(CacheUtil::setHomeAds(banners), "the home ads");
         });
 }
 

@@ -4,6 +4,7 @@
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/launch_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/template_util.h"
@@ -26,7 +27,7 @@ HomeStartSteps standardSteps()
     steps.updateApp = [] { AppUtil::updateApp(); };
     steps.loadUser = [] { UserUtil::loadUser(); };
     steps.loadUnreadNum = [] { UserUtil::loadUnreadNum(); };
-    steps.clearFirstStart = [] { CacheUtil::setFirst(); };
+    steps.clearFirstStart = [] { SettingWrite::logged(CacheUtil::setFirst(), "that the first start is over"); };
     steps.offerLogin = [] { return showLoginDialog().then([](const QVariant &) {}); };
     steps.loadDeviceInfo = [] { AppUtil::loadDeviceInfo(); };
     steps.checkHosts = [] { NetHost::check(); };

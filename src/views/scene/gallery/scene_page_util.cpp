@@ -4,6 +4,7 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/time_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -87,7 +88,7 @@ QFuture<bool> ScenePageUtil::loadTemplateData()
             totalPage = answer ? answer->total_page : 1;
             templates = answer ? answer->list : QList<TemplateBean>();
             if (answer && askedPage == 1 && firstScene)
-                CacheUtil::setSceneFirstTemplates(templates);
+                SettingWrite::logged(CacheUtil::setSceneFirstTemplates(templates), "the first scene's templates");
             updateUI();
             return true;
         });

@@ -339,8 +339,9 @@ void TemplateCustomUtil::onSend()
 
 bool TemplateCustomUtil::saveData(const TemplateBean &templateBean)
 {
+    bool advanced = true;
     if (templateBean.title == CacheUtil::getTemplateName())
-        CacheUtil::setNewTemplateName(true);
+        advanced = CacheUtil::setNewTemplateName(true);
     const bool stored = CacheUtil::setTemplate(templateBean);
-    return CacheUtil::writeCustomTemplate(templateBean) && stored;
+    return CacheUtil::writeCustomTemplate(templateBean) && stored && advanced;
 }

@@ -4,6 +4,7 @@
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/user_util.h"
 #include "design/bn_network_image.h"
 #include "fluent_controls/flyout_overlay.h"
@@ -241,7 +242,7 @@ void NodeDelegate::didSelectedMaterial(const LabelMaterialGroup &, const LabelMa
                                        int childIndex)
 {
     if (const IconBean *chosen = memberAt(materialGroups, groupIndex, childIndex)) {
-        CacheUtil::setUsedMaterialIcon(*chosen);
+        SettingWrite::logged(CacheUtil::setUsedMaterialIcon(*chosen), "the recently used material");
         recordUsed(true);
     }
 }
@@ -250,7 +251,7 @@ void NodeDelegate::didSelectedSymbol(const LabelMaterialGroup &, const LabelMate
                                      int childIndex)
 {
     if (const IconBean *chosen = memberAt(symbolGroups, groupIndex, childIndex)) {
-        CacheUtil::setUsedTemplateSymbol(*chosen);
+        SettingWrite::logged(CacheUtil::setUsedTemplateSymbol(*chosen), "the recently used symbol");
         recordUsed(false);
     }
 }

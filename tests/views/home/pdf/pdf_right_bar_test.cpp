@@ -40,10 +40,10 @@ protected:
     void SetUp() override
     {
         app_test::dataRoot();
-        CacheUtil::setLanguage(QStringLiteral("en_US"));
+        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
-        CacheUtil::setUnit(UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
         width.setText(QStringLiteral("76"));
         height.setText(QStringLiteral("100"));
         columns.setText(QStringLiteral("1"));
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         bar_.reset();
-        CacheUtil::setUnit(UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     }
 
     // A document with pages, every callback counted.
@@ -201,7 +201,7 @@ TEST_F(PdfRightBarTest, SizeFieldsFollowTheUnitWithTheirBoundsAndLengths)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.unitName.toStdString());
-        CacheUtil::setUnit(c.unit);
+        EXPECT_TRUE(CacheUtil::setUnit(c.unit));
         width.setText(c.width);
         calls.clear();
         PdfRightBar &column = bar(args());
@@ -235,7 +235,7 @@ TEST_F(PdfRightBarTest, TheControllersLabelSizeShowsInTheUnitOfTheSettings)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.unit));
-        CacheUtil::setUnit(c.unit);
+        EXPECT_TRUE(CacheUtil::setUnit(c.unit));
         PdfPageUtil util;
         util.setting.paperWidth = 76;
         util.setting.paperHeight = 100;
@@ -295,18 +295,18 @@ TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitOrLanguageChange
     EXPECT_EQ(column.columnCell(), columnCell);
 
     // Their titles are made once, so another language makes them again.
-    CacheUtil::setLanguage(QStringLiteral("de_DE"));
+    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("de_DE")));
     reapply();
     EXPECT_NE(column.sizeCell(), size);
     EXPECT_NE(column.columnCell(), columnCell);
-    CacheUtil::setLanguage(QStringLiteral("en_US"));
+    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
     reapply();
     size = column.sizeCell();
 
     // The unit changes while the width field has the focus: the millimetre cell that goes must not
     // correct the inch text by its own rules as it loses the focus.
     size->widthCell()->field()->lineEdit()->setFocus();
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     width.setText(QStringLiteral("2.99"));
     reapply();
     EXPECT_EQ(width.text(), QStringLiteral("2.99"));
@@ -335,7 +335,7 @@ TEST_F(PdfRightBarTest, TheSizeBoxShowsOnlyForTheCommonKindAndEachBoxOpensItsPic
     EXPECT_EQ(column.typeCell()->kindBox()->value(), said("generic_customize"));
     EXPECT_EQ(column.typeCell()->sizeBox(), nullptr);
 
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     setting.commonSizeId = QStringLiteral("size34");
     width.setText(QStringLiteral("2.99"));
     height.setText(QStringLiteral("3.94"));
@@ -368,7 +368,7 @@ TEST_F(PdfRightBarTest, TheGapCellShowsFromTwoColumnsInTheUnitsBounds)
     typeAndLeave(cell->columnCell(), QStringLiteral("1"));
     EXPECT_FALSE(cell->gapCell()->isVisible());
 
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     columns.setText(QStringLiteral("3"));
     gap.setText(QStringLiteral("0.08"));
     reapply();

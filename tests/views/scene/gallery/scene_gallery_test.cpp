@@ -48,8 +48,8 @@ protected:
                                               classification(QStringLiteral("food"), {classification(QStringLiteral("bakery")),
                                                                                       classification(QStringLiteral("drinks"))})};
         AppUtil::loaded.classifications = true;
-        CacheUtil::setSceneFirst(QString());
-        CacheUtil::setSceneFirstTemplates({});
+        EXPECT_TRUE(CacheUtil::setSceneFirst(QString()));
+        EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
         openWindow();
     }
     void TearDown() override
@@ -221,8 +221,8 @@ TEST_F(SceneGallery, TheFirstSceneShowsItsCachedTemplatesBeforeTheFirstAnswerAnd
 {
     TemplateBean cached;
     cached.title = QStringLiteral("cached");
-    CacheUtil::setSceneFirst(QStringLiteral("home"));
-    CacheUtil::setSceneFirstTemplates({cached});
+    EXPECT_TRUE(CacheUtil::setSceneFirst(QStringLiteral("home")));
+    EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({cached}));
     storeTemplates({{"home", 1}});
     ApiScript slow;
     slow.delayMs = 400;
@@ -241,7 +241,7 @@ TEST_F(SceneGallery, WithoutAFirstSceneRecordedSearchResultsNeitherShowNorReplac
     // No first scene known yet: the search list has the same empty classification id.
     TemplateBean cached;
     cached.title = QStringLiteral("cached");
-    CacheUtil::setSceneFirstTemplates({cached});
+    EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({cached}));
     storeTemplates({{"home", 1}, {"bakery", 1}});
     shown();
     EXPECT_TRUE(scene->searchUtil()->pageUtil->templates.isEmpty());

@@ -58,9 +58,9 @@ protected:
         DialogFixture::SetUp();
         for (const char *key : {CacheUtil::KEY_TEMPLATE, CacheUtil::KEY_TEMPLATE_CUSTOM, CacheUtil::KEY_TEMPLATE_NAME,
                                 CacheUtil::KEY_NEW_TEMPLATE_NAME})
-            CacheHelper::remove(QString::fromLatin1(key));
-        CacheHelper::removeDocument(QString::fromLatin1(CacheUtil::KEY_TEMPLATE_CUSTOM));
-        CacheUtil::setUnit(UnitType::mm);
+            EXPECT_TRUE(CacheHelper::remove(QString::fromLatin1(key)));
+        EXPECT_TRUE(CacheHelper::removeDocument(QString::fromLatin1(CacheUtil::KEY_TEMPLATE_CUSTOM)));
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
         savedShapes = AppUtil::template_shapes;
         savedLoaded = AppUtil::loaded.shapes;
         AppUtil::loaded.shapes = true;
@@ -80,7 +80,7 @@ protected:
         AppUtil::template_shapes = savedShapes;
         AppUtil::loaded.shapes = savedLoaded;
         clock.reset();
-        CacheUtil::setUnit(UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
         DialogFixture::TearDown();
     }
 
@@ -203,8 +203,8 @@ TEST_F(TemplateCustomUtilTest, DefaultTitleCountsPerDayAndOnlyUnderTheProposal)
     setDay(dayMs(2026, 3, 6));
     EXPECT_EQ(opened()->titleController->text(), "2026030601") << "a new day starts again";
 
-    CacheUtil::setTemplateName("20260306-99");
-    CacheUtil::setNewTemplateName(true);
+    EXPECT_TRUE(CacheUtil::setTemplateName("20260306-99"));
+    EXPECT_TRUE(CacheUtil::setNewTemplateName(true));
     EXPECT_EQ(opened()->titleController->text(), "2026030601") << "after 99 comes 01";
 }
 
@@ -212,7 +212,7 @@ TEST_F(TemplateCustomUtilTest, TheFirstNewLabelInBothUnits)
 {
     for (const bool inch : {false, true}) {
         SCOPED_TRACE(inch ? "inch" : "mm");
-        CacheUtil::setUnit(inch ? UnitType::inch : UnitType::mm);
+        EXPECT_TRUE(CacheUtil::setUnit(inch ? UnitType::inch : UnitType::mm));
         auto util = opened();
         EXPECT_EQ(util->menuIndex, TemplateCustomUtil::customizeMenu);
         EXPECT_EQ(util->type, 0);
@@ -280,7 +280,7 @@ TEST_F(TemplateCustomUtilTest, AnUnknownShapeIdShowsCustomizeAndIsKeptUntilTheFi
 
 TEST_F(TemplateCustomUtilTest, TheRecordSentInInchesColumnsAndCircles)
 {
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     struct Case {
         const char *width;
         double mm;
@@ -290,7 +290,7 @@ TEST_F(TemplateCustomUtilTest, TheRecordSentInInchesColumnsAndCircles)
         util->widthController->setText(c.width);
         EXPECT_DOUBLE_EQ(util->buildRecord()->width, c.mm) << c.width;
     }
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
 
     auto util = opened();
     util->gapController->setText("7");

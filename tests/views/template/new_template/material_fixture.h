@@ -38,8 +38,8 @@ protected:
         AppUtil::loaded.icons = AppUtil::loaded.symbols = true;
         AppUtil::template_icons.clear();
         AppUtil::template_symbols.clear();
-        CacheUtil::removeUsedMaterialIcon();
-        CacheUtil::removeUsedTemplateSymbols();
+        EXPECT_TRUE(CacheUtil::removeUsedMaterialIcon());
+        EXPECT_TRUE(CacheUtil::removeUsedTemplateSymbols());
         ASSERT_TRUE(server.serveApp());
         PickUtil::setChooser([this](const PickUtil::PickRequest &) -> std::optional<QString> {
             if (!picked)
@@ -75,8 +75,8 @@ protected:
         AppUtil::template_icons = saved.icons;
         AppUtil::template_symbols = saved.symbols;
         AppUtil::loaded = saved.flags;
-        CacheUtil::removeUsedMaterialIcon();
-        CacheUtil::removeUsedTemplateSymbols();
+        EXPECT_TRUE(CacheUtil::removeUsedMaterialIcon());
+        EXPECT_TRUE(CacheUtil::removeUsedTemplateSymbols());
         NewTemplateFixture::TearDown();
     }
 

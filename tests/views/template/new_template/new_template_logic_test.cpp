@@ -269,15 +269,15 @@ TEST_F(NewTemplateTabLogic, PrivateCloudTemplateFindsItsLocalRowAndTheUnitFollow
 
     MivoraController &controller = pages.back()->state().controller();
     const UnitType before = CacheUtil::getUnit();
-    CacheUtil::setUnit(UnitType::inch);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     eventBus().fire(UnitChangeEvent{});
     settle();
     EXPECT_EQ(controller.unit.type, MvUnitType::inch);
-    CacheUtil::setUnit(UnitType::mm);
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     eventBus().fire(LanguageChangeEvent{});
     settle();
     EXPECT_EQ(controller.unit.type, MvUnitType::mm);
-    CacheUtil::setUnit(before);
+    EXPECT_TRUE(CacheUtil::setUnit(before));
 }
 
 TEST_F(NewTemplateTabLogic, StoredCloudCopyGivesTheTabItsCloudIdOnlyForItsOwnRow)

@@ -38,8 +38,9 @@ protected:
     {
         TemplateListFixture::SetUp();
         TemplateSceneDialog::installPage();
-        for (AppFun fun : {AppFun::fill, AppFun::scan_fill})
-            CacheUtil::removeTemplateFill(fun);
+        for (AppFun fun : {AppFun::fill, AppFun::scan_fill}) {
+            EXPECT_TRUE(CacheUtil::removeTemplateFill(fun));
+        }
         // "food" folds over "bakery"; "home" is a leaf.
         server.setDocument(QStringLiteral("classification_tree"),
                            Json::array({node("food", Json::array({node("bakery")})), node("home")}));

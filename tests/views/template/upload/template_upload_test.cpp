@@ -422,8 +422,8 @@ TEST_F(TemplatePublish, AfterSuccessTheGalleryReloadsThatClassificationAndShowsT
 {
     openWindow();
     server.setDocument(QStringLiteral("gallery_templates"), nlohmann::ordered_json::array());
-    CacheUtil::setSceneFirst(QString());
-    CacheUtil::setSceneFirstTemplates({});
+    EXPECT_TRUE(CacheUtil::setSceneFirst(QString()));
+    EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
     scene = new ScenePage;
     scene->resize(900, 600);
     scene->show();

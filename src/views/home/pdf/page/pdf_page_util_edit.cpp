@@ -11,6 +11,7 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/unit_util.h"
 #include "async/future_await.h"
 #include "design/bn_dialog_helper.h"
@@ -609,7 +610,7 @@ QFuture<void> PdfPageUtil::toNext()
     setting.column_gap = isInch ? UnitUtil::mm(gap) : gap;
     setting.columnCount = NetStringNullExtension::toInt(columnController.text());
     HomePdfSettingBean copy = setting.copyNew();
-    CacheUtil::writePdfSetting(copy);
+    SettingWrite::told(CacheUtil::writePdfSetting(copy), "the PDF settings");
     // The preview and the print record get the settings as stored: the label size clamped, and the mark as
     // text, so that reprinting the record brings the mark back.
     copy.checkData();

@@ -4,6 +4,7 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/setting_write.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/local/template_local_page_util.h"
 
@@ -160,7 +161,8 @@ QFuture<bool> TemplateContentUtil::loadSceneTemplateData()
                                    [](const NetClient::Json &data) { return TemplatePageBean::fromJson(data); }, options)
             .then(this, [this, load, firstScene](const std::optional<TemplatePageBean> &answer) {
                 if (answer && firstScene && isLatest(load))
-                    CacheUtil::setSceneFirstTemplates(answer->list);
+                    SettingWrite::logged(CacheUtil::setSceneFirstTemplates(answer->list),
+                                         "the first scene's templates");
                 return answer;
             });
     });
@@ -175,10 +177,10 @@ void TemplateContentUtil::onDefault(const TemplateBean &templateBean)
 {
     if (checkFill(templateBean)) {
         defaultTemplate.reset();
-        CacheUtil::removeTemplateFill(fun);
+        SettingWrite::told(CacheUtil::removeTemplateFill(fun), "the fill's default template");
     } else {
         defaultTemplate = templateBean;
-        CacheUtil::setTemplateFill(templateBean, fun);
+        SettingWrite::told(CacheUtil::setTemplateFill(templateBean, fun), "the fill's default template");
     }
     updateUI();
 }

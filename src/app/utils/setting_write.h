@@ -1,0 +1,16 @@
+// What is done with a settings write that did not reach its store: it is logged, and where the user acted the
+// user is told as well, so no failed write passes unnoticed. Each answers whether the value was kept.
+#pragma once
+
+#include <QFuture>
+
+namespace SettingWrite {
+
+// Logs `what` when it was not kept.
+bool logged(bool kept, const char *what);
+// Logs `what` and shows the "failure_save" message when it was not kept.
+bool told(bool kept, const char *what);
+// Logs `what` once the credential store has answered that it was not kept.
+void logged(const QFuture<bool> &kept, const char *what);
+
+} // namespace SettingWrite

@@ -1,7 +1,9 @@
 #include "ostrel/label_canvas_controller.h"
 
 #include "ostrel/label_localizations_delegate.h"
+#include "ostrel/lv_text_node.h"
 
+#include <algorithm>
 #include <chrono>
 #include <numbers>
 
@@ -25,6 +27,66 @@ void moveTo(InfiniteCanvasNode &node, QPointF offset)
     NodeUpdate change;
     change.offset = offset;
     node.update(change);
+}
+
+// The words a new node of a kind is named with (joined by "-"): one list per name the kind gives.
+QList<QStringList> defaultNameKeys(NodeCode code)
+{
+    const auto one = [](const char *key) { return QList<QStringList>{{QString::fromLatin1(key)}}; };
+    switch (code) {
+    case NodeCode::text:
+        return one("new_text");
+    case NodeCode::barcode:
+        return one("new_barcode");
+    case NodeCode::qrcode:
+        return one("new_qrcode");
+    case NodeCode::serialNumber:
+        return one("new_serial");
+    case NodeCode::image:
+        return one("new_image");
+    case NodeCode::datetime:
+        return one("new_time");
+    case NodeCode::material:
+        return one("new_material");
+    case NodeCode::symbol:
+        return one("new_symbol");
+    case NodeCode::table:
+        return one("new_table");
+    case NodeCode::line:
+        return {{QStringLiteral("new_shape"), QStringLiteral("new_shape_line")}};
+    case NodeCode::path:
+        return {{QStringLiteral("new_shape"), QStringLiteral("new_shape_rectangle")},
+                {QStringLiteral("new_shape"), QStringLiteral("new_shape_circular")},
+                {QStringLiteral("new_shape"), QStringLiteral("new_shape_triangle")}};
+    default:
+        return {};
+    }
+}
+
+QStringList defaultNames(NodeCode code)
+{
+    QStringList names;
+    for (const QStringList &keys : defaultNameKeys(code)) {
+        QStringList words;
+        for (const QString &key : keys)
+            words << osTr(key);
+        names << words.join(QLatin1Char('-'));
+    }
+    return names;
+}
+
+// A name the editor gave in the old language (its default, perhaps numbered to be unique) in the new one;
+// none for a name of the user's own.
+std::optional<QString> renamed(const QString &name, const QStringList &before, const QStringList &after)
+{
+    for (qsizetype at = 0; at < before.size(); ++at) {
+        if (!name.startsWith(before[at]))
+            continue;
+        const QStringView number = QStringView(name).mid(before[at].size());
+        if (std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return after[at] + number.toString();
+    }
+    return std::nullopt;
 }
 
 } // namespace label_controller_detail
@@ -55,8 +117,25 @@ LabelCanvasController::~LabelCanvasController() = default;
 
 void LabelCanvasController::setLocale(const QLocale &locale)
 {
+    using namespace label_controller_detail;
+    // What the editor itself wrote into the nodes (a new text's "double-click" text, a new node's name) is
+    // in the language of its day: it follows the new one, so that a new text's content field stays empty
+    // and its panel is headed in the new language. Names and texts of the user's own stay.
+    const QString placeholderBefore = osTr(QStringLiteral("text_double_input"));
+    QList<std::pair<LabelNodePtr, QStringList>> named;
+    for (const NodePtr &node : std::as_const(nodes))
+        if (const auto label = std::dynamic_pointer_cast<LabelCanvasNode>(node); label && label->label)
+            named.append({label, defaultNames(label->code())});
     locale_ = locale;
     LabelLocalizationsDelegate::setCurrentString(LabelLocalizationsDelegate::stringFromLocale(locale));
+    for (const auto &[node, before] : std::as_const(named))
+        if (const auto name = renamed(*node->label, before, defaultNames(node->code())))
+            node->label = *name;
+    for (const NodePtr &node : std::as_const(nodes)) {
+        const auto text = std::dynamic_pointer_cast<LvTextNode>(node);
+        if (text && text->text() == placeholderBefore)
+            text->setText(osTr(QStringLiteral("text_double_input")));
+    }
     // The nodes' own words (an empty text's hint, an error label) follow the language: none may be copied
     // from a picture kept of the old one.
     for (const NodePtr &node : std::as_const(nodes))

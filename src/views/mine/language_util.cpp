@@ -51,8 +51,17 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     // Open editors switch their own string table without being reopened.
     for (TemplateTabPage *tab : MainLogic::getAllTemplates()) {
         auto *editor = dynamic_cast<NewTemplatePage *>(tab);
-        if (editor && editor->state().hasController())
-            editor->state().controller().setLocale(QLocale(locale));
+        if (!editor || !editor->state().hasController())
+            continue;
+        NewTemplateState &state = editor->state();
+        MivoraController &controller = state.controller();
+        // The new language turns the editor's own words in the label (a new text's content, the names it
+        // gave): no change of the user's, so a label without unsaved changes stays without.
+        const bool saved = state.preEditJson &&
+                           controller.isEqualTemplate(state.preEditJson->toUtf8()) == MivoraController::templateUnchanged;
+        controller.setLocale(QLocale(locale));
+        if (saved)
+            state.preEditJson = QString::fromUtf8(controller.exportJson());
     }
     AppUtil::resetDataNet();
     SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");

@@ -5,6 +5,7 @@
 #include "vevuzevido/views/edit_views/edit_text_seting.h"
 #include "vevuzevido/views/edit_views/text_edits.h"
 #include "vevuzevido/views/edit_views/text_view.h"
+#include "vevuzevido/views/nodes/mv_line_node.h"
 
 #include <QTest>
 #include <QTransform>
@@ -157,4 +158,47 @@ TEST_F(TextPanelTest, ANewNodeShowsAnEmptyContentField)
     auto fresh = text("n", osTr(QStringLiteral("text_double_input")));
     EXPECT_EQ(TextEdits::contentText(fresh.get()), "");
     EXPECT_EQ(TextEdits::contentText(node<MvTextNode>("a").get()), "first");
+}
+
+// A language switched while the label is open turns what the editor itself wrote (a new text's content, the
+// names it gave) into the new language, so that a new text's content field stays empty and its panel is
+// headed in the new language; the user's own names and texts stay.
+TEST_F(TextPanelTest, ALanguageSwitchTurnsTheEditorsOwnWordsAndKeepsTheUsers)
+{
+    makeLabel({});
+    const QLocale before = controller->locale();
+    controller->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    const struct {
+        const char *key;
+        const char *name;
+        const char *content;
+        const char *nameAfter;
+        const char *contentAfter;
+    } cases[] = {
+        {"fresh", "テキスト", "テキストボックスをダブルクリックして編集", "Text",
+         "Zum Bearbeiten auf das Textfeld doppelklicken"},
+        {"second", "テキスト2", "テキスト", "Text2", "テキスト"},
+        {"own", "テキスト箱", "お茶", "テキスト箱", "お茶"},
+    };
+    for (const auto &c : cases)
+        controller->add(std::make_shared<MvTextNode>(QString::fromUtf8(c.key), QString::fromUtf8(c.name),
+                                                     QPointF(10, 10), QString::fromUtf8(c.content), 12, 0),
+                        false);
+    LineNodeArgs line;
+    controller->add(std::make_shared<MvLineNode>(line, LabelNodeArgs{.key = QStringLiteral("line"),
+                                                                     .label = QStringLiteral("図形-線")}),
+                    false);
+    select({"fresh"});
+    auto *panel = showPanel<TextView>();
+    EXPECT_EQ(panel->title(), "テキスト");
+    controller->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    QApplication::processEvents();
+    for (const auto &c : cases) {
+        EXPECT_EQ(node<MvTextNode>(QString::fromUtf8(c.key))->label, QString::fromUtf8(c.nameAfter)) << c.key;
+        EXPECT_EQ(node<MvTextNode>(QString::fromUtf8(c.key))->text(), QString::fromUtf8(c.contentAfter)) << c.key;
+    }
+    EXPECT_EQ(node<MvLineNode>(QStringLiteral("line"))->label, "Form-Linie");
+    EXPECT_EQ(panel->title(), "Text");
+    EXPECT_EQ(TextEdits::contentText(node<MvTextNode>(QStringLiteral("fresh")).get()), "");
+    controller->setLocale(before);
 }

@@ -18,6 +18,7 @@
 #include "main/screens.h"
 #include "support/api_server_fixture.h"
 #include "support/wait_until.h"
+#include "ostrel/lv_text_node.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
 #include "views/dialog/dialog_registry.h"
@@ -35,6 +36,7 @@
 #include "views/main/main_logic.h"
 #include "views/main/main_page.h"
 #include "views/mine/language_util.h"
+#include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_page.h"
 #include "views/template/new_template/new_template_state.h"
 
@@ -292,6 +294,32 @@ TEST_F(LiveLanguage, TheUnitInForceStaysThroughASwitch)
         EXPECT_EQ(CacheUtil::getUnit(), c.kept) << what;
         EXPECT_EQ(editor->state().controller().unit.type, c.shown) << what;
     }
+}
+
+// A label opened in English with a new text (the editor's "double-click" content and name): the switch turns
+// them into the new language, which is no edit of the user's, so the label has no unsaved change after it.
+TEST_F(LiveLanguage, TheEditorsOwnWordsFollowASwitchWithoutAnUnsavedChange)
+{
+    TemplateBean label = storedLabel();
+    ASSERT_TRUE(label.editJsonString);
+    QString &json = *label.editJsonString;
+    const QString unnamed = QStringLiteral("\"label\":null,");
+    ASSERT_TRUE(json.contains(unnamed));
+    json.replace(json.indexOf(unnamed), unnamed.size(), QStringLiteral("\"label\":\"Text\","));
+    json.replace(QStringLiteral("\"text\":\"Tagwell 标签\""),
+                 QStringLiteral("\"text\":\"Double-click the text box to edit\""));
+    mainPage()->logic()->addTemplateTab(label);
+    ASSERT_TRUE(waitUntil([&] { return MainLogic::getAllTemplates().size() == 1; }));
+    auto *editor = dynamic_cast<NewTemplatePage *>(MainLogic::getAllTemplates().first());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->state().hasController() && editor->state().preEditJson; }));
+    ASSERT_TRUE(editor->logic().isOld());
+    switchTo(QStringLiteral("ja_JP"));
+    const auto text = std::dynamic_pointer_cast<LvTextNode>(editor->state().controller().getNode(QStringLiteral("t1")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->label, "テキスト");
+    EXPECT_EQ(text->text(), "テキストボックスをダブルクリックして編集");
+    EXPECT_TRUE(editor->logic().isOld());
 }
 
 // The home banners are pictures with words: after a switch the bar shows the ones the server gives for the

@@ -1,6 +1,8 @@
 #include "net_test_support.h"
 
+#include "app/bean/font_group_bean.h"
 #include "app/utils/attribute_tool.h"
+#include "locale_test_support.h"
 
 #include <QDir>
 
@@ -237,6 +239,26 @@ TEST_F(ServerCatalogues, TheTutorialLinkFallsBackThroughCacheAndDefault)
     EXPECT_EQ(await(AppUtil::loadCourse()).link, "https://www.example.com/tagwell/course");
     AppUtil::assetFolder = noAssets.path() + QLatin1Char('/');
     EXPECT_EQ(await(AppUtil::loadCourse()).link, "");
+}
+
+// A font group's title follows the language in force, in the shipped default as in the server's answer.
+TEST_F(ServerCatalogues, FontGroupTitlesAreThoseOfTheLanguageInForce)
+{
+    const ScopedLocale german("de_DE", "de_DE");
+    const auto titles = [] {
+        QStringList names;
+        for (const FontGroupBean &group : AppUtil::font_groups)
+            names << group.name();
+        return names;
+    };
+    offline();
+    waitFor(AppUtil::loadFontGroups());
+    EXPECT_EQ(titles(), (QStringList{"Englisch", "Chinesisch (vereinfacht)"}));
+    qputenv(NetHost::developmentVariable, server.origin().toUtf8());
+    netClient().configNet();
+    waitFor(AppUtil::loadFontGroups());
+    EXPECT_TRUE(AppUtil::loaded.font_groups);
+    EXPECT_EQ(titles(), QStringList{"Englisch"});
 }
 
 } // namespace

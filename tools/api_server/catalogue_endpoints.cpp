@@ -45,7 +45,7 @@ Json builtIn(const QString &name)
     }
     if (name == QLatin1String("font_groups")) {
         const std::string file = std::string(staticOrigin) + "/fonts/TagwellMono.ttf";
-        return Json::array({{{"locale", "en_US"}, {"local_name", "English"},
+        return Json::array({{{"locale", "en_US"}, {"local_name", "language_en_US"},
                              {"fonts", Json::array({{{"id", "Tagwell Mono"}, {"name", "Tagwell Mono"},
                                                      {"locale", "en_US"}, {"link", file}}})}}});
     }

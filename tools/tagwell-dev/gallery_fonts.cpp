@@ -1,6 +1,7 @@
 // Gallery pictures of the font family and size drop-downs and the material picker.
 #include "gallery.h"
 
+#include "app/generated/app_translation.h"
 #include "design/design_translation.h"
 #include "fluent_controls/custom_dropdown_button.h"
 #include "fluent_controls/fluent_drop_down_button.h"
@@ -77,10 +78,8 @@ QPixmap shape(int index)
 
 void fontPictures(gallery_dev::Gallery &g)
 {
-    DesignTranslation::install([](const QString &key) -> std::optional<QString> {
-        static const QHash<QString, QString> names{{"language_zh_CN", "Simplified Chinese"},
-                                                   {"language_en_US", "English"}};
-        return names.contains(key) ? std::optional<QString>(names.value(key)) : std::nullopt;
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     auto host = std::make_shared<SampleFontHost>();
     const LabelTextFontItemPtr hand = sampleFont(QStringLiteral("Nimbus Roman"), QStringLiteral("Nimbus Roman"), false);

@@ -86,6 +86,21 @@ TEST(MivoraJson, PrintImageIsTheLabelTimesPixelsPerMillimetre)
     EXPECT_EQ(image.pixel(479, 359), 0xFFFFFFFF);
 }
 
+TEST(MivoraJson, HandedOverDocumentPaintsTheSamePrintImage)
+{
+    ColourBoxReader reader;
+    const LabelDocumentRead read = LabelTemplateStorage::read(threeColourLabel());
+    ASSERT_TRUE(read);
+    const QImage image = MivoraJson::toBitmapOfOwnDocument(read.storage, 12).result().image.convertToFormat(
+        QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(480, 360));
+    EXPECT_EQ(image.pixel(redAt), 0xFFFF0000);
+    EXPECT_EQ(image.pixel(blackAt), 0xFF000000);
+    EXPECT_EQ(image.pixel(blueAt), 0xFF0000FF);
+    EXPECT_EQ(image.pixel(479, 359), 0xFFFFFFFF);
+    EXPECT_FALSE(MivoraJson::toBitmapOfOwnDocument(nullptr, 12).result().failures.isEmpty());
+}
+
 TEST(MivoraJson, LayersSplitRedFromEverythingElse)
 {
     ColourBoxReader reader;

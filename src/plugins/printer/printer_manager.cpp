@@ -74,13 +74,16 @@ bool paintsAnywhere(const LabelTemplateStorage &document)
     });
 }
 
-// Paints the layers of a document this thread alone holds. A node still preparing finishes on the UI
-// thread while this worker waits for it.
+// Paints the layers of a document this thread alone holds, and spends it: its last layer paints the document
+// itself rather than a copy. A node still preparing finishes on the UI thread while this worker waits for it.
 NewTemplateImage::Bitmaps paintHere(const LabelTemplateStoragePtr &document, double resolution, bool redBlack)
 {
     const auto layer = [&](DrawImageNodeKeepColor colour) {
+        const bool last = colour != DrawImageNodeKeepColor::red;
         const InfiniteDrawImage::Bitmap bitmap =
-            MivoraJson::toBitmapBackgroundColor(document, resolution, colour).result();
+            (last ? MivoraJson::toBitmapOfOwnDocument(document, resolution, colour)
+                  : MivoraJson::toBitmapBackgroundColor(document, resolution, colour))
+                .result();
         if (bitmap.image.isNull())
             throw NewTemplateImage::RenderError(
                 (bitmap.failures.isEmpty() ? QStringLiteral("the label could not be rendered")

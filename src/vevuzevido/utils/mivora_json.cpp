@@ -138,8 +138,15 @@ QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapBackgroundColor(const Lab
     const LabelDocumentRead read = jsonToStorage(document, serialIndex);
     if (!read)
         return mivora_json_detail::failedBitmap(read.error);
-    return mivora_json_detail::renderBitmap(read.storage, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0,
-                                            drawColor);
+    return toBitmapOfOwnDocument(read.storage, pixelsPerMm, drawColor);
+}
+
+QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapOfOwnDocument(const LabelTemplateStoragePtr &document,
+                                                                    double pixelsPerMm, DrawImageNodeKeepColor drawColor)
+{
+    if (!document)
+        return mivora_json_detail::failedBitmap(QStringLiteral("no document"));
+    return mivora_json_detail::renderBitmap(document, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor);
 }
 
 QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,

@@ -31,6 +31,11 @@ public:
                                                                       double pixelsPerMm,
                                                                       DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all,
                                                                       std::optional<int> serialIndex = std::nullopt);
+    // The same print image of a document the caller hands over: it paints without a copy, and its nodes are
+    // spent afterwards, so nothing may use it again.
+    static QFuture<InfiniteDrawImage::Bitmap> toBitmapOfOwnDocument(const LabelTemplateStoragePtr &document,
+                                                                    double pixelsPerMm,
+                                                                    DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all);
     // The label as the editor shows it: its own background colour and picture, clipped to its shape and
     // the given corner radius.
     static QFuture<InfiniteDrawImageResult> toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,

@@ -48,10 +48,14 @@ QByteArray run(Function function, WireReader &args)
         secrets.proof = args.bytes();
         if (port < 1 || port > 65535)
             return failureReply(QStringLiteral("port %1 is out of range").arg(port));
-        const bospry::StreamResult stream = bospry::receivePages(quint16(port), secrets);
+        bospry::PageChecks checks;
+        const bospry::StreamResult stream =
+            bospry::receivePages(quint16(port), secrets, [&checks](const QByteArray &page) { checks.check(page); });
         if (!stream.failure.isEmpty())
             return failureReply(stream.failure);
-        const QString failure = bospry::printPages(printer, stream.pages, options);
+        if (!checks.allDecode())
+            return failureReply(bospry::notPngFailure());
+        const QString failure = bospry::printCheckedPages(printer, stream.pages, options);
         return failure.isEmpty() ? successReply() : failureReply(failure);
     }
     case Function::printers: {

@@ -151,9 +151,10 @@ bool isWholePng(const QByteArray &page)
 // Every page is a PNG a decoder reads whole, checked on several threads.
 bool allDecode(const QList<QByteArray> &pages)
 {
-    QList<char> decodes(pages.size(), 0);
-    forEach(pages.size(), QThread::idealThreadCount(), [&](qsizetype at) { decodes[at] = isWholePng(pages[at]); });
-    return !decodes.contains(0);
+    PageChecks checks;
+    for (const QByteArray &page : pages)
+        checks.check(page);
+    return checks.allDecode();
 }
 
 QString folderTarget()
@@ -319,10 +320,35 @@ QList<int> pageSequence(int pages, int copies, const QString &duplicateMode)
     return sequence;
 }
 
+PageChecks::PageChecks() : pool_(std::make_unique<QThreadPool>())
+{
+    pool_->setMaxThreadCount(QThread::idealThreadCount());
+}
+
+PageChecks::~PageChecks() = default;
+
+void PageChecks::check(const QByteArray &page)
+{
+    char &decodes = decodes_.emplace_back(0);
+    pool_->start([page, &decodes] { decodes = isWholePng(page); });
+}
+
+bool PageChecks::allDecode()
+{
+    pool_->waitForDone();
+    return std::find(decodes_.cbegin(), decodes_.cend(), 0) == decodes_.cend();
+}
+
 QString printPages(const QString &printer, const QList<QByteArray> &pages, const std::optional<BindPrintOptions> &options)
 {
     if (!allDecode(pages))
-        return QStringLiteral("a page is not a PNG image");
+        return notPngFailure();
+    return printCheckedPages(printer, pages, options);
+}
+
+QString printCheckedPages(const QString &printer, const QList<QByteArray> &pages,
+                          const std::optional<BindPrintOptions> &options)
+{
     const BindPrintOptions settings = options.value_or(BindPrintOptions{});
     const QString job = nextJobName();
     if (option(settings.extraOptions, QStringLiteral("debug")) == QLatin1String("true")) {

@@ -9,7 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <memory>
 #include <optional>
+
+class QThreadPool;
 
 namespace bospry {
 
@@ -29,6 +33,35 @@ QString openPreferences(const QString &printer);
 // The folder target writes every copy of every page in the job's order, one file each; a system printer
 // also lays the columns out.
 QString printPages(const QString &printer, const QList<QByteArray> &pages, const std::optional<BindPrintOptions> &options);
+// The same for pages PageChecks has found whole.
+QString printCheckedPages(const QString &printer, const QList<QByteArray> &pages,
+                          const std::optional<BindPrintOptions> &options);
+
+// Checks a stream's pages as they arrive, on threads of its own, while the stream brings the next ones: a
+// job then waits only for its last pages' checks once the stream has ended, not for all of them.
+class PageChecks {
+public:
+    PageChecks();
+    ~PageChecks();
+    PageChecks(const PageChecks &) = delete;
+    PageChecks &operator=(const PageChecks &) = delete;
+
+    void check(const QByteArray &page);
+    // Waits for every check; true when every page is a PNG a decoder reads whole.
+    bool allDecode();
+
+private:
+    // One per page, written by its own check; a deque, so the pages added later move none of them.
+    std::deque<char> decodes_;
+    // Declared last, so it is gone (its checks done) before what they write.
+    std::unique_ptr<QThreadPool> pool_;
+};
+
+// Why a job with a page that is not a whole PNG does not print.
+inline QString notPngFailure()
+{
+    return QStringLiteral("a page is not a PNG image");
+}
 
 // The order in which pages reach paper: collated "abcabc" or "aabbcc", copies times.
 QList<int> pageSequence(int pages, int copies, const QString &duplicateMode);

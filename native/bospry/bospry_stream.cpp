@@ -88,7 +88,8 @@ std::unique_ptr<QTcpSocket> acceptClient(QTcpServer &server, const StreamSecrets
 
 } // namespace
 
-StreamResult receivePages(quint16 port, const StreamSecrets &secrets)
+StreamResult receivePages(quint16 port, const StreamSecrets &secrets,
+                          const std::function<void(const QByteArray &page)> &arrived)
 {
     StreamResult result;
     if (secrets.client.isEmpty()) {
@@ -138,6 +139,8 @@ StreamResult receivePages(quint16 port, const StreamSecrets &secrets)
         }
         if (package.flag == KesqlSocketPackage::kFlagMore)
             continue;
+        if (arrived)
+            arrived(page);
         result.pages << page;
         page.clear();
         expected = 1;

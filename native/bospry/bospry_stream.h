@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace bospry {
 
 struct StreamSecrets {
@@ -19,8 +21,10 @@ struct StreamResult {
 };
 
 // Listens on 127.0.0.1:port until the job's client has sent its last page, the stream ends or fails.
-// Connections that do not open with the client secret are closed without reading further.
-StreamResult receivePages(quint16 port, const StreamSecrets &secrets);
+// Connections that do not open with the client secret are closed without reading further. Each whole page
+// is also handed to `arrived` as soon as its last package is in, while the stream goes on.
+StreamResult receivePages(quint16 port, const StreamSecrets &secrets,
+                          const std::function<void(const QByteArray &page)> &arrived = {});
 
 // Answers of the stream: 1 goes on, anything else stops the sender.
 constexpr char kGoOn = 1;

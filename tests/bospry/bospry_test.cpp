@@ -372,6 +372,19 @@ TEST_F(LibraryFixture, StreamedPagesArriveWholeInTheFolderTarget)
         EXPECT_EQ(page(files[at]), pages[at]) << files[at].toStdString();
 }
 
+// Pages are checked while the stream goes on; one that no decoder reads whole still stops the whole job.
+TEST_F(LibraryFixture, AStreamWithABrokenPagePrintsNone)
+{
+    const QByteArray whole = png(40, 30);
+    const QList<QByteArray> pages = {whole, whole.left(whole.size() - 20), whole};
+    BOspry::Stream stream = settled(
+        BOspry::instance().printWithSocket(QDir::tempPath(), std::nullopt, QStringLiteral("Tagwell Folder")));
+    for (qsizetype at = 0; at < pages.size(); ++at)
+        settled(stream.handler->write(pages[at], at + 1 == pages.size()));
+    EXPECT_THROW(stream.outcome.waitForFinished(), kivlib::KivlibError);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(LibraryFixture, TheFolderTargetWritesEveryCopyInTheJobsOrder)
 {
     const QList<QByteArray> pages = {png(40, 30), png(30, 40)};

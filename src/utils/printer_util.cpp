@@ -299,10 +299,11 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
         BOspry::Stream stream = co_await ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
         // Several pages are made at once; they go to the library strictly in order.
         const int window = PrinterManager::pagesInFlight();
+        const PrintProgress::PrintingTexts printing;
         std::deque<QFuture<std::optional<QByteArray>>> making;
         int started = 0;
         for (; at < count && !failure && !*stop; ++at) {
-            progress.step(job, at + 1, count, PrintProgress::printingText(at + 1, count));
+            progress.step(job, at + 1, count, printing.of(at + 1, count));
             while (started < count && int(making.size()) < window)
                 making.push_back(page(started++));
             const QFuture<std::optional<QByteArray>> next = making.front();

@@ -140,8 +140,18 @@ QString PrintProgress::countText(int page, int count)
 
 QString PrintProgress::printingText(int page, int count)
 {
+    return PrintingTexts().of(page, count);
+}
+
+PrintProgress::PrintingTexts::PrintingTexts()
+    : single_(progressText("print_printing")), before_(progressText("hint_printing0")),
+      middle_(progressText("hint_printing1")), after_(progressText("hint_printing2"))
+{
+}
+
+QString PrintProgress::PrintingTexts::of(int page, int count) const
+{
     if (count <= 1)
-        return progressText("print_printing");
-    return progressText("hint_printing0") + QString::number(count) + progressText("hint_printing1") + QString::number(page)
-           + progressText("hint_printing2");
+        return single_;
+    return before_ + QString::number(count) + middle_ + QString::number(page) + after_;
 }

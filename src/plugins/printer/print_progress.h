@@ -59,6 +59,15 @@ public:
     // The progress text of page `page` (1-based) of `count`: "A total of 200 copies, printing 3 copy", or
     // "printing" for a job of one page.
     static QString printingText(int page, int count);
+    // The same texts of one job, looked up in the language once: a long job reports every page.
+    class PrintingTexts {
+    public:
+        PrintingTexts();
+        QString of(int page, int count) const;
+
+    private:
+        QString single_, before_, middle_, after_;
+    };
 
 signals:
     void changed();

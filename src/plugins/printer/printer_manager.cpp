@@ -480,6 +480,9 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
     // Several pages are made at once; they go to the printer strictly in order, each after the last one
     // was written.
     const int window = pagesInFlight();
+    // Texts looked up once a pass, not once a page.
+    const QString rendering = text("hint_rendering");
+    const PrintProgress::PrintingTexts printing;
     std::deque<QFuture<PageBuild>> making;
     int started = 0;
     for (int index = 0; index < count; ++index) {
@@ -487,7 +490,7 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
             co_return false;
         while (started < count && int(making.size()) < window)
             making.push_back(start(started++));
-        statusText = text("hint_rendering");
+        statusText = rendering;
         const QFuture<PageBuild> next = making.front();
         making.pop_front();
         const PageBuild built = co_await exclusively(next);
@@ -511,7 +514,21 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
         }
         if (!built.failure.isEmpty())
             report(*job, shownFailure(built.failure));
-        const bool ok = co_await exclusively(printIndex(job, std::move(bytes), index, count));
+        // The page's write is awaited here, with no coroutine of its own between: a long job resumes once a
+        // page, not once for each layer of the write.
+        bool ok = false;
+        if (startPage(*job, bytes.has_value(), printing.of(index + 1, count))) {
+            const bool reachable = connected() && tsplSet_;
+            isPrinting = true;
+            readMark = ReadMark::OPERATE_PRINT;
+            bool written = false;
+            if (reachable) {
+                const QFuture<nubo::WroteReporter> writing = send(std::move(*bytes));
+                const nubo::WroteReporter sent = co_await exclusively(writing);
+                written = wrote(sent, QString::fromUtf8(kDataSendErrorPrefix), true);
+            }
+            ok = pageWritten(job, written, reachable, index, count);
+        }
         if (ok && index == 0 && firstPass && !job->actionDone) {
             job->actionDone = true;
             if (job->action)
@@ -523,24 +540,24 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
     co_return true;
 }
 
-QFuture<bool> PrinterManager::printIndex(std::shared_ptr<Job> job, std::optional<QByteArray> bytes, int index,
-                                         int count)
+bool PrinterManager::startPage(Job &job, bool made, const QString &printing)
 {
-    if (job->cancelled)
-        co_return false;
-    const int page = ++job->page;
-    if (!bytes) {
-        job->pageFailed = true;
-        if (job->failedPage == 0)
-            job->failedPage = page;
-        report(*job, text("failure_render"));
-        co_return false;
+    if (job.cancelled)
+        return false;
+    const int page = ++job.page;
+    if (!made) {
+        job.pageFailed = true;
+        if (job.failedPage == 0)
+            job.failedPage = page;
+        report(job, text("failure_render"));
+        return false;
     }
-    report(*job, PrintProgress::printingText(index + 1, count));
-    const bool reachable = connected() && tsplSet_;
-    isPrinting = true;
-    readMark = ReadMark::OPERATE_PRINT;
-    const bool ok = co_await exclusively(safeWrite(*bytes));
+    report(job, printing);
+    return true;
+}
+
+bool PrinterManager::pageWritten(const std::shared_ptr<Job> &job, bool written, bool reachable, int index, int count)
+{
     if (job_ == job) {
         isPrinting = false;
         readMark = ReadMark::NONE;
@@ -550,31 +567,42 @@ QFuture<bool> PrinterManager::printIndex(std::shared_ptr<Job> job, std::optional
             isRendering = false;
         }
     }
-    if (ok) {
+    if (written) {
         // The last page reports the whole job: a job with a failed page did not print successfully.
         if (index + 1 == count && !job->cancelled)
             report(*job, text(job->pageFailed ? "failure_print" : "success_print"));
-        co_return true;
+        return true;
     }
     report(*job, text("failure_print"));
-    job->failure = reachable ? PrintOutcome::failed(text("failure_command_send"), true, page)
-                             : PrintOutcome::failed(text("print_disconnect"), false, page);
+    job->failure = reachable ? PrintOutcome::failed(text("failure_command_send"), true, job->page)
+                             : PrintOutcome::failed(text("print_disconnect"), false, job->page);
     if (job_ == job)
         onCancelPrint();
-    co_return false;
+    return false;
+}
+
+QFuture<nubo::WroteReporter> PrinterManager::send(QByteArray bytes)
+{
+    tsplSet_->clear();
+    tsplSet_->raw(nubo::Raw::binary(bytes, false));
+    return tsplSet_->write(nubo::WriteOptions{false, 512});
+}
+
+bool PrinterManager::wrote(const nubo::WroteReporter &report, const QString &errorPrefix, bool showFailure)
+{
+    if (report.ok)
+        return true;
+    if (showFailure)
+        toast("failure_command_send");
+    CacheUtil::writeErrorLog(errorPrefix + report.error);
+    return false;
 }
 
 QFuture<bool> PrinterManager::write(QByteArray bytes, QString errorPrefix, bool showFailure)
 {
-    tsplSet_->clear();
-    tsplSet_->raw(nubo::Raw::binary(bytes, false));
-    const nubo::WroteReporter report = co_await exclusively(tsplSet_->write(nubo::WriteOptions{false, 512}));
-    if (report.ok)
-        co_return true;
-    if (showFailure)
-        toast("failure_command_send");
-    CacheUtil::writeErrorLog(errorPrefix + report.error);
-    co_return false;
+    const QFuture<nubo::WroteReporter> writing = send(std::move(bytes));
+    const nubo::WroteReporter report = co_await exclusively(writing);
+    co_return wrote(report, errorPrefix, showFailure);
 }
 
 QFuture<bool> PrinterManager::safeWrite(QByteArray bytes)

@@ -191,6 +191,10 @@ private:
     void toast(const QString &key);
     bool connected() const;
     QFuture<bool> write(QByteArray bytes, QString errorPrefix, bool showFailure);
+    // Hands bytes to the printer's command set (which must be there); ends when they were written or not.
+    QFuture<nubo::WroteReporter> send(QByteArray bytes);
+    // Whether a write went out; a failed one is logged with the prefix, and shown when asked.
+    bool wrote(const nubo::WroteReporter &report, const QString &errorPrefix, bool showFailure);
 
     // A page's preparation and command building, started on a worker.
     static QFuture<PageBuild> startOnWorker(std::function<PageBuild()> build);
@@ -209,8 +213,12 @@ private:
     // Makes the pages of one pass: up to pagesInFlight() at a time, written strictly in order. False when
     // the job stopped (cancelled, or a page that ends the job).
     QFuture<bool> printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start);
-    // Writes one made page; false when it was not printed.
-    QFuture<bool> printIndex(std::shared_ptr<Job> job, std::optional<QByteArray> bytes, int index, int count);
+    // A made page about to be written is counted and reported with its printing text; false, the page
+    // counted as failed, when it could not be made.
+    bool startPage(Job &job, bool made, const QString &printing);
+    // The end of a page's write: the printer let go if the job was cancelled meanwhile, the job's last page
+    // reported, a failed write ending the job. False when the page was not printed.
+    bool pageWritten(const std::shared_ptr<Job> &job, bool written, bool reachable, int index, int count);
 
     std::shared_ptr<nubo::ConnectedDevice> device_;
     std::optional<nubo::GenericTSPL> tsplSet_;

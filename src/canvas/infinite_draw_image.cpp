@@ -1,5 +1,7 @@
 #include "canvas/infinite_draw_image.h"
 
+#include "deflate/reused_deflater.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -156,28 +158,6 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     appendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + start), uInt(png.size() - start))));
 }
 
-// The deflate state of the PNG encoder, one per thread and reset for each file: setting up and tearing
-// down its quarter megabyte of tables cost more than compressing a label, and printing encodes label
-// after label.
-class PngDeflater {
-public:
-    PngDeflater() { ready_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
-    ~PngDeflater()
-    {
-        if (ready_)
-            deflateEnd(&stream_);
-    }
-    PngDeflater(const PngDeflater &) = delete;
-    PngDeflater &operator=(const PngDeflater &) = delete;
-
-    // The stream ready for a new file, or null when zlib could not set it up.
-    z_stream *start() { return ready_ && deflateReset(&stream_) == Z_OK ? &stream_ : nullptr; }
-
-private:
-    z_stream stream_{};
-    bool ready_ = false;
-};
-
 enum class PngColours { grey, rgb, rgba };
 
 // The fewest channels that carry every pixel exactly. A label painted in black on white (most are) is
@@ -295,7 +275,7 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
     header.append(3, char(0)); // deflate, adaptive filtering, no interlace
     appendChunk(png, "IHDR", header);
 
-    thread_local PngDeflater deflater;
+    thread_local ReusedDeflater deflater(Z_BEST_SPEED, Z_RLE);
     z_stream *started = deflater.start();
     if (!started)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "nubo/pbita.h"
 
+#include "deflate/reused_deflater.h"
 #include "nubo/nubo_exception.h"
 
 #include <zlib.h>
@@ -85,35 +86,9 @@ QByteArray Pbita::pack(const QImage &image, int threshold)
     return packed;
 }
 
-namespace {
-
-// One deflate state per thread, reset for each bitmap: a print job compresses label after label, and
-// setting up and tearing down zlib's quarter megabyte of tables cost more than compressing a label. Reset,
-// it gives the same bytes as a fresh one.
-class Deflater {
-public:
-    Deflater() { ready_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~Deflater()
-    {
-        if (ready_)
-            deflateEnd(&stream_);
-    }
-    Deflater(const Deflater &) = delete;
-    Deflater &operator=(const Deflater &) = delete;
-
-    // The stream ready for a new bitmap, or null when zlib could not set it up.
-    z_stream *start() { return ready_ && deflateReset(&stream_) == Z_OK ? &stream_ : nullptr; }
-
-private:
-    z_stream stream_{};
-    bool ready_ = false;
-};
-
-} // namespace
-
 QByteArray Pbita::compressZlib(const QByteArray &bytes)
 {
-    thread_local Deflater deflater;
+    thread_local ReusedDeflater deflater(Z_DEFAULT_COMPRESSION);
     z_stream *stream = deflater.start();
     if (!stream)
         throw NuboException("zlib compression failed");

@@ -160,6 +160,12 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
 
 enum class PngColours { grey, rgb, rgba };
 
+bool isThirtyTwoBits(QImage::Format format)
+{
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_RGB32;
+}
+
 // The fewest channels that carry every pixel exactly. A label painted in black on white (most are) is
 // opaque and grey throughout: one channel then deflates and inflates a third of the bytes of RGB.
 PngColours coloursOf(const QImage &image)
@@ -167,9 +173,7 @@ PngColours coloursOf(const QImage &image)
     const QImage::Format format = image.format();
     if (format == QImage::Format_Grayscale8)
         return PngColours::grey;
-    const bool thirtyTwoBits = format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
-                               format == QImage::Format_RGB32;
-    if (!thirtyTwoBits)
+    if (!isThirtyTwoBits(format))
         // rare for a label; Qt's conversions keep these exact without a per-format scan
         return image.hasAlphaChannel() ? PngColours::rgba : PngColours::rgb;
     const std::uint32_t opaque = format == QImage::Format_RGB32 ? 0 : 0xff000000U;
@@ -249,20 +253,19 @@ QFuture<InfiniteDrawImageResult> InfiniteDrawImage::toImage(std::optional<QColor
         .then([](const Bitmap &bitmap) { return InfiniteDrawImageResult{encodePng(bitmap.image), bitmap.failures}; });
 }
 
-std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
+namespace infinite_draw_image_detail {
+
+// The PNG of a non-null image in the given colours. Written as grey from 32-bit pixels with `notGrey` given,
+// each row is checked as it is converted: at the first coloured or see-through one the encoding stops, with
+// `notGrey` set and no file.
+std::optional<QByteArray> pngOf(const QImage &image, PngColours colours, bool *notGrey)
 {
-    using namespace infinite_draw_image_detail;
-    if (image.isNull())
-        return std::nullopt;
     // 8-bit grey, RGB or RGBA rows, each behind the "Up" filter (labels repeat rows a lot), deflated with
     // run-length matching: a label encodes in a fraction of the time a general-purpose PNG writer takes. The rows
     // go through in small bands straight into the file, so no image-sized buffer is allocated (and
     // page-faulted in) besides the file itself.
     const int width = image.width();
     const int height = image.height();
-    // A label printed on a filled background is opaque everywhere: RGB rows then carry the same pixels
-    // with a quarter less to deflate, and grey rows with three quarters less.
-    const PngColours colours = coloursOf(image);
     const int channels = colours == PngColours::grey ? 1 : colours == PngColours::rgb ? 3 : 4;
     const qsizetype stride = qsizetype(width) * channels;
 
@@ -296,11 +299,20 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
         // pixels are opaque with three equal channels, so blue is the level.
         QImage band;
         if (colours == PngColours::grey && image.format() != QImage::Format_Grayscale8) {
+            const std::uint32_t opaque = image.format() == QImage::Format_RGB32 ? 0 : 0xff000000U;
             for (int y = 0; y < rows; ++y) {
                 const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(top + y));
                 uchar *level = greyBand.scanLine(y);
-                for (int x = 0; x < width; ++x)
+                // Whole rows without a branch, so the compiler vectorises them.
+                std::uint32_t other = 0;
+                for (int x = 0; x < width; ++x) {
+                    other |= (~in[x] & opaque) | ((in[x] ^ (in[x] >> 8)) & 0xffffU);
                     level[x] = uchar(qBlue(in[x]));
+                }
+                if (notGrey && other != 0) {
+                    *notGrey = true;
+                    return std::nullopt;
+                }
             }
             band = greyBand;
         } else {
@@ -348,4 +360,24 @@ std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
                                        uInt(dataSize + 4))));
     appendChunk(png, "IEND", {});
     return png;
+}
+
+} // namespace infinite_draw_image_detail
+
+std::optional<QByteArray> InfiniteDrawImage::encodePng(const QImage &image)
+{
+    using namespace infinite_draw_image_detail;
+    if (image.isNull())
+        return std::nullopt;
+    // The fewest channels that keep every pixel: a label printed on a filled background is opaque everywhere,
+    // so RGB rows carry the same pixels with a quarter less to deflate, and grey rows (most labels are black
+    // on white) with three quarters less. A 32-bit image is written as grey at once, its rows checked as they
+    // are converted, and looked at whole only when one turns out coloured or see-through.
+    if (isThirtyTwoBits(image.format())) {
+        bool notGrey = false;
+        std::optional<QByteArray> png = pngOf(image, PngColours::grey, &notGrey);
+        if (!notGrey)
+            return png;
+    }
+    return pngOf(image, coloursOf(image), nullptr);
 }

@@ -27,7 +27,7 @@ using Part = label_font_family_detail::FontEntryPart;
 
 // The host's side: a font list it can swap, previews that say which font and whether it is current,
 // and downloads held until the test reports their progress.
-class FakeFontHost : public MivoraButtonDelegate {
+class FakeFontHost : public MivoraHost {
 public:
     LabelTextFontGroupList builderFontGroupList() override
     {
@@ -58,12 +58,12 @@ LabelTextFontItemPtr font(const QString &family, const QString &name, bool syste
 }
 
 struct FontWindow {
-    explicit FontWindow(std::shared_ptr<MivoraButtonDelegate> delegate, std::optional<LvFontFamily> current = {})
+    explicit FontWindow(std::shared_ptr<MivoraHost> host, std::optional<LvFontFamily> current = {})
     {
         MivoraControllerArgs args;
         args.fontFolder = folder.path();
         controller = std::make_unique<MivoraController>(args);
-        controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{std::move(delegate)});
+        controller->config = std::make_shared<MivoraConfig>(std::move(host));
         window.resize(600, 700);
         LabelFontFamilyDropdownOptions options;
         options.controller = controller.get();

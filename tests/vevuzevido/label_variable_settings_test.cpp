@@ -14,15 +14,23 @@
 #include <QLabel>
 #include <QLineEdit>
 
+// Keeps the editor's messages in a list instead of showing them.
+class VariableDialogToasts : public MivoraHost {
+public:
+    explicit VariableDialogToasts(QStringList &toasts) : toasts_(toasts) {}
+    void showToast(QWidget *, const QString &text) override { toasts_.append(text); }
+
+private:
+    QStringList &toasts_;
+};
+
 class VariableDialogTest : public OverlayFixture {
 protected:
     void SetUp() override
     {
         OverlayFixture::SetUp();
         QApplication::setActiveWindow(host.get());
-        MivoraConfigArgs args;
-        args.showToast = [this](QWidget *, const QString &text) { toasts.append(text); };
-        controller.config = std::make_shared<MivoraConfig>(args);
+        controller.config = std::make_shared<MivoraConfig>(std::make_shared<VariableDialogToasts>(toasts));
     }
 
     LvVariableLinkPtr addLink(const QString &name, const QStringList &ids = {})

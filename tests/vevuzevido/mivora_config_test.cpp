@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-class RecordingButtonDelegate : public MivoraButtonDelegate {
+class RecordingHost : public MivoraHost {
 public:
     void onPressedSave() override { ++saves; }
     int saves = 0;
 };
 
-TEST(MivoraDelegateTest, DefaultsAreInertAndRecognised)
+TEST(MivoraHostTest, DefaultsAreInertAndRecognised)
 {
-    MivoraButtonDelegate base;
+    MivoraHost base;
     EXPECT_TRUE(base.isDefault());
-    EXPECT_FALSE(RecordingButtonDelegate().isDefault());
-    EXPECT_TRUE(MivoraNodeDelegate().isDefault());
+    EXPECT_FALSE(RecordingHost().isDefault());
+    EXPECT_FALSE(RecordingHost().editsPictures()) << "picture work is the host's only when it says so";
     EXPECT_TRUE(base.builderRecentlyOpened().result().isEmpty());
     EXPECT_TRUE(base.builderTemplateSizeList(true).isEmpty());
     EXPECT_EQ(base.onBottomBarPrinter().result(), std::optional<bool>(true));
@@ -26,9 +26,8 @@ TEST(MivoraDelegateTest, DefaultsAreInertAndRecognised)
 TEST(MivoraConfigTest, DefaultsFormatsAndAdapters)
 {
     MivoraConfig config;
-    EXPECT_TRUE(config.buttonDelegate()->isDefault());
-    EXPECT_TRUE(config.nodeDelegate()->isDefault());
-    EXPECT_FALSE(config.showToast());
+    EXPECT_TRUE(config.host()->isDefault());
+    EXPECT_EQ(config.activeHost(), nullptr);
     // The editor's own adapters, in the order of the adapter codes, each answering for its code.
     ASSERT_FALSE(config.adapters().isEmpty());
     EXPECT_EQ(config.adapters().front().code, NodeCode::text);
@@ -48,19 +47,20 @@ TEST(MivoraConfigTest, DefaultsFormatsAndAdapters)
     EXPECT_EQ(MivoraConfig::dateFormats().back(), "dd");
     EXPECT_EQ(MivoraConfig::timeFormats().back(), "hhmmss a");
 
-    const auto host = std::make_shared<RecordingButtonDelegate>();
-    std::shared_ptr<MivoraNodeDelegate> seenDelegate;
-    MivoraConfig::setAdapterFactory([&](const std::shared_ptr<MivoraNodeDelegate> &delegate) {
-        seenDelegate = delegate;
+    const auto host = std::make_shared<RecordingHost>();
+    std::shared_ptr<MivoraHost> seenHost;
+    MivoraConfig::setAdapterFactory([&](const std::shared_ptr<MivoraHost> &adaptersHost) {
+        seenHost = adaptersHost;
         QList<MvAdapterEntry> entries;
         for (NodeCode code : MivoraConfig::adapterCodes())
             entries.append({code, nullptr});
         return entries;
     });
-    MivoraConfig hosted({.buttonDelegate = host});
+    MivoraConfig hosted(host);
     MivoraConfig::setAdapterFactory(nullptr);
-    EXPECT_EQ(hosted.buttonDelegate(), host);
-    EXPECT_EQ(seenDelegate, hosted.nodeDelegate());
+    EXPECT_EQ(hosted.host(), host);
+    EXPECT_EQ(hosted.activeHost(), host);
+    EXPECT_EQ(seenHost, host);
     ASSERT_EQ(hosted.adapters().size(), 11);
     EXPECT_EQ(hosted.adapters()[2].code, NodeCode::qrcode);
     EXPECT_EQ(hosted.adapters()[9].code, NodeCode::symbol);

@@ -53,7 +53,7 @@ TEST_F(MivoraControllerTest, ConstructionAndUnits)
     auto controller = label({50, 30});
     EXPECT_EQ(controller->canvasSize, QSizeF(150, 90));
     EXPECT_EQ(controller->unit, LabelUnit::mm);
-    EXPECT_TRUE(controller->config->buttonDelegate()->isDefault());
+    EXPECT_TRUE(controller->config->host()->isDefault());
     EXPECT_EQ(MvEditorUnits::ptToTypeUnit(*controller, 37.5), "12.5mm");
     EXPECT_EQ(MvEditorUnits::mmToTypeUnitSize(*controller, 2, 50, 30), "50.00*30.00mm");
     controller->updateTemplate(MivoraTemplateUpdate{.unitType = MvUnitType::inch});
@@ -331,7 +331,7 @@ TEST_F(MivoraControllerTest, AnglesColoursAndSerials)
     EXPECT_FALSE(controller->isIncludeSerialNumber());
 }
 
-class CountingButtons : public MivoraButtonDelegate {
+class CountingHost : public MivoraHost {
 public:
     void onPressedNewLabel() override { calls << "new"; }
     void onPressedSave() override { calls << "save"; }
@@ -339,10 +339,7 @@ public:
     void onPressedLabelSetting(MivoraController &) override { calls << "settings"; }
     void onPressedUploadTemplate() override { calls << "upload"; }
     QStringList calls;
-};
 
-class ArmingNodes : public MivoraNodeDelegate {
-public:
     QFuture<std::optional<WillNewNodeInfo>> onPressedNewNodeBar(NodeCode code, MivoraController &) override
     {
         if (code != NodeCode::image)
@@ -352,7 +349,7 @@ public:
     }
 };
 
-TEST_F(MivoraControllerTest, HostActionsGoThroughTheDelegates)
+TEST_F(MivoraControllerTest, HostActionsGoThroughTheHost)
 {
     auto controller = label();
     controller->onFileNewLabel();
@@ -376,15 +373,14 @@ TEST_F(MivoraControllerTest, HostActionsGoThroughTheDelegates)
     ASSERT_TRUE(controller->willNewNode && controller->willNewNode->material);
     EXPECT_EQ(controller->willNewNode->material->groupIndex, 2);
 
-    const auto buttons = std::make_shared<CountingButtons>();
-    controller->config = std::make_shared<MivoraConfig>(
-        MivoraConfigArgs{.buttonDelegate = buttons, .nodeDelegate = std::make_shared<ArmingNodes>()});
+    const auto host = std::make_shared<CountingHost>();
+    controller->config = std::make_shared<MivoraConfig>(host);
     controller->onFileNewLabel();
     controller->onFileSave();
-    controller->onFileSaveAs(MivoraButtonDelegate::saveAsPdf);
+    controller->onFileSaveAs(MivoraHost::saveAsPdf);
     controller->onTBarLabelSetting();
     controller->onUploadTemplate();
-    EXPECT_EQ(buttons->calls, QStringList({"new", "save", "saveAs4", "settings", "upload"}));
+    EXPECT_EQ(host->calls, QStringList({"new", "save", "saveAs4", "settings", "upload"}));
     controller->onNewNodeBar(NodeCode::image);
     ASSERT_TRUE(controller->willNewNode && controller->willNewNode->image);
     EXPECT_EQ(controller->willNewNode->image->fileName, "a.png");

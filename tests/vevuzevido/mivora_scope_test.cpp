@@ -23,7 +23,13 @@ public:
     int changes = 0;
 };
 
-class HostButtons : public MivoraButtonDelegate {};
+class ScopePlainHost : public MivoraHost {};
+
+class ScopeToasts : public MivoraHost {
+public:
+    void showToast(QWidget *, const QString &text) override { toasts.append(text); }
+    QStringList toasts;
+};
 
 static std::unique_ptr<MivoraController> scopeController(MivoraControllerArgs args = {})
 {
@@ -81,7 +87,7 @@ TEST(MivoraScopeTest, ScopeIsFoundFromInsideAndRebuildsDependentsOnEveryNotifica
     EXPECT_EQ(MivoraInherited::maybeThemeOf(&outside), nullptr);
 }
 
-TEST(MivoraScopeTest, ToastsGoToTheHookElseTheOverlayUnlessTheEditorRunsStandAlone)
+TEST(MivoraScopeTest, ToastsGoToTheHostsHandlerElseTheOverlayUnlessTheEditorRunsStandAlone)
 {
     QWidget window;
     window.resize(400, 300);
@@ -90,14 +96,13 @@ TEST(MivoraScopeTest, ToastsGoToTheHookElseTheOverlayUnlessTheEditorRunsStandAlo
     MvUtils::showToast(&window, QStringLiteral("saved"), *controller);
     EXPECT_EQ(OverlayManager::instance().toastView(), nullptr);
 
-    QStringList hooked;
-    controller->config = std::make_shared<MivoraConfig>(
-        MivoraConfigArgs{.showToast = [&](QWidget *, const QString &text) { hooked.append(text); }});
+    const auto hooked = std::make_shared<ScopeToasts>();
+    controller->config = std::make_shared<MivoraConfig>(hooked);
     MvUtils::showToast(&window, QStringLiteral("saved"), *controller);
-    EXPECT_EQ(hooked, QStringList{QStringLiteral("saved")});
+    EXPECT_EQ(hooked->toasts, QStringList{QStringLiteral("saved")});
     EXPECT_EQ(OverlayManager::instance().toastView(), nullptr);
 
-    controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.buttonDelegate = std::make_shared<HostButtons>()});
+    controller->config = std::make_shared<MivoraConfig>(std::make_shared<ScopePlainHost>());
     MvUtils::showToast(&window, QStringLiteral("saved"), *controller);
     EXPECT_NE(OverlayManager::instance().toastView(), nullptr);
     OverlayManager::instance().setHost(nullptr);

@@ -26,7 +26,7 @@ constexpr QSize kFrameSize(1250, 700);
 constexpr QSize kLargeFrameSize(1600, 1000);
 
 // The editor tab's printer view in the bottom bar, as the application's button delegate builds it.
-class PrinterHost : public MivoraButtonDelegate {
+class PrinterHost : public MivoraHost {
 public:
     MvViewBuilder builderBottomBarPrinterChild() override
     {
@@ -105,24 +105,24 @@ void editorFramePictures(gallery_dev::Gallery &g)
     {
         auto editor = fixtureLabel();
         g.save(QStringLiteral("editor_frame"),
-               new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, nullptr, true), kFrameSize);
+               new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, true), kFrameSize);
     }
     {
         // With room to spare the top bar's buttons carry their captions.
         auto editor = fixtureLabel();
         g.save(QStringLiteral("editor_frame_large"),
-               new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, nullptr, true), kLargeFrameSize);
+               new VevuzeVido(std::make_shared<PrinterHost>(), editor.get(), false, true), kLargeFrameSize);
     }
     {
         auto editor = fixtureLabel();
         editor->deselectAll();
         loadDataRows(*editor);
-        g.save(QStringLiteral("editor_frame_data_rows"), new VevuzeVido(nullptr, editor.get(), true, nullptr, true),
+        g.save(QStringLiteral("editor_frame_data_rows"), new VevuzeVido(nullptr, editor.get(), true, true),
                kFrameSize);
     }
     {
         auto bar = fixtureLabel();
-        bar->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.buttonDelegate = std::make_shared<PrinterHost>()});
+        bar->config = std::make_shared<MivoraConfig>(std::make_shared<PrinterHost>());
         saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *bar,
                                QSize(kFrameSize.width(), BottomInfoBar::kHeight));
         AppUtil::cur_device = DeviceBean();

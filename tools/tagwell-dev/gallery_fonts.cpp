@@ -18,7 +18,7 @@
 namespace gallery_fonts {
 
 // A host whose fonts preview in their own family, with downloads that stay under way.
-class SampleFontHost : public MivoraButtonDelegate {
+class SampleFontHost : public MivoraHost {
 public:
     LabelTextFontGroupList builderFontGroupList() override { return list; }
     MvViewBuilder builderFontMenuFlyoutImage(MivoraController &, const LabelTextFontItemPtr &font, bool) override
@@ -92,7 +92,7 @@ void fontPictures(gallery_dev::Gallery &g)
           sampleFont(QStringLiteral("Nimbus Mono PS"), QStringLiteral("Nimbus Mono"), false)}},
     });
     MivoraController controller;
-    controller.config = std::make_shared<MivoraConfig>(MivoraConfigArgs{host});
+    controller.config = std::make_shared<MivoraConfig>(host);
 
     LabelFontFamilyDropdownOptions options;
     options.controller = &controller;

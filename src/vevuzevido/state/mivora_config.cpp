@@ -27,11 +27,11 @@ MivoraConfig::AdapterFactory &adapterFactory()
 
 // The editor's adapters in list order; a kind whose adapter is not built yet is left out, so its nodes
 // get no panel and cannot be created with a tool.
-QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &delegate)
+QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraHost> &host)
 {
-    const MvBaseAdapter::CustomNodeBuilder builder = [delegate](MvBaseAdapter &adapter, MivoraController &controller,
+    const MvBaseAdapter::CustomNodeBuilder builder = [host](MvBaseAdapter &adapter, MivoraController &controller,
                                                                 QPointF position, const WillNewNodeInfo &info) {
-        return delegate->builderCustomNode(adapter, controller, position, info);
+        return host->builderCustomNode(adapter, controller, position, info);
     };
     // Each kind's panel, made once by the frame that hosts it.
     const auto panel = [](auto make) { return MvBaseAdapter::EditViewFactory(make); };
@@ -56,21 +56,21 @@ QList<MvAdapterEntry> editorAdapters(const std::shared_ptr<MivoraNodeDelegate> &
                              builder, panel([](QWidget *parent) -> QWidget * { return new ShapeView(parent); }))},
         {NodeCode::material,
          std::make_shared<MvMaterialAdapter>(
-             NodeCode::material, [delegate](MivoraController &c) { return delegate->builderMaterialGroup(c); },
-             [delegate](MivoraController &c, const LabelMaterialGroup &group, int index) {
-                 return delegate->builderMaterialChildren(c, group, index);
+             NodeCode::material, [host](MivoraController &c) { return host->builderMaterialGroup(c); },
+             [host](MivoraController &c, const LabelMaterialGroup &group, int index) {
+                 return host->builderMaterialChildren(c, group, index);
              },
-             [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
-                        int childIndex) { delegate->didSelectedMaterial(group, child, groupIndex, childIndex); },
+             [host](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
+                        int childIndex) { host->didSelectedMaterial(group, child, groupIndex, childIndex); },
              builder, materialView)},
         {NodeCode::symbol,
          std::make_shared<MvMaterialAdapter>(
-             NodeCode::symbol, [delegate](MivoraController &c) { return delegate->builderSymbolGroup(c); },
-             [delegate](MivoraController &c, const LabelMaterialGroup &group, int index) {
-                 return delegate->builderSymbolChildren(c, group, index);
+             NodeCode::symbol, [host](MivoraController &c) { return host->builderSymbolGroup(c); },
+             [host](MivoraController &c, const LabelMaterialGroup &group, int index) {
+                 return host->builderSymbolChildren(c, group, index);
              },
-             [delegate](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
-                        int childIndex) { delegate->didSelectedSymbol(group, child, groupIndex, childIndex); },
+             [host](const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
+                        int childIndex) { host->didSelectedSymbol(group, child, groupIndex, childIndex); },
              builder, materialView)},
         {NodeCode::table, std::make_shared<MvTableAdapter>(
                               builder, panel([](QWidget *parent) -> QWidget * { return new TableView(parent); }))},
@@ -105,15 +105,13 @@ const QStringList &MivoraConfig::timeFormats()
     return formats;
 }
 
-MivoraConfig::MivoraConfig(MivoraConfigArgs args)
-    : buttonDelegate_(args.buttonDelegate ? std::move(args.buttonDelegate) : MivoraButtonDelegate::defaultDelegate()),
-      nodeDelegate_(args.nodeDelegate ? std::move(args.nodeDelegate) : MivoraNodeDelegate::defaultDelegate()),
-      showToast_(std::move(args.showToast))
+MivoraConfig::MivoraConfig(std::shared_ptr<MivoraHost> host)
+    : host_(host ? std::move(host) : MivoraHost::defaultHost())
 {
     if (const auto &factory = mivora_config_detail::adapterFactory())
-        adapters_ = factory(nodeDelegate_);
+        adapters_ = factory(host_);
     else
-        adapters_ = mivora_config_detail::editorAdapters(nodeDelegate_);
+        adapters_ = mivora_config_detail::editorAdapters(host_);
 }
 
 void MivoraConfig::setAdapterFactory(AdapterFactory factory)

@@ -1,9 +1,8 @@
-// The editor configuration: host delegates, theme, date and time formats, toast hook and node adapters.
+// The editor configuration: its host, theme, date and time formats and node adapters.
 #pragma once
 
 #include "ostrel/lv_enums.h"
-#include "vevuzevido/state/mivora_button_delegate.h"
-#include "vevuzevido/state/mivora_node_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 #include "vevuzevido/state/mivora_theme.h"
 
 #include <QList>
@@ -14,7 +13,6 @@
 #include <memory>
 
 class MvBaseAdapter;
-class QWidget;
 
 // One node adapter with the code it answers for; lookups by code take the first match.
 struct MvAdapterEntry {
@@ -22,21 +20,12 @@ struct MvAdapterEntry {
     std::shared_ptr<MvBaseAdapter> adapter;
 };
 
-using MvToastHook = std::function<void(QWidget *context, const QString &text)>;
-
-// Named constructor arguments; empty delegates mean the do-nothing defaults.
-struct MivoraConfigArgs {
-    std::shared_ptr<MivoraButtonDelegate> buttonDelegate = nullptr;
-    std::shared_ptr<MivoraNodeDelegate> nodeDelegate = nullptr;
-    MvToastHook showToast = nullptr;
-};
 
 class MivoraConfig {
 public:
-    using ToastHook = MvToastHook;
-    // Builds the node adapters, in list order, from the node delegate, in place of the editor's own
-    // (tests install their own).
-    using AdapterFactory = std::function<QList<MvAdapterEntry>(const std::shared_ptr<MivoraNodeDelegate> &)>;
+    // Builds the node adapters, in list order, over the host, in place of the editor's own (tests install
+    // their own).
+    using AdapterFactory = std::function<QList<MvAdapterEntry>(const std::shared_ptr<MivoraHost> &)>;
 
     // The codes of the adapter list, in order; lookups by code take the first match.
     static const QList<NodeCode> &adapterCodes();
@@ -44,19 +33,19 @@ public:
     static const QStringList &dateFormats();
     static const QStringList &timeFormats();
 
-    explicit MivoraConfig(MivoraConfigArgs args = {});
+    // No host means the do-nothing default.
+    explicit MivoraConfig(std::shared_ptr<MivoraHost> host = nullptr);
 
-    const std::shared_ptr<MivoraButtonDelegate> &buttonDelegate() const { return buttonDelegate_; }
-    const std::shared_ptr<MivoraNodeDelegate> &nodeDelegate() const { return nodeDelegate_; }
+    // Never null.
+    const std::shared_ptr<MivoraHost> &host() const { return host_; }
+    // The host unless it is the do-nothing default: without one, editor actions skip their call to it.
+    std::shared_ptr<MivoraHost> activeHost() const { return host_->isDefault() ? nullptr : host_; }
     const MivoraTheme &theme() const { return MivoraTheme::instance(); }
-    const ToastHook &showToast() const { return showToast_; }
     const QList<MvAdapterEntry> &adapters() const { return adapters_; }
 
     static void setAdapterFactory(AdapterFactory factory);
 
 private:
-    std::shared_ptr<MivoraButtonDelegate> buttonDelegate_;
-    std::shared_ptr<MivoraNodeDelegate> nodeDelegate_;
-    ToastHook showToast_;
+    std::shared_ptr<MivoraHost> host_;
     QList<MvAdapterEntry> adapters_;
 };

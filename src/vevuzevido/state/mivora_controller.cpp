@@ -128,7 +128,7 @@ MivoraController::MivoraController(const MivoraControllerArgs &args, QString pre
 
 MivoraController::~MivoraController() = default;
 
-std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocumentInput &document, MvToastHook showToast,
+std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocumentInput &document, std::shared_ptr<MivoraHost> host,
                                                              QString *error)
 {
     const LabelDocumentRead read = LabelTemplateStorage::read(document);
@@ -158,7 +158,7 @@ std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocument
     args.locale = QLocale(country.isEmpty() ? language : language + QLatin1Char('_') + country);
     args.nodes = storage->labelNodes();
     auto controller = std::make_unique<MivoraController>(args);
-    controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.showToast = std::move(showToast)});
+    controller->config = std::make_shared<MivoraConfig>(std::move(host));
     controller->variableLinks = schema.variableLinks;
     controller->excel = schema.excel;
     return controller;
@@ -507,9 +507,8 @@ void MivoraController::applyChangesStack(const QString &snapshot)
     checkNodeVariableIds(true);
     if (settingsChanged) {
         // The tab's template record follows the label as it does after a change in the settings.
-        const auto &delegate = config ? config->buttonDelegate() : nullptr;
-        if (delegate && !delegate->isDefault())
-            delegate->templateSettingsChange(*this);
+        if (config && hosted())
+            config->host()->templateSettingsChange(*this);
     }
 }
 
@@ -739,7 +738,7 @@ void MivoraController::onNewNodeBar(NodeCode code, std::optional<WillNewMaterial
         willNewNode = info;
         notifyListeners();
     };
-    QFuture<std::optional<WillNewNodeInfo>> answer = config->nodeDelegate()->onPressedNewNodeBar(code, *this);
+    QFuture<std::optional<WillNewNodeInfo>> answer = config->host()->onPressedNewNodeBar(code, *this);
     if (answer.isFinished())
         arm(answer.result());
     else
@@ -748,69 +747,69 @@ void MivoraController::onNewNodeBar(NodeCode code, std::optional<WillNewMaterial
 
 void MivoraController::onFileNewLabel()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedNewLabel();
+    if (hosted())
+        config->host()->onPressedNewLabel();
 }
 
 void MivoraController::onFileOpen()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedOpenLabel();
+    if (hosted())
+        config->host()->onPressedOpenLabel();
 }
 
 void MivoraController::onFileSave()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedSave();
+    if (hosted())
+        config->host()->onPressedSave();
 }
 
 void MivoraController::onFileExit()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedExit();
+    if (hosted())
+        config->host()->onPressedExit();
 }
 
 void MivoraController::onFileOptions()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedOptions();
+    if (hosted())
+        config->host()->onPressedOptions();
 }
 
 void MivoraController::onFileSaveAs(int index)
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedSaveAsItem(index);
+    if (hosted())
+        config->host()->onPressedSaveAsItem(index);
 }
 
 void MivoraController::onFilePrint(QWidget *context)
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedPrint(context);
+    if (hosted())
+        config->host()->onPressedPrint(context);
 }
 
 void MivoraController::onFileLabelSettings()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedLabelSetting(*this);
+    if (hosted())
+        config->host()->onPressedLabelSetting(*this);
 }
 
 void MivoraController::onFileRecentlyOpened(int index)
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedRecentlyOpened(index);
+    if (hosted())
+        config->host()->onPressedRecentlyOpened(index);
 }
 
 QFuture<QStringList> MivoraController::builderRecentlyOpened()
 {
-    if (!hostButtons())
+    if (!hosted())
         return QtFuture::makeReadyFuture(QStringList());
-    return config->buttonDelegate()->builderRecentlyOpened();
+    return config->host()->builderRecentlyOpened();
 }
 
 void MivoraController::onTBarAddDataSource(QWidget *context, QWidget *anchor)
 {
-    if (hostButtons())
-        config->buttonDelegate()->onAddDataSource(context, *this, anchor);
+    if (hosted())
+        config->host()->onAddDataSource(context, *this, anchor);
 }
 
 void MivoraController::onTBarLabelRotate()
@@ -822,6 +821,6 @@ void MivoraController::onTBarLabelRotate()
 
 void MivoraController::onUploadTemplate()
 {
-    if (hostButtons())
-        config->buttonDelegate()->onPressedUploadTemplate();
+    if (hosted())
+        config->host()->onPressedUploadTemplate();
 }

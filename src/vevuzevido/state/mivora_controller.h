@@ -101,7 +101,8 @@ public:
     // A controller for a stored document (data-source import, data-row views); an in-memory document is
     // copied. Empty with `error` set when the document cannot be read.
     static std::unique_ptr<MivoraController> fromJson(const LabelDocumentInput &document,
-                                                      MvToastHook showToast = nullptr, QString *error = nullptr);
+                                                      std::shared_ptr<MivoraHost> host = nullptr,
+                                                      QString *error = nullptr);
 
 
     int columnCount;
@@ -190,8 +191,8 @@ public:
     // Every selected node's angle becomes (angle + delta) modulo 360, then one forced undo step.
     void selectionOffsetAngle(double delta);
 
-    // Host actions of the bars and menus; commands for the host are skipped while its delegate is the
-    // do-nothing default.
+    // Host actions of the bars and menus; commands for the host are skipped while it is the do-nothing
+    // default.
     void onNewNodeBar(NodeCode code, std::optional<WillNewMaterial> material = std::nullopt,
                       std::optional<LvShapeNodeType> shapeType = std::nullopt);
     void onFileNewLabel();
@@ -316,7 +317,8 @@ private:
     std::shared_ptr<MvTableNode> selectedTableAt(const QPointF &position) const;
     std::shared_ptr<MvTableNode> cellDragTable_;
     static LabelCanvasController::Args baseArgs(const MivoraControllerArgs &args);
-    bool hostButtons() const { return !config->buttonDelegate()->isDefault(); }
+    // Whether a host other than the do-nothing default is installed.
+    bool hosted() const { return !config->host()->isDefault(); }
     // The label nodes among canvas nodes, in their order.
     static QList<LabelNodePtr> toLabelNodes(const QList<NodePtr> &nodes);
 };

@@ -1,6 +1,5 @@
 #include "vevuzevido/state/mv_utils.h"
 
-#include "design/overlay_manager.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/mivora_inherited.h"
@@ -29,13 +28,8 @@ const MivoraTheme *MvUtils::themeOf(QWidget *context)
 
 void MvUtils::showToast(QWidget *context, const QString &text, const MivoraController &controller)
 {
-    if (const auto &hook = controller.config->showToast()) {
-        hook(context, text);
-        return;
-    }
-    if (controller.config->buttonDelegate()->isDefault())
-        return;
-    OverlayManager::instance().showToast(text);
+    if (!controller.config->host()->isDefault())
+        controller.config->host()->showToast(context, text);
 }
 
 bool MvLocaleTextUtil::isLocale()

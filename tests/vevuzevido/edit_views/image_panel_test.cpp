@@ -1,6 +1,6 @@
 #include "edit_views_fixture.h"
 
-#include "vevuzevido/state/mivora_node_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 #include "vevuzevido/views/edit_views/image_view.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_slider.h"
@@ -9,12 +9,13 @@
 #include <QTest>
 
 // Records what the panel hands over; effect processing succeeds or fails as told.
-class RecordingNodes : public MivoraNodeDelegate {
+class RecordingNodes : public MivoraHost {
 public:
     bool processes = true;
     QList<std::pair<bool, double>> values;
     QStringList calls;
 
+    bool editsPictures() const override { return true; }
     QFuture<bool> imageEffectTypeChange(MivoraController &, MvImageNode &node) override
     {
         calls << QStringLiteral("effect:%1").arg(enumName(node.effectType));
@@ -53,7 +54,7 @@ class ImagePanelTest : public EditViewsFixture {
 protected:
     void host()
     {
-        controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.nodeDelegate = nodes});
+        controller->config = std::make_shared<MivoraConfig>(nodes);
         controller->curAdapter();
     }
     ImageEdits::Images images() const { return ImageEdits::Images::current(*controller); }
@@ -70,7 +71,7 @@ TEST_F(ImagePanelTest, JitterHidesTheThresholdAndBlackAndWhiteShowsItAtTheStored
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->currentValue(), 201);
     EXPECT_EQ(panel->title(), osTr(QStringLiteral("new_image")));
-    // With the editor's own delegate the type is stored all the same, each choice a step of its own.
+    // With the editor's own host the type is stored all the same, each choice a step of its own.
     panel->findChild<LabelButton *>(osTr(QStringLiteral("image_effect_Jitter")))->options().onPressed();
     QApplication::processEvents();
     EXPECT_EQ(node<MvImageNode>("i")->effectType, NodeImageEffectType::jitter);

@@ -2,14 +2,14 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_image.h"
-#include "vevuzevido/state/mivora_button_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 #include "vevuzevido/views/edit_views/edit_label_title.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/edit_options.h"
 #include "vevuzevido/views/edit_views/label_settings_view.h"
 
 // Presets of the host's shape catalogue and a count of the host notifications.
-class RecordingButtons : public MivoraButtonDelegate {
+class RecordingButtons : public MivoraHost {
 public:
     QList<LabelTemplateShapeEntity> rectangles;
     QList<LabelTemplateShapeEntity> circles;
@@ -28,7 +28,7 @@ protected:
     void label(QSizeF mm, MvUnitType unit = MvUnitType::mm)
     {
         makeLabel({});
-        controller->config = std::make_shared<MivoraConfig>(MivoraConfigArgs{.buttonDelegate = buttons});
+        controller->config = std::make_shared<MivoraConfig>(buttons);
         MivoraTemplateUpdate update;
         update.size = mm;
         update.unitType = unit;

@@ -68,10 +68,9 @@ protected:
     }
     CountedController &counted() { return static_cast<CountedController &>(*controller); }
 
-    VevuzeVido &showFrame(std::shared_ptr<MivoraButtonDelegate> buttons = nullptr,
-                          std::shared_ptr<MivoraNodeDelegate> nodes = nullptr, bool upload = false)
+    VevuzeVido &showFrame(std::shared_ptr<MivoraHost> host = nullptr, bool upload = false)
     {
-        frame = std::make_unique<VevuzeVido>(std::move(buttons), controller.get(), false, std::move(nodes), upload);
+        frame = std::make_unique<VevuzeVido>(std::move(host), controller.get(), false, upload);
         frame->resize(kFrameSize);
         frame->show();
         QApplication::processEvents();

@@ -79,7 +79,7 @@ TEST_F(FrameTest, InstallsItsConfigurationOnceAndPlacesThePieces)
     VevuzeVido &f = showFrame();
     EXPECT_NE(controller->config, before);
     EXPECT_EQ(controller->config, f.config());
-    EXPECT_TRUE(controller->config->buttonDelegate()->isDefault());
+    EXPECT_TRUE(controller->config->host()->isDefault());
     EXPECT_TRUE(controller->bodyContext);
 
     const VevuzeVidoLayout expected =
@@ -98,7 +98,7 @@ TEST_F(FrameTest, DataRowsAddTheBarAndTheChipTogglesIt)
     DataRowsLabel label;
     label.load({{"A1", "Tea"}, {"A2", "Coffee"}});
     controller.reset();
-    VevuzeVido f(nullptr, label.controller.get(), true, nullptr, false);
+    VevuzeVido f(nullptr, label.controller.get(), true, false);
     f.resize(kFrameSize);
     f.show();
     QApplication::processEvents();
@@ -150,7 +150,7 @@ TEST_F(FrameTest, RightPanelShowsDataRowValuesWithNothingSelected)
 {
     DataRowsLabel label;
     label.load({{"A1", "Tea"}});
-    VevuzeVido f(nullptr, label.controller.get(), true, nullptr, false);
+    VevuzeVido f(nullptr, label.controller.get(), true, false);
     f.resize(kFrameSize);
     f.show();
     QApplication::processEvents();

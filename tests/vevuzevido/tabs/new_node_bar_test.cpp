@@ -16,7 +16,7 @@
 namespace {
 
 // A host with three material groups and three symbol groups of two pictures each.
-class CatalogueDelegate : public MivoraNodeDelegate {
+class CatalogueHost : public MivoraHost {
 public:
     QFuture<QList<LabelMaterialGroup>> builderMaterialGroup(MivoraController &) override { return groups(); }
     QFuture<QList<LabelMaterialGroup>> builderSymbolGroup(MivoraController &) override { return groups(); }
@@ -133,7 +133,7 @@ TEST_F(NewNodeBarTest, ShapeMenuArmsItsShapeAndADismissKeepsWhatWasPending)
 TEST_F(NewNodeBarTest, PickerChoiceArmsAndAClosedPickerClears)
 {
     makeLabel({});
-    showFrame(nullptr, std::make_shared<CatalogueDelegate>());
+    showFrame(std::make_shared<CatalogueHost>());
     LabelMaterialDropdown *picker = openPicker(NodeCode::material);
     ASSERT_NE(picker, nullptr);
     picker->setCurrentIndex(1);
@@ -152,7 +152,7 @@ TEST_F(NewNodeBarTest, PickerChoiceArmsAndAClosedPickerClears)
 TEST_F(NewNodeBarTest, EachPickerOpensOnItsOwnLastGroup)
 {
     makeLabel({});
-    showFrame(nullptr, std::make_shared<CatalogueDelegate>());
+    showFrame(std::make_shared<CatalogueHost>());
     LabelMaterialDropdown *first = openPicker(NodeCode::material);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->currentIndex(), 0);

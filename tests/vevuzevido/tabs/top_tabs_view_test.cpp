@@ -1,5 +1,5 @@
 // The top bar: enabled states by selection, the geometry boxes' live and commit handlers, the file menu
-// and what the default host delegate leaves working.
+// and what the default host leaves working.
 #include "editor_frame_fixture.h"
 
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"

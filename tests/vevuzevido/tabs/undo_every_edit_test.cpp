@@ -31,7 +31,7 @@ namespace {
 using Box = TopTabsGeometry::Box;
 
 // A host offering one installed font, so the family lists have a family to pick.
-class FontsHost : public MivoraButtonDelegate {
+class FontsHost : public MivoraHost {
 public:
     FontsHost()
     {

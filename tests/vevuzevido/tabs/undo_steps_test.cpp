@@ -13,7 +13,7 @@
 #include "fluent_controls/flyout_overlay.h"
 #include "ostrel/lv_image.h"
 #include "ostrel_view/label_canvas.h"
-#include "vevuzevido/state/mivora_button_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 #include "vevuzevido/views/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
@@ -46,7 +46,7 @@ std::shared_ptr<LvImage> picture(QColor colour)
 }
 
 // A host with two rectangular presets that puts a picture in when asked for a background.
-class LabelHost : public MivoraButtonDelegate {
+class LabelHost : public MivoraHost {
 public:
     QList<LabelTemplateShapeEntity> builderTemplateSizeList(bool circular) override
     {

@@ -61,12 +61,12 @@ TEST_F(ZoomBarTest, WindowResizeChangesThePercentageAndFitRestoresIt)
 TEST_F(ZoomBarTest, ChipAndUploadButtonOnlyWhenOffered)
 {
     makeLabel({});
-    showFrame(nullptr, nullptr, false);
+    showFrame(nullptr, false);
     EXPECT_EQ(frame->zoomBar()->pageChip(), nullptr);
     EXPECT_EQ(frame->zoomBar()->uploadButton(), nullptr);
     frame.reset();
     makeLabel({});
-    showFrame(nullptr, nullptr, true);
+    showFrame(nullptr, true);
     EXPECT_NE(frame->zoomBar()->uploadButton(), nullptr);
 }
 
@@ -74,7 +74,7 @@ TEST_F(ZoomBarTest, ChipHidesTheDataRowBarAndTheZoomBarMovesDown)
 {
     DataRowsLabel label;
     label.load({{"A1", "Tea"}, {"A2", "Coffee"}});
-    VevuzeVido f(nullptr, label.controller.get(), true, nullptr, false);
+    VevuzeVido f(nullptr, label.controller.get(), true, false);
     f.resize(kFrameSize);
     f.show();
     QApplication::processEvents();

@@ -96,7 +96,7 @@ void EditTimeSeting::buildChildren(EditRows &rows)
     QPointer<MivoraController> owner(controller);
     const auto refuse = [owner] {
         if (owner)
-            owner->config->buttonDelegate()->timeFormatNoneTip();
+            owner->config->host()->timeFormatNoneTip();
     };
     QStringList dates;
     for (const QString &pattern : MivoraConfig::dateFormats())

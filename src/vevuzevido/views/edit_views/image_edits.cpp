@@ -1,28 +1,26 @@
 #include "vevuzevido/views/edit_views/image_edits.h"
 
-#include "vevuzevido/state/mivora_node_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 
-std::shared_ptr<MivoraNodeDelegate> ImageEdits::hostDelegate(const MivoraController *controller)
+std::shared_ptr<MivoraHost> ImageEdits::host(const MivoraController *controller)
 {
-    if (!controller || !controller->config)
-        return nullptr;
-    const auto &delegate = controller->config->nodeDelegate();
-    return delegate && !delegate->isDefault() ? delegate : nullptr;
+    const auto host = controller && controller->config ? controller->config->activeHost() : nullptr;
+    return host && host->editsPictures() ? host : nullptr;
 }
 
 void ImageEdits::run(const Images &images, Action action)
 {
     const Images live = images.alive();
     const auto node = live.infoNode();
-    const auto delegate = hostDelegate(live.controller());
-    if (!node || !delegate)
+    const auto host = ImageEdits::host(live.controller());
+    if (!node || !host)
         return;
     MivoraController &controller = *live.controller();
     switch (action) {
-    case Action::replace: delegate->imageReplaceDataSource(controller, *node); break;
-    case Action::cutout: delegate->imageOneClickCutout(controller, *node); break;
-    case Action::addToMaterial: delegate->imageAddToMaterial(*node); break;
-    case Action::crop: delegate->imageCrop(controller, *node); break;
+    case Action::replace: host->imageReplaceDataSource(controller, *node); break;
+    case Action::cutout: host->imageOneClickCutout(controller, *node); break;
+    case Action::addToMaterial: host->imageAddToMaterial(*node); break;
+    case Action::crop: host->imageCrop(controller, *node); break;
     }
 }
 
@@ -34,8 +32,8 @@ void ImageEdits::setEffectType(const Images &images, NodeImageEffectType type)
         return;
     const NodeImageEffectType previous = node->effectType;
     node->effectType = type;
-    const auto delegate = hostDelegate(live.controller());
-    if (!delegate) {
+    const auto host = ImageEdits::host(live.controller());
+    if (!host) {
         // No picture work without a host: the choice itself is the edit, one step of its own, so that the
         // next edit's step does not carry it.
         live.apply(EditApplyMode::full);
@@ -43,7 +41,7 @@ void ImageEdits::setEffectType(const Images &images, NodeImageEffectType type)
     }
     QPointer<MivoraController> controller(live.controller());
     std::weak_ptr<MvImageNode> weak = node;
-    delegate->imageEffectTypeChange(*controller, *node).then(controller.data(), [controller, weak, previous, type](bool done) {
+    host->imageEffectTypeChange(*controller, *node).then(controller.data(), [controller, weak, previous, type](bool done) {
         const auto held = weak.lock();
         if (done || !held || !controller || held->effectType != type)
             return;
@@ -57,8 +55,8 @@ void ImageEdits::setEffectValue(const Images &images, double value, bool isEnd)
 {
     const Images live = images.alive();
     const auto node = live.infoNode();
-    if (const auto delegate = hostDelegate(live.controller()); node && delegate)
-        delegate->imageEffectValueChange(*live.controller(), *node, isEnd, value);
+    if (const auto host = ImageEdits::host(live.controller()); node && host)
+        host->imageEffectValueChange(*live.controller(), *node, isEnd, value);
 }
 
 void ImageEdits::setRatio(const Images &images, bool keep)

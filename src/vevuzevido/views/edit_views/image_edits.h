@@ -1,5 +1,5 @@
-// What the image and material panels do: hand the picture work to the host's node delegate (never while
-// the editor's own do-nothing delegate is installed, never waited for) and write the settings that need
+// What the image and material panels do: hand the picture work to the host (never while the editor's own
+// do-nothing host is installed, never waited for) and write the settings that need
 // no picture work.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include "vevuzevido/views/edit_views/edit_selection.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
 
-class MivoraNodeDelegate;
+class MivoraHost;
 
 class ImageEdits {
 public:
@@ -15,11 +15,11 @@ public:
     using Pictures = EditSelection<ImageNode>;
     enum class Action { replace, cutout, addToMaterial, crop };
 
-    // The installed delegate when it is the host's, else none.
-    static std::shared_ptr<MivoraNodeDelegate> hostDelegate(const MivoraController *controller);
+    // The installed host when it does the picture work, else none.
+    static std::shared_ptr<MivoraHost> host(const MivoraController *controller);
 
     static void run(const Images &images, Action action);
-    // A click on the choice already shown does nothing. With the host's delegate the picture is
+    // A click on the choice already shown does nothing. With a host the picture is
     // processed for the new type; when that fails the previous type comes back.
     static void setEffectType(const Images &images, NodeImageEffectType type);
     static void setEffectValue(const Images &images, double value, bool isEnd);

@@ -2,8 +2,8 @@
 
 #include "ostrel/lv_image.h"
 #include "vevuzevido/entity/mv_unit_util.h"
-#include "vevuzevido/state/mivora_button_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/state/mivora_host.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/state/mv_utils.h"
 
@@ -98,10 +98,10 @@ double LabelSettingsEdits::maxLabelSize(const LabelUnit &unit)
 
 QList<LabelTemplateShapeEntity> LabelSettingsEdits::presets(const MivoraController &controller, bool circular)
 {
-    const auto &delegate = controller.config ? controller.config->buttonDelegate() : nullptr;
-    if (!delegate || delegate->isDefault())
+    const auto host = controller.config ? controller.config->activeHost() : nullptr;
+    if (!host)
         return {};
-    return delegate->builderTemplateSizeList(circular);
+    return host->builderTemplateSizeList(circular);
 }
 
 QList<LabelTemplateShapeEntity> LabelSettingsEdits::currentList(const MivoraController &controller)
@@ -253,11 +253,11 @@ void LabelSettingsEdits::removeBackgroundImage(MivoraController &controller)
 
 void LabelSettingsEdits::changeBackgroundImage(MivoraController &controller)
 {
-    const auto &delegate = controller.config ? controller.config->buttonDelegate() : nullptr;
-    if (!delegate || delegate->isDefault())
+    const auto host = controller.config ? controller.config->activeHost() : nullptr;
+    if (!host)
         return;
     QPointer<MivoraController> owner(&controller);
-    delegate->onPressedChangeBackgroundImage(controller).then(&controller, [owner](bool installed) {
+    host->onPressedChangeBackgroundImage(controller).then(&controller, [owner](bool installed) {
         if (!installed || !owner || !owner->backgroundImage)
             return;
         // The picture makes the label no preset at once, so the pick is one undo step even before (or
@@ -286,7 +286,7 @@ std::shared_ptr<LvImage> LabelSettingsEdits::_getBackgroundImage(const QString &
 
 void LabelSettingsEdits::notifyHost(MivoraController &controller)
 {
-    const auto &delegate = controller.config ? controller.config->buttonDelegate() : nullptr;
-    if (delegate && !delegate->isDefault())
-        delegate->templateSettingsChange(controller);
+    const auto host = controller.config ? controller.config->activeHost() : nullptr;
+    if (host)
+        host->templateSettingsChange(controller);
 }

@@ -141,7 +141,7 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
     options.color = QColor::fromRgba(kPrinterGround);
     options.border = BNBorderSide{1, QColor::fromRgba(tab_bar_kit::kLightGreyBorder)};
     options.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    if (const MvViewBuilder view = controller.config->buttonDelegate()->builderBottomBarPrinterChild())
+    if (const MvViewBuilder view = controller.config->host()->builderBottomBarPrinterChild())
         options.child = view(nullptr);
     if (!options.child)
         options.child = new QWidget;
@@ -156,7 +156,7 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
             if (target && chosen.value_or(false))
                 target->notifyListeners();
         });
-        watcher->setFuture(target->config->buttonDelegate()->onBottomBarPrinter());
+        watcher->setFuture(target->config->host()->onBottomBarPrinter());
     };
     printerSlot_->set(options);
 }

@@ -222,9 +222,8 @@ void TopTabsView::setButtons(MivoraController &controller)
             return on([](MivoraController &m) {
                 m.onTBarLabelRotate();
                 // The tab's template record follows the turned label.
-                const auto &delegate = m.config->buttonDelegate();
-                if (!delegate->isDefault())
-                    delegate->templateSettingsChange(m);
+                if (const auto host = m.config->activeHost())
+                    host->templateSettingsChange(m);
             });
         }
         if (key == QLatin1String("tbar_var")) {

@@ -39,12 +39,10 @@ private:
     VevuzeVido *frame_;
 };
 
-VevuzeVido::VevuzeVido(std::shared_ptr<MivoraButtonDelegate> buttonDelegate, MivoraController *controller,
-                       bool isLinkDataSource, std::shared_ptr<MivoraNodeDelegate> nodeDelegate,
+VevuzeVido::VevuzeVido(std::shared_ptr<MivoraHost> host, MivoraController *controller, bool isLinkDataSource,
                        bool showUploadTemplate, QWidget *parent)
     : QWidget(parent),
-      config_(std::make_shared<MivoraConfig>(
-          MivoraConfigArgs{std::move(buttonDelegate), std::move(nodeDelegate), nullptr})),
+      config_(std::make_shared<MivoraConfig>(std::move(host))),
       controller_(controller),
       isLinkDataSource_(isLinkDataSource),
       showUploadTemplate_(showUploadTemplate),

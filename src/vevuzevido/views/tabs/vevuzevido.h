@@ -16,11 +16,10 @@ class CustomFlyoutTargetBuilder;
 class EditToolBar;
 class LabelCanvas;
 class LvImage;
-class MivoraButtonDelegate;
 class MivoraConfig;
 class MivoraController;
+class MivoraHost;
 class MivoraInheritedWidget;
-class MivoraNodeDelegate;
 class NewNodeBar;
 class QVariantAnimation;
 class RightEditView;
@@ -30,10 +29,10 @@ class VariableStoragesBar;
 class VevuzeVido : public QWidget {
     Q_OBJECT
 public:
-    // Installs the frame's configuration (made from the two delegates) into the controller, once.
-    VevuzeVido(std::shared_ptr<MivoraButtonDelegate> buttonDelegate, MivoraController *controller,
-               bool isLinkDataSource, std::shared_ptr<MivoraNodeDelegate> nodeDelegate, bool showUploadTemplate,
-               QWidget *parent = nullptr);
+    // Installs the frame's configuration (made around the host; none is the do-nothing default) into the
+    // controller, once.
+    VevuzeVido(std::shared_ptr<MivoraHost> host, MivoraController *controller, bool isLinkDataSource,
+               bool showUploadTemplate, QWidget *parent = nullptr);
     ~VevuzeVido() override;
 
     const std::shared_ptr<MivoraConfig> &config() const { return config_; }

@@ -46,7 +46,7 @@ void FontEntryPart::rebuild()
     if (kind_ == Kind::preview) {
         delete preview_;
         preview_ = nullptr;
-        MivoraButtonDelegate *host = owner_ ? owner_->hostDelegate() : nullptr;
+        MivoraHost *host = owner_ ? owner_->host() : nullptr;
         if (host) {
             const MvViewBuilder builder = host->builderFontMenuFlyoutImage(*owner_->options().controller, font_,
                                                                            owner_->isCurrent(*font_));
@@ -151,17 +151,16 @@ QString LabelFontFamilyDropdown::titleText() const
     return options_.fontFamily->name.isEmpty() ? options_.fontFamily->fontFamily : options_.fontFamily->name;
 }
 
-MivoraButtonDelegate *LabelFontFamilyDropdown::hostDelegate() const
+MivoraHost *LabelFontFamilyDropdown::host() const
 {
     if (!options_.controller || !options_.controller->config)
         return nullptr;
-    MivoraButtonDelegate *delegate = options_.controller->config->buttonDelegate().get();
-    return delegate && !delegate->isDefault() ? delegate : nullptr;
+    return options_.controller->config->activeHost().get();
 }
 
 void LabelFontFamilyDropdown::refreshGroups()
 {
-    MivoraButtonDelegate *host = hostDelegate();
+    MivoraHost *host = this->host();
     if (!host)
         return;
     LabelTextFontGroupList groups = host->builderFontGroupList();
@@ -244,7 +243,7 @@ void LabelFontFamilyDropdown::clickFont(const LabelTextFontItemPtr &font)
             onChanged(font);
         return;
     }
-    MivoraButtonDelegate *host = hostDelegate();
+    MivoraHost *host = this->host();
     if (!host)
         return;
     const QPointer<LabelFontFamilyDropdown> self(this);

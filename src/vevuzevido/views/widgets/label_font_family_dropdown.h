@@ -14,12 +14,12 @@
 #include <optional>
 
 class CustomDropdownButton;
-class MivoraButtonDelegate;
 class MivoraController;
+class MivoraHost;
 class QVariantAnimation;
 
 struct LabelFontFamilyDropdownOptions {
-    // Its configuration gives the button delegate, its font folder tells which fonts are present.
+    // Its configuration gives the host, its font folder tells which fonts are present.
     MivoraController *controller = nullptr;
     std::optional<qreal> width = {}; // none or unbounded: as wide as the row gives
     qreal height = 32;
@@ -67,8 +67,8 @@ public:
 
     // The title row's text: the translation of the localised name, else of "language_" + the group key.
     static QString groupTitle(const LabelTextFontGroup &group);
-    // The host's delegate, or none while the editor's do-nothing default is installed.
-    MivoraButtonDelegate *hostDelegate() const;
+    // The host, or none while the editor's do-nothing default is installed.
+    MivoraHost *host() const;
 
 signals:
     // A font's download state changed; none means every font, so an open menu redraws all its entries.

@@ -72,11 +72,11 @@ void ButtonDelegate::onPressedSaveAsItem(int index)
     if (!logic)
         return;
     switch (index) {
-    case saveAsLocal: logic->onSaveAsLocal(); break;
-    case saveAsCloud: logic->onSaveAsNet(); break;
-    case saveAsJpeg: logic->onSaveAsFile(1); break;
-    case saveAsPng: logic->onSaveAsFile(0); break;
-    case saveAsPdf: logic->onSaveAsFile(2); break;
+    case MivoraHost::saveAsLocal: logic->onSaveAsLocal(); break;
+    case MivoraHost::saveAsCloud: logic->onSaveAsNet(); break;
+    case MivoraHost::saveAsJpeg: logic->onSaveAsFile(1); break;
+    case MivoraHost::saveAsPng: logic->onSaveAsFile(0); break;
+    case MivoraHost::saveAsPdf: logic->onSaveAsFile(2); break;
     default: break;
     }
 }

@@ -1,10 +1,11 @@
 // The editor tab's answers to the editor's bar and menu commands: file menu, tool bar, zoom bar, bottom
-// bar, label settings, fonts, preset shapes and the data source. One per tab, made by the tab's state.
+// bar, label settings, fonts, preset shapes and the data source. One per tab, made by the tab's state;
+// the editor reaches it through the tab's NewTemplateHost.
 #pragma once
 
 #include "app/bean/font_group_bean.h"
 #include "app/bean/template_bean.h"
-#include "vevuzevido/state/mivora_button_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,7 @@
 class NewTemplateLogic;
 class NewTemplateState;
 
-class ButtonDelegate : public MivoraButtonDelegate {
+class ButtonDelegate {
 public:
     explicit ButtonDelegate(NewTemplateState &state);
 
@@ -27,22 +28,22 @@ public:
     // menu finds the record that menu showed.
     QList<TemplateBean> recentTemplates;
 
-    void onPressedNewLabel() override;
-    void onPressedOpenLabel() override;
-    QFuture<QStringList> builderRecentlyOpened() override;
-    void onPressedRecentlyOpened(int index) override;
-    void onPressedSave() override;
-    void onPressedSaveAsItem(int index) override;
-    void onPressedPrint(QWidget *context) override;
-    void onPressedLabelSetting(MivoraController &controller) override;
-    void templateSettingsChange(MivoraController &controller) override;
-    QFuture<bool> onPressedChangeBackgroundImage(MivoraController &controller) override;
+    void onPressedNewLabel();
+    void onPressedOpenLabel();
+    QFuture<QStringList> builderRecentlyOpened();
+    void onPressedRecentlyOpened(int index);
+    void onPressedSave();
+    void onPressedSaveAsItem(int index);
+    void onPressedPrint(QWidget *context);
+    void onPressedLabelSetting(MivoraController &controller);
+    void templateSettingsChange(MivoraController &controller);
+    QFuture<bool> onPressedChangeBackgroundImage(MivoraController &controller);
     // The bottom bar's printer button shows the current printer as the print previews name it.
-    MvViewBuilder builderBottomBarPrinterChild() override;
-    QFuture<std::optional<bool>> onBottomBarPrinter() override;
-    void onPressedOptions() override;
-    void onPressedExit() override;
-    void onPressedUploadTemplate() override;
+    MvViewBuilder builderBottomBarPrinterChild();
+    QFuture<std::optional<bool>> onBottomBarPrinter();
+    void onPressedOptions();
+    void onPressedExit();
+    void onPressedUploadTemplate();
 
     // The label settings dialog's answer taken into the tab's record and editor.
     void applyLabelSettings(const TemplateBean &changed);
@@ -54,11 +55,11 @@ public:
     QList<LabelTemplateShapeEntity> circleShapes;
     QFuture<void> loadFontGroups();
     QFuture<void> loadSpecification();
-    LabelTextFontGroupList builderFontGroupList() override;
+    LabelTextFontGroupList builderFontGroupList();
     MvViewBuilder builderFontMenuFlyoutImage(MivoraController &controller, const LabelTextFontItemPtr &font,
-                                             bool isCurrent) override;
-    void downloadFont(const LabelTextFontItemPtr &font, std::function<void(LabelDownLoadState)> progress) override;
-    QList<LabelTemplateShapeEntity> builderTemplateSizeList(bool circular) override;
+                                             bool isCurrent);
+    void downloadFont(const LabelTextFontItemPtr &font, std::function<void(LabelDownLoadState)> progress);
+    QList<LabelTemplateShapeEntity> builderTemplateSizeList(bool circular);
 
 private:
     // Loads finishing after the tab closed must not touch the delegate.
@@ -72,6 +73,6 @@ public:
     // --- Data source (button_delegate_data_source.cpp) ---
     // Binds the label to rows of a data document through the flyout and the import dialog, or ends the
     // binding of a linked label; the tab keeps the result as its data source.
-    void onAddDataSource(QWidget *context, MivoraController &controller, QWidget *anchor) override;
+    void onAddDataSource(QWidget *context, MivoraController &controller, QWidget *anchor);
     // --- end of data source ---
 };

@@ -5,10 +5,9 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 #include "views/main/main_logic.h"
-#include "views/template/new_template/button_delegate.h"
+#include "views/template/new_template/new_template_host.h"
 #include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_state.h"
-#include "views/template/new_template/node_delegate.h"
 
 #include <QDateTime>
 #include <QVBoxLayout>
@@ -57,8 +56,7 @@ QString NewTemplatePage::nextTagKey()
 void NewTemplatePage::buildEditor()
 {
     const bool canPublish = UserUtil::isLogin() && UserUtil::currentUser().canPublish;
-    editor_ = new VevuzeVido(state_->buttonDelegate, &state_->controller(), logic_->isLinkDataSource(),
-                             state_->nodeDelegate, canPublish, this);
+    editor_ = new VevuzeVido(state_->host, &state_->controller(), logic_->isLinkDataSource(), canPublish, this);
     layout()->addWidget(editor_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/template/new_template/button_delegate.h"
+#include "views/template/new_template/new_template_host.h"
 #include "views/template/new_template/node_delegate.h"
 
 #include <stdexcept>
@@ -9,6 +10,7 @@
 NewTemplateState::NewTemplateState(const TemplateBean &templateBean, std::optional<ImportDataSourceBean> dataSourceBean)
     : nodeDelegate(std::make_shared<NodeDelegate>(*this)),
       buttonDelegate(std::make_shared<ButtonDelegate>(*this)),
+      host(std::make_shared<NewTemplateHost>(buttonDelegate, nodeDelegate)),
       templateBean(templateBean),
       dataSourceBean(std::move(dataSourceBean)),
       dataSourceChanged(this->dataSourceBean.has_value()),

@@ -1,5 +1,5 @@
-// What one editor tab holds: its record, its editor controller, its two hook objects, the bound data
-// source, and the snapshot and settings maps that tell whether the label has unsaved changes.
+// What one editor tab holds: its record, its editor controller, the host the editor calls with its two
+// halves, the bound data source, and the snapshot and settings maps that tell whether the label has unsaved changes.
 #pragma once
 
 #include "app/bean/template_bean.h"
@@ -14,6 +14,7 @@
 
 class ButtonDelegate;
 class MivoraController;
+class NewTemplateHost;
 class NodeDelegate;
 
 class NewTemplateState {
@@ -36,6 +37,8 @@ public:
 
     std::shared_ptr<NodeDelegate> nodeDelegate;
     std::shared_ptr<ButtonDelegate> buttonDelegate;
+    // What the editor calls: the two above behind one interface.
+    std::shared_ptr<NewTemplateHost> host;
 
     // The tab's record: label settings, saves and fill-page edits change it; the main window finds the
     // tab by it.

@@ -1,9 +1,10 @@
 // The editor tab's answers to node creation and node content: new-element bar, material and symbol
-// pickers, image actions. One per tab, made by the tab's state.
+// pickers, image actions. One per tab, made by the tab's state; the editor reaches it through the tab's
+// NewTemplateHost.
 #pragma once
 
 #include "app/bean/icon_bean.h"
-#include "vevuzevido/state/mivora_node_delegate.h"
+#include "vevuzevido/state/mivora_host.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -16,7 +17,7 @@
 class ImageNode;
 class NewTemplateState;
 
-class NodeDelegate : public MivoraNodeDelegate {
+class NodeDelegate {
 public:
     // Groups made here rather than by the catalogues.
     static constexpr const char *usedMaterialGroupId = "-11";
@@ -50,30 +51,30 @@ public:
     // The group of that id in the list, or null.
     static IconBean *findGroup(QList<IconBean> &groups, const QString &groupId);
 
-    QFuture<QList<LabelMaterialGroup>> builderMaterialGroup(MivoraController &controller) override;
-    QFuture<QList<LabelMaterialGroup>> builderSymbolGroup(MivoraController &controller) override;
+    QFuture<QList<LabelMaterialGroup>> builderMaterialGroup(MivoraController &controller);
+    QFuture<QList<LabelMaterialGroup>> builderSymbolGroup(MivoraController &controller);
     QFuture<QList<LabelMaterialGroupChild>> builderMaterialChildren(MivoraController &controller,
                                                                     const LabelMaterialGroup &group,
-                                                                    int groupIndex) override;
+                                                                    int groupIndex);
     QFuture<QList<LabelMaterialGroupChild>> builderSymbolChildren(MivoraController &controller,
                                                                   const LabelMaterialGroup &group,
-                                                                  int groupIndex) override;
+                                                                  int groupIndex);
     void didSelectedMaterial(const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
-                             int childIndex) override;
+                             int childIndex);
     void didSelectedSymbol(const LabelMaterialGroup &group, const LabelMaterialGroupChild &child, int groupIndex,
-                           int childIndex) override;
+                           int childIndex);
 
     // --- Image actions (node_delegate_image.cpp) ---
     // The picture's effect at 201 and the node's size are prepared for a picked file.
     static constexpr double newImageEffectValue = 201;
 
-    QFuture<std::optional<WillNewNodeInfo>> onPressedNewNodeBar(NodeCode code, MivoraController &controller) override;
-    QFuture<bool> imageEffectTypeChange(MivoraController &controller, MvImageNode &node) override;
-    void imageEffectValueChange(MivoraController &controller, MvImageNode &node, bool isFinal, double value) override;
-    void imageReplaceDataSource(MivoraController &controller, MvImageNode &node) override;
-    void imageCrop(MivoraController &controller, MvImageNode &node) override;
-    void imageOneClickCutout(MivoraController &controller, MvImageNode &node) override;
-    void imageAddToMaterial(MvImageNode &node) override;
+    QFuture<std::optional<WillNewNodeInfo>> onPressedNewNodeBar(NodeCode code, MivoraController &controller);
+    QFuture<bool> imageEffectTypeChange(MivoraController &controller, MvImageNode &node);
+    void imageEffectValueChange(MivoraController &controller, MvImageNode &node, bool isFinal, double value);
+    void imageReplaceDataSource(MivoraController &controller, MvImageNode &node);
+    void imageCrop(MivoraController &controller, MvImageNode &node);
+    void imageOneClickCutout(MivoraController &controller, MvImageNode &node);
+    void imageAddToMaterial(MvImageNode &node);
 
     // The futures of the image actions last started, so callers and tests can wait for them; each ends
     // when its action has changed the node or given up.

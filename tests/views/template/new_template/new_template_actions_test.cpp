@@ -309,4 +309,5 @@ TEST_F(NewTemplateActions, TheRecentMenuListsTwentyNewestFirstAndOpensByTheMenus
     EXPECT_EQ(titles.first(), "Recent 22");
     EXPECT_EQ(titles.last(), "Recent 3");
     EXPECT_EQ(buttons.recentTemplates.at(4).title, titles.at(4));
+    EXPECT_EQ(page.state().controller().builderRecentlyOpened().result(), titles) << "the editor's menu asks the tab";
 }

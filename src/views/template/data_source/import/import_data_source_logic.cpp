@@ -51,6 +51,12 @@ QString text(const char *key)
     return LocaleTextUtil::text(QString::fromLatin1(key));
 }
 
+// The label read for the import shows the editor's messages the way the dialog shows its own.
+class ToastingHost : public MivoraHost {
+public:
+    void showToast(QWidget *, const QString &message) override { AppOverlay::toast(message); }
+};
+
 QFuture<void> ready()
 {
     return QtFuture::makeReadyFuture();
@@ -130,8 +136,8 @@ QFuture<void> ImportDataSourceLogic::initialLoadTemplate()
     const auto adopt = [this](const std::optional<LabelDocumentInput> &json) {
         if (json) {
             QString error;
-            std::unique_ptr<MivoraController> read = MivoraController::fromJson(
-                *json, [](QWidget *, const QString &message) { AppOverlay::toast(message); }, &error);
+            std::unique_ptr<MivoraController> read =
+                MivoraController::fromJson(*json, std::make_shared<ToastingHost>(), &error);
             if (!read)
                 qDebug() << "import: the label cannot be read:" << error;
             state_->controller = std::move(read);

@@ -5,12 +5,14 @@
 #include "views/scene/scene_style.h"
 
 #include "design/bn_click.h"
+#include "design/bn_palette.h"
 #include "design/rotation_animation_tap.h"
 #include "views/dialog/dialog_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 SceneNavBar::SceneNavBar(SceneNavBarArgs args, QWidget *parent) : QWidget(parent), args_(std::move(args))
 {
@@ -34,6 +36,16 @@ SceneNavBar::SceneNavBar(SceneNavBarArgs args, QWidget *parent) : QWidget(parent
     service_ = menu(QStringLiteral("nav_call.png"), [] { showCustomerServiceDialog(); },
                      QStringLiteral("mine_customer_service"));
     row->addWidget(service_);
+}
+
+QVBoxLayout *SceneNavBar::listPage(QWidget *page, SceneNavBar *bar)
+{
+    BNPalette::fill(page, Qt::white);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    return column;
 }
 
 BNClick *SceneNavBar::menu(const QString &pictureName, std::function<void()> onTap, const QString &tooltipKey)

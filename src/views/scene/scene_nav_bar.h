@@ -2,6 +2,7 @@
 // customer-service button.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,7 @@ class RotationAnimationTap;
 class SceneFocusNode;
 class SceneNavInput;
 class SceneNavSwitch;
+class QVBoxLayout;
 
 struct SceneNavBarArgs {
     bool isGrid = true;
@@ -32,6 +34,30 @@ public:
     static constexpr int kBox = 32;
 
     explicit SceneNavBar(SceneNavBarArgs args, QWidget *parent = nullptr);
+
+    // A list page's bar wired to the page's search controller: its grid flag, the field's text and focus,
+    // the switch and the search. The page adds its refresh (and its clear).
+    template <class Search>
+    static SceneNavBarArgs searchArgs(Search *search)
+    {
+        SceneNavBarArgs args;
+        args.isGrid = search->isGrid;
+        args.textFocusNode = &search->textFocusNode;
+        args.textController = &search->textController;
+        const QPointer<Search> live = search;
+        args.onSwitch = [live](bool grid) {
+            if (live)
+                live->onSwitch(grid);
+        };
+        args.onSearch = [live](const QString &text) {
+            if (live)
+                live->onSearch(text);
+        };
+        return args;
+    }
+    // The frame of a list page: the page painted white, one column without margins or spacing, and the bar
+    // on top. Answers the column, for the page's content below the bar.
+    static QVBoxLayout *listPage(QWidget *page, SceneNavBar *bar);
 
     // One icon button of the bar: the picture "nav/<name>" in a 32 x 32 box with a tooltip.
     static BNClick *menu(const QString &pictureName, std::function<void()> onTap, const QString &tooltipKey);

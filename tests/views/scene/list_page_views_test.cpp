@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace list_page_views_test {
 
@@ -146,6 +147,47 @@ TEST_F(ListPageViews, NavBarHasItsButtonsWithOrWithoutClearAndTheSwitchReportsEi
     }
     EXPECT_EQ(SceneNavSwitch::pictureName(true, true), QStringLiteral("nav_sort_grid_s.png"));
     EXPECT_EQ(SceneNavSwitch::pictureName(false, false), QStringLiteral("nav_sort_list_n.png"));
+}
+
+// What a list page's search controller offers its bar.
+class ListPageSearch : public QObject {
+public:
+    bool isGrid = false;
+    BNTextController textController;
+    SceneFocusNode textFocusNode;
+    QList<bool> switches;
+    QStringList searches;
+    void onSwitch(bool grid) { switches << grid; }
+    void onSearch(const QString &text) { searches << text; }
+};
+
+TEST_F(ListPageViews, AListPageIsAWhiteColumnUnderItsBarWiredToItsSearch)
+{
+    auto *search = new ListPageSearch;
+    SceneNavBarArgs args = SceneNavBar::searchArgs(search);
+    EXPECT_FALSE(args.isGrid);
+    EXPECT_EQ(args.textFocusNode, &search->textFocusNode);
+    EXPECT_EQ(args.textController, &search->textController);
+    EXPECT_FALSE(args.showClear);
+    EXPECT_FALSE(args.onRefresh) << "the page brings its own refresh";
+    args.onSwitch(true);
+    args.onSearch(QStringLiteral("jar"));
+    EXPECT_EQ(search->switches, QList<bool>{true});
+    EXPECT_EQ(search->searches, QStringList{QStringLiteral("jar")});
+    {
+        QWidget page;
+        auto *bar = new SceneNavBar(args);
+        QVBoxLayout *column = SceneNavBar::listPage(&page, bar);
+        ASSERT_EQ(page.layout(), column);
+        EXPECT_EQ(column->itemAt(0)->widget(), bar);
+        EXPECT_EQ(column->contentsMargins(), QMargins());
+        EXPECT_EQ(column->spacing(), 0);
+        EXPECT_TRUE(page.autoFillBackground());
+        EXPECT_EQ(page.palette().color(QPalette::Window), QColor(Qt::white));
+    }
+    delete search;
+    args.onSwitch(false); // a bar that outlives its page's search reaches nothing
+    args.onSearch(QStringLiteral("gone"));
 }
 
 TEST_F(ListPageViews, EmptyPageTextAndPicture)

@@ -1,6 +1,5 @@
 #include "views/cloud/view/cloud_page.h"
 
-#include "design/bn_palette.h"
 #include "views/cloud/subview/cloud_nav_bar.h"
 #include "views/cloud/template/cloud_template_page.h"
 #include "views/cloud/util/cloud_search_util.h"
@@ -31,7 +30,6 @@ CloudPage::DetailBuilder &detailBuilder()
 CloudPage::CloudPage(std::optional<int> navIndex, QWidget *parent)
     : QWidget(parent), search_(new CloudSearchUtil(this))
 {
-    BNPalette::fill(this, Qt::white);
     const QPointer<CloudPage> self(this);
     search_->onUpdate = [self] {
         if (self)
@@ -42,20 +40,11 @@ CloudPage::CloudPage(std::optional<int> navIndex, QWidget *parent)
         search_->navIndex = *navIndex;
     subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
 
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    SceneNavBarArgs bar;
-    bar.isGrid = search_->isGrid;
-    bar.textFocusNode = &search_->textFocusNode;
-    bar.textController = &search_->textController;
-    bar.showClear = false;
+    SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     const QPointer<CloudSearchUtil> search = search_;
     bar.onRefresh = [search] { if (search) search->onRefresh(); };
-    bar.onSwitch = [search](bool grid) { if (search) search->onSwitch(grid); };
-    bar.onSearch = [search](const QString &text) { if (search) search->onSearch(text); };
     bar_ = new SceneNavBar(std::move(bar));
-    column_->addWidget(bar_);
+    column_ = SceneNavBar::listPage(this, bar_);
     rebuild();
 }
 

@@ -1,6 +1,5 @@
 #include "views/scene/gallery/scene_page.h"
 
-#include "design/bn_palette.h"
 #include "views/scene/gallery/scene_category_page.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
@@ -39,21 +38,11 @@ std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification)
 
 ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearchUtil(this))
 {
-    BNPalette::fill(this, Qt::white);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    SceneNavBarArgs bar;
-    bar.isGrid = search_->isGrid;
-    bar.textFocusNode = &search_->textFocusNode;
-    bar.textController = &search_->textController;
-    bar.showClear = false;
+    SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     const QPointer<ScenePage> self(this);
     bar.onRefresh = [self] { if (self) self->search_->onRefresh(self->nowClassification()); };
-    bar.onSwitch = [self](bool grid) { if (self) self->search_->onSwitch(grid); };
-    bar.onSearch = [self](const QString &text) { if (self) self->search_->onSearch(text); };
     bar_ = new SceneNavBar(std::move(bar));
-    column_->addWidget(bar_);
+    column_ = SceneNavBar::listPage(this, bar_);
     searchList_ = new SceneListWidget(search_->pageUtil.get());
     searchList_->setContentsMargins(0, kSearchListTop, 0, 0);
     column_->addWidget(searchList_, 1);

@@ -1,6 +1,5 @@
 #include "views/template/local/template_local_page.h"
 
-#include "design/bn_palette.h"
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_page_util.h"
 #include "views/template/local/template_local_search_util.h"
@@ -15,22 +14,13 @@ TemplateLocalPage::TemplateLocalPage(QWidget *parent)
     : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::main, this)),
       list_(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, this))
 {
-    BNPalette::fill(this, Qt::white);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    SceneNavBarArgs bar;
-    bar.isGrid = search_->isGrid;
-    bar.textFocusNode = &search_->textFocusNode;
-    bar.textController = &search_->textController;
+    SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     bar.showClear = true;
     const QPointer<TemplateLocalSearchUtil> search = search_;
     bar.onClear = [search] { if (search) search->onClear(); };
     bar.onRefresh = [search] { if (search) search->onRefresh(); };
-    bar.onSwitch = [search](bool grid) { if (search) search->onSwitch(grid); };
-    bar.onSearch = [search](const QString &text) { if (search) search->onSearch(text); };
     bar_ = new SceneNavBar(std::move(bar));
-    column_->addWidget(bar_);
+    column_ = SceneNavBar::listPage(this, bar_);
     const QPointer<TemplateLocalPage> self(this);
     search_->onUpdate = [self] {
         if (self)

@@ -1,6 +1,5 @@
 #include "views/template/record/template_record_page.h"
 
-#include "design/bn_palette.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_nav_bar.h"
@@ -16,14 +15,8 @@
 
 TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
 {
-    BNPalette::fill(this, Qt::white);
-    SceneNavBarArgs nav;
-    nav.isGrid = util_.isGrid;
-    nav.textFocusNode = &util_.textFocusNode;
-    nav.textController = &util_.textController;
+    SceneNavBarArgs nav = SceneNavBar::searchArgs(&util_);
     nav.onRefresh = [this] { util_.onSearchBarRefresh(); };
-    nav.onSwitch = [this](bool grid) { util_.onSwitch(grid); };
-    nav.onSearch = [this](const QString &text) { util_.onSearch(text); };
     nav_ = new SceneNavBar(nav);
 
     TemplateRecordTopBar::Actions actions;
@@ -34,10 +27,7 @@ TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
     top_ = new TemplateRecordTopBar(actions);
     body_ = new TemplateListBody;
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(nav_);
+    QVBoxLayout *column = SceneNavBar::listPage(this, nav_);
     column->addWidget(top_);
     column->addWidget(body_, 1);
 

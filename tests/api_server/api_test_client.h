@@ -2,6 +2,8 @@
 // way object storage expects them.
 #pragma once
 
+#include "json_input/json_input.h"
+
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -21,7 +23,9 @@ struct Answer {
     int status = 0;
     QByteArray body;
 
-    Json json() const { return Json::parse(body.constBegin(), body.constEnd(), nullptr, false); }
+    // Read as the application reads answers: an answer that echoes a hundred thousand keys costs the
+    // library's own parser seconds with the ordered object's linear look-up.
+    Json json() const { return JsonInput::parse(body); }
 };
 
 // Sends one request and waits for its answer, at most as long as the suite's other waits (a loaded machine

@@ -17,6 +17,14 @@
 namespace {
 
 constexpr int kOutOfMemoryExit = 3;
+// How much longer than its processor time a child may take on the clock.
+constexpr int kClockFactor = 4;
+
+// The processor time a child may take, in the whole seconds the system counts.
+rlim_t processorSeconds(const BoundedChild::Limits &limits)
+{
+    return rlim_t(std::max<qint64>(1, std::chrono::ceil<std::chrono::seconds>(limits.time).count()));
+}
 
 // The process's address space now, in bytes; 0 when it cannot be told. Read without allocating, as the child
 // of a threaded process must.
@@ -54,6 +62,12 @@ void closeAllBut(int kept)
         const rlimit limit{rlim_t(now + limits.memoryBytes), rlim_t(now + limits.memoryBytes)};
         setrlimit(RLIMIT_AS, &limit);
     }
+    // Past the soft limit the system sends SIGXCPU, past the hard one SIGKILL; neither writes a core.
+    const rlim_t seconds = processorSeconds(limits);
+    const rlimit processor{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &processor);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     // A library that lets std::bad_alloc run into a function that may not throw ends in std::terminate.
     std::set_terminate([] {
         try {
@@ -94,7 +108,7 @@ bool BoundedChild::Answer::write(const char *data, qint64 size)
 BoundedChild::Result BoundedChild::run(const Limits &limits, const std::function<void(Answer &)> &work)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + limits.time;
+    const Clock::time_point deadline = Clock::now() + kClockFactor * limits.time;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return {};
@@ -146,13 +160,20 @@ BoundedChild::Result BoundedChild::run(const Limits &limits, const std::function
     if (stopped)
         kill(child, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage used{};
+    while (wait4(child, &status, 0, &used) < 0 && errno == EINTR) {
     }
     if (stopped) {
         result.answer.clear();
         return result;
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    const bool outOfTime = WIFSIGNALED(status)
+                           && (WTERMSIG(status) == SIGXCPU
+                               || (WTERMSIG(status) == SIGKILL
+                                   && used.ru_utime.tv_sec + used.ru_stime.tv_sec >= time_t(processorSeconds(limits))));
+    if (outOfTime)
+        result.end = End::TimedOut;
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         result.end = End::Answered;
     else if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemoryExit)
         result.end = End::OutOfMemory;

@@ -11,6 +11,9 @@
 class BoundedChild {
 public:
     struct Limits {
+        // Processor time the work may take, counted in whole seconds: a busy machine slows the child without
+        // using up its time. A child that waits instead of working is stopped after four times as long on the
+        // clock.
         std::chrono::milliseconds time;
         // Address space the child may take beyond what it shares with its parent when it starts.
         qint64 memoryBytes;
@@ -20,7 +23,7 @@ public:
 
     enum class End {
         Answered,
-        TimedOut,
+        TimedOut, // out of processor time, or of time on the clock
         OutOfMemory, // the work ran out of its budget (std::bad_alloc)
         AnswerTooLarge,
         Failed, // the work crashed or ended the child another way

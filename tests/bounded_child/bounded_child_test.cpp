@@ -34,13 +34,27 @@ TEST(BoundedChild, EachEndIsToldApartAndTheCallerGoesOn)
         {"answers", {20s, 256LL << 20, 4LL << 20}, [&](BoundedChild::Answer &answer) { answer.write(pattern); },
          BoundedChild::End::Answered, pattern},
         {"answers nothing", {20s, 256LL << 20, 4LL << 20}, [](BoundedChild::Answer &) {}, BoundedChild::End::Answered, {}},
-        {"runs past its time", {300ms, 256LL << 20, 4LL << 20},
+        {"waits past four times its time", {300ms, 256LL << 20, 4LL << 20},
          [](BoundedChild::Answer &answer) {
              answer.write("begun");
              for (;;)
                  std::this_thread::sleep_for(1h);
          },
          BoundedChild::End::TimedOut, {}},
+        {"computes past its time", {1s, 256LL << 20, 4LL << 20},
+         [](BoundedChild::Answer &answer) {
+             answer.write("begun");
+             for (volatile unsigned spin = 0;; spin = spin + 1) {
+             }
+         },
+         BoundedChild::End::TimedOut, {}},
+        // What a loaded machine does to a child: its clock runs on while it gets no processor.
+        {"is held up longer than its time but computes within it", {1s, 256LL << 20, 4LL << 20},
+         [](BoundedChild::Answer &answer) {
+             std::this_thread::sleep_for(1500ms);
+             answer.write("late");
+         },
+         BoundedChild::End::Answered, "late"},
         {"allocates past its budget", {20s, 64LL << 20, 4LL << 20},
          [](BoundedChild::Answer &answer) {
              const std::unique_ptr<char[]> block(new char[size_t(512) << 20]);

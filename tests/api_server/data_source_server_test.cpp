@@ -1,5 +1,6 @@
 #include "api_server/api_server.h"
 #include "api_server/api_test_client.h"
+#include "api_server/sheet_reader.h"
 
 #include "support/wait_until.h"
 
@@ -276,6 +277,21 @@ TEST_F(ReadExcelServerTest, RefusesFilesThatHoldNoSheet)
         EXPECT_EQ(answer["code"], "READ_ERROR") << answer.dump();
         EXPECT_NE(answer["msg"].get<std::string>().find(c.why), std::string::npos) << answer.dump();
     }
+}
+
+TEST(SheetReader, AnXlsWorkbookBeyondItsReadersMemorySaysSo)
+{
+    // The library reserves a sheet's whole rectangle, 65,536 x 256 cells here, when it opens the file.
+    const QString file = QDir(qEnvironmentVariable("TAGWELL_FIXTURES")).filePath(QStringLiteral("data_source/full_sheet.xls"));
+    EXPECT_EQ(readSheetFile(file, {}, {}, QStringLiteral("full_sheet.xls")).error,
+              "the sheet is too large: it declares 65536 x 256 cells, more than 2000000");
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer ends the reader on an allocation it cannot make";
+#endif
+    BoundedChild::Limits small = xlsReaderLimits();
+    small.memoryBytes = 64LL << 20;
+    EXPECT_EQ(readSheetFile(file, {}, {}, QStringLiteral("full_sheet.xls"), small).error,
+              "the workbook needs more than 64 MB of memory to read");
 }
 
 TEST_F(ReadExcelServerTest, ReadsALargeSheetWhileItAnswersOtherClients)

@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -604,6 +605,9 @@ SheetRead readXls(const QString &file, const QString &sheet)
         freexl_close(opened);
         return failed(QStringLiteral("the workbook cannot be opened"));
     }
+    // The library answers an allocation it could not make with success and no workbook.
+    if (!opened)
+        throw std::bad_alloc();
     const std::unique_ptr<const void, int (*)(const void *)> handle(opened, freexl_close);
     unsigned int info = 0;
     if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
@@ -668,12 +672,9 @@ SheetRead readXls(const QString &file, const QString &sheet)
 
 // freexl believes what a workbook says about itself, and a damaged one can corrupt its heap and end the
 // process. So it reads in a child process: a crash or a hang there is a refused file, not a dead server.
-SheetRead readXlsApart(const QString &file, const QString &sheet)
+SheetRead readXlsApart(const QString &file, const QString &sheet, const BoundedChild::Limits &limits)
 {
-    // Far longer and more than a fair workbook of the size the server accepts takes; what the child may send
-    // back: its cells and text within their limits fit well inside.
-    constexpr BoundedChild::Limits kLimits{std::chrono::seconds(60), 1024LL * 1024 * 1024, 512LL * 1024 * 1024};
-    const BoundedChild::Result child = BoundedChild::run(kLimits, [&](BoundedChild::Answer &answer) {
+    const BoundedChild::Result child = BoundedChild::run(limits, [&](BoundedChild::Answer &answer) {
         const SheetRead read = readXls(file, sheet);
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -685,11 +686,11 @@ SheetRead readXlsApart(const QString &file, const QString &sheet)
         break;
     case BoundedChild::End::TimedOut:
         return failed(QStringLiteral("the workbook takes more than %1 s to read")
-                          .arg(std::chrono::duration_cast<std::chrono::seconds>(kLimits.time).count()));
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(limits.time).count()));
     case BoundedChild::End::AnswerTooLarge:
-        return failed(QStringLiteral("the workbook's cells take more than %1 MB").arg(kLimits.answerBytes >> 20));
+        return failed(QStringLiteral("the workbook's cells take more than %1 MB").arg(limits.answerBytes >> 20));
     case BoundedChild::End::OutOfMemory:
-        return failed(QStringLiteral("the workbook needs more than %1 MB of memory to read").arg(kLimits.memoryBytes >> 20));
+        return failed(QStringLiteral("the workbook needs more than %1 MB of memory to read").arg(limits.memoryBytes >> 20));
     case BoundedChild::End::Failed:
         return failed(QStringLiteral("the workbook is damaged and cannot be read"));
     }
@@ -704,7 +705,7 @@ SheetRead readXlsApart(const QString &file, const QString &sheet)
 } // namespace
 
 SheetRead readSheetFile(const QString &file, const QString &sheet, const QString &encoding,
-                        const QString &documentName)
+                        const QString &documentName, const BoundedChild::Limits &xlsLimits)
 {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
@@ -716,7 +717,7 @@ SheetRead readSheetFile(const QString &file, const QString &sheet, const QString
     }
     if (head.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))) {
         source.close();
-        return readXlsApart(file, sheet);
+        return readXlsApart(file, sheet, xlsLimits);
     }
     const QFileInfo named(documentName);
     if (named.suffix().startsWith(QLatin1String("xls"), Qt::CaseInsensitive))

@@ -2,6 +2,8 @@
 // endpoint answers them.
 #pragma once
 
+#include "bounded_child/bounded_child.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,16 @@ struct SheetRead {
     QString error;
 };
 
+// What the child process that reads an xls workbook may take: far longer and more than a fair workbook of
+// the size the server accepts needs; its cells and text within their limits fit well inside the answer.
+constexpr BoundedChild::Limits xlsReaderLimits()
+{
+    return {std::chrono::seconds(60), 1024LL * 1024 * 1024, 512LL * 1024 * 1024};
+}
+
 // The kind follows the file's first bytes, not its name; bytes of no kind under a workbook's name
 // ("*.xls", "*.xlsx"), and text holding control characters, are refused. An empty `sheet` reads the first
 // sheet. A CSV file is one sheet named after `documentName` without its suffix, decoded from the
 // character set `encoding` ("utf-8" when empty).
 SheetRead readSheetFile(const QString &file, const QString &sheet, const QString &encoding,
-                        const QString &documentName);
+                        const QString &documentName, const BoundedChild::Limits &xlsLimits = xlsReaderLimits());

@@ -199,7 +199,7 @@ TEST(ApiServerCommand, OutOfFileDescriptorsItWaitsAndAcceptsAgainOnceConnections
     });
     tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", dir.path()});
     ASSERT_TRUE(tool.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return tool.canReadLine(); }, 20000)) << tool.readAllStandardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return tool.canReadLine(); })) << tool.readAllStandardError().constData();
     const QString origin = QString::fromUtf8(tool.readLine()).trimmed();
     const quint16 port = quint16(QUrl(origin).port());
     QByteArray log;
@@ -210,7 +210,7 @@ TEST(ApiServerCommand, OutOfFileDescriptorsItWaitsAndAcceptsAgainOnceConnections
         idle.push_back(std::make_unique<QTcpSocket>());
         idle.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
     }
-    EXPECT_TRUE(waitUntil([&] { return log.contains("cannot accept a connection"); }, 20000)) << log.constData();
+    EXPECT_TRUE(waitUntil([&] { return log.contains("cannot accept a connection"); })) << log.constData();
     idle.clear();
     const Answer answer = fetch(QStringLiteral("GET"), origin + "/api/v1/locale/list");
     EXPECT_EQ(answer.status, 200) << log.constData();

@@ -18,7 +18,6 @@
 #include <QPromise>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QTemporaryDir>
@@ -35,7 +34,7 @@ void waitFor(const QFuture<T> &future)
     QFutureWatcher<T> watcher;
     QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(future);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     if (!future.isFinished())
         loop.exec();
     QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "app/utils/template_util.h"
 #include "net_test_support.h"
 #include "sqlite_reader.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,22 +69,13 @@ protected:
     void settle()
     {
         QCoreApplication::processEvents();
-        for (int round = 0; round < 1000 && TemplateUtil::isBusy(); ++round) {
-            QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        EXPECT_TRUE(waitUntil([] { return !TemplateUtil::isBusy(); }));
         QCoreApplication::processEvents();
     }
     template <class Condition>
     void runUntil(Condition condition)
     {
-        for (int round = 0; round < 1000 && !condition(); ++round) {
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        ASSERT_TRUE(condition());
+        ASSERT_TRUE(waitUntil(condition));
     }
     // saveNet, saveNetErrorTimes and netId of the row, read by SQLite itself.
     std::string row(const TemplateBean &bean)

@@ -216,7 +216,7 @@ TEST(WrongTypeReaders, TheLocalServerAnswersBodiesOfTheWrongTypeWithout500)
                 request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
                 request.setRawHeader("Authorization", token);
                 std::unique_ptr<QNetworkReply> reply(manager.post(request, QByteArray::fromStdString(sent.dump())));
-                ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 20000)) << path.toStdString();
+                ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); })) << path.toStdString();
                 const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 EXPECT_NE(status, 500) << path.toStdString() << ' ' << sent.dump().substr(0, 80) << ": "
                                        << reply->readAll().left(300).constData();

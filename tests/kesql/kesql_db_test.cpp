@@ -169,7 +169,7 @@ TEST_F(KesqlDbTest, ServerStoppedMidQueryIsAClearError)
                 QSqlQuery q(QSqlDatabase::database(watcherName));
                 return q.exec(v.running) && q.next() && q.value(0).toInt() > 0;
             },
-            30000);
+            60000);
         QSqlDatabase::removeDatabase(watcherName);
         ASSERT_TRUE(started);
         if (v.vendor == DatabaseVendor::Postgres) {

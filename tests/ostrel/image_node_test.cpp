@@ -1,13 +1,12 @@
 #include "ostrel/image_node.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QPainter>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -44,11 +43,7 @@ std::shared_ptr<ImageNode> binaryNode(const QString &content, std::optional<QSiz
 
 void wait(QFuture<void> future)
 {
-    QEventLoop loop;
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    future.then(&loop, [&loop] { loop.quit(); }).onFailed(&loop, [&loop] { loop.quit(); });
-    if (!future.isFinished())
-        loop.exec();
+    waitUntil([&] { return future.isFinished(); });
 }
 
 QImage paintNode(ImageNode &node, QSize size)

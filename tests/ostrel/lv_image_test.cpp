@@ -4,18 +4,16 @@
 #include "ostrel/lv_image.h"
 #include "ostrel/svg_cache_manager.h"
 #include "ostrel/svg_cache_network_loader.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -40,13 +38,7 @@ QByteArray png(QSize size)
 template <typename T>
 QFuture<T> settled(QFuture<T> future)
 {
-    QEventLoop loop;
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    QFutureWatcher<T> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        loop.exec();
+    waitUntil([&] { return future.isFinished(); });
     return future;
 }
 

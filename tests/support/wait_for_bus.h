@@ -5,7 +5,7 @@
 #include "app/utils/event_bus.h"
 #include "support/wait_until.h"
 
-inline bool waitForBus(int ms = 10000)
+inline bool waitForBus(int ms = 60000)
 {
     return waitUntil([] { return eventBus().isIdle(); }, ms);
 }

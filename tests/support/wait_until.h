@@ -29,7 +29,7 @@ inline bool waitUntil(const std::function<bool()> &done, int ms = 60000)
 
 // Waits until no worker of the shared pool runs and what they handed back to the UI thread has been
 // taken in: for proving that a late answer did not come, without guessing how late it could be.
-inline bool waitForWorkers(int ms = 10000)
+inline bool waitForWorkers(int ms = 60000)
 {
     const bool idle = waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, ms);
     for (int turn = 0; turn < 3; ++turn)

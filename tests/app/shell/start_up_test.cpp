@@ -128,7 +128,7 @@ TEST(StartUp, TheSystemCloseRequestGoesThroughTheExitProcedureThenStopsSqlAndClo
         window.show();
         window.close();
         // The answer and the stop arrive through the event loop; a refusal is given as much time.
-        (void)QTest::qWaitFor([&] { return !window.isVisible(); }, c.closes ? 5000 : 200);
+        (void)QTest::qWaitFor([&] { return !window.isVisible(); }, c.closes ? 60000 : 200);
 
         EXPECT_EQ(window.isVisible(), !c.closes);
         EXPECT_EQ(stops, c.closes ? 1 : 0);

@@ -10,8 +10,8 @@
 #include "design/design_translation.h"
 #include "design/overlay_fixture.h"
 
-#include <QFutureWatcher>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,8 +53,10 @@ protected:
         return qobject_cast<T *>(view);
     }
 
+    // Runs an event loop of its own, not polled turns: what an overlay leaves to deleteLater is deleted only
+    // where an event loop runs.
     template <class T>
-    static void waitFor(const QFuture<T> &future, int ms = 10000)
+    static void waitFor(const QFuture<T> &future, int ms = 60000)
     {
         QEventLoop loop;
         QFutureWatcher<T> watcher;

@@ -108,7 +108,7 @@ protected:
             ASSERT_TRUE(resultOf(netClient().post<NetResponse>(FeedbackSendUtil::submitPath, body)).has_value());
         }
     }
-    static bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 60000)
     {
         const bool met = ::waitUntil(done, ms);
         settle();

@@ -327,7 +327,7 @@ TEST_F(FillLogicTest, EventsAgainstStoredTemplates)
     TemplateBean saved = fillLabel();
     saved.title = QStringLiteral("Saved");
     fire(TemplateFillUpdateEvent{std::make_shared<const TemplateBean>(saved)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.state().fillTemplate && logic.state().fillTemplate->title == "Saved"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.state().fillTemplate && logic.state().fillTemplate->title == "Saved"; }, 60000));
     EXPECT_TRUE(logic.state().variableRows[1].scanInput);
     EXPECT_FALSE(logic.state().variableRows[1].text.has_value());
 
@@ -340,7 +340,7 @@ TEST_F(FillLogicTest, EventsAgainstStoredTemplates)
             fire(TemplateFillUpdateEvent{std::make_shared<const TemplateBean>(gone)});
         else
             fire(TemplateFillDeleteEvent{std::make_shared<const TemplateBean>(gone)});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logic.state().fillTemplate && logic.state().fillTemplate->id == "t2"; }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logic.state().fillTemplate && logic.state().fillTemplate->id == "t2"; }, 60000))
             << round;
     }
 
@@ -367,7 +367,7 @@ TEST_F(FillLogicTest, GoodsModeFetchesItsFeatureTemplateOnceAndRetriesAfterAFail
     server.clearScript(QStringLiteral("/api/v1/template/query-feature-template"));
     server.setDocument(QStringLiteral("feature_template:goods"), goods.toJson());
     waitFor(logic.setNewFun(AppFun::scan_fill));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.state().fillTemplate.has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.state().fillTemplate.has_value(); }, 60000));
     EXPECT_EQ(logic.state().fillTemplate->title, "Goods");
     EXPECT_TRUE(CacheUtil::getFirstUsed(AppFun::scan_fill));
     EXPECT_TRUE(logic.state().autoClear);

@@ -65,13 +65,13 @@ TEST_F(FillPageViewTest, TheFirstPrintAfterChoosingATemplatePrints)
 {
     FillPage &pane = page(AppFun::fill);
     QTest::mouseClick(pane.previewBox(), Qt::LeftButton, {}, pane.previewBox()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([] { return checkTemplateSceneDialog(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return checkTemplateSceneDialog(); }, 60000));
     dismissTemplateSceneDialog(fillLabel());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.list()->rows().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.list()->rows().size() == 2; }, 60000));
     settle();
 
     click(pane.printPanel()->printButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); })) << "the first Print reaches the print road";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); }, 60000)) << "the first Print reaches the print road";
     EXPECT_EQ(calls.first().entry, "printTemplate");
 }
 

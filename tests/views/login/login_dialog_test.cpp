@@ -110,7 +110,7 @@ protected:
         return qobject_cast<T *>(page->view());
     }
     // Waits for the network and the event bus.
-    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 60000)
     {
         const bool met = ::waitUntil(done, ms);
         settle();

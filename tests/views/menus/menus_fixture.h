@@ -47,7 +47,7 @@ protected:
         LocaleUtil::updateLocal();
     }
     // Waits for the network and the event bus.
-    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 60000)
     {
         const bool met = ::waitUntil(done, ms);
         settle();

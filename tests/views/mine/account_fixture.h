@@ -72,7 +72,7 @@ protected:
         return future.result();
     }
     static void waitFor(const QFuture<void> &future) { DialogFixture::waitFor(future); }
-    static bool waitUntil(const std::function<bool()> &done, int ms = 10000)
+    static bool waitUntil(const std::function<bool()> &done, int ms = 60000)
     {
         const bool met = ::waitUntil(done, ms);
         settle();

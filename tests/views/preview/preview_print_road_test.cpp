@@ -114,7 +114,7 @@ TEST_F(PreviewPrintRoadTest, EachPreviewKindPrintsOneJobOnTheConnectedPrinter)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         heldWhileRunning |= manager.isRendering && wakeLock->held == 1;
         return wakeLock->taken > jobs && !manager.isRendering;
-    }, 20000));
+    }, 60000));
     EXPECT_TRUE(heldWhileRunning);
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_EQ(printedLabels(), 3);

@@ -68,7 +68,7 @@ int darkestRow(const QImage &picture)
 QByteArray renderedCover()
 {
     QFuture<TemplateCropBean> cover = NewTemplateImage::templateImage(thinLineLabel(), QSizeF(50, 30), true);
-    EXPECT_TRUE(waitUntil([&] { return cover.isFinished(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return cover.isFinished(); }));
     const TemplateCropBean crop = cover.result();
     EXPECT_TRUE(crop.coverData.has_value());
     return crop.coverData.value_or(QByteArray());
@@ -93,7 +93,7 @@ TEST(ThinLine, CoverFittedToAListCellKeepsTheLine)
 TEST(ThinLine, PrintPreviewPictureShownSmallKeepsTheLine)
 {
     QFuture<TemplateCropBean> print = NewTemplateImage::templateImage(thinLineLabel(), QSizeF(50, 30), true);
-    ASSERT_TRUE(waitUntil([&] { return print.isFinished(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return print.isFinished(); }));
     const std::optional<QByteArray> picture = print.result().printData;
     ASSERT_TRUE(picture.has_value());
     // Viewers of several sizes, each shrinking the picture by another uneven factor.

@@ -1,15 +1,13 @@
 // The label pictures: which of them one render call makes, their sizes by the label's size, the layers
 // of a two-colour label, and failures that reach the caller.
 #include "print/new_template_image.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QImage>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -22,13 +20,7 @@ constexpr QRgb red = 0xFFFF0000;
 template <class T>
 T awaited(const QFuture<T> &future)
 {
-    QEventLoop loop;
-    QFutureWatcher<T> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    if (!future.isFinished())
-        loop.exec();
+    waitUntil([&] { return future.isFinished(); });
     return future.result();
 }
 

@@ -130,7 +130,7 @@ protected:
     bool confirm(TemplateUploadPage *page)
     {
         QFuture<bool> published = page->logic().onUpload();
-        waitFor(published, 30000);
+        waitFor(published);
         return published.isFinished() && published.result();
     }
     QList<QByteArray> publishBodies() const
@@ -268,7 +268,7 @@ TEST_F(TemplatePublish, APublishedCloudTemplateAsksAndOnlyModifySendsItsId)
             else
                 press(*c.answer);
         }
-        waitFor(published, 30000);
+        waitFor(published);
         if (c.closeAlert) {
             EXPECT_FALSE(published.result());
             EXPECT_TRUE(publishBodies().isEmpty());

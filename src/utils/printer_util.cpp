@@ -129,8 +129,8 @@ void PrinterUtil::init()
     AppUtil::cur_device = CacheUtil::getCurDevice();
     AppUtil::setCurDeviceName();
     dataPath = CacheHelper::internalPath();
-    saveLog = CacheUtil::getPrintSaveLog();
-    macFrequency = CacheUtil::getPrintMacFrequency();
+    saveLog = AppSettings::printSaveLog.get();
+    macFrequency = AppSettings::macFrequency.get();
     debugPath = QDir(CacheHelper::cachePath()).filePath(QStringLiteral("ospry/debug"));
     // The library writes its debug output where the print-debug dialog shows it.
     qputenv("BOSPRY_DEBUG_DIR", QFile::encodeName(debugPath));

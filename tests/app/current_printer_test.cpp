@@ -21,9 +21,9 @@ protected:
     {
         app_test::dataRoot();
         EXPECT_TRUE(CacheHelper::eraseDocuments());
-        EXPECT_TRUE(CacheUtil::setLanguage("en_US"));
+        EXPECT_TRUE(AppSettings::language.set("en_US"));
         LocaleUtil::updateLocal();
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_CUR_DEVICE));
+        EXPECT_TRUE(CacheHelper::remove("KEY_CUR_DEVICE"));
         AppUtil::cur_device = DeviceBean();
         AppUtil::setCurDeviceName();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });

@@ -49,10 +49,10 @@ protected:
 
 TEST_F(ErrorLog, EntriesCarryTimeVersionDeviceAndANullPrinter)
 {
-    EXPECT_TRUE(CacheUtil::setNetDevice(QStringLiteral(R"({"name":"desk"})")));
+    EXPECT_TRUE(AppSettings::netDevice.set(QStringLiteral(R"({"name":"desk"})")));
     ASSERT_TRUE(CacheUtil::writeErrorLog(QStringLiteral("write failed")));
     ASSERT_TRUE(CacheUtil::writeErrorLog(QStringLiteral("no paper")));
-    EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_NET_DEVICE));
+    EXPECT_TRUE(CacheHelper::remove("KEY_NET_DEVICE"));
 
     const Json log = Json::parse(logBytes().toStdString());
     ASSERT_EQ(log["list"].size(), 2u);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 
@@ -23,18 +23,18 @@ public:
             CacheHelper::initUnder(data.path());
         LocaleUtil::setSystemLocale([system] { return system; });
         if (!storedLanguage.isEmpty()) {
-            EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_LANGUAGE, storedLanguage));
+            EXPECT_TRUE(CacheHelper::setString("KEY_LANGUAGE", storedLanguage));
         }
         if (storedUnit) {
-            EXPECT_TRUE(CacheHelper::setInt(CacheUtil::KEY_UNIT, *storedUnit));
+            EXPECT_TRUE(CacheHelper::setInt("KEY_UNIT", *storedUnit));
         }
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }
     ~ScopedLocale()
     {
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_LANGUAGE));
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_UNIT));
+        EXPECT_TRUE(CacheHelper::remove("KEY_LANGUAGE"));
+        EXPECT_TRUE(CacheHelper::remove("KEY_UNIT"));
         LocaleUtil::setSystemLocale({});
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();

@@ -174,10 +174,10 @@ class RequestHeadersTest : public NetClientTest {};
 
 TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
 {
-    EXPECT_TRUE(CacheUtil::setLanguage("vi_VN"));
+    EXPECT_TRUE(AppSettings::language.set("vi_VN"));
     LocaleUtil::updateLocal();
     const QString device = AppUtil::phoneInfo("pc", "Debian", "Window ");
-    EXPECT_TRUE(CacheUtil::setNetDevice(device));
+    EXPECT_TRUE(AppSettings::netDevice.set(device));
     TestApiServer other;
     ASSERT_TRUE(other.start());
 
@@ -185,7 +185,7 @@ TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
     netClient().storeToken("tok-1");
     await(netClient().get<Json>("/api/v1/locale/list"));
     await(netClient().get<Json>(other.origin() + "/api/v1/locale/list"));
-    EXPECT_TRUE(CacheUtil::setLanguage(""));
+    EXPECT_TRUE(AppSettings::language.set(""));
     LocaleUtil::updateLocal();
 
     const auto sent = server.requests();
@@ -207,7 +207,7 @@ TEST_F(RequestHeadersTest, CarryLocaleDeviceAndTokenOnlyToItsOrigin)
     EXPECT_EQ(AppUtil::phoneInfo("", "", "Window "), R"({"platform":"Window "})");
 
     // A token issued by another origin stays home.
-    EXPECT_TRUE(CacheUtil::setTokenOrigin(other.origin()));
+    EXPECT_TRUE(AppSettings::tokenOrigin.set(other.origin()));
     await(netClient().get<Json>("/api/v1/locale/list"));
     EXPECT_FALSE(server.requests().constLast().hasHeader("Authorization"));
 }
@@ -234,7 +234,7 @@ TEST_F(RequestHeadersTest, ATokenFollowsTheSessionBetweenTheProductHostsButNever
     netClient().storeToken("tok-h");
     for (const Case &c : cases) {
         SCOPED_TRACE((c.issuedBy + " -> " + c.base).toStdString());
-        EXPECT_TRUE(CacheUtil::setTokenOrigin(c.issuedBy));
+        EXPECT_TRUE(AppSettings::tokenOrigin.set(c.issuedBy));
         QNetworkRequest request(QUrl(c.base + "/api/v1/user/inspect"));
         NetInterceptor::onRequest(request, c.base);
         EXPECT_EQ(request.hasRawHeader("Authorization"), c.sent);
@@ -252,10 +252,10 @@ TEST_F(RequestHeadersTest, ATokenMovedFromThePlainStoreIsBoundToTheHostInForceAn
 {
     netClient().storeToken(QString());
     Credentials::install(std::make_unique<MemoryCredentialStore>());
-    EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_TOKEN), QStringLiteral("old-token")));
+    EXPECT_TRUE(CacheHelper::setString(QLatin1String("KEY_TOKEN"), QStringLiteral("old-token")));
     netClient().configNet();
-    EXPECT_EQ(CacheUtil::getTokenOrigin(), server.origin());
-    EXPECT_FALSE(CacheHelper::getString(QLatin1String(CacheUtil::KEY_TOKEN)).has_value()) << "moved out of the plain store";
+    EXPECT_EQ(AppSettings::tokenOrigin.get(), server.origin());
+    EXPECT_FALSE(CacheHelper::getString(QLatin1String("KEY_TOKEN")).has_value()) << "moved out of the plain store";
     await(netClient().get<Json>("/api/v1/locale/list"));
     EXPECT_EQ(server.requests().constLast().header("Authorization"), "old-token");
     netClient().storeToken(QString());
@@ -300,7 +300,7 @@ protected:
 TEST_F(ApiHostsRace, EqualTimesGiveTheGlobalHost)
 {
     waitFor(NetHost::check(both()));
-    EXPECT_EQ(CacheUtil::getHost(), server.origin());
+    EXPECT_EQ(AppSettings::host.get(), server.origin());
     EXPECT_EQ(netClient().baseUrl(), server.origin());
     EXPECT_FALSE(server.requests()[0].hasHeader("x-app"));
     EXPECT_TRUE(toasts.isEmpty());
@@ -312,17 +312,17 @@ TEST_F(ApiHostsRace, AnEmptyListLosesToASlowerAnswer)
     regional.script(NetHost::probePath, {0, {}, {}, {}, 30, false});
     netClient().setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
     waitFor(NetHost::check(both()));
-    EXPECT_EQ(CacheUtil::getHost(), regional.origin());
+    EXPECT_EQ(AppSettings::host.get(), regional.origin());
 }
 
 TEST_F(ApiHostsRace, NoAnswerWithinTheLimitStoresNothing)
 {
-    EXPECT_TRUE(CacheUtil::setLanguage("en_US"));
+    EXPECT_TRUE(AppSettings::language.set("en_US"));
     LocaleUtil::updateLocal();
     for (ApiServer *host : {&server, &regional})
         host->script(NetHost::probePath, {0, {}, {}, {}, 300, false});
     waitFor(NetHost::check(both(), 100));
-    EXPECT_EQ(CacheUtil::getHost(), "");
+    EXPECT_EQ(AppSettings::host.get(), "");
     netClient().configNet();
     EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost());
     EXPECT_TRUE(toasts.isEmpty());
@@ -330,17 +330,17 @@ TEST_F(ApiHostsRace, NoAnswerWithinTheLimitStoresNothing)
 
 TEST_F(ApiHostsRace, ACustomHostSkipsTheRaceAndPlainHttpIsRefused)
 {
-    EXPECT_TRUE(CacheUtil::setHostCustom("https://custom.example.com"));
+    EXPECT_TRUE(AppSettings::hostCustom.set("https://custom.example.com"));
     waitFor(NetHost::check(both()));
     EXPECT_TRUE(server.requests().isEmpty());
     netClient().configNet();
     EXPECT_EQ(netClient().baseUrl(), "https://custom.example.com");
 
-    EXPECT_TRUE(CacheUtil::setHostCustom("http://custom.example.com"));
-    EXPECT_TRUE(CacheUtil::setHost("http://raced.example.com"));
+    EXPECT_TRUE(AppSettings::hostCustom.set("http://custom.example.com"));
+    EXPECT_TRUE(AppSettings::host.set("http://raced.example.com"));
     netClient().configNet();
     EXPECT_EQ(netClient().baseUrl(), NetHost::globalHost());
-    EXPECT_TRUE(CacheUtil::setHostCustom(""));
+    EXPECT_TRUE(AppSettings::hostCustom.set(""));
 }
 
 TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
@@ -348,8 +348,8 @@ TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
     // 127.0.0.2 is loopback, yet only 127.0.0.1, ::1 and localhost may speak plain http.
     TestApiServer refused;
     ASSERT_TRUE(refused.start(0, QHostAddress(QStringLiteral("127.0.0.2"))));
-    EXPECT_TRUE(CacheUtil::setHostCustom(server.origin()));
-    EXPECT_TRUE(CacheUtil::setHost(regional.origin()));
+    EXPECT_TRUE(AppSettings::hostCustom.set(server.origin()));
+    EXPECT_TRUE(AppSettings::host.set(regional.origin()));
     for (const QString &value : {refused.origin(), QStringLiteral("ftp://localhost"), QStringLiteral("api.example")}) {
         SCOPED_TRACE(value.toStdString());
         qputenv(NetHost::developmentVariable, value.toUtf8());
@@ -364,8 +364,8 @@ TEST_F(ApiHostsRace, ARefusedDevelopmentHostSendsNothingAnywhere)
     }
     qputenv(NetHost::developmentVariable, "");
     EXPECT_EQ(NetHost::developmentHostRefusal(), std::nullopt);
-    EXPECT_TRUE(CacheUtil::setHostCustom(""));
-    EXPECT_TRUE(CacheUtil::setHost(""));
+    EXPECT_TRUE(AppSettings::hostCustom.set(""));
+    EXPECT_TRUE(AppSettings::host.set(""));
 }
 
 } // namespace

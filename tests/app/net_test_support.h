@@ -5,7 +5,7 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_util.h"
@@ -54,8 +54,8 @@ protected:
     {
         app_test::dataRoot();
         Credentials::install(std::make_unique<MemoryCredentialStore>());
-        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_NET_DEVICE,
-                                CacheUtil::KEY_TOKEN_ORIGIN, CacheUtil::KEY_LANGUAGE})
+        for (const char *key : {"KEY_HOST", "KEY_HOST_CUSTOM", "KEY_NET_DEVICE",
+                                "KEY_TOKEN_ORIGIN", "KEY_LANGUAGE"})
             EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         LocaleUtil::updateLocal();
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));

@@ -16,7 +16,7 @@ protected:
     {
         NetClientTest::SetUp();
         EXPECT_TRUE(CacheHelper::eraseDocuments());
-        for (const char *key : {CacheUtil::KEY_SYMBOLS_ICONS_MY, CacheUtil::KEY_DEVICE_PREFIX, CacheUtil::KEY_SCENE_FIRST}) {
+        for (const char *key : {"KEY_SYMBOLS_ICONS_MY", "KEY_DEVICE_PREFIX", "KEY_SCENE_FIRST"}) {
             EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         }
         QFile::remove(CacheUtil::allArea());
@@ -116,7 +116,7 @@ TEST_F(ServerCatalogues, FirstStartOfflineTakesTheDefaultsAndWritesNothing)
     EXPECT_FALSE(AppUtil::loaded.areas || AppUtil::loaded.classifications);
     EXPECT_FALSE(QFile::exists(CacheUtil::allArea()) || QFile::exists(CacheUtil::allPhoneCountry()));
     EXPECT_TRUE(CacheUtil::readDeviceConfig().isEmpty() && CacheUtil::readClassifications().isEmpty());
-    EXPECT_TRUE(CacheUtil::getDevicePrefix().isEmpty());
+    EXPECT_TRUE(AppSettings::devicePrefix.get().isEmpty());
     EXPECT_TRUE(toasts.isEmpty());
 
     // Online the server's lists replace them and are kept for the next start.
@@ -128,7 +128,7 @@ TEST_F(ServerCatalogues, FirstStartOfflineTakesTheDefaultsAndWritesNothing)
     EXPECT_EQ(AppUtil::printer_config_names, (QStringList{"Tagwell S2", "Tagwell S3"}));
     EXPECT_EQ(CacheUtil::readDeviceConfig().size(), 2);
     EXPECT_EQ(AttributeTool::ALLOW_NAME, (QStringList{"Tagwell", "TW"}));
-    EXPECT_EQ(CacheUtil::getDevicePrefix(), (QStringList{"Tagwell", "TW"}));
+    EXPECT_EQ(AppSettings::devicePrefix.get(), (QStringList{"Tagwell", "TW"}));
     EXPECT_TRUE(AppUtil::loaded.areas);
     EXPECT_EQ(CacheUtil::readAllArea().size(), 2);
 }
@@ -149,12 +149,12 @@ TEST_F(ServerCatalogues, ClassificationsFlattenTwoLevelsAndNameTheFirstScene)
         industries << entry.id;
     EXPECT_EQ(flat, (QStringList{"a", "a1", "a2", "b"}));
     EXPECT_EQ(industries, (QStringList{"a1", "b"}));
-    EXPECT_EQ(CacheUtil::getSceneFirst(), "a1");
+    EXPECT_EQ(AppSettings::sceneFirst.get(), "a1");
     EXPECT_TRUE(AppUtil::loaded.classifications);
 
     server.setDocument("classifications", Json::array({node("solo", 0), node("b", 0, Json::array({node("b1", 0)}))}));
     waitFor(AppUtil::loadClassifications());
-    EXPECT_EQ(CacheUtil::getSceneFirst(), "solo");
+    EXPECT_EQ(AppSettings::sceneFirst.get(), "solo");
 
     // An empty answer falls back to what was cached.
     server.setDocument("classifications", Json::array());
@@ -206,10 +206,10 @@ TEST_F(ServerCatalogues, RecentPicksKeepTwentyAndIgnoreAKnownOne)
 
 TEST_F(ServerCatalogues, PickListsCarryTheirValuesInTheLanguageOfTheirBuild)
 {
-    EXPECT_TRUE(CacheUtil::setLanguage("de_DE"));
+    EXPECT_TRUE(AppSettings::language.set("de_DE"));
     LocaleUtil::updateLocal();
     AppUtil::loadPrinterSetting();
-    EXPECT_TRUE(CacheUtil::setLanguage(""));
+    EXPECT_TRUE(AppSettings::language.set(""));
     LocaleUtil::updateLocal();
 
     EXPECT_EQ(AppUtil::ALLOW_DPI_LIST, (QList<PrintDPIBean>{{203, 8}, {300, 12}}));

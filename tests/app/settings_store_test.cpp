@@ -43,7 +43,7 @@ protected:
         };
         for (const char *name : allKeys)
             forget(QLatin1String(name));
-        for (const char *stem : {CacheUtil::KEY_FIRST_USED, CacheUtil::KEY_TEMPLATE_FILL, CacheUtil::KEY_VARIABLE_TEMPLATE})
+        for (const char *stem : {"KEY_FIRST_USED", "KEY_TEMPLATE_FILL", "KEY_VARIABLE_TEMPLATE"})
             for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun, AppFun::pdf})
                 forget(CacheUtil::funKey(stem, fun));
         EXPECT_TRUE(CacheHelper::eraseDocuments());
@@ -60,14 +60,14 @@ protected:
     TimeUtil::ClockOverride clock_{TimeUtil::fixedClock(kNow, QTimeZone::utc())};
 
     static constexpr const char *allKeys[] = {
-        CacheUtil::KEY_USER_DATA, CacheUtil::KEY_GUEST_ID, CacheUtil::KEY_PHONE_COUNTRY_CODE,
-        CacheUtil::KEY_LANGUAGE, CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_NET_DEVICE,
-        CacheUtil::KEY_UNIT, CacheUtil::KEY_FIRST, CacheUtil::KEY_DELETE_STORAGE,
-        CacheUtil::KEY_CLOUD_SAVE_NEVER_TIP, CacheUtil::KEY_NEW_TEMPLATE_NAME, CacheUtil::KEY_TEMPLATE_NAME,
-        CacheUtil::KEY_UPDATE_VERSION_DAY, CacheUtil::KEY_CUR_DEVICE, CacheUtil::KEY_PRINTER,
-        CacheUtil::KEY_MAC_FREQUENCY, CacheUtil::KEY_WINDOW_SIZE, CacheUtil::KEY_HOME_AD,
-        CacheUtil::KEY_SCENE_FIRST, CacheUtil::KEY_SCENE_FIRST_TEMPLATES, CacheUtil::KEY_TEMPLATE,
-        CacheUtil::KEY_DEVICE_PREFIX, CacheUtil::KEY_LOGIN_TYPE_NAME, CacheUtil::KEY_LOGIN_USER};
+        "KEY_USER_DATA", "KEY_GUEST_ID", "KEY_PHONE_COUNTRY_CODE",
+        "KEY_LANGUAGE", "KEY_HOST", "KEY_HOST_CUSTOM", "KEY_NET_DEVICE",
+        "KEY_UNIT", "KEY_FIRST", "KEY_DELETE_STORAGE",
+        "KEY_CLOUD_SAVE_NEVER_TIP", "KEY_NEW_TEMPLATE_NAME", "KEY_TEMPLATE_NAME",
+        "KEY_UPDATE_VERSION_DAY", "KEY_CUR_DEVICE", "KEY_PRINTER",
+        "KEY_MAC_FREQUENCY", "KEY_WINDOW_SIZE", "KEY_HOME_AD",
+        "KEY_SCENE_FIRST", "KEY_SCENE_FIRST_TEMPLATES", "KEY_TEMPLATE",
+        "KEY_DEVICE_PREFIX", "KEY_LOGIN_TYPE_NAME", "KEY_LOGIN_USER"};
 };
 
 TEST_F(SettingsStore, EveryKeyReadsItsDefaultWhenAbsent)
@@ -79,24 +79,24 @@ TEST_F(SettingsStore, EveryKeyReadsItsDefaultWhenAbsent)
     } cases[] = {
         {"token", [] { return CacheUtil::getToken(); }, ""},
         {"user", [] { return yesNo(CacheUtil::getUserData().has_value()); }, "false"},
-        {"guest id", [] { return CacheUtil::getGuestId(); }, ""},
-        {"phone country", [] { return CacheUtil::getPhoneCountryCode(); }, "+86"},
-        {"language", [] { return CacheUtil::getLanguage(); }, ""},
-        {"host", [] { return CacheUtil::getHost(); }, ""},
-        {"custom host", [] { return CacheUtil::getHostCustom(); }, ""},
-        {"device info", [] { return CacheUtil::getNetDevice(); }, ""},
-        {"first start", [] { return yesNo(CacheUtil::getFirst()); }, "true"},
-        {"document store erased", [] { return yesNo(CacheUtil::getDeleteAllStorage()); }, "false"},
-        {"cloud quota tip off", [] { return yesNo(CacheUtil::getCloudSaveNeverTip()); }, "false"},
-        {"new template name", [] { return yesNo(CacheUtil::getNewTemplateName()); }, "true"},
-        {"update day", [] { return CacheUtil::getUpdateVersionDay(); }, ""},
+        {"guest id", [] { return AppSettings::guestId.get(); }, ""},
+        {"phone country", [] { return AppSettings::phoneCountryCode.get(); }, "+86"},
+        {"language", [] { return AppSettings::language.get(); }, ""},
+        {"host", [] { return AppSettings::host.get(); }, ""},
+        {"custom host", [] { return AppSettings::hostCustom.get(); }, ""},
+        {"device info", [] { return AppSettings::netDevice.get(); }, ""},
+        {"first start", [] { return yesNo(AppSettings::first.get()); }, "true"},
+        {"document store erased", [] { return yesNo(AppSettings::deleteStorage.get()); }, "false"},
+        {"cloud quota tip off", [] { return yesNo(AppSettings::cloudSaveNeverTip.get()); }, "false"},
+        {"new template name", [] { return yesNo(AppSettings::newTemplateName.get()); }, "true"},
+        {"update day", [] { return AppSettings::updateVersionDay.get(); }, ""},
         {"current printer", [] { return CacheUtil::getCurDevice().name + "|" + CacheUtil::getCurDevice().mac; }, "|"},
-        {"mac frequency", [] { return QString::number(CacheUtil::getPrintMacFrequency()); }, "20"},
-        {"print log", [] { return yesNo(CacheUtil::getPrintSaveLog()); }, "false"},
+        {"mac frequency", [] { return QString::number(AppSettings::macFrequency.get()); }, "20"},
+        {"print log", [] { return yesNo(AppSettings::printSaveLog.get()); }, "false"},
         {"home ads", [] { return QString::number(CacheUtil::getHomeAds().size()); }, "0"},
-        {"scene first", [] { return CacheUtil::getSceneFirst(); }, ""},
+        {"scene first", [] { return AppSettings::sceneFirst.get(); }, ""},
         {"scene templates", [] { return QString::number(CacheUtil::getSceneFirstTemplates().size()); }, "0"},
-        {"device prefixes", [] { return QString::number(CacheUtil::getDevicePrefix().size()); }, "0"},
+        {"device prefixes", [] { return QString::number(AppSettings::devicePrefix.get().size()); }, "0"},
         {"classifications", [] { return QString::number(CacheUtil::readClassifications().size()); }, "0"},
         {"device configs", [] { return QString::number(CacheUtil::readDeviceConfig().size()); }, "0"},
         {"custom sizes", [] { return QString::number(CacheUtil::readCustomTemplate().size()); }, "0"},
@@ -121,7 +121,7 @@ TEST_F(SettingsStore, EveryKeyReadsItsDefaultWhenAbsent)
     for (const auto &c : cases)
         EXPECT_EQ(c.read(), c.expected) << c.setting;
     // The printer named by the fallback key stands for both name and address.
-    EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_PRINTER, QStringLiteral("Office")));
+    EXPECT_TRUE(CacheHelper::setString("KEY_PRINTER", QStringLiteral("Office")));
     EXPECT_EQ(CacheUtil::getCurDevice().mac, QStringLiteral("Office"));
 }
 
@@ -164,20 +164,20 @@ TEST_F(SettingsStore, ProposedTitleAdvancesOnceAfterEachSaveAndStartsAgainEachDa
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "nothing");
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_TEMPLATE_NAME));
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_NEW_TEMPLATE_NAME));
+        EXPECT_TRUE(CacheHelper::remove("KEY_TEMPLATE_NAME"));
+        EXPECT_TRUE(CacheHelper::remove("KEY_NEW_TEMPLATE_NAME"));
         if (c.stored) {
-            EXPECT_TRUE(CacheUtil::setTemplateName(QLatin1String(c.stored)));
+            EXPECT_TRUE(AppSettings::templateName.set(QLatin1String(c.stored)));
         }
         if (c.advance) {
-            EXPECT_TRUE(CacheUtil::setNewTemplateName(*c.advance));
+            EXPECT_TRUE(AppSettings::newTemplateName.set(*c.advance));
         }
         EXPECT_EQ(CacheUtil::getTemplateName(), c.returned);
-        EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_TEMPLATE_NAME), c.storedAfter);
+        EXPECT_EQ(CacheHelper::getString("KEY_TEMPLATE_NAME"), c.storedAfter);
         // Asked again without a save in between, the same title comes back (with nothing stored before,
         // the advance flag was never cleared, so the next proposal counts on).
         if (c.advance) {
-            EXPECT_FALSE(CacheUtil::getNewTemplateName());
+            EXPECT_FALSE(AppSettings::newTemplateName.get());
             EXPECT_EQ(CacheUtil::getTemplateName(), c.returned);
         }
     }
@@ -254,7 +254,7 @@ TEST_F(SettingsStore, DocumentStoreIsErasedOnTheFirstStartOnly)
     EXPECT_TRUE(CacheHelper::write(QStringLiteral("KEY_SYMBOLS_SHAPES"), Json::array({1})));
     CacheUtil::init(QString(), std::make_unique<MemoryCredentialStore>());
     EXPECT_FALSE(CacheHelper::read(QStringLiteral("KEY_SYMBOLS_SHAPES")));
-    EXPECT_TRUE(CacheUtil::getDeleteAllStorage());
+    EXPECT_TRUE(AppSettings::deleteStorage.get());
     EXPECT_TRUE(CacheUtil::isFirstStart());
 
     // The first-start flag still set does not bring the erase back.
@@ -263,7 +263,7 @@ TEST_F(SettingsStore, DocumentStoreIsErasedOnTheFirstStartOnly)
     EXPECT_TRUE(CacheHelper::read(QStringLiteral("KEY_SYMBOLS_SHAPES")));
     EXPECT_TRUE(CacheUtil::setFirst());
     EXPECT_FALSE(CacheUtil::isFirstStart());
-    EXPECT_FALSE(CacheUtil::getFirst());
+    EXPECT_FALSE(AppSettings::first.get());
 }
 
 TEST_F(SettingsStore, PdfSettingsAreClampedAndKeepTheWaterMark)
@@ -314,7 +314,7 @@ TEST_F(SettingsStore, PdfSettingsReadFromStoredObjects)
          }},
     };
     for (const Case &c : cases) {
-        ASSERT_TRUE(CacheHelper::write(QLatin1String(CacheUtil::KEY_PDF_SETTING), Json::parse(c.stored)));
+        ASSERT_TRUE(CacheHelper::write(QLatin1String("KEY_PDF_SETTING"), Json::parse(c.stored)));
         EXPECT_TRUE(c.check(CacheUtil::readPdfSetting())) << c.stored;
     }
 }

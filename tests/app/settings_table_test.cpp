@@ -43,28 +43,28 @@ Bean bean(const char *json)
 // tests/fixtures/app/settings were written by an earlier version.
 void writeEverySetting()
 {
-    EXPECT_TRUE(CacheUtil::setLoginTypeName(QStringLiteral("phone")));
-    EXPECT_TRUE(CacheUtil::setLoginUser(QStringLiteral("13800000000")));
-    EXPECT_TRUE(CacheUtil::setGuestId());
-    EXPECT_TRUE(CacheUtil::setPhoneCountryCode(QStringLiteral("+44")));
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("de_DE")));
-    EXPECT_TRUE(CacheUtil::setHost(QStringLiteral("https://api.example.test")));
-    EXPECT_TRUE(CacheUtil::setHostCustom(QStringLiteral("http://127.0.0.1:8080")));
-    EXPECT_TRUE(CacheUtil::setNetDevice(QStringLiteral(R"({"name":"desk","platform":"linux"})")));
-    EXPECT_TRUE(CacheUtil::setTokenOrigin(QStringLiteral("https://api.example.test")));
-    EXPECT_TRUE(CacheUtil::setSceneFirst(QStringLiteral("scene-7")));
-    EXPECT_TRUE(CacheUtil::setUpdateVersionDay(QStringLiteral("2.1.020240305")));
-    EXPECT_TRUE(CacheUtil::setTemplateName(QStringLiteral("20240305-07")));
+    EXPECT_TRUE(AppSettings::loginTypeName.set(QStringLiteral("phone")));
+    EXPECT_TRUE(AppSettings::loginUser.set(QStringLiteral("13800000000")));
+    EXPECT_TRUE(AppSettings::guestId.set(QString()));
+    EXPECT_TRUE(AppSettings::phoneCountryCode.set(QStringLiteral("+44")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("de_DE")));
+    EXPECT_TRUE(AppSettings::host.set(QStringLiteral("https://api.example.test")));
+    EXPECT_TRUE(AppSettings::hostCustom.set(QStringLiteral("http://127.0.0.1:8080")));
+    EXPECT_TRUE(AppSettings::netDevice.set(QStringLiteral(R"({"name":"desk","platform":"linux"})")));
+    EXPECT_TRUE(AppSettings::tokenOrigin.set(QStringLiteral("https://api.example.test")));
+    EXPECT_TRUE(AppSettings::sceneFirst.set(QStringLiteral("scene-7")));
+    EXPECT_TRUE(AppSettings::updateVersionDay.set(QStringLiteral("2.1.020240305")));
+    EXPECT_TRUE(AppSettings::templateName.set(QStringLiteral("20240305-07")));
     EXPECT_TRUE(CacheUtil::setFirst());
-    EXPECT_TRUE(CacheUtil::setDeleteAllStorage());
-    EXPECT_TRUE(CacheUtil::setNewTemplateName(false));
-    EXPECT_TRUE(CacheUtil::setCloudSaveNeverTip());
-    EXPECT_TRUE(CacheUtil::setPrintSaveLog(true));
+    EXPECT_TRUE(AppSettings::deleteStorage.set(true));
+    EXPECT_TRUE(AppSettings::newTemplateName.set(false));
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.set(true));
+    EXPECT_TRUE(AppSettings::printSaveLog.set(true));
     EXPECT_TRUE(CacheUtil::setFirstUsed(AppFun::scan_fill));
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     // Written by no accessor; an earlier installation may hold them.
-    EXPECT_TRUE(CacheHelper::setInt(QLatin1String(CacheUtil::KEY_MAC_FREQUENCY), 35));
-    EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_PRINTER), QStringLiteral("Office")));
+    EXPECT_TRUE(CacheHelper::setInt(QLatin1String("KEY_MAC_FREQUENCY"), 35));
+    EXPECT_TRUE(CacheHelper::setString(QLatin1String("KEY_PRINTER"), QStringLiteral("Office")));
     EXPECT_TRUE(CacheUtil::setUserData(bean<UserBean>(R"({"id":"u1","name":"Ana","email":"ana@example.test"})")));
     TemplateBean label = bean<TemplateBean>(R"({"title":"Shelf","width":50.0,"height":30.0,"type":1})");
     label.backgroundData = QByteArray("\x89PNG\r\n", 6);
@@ -74,7 +74,7 @@ void writeEverySetting()
         {bean<TemplateBean>(R"({"id":"t1","title":"Jar","width":40.0,"height":40.0})")}));
     EXPECT_TRUE(
         CacheUtil::setHomeAds({bean<BannerBean>(R"({"id":"b1","assets":"https://cdn.example.test/b1.png","seq":2})")}));
-    EXPECT_TRUE(CacheUtil::setDevicePrefix({QStringLiteral("TW"), QStringLiteral("LB")}));
+    EXPECT_TRUE(AppSettings::devicePrefix.set({QStringLiteral("TW"), QStringLiteral("LB")}));
     EXPECT_TRUE(CacheUtil::setTemplateFill(
         bean<TemplateBean>(R"({"id":"f1","title":"Fill","width":60.0,"height":20.0})"), AppFun::fill));
     EXPECT_TRUE(CacheUtil::setVariableTemplate(label, AppFun::scan_gun));
@@ -180,25 +180,24 @@ bool holdsForm(const SettingEntry &entry, const QString &name)
 // null where nothing is read, a name taken from the clock (the new label's title) or from the locale.
 std::map<std::string_view, Json> emptyStoreReads()
 {
-    using C = CacheUtil;
     const Json none;
     const Json empty = Json::array();
     return {
-        {C::KEY_TOKEN, ""}, {C::KEY_SQL_PASSWORD, none}, {C::KEY_USER_DATA, none}, {C::KEY_GUEST_ID, ""},
-        {C::KEY_LOGIN_TYPE_NAME, none}, {C::KEY_LOGIN_USER, none}, {C::KEY_PHONE_COUNTRY_CODE, "+86"},
-        {C::KEY_LANGUAGE, ""}, {C::KEY_HOST, ""}, {C::KEY_HOST_CUSTOM, ""}, {C::KEY_NET_DEVICE, ""},
-        {C::KEY_TOKEN_ORIGIN, ""}, {C::KEY_SCENE_FIRST, ""}, {C::KEY_UPDATE_VERSION_DAY, ""},
-        {C::KEY_TEMPLATE_NAME, none}, {C::KEY_PRINTER, ""}, {C::KEY_FIRST, true}, {C::KEY_DELETE_STORAGE, false},
-        {C::KEY_NEW_TEMPLATE_NAME, true}, {C::KEY_CLOUD_SAVE_NEVER_TIP, false}, {C::KEY_WINDOW_SIZE, false},
-        {C::KEY_FIRST_USED, false}, {C::KEY_UNIT, static_cast<int>(LocaleUtil::getDefaultUnit())},
-        {C::KEY_MAC_FREQUENCY, 20}, {C::KEY_DEVICE_PREFIX, empty}, {C::KEY_TEMPLATE, "2024030501"},
-        {C::KEY_CUR_DEVICE, ""}, {C::KEY_TEMPLATE_FILL, none}, {C::KEY_VARIABLE_TEMPLATE, none},
-        {C::KEY_HOME_AD, empty}, {C::KEY_SCENE_FIRST_TEMPLATES, empty}, {C::KEY_SYMBOLS_ICONS_MY, empty},
-        {C::KEY_TEMPLATE_ICONS_MY, empty}, {C::KEY_CLASSIFICATION_STRUCTURES, empty}, {C::KEY_SYMBOLS_ICONS, empty},
-        {C::KEY_TEMPLATE_ICONS, empty}, {C::KEY_SYMBOLS_SHAPES, empty}, {C::KEY_FONT_GROUPS, empty},
-        {C::KEY_DEVICE_CONFIG, empty}, {C::KEY_TEMPLATE_CUSTOM, empty}, {C::KEY_COURSE_MINE, none},
-        {C::KEY_PDF_SETTING, 0.0}, {C::KEY_IMPORT_DATA_SOURCE_RECORD, empty}, {C::KEY_DEVICE_LIST, empty},
-        {C::KEY_DEVICE_MAP, none},
+        {"KEY_TOKEN", ""}, {"KEY_SQL_PASSWORD", none}, {"KEY_USER_DATA", none}, {"KEY_GUEST_ID", ""},
+        {"KEY_LOGIN_TYPE_NAME", none}, {"KEY_LOGIN_USER", none}, {"KEY_PHONE_COUNTRY_CODE", "+86"},
+        {"KEY_LANGUAGE", ""}, {"KEY_HOST", ""}, {"KEY_HOST_CUSTOM", ""}, {"KEY_NET_DEVICE", ""},
+        {"KEY_TOKEN_ORIGIN", ""}, {"KEY_SCENE_FIRST", ""}, {"KEY_UPDATE_VERSION_DAY", ""},
+        {"KEY_TEMPLATE_NAME", none}, {"KEY_PRINTER", ""}, {"KEY_FIRST", true}, {"KEY_DELETE_STORAGE", false},
+        {"KEY_NEW_TEMPLATE_NAME", true}, {"KEY_CLOUD_SAVE_NEVER_TIP", false}, {"KEY_WINDOW_SIZE", false},
+        {"KEY_FIRST_USED", false}, {"KEY_UNIT", static_cast<int>(LocaleUtil::getDefaultUnit())},
+        {"KEY_MAC_FREQUENCY", 20}, {"KEY_DEVICE_PREFIX", empty}, {"KEY_TEMPLATE", "2024030501"},
+        {"KEY_CUR_DEVICE", ""}, {"KEY_TEMPLATE_FILL", none}, {"KEY_VARIABLE_TEMPLATE", none},
+        {"KEY_HOME_AD", empty}, {"KEY_SCENE_FIRST_TEMPLATES", empty}, {"KEY_SYMBOLS_ICONS_MY", empty},
+        {"KEY_TEMPLATE_ICONS_MY", empty}, {"KEY_CLASSIFICATION_STRUCTURES", empty}, {"KEY_SYMBOLS_ICONS", empty},
+        {"KEY_TEMPLATE_ICONS", empty}, {"KEY_SYMBOLS_SHAPES", empty}, {"KEY_FONT_GROUPS", empty},
+        {"KEY_DEVICE_CONFIG", empty}, {"KEY_TEMPLATE_CUSTOM", empty}, {"KEY_COURSE_MINE", none},
+        {"KEY_PDF_SETTING", 0.0}, {"KEY_IMPORT_DATA_SOURCE_RECORD", empty}, {"KEY_DEVICE_LIST", empty},
+        {"KEY_DEVICE_MAP", none},
     };
 }
 
@@ -246,117 +245,116 @@ QString printerKey()
 
 std::vector<AccessorCase> accessorCases()
 {
-    using C = CacheUtil;
     const auto key = [](const char *name) { return QString::fromLatin1(name); };
     const auto fun = [](const char *stem, AppFun f) { return CacheUtil::funKey(stem, f); };
     const TemplateBean label = bean<TemplateBean>(R"({"id":"t1","title":"Shelf","width":50.0,"height":30.0})");
     const auto title = [](const TemplateBean &t) { return t.title; };
     const auto id = [](const auto &record) { return record.id; };
     return {
-        {C::KEY_TOKEN, key(C::KEY_TOKEN), [] { C::setToken("tok"); return true; },
-         [] { return text(C::getToken()); }, "tok"},
-        {C::KEY_SQL_PASSWORD, C::sqlPasswordKey("u1"), [] { C::writeSqlPassword("doc", "pw"); return true; },
-         [] { return optionalText(C::readSqlPassword("doc")); }, "pw"},
-        {C::KEY_USER_DATA, key(C::KEY_USER_DATA), [] { return C::setUserData(bean<UserBean>(R"({"id":"u1"})")); },
-         [] { const auto user = C::getUserData(); return user ? text(user->id) : Json(); }, "u1"},
-        {C::KEY_GUEST_ID, key(C::KEY_GUEST_ID), [] { return C::setGuestId(); }, [] { return text(C::getGuestId()); },
+        {"KEY_TOKEN", key("KEY_TOKEN"), [] { CacheUtil::setToken("tok"); return true; },
+         [] { return text(CacheUtil::getToken()); }, "tok"},
+        {"KEY_SQL_PASSWORD", CacheUtil::sqlPasswordKey("u1"), [] { CacheUtil::writeSqlPassword("doc", "pw"); return true; },
+         [] { return optionalText(CacheUtil::readSqlPassword("doc")); }, "pw"},
+        {"KEY_USER_DATA", key("KEY_USER_DATA"), [] { return CacheUtil::setUserData(bean<UserBean>(R"({"id":"u1"})")); },
+         [] { const auto user = CacheUtil::getUserData(); return user ? text(user->id) : Json(); }, "u1"},
+        {"KEY_GUEST_ID", key("KEY_GUEST_ID"), [] { return AppSettings::guestId.set(QString()); }, [] { return text(AppSettings::guestId.get()); },
          ""},
-        {C::KEY_LOGIN_TYPE_NAME, key(C::KEY_LOGIN_TYPE_NAME), [] { return C::setLoginTypeName("phone"); },
-         [] { return optionalText(CacheHelper::getString(C::KEY_LOGIN_TYPE_NAME)); }, "phone"},
-        {C::KEY_LOGIN_USER, key(C::KEY_LOGIN_USER), [] { return C::setLoginUser("ana"); },
-         [] { return optionalText(CacheHelper::getString(C::KEY_LOGIN_USER)); }, "ana"},
-        {C::KEY_PHONE_COUNTRY_CODE, key(C::KEY_PHONE_COUNTRY_CODE), [] { return C::setPhoneCountryCode("+44"); },
-         [] { return text(C::getPhoneCountryCode()); }, "+44"},
-        {C::KEY_LANGUAGE, key(C::KEY_LANGUAGE), [] { return C::setLanguage("de_DE"); },
-         [] { return text(C::getLanguage()); }, "de_DE"},
-        {C::KEY_HOST, key(C::KEY_HOST), [] { return C::setHost("https://a.test"); }, [] { return text(C::getHost()); },
+        {"KEY_LOGIN_TYPE_NAME", key("KEY_LOGIN_TYPE_NAME"), [] { return AppSettings::loginTypeName.set("phone"); },
+         [] { return optionalText(CacheHelper::getString("KEY_LOGIN_TYPE_NAME")); }, "phone"},
+        {"KEY_LOGIN_USER", key("KEY_LOGIN_USER"), [] { return AppSettings::loginUser.set("ana"); },
+         [] { return optionalText(CacheHelper::getString("KEY_LOGIN_USER")); }, "ana"},
+        {"KEY_PHONE_COUNTRY_CODE", key("KEY_PHONE_COUNTRY_CODE"), [] { return AppSettings::phoneCountryCode.set("+44"); },
+         [] { return text(AppSettings::phoneCountryCode.get()); }, "+44"},
+        {"KEY_LANGUAGE", key("KEY_LANGUAGE"), [] { return AppSettings::language.set("de_DE"); },
+         [] { return text(AppSettings::language.get()); }, "de_DE"},
+        {"KEY_HOST", key("KEY_HOST"), [] { return AppSettings::host.set("https://a.test"); }, [] { return text(AppSettings::host.get()); },
          "https://a.test"},
-        {C::KEY_HOST_CUSTOM, key(C::KEY_HOST_CUSTOM), [] { return C::setHostCustom("http://127.0.0.1"); },
-         [] { return text(C::getHostCustom()); }, "http://127.0.0.1"},
-        {C::KEY_NET_DEVICE, key(C::KEY_NET_DEVICE), [] { return C::setNetDevice("{}"); },
-         [] { return text(C::getNetDevice()); }, "{}"},
-        {C::KEY_TOKEN_ORIGIN, key(C::KEY_TOKEN_ORIGIN), [] { return C::setTokenOrigin("https://a.test"); },
-         [] { return text(C::getTokenOrigin()); }, "https://a.test"},
-        {C::KEY_SCENE_FIRST, key(C::KEY_SCENE_FIRST), [] { return C::setSceneFirst("s7"); },
-         [] { return text(C::getSceneFirst()); }, "s7"},
-        {C::KEY_UPDATE_VERSION_DAY, key(C::KEY_UPDATE_VERSION_DAY), [] { return C::setUpdateVersionDay("2.120240305"); },
-         [] { return text(C::getUpdateVersionDay()); }, "2.120240305"},
-        {C::KEY_TEMPLATE_NAME, key(C::KEY_TEMPLATE_NAME), [] { return C::setTemplateName("20240305-07"); },
-         [] { return optionalText(CacheHelper::getString(C::KEY_TEMPLATE_NAME)); }, "20240305-07"},
-        {C::KEY_PRINTER, key(C::KEY_PRINTER), [] { return CacheHelper::setString(C::KEY_PRINTER, "Office"); },
-         [] { return text(C::getCurDevice().mac); }, "Office"},
-        {C::KEY_FIRST, key(C::KEY_FIRST), [] { return C::setFirst(); }, [] { return Json(C::getFirst()); }, false},
-        {C::KEY_DELETE_STORAGE, key(C::KEY_DELETE_STORAGE), [] { return C::setDeleteAllStorage(); },
-         [] { return Json(C::getDeleteAllStorage()); }, true},
-        {C::KEY_NEW_TEMPLATE_NAME, key(C::KEY_NEW_TEMPLATE_NAME), [] { return C::setNewTemplateName(false); },
-         [] { return Json(C::getNewTemplateName()); }, false},
-        {C::KEY_CLOUD_SAVE_NEVER_TIP, key(C::KEY_CLOUD_SAVE_NEVER_TIP), [] { return C::setCloudSaveNeverTip(); },
-         [] { return Json(C::getCloudSaveNeverTip()); }, true},
-        {C::KEY_WINDOW_SIZE, key(C::KEY_WINDOW_SIZE), [] { return C::setPrintSaveLog(true); },
-         [] { return Json(C::getPrintSaveLog()); }, true},
-        {C::KEY_FIRST_USED, fun(C::KEY_FIRST_USED, AppFun::scan_fill), [] { return C::setFirstUsed(AppFun::scan_fill); },
-         [] { return Json(C::getFirstUsed(AppFun::scan_fill)); }, true},
-        {C::KEY_UNIT, key(C::KEY_UNIT), [] { return C::setUnit(UnitType::inch); },
-         [] { return Json(static_cast<int>(C::getUnit())); }, static_cast<int>(UnitType::inch)},
-        {C::KEY_MAC_FREQUENCY, key(C::KEY_MAC_FREQUENCY), [] { return CacheHelper::setInt(C::KEY_MAC_FREQUENCY, 35); },
-         [] { return Json(C::getPrintMacFrequency()); }, 35},
-        {C::KEY_DEVICE_PREFIX, key(C::KEY_DEVICE_PREFIX), [] { return C::setDevicePrefix({"TW", "LB"}); },
-         [] { return fields(C::getDevicePrefix(), [](const QString &s) { return s; }); }, Json::array({"TW", "LB"})},
-        {C::KEY_TEMPLATE, key(C::KEY_TEMPLATE), [=] { return C::setTemplate(label); },
-         [] { return text(C::getTemplate().title); }, "Shelf"},
-        {C::KEY_CUR_DEVICE, key(C::KEY_CUR_DEVICE), [] { return C::setCurDevice(printer); },
-         [] { return text(C::getCurDevice().mac); }, "AA:BB:CC:DD:EE:02"},
-        {C::KEY_TEMPLATE_FILL, fun(C::KEY_TEMPLATE_FILL, AppFun::fill), [=] { return C::setTemplateFill(label, AppFun::fill); },
-         [] { const auto t = C::getTemplateFill(AppFun::fill); return t ? text(t->title) : Json(); }, "Shelf"},
-        {C::KEY_VARIABLE_TEMPLATE, fun(C::KEY_VARIABLE_TEMPLATE, AppFun::scan_gun),
-         [=] { return C::setVariableTemplate(label, AppFun::scan_gun); },
-         [] { const auto t = C::getVariableTemplate(AppFun::scan_gun); return t ? text(t->title) : Json(); }, "Shelf"},
-        {C::KEY_HOME_AD, key(C::KEY_HOME_AD), [] { return C::setHomeAds({bean<BannerBean>(R"({"id":"b1"})")}); },
-         [=] { return fields(C::getHomeAds(), id); }, Json::array({"b1"})},
-        {C::KEY_SCENE_FIRST_TEMPLATES, key(C::KEY_SCENE_FIRST_TEMPLATES), [=] { return C::setSceneFirstTemplates({label}); },
-         [=] { return fields(C::getSceneFirstTemplates(), title); }, Json::array({"Shelf"})},
-        {C::KEY_SYMBOLS_ICONS_MY, key(C::KEY_SYMBOLS_ICONS_MY),
-         [] { return C::setUsedTemplateSymbol(bean<IconBean>(R"({"id":"s1"})")); },
-         [=] { return fields(C::getUsedTemplateSymbols(), id); }, Json::array({"s1"})},
-        {C::KEY_TEMPLATE_ICONS_MY, key(C::KEY_TEMPLATE_ICONS_MY),
-         [] { return C::setUsedMaterialIcon(bean<IconBean>(R"({"id":"m1"})")); },
-         [=] { return fields(C::getUsedMaterialIcons(), id); }, Json::array({"m1"})},
-        {C::KEY_CLASSIFICATION_STRUCTURES, key(C::KEY_CLASSIFICATION_STRUCTURES),
-         [] { return C::writeClassifications({bean<ClassificationBean>(R"({"id":"c1"})")}); },
-         [=] { return fields(C::readClassifications(), id); }, Json::array({"c1"})},
-        {C::KEY_SYMBOLS_ICONS, key(C::KEY_SYMBOLS_ICONS),
-         [] { return C::writeTemplateSymbols({bean<IconBean>(R"({"id":"s2"})")}); },
-         [=] { return fields(C::readTemplateSymbols(), id); }, Json::array({"s2"})},
-        {C::KEY_TEMPLATE_ICONS, key(C::KEY_TEMPLATE_ICONS),
-         [] { return C::writeTemplateIcons({bean<IconBean>(R"({"id":"m2"})")}); },
-         [=] { return fields(C::readTemplateIcons(), id); }, Json::array({"m2"})},
-        {C::KEY_SYMBOLS_SHAPES, key(C::KEY_SYMBOLS_SHAPES),
-         [] { return C::writeTemplateShapes({bean<ShapeBean>(R"({"code":"round"})")}); },
-         [] { return fields(C::readTemplateShapes(), [](const ShapeBean &s) { return s.code; }); },
+        {"KEY_HOST_CUSTOM", key("KEY_HOST_CUSTOM"), [] { return AppSettings::hostCustom.set("http://127.0.0.1"); },
+         [] { return text(AppSettings::hostCustom.get()); }, "http://127.0.0.1"},
+        {"KEY_NET_DEVICE", key("KEY_NET_DEVICE"), [] { return AppSettings::netDevice.set("{}"); },
+         [] { return text(AppSettings::netDevice.get()); }, "{}"},
+        {"KEY_TOKEN_ORIGIN", key("KEY_TOKEN_ORIGIN"), [] { return AppSettings::tokenOrigin.set("https://a.test"); },
+         [] { return text(AppSettings::tokenOrigin.get()); }, "https://a.test"},
+        {"KEY_SCENE_FIRST", key("KEY_SCENE_FIRST"), [] { return AppSettings::sceneFirst.set("s7"); },
+         [] { return text(AppSettings::sceneFirst.get()); }, "s7"},
+        {"KEY_UPDATE_VERSION_DAY", key("KEY_UPDATE_VERSION_DAY"), [] { return AppSettings::updateVersionDay.set("2.120240305"); },
+         [] { return text(AppSettings::updateVersionDay.get()); }, "2.120240305"},
+        {"KEY_TEMPLATE_NAME", key("KEY_TEMPLATE_NAME"), [] { return AppSettings::templateName.set("20240305-07"); },
+         [] { return optionalText(CacheHelper::getString("KEY_TEMPLATE_NAME")); }, "20240305-07"},
+        {"KEY_PRINTER", key("KEY_PRINTER"), [] { return CacheHelper::setString("KEY_PRINTER", "Office"); },
+         [] { return text(CacheUtil::getCurDevice().mac); }, "Office"},
+        {"KEY_FIRST", key("KEY_FIRST"), [] { return CacheUtil::setFirst(); }, [] { return Json(AppSettings::first.get()); }, false},
+        {"KEY_DELETE_STORAGE", key("KEY_DELETE_STORAGE"), [] { return AppSettings::deleteStorage.set(true); },
+         [] { return Json(AppSettings::deleteStorage.get()); }, true},
+        {"KEY_NEW_TEMPLATE_NAME", key("KEY_NEW_TEMPLATE_NAME"), [] { return AppSettings::newTemplateName.set(false); },
+         [] { return Json(AppSettings::newTemplateName.get()); }, false},
+        {"KEY_CLOUD_SAVE_NEVER_TIP", key("KEY_CLOUD_SAVE_NEVER_TIP"), [] { return AppSettings::cloudSaveNeverTip.set(true); },
+         [] { return Json(AppSettings::cloudSaveNeverTip.get()); }, true},
+        {"KEY_WINDOW_SIZE", key("KEY_WINDOW_SIZE"), [] { return AppSettings::printSaveLog.set(true); },
+         [] { return Json(AppSettings::printSaveLog.get()); }, true},
+        {"KEY_FIRST_USED", fun("KEY_FIRST_USED", AppFun::scan_fill), [] { return CacheUtil::setFirstUsed(AppFun::scan_fill); },
+         [] { return Json(CacheUtil::getFirstUsed(AppFun::scan_fill)); }, true},
+        {"KEY_UNIT", key("KEY_UNIT"), [] { return CacheUtil::setUnit(UnitType::inch); },
+         [] { return Json(static_cast<int>(CacheUtil::getUnit())); }, static_cast<int>(UnitType::inch)},
+        {"KEY_MAC_FREQUENCY", key("KEY_MAC_FREQUENCY"), [] { return CacheHelper::setInt("KEY_MAC_FREQUENCY", 35); },
+         [] { return Json(AppSettings::macFrequency.get()); }, 35},
+        {"KEY_DEVICE_PREFIX", key("KEY_DEVICE_PREFIX"), [] { return AppSettings::devicePrefix.set({"TW", "LB"}); },
+         [] { return fields(AppSettings::devicePrefix.get(), [](const QString &s) { return s; }); }, Json::array({"TW", "LB"})},
+        {"KEY_TEMPLATE", key("KEY_TEMPLATE"), [=] { return CacheUtil::setTemplate(label); },
+         [] { return text(CacheUtil::getTemplate().title); }, "Shelf"},
+        {"KEY_CUR_DEVICE", key("KEY_CUR_DEVICE"), [] { return CacheUtil::setCurDevice(printer); },
+         [] { return text(CacheUtil::getCurDevice().mac); }, "AA:BB:CC:DD:EE:02"},
+        {"KEY_TEMPLATE_FILL", fun("KEY_TEMPLATE_FILL", AppFun::fill), [=] { return CacheUtil::setTemplateFill(label, AppFun::fill); },
+         [] { const auto t = CacheUtil::getTemplateFill(AppFun::fill); return t ? text(t->title) : Json(); }, "Shelf"},
+        {"KEY_VARIABLE_TEMPLATE", fun("KEY_VARIABLE_TEMPLATE", AppFun::scan_gun),
+         [=] { return CacheUtil::setVariableTemplate(label, AppFun::scan_gun); },
+         [] { const auto t = CacheUtil::getVariableTemplate(AppFun::scan_gun); return t ? text(t->title) : Json(); }, "Shelf"},
+        {"KEY_HOME_AD", key("KEY_HOME_AD"), [] { return CacheUtil::setHomeAds({bean<BannerBean>(R"({"id":"b1"})")}); },
+         [=] { return fields(CacheUtil::getHomeAds(), id); }, Json::array({"b1"})},
+        {"KEY_SCENE_FIRST_TEMPLATES", key("KEY_SCENE_FIRST_TEMPLATES"), [=] { return CacheUtil::setSceneFirstTemplates({label}); },
+         [=] { return fields(CacheUtil::getSceneFirstTemplates(), title); }, Json::array({"Shelf"})},
+        {"KEY_SYMBOLS_ICONS_MY", key("KEY_SYMBOLS_ICONS_MY"),
+         [] { return CacheUtil::setUsedTemplateSymbol(bean<IconBean>(R"({"id":"s1"})")); },
+         [=] { return fields(CacheUtil::getUsedTemplateSymbols(), id); }, Json::array({"s1"})},
+        {"KEY_TEMPLATE_ICONS_MY", key("KEY_TEMPLATE_ICONS_MY"),
+         [] { return CacheUtil::setUsedMaterialIcon(bean<IconBean>(R"({"id":"m1"})")); },
+         [=] { return fields(CacheUtil::getUsedMaterialIcons(), id); }, Json::array({"m1"})},
+        {"KEY_CLASSIFICATION_STRUCTURES", key("KEY_CLASSIFICATION_STRUCTURES"),
+         [] { return CacheUtil::writeClassifications({bean<ClassificationBean>(R"({"id":"c1"})")}); },
+         [=] { return fields(CacheUtil::readClassifications(), id); }, Json::array({"c1"})},
+        {"KEY_SYMBOLS_ICONS", key("KEY_SYMBOLS_ICONS"),
+         [] { return CacheUtil::writeTemplateSymbols({bean<IconBean>(R"({"id":"s2"})")}); },
+         [=] { return fields(CacheUtil::readTemplateSymbols(), id); }, Json::array({"s2"})},
+        {"KEY_TEMPLATE_ICONS", key("KEY_TEMPLATE_ICONS"),
+         [] { return CacheUtil::writeTemplateIcons({bean<IconBean>(R"({"id":"m2"})")}); },
+         [=] { return fields(CacheUtil::readTemplateIcons(), id); }, Json::array({"m2"})},
+        {"KEY_SYMBOLS_SHAPES", key("KEY_SYMBOLS_SHAPES"),
+         [] { return CacheUtil::writeTemplateShapes({bean<ShapeBean>(R"({"code":"round"})")}); },
+         [] { return fields(CacheUtil::readTemplateShapes(), [](const ShapeBean &s) { return s.code; }); },
          Json::array({"round"})},
-        {C::KEY_FONT_GROUPS, key(C::KEY_FONT_GROUPS),
-         [] { return C::writeFontGroups({bean<FontGroupBean>(R"({"locale":"de_DE"})")}); },
-         [] { return fields(C::readFontGroups(), [](const FontGroupBean &g) { return g.group; }); },
+        {"KEY_FONT_GROUPS", key("KEY_FONT_GROUPS"),
+         [] { return CacheUtil::writeFontGroups({bean<FontGroupBean>(R"({"locale":"de_DE"})")}); },
+         [] { return fields(CacheUtil::readFontGroups(), [](const FontGroupBean &g) { return g.group; }); },
          Json::array({"de_DE"})},
-        {C::KEY_DEVICE_CONFIG, key(C::KEY_DEVICE_CONFIG),
-         [] { return C::writeDeviceConfig({bean<DeviceConfigBean>(R"({"name":"TW-300"})")}); },
-         [] { return fields(C::readDeviceConfig(), [](const DeviceConfigBean &d) { return d.name; }); },
+        {"KEY_DEVICE_CONFIG", key("KEY_DEVICE_CONFIG"),
+         [] { return CacheUtil::writeDeviceConfig({bean<DeviceConfigBean>(R"({"name":"TW-300"})")}); },
+         [] { return fields(CacheUtil::readDeviceConfig(), [](const DeviceConfigBean &d) { return d.name; }); },
          Json::array({"TW-300"})},
-        {C::KEY_TEMPLATE_CUSTOM, key(C::KEY_TEMPLATE_CUSTOM), [=] { return C::writeCustomTemplate(label); },
-         [=] { return fields(C::readCustomTemplate(), title); }, Json::array({"Shelf"})},
-        {C::KEY_COURSE_MINE, key(C::KEY_COURSE_MINE), [] { return C::writeCourse(bean<CourseBean>(R"({"link":"l"})")); },
-         [] { const auto course = C::readCourse(); return course ? text(course->link) : Json(); }, "l"},
-        {C::KEY_PDF_SETTING, key(C::KEY_PDF_SETTING),
-         [] { HomePdfSettingBean pdf; pdf.paperWidth = 80; return C::writePdfSetting(pdf); },
-         [] { return Json(C::readPdfSetting().paperWidth); }, 80.0},
-        {C::KEY_IMPORT_DATA_SOURCE_RECORD, key(C::KEY_IMPORT_DATA_SOURCE_RECORD),
-         [] { return C::writeImportDataSource(DocBean({.id = "d1"})); },
-         [=] { return fields(C::readImportDataSource(), id); }, Json::array({"d1"})},
-        {C::KEY_DEVICE_LIST, key(C::KEY_DEVICE_LIST), [] { return C::writeDevice(printer, true); },
-         [] { return fields(C::readAllStoredDeviceKeys(), [](const QString &s) { return s; }); },
+        {"KEY_TEMPLATE_CUSTOM", key("KEY_TEMPLATE_CUSTOM"), [=] { return CacheUtil::writeCustomTemplate(label); },
+         [=] { return fields(CacheUtil::readCustomTemplate(), title); }, Json::array({"Shelf"})},
+        {"KEY_COURSE_MINE", key("KEY_COURSE_MINE"), [] { return CacheUtil::writeCourse(bean<CourseBean>(R"({"link":"l"})")); },
+         [] { const auto course = CacheUtil::readCourse(); return course ? text(course->link) : Json(); }, "l"},
+        {"KEY_PDF_SETTING", key("KEY_PDF_SETTING"),
+         [] { HomePdfSettingBean pdf; pdf.paperWidth = 80; return CacheUtil::writePdfSetting(pdf); },
+         [] { return Json(CacheUtil::readPdfSetting().paperWidth); }, 80.0},
+        {"KEY_IMPORT_DATA_SOURCE_RECORD", key("KEY_IMPORT_DATA_SOURCE_RECORD"),
+         [] { return CacheUtil::writeImportDataSource(DocBean({.id = "d1"})); },
+         [=] { return fields(CacheUtil::readImportDataSource(), id); }, Json::array({"d1"})},
+        {"KEY_DEVICE_LIST", key("KEY_DEVICE_LIST"), [] { return CacheUtil::writeDevice(printer, true); },
+         [] { return fields(CacheUtil::readAllStoredDeviceKeys(), [](const QString &s) { return s; }); },
          Json::array({printerKey().toStdString()})},
-        {C::KEY_DEVICE_MAP, key(C::KEY_DEVICE_MAP) + ":" + printerKey(), [] { return C::writeDevice(printer, true); },
-         [] { const auto device = C::readDeviceByKey(printerKey()); return device ? text(device->name) : Json(); },
+        {"KEY_DEVICE_MAP", key("KEY_DEVICE_MAP") + ":" + printerKey(), [] { return CacheUtil::writeDevice(printer, true); },
+         [] { const auto device = CacheUtil::readDeviceByKey(printerKey()); return device ? text(device->name) : Json(); },
          "TW-300"},
     };
 }
@@ -453,7 +451,6 @@ TEST_F(SettingsTable, FilesOfAnEarlierVersionReadBackAndAreWrittenAgainByteForBy
     ASSERT_FALSE(bytes(fixtures + files[0]).isEmpty());
     reopenWith(true);
 
-    using C = CacheUtil;
     const auto id = [](const auto &record) { return record.id; };
     const auto title = [](const TemplateBean &t) { return t.title; };
     const struct {
@@ -461,64 +458,64 @@ TEST_F(SettingsTable, FilesOfAnEarlierVersionReadBackAndAreWrittenAgainByteForBy
         std::function<Json()> read;
         Json expected;
     } cases[] = {
-        {"phone country", [] { return text(C::getPhoneCountryCode()); }, "+44"},
-        {"language", [] { return text(C::getLanguage()); }, "de_DE"},
-        {"host", [] { return text(C::getHost()); }, "https://api.example.test"},
-        {"custom host", [] { return text(C::getHostCustom()); }, "http://127.0.0.1:8080"},
-        {"device info", [] { return text(C::getNetDevice()); }, R"({"name":"desk","platform":"linux"})"},
-        {"token origin", [] { return text(C::getTokenOrigin()); }, "https://api.example.test"},
-        {"scene first", [] { return text(C::getSceneFirst()); }, "scene-7"},
-        {"update day", [] { return text(C::getUpdateVersionDay()); }, "2.1.020240305"},
-        {"guest id", [] { return text(C::getGuestId()); }, ""},
+        {"phone country", [] { return text(AppSettings::phoneCountryCode.get()); }, "+44"},
+        {"language", [] { return text(AppSettings::language.get()); }, "de_DE"},
+        {"host", [] { return text(AppSettings::host.get()); }, "https://api.example.test"},
+        {"custom host", [] { return text(AppSettings::hostCustom.get()); }, "http://127.0.0.1:8080"},
+        {"device info", [] { return text(AppSettings::netDevice.get()); }, R"({"name":"desk","platform":"linux"})"},
+        {"token origin", [] { return text(AppSettings::tokenOrigin.get()); }, "https://api.example.test"},
+        {"scene first", [] { return text(AppSettings::sceneFirst.get()); }, "scene-7"},
+        {"update day", [] { return text(AppSettings::updateVersionDay.get()); }, "2.1.020240305"},
+        {"guest id", [] { return text(AppSettings::guestId.get()); }, ""},
         {"flags", [] {
-             return Json::array({C::getFirst(), C::getDeleteAllStorage(), C::getNewTemplateName(),
-                                 C::getCloudSaveNeverTip(), C::getPrintSaveLog(), C::getFirstUsed(AppFun::scan_fill),
-                                 C::getFirstUsed(AppFun::fill)});
+             return Json::array({AppSettings::first.get(), AppSettings::deleteStorage.get(), AppSettings::newTemplateName.get(),
+                                 AppSettings::cloudSaveNeverTip.get(), AppSettings::printSaveLog.get(), CacheUtil::getFirstUsed(AppFun::scan_fill),
+                                 CacheUtil::getFirstUsed(AppFun::fill)});
          }, Json::array({false, true, false, true, true, true, false})},
-        {"unit", [] { return Json(static_cast<int>(C::getUnit())); }, static_cast<int>(UnitType::inch)},
-        {"mac frequency", [] { return Json(C::getPrintMacFrequency()); }, 35},
-        {"user", [] { return text(C::getUserData().value_or(UserBean()).email); }, "ana@example.test"},
+        {"unit", [] { return Json(static_cast<int>(CacheUtil::getUnit())); }, static_cast<int>(UnitType::inch)},
+        {"mac frequency", [] { return Json(AppSettings::macFrequency.get()); }, 35},
+        {"user", [] { return text(CacheUtil::getUserData().value_or(UserBean()).email); }, "ana@example.test"},
         {"template", [] {
-             const TemplateBean t = C::getTemplate();
+             const TemplateBean t = CacheUtil::getTemplate();
              return Json::array({text(t.title), t.width, text(QString::fromLatin1(t.backgroundData.value_or("").toBase64()))});
          }, Json::array({"Shelf", 50.0, "iVBORw0K"})},
-        {"current printer", [] { return text(C::getCurDevice().name); }, "TW-300"},
-        {"scene templates", [=] { return fields(C::getSceneFirstTemplates(), title); }, Json::array({"Jar"})},
-        {"home ads", [] { return fields(C::getHomeAds(), [](const BannerBean &b) { return b.assets; }); },
+        {"current printer", [] { return text(CacheUtil::getCurDevice().name); }, "TW-300"},
+        {"scene templates", [=] { return fields(CacheUtil::getSceneFirstTemplates(), title); }, Json::array({"Jar"})},
+        {"home ads", [] { return fields(CacheUtil::getHomeAds(), [](const BannerBean &b) { return b.assets; }); },
          Json::array({"https://cdn.example.test/b1.png"})},
-        {"device prefixes", [] { return text(C::getDevicePrefix().join(',')); }, "TW,LB"},
-        {"fill template", [] { return text(C::getTemplateFill(AppFun::fill).value_or(TemplateBean()).title); }, "Fill"},
+        {"device prefixes", [] { return text(AppSettings::devicePrefix.get().join(',')); }, "TW,LB"},
+        {"fill template", [] { return text(CacheUtil::getTemplateFill(AppFun::fill).value_or(TemplateBean()).title); }, "Fill"},
         {"variable template", [] {
-             const auto t = C::getVariableTemplate(AppFun::scan_gun).value_or(TemplateBean());
+             const auto t = CacheUtil::getVariableTemplate(AppFun::scan_gun).value_or(TemplateBean());
              return text(QString::fromLatin1(t.backgroundData.value_or("").toBase64()));
          }, "iVBORw0K"},
-        {"used symbols", [=] { return fields(C::getUsedTemplateSymbols(), id); }, Json::array({"s1"})},
-        {"used icons", [=] { return fields(C::getUsedMaterialIcons(), id); }, Json::array({"m1"})},
-        {"symbols", [=] { return fields(C::readTemplateSymbols(), id); }, Json::array({"s2"})},
-        {"icons", [=] { return fields(C::readTemplateIcons(), id); }, Json::array({"m2"})},
-        {"shapes", [] { return fields(C::readTemplateShapes(), [](const ShapeBean &b) { return b.code; }); },
+        {"used symbols", [=] { return fields(CacheUtil::getUsedTemplateSymbols(), id); }, Json::array({"s1"})},
+        {"used icons", [=] { return fields(CacheUtil::getUsedMaterialIcons(), id); }, Json::array({"m1"})},
+        {"symbols", [=] { return fields(CacheUtil::readTemplateSymbols(), id); }, Json::array({"s2"})},
+        {"icons", [=] { return fields(CacheUtil::readTemplateIcons(), id); }, Json::array({"m2"})},
+        {"shapes", [] { return fields(CacheUtil::readTemplateShapes(), [](const ShapeBean &b) { return b.code; }); },
          Json::array({"round"})},
-        {"fonts", [] { return fields(C::readFontGroups(), [](const FontGroupBean &g) { return g.group; }); },
+        {"fonts", [] { return fields(CacheUtil::readFontGroups(), [](const FontGroupBean &g) { return g.group; }); },
          Json::array({"de_DE"})},
-        {"course", [] { return text(C::readCourse().value_or(CourseBean()).link); }, "https://example.test/course"},
-        {"stored printers", [] { return fields(C::readAllStoredDeviceKeys(), [](const QString &k) { return k; }); },
+        {"course", [] { return text(CacheUtil::readCourse().value_or(CourseBean()).link); }, "https://example.test/course"},
+        {"stored printers", [] { return fields(CacheUtil::readAllStoredDeviceKeys(), [](const QString &k) { return k; }); },
          Json::array({printerKey().toStdString()})},
-        {"stored printer", [] { return text(C::readDeviceByKey(printerKey()).value_or(DeviceBean()).mac); },
+        {"stored printer", [] { return text(CacheUtil::readDeviceByKey(printerKey()).value_or(DeviceBean()).mac); },
          "AA:BB:CC:DD:EE:02"},
-        {"classifications", [=] { return fields(C::readClassifications(), id); }, Json::array({"c1"})},
-        {"device configs", [] { return fields(C::readDeviceConfig(), [](const DeviceConfigBean &d) { return d.dpi; }); },
+        {"classifications", [=] { return fields(CacheUtil::readClassifications(), id); }, Json::array({"c1"})},
+        {"device configs", [] { return fields(CacheUtil::readDeviceConfig(), [](const DeviceConfigBean &d) { return d.dpi; }); },
          Json::array({"300"})},
-        {"custom sizes", [=] { return fields(C::readCustomTemplate(), title); }, Json::array({"Shelf"})},
+        {"custom sizes", [=] { return fields(CacheUtil::readCustomTemplate(), title); }, Json::array({"Shelf"})},
         {"pdf", [] {
-             const HomePdfSettingBean pdf = C::readPdfSetting();
+             const HomePdfSettingBean pdf = CacheUtil::readPdfSetting();
              return Json::array({pdf.paperWidth, pdf.paperHeight, text(QString::fromLatin1(pdf.waterData.value_or("")))});
          }, Json::array({80.0, 220.0, "mark"})},
-        {"data sources", [] { return fields(C::readImportDataSource(), [](const DocBean &d) { return d.name; }); },
+        {"data sources", [] { return fields(CacheUtil::readImportDataSource(), [](const DocBean &d) { return d.name; }); },
          Json::array({"prices.xlsx"})},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.read(), c.expected) << c.what;
-    EXPECT_EQ(CacheHelper::getString(C::KEY_TEMPLATE_NAME), QStringLiteral("20240305-07"));
+    EXPECT_EQ(CacheHelper::getString("KEY_TEMPLATE_NAME"), QStringLiteral("20240305-07"));
 
     // The same settings written from nothing by this version give the same files.
     reopenWith(false);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         NetClientTest::SetUp();
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_UPDATE_VERSION_DAY));
+        EXPECT_TRUE(CacheHelper::remove("KEY_UPDATE_VERSION_DAY"));
         AppUtil::setUpdateDialogHook([this](const AppUtil::UpdateDialogRequest &request) { dialogs << request; });
         AppOverlay::setLoadingHooks([this] { ++loadings; }, [this] { --loadings; });
     }
@@ -71,7 +71,7 @@ TEST_F(UpdateCheck, ADailyReminderShowsOncePerDayAndVersion)
     using R = AppUtil::UpdateCheck;
     release("1.6.0");
     EXPECT_EQ(check(true), R::shown);
-    EXPECT_EQ(CacheUtil::getUpdateVersionDay(), "1.6.020251215");
+    EXPECT_EQ(AppSettings::updateVersionDay.get(), "1.6.020251215");
     EXPECT_EQ(check(true), R::nothingShown);
     EXPECT_EQ(check(true, day2), R::shown);
     release("1.6.1");
@@ -80,17 +80,17 @@ TEST_F(UpdateCheck, ADailyReminderShowsOncePerDayAndVersion)
     EXPECT_EQ(dialogs.size(), 4);
 
     // Another frequency reminds at every start and stores no day.
-    EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_UPDATE_VERSION_DAY));
+    EXPECT_TRUE(CacheHelper::remove("KEY_UPDATE_VERSION_DAY"));
     release("1.7.0", "TIP", "START");
     EXPECT_EQ(check(true), R::shown);
     EXPECT_EQ(check(true), R::shown);
-    EXPECT_EQ(CacheUtil::getUpdateVersionDay(), "");
+    EXPECT_EQ(AppSettings::updateVersionDay.get(), "");
 
     // Without a dialog to show nothing is remembered.
     AppUtil::setUpdateDialogHook({});
     release("1.8.0");
     EXPECT_EQ(check(true), R::nothingShown);
-    EXPECT_EQ(CacheUtil::getUpdateVersionDay(), "");
+    EXPECT_EQ(AppSettings::updateVersionDay.get(), "");
 }
 
 TEST_F(UpdateCheck, AskForTipAndForceOnlyWhenSilentAndTellAFailedCheckApart)

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         NetClientTest::SetUp();
-        for (const char *key : {CacheUtil::KEY_GUEST_ID, CacheUtil::KEY_USER_DATA, CacheUtil::KEY_PHONE_COUNTRY_CODE}) {
+        for (const char *key : {"KEY_GUEST_ID", "KEY_USER_DATA", "KEY_PHONE_COUNTRY_CODE"}) {
             EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         }
         netClient().storeToken(QString());
@@ -67,8 +67,8 @@ TEST_F(UserSession, SignInsStoreTheSessionOnlyWhenTheAnswerAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         netClient().storeToken(QString());
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_PHONE_COUNTRY_CODE));
-        EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_GUEST_ID, c.guest));
+        EXPECT_TRUE(CacheHelper::remove("KEY_PHONE_COUNTRY_CODE"));
+        EXPECT_TRUE(CacheHelper::setString("KEY_GUEST_ID", c.guest));
         const QString account = QStringLiteral("user%1").arg(++n);
         if (c.knownUser)
             server.addUser(account, {{"profile", {{"nickname", "Known"}}}});
@@ -80,8 +80,8 @@ TEST_F(UserSession, SignInsStoreTheSessionOnlyWhenTheAnswerAllows)
         const bool result = await(UserUtil::login("123456", true, c.isEmail, {}, "+49", account));
         EXPECT_EQ(result, c.signedIn);
         EXPECT_EQ(UserUtil::isLogin(), c.signedIn);
-        EXPECT_EQ(CacheUtil::getPhoneCountryCode(), c.regionAfter);
-        EXPECT_EQ(CacheUtil::getGuestId(), c.signedIn ? "" : c.guest);
+        EXPECT_EQ(AppSettings::phoneCountryCode.get(), c.regionAfter);
+        EXPECT_EQ(AppSettings::guestId.get(), c.signedIn ? "" : c.guest);
         const Json body = lastBody(codeLogin);
         EXPECT_EQ(body.contains("xid"), std::string(c.guest) != "");
         EXPECT_EQ(body["category"], c.isEmail ? "EMAIL" : "PHONE");
@@ -105,13 +105,13 @@ TEST_F(UserSession, PasswordResetThenPasswordSignInCarryTheirOwnMembers)
     ASSERT_TRUE(await(UserUtil::loginResetPwd("123456", true, "s3cret", "+1", "bob@example.com")));
     EXPECT_EQ(keys(lastBody("/api/v1/auth/reset-password")),
               (QStringList{"password", "username", "code", "region", "category"}));
-    EXPECT_EQ(CacheUtil::getPhoneCountryCode(), "+86") << "an e-mail account keeps the phone region";
+    EXPECT_EQ(AppSettings::phoneCountryCode.get(), "+86") << "an e-mail account keeps the phone region";
     await(UserUtil::signOut());
-    EXPECT_TRUE(CacheHelper::setString(CacheUtil::KEY_GUEST_ID, "g9"));
+    EXPECT_TRUE(CacheHelper::setString("KEY_GUEST_ID", "g9"));
     server.addUser("bob@example.com", {{"profile", {{"new_user_flag", true}}}});
     ASSERT_TRUE(await(UserUtil::login({}, false, true, "s3cret", "+1", "bob@example.com")));
     EXPECT_EQ(keys(lastBody("/api/v1/auth/login")), (QStringList{"username", "password", "xid"}));
-    EXPECT_EQ(CacheUtil::getPhoneCountryCode(), "+1");
+    EXPECT_EQ(AppSettings::phoneCountryCode.get(), "+1");
 
     ASSERT_TRUE(await(UserUtil::loginThirdBind("123456", false, "+44", "07000000000")));
     EXPECT_EQ(keys(lastBody("/api/v1/auth/third-login")),
@@ -125,7 +125,7 @@ TEST_F(UserSession, TheTokenGoesOnlyToTheOriginThatIssuedIt)
     ASSERT_TRUE(await(UserUtil::login("123456", true, false, {}, "+49", "carol")));
     const QString token = CacheUtil::getToken();
     EXPECT_EQ(server.userOfToken(token), "carol");
-    EXPECT_EQ(CacheUtil::getTokenOrigin(), server.origin());
+    EXPECT_EQ(AppSettings::tokenOrigin.get(), server.origin());
 
     ASSERT_TRUE(await(UserUtil::loadUser()));
     EXPECT_EQ(server.requests("/api/v1/user/inspect").constLast().header("Authorization"), token.toUtf8());
@@ -156,14 +156,14 @@ TEST_F(UserSession, SendCodeChecksTheAccountNameBeforeAsking)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.account);
         toasts.clear();
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_PHONE_COUNTRY_CODE));
+        EXPECT_TRUE(CacheHelper::remove("KEY_PHONE_COUNTRY_CODE"));
         const qsizetype before = server.requests(path).size();
         EXPECT_EQ(await(UserUtil::sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, c.region, c.type, c.account)),
                   c.sent);
         EXPECT_EQ(toasts, QStringList{c.toast});
         EXPECT_EQ(server.requests(path).size(), before + (c.sent ? 1 : 0));
         const bool phoneStored = c.sent && c.type == LoginType::phone;
-        EXPECT_EQ(CacheUtil::getPhoneCountryCode(), phoneStored ? QString(c.region) : QString("+86"));
+        EXPECT_EQ(AppSettings::phoneCountryCode.get(), phoneStored ? QString(c.region) : QString("+86"));
     }
     EXPECT_EQ(keys(lastBody(path)), (QStringList{"category", "username", "region", "type"}));
     EXPECT_EQ(lastBody(path)["type"], "RESET_PASSWD_VERIFY_CODE");
@@ -210,7 +210,7 @@ TEST_F(UserSession, TheStoredUserStandsInOfflineAndSignOutKeepsIt)
 
     qputenv(NetHost::developmentVariable, "http://127.0.0.1:1");
     netClient().configNet();
-    EXPECT_TRUE(CacheUtil::setTokenOrigin("http://127.0.0.1:1"));
+    EXPECT_TRUE(AppSettings::tokenOrigin.set("http://127.0.0.1:1"));
     UserUtil::resetUser();
     ASSERT_TRUE(await(UserUtil::loadUser()));
     EXPECT_EQ(UserUtil::currentUser().id, "erin");

@@ -10,6 +10,7 @@
 #include "app/utils/event_bus.h"
 #include "bospry/b_ospry.h"
 #include "print/pdf_image_util.h"
+#include "support/label_bean.h"
 #include "vevuzevido/utils/mivora_json.h"
 
 #include "../app/app_test_env.h"
@@ -112,12 +113,7 @@ protected:
 
     TemplateBean label() const
     {
-        TemplateBean bean;
-        bean.title = QStringLiteral("Tea");
-        bean.width = 40;
-        bean.height = 30;
-        bean.column_count = 1;
-        bean.column_gap = 2;
+        TemplateBean bean = labelBean(QStringLiteral("Tea"), 40, 30);
         bean.printData = labelPng(480, 360);
         bean.editJsonString = QString::fromUtf8(fixture(QStringLiteral("print/tea_label.json")));
         return bean;

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/locale_text_util.h"
@@ -421,7 +421,7 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     BNElidingStyle::install();
     useScratchFolders();
-    SettingWrite::logged(CacheUtil::setLanguage(chosenLocale()), "the language");
+    SettingWrite::logged(AppSettings::language.set(chosenLocale()), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
     installSampleTexts();

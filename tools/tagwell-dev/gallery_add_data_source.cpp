@@ -2,7 +2,7 @@
 // an edited PostgreSQL connection alone in the single dialog.
 #include "gallery.h"
 
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -16,9 +16,9 @@ namespace gallery_add_data_source {
 
 void addDataSourcePictures(gallery_dev::Gallery &g)
 {
-    const QString language = CacheUtil::getLanguage();
+    const QString language = AppSettings::language.get();
     const auto useLanguage = [](const QString &code) {
-        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
+        SettingWrite::logged(AppSettings::language.set(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };

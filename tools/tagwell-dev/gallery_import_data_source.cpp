@@ -2,7 +2,7 @@
 // columns, and a bound label shown read-only with its break-link button.
 #include "gallery.h"
 
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -71,8 +71,8 @@ QWidget *dialog(ImportDataRelationMode mode, const TemplateBean &label, QList<Ta
 
 void importDataSourcePictures(gallery_dev::Gallery &g)
 {
-    const QString language = CacheUtil::getLanguage();
-    SettingWrite::logged(CacheUtil::setLanguage(gallery_dev::galleryLocale()), "the language");
+    const QString language = AppSettings::language.get();
+    SettingWrite::logged(AppSettings::language.set(gallery_dev::galleryLocale()), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 
@@ -92,7 +92,7 @@ void importDataSourcePictures(gallery_dev::Gallery &g)
            dialog(ImportDataRelationMode::breakLink, shelfLabel({QStringLiteral("name"), QStringLiteral("code")}), bound),
            {}, gallery_dev::maskedBackdrop());
 
-    SettingWrite::logged(CacheUtil::setLanguage(language), "the language");
+    SettingWrite::logged(AppSettings::language.set(language), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 }

@@ -3,7 +3,7 @@
 #include "gallery.h"
 
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -46,13 +46,13 @@ private:
 // Switches the interface language for the pictures drawn inside, and back afterwards.
 class ScopedLocale {
 public:
-    explicit ScopedLocale(const QString &code) : before_(CacheUtil::getLanguage()) { use(code); }
+    explicit ScopedLocale(const QString &code) : before_(AppSettings::language.get()) { use(code); }
     ~ScopedLocale() { use(before_); }
 
 private:
     static void use(const QString &code)
     {
-        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
+        SettingWrite::logged(AppSettings::language.set(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }

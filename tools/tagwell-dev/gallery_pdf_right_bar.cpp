@@ -50,9 +50,9 @@ void settingsPicture(gallery_dev::Gallery &g, UnitType unit, const QString &name
 void rightBarPictures(gallery_dev::Gallery &g)
 {
     const UnitType unit = CacheUtil::getUnit();
-    const QString language = CacheUtil::getLanguage();
+    const QString language = AppSettings::language.get();
     const auto useLanguage = [](const QString &code) {
-        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
+        SettingWrite::logged(AppSettings::language.set(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };

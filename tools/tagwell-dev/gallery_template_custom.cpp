@@ -23,9 +23,9 @@ void templateCustomPictures(gallery_dev::Gallery &g)
     AppUtil::loaded.shapes = true;
     const UnitType unit = CacheUtil::getUnit();
     SettingWrite::logged(CacheUtil::setUnit(UnitType::mm), "the length unit");
-    const QString language = CacheUtil::getLanguage();
+    const QString language = AppSettings::language.get();
     const auto useLanguage = [](const QString &code) {
-        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
+        SettingWrite::logged(AppSettings::language.set(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };

@@ -48,9 +48,9 @@ QList<TemplateBean> samples()
 void templateRecordPictures(gallery_dev::Gallery &g)
 {
     gallery_dev::useScratchFolders();
-    const QString language = CacheUtil::getLanguage();
+    const QString language = AppSettings::language.get();
     const UnitType unit = CacheUtil::getUnit();
-    SettingWrite::logged(CacheUtil::setLanguage(gallery_dev::galleryLocale()), "the language");
+    SettingWrite::logged(AppSettings::language.set(gallery_dev::galleryLocale()), "the language");
     SettingWrite::logged(CacheUtil::setUnit(UnitType::mm), "the length unit");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
@@ -82,7 +82,7 @@ void templateRecordPictures(gallery_dev::Gallery &g)
     g.save(QStringLiteral("print_history_page_list"), page(false, true), QSize(1000, 680));
 
     SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
-    SettingWrite::logged(CacheUtil::setLanguage(language), "the language");
+    SettingWrite::logged(AppSettings::language.set(language), "the language");
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 }

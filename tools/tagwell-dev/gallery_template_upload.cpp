@@ -81,9 +81,9 @@ void uploadPicture(gallery_dev::Gallery &g)
 
 void templateUploadPictures(gallery_dev::Gallery &g)
 {
-    const QString language = CacheUtil::getLanguage();
+    const QString language = AppSettings::language.get();
     const auto useLanguage = [](const QString &code) {
-        SettingWrite::logged(CacheUtil::setLanguage(code), "the language");
+        SettingWrite::logged(AppSettings::language.set(code), "the language");
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     };

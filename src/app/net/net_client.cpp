@@ -68,21 +68,21 @@ void NetClient::configNet()
         baseUrl_ = *host;
     else if (NetHost::developmentHostRefusal())
         baseUrl_.clear(); // no scheme, no host: every request fails before it leaves the process
-    else if (auto custom = NetHost::acceptedHost(CacheUtil::getHostCustom()))
+    else if (auto custom = NetHost::acceptedHost(AppSettings::hostCustom.get()))
         baseUrl_ = *custom;
-    else if (auto raced = NetHost::acceptedHost(CacheUtil::getHost()))
+    else if (auto raced = NetHost::acceptedHost(AppSettings::host.get()))
         baseUrl_ = *raced;
     else
         baseUrl_ = LocaleUtil::getNetLocale() == NetLocale::zh_CN ? NetHost::regionalHost() : NetHost::globalHost();
     // A token moved over from an earlier installation's plain store carries no origin: it belongs to the
     // host in force now, the one that installation talked to.
-    if (Credentials::installed() && CacheUtil::getTokenOrigin().isEmpty() && !CacheUtil::getToken().isEmpty())
-        SettingWrite::logged(CacheUtil::setTokenOrigin(baseUrl_), "the stored token's origin");
+    if (Credentials::installed() && AppSettings::tokenOrigin.get().isEmpty() && !CacheUtil::getToken().isEmpty())
+        SettingWrite::logged(AppSettings::tokenOrigin.set(baseUrl_), "the stored token's origin");
 }
 
 QFuture<bool> NetClient::storeToken(const QString &token)
 {
-    SettingWrite::logged(CacheUtil::setTokenOrigin(token.isEmpty() ? QString() : baseUrl_), "the token's origin");
+    SettingWrite::logged(AppSettings::tokenOrigin.set(token.isEmpty() ? QString() : baseUrl_), "the token's origin");
     return CacheUtil::setToken(token);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/bean/err_locale_bean.h"
 #include "app/net/net_client.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 
 #include <QHostAddress>
@@ -81,7 +81,7 @@ void probeNext(const std::shared_ptr<Race> &race)
 {
     if (race->next == race->candidates.size()) {
         if (race->best) {
-            SettingWrite::logged(CacheUtil::setHost(*race->best), "the fastest host");
+            SettingWrite::logged(AppSettings::host.set(*race->best), "the fastest host");
             netClient().configNet();
         }
         race->promise.finish();
@@ -117,7 +117,7 @@ void probeNext(const std::shared_ptr<Race> &race)
 
 QFuture<void> NetHost::check(const QStringList &candidates, int limitMs)
 {
-    if (developmentHost() || developmentHostRefusal() || acceptedHost(CacheUtil::getHostCustom())) {
+    if (developmentHost() || developmentHostRefusal() || acceptedHost(AppSettings::hostCustom.get())) {
         QPromise<void> done;
         done.start();
         done.finish();

@@ -15,12 +15,12 @@ void NetInterceptor::onRequest(QNetworkRequest &request, const QString &baseOrig
     request.setRawHeader("x-time", QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
     request.setRawHeader("x-platform", "DESKTOP");
     request.setRawHeader("x-app-version", AppUtil::version);
-    const QString device = CacheUtil::getNetDevice();
+    const QString device = AppSettings::netDevice.get();
     if (!device.isEmpty())
         request.setRawHeader("x-device-info", device.toUtf8().toBase64());
     const QString token = CacheUtil::getToken();
     const QString origin = NetHost::originOf(request.url());
     if (!token.isEmpty() && !origin.isEmpty() && origin == baseOrigin
-        && NetHost::sharesSession(CacheUtil::getTokenOrigin(), origin))
+        && NetHost::sharesSession(AppSettings::tokenOrigin.get(), origin))
         request.setRawHeader("Authorization", token.toUtf8());
 }

@@ -3,7 +3,7 @@
 #include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/printer_status.h"
 #include "app/utils/setting_write.h"
@@ -60,7 +60,7 @@ void AppUtil::loadDeviceInfo()
     // The server reads the platform as the Windows label followed by the version, whatever the system.
     const QString text = phoneInfo(QSysInfo::machineHostName(), QSysInfo::prettyProductName(),
                                    QStringLiteral("Window ") + QSysInfo::productVersion());
-    if (!text.isEmpty() && CacheUtil::setNetDevice(text))
+    if (!text.isEmpty() && AppSettings::netDevice.set(text))
         netClient().configNet();
 }
 
@@ -147,9 +147,9 @@ QFuture<AppUtil::UpdateCheck> AppUtil::updateApp(bool checkTip, bool silence)
             return UpdateCheck::nothingShown;
         if (checkTip && silence && updateVersion.mode == QLatin1String("TIP") && updateVersion.tip_days()) {
             const QString day = updateVersion.version + TimeUtil::now_yyyyMMdd();
-            if (day == CacheUtil::getUpdateVersionDay())
+            if (day == AppSettings::updateVersionDay.get())
                 return UpdateCheck::nothingShown;
-            SettingWrite::logged(CacheUtil::setUpdateVersionDay(day), "the day of the update check");
+            SettingWrite::logged(AppSettings::updateVersionDay.set(day), "the day of the update check");
         }
         updateDialogHook()({updateVersion.content, updateVersion.mode == QLatin1String("FORCE"), !silence,
                             updateVersion.link, updateVersion.version});

@@ -224,7 +224,8 @@ QFuture<void> AppUtil::loadDevicePrefix()
             throw std::invalid_argument("a name prefix is not a text");
         return QString::fromStdString(json.get<std::string>());
     };
-    return loadCatalogue<QString>({"device_prefix", &CacheUtil::getDevicePrefix, &CacheUtil::setDevicePrefix, nullptr,
+    return loadCatalogue<QString>({"device_prefix", [] { return AppSettings::devicePrefix.get(); },
+                                   [](const QStringList &list) { return AppSettings::devicePrefix.set(list); }, nullptr,
                                    "/api/v1/device-prefix/list", {}, nullptr,
                                    [](const QList<QString> &list) { AttributeTool::ALLOW_NAME = list; }, prefix});
 }
@@ -255,7 +256,7 @@ QFuture<void> AppUtil::loadClassifications()
                 return;
             const ClassificationBean &first = classification_structures.constFirst();
             const QString scene = first.children.isEmpty() ? first.id : first.children.constFirst().id;
-            SettingWrite::logged(CacheUtil::setSceneFirst(scene), "the first scene");
+            SettingWrite::logged(AppSettings::sceneFirst.set(scene), "the first scene");
         });
 }
 

@@ -1,6 +1,6 @@
 #include "app/utils/locale_util.h"
 
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 
 #include <QLocale>
 
@@ -74,7 +74,7 @@ QString LocaleUtil::currentLocale()
 
 QString LocaleUtil::updateLocal()
 {
-    const QString stored = CacheUtil::getLanguage();
+    const QString stored = AppSettings::language.get();
     QString code;
     if (!stored.isEmpty()) {
         code = isStoredChoice(stored) ? stored : QString::fromLatin1(kEnglishLocale);

@@ -88,7 +88,7 @@ QString category(bool isEmail)
 void addGuest(Json &body)
 {
     if (UserUtil::isGuestLogin())
-        body["xid"] = text(CacheUtil::getGuestId());
+        body["xid"] = text(AppSettings::guestId.get());
 }
 
 bool succeeded(const std::optional<NetResponse> &envelope)
@@ -106,7 +106,7 @@ QFuture<bool> signIn(const QString &path, const Json &body, const QString &regio
             if (!login || login->token.isEmpty() || !UserUtil::checkGuest(*login))
                 return QtFuture::makeReadyFuture(false);
             if (keepRegion)
-                SettingWrite::logged(CacheUtil::setPhoneCountryCode(region), "the phone's country code");
+                SettingWrite::logged(AppSettings::phoneCountryCode.set(region), "the phone's country code");
             return UserUtil::dealLoginData(*login);
         })
         .unwrap();
@@ -127,7 +127,7 @@ QString loginCodeTypeName(LoginCodeType type)
 
 bool UserUtil::isGuestLogin()
 {
-    return !CacheUtil::getGuestId().isEmpty();
+    return !AppSettings::guestId.get().isEmpty();
 }
 
 bool UserUtil::checkGuest(const LoginBean &login)
@@ -172,7 +172,7 @@ QFuture<bool> UserUtil::loginResetPwd(const QString &code, bool isEmail, const Q
 
 QFuture<bool> UserUtil::dealLoginData(const LoginBean &login)
 {
-    SettingWrite::logged(CacheUtil::setGuestId(), "the guest id");
+    SettingWrite::logged(AppSettings::guestId.set(QString()), "the guest id");
     UserBean user = login.user;
     user.access = login.access;
     user.checkUserAccess();
@@ -216,7 +216,7 @@ QFuture<bool> UserUtil::sendCode(LoginCodeType codeType, const QString &region, 
                 return false;
             AppOverlay::toastKey(QStringLiteral("success_send"));
             if (phone)
-                SettingWrite::logged(CacheUtil::setPhoneCountryCode(region), "the phone's country code");
+                SettingWrite::logged(AppSettings::phoneCountryCode.set(region), "the phone's country code");
             return true;
         });
 }

@@ -1,6 +1,6 @@
 #include "views/dialog/cloud_over_num_dialog.h"
 
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "design/bn_button.h"
 #include "design/design_translation.h"
@@ -93,7 +93,7 @@ CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
     known.padding = QMargins(20, 0, 20, 0);
     known.onTap = [this] {
         if (noRemind_)
-            SettingWrite::told(CacheUtil::setCloudSaveNeverTip(), "the choice not to be reminded");
+            SettingWrite::told(AppSettings::cloudSaveNeverTip.set(true), "the choice not to be reminded");
         dismissCloudOverNumDialog();
     };
     known_ = new BNButton(known);

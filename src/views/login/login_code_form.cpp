@@ -1,9 +1,9 @@
 #include "views/login/login_code_form.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 
-LoginCodeForm::LoginCodeForm() : region(CacheUtil::getPhoneCountryCode())
+LoginCodeForm::LoginCodeForm() : region(AppSettings::phoneCountryCode.get())
 {
     countdown.onFinish = [this] { countDownFinish(); };
 }

@@ -3,7 +3,7 @@
 #include "app/net/net_client.h"
 #include "app/net/net_response.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/string_util.h"
 #include "views/dialog/dialog_registry.h"
@@ -83,6 +83,6 @@ QFuture<bool> LoginPwdUtil::onPwdSet()
 
 void LoginPwdUtil::saveData()
 {
-    SettingWrite::logged(CacheUtil::setLoginUser(account.text()), "the signed-in account's name");
+    SettingWrite::logged(AppSettings::loginUser.set(account.text()), "the signed-in account's name");
     announceLogin();
 }

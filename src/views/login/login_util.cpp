@@ -2,7 +2,7 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "views/dialog/dialog_registry.h"
@@ -121,7 +121,7 @@ QFuture<bool> LoginUtil::login()
 
 void LoginUtil::saveData()
 {
-    SettingWrite::logged(CacheUtil::setLoginUser(account.text()), "the signed-in account's name");
-    SettingWrite::logged(CacheUtil::setLoginTypeName(LoginConfig::typeName(type)), "the sign-in kind");
+    SettingWrite::logged(AppSettings::loginUser.set(account.text()), "the signed-in account's name");
+    SettingWrite::logged(AppSettings::loginTypeName.set(LoginConfig::typeName(type)), "the sign-in kind");
     announceLogin();
 }

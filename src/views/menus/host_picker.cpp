@@ -2,7 +2,7 @@
 
 #include "app/net/net_client.h"
 #include "app/net/net_host.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "design/bn_dialog_helper.h"
 #include "views/main/app_channel.h"
@@ -48,11 +48,11 @@ QFuture<bool> HostPicker::choose(const QString &host)
                   if (!exit)
                       return QtFuture::makeReadyFuture(false);
                   // Closing without the host kept would start again on the former one.
-                  if (!SettingWrite::told(CacheUtil::setHostCustom(*origin), "the chosen host"))
+                  if (!SettingWrite::told(AppSettings::hostCustom.set(*origin), "the chosen host"))
                       return QtFuture::makeReadyFuture(false);
                   // A token goes only to the origin that issued it, or between the product's own hosts;
                   // one without an origin belongs to the host in force.
-                  const QString issuer = CacheUtil::getTokenOrigin();
+                  const QString issuer = AppSettings::tokenOrigin.get();
                   if (!NetHost::sharesSession(issuer.isEmpty() ? netClient().baseUrl() : issuer, *origin))
                       netClient().storeToken(QString());
                   return AppChannel::closeApp().then([] { return true; });

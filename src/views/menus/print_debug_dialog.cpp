@@ -1,7 +1,7 @@
 #include "views/menus/print_debug_dialog.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/clipboard_util.h"
 #include "app/utils/setting_write.h"
 #include "design/bn_dialog_title_bar.h"
@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-PrintDebugDialog::PrintDebugDialog(QWidget *parent) : QWidget(parent), saveLog_(CacheUtil::getPrintSaveLog())
+PrintDebugDialog::PrintDebugDialog(QWidget *parent) : QWidget(parent), saveLog_(AppSettings::printSaveLog.get())
 {
     setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
@@ -74,7 +74,7 @@ PrintDebugDialog::PrintDebugDialog(QWidget *parent) : QWidget(parent), saveLog_(
 void PrintDebugDialog::toggle()
 {
     saveLog_ = !saveLog_;
-    SettingWrite::told(CacheUtil::setPrintSaveLog(saveLog_), "the print log switch");
+    SettingWrite::told(AppSettings::printSaveLog.set(saveLog_), "the print log switch");
     PrinterUtil::saveLog = saveLog_;
     drawCheck();
 }

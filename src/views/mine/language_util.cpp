@@ -44,7 +44,7 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     // A unit nobody chose follows the locale; pinned now, the labels the user works on keep the unit they
     // show instead of turning into another with the new language.
     SettingWrite::logged(CacheUtil::setUnit(CacheUtil::getUnit()), "the unit in force");
-    SettingWrite::told(CacheUtil::setLanguage(entry.value), "the language");
+    SettingWrite::told(AppSettings::language.set(entry.value), "the language");
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));
     LocaleTextUtil::loadData();
@@ -65,7 +65,7 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     }
     AppUtil::resetDataNet();
     SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");
-    SettingWrite::logged(CacheUtil::setSceneFirst(QString()), "the emptied first scene");
+    SettingWrite::logged(AppSettings::sceneFirst.set(QString()), "the emptied first scene");
     SettingWrite::logged(CacheUtil::setSceneFirstTemplates({}), "the emptied first scene's templates");
     netClient().configNet();
     return showLoading(AppUtil::loadConfig(false).then([] { return true; }))

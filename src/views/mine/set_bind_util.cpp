@@ -83,7 +83,7 @@ QFuture<bool> SetBindUtil::onSend()
         code.setText({});
         countDownStop();
         countDownFinish();
-        SettingWrite::logged(CacheUtil::setPhoneCountryCode(region), "the phone's country code");
+        SettingWrite::logged(AppSettings::phoneCountryCode.set(region), "the phone's country code");
         return true;
     });
 }

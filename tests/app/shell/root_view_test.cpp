@@ -101,7 +101,7 @@ TEST(RootView, ALanguageChangeRebuildsInTheStoredLanguage)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tagwell"));
 
     QSignalSpy built(root, &WindowApp::built);
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("ru_RU")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("ru_RU")));
     eventBus().fire(LanguageChangeEvent{});
     ASSERT_TRUE(built.wait(2000));
 
@@ -115,7 +115,7 @@ TEST(RootView, ALanguageChangeRebuildsInTheStoredLanguage)
     EXPECT_EQ(DesignTranslation::tr(QString::fromLatin1(DesignTranslation::kCancel)), home->text());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tagwell"));
 
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("zh_CN")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("zh_CN")));
     eventBus().fire(LanguageChangeEvent{});
     ASSERT_TRUE(built.wait(2000));
     EXPECT_EQ(window.windowTitle(), AppTranslation::text(QStringLiteral("app_name"), QStringLiteral("zh_CN")));

@@ -2,6 +2,7 @@
 #include "app/template_editor.h"
 #include "app/utils/cache/cache_helper.h"
 #include "ostrel/lv_image.h"
+#include "support/label_bean.h"
 #include "vevuzevido/state/mivora_controller.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,7 @@ TEST(TemplateEditor, ControllerTakesTheRecordsLabelSettings)
     static QTemporaryDir root;
     if (!CacheHelper::isInitialized())
         CacheHelper::initUnder(root.path());
-    TemplateBean label;
-    label.title = QStringLiteral("Jar");
-    label.width = 50;
-    label.height = 30;
-    label.column_count = 2;
-    label.column_gap = 3.5;
+    TemplateBean label = labelBean(QStringLiteral("Jar"), 50, 30, 2, 3.5);
     label.background_color = QStringLiteral("#FFEEDD");
     label.background = QStringLiteral("https://cdn.tagwell.com/jar.png");
     const auto controller = TemplateEditor::initMivoraControllerFromBean(label);

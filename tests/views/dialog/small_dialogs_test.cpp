@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_button.h"
 #include "design/bn_click.h"
@@ -31,7 +31,7 @@ class SmallDialogsTest : public DialogFixture {
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(CacheHelper::remove(CacheUtil::KEY_CLOUD_SAVE_NEVER_TIP));
+        EXPECT_TRUE(CacheHelper::remove("KEY_CLOUD_SAVE_NEVER_TIP"));
         DialogFixture::TearDown();
     }
     QWidget *anchor()
@@ -96,14 +96,14 @@ TEST_F(SmallDialogsTest, QuotaWarningStoresTheCheckOnlyThroughIKnow)
     EXPECT_TRUE(dialog->noRemind());
     click(dialog->titleBar()->closeButton());
     EXPECT_TRUE(first.isFinished());
-    EXPECT_FALSE(CacheUtil::getCloudSaveNeverTip()) << "closing by the title bar stores nothing";
+    EXPECT_FALSE(AppSettings::cloudSaveNeverTip.get()) << "closing by the title bar stores nothing";
 
     auto second = showCloudOverNumDialog();
     settle();
     dialog = top<CloudOverNumDialog>();
     click(dialog->knownButton());
     EXPECT_TRUE(second.isFinished());
-    EXPECT_FALSE(CacheUtil::getCloudSaveNeverTip()) << "unchecked, I know stores nothing";
+    EXPECT_FALSE(AppSettings::cloudSaveNeverTip.get()) << "unchecked, I know stores nothing";
 
     showCloudOverNumDialog();
     settle();
@@ -113,7 +113,7 @@ TEST_F(SmallDialogsTest, QuotaWarningStoresTheCheckOnlyThroughIKnow)
     click(dialog->noRemindCheck());
     click(dialog->knownButton());
     EXPECT_FALSE(checkCloudOverNumDialog());
-    EXPECT_TRUE(CacheUtil::getCloudSaveNeverTip());
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.get());
 }
 
 TEST_F(SmallDialogsTest, RangeStaysOpenUntilItHasBothEnds)

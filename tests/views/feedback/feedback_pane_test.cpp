@@ -9,7 +9,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/app_test_env.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
@@ -65,7 +65,7 @@ protected:
         installDialogRegistryHooks();
         refreshes = eventBus().on<FeedbackRefreshEvent>([this](const FeedbackRefreshEvent &) { ++refreshCount; });
         savedDevice = AppUtil::cur_device;
-        EXPECT_TRUE(CacheUtil::setNetDevice(QString()));
+        EXPECT_TRUE(AppSettings::netDevice.set(QString()));
     }
     void TearDown() override
     {
@@ -195,14 +195,14 @@ TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
     form.loadData();
     EXPECT_EQ(form.contact.text(), "5550100");
     AppUtil::cur_device = DeviceBean();
-    EXPECT_TRUE(CacheUtil::setNetDevice(QStringLiteral("pc-7; Linux")));
+    EXPECT_TRUE(AppSettings::netDevice.set(QStringLiteral("pc-7; Linux")));
     form.content.setText("Printing is slow on Mondays");
     ASSERT_TRUE(resultOf(form.sendData()));
     const QJsonObject body = lastSubmission();
     EXPECT_EQ(body["device_info"].toString(), "pc-7; Linux");
     EXPECT_FALSE(body.contains("additional"));
     EXPECT_TRUE(body["artifacts"].toArray().isEmpty());
-    EXPECT_TRUE(CacheUtil::setNetDevice(QString()));
+    EXPECT_TRUE(AppSettings::netDevice.set(QString()));
 }
 
 TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)

@@ -74,7 +74,7 @@ protected:
     {
         app_test::openStores<LiveLanguage>();
         ASSERT_TRUE(server.serveApp());
-        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
+        EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         HomeStartSteps::current() = HomeStartSteps::quiet();
         // Every screen the application has, as it registers them.
         ASSERT_EQ(installScreens(), QStringList());
@@ -283,9 +283,9 @@ TEST_F(LiveLanguage, TheUnitInForceStaysThroughASwitch)
     for (const auto &c : cases) {
         const std::string what = std::string(c.from) + " to " + c.to;
         // The application as started in that language, with the unit chosen or none.
-        CacheUtil::setLanguage(QString::fromLatin1(c.from));
+        AppSettings::language.set(QString::fromLatin1(c.from));
         LocaleUtil::updateLocal();
-        Settings::remove(CacheUtil::KEY_UNIT);
+        Settings::remove("KEY_UNIT");
         if (c.chosen)
             CacheUtil::setUnit(*c.chosen);
         eventBus().fire(UnitChangeEvent{});

@@ -68,8 +68,8 @@ protected:
         app_test::dataRoot();
         DialogFixture::SetUp();
         Credentials::install(std::make_unique<MemoryCredentialStore>());
-        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN,
-                                CacheUtil::KEY_PHONE_COUNTRY_CODE, CacheUtil::KEY_LOGIN_USER, CacheUtil::KEY_LOGIN_TYPE_NAME})
+        for (const char *key : {"KEY_HOST", "KEY_HOST_CUSTOM", "KEY_TOKEN_ORIGIN",
+                                "KEY_PHONE_COUNTRY_CODE", "KEY_LOGIN_USER", "KEY_LOGIN_TYPE_NAME"})
             EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
@@ -183,8 +183,8 @@ TEST_F(LoginDialog, NewAccountByCodeGetsTheFirstPasswordViewAndSkipClosesWithTru
     EXPECT_EQ(posted(), before) << "skipping sends nothing";
     EXPECT_TRUE(waitUntil([this] { return events.size() >= 2; }));
     EXPECT_EQ(events, (QStringList{"user", "login"}));
-    EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_LOGIN_USER), "new@example.com");
-    EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_LOGIN_TYPE_NAME), "email");
+    EXPECT_EQ(CacheHelper::getString("KEY_LOGIN_USER"), "new@example.com");
+    EXPECT_EQ(CacheHelper::getString("KEY_LOGIN_TYPE_NAME"), "email");
 
     // The token lives in the credential store only.
     const QString token = CacheUtil::getToken();
@@ -209,7 +209,7 @@ TEST_F(LoginDialog, ExistingAccountSeesSuccessAndTheCallerGetsTrue)
     EXPECT_EQ(answer.result(), QVariant(true));
     EXPECT_TRUE(toasts.contains(key("success_login")));
     EXPECT_EQ(lastBody("/api/v1/auth/code-login")["category"], "PHONE");
-    EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_LOGIN_TYPE_NAME), "phone");
+    EXPECT_EQ(CacheHelper::getString("KEY_LOGIN_TYPE_NAME"), "phone");
 }
 
 TEST_F(LoginDialog, EachRefusalShowsItsToastAndPostsNothing)
@@ -384,7 +384,7 @@ TEST_F(LoginDialog, ResetSignsInAndThePasswordThenSignsInWithoutCategoryOrRegion
     EXPECT_TRUE(waitFor(reset.onPwd()));
     ASSERT_TRUE(answer.isFinished());
     EXPECT_EQ(answer.result(), QVariant(true));
-    EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_LOGIN_USER), "bob@example.com");
+    EXPECT_EQ(CacheHelper::getString("KEY_LOGIN_USER"), "bob@example.com");
     EXPECT_EQ(lastBody("/api/v1/auth/reset-password")["category"], "EMAIL");
 
     waitFor(UserUtil::signOut());
@@ -404,7 +404,7 @@ TEST_F(LoginDialog, ResetSignsInAndThePasswordThenSignsInWithoutCategoryOrRegion
     const Json body = lastBody("/api/v1/auth/login");
     EXPECT_FALSE(body.contains("category"));
     EXPECT_FALSE(body.contains("region"));
-    EXPECT_EQ(CacheHelper::getString(CacheUtil::KEY_LOGIN_TYPE_NAME), "pwd");
+    EXPECT_EQ(CacheHelper::getString("KEY_LOGIN_TYPE_NAME"), "pwd");
 }
 
 TEST_F(LoginDialog, FirstPasswordIsSetOrARefusalStaysWithoutAMessage)
@@ -476,7 +476,7 @@ TEST_F(LoginDialog, ConfirmedQrTicketSignsInOnceAndCloses)
     ASSERT_TRUE(waitUntil([this] { return events.size() >= 2; }));
     waitForWorkers();
     EXPECT_EQ(events, (QStringList{"user", "login"})) << "each event once";
-    EXPECT_FALSE(CacheHelper::getString(CacheUtil::KEY_LOGIN_TYPE_NAME).has_value());
+    EXPECT_FALSE(CacheHelper::getString("KEY_LOGIN_TYPE_NAME").has_value());
 }
 
 TEST_F(LoginDialog, ExpiredTicketIsCoveredAndPollingStops)

@@ -78,7 +78,7 @@ protected:
     }
     static void useLocale(const QString &code)
     {
-        EXPECT_TRUE(CacheUtil::setLanguage(code));
+        EXPECT_TRUE(AppSettings::language.set(code));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
     }

@@ -268,7 +268,7 @@ TEST_F(AppMenus, PrintModeGivesTheChosenEntryOrNone)
 
 TEST_F(AppMenus, PrintDebugSwitchMirrorsTheStoredFlagAndThePathIsCopied)
 {
-    EXPECT_TRUE(CacheUtil::setPrintSaveLog(false));
+    EXPECT_TRUE(AppSettings::printSaveLog.set(false));
     PrinterUtil::debugPath = QStringLiteral("/tmp/cache/ospry/debug");
     showPrintDebugDialog();
     settle();
@@ -276,10 +276,10 @@ TEST_F(AppMenus, PrintDebugSwitchMirrorsTheStoredFlagAndThePathIsCopied)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->saveLog());
     click(dialog->checkBox());
-    EXPECT_TRUE(CacheUtil::getPrintSaveLog());
+    EXPECT_TRUE(AppSettings::printSaveLog.get());
     EXPECT_TRUE(PrinterUtil::saveLog);
     click(dialog->checkBox());
-    EXPECT_FALSE(CacheUtil::getPrintSaveLog());
+    EXPECT_FALSE(AppSettings::printSaveLog.get());
     EXPECT_FALSE(PrinterUtil::saveLog);
 
     // Closing in between keeps what was stored last.
@@ -294,7 +294,7 @@ TEST_F(AppMenus, PrintDebugSwitchMirrorsTheStoredFlagAndThePathIsCopied)
     click(top<PrintDebugDialog>()->pathLabel());
     EXPECT_EQ(QApplication::clipboard()->text(), PrinterUtil::debugPath);
     EXPECT_TRUE(toasts.contains(en("success_copy")));
-    EXPECT_TRUE(CacheUtil::setPrintSaveLog(false));
+    EXPECT_TRUE(AppSettings::printSaveLog.set(false));
     PrinterUtil::saveLog = false;
 }
 
@@ -336,7 +336,7 @@ TEST_F(AppMenus, AChoiceThePreferencesCannotKeepSaysSoAndTheHostChoiceEndsNothin
     QDir(store).removeRecursively();
     ASSERT_TRUE(QFile::rename(store + QStringLiteral(".kept"), store));
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
-    EXPECT_TRUE(CacheUtil::setPrintSaveLog(false));
+    EXPECT_TRUE(AppSettings::printSaveLog.set(false));
     PrinterUtil::saveLog = false;
 }
 
@@ -360,11 +360,11 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
     auto ended = HostPicker::choose(QStringLiteral("https://api-cn.tagwell.example"));
     settle();
     ASSERT_NE(alert(), nullptr); // "exit Tagwell?"
-    EXPECT_EQ(CacheUtil::getHostCustom(), QString());
+    EXPECT_EQ(AppSettings::hostCustom.get(), QString());
     press(BNDialogButtonType::positive);
     waitFor(ended);
     EXPECT_TRUE(ended.result());
-    EXPECT_EQ(CacheUtil::getHostCustom(), "https://api-cn.tagwell.example");
+    EXPECT_EQ(AppSettings::hostCustom.get(), "https://api-cn.tagwell.example");
     EXPECT_EQ(CacheUtil::getToken(), QString());
     EXPECT_EQ(windowCloses, 1);
 
@@ -378,7 +378,7 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
     EXPECT_EQ(windowCloses, 2);
 
     // A token of one of the product's hosts stays for the other.
-    EXPECT_TRUE(CacheUtil::setTokenOrigin(NetHost::globalHost()));
+    EXPECT_TRUE(AppSettings::tokenOrigin.set(NetHost::globalHost()));
     ended = HostPicker::choose(NetHost::regionalHost());
     settle();
     press(BNDialogButtonType::positive);
@@ -400,7 +400,7 @@ TEST_F(AppMenus, AnUnsavedLabelIsAskedAboutAndADismissedQuestionChangesNothing)
     BNDialogHelper::dismiss();
     waitFor(ended);
     EXPECT_FALSE(ended.result());
-    EXPECT_EQ(CacheUtil::getHostCustom(), QString());
+    EXPECT_EQ(AppSettings::hostCustom.get(), QString());
     EXPECT_EQ(CacheUtil::getToken(), "secret");
     EXPECT_EQ(windowCloses, 0);
     EXPECT_EQ(tabTitles(), QStringList{"Box"});

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        for (const char *key : {CacheUtil::KEY_HOST, CacheUtil::KEY_HOST_CUSTOM, CacheUtil::KEY_TOKEN_ORIGIN}) {
+        for (const char *key : {"KEY_HOST", "KEY_HOST_CUSTOM", "KEY_TOKEN_ORIGIN"}) {
             EXPECT_TRUE(CacheHelper::remove(QLatin1String(key)));
         }
         ASSERT_TRUE(server.serveApp());
@@ -43,7 +43,7 @@ protected:
 
     static void setLanguage(const QString &code)
     {
-        EXPECT_TRUE(CacheUtil::setLanguage(code));
+        EXPECT_TRUE(AppSettings::language.set(code));
         LocaleUtil::updateLocal();
     }
     // Waits for the network and the event bus.

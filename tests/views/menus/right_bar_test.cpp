@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         MenusFixture::SetUp();
-        EXPECT_TRUE(CacheHelper::remove(QLatin1String(CacheUtil::KEY_GUEST_ID)));
+        EXPECT_TRUE(CacheHelper::remove(QLatin1String("KEY_GUEST_ID")));
         EXPECT_TRUE(CacheUtil::setHomeAds({}));
         netClient().storeToken(QString());
         FileUtil::lastDocCount.reset();
@@ -34,7 +34,7 @@ protected:
         delete bar.data();
         dialogPages().mine = {};
         dialogPages().login = {};
-        EXPECT_TRUE(CacheHelper::remove(QLatin1String(CacheUtil::KEY_GUEST_ID)));
+        EXPECT_TRUE(CacheHelper::remove(QLatin1String("KEY_GUEST_ID")));
         netClient().storeToken(QString());
         FileUtil::lastDocCount.reset();
         UserUtil::resetUser();
@@ -136,7 +136,7 @@ TEST_F(RightBar, GuestsSignedInOpenTheUserMenuAndSignedOutTheSignIn)
 {
     dialogPages().mine = [] { return new QLabel(QStringLiteral("mine")); };
     dialogPages().login = [] { return new QLabel(QStringLiteral("login")); };
-    EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_GUEST_ID), QStringLiteral("g1")));
+    EXPECT_TRUE(CacheHelper::setString(QLatin1String("KEY_GUEST_ID"), QStringLiteral("g1")));
     signIn();
     UserUtil::currentUser().id = QStringLiteral("u1");
     showBar();

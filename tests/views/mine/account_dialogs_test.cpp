@@ -62,8 +62,8 @@ protected:
     {
         int count = 0;
         for (AppFun fun : kFillModes) {
-            for (const char *stem : {CacheUtil::KEY_TEMPLATE_FILL, CacheUtil::KEY_VARIABLE_TEMPLATE,
-                                     CacheUtil::KEY_FIRST_USED})
+            for (const char *stem : {"KEY_TEMPLATE_FILL", "KEY_VARIABLE_TEMPLATE",
+                                     "KEY_FIRST_USED"})
                 count += CacheHelper::containsKey(CacheUtil::funKey(stem, fun)) ? 1 : 0;
         }
         count += CacheUtil::getUsedMaterialIcons().isEmpty() ? 0 : 1;
@@ -122,7 +122,7 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         SCOPED_TRACE(guest ? "guest" : "user");
         signIn("u1");
         if (guest) {
-            EXPECT_TRUE(CacheHelper::setString(QLatin1String(CacheUtil::KEY_GUEST_ID), QStringLiteral("g-1")));
+            EXPECT_TRUE(CacheHelper::setString(QLatin1String("KEY_GUEST_ID"), QStringLiteral("g-1")));
         }
         fillLocalData();
         ASSERT_EQ(storedKeys(), 11);
@@ -146,7 +146,7 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         EXPECT_EQ(storedKeys(), guest ? 11 : 0);
         BNDialogHelper::dismiss();
         settle();
-        EXPECT_TRUE(CacheUtil::setGuestId());
+        EXPECT_TRUE(AppSettings::guestId.set(QString()));
         EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
         EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
         delete page.data();

@@ -47,7 +47,7 @@ protected:
         dialogPages().login = {};
         AppOverlay::setToastSink({});
         UserUtil::signOut();
-        EXPECT_TRUE(CacheUtil::setGuestId());
+        EXPECT_TRUE(AppSettings::guestId.set(QString()));
         server.releaseApp();
         MainFixture::TearDown();
     }

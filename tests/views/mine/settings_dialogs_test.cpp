@@ -3,7 +3,7 @@
 
 #include "app/generated/app_translation.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
 #include "views/mine/area_check_page.h"
 #include "views/mine/language_page.h"
@@ -22,7 +22,7 @@ class SettingsDialogs : public AccountFixture {
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
+        EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         LocaleUtil::updateLocal();
         AccountFixture::TearDown();
     }
@@ -159,7 +159,7 @@ TEST_F(SettingsDialogs, SwitchingToGermanRetranslatesOpenEditorsAndReloadsCatalo
     EXPECT_TRUE(waitUntil([&] { return languageEvents > 0; }));
     EXPECT_EQ(languageEvents, 1);
     EXPECT_FALSE(checkLanguageDialog());
-    EXPECT_EQ(CacheUtil::getLanguage(), "de_DE");
+    EXPECT_EQ(AppSettings::language.get(), "de_DE");
     EXPECT_EQ(LocaleUtil::getLocaleCode(), "de_DE");
     for (TemplateTabPage *tab : MainLogic::getAllTemplates()) {
         auto *editor = dynamic_cast<NewTemplatePage *>(tab);

@@ -3,7 +3,7 @@
 #include "views/preview/print_progress_panel.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
 
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "bospry/b_ospry.h"
@@ -145,7 +145,7 @@ TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryL
 {
     for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {
         SCOPED_TRACE(code);
-        EXPECT_TRUE(CacheUtil::setLanguage(QLatin1String(code)));
+        EXPECT_TRUE(AppSettings::language.set(QLatin1String(code)));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
         const int job = progress.begin([] {});
@@ -159,7 +159,7 @@ TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryL
         EXPECT_GE(cancel.contentRect().width(), text + 24) << cancel.options().text.toStdString();
         progress.forget(job);
     }
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
     LocaleUtil::updateLocal();
     LocaleTextUtil::loadData();
 }

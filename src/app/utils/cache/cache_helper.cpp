@@ -239,6 +239,16 @@ void CacheHelper::withObjectText(const QString &text, const std::function<void(c
     use(json);
 }
 
+std::optional<Json> CacheHelper::readPreference(const QString &key)
+{
+    return preferences().value(key);
+}
+
+bool CacheHelper::writePreference(const QString &key, const Json &value)
+{
+    return preferences().setValue(key, value);
+}
+
 std::optional<Json> CacheHelper::read(const QString &key)
 {
     return storage().value(key);

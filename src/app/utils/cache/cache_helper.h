@@ -48,6 +48,9 @@ public:
     [[nodiscard]] static bool setString(const QString &key, const QString &value);
     [[nodiscard]] static bool setStringList(const QString &key, const QStringList &value);
     static bool containsKey(const QString &key);
+    // Any JSON value under a key of the preference store.
+    static std::optional<Json> readPreference(const QString &key);
+    [[nodiscard]] static bool writePreference(const QString &key, const Json &value);
     [[nodiscard]] static bool remove(const QString &key);
 
     // A map kept as its JSON text in the preference store.

@@ -132,15 +132,15 @@ void CacheUtil::init(const QString &dataDir, std::unique_ptr<CredentialStore> cr
     CacheDBUtil::init();
     Credentials::install(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>());
     // Asked now, answered later: the start goes on once Credentials::loaded() finishes.
-    Credentials::load(Settings::TextKey(KEY_TOKEN).name());
+    Credentials::load(AppSettings::token.name());
     if (const auto user = getUserData(); user && !user->id.isEmpty())
         Credentials::load(sqlPasswordKey(user->id));
-    firstStart_ = getFirst();
+    firstStart_ = AppSettings::first.get();
     // Preferences that could not be read are defaults now, but this is no first start: the documents stay.
-    if (!getDeleteAllStorage()) {
+    if (!AppSettings::deleteStorage.get()) {
         if (!CacheHelper::preferencesKeptAside() && !CacheHelper::eraseDocuments())
             qCWarning(lcSettings) << "the document store of an earlier installation could not be erased";
-        if (!setDeleteAllStorage())
+        if (!AppSettings::deleteStorage.set(true))
             qCWarning(lcSettings) << "the erased document store could not be noted; it is erased again next start";
     }
 }
@@ -151,13 +151,13 @@ QStringList CacheUtil::takeKeptAsideFiles()
 }
 
 // Secrets.
-QString CacheUtil::getToken() { return Settings::text(KEY_TOKEN); }
+QString CacheUtil::getToken() { return AppSettings::token.get(); }
 QFuture<bool> CacheUtil::setToken(const QString &token)
 {
-    return Credentials::setValue(Settings::TextKey(KEY_TOKEN).name(), token);
+    return Credentials::setValue(AppSettings::token.name(), token);
 }
 QFuture<bool> CacheUtil::signOut() { return setToken(QString()); }
-QString CacheUtil::sqlPasswordKey(const QString &userId) { return Settings::RecordKey(KEY_SQL_PASSWORD).name(userId); }
+QString CacheUtil::sqlPasswordKey(const QString &userId) { return AppSettings::sqlPassword.name(userId); }
 
 namespace {
 
@@ -168,7 +168,7 @@ std::optional<std::pair<QString, Json>> storedSqlPasswords()
     const QString userId = UserUtil::currentUser().id;
     if (userId.isEmpty())
         return std::nullopt;
-    return std::pair(userId, Settings::recordMap(CacheUtil::KEY_SQL_PASSWORD, userId).value_or(Json::object()));
+    return std::pair(userId, Settings::recordMap(AppSettings::sqlPassword, userId).value_or(Json::object()));
 }
 
 } // namespace
@@ -199,79 +199,47 @@ QFuture<bool> CacheUtil::removeSqlPassword(const QString &documentId)
     return Credentials::setValue(sqlPasswordKey(stored->first), CacheHelper::jsonText(stored->second));
 }
 
-// Texts.
-bool CacheUtil::setLoginTypeName(const QString &name) { return Settings::setText(KEY_LOGIN_TYPE_NAME, name); }
-bool CacheUtil::setLoginUser(const QString &user) { return Settings::setText(KEY_LOGIN_USER, user); }
-bool CacheUtil::setGuestId() { return Settings::setText(KEY_GUEST_ID, QString()); }
-QString CacheUtil::getGuestId() { return Settings::text(KEY_GUEST_ID); }
-bool CacheUtil::setPhoneCountryCode(const QString &code) { return Settings::setText(KEY_PHONE_COUNTRY_CODE, code); }
-QString CacheUtil::getPhoneCountryCode() { return Settings::text(KEY_PHONE_COUNTRY_CODE); }
-QString CacheUtil::getLanguage() { return Settings::text(KEY_LANGUAGE); }
-bool CacheUtil::setLanguage(const QString &code) { return Settings::setText(KEY_LANGUAGE, code); }
-QString CacheUtil::getHost() { return Settings::text(KEY_HOST); }
-bool CacheUtil::setHost(const QString &host) { return Settings::setText(KEY_HOST, host); }
-QString CacheUtil::getHostCustom() { return Settings::text(KEY_HOST_CUSTOM); }
-bool CacheUtil::setHostCustom(const QString &host) { return Settings::setText(KEY_HOST_CUSTOM, host); }
-QString CacheUtil::getNetDevice() { return Settings::text(KEY_NET_DEVICE); }
-bool CacheUtil::setNetDevice(const QString &device) { return Settings::setText(KEY_NET_DEVICE, device); }
-QString CacheUtil::getTokenOrigin() { return Settings::text(KEY_TOKEN_ORIGIN); }
-bool CacheUtil::setTokenOrigin(const QString &origin) { return Settings::setText(KEY_TOKEN_ORIGIN, origin); }
-QString CacheUtil::getSceneFirst() { return Settings::text(KEY_SCENE_FIRST); }
-bool CacheUtil::setSceneFirst(const QString &id) { return Settings::setText(KEY_SCENE_FIRST, id); }
-QString CacheUtil::getUpdateVersionDay() { return Settings::text(KEY_UPDATE_VERSION_DAY); }
-bool CacheUtil::setUpdateVersionDay(const QString &day) { return Settings::setText(KEY_UPDATE_VERSION_DAY, day); }
-bool CacheUtil::setTemplateName(const QString &name) { return Settings::setText(KEY_TEMPLATE_NAME, name); }
-
 QString CacheUtil::getTemplateName()
 {
     constexpr int lastNumber = 99;
     const QString today = TimeUtil::now_yyyyMMdd();
-    const QString stored = Settings::text(KEY_TEMPLATE_NAME);
+    const QString stored = AppSettings::templateName.get();
     if (!stored.isEmpty()) {
         const QStringList pieces = stored.split(QLatin1Char('-'));
         if (pieces.first().toLongLong() == today.toLongLong()) {
-            if (getNewTemplateName()) {
+            if (AppSettings::newTemplateName.get()) {
                 const int number = pieces.last().toInt();
                 const int next = number < lastNumber ? number + 1 : 1;
-                SettingWrite::logged(setNewTemplateName(false), "the new-label title's advance");
+                SettingWrite::logged(AppSettings::newTemplateName.set(false), "the new-label title's advance");
                 const QString name = today + QLatin1Char('-') + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'));
-                SettingWrite::logged(setTemplateName(name), "the new-label title");
+                SettingWrite::logged(AppSettings::templateName.set(name), "the new-label title");
             }
-            return Settings::text(KEY_TEMPLATE_NAME).remove(QLatin1Char('-'));
+            return AppSettings::templateName.get().remove(QLatin1Char('-'));
         }
-        SettingWrite::logged(setNewTemplateName(false), "the new-label title's advance");
+        SettingWrite::logged(AppSettings::newTemplateName.set(false), "the new-label title's advance");
     }
-    SettingWrite::logged(setTemplateName(today + QStringLiteral("-01")), "the new-label title");
+    SettingWrite::logged(AppSettings::templateName.set(today + QStringLiteral("-01")), "the new-label title");
     return today + QStringLiteral("01");
 }
 
 // Flags.
 bool CacheUtil::isFirstStart() { return firstStart_; }
-bool CacheUtil::getFirst() { return Settings::flag(KEY_FIRST); }
 
 bool CacheUtil::setFirst()
 {
     firstStart_ = false;
-    return Settings::setFlag(KEY_FIRST, false);
+    return AppSettings::first.set(false);
 }
 
-bool CacheUtil::getDeleteAllStorage() { return Settings::flag(KEY_DELETE_STORAGE); }
-bool CacheUtil::setDeleteAllStorage() { return Settings::setFlag(KEY_DELETE_STORAGE, true); }
-bool CacheUtil::getNewTemplateName() { return Settings::flag(KEY_NEW_TEMPLATE_NAME); }
-bool CacheUtil::setNewTemplateName(bool value) { return Settings::setFlag(KEY_NEW_TEMPLATE_NAME, value); }
-bool CacheUtil::getCloudSaveNeverTip() { return Settings::flag(KEY_CLOUD_SAVE_NEVER_TIP); }
-bool CacheUtil::setCloudSaveNeverTip() { return Settings::setFlag(KEY_CLOUD_SAVE_NEVER_TIP, true); }
-bool CacheUtil::getPrintSaveLog() { return Settings::flag(KEY_WINDOW_SIZE); }
-bool CacheUtil::setPrintSaveLog(bool value) { return Settings::setFlag(KEY_WINDOW_SIZE, value); }
 
 QString CacheUtil::funKey(const char *stem, AppFun fun)
 {
     return QString::fromLatin1(stem) + QLatin1Char('_') + funMember(fun);
 }
 
-bool CacheUtil::getFirstUsed(AppFun fun) { return Settings::flag(KEY_FIRST_USED, funMember(fun)); }
-bool CacheUtil::setFirstUsed(AppFun fun) { return Settings::setFlag(KEY_FIRST_USED, true, funMember(fun)); }
-bool CacheUtil::removeFirstUsed(AppFun fun) { return Settings::remove(KEY_FIRST_USED, funMember(fun)); }
+bool CacheUtil::getFirstUsed(AppFun fun) { return AppSettings::firstUsed.get(funMember(fun)); }
+bool CacheUtil::setFirstUsed(AppFun fun) { return AppSettings::firstUsed.set(true, funMember(fun)); }
+bool CacheUtil::removeFirstUsed(AppFun fun) { return AppSettings::firstUsed.remove(funMember(fun)); }
 
 bool CacheUtil::clearFirstUsed()
 {
@@ -284,7 +252,7 @@ bool CacheUtil::clearFirstUsed()
 // Numbers.
 UnitType CacheUtil::getUnit()
 {
-    switch (Settings::storedInteger(KEY_UNIT).value_or(-1)) {
+    switch (AppSettings::unit.stored().value_or(-1)) {
     case static_cast<int>(UnitType::mm):
         return UnitType::mm;
     case static_cast<int>(UnitType::inch):
@@ -294,18 +262,17 @@ UnitType CacheUtil::getUnit()
     }
 }
 
-bool CacheUtil::setUnit(UnitType unit) { return Settings::setInteger(KEY_UNIT, static_cast<int>(unit)); }
-qint64 CacheUtil::getPrintMacFrequency() { return Settings::integer(KEY_MAC_FREQUENCY); }
+bool CacheUtil::setUnit(UnitType unit) { return AppSettings::unit.set(static_cast<int>(unit)); }
 
 // Records in the preference store.
-std::optional<UserBean> CacheUtil::getUserData() { return Settings::record<UserBean>(KEY_USER_DATA); }
-bool CacheUtil::setUserData(const UserBean &user) { return Settings::setRecord(KEY_USER_DATA, user.toJson()); }
-bool CacheUtil::removeUserData() { return Settings::remove(KEY_USER_DATA); }
+std::optional<UserBean> CacheUtil::getUserData() { return Settings::record<UserBean>(AppSettings::userData); }
+bool CacheUtil::setUserData(const UserBean &user) { return Settings::setRecord(AppSettings::userData, user.toJson()); }
+bool CacheUtil::removeUserData() { return Settings::remove(AppSettings::userData); }
 
 TemplateBean CacheUtil::getTemplate()
 {
     constexpr double defaultSideMm = 100;
-    if (auto stored = Settings::record<TemplateBean>(KEY_TEMPLATE))
+    if (auto stored = Settings::record<TemplateBean>(AppSettings::labelTemplate))
         return *stored;
     TemplateBean bean;
     bean.title = TimeUtil::now_yyyyMMdd() + QStringLiteral("01");
@@ -319,14 +286,14 @@ TemplateBean CacheUtil::getTemplate()
 bool CacheUtil::setTemplate(TemplateBean bean)
 {
     settleBackgroundText(bean);
-    return Settings::setRecord(KEY_TEMPLATE, bean.toJson());
+    return Settings::setRecord(AppSettings::labelTemplate, bean.toJson());
 }
 
 DeviceBean CacheUtil::getCurDevice()
 {
-    if (auto device = Settings::record<DeviceBean>(KEY_CUR_DEVICE))
+    if (auto device = Settings::record<DeviceBean>(AppSettings::curDevice))
         return *device;
-    const QString printer = Settings::text(KEY_PRINTER);
+    const QString printer = AppSettings::printer.get();
     return DeviceBean(printer, printer);
 }
 
@@ -334,36 +301,34 @@ bool CacheUtil::setCurDevice(const DeviceBean &device)
 {
     AppUtil::cur_device = device;
     AppUtil::setCurDeviceName();
-    return Settings::setRecord(KEY_CUR_DEVICE, device.toJson());
+    return Settings::setRecord(AppSettings::curDevice, device.toJson());
 }
 
 QList<TemplateBean> CacheUtil::getSceneFirstTemplates()
 {
-    return Settings::records<TemplateBean>(KEY_SCENE_FIRST_TEMPLATES);
+    return Settings::records<TemplateBean>(AppSettings::sceneFirstTemplates);
 }
 
 bool CacheUtil::setSceneFirstTemplates(const QList<TemplateBean> &list)
 {
-    return Settings::setRecords(KEY_SCENE_FIRST_TEMPLATES, list);
+    return Settings::setRecords(AppSettings::sceneFirstTemplates, list);
 }
 
-QList<BannerBean> CacheUtil::getHomeAds() { return Settings::records<BannerBean>(KEY_HOME_AD); }
-bool CacheUtil::setHomeAds(const QList<BannerBean> &banners) { return Settings::setRecords(KEY_HOME_AD, banners); }
+QList<BannerBean> CacheUtil::getHomeAds() { return Settings::records<BannerBean>(AppSettings::homeAd); }
+bool CacheUtil::setHomeAds(const QList<BannerBean> &banners) { return Settings::setRecords(AppSettings::homeAd, banners); }
 
-QStringList CacheUtil::getDevicePrefix() { return Settings::texts(KEY_DEVICE_PREFIX); }
-bool CacheUtil::setDevicePrefix(const QStringList &prefixes) { return Settings::setTexts(KEY_DEVICE_PREFIX, prefixes); }
 
 std::optional<TemplateBean> CacheUtil::getTemplateFill(AppFun fun)
 {
-    return Settings::record<TemplateBean>(KEY_TEMPLATE_FILL, funMember(fun));
+    return Settings::record<TemplateBean>(AppSettings::templateFill, funMember(fun));
 }
 
 bool CacheUtil::setTemplateFill(const TemplateBean &bean, AppFun fun)
 {
-    return Settings::setRecord(KEY_TEMPLATE_FILL, bean.toJson(), funMember(fun));
+    return Settings::setRecord(AppSettings::templateFill, bean.toJson(), funMember(fun));
 }
 
-bool CacheUtil::removeTemplateFill(AppFun fun) { return Settings::remove(KEY_TEMPLATE_FILL, funMember(fun)); }
+bool CacheUtil::removeTemplateFill(AppFun fun) { return Settings::remove(AppSettings::templateFill, funMember(fun)); }
 
 bool CacheUtil::clearTemplateFill()
 {
@@ -375,19 +340,19 @@ bool CacheUtil::clearTemplateFill()
 
 std::optional<TemplateBean> CacheUtil::getVariableTemplate(AppFun fun)
 {
-    return Settings::record<TemplateBean>(KEY_VARIABLE_TEMPLATE, funMember(fun));
+    return Settings::record<TemplateBean>(AppSettings::variableTemplate, funMember(fun));
 }
 
 bool CacheUtil::setVariableTemplate(const TemplateBean &bean, AppFun fun)
 {
     TemplateBean copy = bean;
     settleBackgroundText(copy);
-    return Settings::setRecord(KEY_VARIABLE_TEMPLATE, copy.toJson(), funMember(fun));
+    return Settings::setRecord(AppSettings::variableTemplate, copy.toJson(), funMember(fun));
 }
 
 bool CacheUtil::removeVariableTemplate(AppFun fun)
 {
-    return Settings::remove(KEY_VARIABLE_TEMPLATE, funMember(fun));
+    return Settings::remove(AppSettings::variableTemplate, funMember(fun));
 }
 
 bool CacheUtil::clearVariableTemplate()
@@ -413,62 +378,62 @@ bool addUsedIcon(Settings::RecordTextsKey key, const IconBean &icon)
 
 } // namespace
 
-QList<IconBean> CacheUtil::getUsedTemplateSymbols() { return Settings::records<IconBean>(KEY_SYMBOLS_ICONS_MY); }
-bool CacheUtil::setUsedTemplateSymbol(const IconBean &icon) { return addUsedIcon(KEY_SYMBOLS_ICONS_MY, icon); }
-QList<IconBean> CacheUtil::getUsedMaterialIcons() { return Settings::records<IconBean>(KEY_TEMPLATE_ICONS_MY); }
-bool CacheUtil::setUsedMaterialIcon(const IconBean &icon) { return addUsedIcon(KEY_TEMPLATE_ICONS_MY, icon); }
-bool CacheUtil::removeUsedTemplateSymbols() { return Settings::remove(KEY_SYMBOLS_ICONS_MY); }
-bool CacheUtil::removeUsedMaterialIcon() { return Settings::remove(KEY_TEMPLATE_ICONS_MY); }
+QList<IconBean> CacheUtil::getUsedTemplateSymbols() { return Settings::records<IconBean>(AppSettings::usedSymbols); }
+bool CacheUtil::setUsedTemplateSymbol(const IconBean &icon) { return addUsedIcon(AppSettings::usedSymbols, icon); }
+QList<IconBean> CacheUtil::getUsedMaterialIcons() { return Settings::records<IconBean>(AppSettings::usedMaterialIcons); }
+bool CacheUtil::setUsedMaterialIcon(const IconBean &icon) { return addUsedIcon(AppSettings::usedMaterialIcons, icon); }
+bool CacheUtil::removeUsedTemplateSymbols() { return Settings::remove(AppSettings::usedSymbols); }
+bool CacheUtil::removeUsedMaterialIcon() { return Settings::remove(AppSettings::usedMaterialIcons); }
 
 // Records in the document store.
 QList<ClassificationBean> CacheUtil::readClassifications()
 {
-    return Settings::maps<ClassificationBean>(KEY_CLASSIFICATION_STRUCTURES);
+    return Settings::maps<ClassificationBean>(AppSettings::classifications);
 }
 
 bool CacheUtil::writeClassifications(const QList<ClassificationBean> &list)
 {
-    return Settings::setMaps(KEY_CLASSIFICATION_STRUCTURES, list);
+    return Settings::setMaps(AppSettings::classifications, list);
 }
 
-QList<DeviceConfigBean> CacheUtil::readDeviceConfig() { return Settings::maps<DeviceConfigBean>(KEY_DEVICE_CONFIG); }
+QList<DeviceConfigBean> CacheUtil::readDeviceConfig() { return Settings::maps<DeviceConfigBean>(AppSettings::deviceConfig); }
 
 bool CacheUtil::writeDeviceConfig(const QList<DeviceConfigBean> &list)
 {
-    return Settings::setMaps(KEY_DEVICE_CONFIG, list);
+    return Settings::setMaps(AppSettings::deviceConfig, list);
 }
 
-QList<IconBean> CacheUtil::readTemplateSymbols() { return Settings::maps<IconBean>(KEY_SYMBOLS_ICONS); }
+QList<IconBean> CacheUtil::readTemplateSymbols() { return Settings::maps<IconBean>(AppSettings::symbolsIcons); }
 
 bool CacheUtil::writeTemplateSymbols(const QList<IconBean> &list)
 {
-    return Settings::setMaps(KEY_SYMBOLS_ICONS, list);
+    return Settings::setMaps(AppSettings::symbolsIcons, list);
 }
 
-QList<IconBean> CacheUtil::readTemplateIcons() { return Settings::maps<IconBean>(KEY_TEMPLATE_ICONS); }
-bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list) { return Settings::setMaps(KEY_TEMPLATE_ICONS, list); }
-QList<ShapeBean> CacheUtil::readTemplateShapes() { return Settings::maps<ShapeBean>(KEY_SYMBOLS_SHAPES); }
+QList<IconBean> CacheUtil::readTemplateIcons() { return Settings::maps<IconBean>(AppSettings::templateIcons); }
+bool CacheUtil::writeTemplateIcons(const QList<IconBean> &list) { return Settings::setMaps(AppSettings::templateIcons, list); }
+QList<ShapeBean> CacheUtil::readTemplateShapes() { return Settings::maps<ShapeBean>(AppSettings::symbolsShapes); }
 
 bool CacheUtil::writeTemplateShapes(const QList<ShapeBean> &list)
 {
-    return Settings::setMaps(KEY_SYMBOLS_SHAPES, list);
+    return Settings::setMaps(AppSettings::symbolsShapes, list);
 }
 
-QList<FontGroupBean> CacheUtil::readFontGroups() { return Settings::maps<FontGroupBean>(KEY_FONT_GROUPS); }
-bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list) { return Settings::setMaps(KEY_FONT_GROUPS, list); }
+QList<FontGroupBean> CacheUtil::readFontGroups() { return Settings::maps<FontGroupBean>(AppSettings::fontGroups); }
+bool CacheUtil::writeFontGroups(const QList<FontGroupBean> &list) { return Settings::setMaps(AppSettings::fontGroups, list); }
 
 std::optional<CourseBean> CacheUtil::readCourse()
 {
-    const auto stored = Settings::map(KEY_COURSE_MINE);
+    const auto stored = Settings::map(AppSettings::courseMine);
     return stored ? std::optional<CourseBean>(CourseBean::fromJson(*stored)) : std::nullopt;
 }
 
-bool CacheUtil::writeCourse(const CourseBean &course) { return Settings::setMap(KEY_COURSE_MINE, course.toJson()); }
+bool CacheUtil::writeCourse(const CourseBean &course) { return Settings::setMap(AppSettings::courseMine, course.toJson()); }
 
 QStringList CacheUtil::readAllStoredDeviceKeys()
 {
     QStringList keys;
-    const Settings::TextListTextKey key(KEY_DEVICE_LIST);
+    const Settings::TextListTextKey key(AppSettings::deviceList);
     const auto stored = Settings::storedText(key);
     const auto list = stored ? parseJson(*stored) : std::nullopt;
     if (!list || !list->is_array())
@@ -482,7 +447,7 @@ QStringList CacheUtil::readAllStoredDeviceKeys()
 
 std::optional<DeviceBean> CacheUtil::readDeviceByKey(const QString &deviceKey)
 {
-    return Settings::record<DeviceBean>(KEY_DEVICE_MAP, deviceKey);
+    return Settings::record<DeviceBean>(AppSettings::deviceMap, deviceKey);
 }
 
 bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
@@ -502,13 +467,13 @@ bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
     Json list = Json::array();
     for (const QString &entry : keys)
         list.push_back(entry.toStdString());
-    const Settings::TextListTextKey listKey(KEY_DEVICE_LIST);
+    const Settings::TextListTextKey listKey(AppSettings::deviceList);
     const bool listed = Settings::setStoredText(listKey, CacheHelper::jsonText(list))
-                        && Settings::setRecord(KEY_DEVICE_MAP, device.toJson(), deviceKey);
+                        && Settings::setRecord(AppSettings::deviceMap, device.toJson(), deviceKey);
     return current && listed;
 }
 
-QList<TemplateBean> CacheUtil::readCustomTemplate() { return Settings::maps<TemplateBean>(KEY_TEMPLATE_CUSTOM); }
+QList<TemplateBean> CacheUtil::readCustomTemplate() { return Settings::maps<TemplateBean>(AppSettings::templateCustom); }
 
 bool CacheUtil::writeCustomTemplate(TemplateBean bean)
 {
@@ -517,12 +482,12 @@ bool CacheUtil::writeCustomTemplate(TemplateBean bean)
     if (list.size() >= customTemplateLimit)
         list.resize(customTemplateLimit - 1);
     list.prepend(bean);
-    return Settings::setMaps(KEY_TEMPLATE_CUSTOM, list);
+    return Settings::setMaps(AppSettings::templateCustom, list);
 }
 
 HomePdfSettingBean CacheUtil::readPdfSetting()
 {
-    const auto stored = Settings::map(KEY_PDF_SETTING);
+    const auto stored = Settings::map(AppSettings::pdfSetting);
     return HomePdfSettingBean::fromStored(stored ? &*stored : nullptr);
 }
 
@@ -530,12 +495,12 @@ bool CacheUtil::writePdfSetting(HomePdfSettingBean bean)
 {
     bean.checkData();
     bean.waterDataString = bean.waterData ? QString::fromLatin1(bean.waterData->toBase64()) : QString();
-    return Settings::setMap(KEY_PDF_SETTING, bean.toJson());
+    return Settings::setMap(AppSettings::pdfSetting, bean.toJson());
 }
 
 QList<DocBean> CacheUtil::readImportDataSource()
 {
-    const Settings::RecordMapsTextKey key(KEY_IMPORT_DATA_SOURCE_RECORD);
+    const Settings::RecordMapsTextKey key(AppSettings::importDataSourceRecord);
     const auto stored = Settings::storedText(key);
     return stored ? decodeList<DocBean>(parseJson(*stored), key.name()) : QList<DocBean>();
 }
@@ -544,7 +509,7 @@ namespace {
 
 bool storeImportDataSource(const QList<DocBean> &list)
 {
-    const Settings::RecordMapsTextKey key(CacheUtil::KEY_IMPORT_DATA_SOURCE_RECORD);
+    const Settings::RecordMapsTextKey key(AppSettings::importDataSourceRecord);
     return Settings::setStoredText(key, CacheHelper::jsonText(mapsOf(list)));
 }
 
@@ -592,7 +557,7 @@ bool CacheUtil::writeErrorLog(const QString &error)
     entry.time = TimeUtil::now_yyyy_MM_dd_HH_mm_ss();
     entry.error = error;
     entry.appVersion = QString::fromLatin1(AppUtil::version);
-    entry.deviceInfo = getNetDevice();
+    entry.deviceInfo = AppSettings::netDevice.get();
     log.list.append(entry);
     if (log.list.size() > errorLogLimit)
         log.list.remove(0, log.list.size() - errorLogLimit);

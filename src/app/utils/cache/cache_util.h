@@ -21,6 +21,7 @@
 #include "app/bean/user_bean.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/unit_type.h"
 
 #include <QFuture>
@@ -31,58 +32,11 @@
 #include <memory>
 #include <optional>
 
-
-
+// The settings that carry more than their row in the table (a computed default, a bean, a list kept in
+// order), the catalogue files, the error log and the local template database. A plain setting is read and
+// written through its accessor in AppSettings (settings.h).
 class CacheUtil {
 public:
-    static constexpr const char *KEY_TOKEN = "KEY_TOKEN";
-    static constexpr const char *KEY_USER_DATA = "KEY_USER_DATA";
-    static constexpr const char *KEY_GUEST_ID = "KEY_GUEST_ID";
-    static constexpr const char *KEY_LOGIN_TYPE_NAME = "KEY_LOGIN_TYPE_NAME";
-    static constexpr const char *KEY_LOGIN_USER = "KEY_LOGIN_USER";
-    static constexpr const char *KEY_PHONE_COUNTRY_CODE = "KEY_PHONE_COUNTRY_CODE";
-    static constexpr const char *KEY_LANGUAGE = "KEY_LANGUAGE";
-    static constexpr const char *KEY_HOST = "KEY_HOST";
-    static constexpr const char *KEY_HOST_CUSTOM = "KEY_HOST_CUSTOM";
-    static constexpr const char *KEY_NET_DEVICE = "KEY_NET_DEVICE";
-    // The API origin that issued the stored token; the token goes to no other.
-    static constexpr const char *KEY_TOKEN_ORIGIN = "KEY_TOKEN_ORIGIN";
-    static constexpr const char *KEY_UNIT = "KEY_UNIT";
-    static constexpr const char *KEY_FIRST = "KEY_FIRST";
-    static constexpr const char *KEY_FIRST_USED = "KEY_FIRST_USED";
-    static constexpr const char *KEY_DELETE_STORAGE = "KEY_DELETE_STORAGE";
-    static constexpr const char *KEY_CLOUD_SAVE_NEVER_TIP = "KEY_CLOUD_SAVE_NEVER_TIP";
-    static constexpr const char *KEY_NEW_TEMPLATE_NAME = "KEY_NEW_TEMPLATE_NAME";
-    static constexpr const char *KEY_TEMPLATE_NAME = "KEY_TEMPLATE_NAME";
-    static constexpr const char *KEY_UPDATE_VERSION_DAY = "KEY_UPDATE_VERSION_DAY";
-    static constexpr const char *KEY_CUR_DEVICE = "KEY_CUR_DEVICE";
-    static constexpr const char *KEY_PRINTER = "KEY_PRINTER";
-    static constexpr const char *KEY_MAC_FREQUENCY = "KEY_MAC_FREQUENCY";
-    // The print-log switch, whatever its name says.
-    static constexpr const char *KEY_WINDOW_SIZE = "KEY_WINDOW_SIZE";
-    static constexpr const char *KEY_HOME_AD = "KEY_HOME_AD";
-    static constexpr const char *KEY_SCENE_FIRST = "KEY_SCENE_FIRST";
-    static constexpr const char *KEY_SCENE_FIRST_TEMPLATES = "KEY_SCENE_FIRST_TEMPLATES";
-    static constexpr const char *KEY_TEMPLATE = "KEY_TEMPLATE";
-    static constexpr const char *KEY_TEMPLATE_FILL = "KEY_TEMPLATE_FILL";
-    static constexpr const char *KEY_VARIABLE_TEMPLATE = "KEY_VARIABLE_TEMPLATE";
-    static constexpr const char *KEY_SYMBOLS_ICONS_MY = "KEY_SYMBOLS_ICONS_MY";
-    static constexpr const char *KEY_TEMPLATE_ICONS_MY = "KEY_TEMPLATE_ICONS_MY";
-    static constexpr const char *KEY_DEVICE_PREFIX = "KEY_DEVICE_PREFIX";
-    static constexpr const char *KEY_CLASSIFICATION_STRUCTURES = "KEY_CLASSIFICATION_STRUCTURES";
-    static constexpr const char *KEY_SYMBOLS_ICONS = "KEY_SYMBOLS_ICONS";
-    static constexpr const char *KEY_TEMPLATE_ICONS = "KEY_TEMPLATE_ICONS";
-    static constexpr const char *KEY_SYMBOLS_SHAPES = "KEY_SYMBOLS_SHAPES";
-    static constexpr const char *KEY_FONT_GROUPS = "KEY_FONT_GROUPS";
-    static constexpr const char *KEY_DEVICE_CONFIG = "KEY_DEVICE_CONFIG";
-    static constexpr const char *KEY_COURSE_MINE = "KEY_COURSE_MINE";
-    static constexpr const char *KEY_TEMPLATE_CUSTOM = "KEY_TEMPLATE_CUSTOM";
-    static constexpr const char *KEY_PDF_SETTING = "KEY_PDF_SETTING";
-    static constexpr const char *KEY_IMPORT_DATA_SOURCE_RECORD = "KEY_IMPORT_DATA_SOURCE_RECORD";
-    static constexpr const char *KEY_DEVICE_LIST = "KEY_DEVICE_LIST";
-    static constexpr const char *KEY_DEVICE_MAP = "KEY_DEVICE_MAP";
-    static constexpr const char *KEY_SQL_PASSWORD = "KEY_SQL_PASSWORD";
-
     static constexpr int customTemplateLimit = 20;
     // Adding a data source drops the last one first only when more than this many are held, so the list
     // keeps up to one more.
@@ -109,30 +63,6 @@ public:
     // The entry name of a user's SQL passwords.
     static QString sqlPasswordKey(const QString &userId);
 
-    // Texts.
-    [[nodiscard]] static bool setLoginTypeName(const QString &name);
-    [[nodiscard]] static bool setLoginUser(const QString &user);
-    // Always stores the empty text: this application never has a guest account of its own.
-    [[nodiscard]] static bool setGuestId();
-    static QString getGuestId();
-    [[nodiscard]] static bool setPhoneCountryCode(const QString &code);
-    static QString getPhoneCountryCode();
-    // The chosen language code; empty when the user chose none (the system's language applies).
-    static QString getLanguage();
-    [[nodiscard]] static bool setLanguage(const QString &code);
-    static QString getHost();
-    [[nodiscard]] static bool setHost(const QString &host);
-    static QString getHostCustom();
-    [[nodiscard]] static bool setHostCustom(const QString &host);
-    static QString getNetDevice();
-    [[nodiscard]] static bool setNetDevice(const QString &text);
-    static QString getTokenOrigin();
-    [[nodiscard]] static bool setTokenOrigin(const QString &origin);
-    static QString getSceneFirst();
-    [[nodiscard]] static bool setSceneFirst(const QString &id);
-    static QString getUpdateVersionDay();
-    [[nodiscard]] static bool setUpdateVersionDay(const QString &day);
-    [[nodiscard]] static bool setTemplateName(const QString &name);
     // The proposed title of a new label: today's date (yyyyMMdd) and a number counting 01..99 per day,
     // advanced once after each save under the proposed title.
     static QString getTemplateName();
@@ -143,16 +73,8 @@ public:
     // The stores and databases found unreadable and moved aside since the last call (at start: the
     // preferences, the documents, the template database), so the user is told once.
     static QStringList takeKeptAsideFiles();
-    static bool getFirst();
+    // Ends the first start of this run too.
     [[nodiscard]] static bool setFirst();
-    static bool getDeleteAllStorage();
-    [[nodiscard]] static bool setDeleteAllStorage();
-    static bool getNewTemplateName();
-    [[nodiscard]] static bool setNewTemplateName(bool value);
-    static bool getCloudSaveNeverTip();
-    [[nodiscard]] static bool setCloudSaveNeverTip();
-    static bool getPrintSaveLog();
-    [[nodiscard]] static bool setPrintSaveLog(bool value);
     // The per-function key: the stem, "_" and the function's name in upper case.
     static QString funKey(const char *stem, AppFun fun);
     static bool getFirstUsed(AppFun fun);
@@ -165,7 +87,6 @@ public:
     // The chosen length unit, or the current locale's default when none was chosen.
     static UnitType getUnit();
     [[nodiscard]] static bool setUnit(UnitType unit);
-    static qint64 getPrintMacFrequency();
 
     // Records in the preference store.
     static std::optional<UserBean> getUserData();
@@ -180,8 +101,6 @@ public:
     [[nodiscard]] static bool setSceneFirstTemplates(const QList<TemplateBean> &templates);
     static QList<BannerBean> getHomeAds();
     [[nodiscard]] static bool setHomeAds(const QList<BannerBean> &banners);
-    static QStringList getDevicePrefix();
-    [[nodiscard]] static bool setDevicePrefix(const QStringList &prefixes);
     static std::optional<TemplateBean> getTemplateFill(AppFun fun);
     [[nodiscard]] static bool setTemplateFill(const TemplateBean &bean, AppFun fun);
     [[nodiscard]] static bool removeTemplateFill(AppFun fun);

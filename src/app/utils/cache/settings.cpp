@@ -60,19 +60,49 @@ bool Settings::setText(TextKey key, const QString &value)
     return setStoredText(key, value);
 }
 
+std::optional<Settings::Json> Settings::valueIn(SettingStore store, const QString &name)
+{
+    switch (store) {
+    case SettingStore::preferences:
+        return CacheHelper::readPreference(name);
+    case SettingStore::documents:
+        return CacheHelper::read(name);
+    case SettingStore::credentials:
+        break; // the table keeps no value but a text there
+    }
+    return std::nullopt;
+}
+
+bool Settings::storeValueIn(SettingStore store, const QString &name, const Json &value)
+{
+    switch (store) {
+    case SettingStore::preferences:
+        return CacheHelper::writePreference(name, value);
+    case SettingStore::documents:
+        return CacheHelper::write(name, value);
+    case SettingStore::credentials:
+        break;
+    }
+    return false;
+}
+
 bool Settings::flag(FlagKey key, const QString &member)
 {
-    return CacheHelper::getBool(key.name(member)).value_or(key.fallback().flag);
+    const auto stored = valueIn(key.entry().store, key.name(member));
+    return stored && stored->is_boolean() ? stored->get<bool>() : key.fallback().flag;
 }
 
 bool Settings::setFlag(FlagKey key, bool value, const QString &member)
 {
-    return CacheHelper::setBool(key.name(member), value);
+    return storeValueIn(key.entry().store, key.name(member), value);
 }
 
 std::optional<qint64> Settings::storedInteger(IntegerKey key)
 {
-    return CacheHelper::getInt(key.name());
+    const auto stored = valueIn(key.entry().store, key.name());
+    if (!stored || !stored->is_number_integer())
+        return std::nullopt;
+    return stored->get<qint64>();
 }
 
 qint64 Settings::integer(IntegerKey key)
@@ -82,17 +112,29 @@ qint64 Settings::integer(IntegerKey key)
 
 bool Settings::setInteger(IntegerKey key, qint64 value)
 {
-    return CacheHelper::setInt(key.name(), value);
+    return storeValueIn(key.entry().store, key.name(), value);
 }
 
 QStringList Settings::texts(TextListKey key)
 {
-    return CacheHelper::getStringList(key.name()).value_or(QStringList());
+    const auto stored = valueIn(key.entry().store, key.name());
+    if (!stored || !stored->is_array())
+        return {};
+    QStringList list;
+    for (const Json &element : *stored) {
+        if (!element.is_string())
+            return {};
+        list.append(QString::fromStdString(element.get<std::string>()));
+    }
+    return list;
 }
 
 bool Settings::setTexts(TextListKey key, const QStringList &list)
 {
-    return CacheHelper::setStringList(key.name(), list);
+    Json array = Json::array();
+    for (const QString &text : list)
+        array.push_back(text.toStdString());
+    return storeValueIn(key.entry().store, key.name(), array);
 }
 
 std::optional<Settings::Json> Settings::recordMap(RecordKey key, const QString &member)
@@ -121,7 +163,7 @@ bool Settings::setRecord(RecordKey key, const Json &map, const QString &member)
 
 std::optional<Settings::Json> Settings::map(RecordMapKey key)
 {
-    auto stored = CacheHelper::read(key.name());
+    auto stored = valueIn(key.entry().store, key.name());
     if (!stored || !stored->is_object())
         return std::nullopt;
     return stored;
@@ -129,12 +171,12 @@ std::optional<Settings::Json> Settings::map(RecordMapKey key)
 
 bool Settings::setMap(RecordMapKey key, const Json &value)
 {
-    return CacheHelper::write(key.name(), value);
+    return storeValueIn(key.entry().store, key.name(), value);
 }
 
 bool Settings::eachMap(RecordMapsKey key, const std::function<void(const Json &)> &use)
 {
-    const auto stored = CacheHelper::read(key.name());
+    const auto stored = valueIn(key.entry().store, key.name());
     if (!stored || !stored->is_array())
         return true;
     try {
@@ -152,7 +194,7 @@ bool Settings::writeMaps(RecordMapsKey key, qsizetype size, const std::function<
     Json list = Json::array();
     for (qsizetype i = 0; i < size; ++i)
         list.push_back(mapAt(i));
-    return CacheHelper::write(key.name(), list);
+    return storeValueIn(key.entry().store, key.name(), list);
 }
 
 bool Settings::remove(AnyKey key, const QString &member)

@@ -1,10 +1,8 @@
 // Every named setting in one table: the key as it is stored, the store that keeps it, the form of its
-// value there and what a reader gets when it is absent. CacheUtil's accessors name their key through
-// SettingKey, which finds the row when the program is compiled, so an accessor cannot use a key or a form
-// the table does not list.
+// value there and what a reader gets when it is absent. Accessors name their key through SettingKey, which
+// finds the row when the program is compiled, so an accessor cannot use a key or a form the table does not
+// list; settings.h gives each row its typed accessor.
 #pragma once
-
-#include "app/utils/cache/cache_util.h"
 
 #include <QString>
 
@@ -69,7 +67,6 @@ struct SettingEntry {
 
 namespace settings_table_detail {
 
-using C = CacheUtil;
 using F = SettingForm;
 using D = SettingDefault;
 constexpr SettingFamily one = SettingFamily::single;
@@ -79,53 +76,69 @@ constexpr SettingStore cred = SettingStore::credentials;
 
 // clang-format off
 inline constexpr SettingEntry table[] = {
-    {C::KEY_TOKEN,                     one,                        cred, F::text,           D::textOf("")},
-    {C::KEY_SQL_PASSWORD,              SettingFamily::perUser,     cred, F::record,         D::none()},
-    {C::KEY_USER_DATA,                 one,                        pref, F::record,         D::none()},
-    {C::KEY_GUEST_ID,                  one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_LOGIN_TYPE_NAME,           one,                        pref, F::text,           D::none()},
-    {C::KEY_LOGIN_USER,                one,                        pref, F::text,           D::none()},
-    {C::KEY_PHONE_COUNTRY_CODE,        one,                        pref, F::text,           D::textOf("+86")},
-    {C::KEY_LANGUAGE,                  one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_HOST,                      one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_HOST_CUSTOM,               one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_NET_DEVICE,                one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_TOKEN_ORIGIN,              one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_SCENE_FIRST,               one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_UPDATE_VERSION_DAY,        one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_TEMPLATE_NAME,             one,                        pref, F::text,           D::none()},
-    {C::KEY_PRINTER,                   one,                        pref, F::text,           D::textOf("")},
-    {C::KEY_FIRST,                     one,                        pref, F::flag,           D::flagOf(true)},
-    {C::KEY_DELETE_STORAGE,            one,                        pref, F::flag,           D::flagOf(false)},
-    {C::KEY_NEW_TEMPLATE_NAME,         one,                        pref, F::flag,           D::flagOf(true)},
-    {C::KEY_CLOUD_SAVE_NEVER_TIP,      one,                        pref, F::flag,           D::flagOf(false)},
-    {C::KEY_WINDOW_SIZE,               one,                        pref, F::flag,           D::flagOf(false)},
-    {C::KEY_FIRST_USED,                SettingFamily::perFunction, pref, F::flag,           D::flagOf(false)},
-    {C::KEY_UNIT,                      one,                        pref, F::integer,        D::computed()},
-    {C::KEY_MAC_FREQUENCY,             one,                        pref, F::integer,        D::numberOf(20)},
-    {C::KEY_DEVICE_PREFIX,             one,                        pref, F::textList,       D::empty()},
-    {C::KEY_TEMPLATE,                  one,                        pref, F::record,         D::computed()},
-    {C::KEY_CUR_DEVICE,                one,                        pref, F::record,         D::computed()},
-    {C::KEY_TEMPLATE_FILL,             SettingFamily::perFunction, pref, F::record,         D::none()},
-    {C::KEY_VARIABLE_TEMPLATE,         SettingFamily::perFunction, pref, F::record,         D::none()},
-    {C::KEY_HOME_AD,                   one,                        pref, F::recordTexts,    D::empty()},
-    {C::KEY_SCENE_FIRST_TEMPLATES,     one,                        pref, F::recordTexts,    D::empty()},
-    {C::KEY_SYMBOLS_ICONS_MY,          one,                        pref, F::recordTexts,    D::empty()},
-    {C::KEY_TEMPLATE_ICONS_MY,         one,                        pref, F::recordTexts,    D::empty()},
-    {C::KEY_CLASSIFICATION_STRUCTURES, one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_SYMBOLS_ICONS,             one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_TEMPLATE_ICONS,            one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_SYMBOLS_SHAPES,            one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_FONT_GROUPS,               one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_DEVICE_CONFIG,             one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_TEMPLATE_CUSTOM,           one,                        doc,  F::recordMaps,     D::empty()},
-    {C::KEY_COURSE_MINE,               one,                        doc,  F::recordMap,      D::none()},
-    {C::KEY_PDF_SETTING,               one,                        doc,  F::recordMap,      D::computed()},
-    {C::KEY_IMPORT_DATA_SOURCE_RECORD, one,                        doc,  F::recordMapsText, D::empty()},
-    {C::KEY_DEVICE_LIST,               one,                        doc,  F::textListText,   D::empty()},
-    {C::KEY_DEVICE_MAP,                SettingFamily::perPrinter,  doc,  F::record,         D::none()},
+    {"KEY_TOKEN",                      one,                        cred, F::text,         D::textOf("")},
+    {"KEY_SQL_PASSWORD",               SettingFamily::perUser,     cred, F::record,       D::none()},
+    {"KEY_USER_DATA",                  one,                        pref, F::record,       D::none()},
+    {"KEY_GUEST_ID",                   one,                        pref, F::text,         D::textOf("")},
+    {"KEY_LOGIN_TYPE_NAME",            one,                        pref, F::text,         D::none()},
+    {"KEY_LOGIN_USER",                 one,                        pref, F::text,         D::none()},
+    {"KEY_PHONE_COUNTRY_CODE",         one,                        pref, F::text,         D::textOf("+86")},
+    {"KEY_LANGUAGE",                   one,                        pref, F::text,         D::textOf("")},
+    {"KEY_HOST",                       one,                        pref, F::text,         D::textOf("")},
+    {"KEY_HOST_CUSTOM",                one,                        pref, F::text,         D::textOf("")},
+    {"KEY_NET_DEVICE",                 one,                        pref, F::text,         D::textOf("")},
+    // The API origin that issued the stored token; the token goes to no other.
+    {"KEY_TOKEN_ORIGIN",               one,                        pref, F::text,         D::textOf("")},
+    {"KEY_SCENE_FIRST",                one,                        pref, F::text,         D::textOf("")},
+    {"KEY_UPDATE_VERSION_DAY",         one,                        pref, F::text,         D::textOf("")},
+    {"KEY_TEMPLATE_NAME",              one,                        pref, F::text,         D::none()},
+    {"KEY_PRINTER",                    one,                        pref, F::text,         D::textOf("")},
+    {"KEY_FIRST",                      one,                        pref, F::flag,         D::flagOf(true)},
+    {"KEY_DELETE_STORAGE",             one,                        pref, F::flag,         D::flagOf(false)},
+    {"KEY_NEW_TEMPLATE_NAME",          one,                        pref, F::flag,         D::flagOf(true)},
+    {"KEY_CLOUD_SAVE_NEVER_TIP",       one,                        pref, F::flag,         D::flagOf(false)},
+    // The print-log switch, whatever its name says.
+    {"KEY_WINDOW_SIZE",                one,                        pref, F::flag,         D::flagOf(false)},
+    {"KEY_FIRST_USED",                 SettingFamily::perFunction, pref, F::flag,         D::flagOf(false)},
+    {"KEY_UNIT",                       one,                        pref, F::integer,      D::computed()},
+    {"KEY_MAC_FREQUENCY",              one,                        pref, F::integer,      D::numberOf(20)},
+    {"KEY_DEVICE_PREFIX",              one,                        pref, F::textList,     D::empty()},
+    {"KEY_TEMPLATE",                   one,                        pref, F::record,       D::computed()},
+    {"KEY_CUR_DEVICE",                 one,                        pref, F::record,       D::computed()},
+    {"KEY_TEMPLATE_FILL",              SettingFamily::perFunction, pref, F::record,       D::none()},
+    {"KEY_VARIABLE_TEMPLATE",          SettingFamily::perFunction, pref, F::record,       D::none()},
+    {"KEY_HOME_AD",                    one,                        pref, F::recordTexts,  D::empty()},
+    {"KEY_SCENE_FIRST_TEMPLATES",      one,                        pref, F::recordTexts,  D::empty()},
+    {"KEY_SYMBOLS_ICONS_MY",           one,                        pref, F::recordTexts,  D::empty()},
+    {"KEY_TEMPLATE_ICONS_MY",          one,                        pref, F::recordTexts,  D::empty()},
+    {"KEY_CLASSIFICATION_STRUCTURES",  one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_SYMBOLS_ICONS",              one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_TEMPLATE_ICONS",             one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_SYMBOLS_SHAPES",             one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_FONT_GROUPS",                one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_DEVICE_CONFIG",              one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_TEMPLATE_CUSTOM",            one,                        doc,  F::recordMaps,   D::empty()},
+    {"KEY_COURSE_MINE",                one,                        doc,  F::recordMap,    D::none()},
+    {"KEY_PDF_SETTING",                one,                        doc,  F::recordMap,    D::computed()},
+    {"KEY_IMPORT_DATA_SOURCE_RECORD",  one,                        doc,  F::recordMapsText, D::empty()},
+    {"KEY_DEVICE_LIST",                one,                        doc,  F::textListText, D::empty()},
+    {"KEY_DEVICE_MAP",                 SettingFamily::perPrinter,  doc,  F::record,       D::none()},
 };
 // clang-format on
+
+// Each store keeps what its readers can read: the credential store only texts (a record as its JSON text),
+// and lists of record texts are read from the preference store only.
+consteval bool storesKeepTheirForms()
+{
+    for (const SettingEntry &row : table) {
+        if (row.store == SettingStore::credentials && row.form != SettingForm::text && row.form != SettingForm::record)
+            return false;
+        if (row.form == SettingForm::recordTexts && row.store != SettingStore::preferences)
+            return false;
+    }
+    return true;
+}
+static_assert(storesKeepTheirForms(), "a row of the settings table names a store that cannot keep its form");
 
 template <SettingForm... Forms>
 consteval std::size_t indexOf(std::string_view key)
@@ -150,6 +163,14 @@ template <SettingForm... Forms>
 class SettingKey {
 public:
     consteval SettingKey(const char *key) : index_(settings_table_detail::indexOf<Forms...>(key)) {}
+    // A key of any form is a key that names no form.
+    template <SettingForm... Other>
+        requires(sizeof...(Forms) == 0 && sizeof...(Other) > 0)
+    constexpr SettingKey(const SettingKey<Other...> &key) : index_(key.index())
+    {
+    }
+
+    constexpr std::size_t index() const { return index_; }
 
     const SettingEntry &entry() const { return settingsTable[index_]; }
     // The stored key: the table's key for a single setting, the stem and its `member` for a family.

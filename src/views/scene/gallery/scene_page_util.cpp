@@ -39,7 +39,7 @@ ScenePageUtil::ScenePageUtil(const QString &id, QObject *parent) : QObject(paren
 bool ScenePageUtil::isFirstScene() const
 {
     // Search results and a list without a classification are never the first scene, even before any is known.
-    return !isSearch && !classificationId.isEmpty() && classificationId == CacheUtil::getSceneFirst();
+    return !isSearch && !classificationId.isEmpty() && classificationId == AppSettings::sceneFirst.get();
 }
 
 QFuture<bool> ScenePageUtil::firstLoad()

@@ -341,7 +341,7 @@ bool TemplateCustomUtil::saveData(const TemplateBean &templateBean)
 {
     bool advanced = true;
     if (templateBean.title == CacheUtil::getTemplateName())
-        advanced = CacheUtil::setNewTemplateName(true);
+        advanced = AppSettings::newTemplateName.set(true);
     const bool stored = CacheUtil::setTemplate(templateBean);
     return CacheUtil::writeCustomTemplate(templateBean) && stored && advanced;
 }

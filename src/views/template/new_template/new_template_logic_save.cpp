@@ -324,7 +324,7 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
     const TemplateBean &bean = state_->templateBean;
     const bool ownFile = bean.db_filePath.isEmpty() || bean.db_fileInternal();
     const bool newInCloud = bean.isPublic() || bean.id.isEmpty();
-    if (!ownFile || !UserUtil::isLogin() || !newInCloud || CacheUtil::getCloudSaveNeverTip())
+    if (!ownFile || !UserUtil::isLogin() || !newInCloud || AppSettings::cloudSaveNeverTip.get())
         co_return;
     const BNLoadingResult<bool> over = co_await showLoading(FileUtil::docCountOver());
     if (over.value().value_or(false))

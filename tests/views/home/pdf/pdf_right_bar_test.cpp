@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         app_test::dataRoot();
-        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
+        EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
         EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
@@ -295,11 +295,11 @@ TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitOrLanguageChange
     EXPECT_EQ(column.columnCell(), columnCell);
 
     // Their titles are made once, so another language makes them again.
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("de_DE")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("de_DE")));
     reapply();
     EXPECT_NE(column.sizeCell(), size);
     EXPECT_NE(column.columnCell(), columnCell);
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
     reapply();
     size = column.sizeCell();
 

@@ -48,7 +48,7 @@ protected:
                                               classification(QStringLiteral("food"), {classification(QStringLiteral("bakery")),
                                                                                       classification(QStringLiteral("drinks"))})};
         AppUtil::loaded.classifications = true;
-        EXPECT_TRUE(CacheUtil::setSceneFirst(QString()));
+        EXPECT_TRUE(AppSettings::sceneFirst.set(QString()));
         EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
         openWindow();
     }
@@ -221,7 +221,7 @@ TEST_F(SceneGallery, TheFirstSceneShowsItsCachedTemplatesBeforeTheFirstAnswerAnd
 {
     TemplateBean cached;
     cached.title = QStringLiteral("cached");
-    EXPECT_TRUE(CacheUtil::setSceneFirst(QStringLiteral("home")));
+    EXPECT_TRUE(AppSettings::sceneFirst.set(QStringLiteral("home")));
     EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({cached}));
     storeTemplates({{"home", 1}});
     ApiScript slow;

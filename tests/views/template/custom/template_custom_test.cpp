@@ -56,10 +56,10 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        for (const char *key : {CacheUtil::KEY_TEMPLATE, CacheUtil::KEY_TEMPLATE_CUSTOM, CacheUtil::KEY_TEMPLATE_NAME,
-                                CacheUtil::KEY_NEW_TEMPLATE_NAME})
+        for (const char *key : {"KEY_TEMPLATE", "KEY_TEMPLATE_CUSTOM", "KEY_TEMPLATE_NAME",
+                                "KEY_NEW_TEMPLATE_NAME"})
             EXPECT_TRUE(CacheHelper::remove(QString::fromLatin1(key)));
-        EXPECT_TRUE(CacheHelper::removeDocument(QString::fromLatin1(CacheUtil::KEY_TEMPLATE_CUSTOM)));
+        EXPECT_TRUE(CacheHelper::removeDocument(QString::fromLatin1("KEY_TEMPLATE_CUSTOM")));
         EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
         savedShapes = AppUtil::template_shapes;
         savedLoaded = AppUtil::loaded.shapes;
@@ -203,8 +203,8 @@ TEST_F(TemplateCustomUtilTest, DefaultTitleCountsPerDayAndOnlyUnderTheProposal)
     setDay(dayMs(2026, 3, 6));
     EXPECT_EQ(opened()->titleController->text(), "2026030601") << "a new day starts again";
 
-    EXPECT_TRUE(CacheUtil::setTemplateName("20260306-99"));
-    EXPECT_TRUE(CacheUtil::setNewTemplateName(true));
+    EXPECT_TRUE(AppSettings::templateName.set("20260306-99"));
+    EXPECT_TRUE(AppSettings::newTemplateName.set(true));
     EXPECT_EQ(opened()->titleController->text(), "2026030601") << "after 99 comes 01";
 }
 
@@ -330,9 +330,9 @@ TEST_F(TemplateCustomUtilTest, OnlyNewLabelsAreRememberedAtMostTwentyNewestFirst
     EXPECT_TRUE(editing->isEdit);
     EXPECT_EQ(editing->titleController->text(), "Open label");
     editing->onSend();
-    EXPECT_FALSE(CacheHelper::containsKey(QString::fromLatin1(CacheUtil::KEY_TEMPLATE)));
+    EXPECT_FALSE(CacheHelper::containsKey(QString::fromLatin1("KEY_TEMPLATE")));
     EXPECT_TRUE(customList().isEmpty());
-    EXPECT_FALSE(CacheHelper::containsKey(QString::fromLatin1(CacheUtil::KEY_NEW_TEMPLATE_NAME)));
+    EXPECT_FALSE(CacheHelper::containsKey(QString::fromLatin1("KEY_NEW_TEMPLATE_NAME")));
 
     for (int i = 1; i <= 21; ++i) {
         auto util = opened();
@@ -343,7 +343,7 @@ TEST_F(TemplateCustomUtilTest, OnlyNewLabelsAreRememberedAtMostTwentyNewestFirst
     ASSERT_EQ(list.size(), 20);
     EXPECT_EQ(list.first().title, "Label 21");
     EXPECT_EQ(list.last().title, "Label 2");
-    EXPECT_TRUE(CacheHelper::containsKey(QString::fromLatin1(CacheUtil::KEY_TEMPLATE)));
+    EXPECT_TRUE(CacheHelper::containsKey(QString::fromLatin1("KEY_TEMPLATE")));
     EXPECT_EQ(CacheUtil::getTemplate().title, "Label 21") << "the next new label starts from the last one";
 }
 

@@ -88,7 +88,7 @@ protected:
         AppUtil::systemFonts = saved.system;
         AppUtil::downloadedFonts = saved.downloaded;
         AppUtil::loaded = saved.flags;
-        EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("en_US")));
+        EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         LocaleUtil::updateLocal();
         server.releaseApp();
         NewTemplateFixture::TearDown();
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(FontShapeHooks, CurrentLanguageFirstThenCatalogueOrderThenSystemFonts)
 {
-    EXPECT_TRUE(CacheUtil::setLanguage(QStringLiteral("ja_JP")));
+    EXPECT_TRUE(AppSettings::language.set(QStringLiteral("ja_JP")));
     LocaleUtil::updateLocal();
     AppUtil::font_groups = {group("zh_CN"), group("ko_KR"), group("ja_JP"), group("en_US")};
     ButtonDelegate &buttons = delegate();

@@ -6,6 +6,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/event_bus.h"
 #include "ostrel/lv_image.h"
+#include "support/label_bean.h"
 #include "views/template/new_template/button_delegate.h"
 
 #include <functional>
@@ -186,13 +187,8 @@ TEST_F(NewTemplateTabLogic, EditorFollowsTheRecordsSettingsAndBackgroundRule)
         {"picture address", "", std::nullopt, "https://cdn.tagwell.com/back.png", 0xFFFFFFFF, LvImageType::network},
     };
     for (const Case &c : cases) {
-        TemplateBean bean;
-        bean.title = QStringLiteral("Round");
-        bean.width = 40;
-        bean.height = 40;
+        TemplateBean bean = labelBean(QStringLiteral("Round"), 40, 40, 2, 1.5);
         bean.type = 1;
-        bean.column_count = 2;
-        bean.column_gap = 1.5;
         bean.background_color = c.colour;
         bean.backgroundData = c.bytes;
         bean.background = c.background;

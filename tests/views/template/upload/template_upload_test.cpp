@@ -9,6 +9,7 @@
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "support/api_server_fixture.h"
+#include "support/label_bean.h"
 #include "support/png_bytes.h"
 #include "support/wait_until.h"
 #include "views/scene/gallery/scene_page.h"
@@ -48,12 +49,7 @@ QByteArray png(QSize size = {16, 12})
 // A 40 x 30 mm label in "food" / "bakery", with a cover and a document.
 TemplateBean shelfTag()
 {
-    TemplateBean bean;
-    bean.title = QStringLiteral("Shelf tag");
-    bean.width = 40;
-    bean.height = 30;
-    bean.column_count = 2;
-    bean.column_gap = 3;
+    TemplateBean bean = labelBean(QStringLiteral("Shelf tag"), 40, 30, 2, 3);
     bean.editCoverData = png();
     bean.editJsonString = QStringLiteral("{\"nodes\":[]}");
     bean.classifications = {classification(QStringLiteral("food")),
@@ -422,7 +418,7 @@ TEST_F(TemplatePublish, AfterSuccessTheGalleryReloadsThatClassificationAndShowsT
 {
     openWindow();
     server.setDocument(QStringLiteral("gallery_templates"), nlohmann::ordered_json::array());
-    EXPECT_TRUE(CacheUtil::setSceneFirst(QString()));
+    EXPECT_TRUE(AppSettings::sceneFirst.set(QString()));
     EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
     scene = new ScenePage;
     scene->resize(900, 600);

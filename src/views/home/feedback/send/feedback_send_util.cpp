@@ -5,7 +5,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/feedback/feedback_text_limit.h"
@@ -116,7 +116,7 @@ nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
     nlohmann::ordered_json body;
     body["type"] = typeValue.toStdString();
     body["app_version"] = AppUtil::version;
-    const QString device = CacheUtil::getNetDevice();
+    const QString device = AppSettings::netDevice.get();
     if (!device.isEmpty())
         body["device_info"] = device.toStdString();
     body["content"] = content.text().toStdString();

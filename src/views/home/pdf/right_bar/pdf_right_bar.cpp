@@ -1,6 +1,6 @@
 #include "views/home/pdf/right_bar/pdf_right_bar.h"
 
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
 #include "design/bn_text_controller.h"
@@ -112,7 +112,7 @@ Cell *PdfRightBar::place(int row, Cell *cell)
 
 void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
 {
-    const QString language = CacheUtil::getLanguage();
+    const QString language = AppSettings::language.get();
     const bool sameLanguage = language == language_;
     language_ = language;
     const bool sizeFits = size_ && sameLanguage && size_->isInch() == args.isInch

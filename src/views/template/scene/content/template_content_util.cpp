@@ -154,7 +154,7 @@ QFuture<bool> TemplateContentUtil::loadSceneTemplateData()
         options.queryParameters.addQueryItem(QStringLiteral("feature"), filterCode);
     // A searched or filtered page is not the scene's first page the gallery shows before its own answer.
     const bool firstScene = page == 1 && keyword.isEmpty() && filterCode.isEmpty()
-                            && mClassification.id == CacheUtil::getSceneFirst();
+                            && mClassification.id == AppSettings::sceneFirst.get();
     return showAnswer(load, [this, load, options, firstScene] {
         return netClient()
             .get<TemplatePageBean>(QLatin1String(scenePath),

@@ -4,8 +4,8 @@
 
 #include "app/bean/template_file.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -55,11 +55,11 @@ void BM_LocalTemplatePage(benchmark::State &state)
         bean.editJsonString = document;
         const QString path = CacheDBUtil::templateFilePath(bean.title);
         TemplateFile::write(path, bean);
-        if (CacheUtil::dbInsertTemplate(path, bean.title, bean.width, bean.height, {.timestamp = 1700000000000 + n}) < 0)
+        if (LocalTemplates::insert(path, bean.title, bean.width, bean.height, {.timestamp = 1700000000000 + n}) < 0)
             qFatal("the bench's template rows could not be written");
     }
     for (auto _ : state) {
-        const QList<TemplateBean> page = CacheUtil::dbQueryTemplates(1);
+        const QList<TemplateBean> page = LocalTemplates::query(1);
         if (page.size() != kRows || page.first().localFileError)
             state.SkipWithError("the page did not list every row");
         benchmark::DoNotOptimize(page.constData());

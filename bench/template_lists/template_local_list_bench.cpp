@@ -15,8 +15,8 @@
 
 #include "app/bean/template_file.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -92,7 +92,7 @@ QByteArray seed()
     QSqlDatabase db = templateConnection();
     db.transaction();
     for (int n = 0; n < kTemplates; ++n)
-        if (CacheUtil::dbInsertTemplate(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
+        if (LocalTemplates::insert(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
                                         {.timestamp = 1700000000000 + n}) < 0)
             qFatal("the bench's template rows could not be written");
     db.commit();
@@ -137,7 +137,7 @@ void BM_pageRowsAndTotal(benchmark::State &state)
         query.customized = 0;
     for (auto _ : state) {
         const auto rows = CacheDBUtil::appDatabase().queryTemplates(query, 0);
-        const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(query);
+        const qint64 pages = LocalTemplates::totalPages(query);
         if (!rows || rows->size() != kFiles || pages != kTemplates / kFiles)
             state.SkipWithError("the page did not list every row");
         benchmark::DoNotOptimize(rows);

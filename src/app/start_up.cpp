@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 
+#include "app/app_version.h"
 #include "app/utils/app_frame.h"
-#include "app/utils/app_util.h"
 #include "app/utils/share_util.h"
 
 #include <QGuiApplication>
@@ -113,7 +113,7 @@ std::optional<int> StartUp::answer(const StartArguments &arguments)
         QTextStream(stdout) << usage();
         return 0;
     case StartArguments::Ask::version:
-        QTextStream(stdout) << "tagwell " << AppUtil::version << '\n';
+        QTextStream(stdout) << "tagwell " << AppVersion::text << '\n';
         return 0;
     case StartArguments::Ask::wrong:
         QTextStream(stderr) << "tagwell: " << arguments.error << "\n\n" << usage();

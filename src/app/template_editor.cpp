@@ -1,7 +1,7 @@
 #include "app/template_editor.h"
 
 #include "app/utils/app_color.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/cache_helper.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/template_helper.h"
 #include "app/utils/unit_util.h"
@@ -31,7 +31,7 @@ MivoraControllerArgs TemplateEditor::mivoraControllerArgs(const TemplateBean &be
     args.backgroundImage = TemplateHelper::getTemplateBackgroundImage(bean, bean.backgroundData, bean.background);
     args.columnCount = int(bean.column_count);
     args.columnSpacing = bean.column_gap;
-    args.fontFolder = CacheUtil::getFontDriPath();
+    args.fontFolder = CacheHelper::fontsPath();
     args.locale = QLocale(LocaleUtil::currentLocale());
     args.scale = TemplateHelper::canvasScale;
     args.circular = bean.type == 1;

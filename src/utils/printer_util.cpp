@@ -7,6 +7,8 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/error_log.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/printer_status.h"
@@ -97,7 +99,7 @@ LabelDocumentInput documentOf(const TemplateBean &templateBean)
 
 PrintOutcome failed(const QString &error)
 {
-    CacheUtil::writeErrorLog(QString::fromUtf8(PrinterUtil::systemErrorPrefix) + error);
+    ErrorLog::write(QString::fromUtf8(PrinterUtil::systemErrorPrefix) + error);
     AppOverlay::toastKey(QStringLiteral("failure_print"));
     return PrintOutcome::failed(LocaleTextUtil::text(QStringLiteral("failure_print")), true);
 }
@@ -166,7 +168,7 @@ void PrinterUtil::preferences()
     try {
         ospry().preference(dataPath, device.name);
     } catch (const std::exception &error) {
-        CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
+        ErrorLog::write(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
         AppOverlay::toast(QString::fromUtf8(error.what()));
     }
 }
@@ -178,7 +180,7 @@ void PrinterUtil::loadData()
         names = ospry().printers();
     } catch (const std::exception &error) {
         // Without the library there are no system printers; the Bluetooth tab still works.
-        CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
+        ErrorLog::write(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
     }
     auto printerOf = [](const QString &name) {
         DeviceBean device;
@@ -214,7 +216,7 @@ void PrinterUtil::loadData()
         try {
             fallback = ospry().defaultPrinter();
         } catch (const std::exception &error) {
-            CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
+            ErrorLog::write(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
         }
         current = printerOf(fallback.value_or(QString()));
         AppUtil::setCurDeviceName();
@@ -356,7 +358,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int qua
                 layers = co_await AppOverlay::behindLoading(
                     NewTemplateImage::printBitmaps(documentOf(templateBean), true, true, ratio, false));
             } catch (const std::exception &error) {
-                CacheUtil::writeErrorLog(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
+                ErrorLog::write(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
             }
             if (!layers || !layers->red || !layers->black)
                 co_return nothingToPrint();
@@ -526,7 +528,7 @@ bool storeRecord(TemplateBean templateBean, std::optional<qint64> customized)
     values.customized = customized;
     values.record = true;
     values.timestamp = now;
-    if (CacheUtil::dbInsertTemplate(path, templateBean.title, templateBean.width, templateBean.height, values) < 0)
+    if (LocalTemplates::insert(path, templateBean.title, templateBean.width, templateBean.height, values) < 0)
         return false;
     eventBus().fire(PrintRecordRefreshEvent{});
     return true;

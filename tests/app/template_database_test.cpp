@@ -1,11 +1,11 @@
 // The local template database as the screens use it: pages and totals, the search by title, size and day,
 // rows turned into records from their files, lookups, updates, renames, the upload list and delete-all.
+#include "app/utils/cache/local_templates.h"
 #include "app_test_env.h"
 #include "sqlite_reader.h"
 
 #include "app/bean/template_file.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/time_util.h"
 
@@ -73,7 +73,7 @@ protected:
         const QString file = path ? *path : CacheDBUtil::templateFilePath(title, record);
         QDir().mkpath(QFileInfo(file).absolutePath());  // writing never makes folders
         EXPECT_TRUE(TemplateFile::write(file, bean));
-        return CacheUtil::dbInsertTemplate(file, title, width, height,
+        return LocalTemplates::insert(file, title, width, height,
                                            {.netId = netId, .record = record, .saveNet = saveNet, .timestamp = time});
     }
 
@@ -82,24 +82,24 @@ protected:
 
 TEST_F(TemplateDatabase, PagesHoldTwentyNewestFirstAndTotalsCountPages)
 {
-    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(), 1);
+    EXPECT_EQ(LocalTemplates::totalPages(), 1);
     for (int n = 1; n <= 21; ++n) {
         save(QStringLiteral("T%1").arg(n), 50, 30, kDay + n);
         if (n == 20) {
-            EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(), 1);
+            EXPECT_EQ(LocalTemplates::totalPages(), 1);
         }
     }
-    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(), 2);
-    const QList<TemplateBean> first = CacheUtil::dbQueryTemplates(1);
+    EXPECT_EQ(LocalTemplates::totalPages(), 2);
+    const QList<TemplateBean> first = LocalTemplates::query(1);
     ASSERT_EQ(first.size(), 20);
     EXPECT_EQ(first.first().title, "T21");
     EXPECT_EQ(first.last().title, "T2");
-    const QList<TemplateBean> second = CacheUtil::dbQueryTemplates(2);
+    const QList<TemplateBean> second = LocalTemplates::query(2);
     ASSERT_EQ(second.size(), 1);
     EXPECT_EQ(second.first().title, "T1");
     // Print records are a table of their own.
-    EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {.record = true}).isEmpty());
-    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage({.customized = 1}), 1);
+    EXPECT_TRUE(LocalTemplates::query(1, {.record = true}).isEmpty());
+    EXPECT_EQ(LocalTemplates::totalPages({.customized = 1}), 1);
 }
 
 // The statements the lists send, as SQLite plans them: every page walks an index in its order, and every total
@@ -160,8 +160,8 @@ TEST_F(TemplateDatabase, SearchFindsTitlesSizesAndWholeDays)
     };
     for (const auto &c : cases) {
         const TemplateQuery query{.timestamp_end = c.end, .timestamp_start = c.start, .title = c.title};
-        EXPECT_EQ(titles(CacheUtil::dbQueryTemplates(1, query)), c.found) << c.title.toStdString();
-        EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage(query), 1);
+        EXPECT_EQ(titles(LocalTemplates::query(1, query)), c.found) << c.title.toStdString();
+        EXPECT_EQ(LocalTemplates::totalPages(query), 1);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(TemplateDatabase, RowsBecomeRecordsFromTheirFilesAndBrokenFilesAreMarked)
         putFile(CacheDBUtil::templateFilePath(name), broken);
     }
 
-    const QList<TemplateBean> page = CacheUtil::dbQueryTemplates(1);
+    const QList<TemplateBean> page = LocalTemplates::query(1);
     ASSERT_EQ(page.size(), 6);
     const TemplateBean &read = page[0];
     EXPECT_EQ(read.description, "from file");
@@ -226,15 +226,15 @@ TEST_F(TemplateDatabase, ADamagedDatabaseIsRebuiltFromTheFilesWithTheirCloudLink
 
 TEST_F(TemplateDatabase, LookupsInsertsDeletesAndUpdates)
 {
-    EXPECT_FALSE(CacheUtil::dbQueryOneTemplate(QString(), QString()));
+    EXPECT_FALSE(LocalTemplates::queryOne(QString(), QString()));
     const qint64 older = save(QStringLiteral("Older"), 50, 30, kDay, QStringLiteral("same"));
     const qint64 newer = save(QStringLiteral("Newer"), 50, 30, kDay + 1, QStringLiteral("same"));
-    EXPECT_EQ(CacheUtil::dbQueryOneTemplate(QString(), QString::number(older))->title, "Older");
-    EXPECT_EQ(CacheUtil::dbQueryOneTemplate(QStringLiteral("same"))->title, "Newer");
-    EXPECT_FALSE(CacheUtil::dbQueryOneTemplate(QString(), QStringLiteral("x7")));
+    EXPECT_EQ(LocalTemplates::queryOne(QString(), QString::number(older))->title, "Older");
+    EXPECT_EQ(LocalTemplates::queryOne(QStringLiteral("same"))->title, "Newer");
+    EXPECT_FALSE(LocalTemplates::queryOne(QString(), QStringLiteral("x7")));
 
     // Without a time the row takes now; it starts with no failed uploads.
-    const qint64 fresh = CacheUtil::dbInsertTemplate(CacheDBUtil::templateFilePath(QStringLiteral("Fresh")),
+    const qint64 fresh = LocalTemplates::insert(CacheDBUtil::templateFilePath(QStringLiteral("Fresh")),
                                                      QStringLiteral("Fresh"), 25.5, 12, {.customized = 1});
     SqliteFile file(dbFile());
     const auto row = file.rows("SELECT timestamp, saveNetErrorTimes, fileInternal, customized, fileDir, fileName "
@@ -246,33 +246,33 @@ TEST_F(TemplateDatabase, LookupsInsertsDeletesAndUpdates)
 
     // An update writes the time and the variable flag always, the file's place when given, never fileInternal.
     const QString outside = QDir(app_test::dataRoot()).filePath(QStringLiteral("elsewhere/Moved.tqz"));
-    EXPECT_EQ(CacheUtil::dbUpdateTemplate(fresh, 0, {.filePath = outside, .saveNet = 2, .title = QStringLiteral("Moved")}), 1);
+    EXPECT_EQ(LocalTemplates::update(fresh, 0, {.filePath = outside, .saveNet = 2, .title = QStringLiteral("Moved")}), 1);
     EXPECT_EQ(file.rows("SELECT title, fileName, fileInternal, customized, saveNet, width, timestamp FROM template WHERE id = " +
                         std::to_string(fresh))[0],
               (std::vector<std::optional<std::string>>{"Moved", "Moved.tqz", "1", "0", "2", "25.5",
                                                        std::to_string(kDay + 10 * kHour)}));
-    EXPECT_EQ(CacheUtil::dbUpdateTemplateSaveNet(QString(), 2), -1);
-    EXPECT_EQ(CacheUtil::dbUpdateTemplateSaveNet(QString::number(older), 1), 1);
+    EXPECT_EQ(LocalTemplates::updateSaveNet(QString(), 2), -1);
+    EXPECT_EQ(LocalTemplates::updateSaveNet(QString::number(older), 1), 1);
     EXPECT_EQ(file.value("SELECT saveNet FROM template WHERE id = " + std::to_string(older)), "1");
 
     // A rename moves the file and the row; a vanished file leaves the row alone.
     const QString newerPath = CacheDBUtil::templateFilePath(QStringLiteral("Newer"));
-    EXPECT_EQ(CacheUtil::dbUpdateTemplateTitle(QString::number(newer), newerPath, 0, QStringLiteral("Renamed")), 1);
+    EXPECT_EQ(LocalTemplates::rename(QString::number(newer), newerPath, 0, QStringLiteral("Renamed")), 1);
     EXPECT_FALSE(QFile::exists(newerPath));
     EXPECT_TRUE(QFile::exists(CacheDBUtil::templateFilePath(QStringLiteral("Renamed"))));
     EXPECT_EQ(file.value("SELECT title || '|' || fileName FROM template WHERE id = " + std::to_string(newer)),
               "Renamed|Renamed.tqz");
-    EXPECT_EQ(CacheUtil::dbUpdateTemplateTitle(QString::number(newer), newerPath, 0, QStringLiteral("Again")), -1);
+    EXPECT_EQ(LocalTemplates::rename(QString::number(newer), newerPath, 0, QStringLiteral("Again")), -1);
     EXPECT_EQ(file.value("SELECT title FROM template WHERE id = " + std::to_string(newer)), "Renamed");
 
     // Deleting: an empty id touches nothing, a second delete finds nothing, a text id addresses no row.
     const QString olderPath = CacheDBUtil::templateFilePath(QStringLiteral("Older"));
-    EXPECT_FALSE(CacheUtil::dbDeleteTemplate(QString(), olderPath));
+    EXPECT_FALSE(LocalTemplates::remove(QString(), olderPath));
     EXPECT_TRUE(QFile::exists(olderPath));
-    EXPECT_FALSE(CacheUtil::dbDeleteTemplate(QStringLiteral("abc"), QString()));
-    EXPECT_TRUE(CacheUtil::dbDeleteTemplate(QString::number(older), olderPath));
+    EXPECT_FALSE(LocalTemplates::remove(QStringLiteral("abc"), QString()));
+    EXPECT_TRUE(LocalTemplates::remove(QString::number(older), olderPath));
     EXPECT_FALSE(QFile::exists(olderPath));
-    EXPECT_FALSE(CacheUtil::dbDeleteTemplate(QString::number(older), olderPath));
+    EXPECT_FALSE(LocalTemplates::remove(QString::number(older), olderPath));
     EXPECT_EQ(file.value("SELECT COUNT(*) FROM template"), "2");
 }
 
@@ -312,10 +312,10 @@ TEST_F(TemplateDatabase, DeleteAllGoesOnPastWhatItCannotDeleteAndKeepsOutsideRow
     const QString stuck = CacheHelper::filePath() + QStringLiteral("/stuck/Stuck.tqz");
     QDir().mkpath(stuck);
     putFile(stuck + QStringLiteral("/inner"), "x");
-    ASSERT_GT(CacheUtil::dbInsertTemplate(stuck, QStringLiteral("Stuck"), 50, 30), 0);
+    ASSERT_GT(LocalTemplates::insert(stuck, QStringLiteral("Stuck"), 50, 30), 0);
     save(QStringLiteral("Printed"), 50, 30, kDay, {}, std::nullopt, 0, true);
 
-    const DeleteAllResult result = CacheUtil::dbDeleteTemplates();
+    const DeleteAllResult result = LocalTemplates::removeAll();
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.error.isEmpty()) << "the database did its part";
     EXPECT_EQ(result.deletedRows, 2);
@@ -347,7 +347,7 @@ TEST_F(TemplateDatabase, DeleteAllThatTheDatabaseRefusesKeepsEveryRowAndFile)
         SqliteFile(dbFile()).exec(std::string("CREATE TRIGGER refuse BEFORE DELETE ON \"template\" WHEN ") + c.refuses
                                   + " BEGIN SELECT RAISE(ABORT, 'the disk refuses'); END");
 
-        const DeleteAllResult result = CacheUtil::dbDeleteTemplates();
+        const DeleteAllResult result = LocalTemplates::removeAll();
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.error.contains(QStringLiteral("the disk refuses"))) << result.error.toStdString();
         EXPECT_EQ(result.deletedRows, 0);
@@ -358,7 +358,7 @@ TEST_F(TemplateDatabase, DeleteAllThatTheDatabaseRefusesKeepsEveryRowAndFile)
         SqliteFile(dbFile()).exec("DROP TRIGGER refuse");
     }
     // Once it lets them go, the same call clears both.
-    EXPECT_TRUE(CacheUtil::dbDeleteTemplates().ok());
+    EXPECT_TRUE(LocalTemplates::removeAll().ok());
     EXPECT_EQ(SqliteFile(dbFile()).value("SELECT COUNT(*) FROM \"template\""), "0");
 }
 

@@ -1,5 +1,6 @@
 #include "net_test_support.h"
 
+#include "app/app_version.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/time_util.h"
 
@@ -51,7 +52,7 @@ TEST_F(UpdateCheck, OnlyANewerVersionIsOfferedAndAManualCheckSaysLatestOtherwise
         EXPECT_TRUE(dialogs.isEmpty());
         EXPECT_EQ(check(false), R::shown);
         ASSERT_EQ(dialogs.size(), 1);
-        EXPECT_FALSE(AppUtil::isNewerVersion(dialogs[0].version, AppUtil::version));
+        EXPECT_FALSE(AppUtil::isNewerVersion(dialogs[0].version, AppVersion::text));
         EXPECT_TRUE(dialogs[0].manual);
     }
     release("1.10.0", "FORCE");

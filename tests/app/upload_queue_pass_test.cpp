@@ -4,6 +4,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/bean/template_file.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/template_util.h"
 #include "net_test_support.h"
 #include "sqlite_reader.h"
@@ -59,7 +60,7 @@ protected:
         bean.editCoverData = QByteArray("cover of ") + title.toUtf8();
         bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title);
         bean.db_ctimestamp = 1700000000000;
-        const qint64 row = CacheUtil::dbInsertTemplate(CacheUtil::dbTemplateFilePath(title), title, 50, 30);
+        const qint64 row = LocalTemplates::insert(LocalTemplates::filePath(title), title, 50, 30);
         EXPECT_GT(row, 0);
         bean.db_id = QString::number(row);
         return bean;
@@ -294,7 +295,7 @@ TEST_F(UploadQueue, AnEditSavedWhileTheServerIsDownReachesTheCloudOnceItAnswersA
     TemplateUtil::init();
     TemplateBean jar = label("jar");
     jar.editJsonString = QStringLiteral(R"({"title":"jar","edited":true})");
-    ASSERT_TRUE(TemplateFile::write(CacheUtil::dbTemplateFilePath(jar.title), jar));
+    ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(jar.title), jar));
     const QString paths[] = {QStringLiteral("/api/v1/document/count"), QString::fromLatin1(RequestUploadClient::presignedPath),
                              QString::fromLatin1(modifyPath)};
     ApiScript down;
@@ -324,7 +325,7 @@ TEST_F(UploadQueue, AnUploadWhoseRowCannotBeWrittenStaysQueuedWithItsCloudId)
     TemplateUtil::retryMs = 50;
     TemplateUtil::init();
     TemplateBean box = label("box");
-    ASSERT_TRUE(TemplateFile::write(CacheUtil::dbTemplateFilePath(box.title), box)); // a later pass reads it
+    ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(box.title), box)); // a later pass reads it
     SqliteFile db(CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db"));
     db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"template\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
     save(box);
@@ -405,7 +406,7 @@ TEST_F(UploadQueue, ASignInDuringAPassReplacesTheQueueWithoutQueueingTheRunningU
         const QString file = CacheDBUtil::templateFilePath(title);
         QDir().mkpath(QFileInfo(file).absolutePath());
         ASSERT_TRUE(TemplateFile::write(file, bean));
-        bean.db_id = QString::number(CacheUtil::dbInsertTemplate(file, title, 40, 20));
+        bean.db_id = QString::number(LocalTemplates::insert(file, title, 40, 20));
         saved << bean;
     }
     server.script(modifyPath, {0, {}, {}, {}, 300, false});

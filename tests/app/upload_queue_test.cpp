@@ -1,8 +1,8 @@
 // The template upload queue: what it holds after saves, and what the template lists learn from it.
 #include "app_test_env.h"
 
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/template_util.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST_F(UploadQueueBasics, CanUpdateFindsTheLocalRowOfACloudTemplate)
 {
     TemplateInsert values;
     values.netId = QStringLiteral("cloud-7");
-    const qint64 row = CacheUtil::dbInsertTemplate(CacheUtil::dbTemplateFilePath(QStringLiteral("box")),
+    const qint64 row = LocalTemplates::insert(LocalTemplates::filePath(QStringLiteral("box")),
                                                    QStringLiteral("box"), 40, 30, values);
     ASSERT_GT(row, 0);
     TemplateUtil::addTemplate(queuedBean(QString::number(row), "box"));

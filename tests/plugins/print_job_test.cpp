@@ -6,6 +6,7 @@
 #include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/error_log.h"
 #include "app/utils/event_bus.h"
 #include "async/future_await.h"
 #include "fake_peripheral/fake_ble_central.h"
@@ -199,7 +200,7 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
     EXPECT_TRUE(manager.isCancel);
     EXPECT_EQ(wakeLock->held, 0);
-    const auto log = CacheUtil::readErrorLogs();
+    const auto log = ErrorLog::read();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().error.startsWith("数据发送异常:")) << log.last().error.toStdString();
 }
@@ -323,7 +324,7 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     EXPECT_EQ(toasts, QStringList({tr("failure_print")}));
     EXPECT_TRUE(received().isEmpty());
     EXPECT_EQ(wakeLock->held, 0);
-    EXPECT_TRUE(CacheUtil::readErrorLogs().last().error.startsWith("打印pdf异常:"));
+    EXPECT_TRUE(ErrorLog::read().last().error.startsWith("打印pdf异常:"));
 
     // A page without its image fails alone; the job does not end on success.
     configure([](DeviceConfigBean &config) { config.dpi = "203"; });
@@ -368,7 +369,7 @@ TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({tr("failure_render")}));
     EXPECT_TRUE(received().isEmpty());
-    const QString logged = CacheUtil::readErrorLogs().last().error;
+    const QString logged = ErrorLog::read().last().error;
     EXPECT_TRUE(logged.startsWith("打印pdf异常:ESC value 300 is outside 0..255")) << logged.toStdString();
 }
 

@@ -7,7 +7,7 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/error_log.h"
 #include "app/utils/locale_text_util.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "fake_peripheral/scripted_printer.h"
@@ -313,8 +313,8 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!waitFor(Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice(
                 {QString::fromLatin1(printer.id), QString::fromLatin1(printer.name), -40}))))
             throw Failure{QStringLiteral("the scripted printer did not connect: %1")
-                              .arg(CacheUtil::readErrorLogs().isEmpty() ? QString()
-                                                                        : CacheUtil::readErrorLogs().last().error)};
+                              .arg(ErrorLog::read().isEmpty() ? QString()
+                                                                        : ErrorLog::read().last().error)};
         printer.applyConfig();
 
         const LabelTemplateSchema &schema = document->schema();

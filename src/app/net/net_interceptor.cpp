@@ -1,7 +1,7 @@
 #include "app/net/net_interceptor.h"
 
+#include "app/app_version.h"
 #include "app/net/net_host.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/locale_util.h"
 
@@ -14,7 +14,7 @@ void NetInterceptor::onRequest(QNetworkRequest &request, const QString &baseOrig
     request.setRawHeader("x-locale-fallback", "en_US");
     request.setRawHeader("x-time", QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
     request.setRawHeader("x-platform", "DESKTOP");
-    request.setRawHeader("x-app-version", AppUtil::version);
+    request.setRawHeader("x-app-version", AppVersion::text);
     const QString device = AppSettings::netDevice.get();
     if (!device.isEmpty())
         request.setRawHeader("x-device-info", device.toUtf8().toBase64());

@@ -1,5 +1,6 @@
 #include "app/utils/app_util.h"
 
+#include "app/app_version.h"
 #include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/utils/app_overlay.h"
@@ -142,7 +143,7 @@ QFuture<AppUtil::UpdateCheck> AppUtil::updateApp(bool checkTip, bool silence)
                                                                        : VersionBean();
         if (updateVersion.version.isEmpty())
             return UpdateCheck::nothingShown;
-        const bool newer = isNewerVersion(updateVersion.version, QString::fromLatin1(version));
+        const bool newer = isNewerVersion(updateVersion.version, QString::fromLatin1(AppVersion::text));
         if ((silence && !newer) || !updateDialogHook())
             return UpdateCheck::nothingShown;
         if (checkTip && silence && updateVersion.mode == QLatin1String("TIP") && updateVersion.tip_days()) {

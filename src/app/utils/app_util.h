@@ -42,9 +42,6 @@ struct CatalogueFlags {
 
 class AppUtil {
 public:
-    // The version text requests send and error-log entries carry.
-    static constexpr const char *version = "1.5.1";
-
     // Server catalogues; each replaced as a whole, never edited in place.
     static inline QList<IconBean> template_icons;
     static inline QList<IconBean> template_symbols;

@@ -3,8 +3,8 @@
 #include "app/bean/template_file.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/service_locator.h"
@@ -139,6 +139,6 @@ ShareUtil::FileRow ShareUtil::findOrInsertFile(const TemplateBean &bean, const Q
     values.customized = bean.customized;
     values.fileBookmark = bookmark;
     values.timestamp = row.timestamp;
-    row.insertedId = CacheUtil::dbInsertTemplate(path, bean.title, bean.width, bean.height, values);
+    row.insertedId = LocalTemplates::insert(path, bean.title, bean.width, bean.height, values);
     return row;
 }

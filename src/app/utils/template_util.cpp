@@ -7,7 +7,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
 #include "app/utils/locale_util.h"
@@ -311,7 +311,7 @@ void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool don
         update.saveNet = saveNetWaiting;
         update.saveNetErrorTimes = entry->db_saveNetErrorTimes;
         // Unrecorded, the count starts again at the next start; the pass goes on either way.
-        if (CacheUtil::dbUpdateTemplate(entry->db_id.toLongLong(), entry->customized, update) < 0)
+        if (LocalTemplates::update(entry->db_id.toLongLong(), entry->customized, update) < 0)
             qWarning("template %s: its failed upload could not be counted in the database", qUtf8Printable(entry->title));
         SaveUtil::updateRelativeTemplate(*entry);
         templates.removeOne(entry);
@@ -375,7 +375,7 @@ QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr
                 update.netId = copied;
                 update.timestamp = bean->db_ctimestamp;
                 // The copy's id is kept in memory and written again with the upload's end.
-                if (CacheUtil::dbUpdateTemplate(bean->db_id.toLongLong(), bean->customized, update) < 0)
+                if (LocalTemplates::update(bean->db_id.toLongLong(), bean->customized, update) < 0)
                     qWarning("template %s: the id of its cloud copy could not be written yet", qUtf8Printable(bean->title));
                 SaveUtil::updateRelativeTemplate(*bean);
             }
@@ -452,7 +452,7 @@ bool TemplateUtil::_updateLocal(const TemplateBean &bean)
     update.timestamp = bean.db_ctimestamp;
     update.saveNet = bean.db_saveNet;
     update.saveNetErrorTimes = bean.db_saveNetErrorTimes;
-    if (CacheUtil::dbUpdateTemplate(bean.db_id.toLongLong(), bean.customized, update) < 0) {
+    if (LocalTemplates::update(bean.db_id.toLongLong(), bean.customized, update) < 0) {
         qWarning("template %s stays queued: the database did not take its upload state", qUtf8Printable(bean.title));
         if (!bean.id.isEmpty())
             unrecordedIds_.insert(bean.db_id, bean.id);
@@ -492,7 +492,7 @@ bool TemplateUtil::checkNetSaving(const TemplateBean &bean)
 bool TemplateUtil::canUpdate(TemplateBean &bean)
 {
     if (bean.db_id.isEmpty() && !bean.id.isEmpty()) {
-        if (const std::optional<TemplateBean> row = CacheUtil::dbQueryOneTemplate(bean.id))
+        if (const std::optional<TemplateBean> row = LocalTemplates::queryOne(bean.id))
             bean.db_id = row->db_id;
     }
     return !checkNetSaving(bean);
@@ -504,7 +504,7 @@ QFuture<bool> TemplateUtil::download(TemplateBean bean, QString path)
     if (!document)
         co_return false;
     bean.editJsonString = QString::fromUtf8(*document);
-    const QString coverPath = CacheUtil::dbTemplateCoverImagePath(bean.db_id);
+    const QString coverPath = LocalTemplates::coverImagePath(bean.db_id);
     if (!co_await netClient().downloadSimple(bean.cover, coverPath))
         co_return false;
     const std::optional<CacheHelper::FileContent> cover = CacheHelper::readFile(coverPath);
@@ -543,7 +543,7 @@ std::optional<TemplateBean> TemplateUtil::saveAsLocal(TemplateBean bean, const Q
     update.netId = stored.id;
     update.saveNet = 0;
     update.saveNetErrorTimes = 0;
-    if (CacheUtil::dbUpdateTemplate(stored.db_id.toLongLong(), stored.customized, update) < 0)
+    if (LocalTemplates::update(stored.db_id.toLongLong(), stored.customized, update) < 0)
         return std::nullopt;
     stored.db_saveNet = 0;
     stored.db_saveNetErrorTimes = 0;

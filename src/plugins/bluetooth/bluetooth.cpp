@@ -2,7 +2,7 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/error_log.h"
 #include "app/utils/event_bus.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/printer/printer_manager.h"
@@ -42,7 +42,7 @@ QFuture<std::shared_ptr<nubo::WindowsConnectedDevice>> Bluetooth::connectDevice(
 {
     using Device = std::shared_ptr<nubo::WindowsConnectedDevice>;
     auto failed = [](const QString &error) {
-        CacheUtil::writeErrorLog(QString::fromUtf8(connectErrorPrefix) + error);
+        ErrorLog::write(QString::fromUtf8(connectErrorPrefix) + error);
         connecting = false;
         return Device();
     };

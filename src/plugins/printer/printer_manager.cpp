@@ -5,6 +5,7 @@
 #include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/error_log.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/setting_write.h"
@@ -435,7 +436,7 @@ PrintOutcome PrinterManager::endJob(const std::shared_ptr<Job> &job)
 void PrinterManager::failJob(Job &job, const std::exception &error)
 {
     // A job that stops on an error says so, not only the log.
-    CacheUtil::writeErrorLog(job.errorPrefix + QString::fromUtf8(error.what()));
+    ErrorLog::write(job.errorPrefix + QString::fromUtf8(error.what()));
     report(job, text("failure_print"));
     toast("failure_print");
     job.failure = PrintOutcome::failed(text("failure_print"), true);
@@ -501,7 +502,7 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
             try {
                 std::rethrow_exception(built.error);
             } catch (const nubo::NuboException &e) {
-                CacheUtil::writeErrorLog(job->errorPrefix + QString::fromUtf8(e.what()));
+                ErrorLog::write(job->errorPrefix + QString::fromUtf8(e.what()));
                 bytes.reset();
             }
         }
@@ -594,7 +595,7 @@ bool PrinterManager::wrote(const nubo::WroteReporter &report, const QString &err
         return true;
     if (showFailure)
         toast("failure_command_send");
-    CacheUtil::writeErrorLog(errorPrefix + report.error);
+    ErrorLog::write(errorPrefix + report.error);
     return false;
 }
 
@@ -615,7 +616,7 @@ QFuture<bool> PrinterManager::safeWrite(QByteArray bytes)
 QFuture<bool> PrinterManager::unSafeWrite(QByteArray bytes)
 {
     if (!tsplSet_) {
-        CacheUtil::writeErrorLog(QString::fromUtf8(kQueryErrorPrefix) + QStringLiteral("The device is not connected"));
+        ErrorLog::write(QString::fromUtf8(kQueryErrorPrefix) + QStringLiteral("The device is not connected"));
         return readyFuture(false);
     }
     return write(std::move(bytes), QString::fromUtf8(kQueryErrorPrefix), false);

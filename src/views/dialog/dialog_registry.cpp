@@ -1,8 +1,10 @@
 #include "views/dialog/dialog_registry.h"
 
+#include "app/app_version.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/error_log.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -216,7 +218,7 @@ void closeLoading(bool isAwaitDismiss, std::function<void()> closed)
 void logFailure(const QString &what)
 {
     qWarning().noquote() << "operation behind the loading overlay failed:" << what;
-    CacheUtil::writeErrorLog(what);
+    ErrorLog::write(what);
 }
 
 } // namespace dialog_registry_detail
@@ -466,7 +468,7 @@ bool checkCloudOverNumDialog()
 QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manual, const QString &link,
                                    const QString &version)
 {
-    if (!AppUtil::isNewerVersion(version, QString::fromLatin1(AppUtil::version))) {
+    if (!AppUtil::isNewerVersion(version, QString::fromLatin1(AppVersion::text))) {
         if (manual) {
             BNMessageAlertOptions options;
             options.hideNegative = true;
@@ -658,7 +660,7 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
     options.onPositive = [text, folder, title, checkSameTitle](QWidget *context) {
         const QString name = text->text();
         if ((name != title || checkSameTitle)
-            && CacheUtil::findFileDirName(folder, ShareUtil::db_template_fileName(name))) {
+            && LocalTemplates::fileTaken(folder, ShareUtil::db_template_fileName(name))) {
             OverlayManager::instance().showToast(tr("hint_template_title_repeat"));
             QWidget *alert = context;
             while (alert && !qobject_cast<BNAlertDialog *>(alert))

@@ -6,6 +6,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/setting_write.h"
@@ -314,7 +315,7 @@ void FillLogic::checkLocal()
     TemplateBean &bean = *state_.fillTemplate;
     if (bean.id.isEmpty() || !bean.db_id.isEmpty() || bean.visibility == QLatin1String("PUBLIC"))
         return;
-    if (const std::optional<TemplateBean> row = CacheUtil::dbQueryOneTemplate(bean.id))
+    if (const std::optional<TemplateBean> row = LocalTemplates::queryOne(bean.id))
         bean.db_id = row->db_id;
 }
 

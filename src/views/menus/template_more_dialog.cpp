@@ -5,8 +5,8 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/launch_util.h"
 #include "app/utils/pick_util.h"
@@ -150,7 +150,7 @@ QFuture<bool> TemplateMoreUtil::updateTitle(const QString &title)
                 return true;
             });
     }
-    if (CacheUtil::dbUpdateTemplateTitle(row->db_id, row->db_filePath, 0, title) < 0)
+    if (LocalTemplates::rename(row->db_id, row->db_filePath, 0, title) < 0)
         return ready(false);
     bean_.title = title;
     // The rename moved the file: listeners get the row as it now stands.
@@ -166,7 +166,7 @@ QFuture<bool> TemplateMoreUtil::updateTitle(const QString &title)
             if (changed) {
                 renamed.db_saveNet = 2;
                 // A row that keeps its old state is uploaded again by the queue, which does no harm.
-                if (CacheUtil::dbUpdateTemplateSaveNet(renamed.db_id, 2) < 0)
+                if (LocalTemplates::updateSaveNet(renamed.db_id, 2) < 0)
                     qWarning() << "template" << renamed.db_id << "could not be marked as uploaded";
                 eventBus().fire(TemplateNetRefreshEvent{shared(renamed)});
                 eventBus().fire(TemplateLocalRefreshEvent{shared(renamed)});
@@ -253,7 +253,7 @@ QFuture<bool> TemplateMoreUtil::deleteData()
         });
     }
     // A file or row that could not be deleted is not reported as deleted.
-    if (!CacheUtil::dbDeleteTemplate(row->db_id, row->db_filePath, row->db_fileBookmark, row->id))
+    if (!LocalTemplates::remove(row->db_id, row->db_filePath, row->db_fileBookmark, row->id))
         return ready(false);
     SaveUtil::removeRelativeTemplate(*row);
     const SharedTemplate removed = shared(*row);

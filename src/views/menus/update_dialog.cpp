@@ -1,6 +1,6 @@
 #include "views/menus/update_dialog.h"
 
-#include "app/utils/app_util.h"
+#include "app/app_version.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/design_translation.h"
 #include "views/dialog/dialog_registry.h"
@@ -48,7 +48,7 @@ UpdateDialog::UpdateDialog(const QString &version, const QString &notes, const Q
     title_ = text(translated("dialog_new_version_found") + QStringLiteral(" V") + version, kTitleSize, QFont::DemiBold);
     column->addWidget(title_);
     column->addSpacing(10);
-    column->addWidget(text(translated("mine_current_version") + QStringLiteral(" V") + QString::fromLatin1(AppUtil::version),
+    column->addWidget(text(translated("mine_current_version") + QStringLiteral(" V") + QString::fromLatin1(AppVersion::text),
                            kVersionSize, QFont::Normal, QColor(0x66, 0x66, 0x66)));
     column->addSpacing(60);
 

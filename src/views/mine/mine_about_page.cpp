@@ -1,5 +1,6 @@
 #include "views/mine/mine_about_page.h"
 
+#include "app/app_version.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/launch_util.h"
@@ -141,7 +142,7 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
     auto *version = new QHBoxLayout;
     version->setSpacing(8);
     version->addWidget(new QLabel(loginText("mine_current_version") + QStringLiteral("：V") +
-                                      QString::fromLatin1(AppUtil::version),
+                                      QString::fromLatin1(AppVersion::text),
                                   this));
     version->addWidget(separator(this));
     auto *update = loginTextButton(loginText("dialog_version_update_check"), [] { onUpdateCheck(); }, this);

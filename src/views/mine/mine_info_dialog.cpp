@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/user_util.h"
@@ -249,8 +250,8 @@ QFuture<void> MineInfoDialog::clearData()
             return;
         // The account is gone either way; what stays on this computer is said, and its files are kept with
         // their rows.
-        const bool templatesGone = CacheUtil::dbDeleteTemplates().ok();
-        const bool recordsGone = CacheUtil::dbDeleteTemplates(true).ok();
+        const bool templatesGone = LocalTemplates::removeAll().ok();
+        const bool recordsGone = LocalTemplates::removeAll(true).ok();
         // Each is cleared even when one before it could not be.
         const bool fillsGone = CacheUtil::clearTemplateFill();
         const bool variablesGone = CacheUtil::clearVariableTemplate();

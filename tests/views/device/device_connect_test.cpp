@@ -4,7 +4,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/error_log.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -56,8 +56,8 @@ TEST_F(DeviceConnect, AFailedConnectionIsLoggedAndSaidAndTheDialogStaysOpen)
     EXPECT_FALSE(connecting.result());
     EXPECT_FALSE(Bluetooth::connecting);
     EXPECT_FALSE(Bluetooth::connected);
-    ASSERT_FALSE(CacheUtil::readErrorLogs().isEmpty());
-    const QString logged = CacheUtil::readErrorLogs().last().error;
+    ASSERT_FALSE(ErrorLog::read().isEmpty());
+    const QString logged = ErrorLog::read().last().error;
     EXPECT_TRUE(logged.startsWith(QString::fromUtf8(Bluetooth::connectErrorPrefix))) << logged.toStdString();
     EXPECT_TRUE(logged.contains("the printer refused the connection")) << logged.toStdString();
     EXPECT_EQ(messages, QStringList{"Connection Failed"});

@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 
-#include "app/utils/app_util.h"
+#include "app/app_version.h"
 #include "app/utils/share_util.h"
 #include "design/bn_alert_message_widget.h"
 #include "design/bn_button.h"
@@ -371,7 +371,7 @@ TEST_F(DialogRegistryTest, UpdateIsOfferedOnlyForANewerVersion)
         ++pagesBuilt;
         return stubPage();
     };
-    const QString running = QString::fromLatin1(AppUtil::version);
+    const QString running = QString::fromLatin1(AppVersion::text);
     struct Case {
         QString version;
         bool manual;

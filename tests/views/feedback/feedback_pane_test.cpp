@@ -5,6 +5,7 @@
 
 #include "api_server/api_endpoints.h"
 #include "api_server/api_server.h"
+#include "app/app_version.h"
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
@@ -168,7 +169,7 @@ TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
         order << QString::fromStdString(key);
     EXPECT_EQ(order, QStringList({"type", "app_version", "content", "contact", "artifacts", "additional"}));
     EXPECT_EQ(body["type"].toString(), "BUG");
-    EXPECT_EQ(body["app_version"].toString(), AppUtil::version);
+    EXPECT_EQ(body["app_version"].toString(), AppVersion::text);
     EXPECT_EQ(body["content"].toString(), "  The label shifts after the second copy  ");
     EXPECT_FALSE(body.contains("device_info"));
     const QJsonArray artifacts = body["artifacts"].toArray();

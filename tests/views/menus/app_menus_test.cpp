@@ -2,6 +2,7 @@
 // print debug dialog and the host picker.
 #include "menus_fixture.h"
 
+#include "app/app_version.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_util.h"
@@ -175,7 +176,7 @@ TEST_F(AppMenus, UpdateRowWithTheRunningVersionSaysLatestOnceAndAFailureIsANetwo
 {
     countAlerts();
     server.setDocument(QStringLiteral("version_latest"),
-                       {{"version", AppUtil::version}, {"mode", "TIP"}, {"content", "notes"},
+                       {{"version", AppVersion::text}, {"mode", "TIP"}, {"content", "notes"},
                         {"link", "https://example.com/dl"}});
     auto check = TitleBarMoreDialog::onUpdate();
     waitFor(check);

@@ -5,6 +5,7 @@
 #include "app/bean/template_file.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
@@ -58,7 +59,7 @@ protected:
         const QString file = CacheDBUtil::templateFilePath(title, false);
         QDir().mkpath(QFileInfo(file).absolutePath());
         EXPECT_TRUE(TemplateFile::write(file, bean));
-        const qint64 row = CacheUtil::dbInsertTemplate(file, title, 50, 30, {.netId = netId});
+        const qint64 row = LocalTemplates::insert(file, title, 50, 30, {.netId = netId});
         std::optional<TemplateBean> stored = CacheDBUtil::queryOneTemplate(QString::number(row), netId);
         EXPECT_TRUE(stored.has_value());
         return stored.value_or(bean);
@@ -188,7 +189,7 @@ TEST_F(TemplateMenus, RenamingToATitleThatIsNoFileNameKeepsTheFileInTheTemplateF
         EXPECT_TRUE(QFileInfo::exists(row->db_filePath));
         EXPECT_FALSE(QFileInfo::exists(previous));
         // The title dialog's clash check looks for exactly the file the rename wrote.
-        EXPECT_TRUE(CacheUtil::findFileDirName(folder, ShareUtil::db_template_fileName(title)));
+        EXPECT_TRUE(LocalTemplates::fileTaken(folder, ShareUtil::db_template_fileName(title)));
         previous = row->db_filePath;
         jar = *row;
     }

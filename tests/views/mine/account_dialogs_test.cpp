@@ -1,6 +1,7 @@
 // The account dialogs against the local API server: sign-out and deletion with unsaved labels, the
 // profile's edits and what they send, binding and password dialogs.
 #include "account_fixture.h"
+#include "app/utils/cache/local_templates.h"
 
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
@@ -29,7 +30,7 @@ protected:
     void fillLocalData()
     {
         for (bool record : {false, true}) {
-            const QString path = CacheUtil::dbTemplateFilePath(QStringLiteral("kept"), record);
+            const QString path = LocalTemplates::filePath(QStringLiteral("kept"), record);
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -37,7 +38,7 @@ protected:
             file.close();
             TemplateInsert insert;
             insert.record = record;
-            ASSERT_GE(CacheUtil::dbInsertTemplate(path, QStringLiteral("kept"), 40, 30, insert), 0);
+            ASSERT_GE(LocalTemplates::insert(path, QStringLiteral("kept"), 40, 30, insert), 0);
         }
         TemplateBean bean;
         bean.title = QStringLiteral("fill");
@@ -55,7 +56,7 @@ protected:
     {
         TemplateQuery query;
         query.record = record;
-        return int(CacheUtil::dbQueryTemplates(1, query).size());
+        return int(LocalTemplates::query(1, query).size());
     }
     // Of the nine fill keys and the two recent lists, how many are still stored.
     static int storedKeys()
@@ -147,8 +148,8 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         BNDialogHelper::dismiss();
         settle();
         EXPECT_TRUE(AppSettings::guestId.set(QString()));
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll().error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         delete page.data();
     }
 }

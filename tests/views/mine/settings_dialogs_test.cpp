@@ -1,5 +1,6 @@
 // The area picker, the language switch, help and about against the local API server.
 #include "account_fixture.h"
+#include "app/app_version.h"
 
 #include "app/generated/app_translation.h"
 #include "app/utils/app_util.h"
@@ -217,7 +218,7 @@ TEST_F(SettingsDialogs, UpdateCheckShowsTheLatestVersionAlertUnlessANewerOneIsOf
         bool updateShown;
     };
     const Case cases[] = {{"no version", nullptr, false},
-                          {"the running one", {{"version", AppUtil::version}, {"mode", "TIP"}}, false},
+                          {"the running one", {{"version", AppVersion::text}, {"mode", "TIP"}}, false},
                           {"a newer one", {{"version", "99.0.0"}, {"mode", "TIP"}}, true}};
     for (const Case &c : cases) {
         server.setDocument("version_latest", c.release);

@@ -5,17 +5,14 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/credential_store.h"
+#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
-#include "app/utils/macos_file_util.h"
 #include "app/utils/setting_write.h"
-#include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "json_input/json_input.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSizeF>
 
@@ -94,31 +91,6 @@ QList<Bean> readCatalogueFile(const QString &path)
         return {};
     }
     return decodeList<Bean>(json, path);
-}
-
-QString errorLogPath()
-{
-    return CacheHelper::getErrorLogFilePath();
-}
-
-enum class LogState { absent, readable, unreadable };
-
-LogState readLog(QList<ErrorLogDetailBean> &entries)
-{
-    const auto content = CacheHelper::readFile(errorLogPath());
-    if (!content)
-        return CacheHelper::findFile(errorLogPath()) ? LogState::unreadable : LogState::absent;
-    if (!std::holds_alternative<QString>(*content) || std::get<QString>(*content).isEmpty())
-        return LogState::absent;
-    const auto json = parseJson(std::get<QString>(*content));
-    if (!json || !json->is_object())
-        return LogState::unreadable;
-    try {
-        entries = ErrorLogBean::fromJson(*json).list;
-    } catch (const std::exception &) {
-        return LogState::unreadable;
-    }
-    return LogState::readable;
 }
 
 } // namespace
@@ -546,122 +518,6 @@ bool CacheUtil::writeAllPhoneCountry(const QList<PhoneCountryBean> &list)
 QList<PhoneCountryBean> CacheUtil::readAllPhoneCountry()
 {
     return readCatalogueFile<PhoneCountryBean>(allPhoneCountry());
-}
-
-bool CacheUtil::writeErrorLog(const QString &error)
-{
-    ErrorLogBean log;
-    if (readLog(log.list) == LogState::unreadable)
-        CacheHelper::keepAside(errorLogPath(), QStringLiteral("error log"));
-    ErrorLogDetailBean entry;
-    entry.time = TimeUtil::now_yyyy_MM_dd_HH_mm_ss();
-    entry.error = error;
-    entry.appVersion = QString::fromLatin1(AppUtil::version);
-    entry.deviceInfo = AppSettings::netDevice.get();
-    log.list.append(entry);
-    if (log.list.size() > errorLogLimit)
-        log.list.remove(0, log.list.size() - errorLogLimit);
-    if (CacheHelper::writeFile(errorLogPath(), CacheHelper::jsonText(log.toJson())))
-        return true;
-    qCWarning(lcSettings).noquote() << "the error log could not keep:" << error;
-    return false;
-}
-
-QList<ErrorLogDetailBean> CacheUtil::readErrorLogs()
-{
-    QList<ErrorLogDetailBean> entries;
-    readLog(entries);
-    return entries;
-}
-
-std::optional<TemplateBean> CacheUtil::dbQueryOneTemplate(const QString &netId, const QString &db_id)
-{
-    return CacheDBUtil::queryOneTemplate(db_id, netId);
-}
-
-QList<TemplateBean> CacheUtil::dbQueryTemplates(int page, const TemplateQuery &query)
-{
-    return CacheDBUtil::queryTemplates(query, (page - 1) * AppDatabase::pageSize);
-}
-
-qint64 CacheUtil::dbQueryTemplateTotalPage(const TemplateQuery &query)
-{
-    return CacheDBUtil::queryTemplateTotalPage(query);
-}
-
-QString CacheUtil::dbTemplateFilePath(const QString &title, bool record)
-{
-    return CacheDBUtil::templateFilePath(title, record);
-}
-
-qint64 CacheUtil::dbInsertTemplate(const QString &path, const QString &title, double width, double height,
-                                   const TemplateInsert &values)
-{
-    return CacheDBUtil::insertTemplate(path, title, width, height, values).value_or(-1);
-}
-
-bool CacheUtil::dbDeleteTemplate(const QString &db_id, const QString &path, const QString &fileBookmark,
-                                 const QString &id, bool record)
-{
-    if (db_id.isEmpty())
-        return false;
-    if (!fileBookmark.isEmpty())
-        MacosFileUtil::deleteTemplate(fileBookmark);
-    else
-        CacheHelper::deleteFile(path);
-    return CacheDBUtil::deleteTemplate(db_id, id, record);
-}
-
-int CacheUtil::dbUpdateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update)
-{
-    return CacheDBUtil::updateTemplate(id, customized, update);
-}
-
-int CacheUtil::dbUpdateTemplateSaveNet(const QString &db_id, qint64 state)
-{
-    return CacheDBUtil::updateTemplateSaveNet(db_id, state);
-}
-
-int CacheUtil::dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title)
-{
-    // The same cleaning as the first save and the title dialog's clash check: a title like "../x" or
-    // "Sizes 4/6" names a file in this folder, never a path.
-    const QFileInfo file(filePath);
-    const QString newPath = QDir(file.path()).filePath(ShareUtil::db_template_fileName(title));
-    if (!CacheHelper::renameFile(newPath, filePath))
-        return -1;
-    return CacheDBUtil::updateTemplateTitle(db_id, newPath, state, title);
-}
-
-DeleteAllResult CacheUtil::dbDeleteTemplates(bool record)
-{
-    const int failedEntries = CacheDBUtil::deleteTemplateDirectory(record);
-    DeleteAllResult result = CacheDBUtil::deleteDataTemplateTable(record);
-    result.failedEntries = failedEntries;
-    if (failedEntries > 0 || result.keptRows > 0)
-        qCWarning(lcSettings) << "deleting all templates left" << failedEntries << "entries and" << result.keptRows
-                              << "rows whose files could not be deleted";
-    return result;
-}
-
-QString CacheUtil::dbTemplateFileDir()
-{
-    return CacheDBUtil::templateFileDir();
-}
-
-QString CacheUtil::dbTemplateCoverImagePath(const QString &db_id)
-{
-    return CacheHelper::getCacheFilePath(db_id + QStringLiteral("cover.png"));
-}
-
-bool CacheUtil::findFileDirName(const QString &dir, const QString &name)
-{
-    return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(name)).isFile();
-}
-
-QString CacheUtil::getFontDriPath()
-{
-    return CacheHelper::fontsPath();
 }
 
 QString CacheUtil::getJsonPath()

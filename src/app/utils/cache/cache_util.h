@@ -11,7 +11,6 @@
 #include "app/bean/device_bean.h"
 #include "app/bean/device_config_bean.h"
 #include "app/bean/doc_bean.h"
-#include "app/bean/error_log_bean.h"
 #include "app/bean/font_group_bean.h"
 #include "app/bean/home_pdf_setting_bean.h"
 #include "app/bean/icon_bean.h"
@@ -20,7 +19,6 @@
 #include "app/bean/template_bean.h"
 #include "app/bean/user_bean.h"
 #include "app/utils/cache/credential_store.h"
-#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/unit_type.h"
 
@@ -33,7 +31,7 @@
 #include <optional>
 
 // The settings that carry more than their row in the table (a computed default, a bean, a list kept in
-// order), the catalogue files, the error log and the local template database. A plain setting is read and
+// order) and the catalogue files. A plain setting is read and
 // written through its accessor in AppSettings (settings.h).
 class CacheUtil {
 public:
@@ -41,7 +39,6 @@ public:
     // Adding a data source drops the last one first only when more than this many are held, so the list
     // keeps up to one more.
     static constexpr int importDataSourceLimit = 10;
-    static constexpr int errorLogLimit = 1000;
 
     // Start-up: opens the stores and folders (under `dataDir` when given, as "--data DIR" asks), the
     // credential store (the desktop's service when none is given), asks it for the secrets of the signed-in
@@ -161,34 +158,6 @@ public:
     [[nodiscard]] static bool writeAllPhoneCountry(const QList<PhoneCountryBean> &list);
     static QList<PhoneCountryBean> readAllPhoneCountry();
 
-    // The error log "error.json": its newest entries, oldest first. An entry that cannot be kept goes to the
-    // debug output instead, so no caller has more to do with the answer.
-    static bool writeErrorLog(const QString &error);
-    static QList<ErrorLogDetailBean> readErrorLogs();
-
-    // The local template database, with the files its rows point to.
-    static std::optional<TemplateBean> dbQueryOneTemplate(const QString &netId, const QString &db_id = QString());
-    // Page numbers start at 1.
-    static QList<TemplateBean> dbQueryTemplates(int page, const TemplateQuery &query = {});
-    static qint64 dbQueryTemplateTotalPage(const TemplateQuery &query = {});
-    static QString dbTemplateFilePath(const QString &title, bool record = false);
-    // The new local id, negative on failure.
-    [[nodiscard]] static qint64 dbInsertTemplate(const QString &path, const QString &title, double width, double height,
-                                   const TemplateInsert &values = {});
-    // Deletes the file (through its bookmark when there is one), then the row; false for an empty id.
-    [[nodiscard]] static bool dbDeleteTemplate(const QString &db_id, const QString &path, const QString &fileBookmark = QString(),
-                                 const QString &id = QString(), bool record = false);
-    [[nodiscard]] static int dbUpdateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update = {});
-    [[nodiscard]] static int dbUpdateTemplateSaveNet(const QString &db_id, qint64 state);
-    // Renames the file to the new title and updates the row; -1 when the file is gone or the id empty.
-    [[nodiscard]] static int dbUpdateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
-    // Empties the folder, then deletes the rows of the application's own files that are gone.
-    static DeleteAllResult dbDeleteTemplates(bool record = false);
-    static QString dbTemplateFileDir();
-    static QString dbTemplateCoverImagePath(const QString &db_id);
-    static bool findFileDirName(const QString &dir, const QString &name);
-
-    static QString getFontDriPath();
     static QString getJsonPath();
     static bool findJsonPath();
 

@@ -4,8 +4,8 @@
 #include "app/net/net_response.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/save_util.h"
 #include "app/utils/template_util.h"
 #include "async/future_await.h"
@@ -130,7 +130,7 @@ QFuture<bool> CloudTemplateUtil::deleteSome()
             continue;
         // The cloud copy is gone either way; a local row the database keeps is only logged, as it still
         // opens from its file.
-        if (!CacheUtil::dbDeleteTemplate(row->db_id, row->db_filePath, row->db_fileBookmark, row->id)) {
+        if (!LocalTemplates::remove(row->db_id, row->db_filePath, row->db_fileBookmark, row->id)) {
             qWarning() << "template" << row->db_id << "could not be deleted from the template database";
             continue;
         }

@@ -4,9 +4,9 @@
 #include "app/net/net_response.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/app_database.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/save_util.h"
 #include "app/utils/template_util.h"
 #include "async/future_await.h"
@@ -26,7 +26,7 @@ namespace {
 // False, with the row and its relations kept, when the database refuses to let the row go.
 bool deleteLocal(const TemplateBean &bean)
 {
-    if (!CacheUtil::dbDeleteTemplate(bean.db_id, bean.db_filePath, bean.db_fileBookmark, bean.id)) {
+    if (!LocalTemplates::remove(bean.db_id, bean.db_filePath, bean.db_fileBookmark, bean.id)) {
         qWarning() << "template" << bean.db_id << "could not be deleted from the template database";
         return false;
     }
@@ -99,7 +99,7 @@ QFuture<bool> TemplateLocalPageUtil::loadTemplateData()
     templates.clear();
     TemplateQuery query;
     query.title = keyword;
-    const int pages = int(CacheUtil::dbQueryTemplateTotalPage(query));
+    const int pages = int(LocalTemplates::totalPages(query));
     return loadLocalTemplateData().then(this, [this, generation, pages](const QList<TemplateBean> &loaded) {
         // A slower, older load must not overwrite the page or search asked for since.
         if (generation != loadGeneration_)

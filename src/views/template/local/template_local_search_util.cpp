@@ -2,8 +2,8 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "async/future_await.h"
@@ -84,7 +84,7 @@ QFuture<void> TemplateLocalSearchUtil::onClear()
         options);
     if (answer != BNDialogButtonType::positive)
         co_return;
-    const DeleteAllResult cleared = CacheUtil::dbDeleteTemplates();
+    const DeleteAllResult cleared = LocalTemplates::removeAll();
     eventBus().fire(TemplateLocalRefreshEvent{});
     AppOverlay::toastKey(cleared.ok() ? QStringLiteral("success_clear") : QStringLiteral("failure_delete"));
 }

@@ -1,7 +1,7 @@
 #include "views/template/new_template/button_delegate.h"
 
 #include "app/utils/app_color.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/pick_util.h"
 #include "ostrel/lv_image.h"
 #include "vevuzevido/entity/mv_unit_util.h"
@@ -46,7 +46,7 @@ void ButtonDelegate::onPressedOpenLabel()
 
 QFuture<QStringList> ButtonDelegate::builderRecentlyOpened()
 {
-    recentTemplates = CacheUtil::dbQueryTemplates(1);
+    recentTemplates = LocalTemplates::query(1);
     QStringList titles;
     for (const TemplateBean &recent : recentTemplates)
         titles << recent.title;

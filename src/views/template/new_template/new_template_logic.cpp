@@ -5,7 +5,7 @@
 #include "app/template_editor.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/string_util.h"
 #include "app/utils/service_locator.h"
@@ -233,7 +233,7 @@ QFuture<void> NewTemplateLogic::checkLocal()
 {
     TemplateBean &record = state_->templateBean;
     if (!record.id.isEmpty() && record.db_id.isEmpty() && !record.isPublic()) {
-        if (const std::optional<TemplateBean> row = CacheUtil::dbQueryOneTemplate(record.id))
+        if (const std::optional<TemplateBean> row = LocalTemplates::queryOne(record.id))
             record.db_id = row->db_id;
     }
     return QtFuture::makeReadyFuture();

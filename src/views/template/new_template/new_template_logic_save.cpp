@@ -6,8 +6,9 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
 #include "app/utils/locale_text_util.h"
@@ -224,12 +225,12 @@ QFuture<bool> NewTemplateLogic::onSave()
         AppOverlay::toastKey(QStringLiteral("hint_template_net_saving"));
         co_return false;
     }
-    const QString folder = bean.db_filePath.isEmpty() ? CacheUtil::dbTemplateFileDir() : bean.db_fileDir();
+    const QString folder = bean.db_filePath.isEmpty() ? LocalTemplates::fileDir() : bean.db_fileDir();
     for (;;) {
         if (co_await checkLocalTitleRepeat(folder))
             co_return false;
         if (state_->filePath.isEmpty())
-            state_->filePath = CacheUtil::dbTemplateFilePath(bean.title);
+            state_->filePath = LocalTemplates::filePath(bean.title);
         const BNLoadingResult<bool> saved = co_await showLoading(saveData(state_->filePath));
         if (saved.value().value_or(false)) {
             co_await tellSaved();
@@ -297,7 +298,7 @@ QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
 QString NewTemplateLogic::renameTitle(const QString &title, const QString &folder)
 {
     const auto fileName = [](const QString &candidate) { return ShareUtil::db_template_fileName(candidate); };
-    const auto taken = [&](const QString &candidate) { return CacheUtil::findFileDirName(folder, fileName(candidate)); };
+    const auto taken = [&](const QString &candidate) { return LocalTemplates::fileTaken(folder, fileName(candidate)); };
     const QString mark = QStringLiteral("(2)");
     QString candidate = title + mark;
     // Marks appended past the point where a long title's file name is cut change nothing on disk.
@@ -372,7 +373,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         update.fileBookmark = copy.db_fileBookmark;
         update.saveNet = 0;
         update.saveNetErrorTimes = 0;
-        if (CacheUtil::dbUpdateTemplate(bean.db_id.toLongLong(), copy.customized, update) < 0)
+        if (LocalTemplates::update(bean.db_id.toLongLong(), copy.customized, update) < 0)
             co_return false;
     } else {
         TemplateInsert insert;
@@ -380,7 +381,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         insert.timestamp = copy.db_ctimestamp;
         insert.netId = copy.id;
         insert.customized = copy.customized;
-        const qint64 id = CacheUtil::dbInsertTemplate(path, copy.title, copy.width, copy.height, insert);
+        const qint64 id = LocalTemplates::insert(path, copy.title, copy.width, copy.height, insert);
         if (id < 0) {
             // A file no row lists would only block its title's name.
             if (!existed)
@@ -436,7 +437,7 @@ QFuture<void> NewTemplateLogic::onSaveAsNet()
     }
     if (!co_await checkDocNum())
         co_return;
-    const QString folder = CacheUtil::dbTemplateFileDir();
+    const QString folder = LocalTemplates::fileDir();
     const QString title = state_->templateBean.title;
     const bool taken = CacheDBUtil::queryOneTemplateFile(folder, true, ShareUtil::db_template_fileName(title)).has_value();
     // Named before the await: GCC 12 destroys a conditional's object inside a co_await twice.
@@ -505,7 +506,7 @@ QFuture<std::optional<TemplateBean>> NewTemplateLogic::saveDataToNet(TemplateBea
 
 QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBean> copy)
 {
-    const QString path = CacheUtil::dbTemplateFilePath(copy->title);
+    const QString path = LocalTemplates::filePath(copy->title);
     // The cloud copy stands without it: a file of that name is never written over.
     if (claimFileName(path) != Claim::claimed)
         return QtFuture::makeReadyFuture();
@@ -517,7 +518,7 @@ QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBea
     insert.netId = copy->id;
     insert.saveNet = savedInCloud;
     insert.customized = copy->customized;
-    const qint64 id = CacheUtil::dbInsertTemplate(path, copy->title, copy->width, copy->height, insert);
+    const qint64 id = LocalTemplates::insert(path, copy->title, copy->width, copy->height, insert);
     if (id < 0)
         return QtFuture::makeReadyFuture();
     eventBus().fire(TemplateLocalRefreshEvent{});

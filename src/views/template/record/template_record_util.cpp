@@ -1,10 +1,10 @@
 #include "views/template/record/template_record_util.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/app_database.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/app_overlay.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "design/overlay_manager.h"
@@ -65,7 +65,7 @@ QFuture<bool> TemplateRecordUtil::loadTemplateData()
 {
     const quint64 load = ++latestLoad_;
     isLoading = true;
-    const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(filter());
+    const qint64 pages = LocalTemplates::totalPages(filter());
     return loadLocalTemplateData().then(this, [this, load, pages](const QList<TemplateBean> &rows) {
         if (load != latestLoad_)
             return false;
@@ -196,7 +196,7 @@ QFuture<void> TemplateRecordUtil::onDeleteOne(const TemplateBean &record)
 {
     return scene_check::confirmDelete(QStringLiteral("template_delete"), QStringLiteral("dialog_delete_record"))
         .then(this, [this, record](bool confirmed) {
-            if (!confirmed || !CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
+            if (!confirmed || !LocalTemplates::remove(record.db_id, record.db_filePath, {}, {}, true))
                 return QtFuture::makeReadyFuture(false);
             toast("success_delete");
             return deleteRefresh();
@@ -217,7 +217,7 @@ QFuture<void> TemplateRecordUtil::onDeleteSome()
                 if (!row.listSelected)
                     continue;
                 ++checked;
-                if (CacheUtil::dbDeleteTemplate(row.db_id, row.db_filePath, {}, {}, true))
+                if (LocalTemplates::remove(row.db_id, row.db_filePath, {}, {}, true))
                     ++deleted;
             }
             // Success is claimed only when every checked record went; the reload shows what is left.
@@ -245,7 +245,7 @@ QFuture<bool> TemplateRecordUtil::checkFileError(const TemplateBean &record)
         .then(this, [this, record](bool confirmed) {
             if (!confirmed)
                 return QtFuture::makeReadyFuture(true);
-            if (!CacheUtil::dbDeleteTemplate(record.db_id, record.db_filePath, {}, {}, true))
+            if (!LocalTemplates::remove(record.db_id, record.db_filePath, {}, {}, true))
                 AppOverlay::toastKey(QStringLiteral("failure_delete"));
             return onRefresh().then([](bool) { return true; });
         })

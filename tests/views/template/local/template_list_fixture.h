@@ -9,8 +9,8 @@
 #include "api_server/api_server.h"
 #include "app/bean/template_file.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/template_util.h"
 #include "support/api_server_fixture.h"
@@ -38,9 +38,9 @@ protected:
 
     static void wipe()
     {
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates().error.isEmpty());
-        for (const TemplateBean &left : CacheUtil::dbQueryTemplates(1, {}))
-            EXPECT_TRUE(CacheUtil::dbDeleteTemplate(left.db_id, left.db_filePath));
+        EXPECT_TRUE(LocalTemplates::removeAll().error.isEmpty());
+        for (const TemplateBean &left : LocalTemplates::query(1, {}))
+            EXPECT_TRUE(LocalTemplates::remove(left.db_id, left.db_filePath));
     }
     static QString tr(const char *key) { return LocaleTextUtil::text(QString::fromLatin1(key)); }
 
@@ -57,14 +57,14 @@ protected:
         bean.id = netId;
         bean.visibility = visibility;
         bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title);
-        const QString path = CacheUtil::dbTemplateFilePath(title);
+        const QString path = LocalTemplates::filePath(title);
         EXPECT_TRUE(TemplateFile::write(path, bean).has_value()) << path.toStdString();
         TemplateInsert values;
         values.netId = netId;
         values.saveNet = netId.isEmpty() ? 0 : 2;
         values.timestamp = ++stamp;
         values.customized = customized;
-        const qint64 row = CacheUtil::dbInsertTemplate(path, title, width, height, values);
+        const qint64 row = LocalTemplates::insert(path, title, width, height, values);
         EXPECT_GT(row, 0);
         bean.db_id = QString::number(row);
         bean.db_filePath = path;

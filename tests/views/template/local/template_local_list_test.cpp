@@ -4,6 +4,7 @@
 #include "template_list_fixture.h"
 
 #include "app/sqlite_reader.h"
+#include "app/utils/cache/local_templates.h"
 
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_list_widget.h"
@@ -176,7 +177,7 @@ TEST_F(TemplateLocalList, PageShownAfterADelete)
         checkAll(util);
         if (c.viaMenu) {
             const TemplateBean gone = util.templates.first();
-            ASSERT_TRUE(CacheUtil::dbDeleteTemplate(gone.db_id, gone.db_filePath));
+            ASSERT_TRUE(LocalTemplates::remove(gone.db_id, gone.db_filePath));
             eventBus().fire(TemplateLocalDeleteEvent{std::make_shared<TemplateBean>(gone)});
         } else {
             waitFor(util.deleteSome());
@@ -241,8 +242,8 @@ TEST_F(TemplateLocalList, DeleteGuardNamesTheFirstCheckedTemplateThatCannotGo)
     util.onDelete();
     settle();
     EXPECT_EQ(alert(), nullptr);
-    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage({}), 1);
-    EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), 4);
+    EXPECT_EQ(LocalTemplates::totalPages({}), 1);
+    EXPECT_EQ(LocalTemplates::query(1, {}).size(), 4);
 }
 
 TEST_F(TemplateLocalList, MultiDeleteRemovesPrivateCloudCopiesOnlyAndSaysWhenTheCloudRefused)
@@ -277,7 +278,7 @@ TEST_F(TemplateLocalList, MultiDeleteRemovesPrivateCloudCopiesOnlyAndSaysWhenThe
               nlohmann::json::parse(R"({"ids":["cloud-1"]})"));
     EXPECT_EQ(shownToasts.last(), tr("failure_delete"));
     EXPECT_TRUE(util.templates.isEmpty());
-    EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {}).isEmpty());
+    EXPECT_TRUE(LocalTemplates::query(1, {}).isEmpty());
 }
 
 TEST_F(TemplateLocalList, ClearAllThatTheDatabaseRefusesSaysSoAndKeepsEveryTemplate)
@@ -295,7 +296,7 @@ TEST_F(TemplateLocalList, ClearAllThatTheDatabaseRefusesSaysSoAndKeepsEveryTempl
     waitLoaded({pane->pageUtil()});
     EXPECT_EQ(shownToasts.last(), tr("failure_delete"));
     EXPECT_FALSE(shownToasts.contains(tr("success_clear")));
-    const QList<TemplateBean> kept = CacheUtil::dbQueryTemplates(1, {});
+    const QList<TemplateBean> kept = LocalTemplates::query(1, {});
     ASSERT_EQ(kept.size(), 2);
     for (const TemplateBean &bean : kept)
         EXPECT_TRUE(QFile::exists(bean.db_filePath)) << bean.title.toStdString();
@@ -323,7 +324,7 @@ TEST_F(TemplateLocalList, ClearAllIsRefusedWhileALocalTemplateIsOpen)
     press(BNDialogButtonType::positive);
     waitLoaded({pane->pageUtil()});
     EXPECT_EQ(shownToasts.last(), tr("success_clear"));
-    EXPECT_TRUE(CacheUtil::dbQueryTemplates(1, {}).isEmpty());
+    EXPECT_TRUE(LocalTemplates::query(1, {}).isEmpty());
     EXPECT_EQ(emptyText(*shown(*pane)), tr("empty_template"));
 }
 
@@ -370,7 +371,7 @@ TEST_F(TemplateLocalList, TapOpensACopyInATabAndAnUnavailableFileOffersItsDeleti
     press(BNDialogButtonType::positive);
     waitLoaded({&util});
     EXPECT_EQ(titles(util), QStringList({"good"})) << "every list reloads after the row went";
-    EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), 1);
+    EXPECT_EQ(LocalTemplates::query(1, {}).size(), 1);
 }
 
 TEST_F(TemplateLocalList, MoreMenuGreysTheCellWhileOpenAndTheTipFollowsTheCloudQuota)

@@ -3,6 +3,7 @@
 #include "new_template_fixture.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/user_util.h"
@@ -298,7 +299,7 @@ TEST_F(NewTemplateActions, TheRecentMenuListsTwentyNewestFirstAndOpensByTheMenus
     for (int i = 1; i <= 22; ++i) {
         TemplateInsert values;
         values.timestamp = kLater + i;
-        ASSERT_GT(CacheUtil::dbInsertTemplate(QStringLiteral("/labels/recent%1.tqz").arg(i),
+        ASSERT_GT(LocalTemplates::insert(QStringLiteral("/labels/recent%1.tqz").arg(i),
                                               QStringLiteral("Recent %1").arg(i), 40, 30, values),
                   0);
     }

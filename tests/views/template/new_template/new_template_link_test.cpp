@@ -4,6 +4,7 @@
 
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
+#include "app/utils/cache/local_templates.h"
 #include "support/api_server_fixture.h"
 #include "support/wait_until.h"
 
@@ -86,12 +87,12 @@ TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocumentAndAnyOtherKeepsTheTa
         EXPECT_TRUE(alertText().contains(page.state().unreadable)) << alertText().toStdString();
         overlays().dismiss();
         settle();
-        const qsizetype rows = CacheUtil::dbQueryTemplates(1, {}).size();
+        const qsizetype rows = LocalTemplates::query(1, {}).size();
         netMessages.clear();
         const QFuture<bool> saved = page.logic().onSave();
         waitFor(saved);
         EXPECT_FALSE(saved.result());
         EXPECT_EQ(netMessages, QStringList{NewTemplateLogic::unreadableMessage(page.state().unreadable)});
-        EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), rows);
+        EXPECT_EQ(LocalTemplates::query(1, {}).size(), rows);
     }
 }

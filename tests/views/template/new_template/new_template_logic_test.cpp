@@ -4,6 +4,7 @@
 
 #include "app/bean/template_bean.h"
 #include "app/utils/app_events.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "ostrel/lv_image.h"
 #include "support/label_bean.h"
@@ -244,7 +245,7 @@ TEST_F(NewTemplateTabLogic, RecordsAndRowsHandedOverReplaceWhatTheTabShows)
 
 TEST_F(NewTemplateTabLogic, PrivateCloudTemplateFindsItsLocalRowAndTheUnitFollowsTheSetting)
 {
-    const qint64 row = CacheUtil::dbInsertTemplate(QStringLiteral("/tmp/jar.tqz"), QStringLiteral("Jar"), 40, 30,
+    const qint64 row = LocalTemplates::insert(QStringLiteral("/tmp/jar.tqz"), QStringLiteral("Jar"), 40, 30,
                                                    {.netId = QStringLiteral("cloud-jar")});
     ASSERT_GE(row, 0);
     struct Case {

@@ -4,6 +4,7 @@
 #include "new_template_fixture.h"
 
 #include "api_server/api_server.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/template_util.h"
 #include "app/bean/template_file.h"
 #include "app/sqlite_reader.h"
@@ -70,7 +71,7 @@ protected:
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         ASSERT_TRUE(CacheDBUtil::appDatabase().open());
         SqliteFile(database()).exec("DELETE FROM \"template\"");
-        CacheHelper::deleteDataDirectory(CacheUtil::dbTemplateFileDir());
+        CacheHelper::deleteDataDirectory(LocalTemplates::fileDir());
         added = eventBus().on<TemplateUtilAddEvent>([this](const TemplateUtilAddEvent &e) { uploads << e.data->title; });
     }
     void TearDown() override
@@ -143,8 +144,8 @@ TEST_F(NewTemplateSave, ClashingTitlesProposeX2ThenX22WithRealFiles)
     EXPECT_EQ(third.state().templateBean.title, "X");
 
     EXPECT_EQ(rows(), (std::vector<std::string>{"X | X.tqz |  | 0", "X(2) | X(2).tqz |  | 0"}));
-    EXPECT_TRUE(TemplateFile::read(CacheUtil::dbTemplateFilePath(QStringLiteral("X(2)"))).bean);
-    EXPECT_EQ(NewTemplateLogic::renameTitle(QStringLiteral("X"), CacheUtil::dbTemplateFileDir()), "X(2)(2)");
+    EXPECT_TRUE(TemplateFile::read(LocalTemplates::filePath(QStringLiteral("X(2)"))).bean);
+    EXPECT_EQ(NewTemplateLogic::renameTitle(QStringLiteral("X"), LocalTemplates::fileDir()), "X(2)(2)");
 }
 
 TEST_F(NewTemplateSave, AcceptedProposalWritesTheNewTitlesOwnFile)
@@ -153,14 +154,14 @@ TEST_F(NewTemplateSave, AcceptedProposalWritesTheNewTitlesOwnFile)
     ASSERT_TRUE(save(shelf));
     NewTemplateLogic &other = openTab(label(QStringLiteral("Other")));
     ASSERT_TRUE(save(other));
-    const QByteArray otherFile = fileBytes(CacheUtil::dbTemplateFilePath(QStringLiteral("Other")));
+    const QByteArray otherFile = fileBytes(LocalTemplates::filePath(QStringLiteral("Other")));
 
     // Renamed to a taken title: the proposal gets its own file, and "Other.tqz" keeps its template.
     other.state().templateBean.title = QStringLiteral("Shelf");
     other.writeNewData();
     ASSERT_TRUE(save(other));
-    EXPECT_EQ(other.state().filePath, CacheUtil::dbTemplateFilePath(QStringLiteral("Shelf(2)")));
-    EXPECT_EQ(fileBytes(CacheUtil::dbTemplateFilePath(QStringLiteral("Other"))), otherFile);
+    EXPECT_EQ(other.state().filePath, LocalTemplates::filePath(QStringLiteral("Shelf(2)")));
+    EXPECT_EQ(fileBytes(LocalTemplates::filePath(QStringLiteral("Other"))), otherFile);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Shelf | Shelf.tqz |  | 0", "Other | Other.tqz |  | 0",
                                                 "Shelf(2) | Shelf(2).tqz |  | 0"}));
 }
@@ -188,7 +189,7 @@ TEST_F(NewTemplateSave, OnlyFilesInTheApplicationsFolderQueueForUpload)
 
 TEST_F(NewTemplateSave, TitlesWithPathSeparatorsSaveInsideTheTemplateFolder)
 {
-    const QDir folder(CacheUtil::dbTemplateFileDir());
+    const QDir folder(LocalTemplates::fileDir());
     for (const char *title : {"../../escape", "a/b", ".."}) {
         SCOPED_TRACE(title);
         NewTemplateLogic &logic = openTab(label(QString::fromUtf8(title)));
@@ -202,7 +203,7 @@ TEST_F(NewTemplateSave, TitlesWithPathSeparatorsSaveInsideTheTemplateFolder)
 TEST_F(NewTemplateSave, AnUnwritableFolderFailsAndTheTabStaysChanged)
 {
     // A file where the template folder should be: nothing can be written into it.
-    const QString folder = CacheUtil::dbTemplateFileDir();
+    const QString folder = LocalTemplates::fileDir();
     ASSERT_TRUE(QDir(folder).removeRecursively());
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -229,7 +230,7 @@ TEST_F(NewTemplateSave, ALabelThatCannotBeExportedSaysSoAndWritesNothing)
     EXPECT_FALSE(save(logic));
     EXPECT_EQ(toasts, QStringList({QStringLiteral("Template json error"), text("failure_save")}));
     EXPECT_TRUE(rows().empty());
-    EXPECT_FALSE(QFileInfo::exists(CacheUtil::dbTemplateFilePath(QStringLiteral("Broken"))));
+    EXPECT_FALSE(QFileInfo::exists(LocalTemplates::filePath(QStringLiteral("Broken"))));
 }
 
 TEST_F(NewTemplateSave, AnUnreadableLabelSaysWhyAndNoSavePathWritesOverItsFile)
@@ -435,7 +436,7 @@ TEST_F(NewTemplateSaveNet, SaveAsUploadsEverythingAndRegistersANewCloudTemplateW
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_TRUE(QString::fromStdString(listed[0]).startsWith(QStringLiteral("Cloud shelf | Cloud shelf.tqz | ")));
     EXPECT_TRUE(QString::fromStdString(listed[0]).endsWith(QStringLiteral(" | 2")));
-    const auto localCopy = TemplateFile::read(CacheUtil::dbTemplateFilePath(QStringLiteral("Cloud shelf")));
+    const auto localCopy = TemplateFile::read(LocalTemplates::filePath(QStringLiteral("Cloud shelf")));
     ASSERT_TRUE(localCopy.bean);
     EXPECT_EQ(localCopy.bean->visibility, "PRIVATE");
     EXPECT_FALSE(localCopy.bean->id.isEmpty());

@@ -7,6 +7,7 @@
 #include "views/template/open/template_open_page.h"
 
 #include "app/bean/template_file.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_button.h"
 
@@ -129,7 +130,7 @@ TEST_F(TemplateOpenDialog, ABrokenDocumentOpensNothingAndAddsNoRow)
         const QString reason = TemplateFile::read(path).error;
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(shownToasts, QStringList({tr("hint_template_unreadable") + QStringLiteral(": ") + reason}));
-        EXPECT_EQ(CacheUtil::dbQueryTemplates(1, {}).size(), 1);
+        EXPECT_EQ(LocalTemplates::query(1, {}).size(), 1);
     }
     // A file of another kind still asks for a template file.
     shownToasts.clear();

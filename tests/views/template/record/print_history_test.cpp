@@ -5,6 +5,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
@@ -45,13 +46,13 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         openWindow();
     }
     void TearDown() override
     {
         util.reset();
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         MainFixture::TearDown();
     }
 
@@ -70,7 +71,7 @@ protected:
         TemplateInsert values;
         values.record = true;
         values.timestamp = printedAt;
-        bean.db_id = QString::number(CacheUtil::dbInsertTemplate(path, title, width, height, values));
+        bean.db_id = QString::number(LocalTemplates::insert(path, title, width, height, values));
         bean.db_filePath = path;
         return bean;
     }
@@ -145,7 +146,7 @@ TEST_F(PrintHistory, AStartAndEndOnOneDayListExactlyThatLocalDay)
     // An ordinary day and the two days daylight saving time makes 25 and 23 hours long.
     for (const QDate &day : {QDate(2026, 3, 10), QDate(2026, 10, 25), QDate(2026, 3, 29)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         addRecord(QStringLiteral("day before"), at(day, QTime(0, 0)) - 1);
         addRecord(QStringLiteral("first"), at(day, QTime(0, 0)));
         addRecord(QStringLiteral("late"), at(day, QTime(23, 30)));
@@ -198,7 +199,7 @@ TEST_F(PrintHistory, SelectAllChecksEveryRowThenNoneAndAReloadClearsChecks)
     waitFor(util->onSearchBarRefresh());
     EXPECT_EQ(util->checkCount, 0);
 
-    EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
+    EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
     loaded().onCheckAll();
     settle();
     EXPECT_EQ(toasts, QStringList{text("empty_record")});
@@ -225,7 +226,7 @@ TEST_F(PrintHistory, TheDeleteButtonsChooseThePageAfterwards)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_TRUE(CacheUtil::dbDeleteTemplates(true).error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         toasts.clear();
         addRecords(test.records);
         loaded(test.page);
@@ -258,13 +259,13 @@ TEST_F(PrintHistory, ACheckedDeleteThatMissesARecordSaysSoAndShowsWhatIsLeft)
     loaded().onCheckAll();
     // Another window deleted one of them meanwhile.
     const TemplateBean gone = util->templates[1];
-    ASSERT_TRUE(CacheUtil::dbDeleteTemplate(gone.db_id, gone.db_filePath, {}, {}, true));
+    ASSERT_TRUE(LocalTemplates::remove(gone.db_id, gone.db_filePath, {}, {}, true));
     const QFuture<void> deleted = util->onDeleteSome();
     confirm();
     waitFor(deleted);
     EXPECT_EQ(toasts, QStringList{text("failure_delete")});
     EXPECT_TRUE(util->templates.isEmpty());
-    EXPECT_EQ(CacheUtil::dbQueryTemplateTotalPage({.record = true}), 1);
+    EXPECT_EQ(LocalTemplates::totalPages({.record = true}), 1);
 }
 
 TEST_F(PrintHistory, ReopeningGivesNewLabelsOrThePdfPane)

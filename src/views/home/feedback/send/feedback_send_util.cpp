@@ -1,5 +1,6 @@
 #include "views/home/feedback/send/feedback_send_util.h"
 
+#include "app/app_version.h"
 #include "app/net/net_client.h"
 #include "app/net/net_response.h"
 #include "app/utils/app_events.h"
@@ -115,7 +116,7 @@ nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
 {
     nlohmann::ordered_json body;
     body["type"] = typeValue.toStdString();
-    body["app_version"] = AppUtil::version;
+    body["app_version"] = AppVersion::text;
     const QString device = AppSettings::netDevice.get();
     if (!device.isEmpty())
         body["device_info"] = device.toStdString();

@@ -4,6 +4,7 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/utils/setting_write.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/local/template_local_page_util.h"
@@ -114,7 +115,7 @@ QFuture<bool> TemplateContentUtil::loadTemplateData()
     TemplateQuery query;
     query.title = keyword;
     query.customized = 1;
-    const qint64 pages = CacheUtil::dbQueryTemplateTotalPage(query);
+    const qint64 pages = LocalTemplates::totalPages(query);
     return loadLocalTemplateData().then(this, [this, load, pages](const QList<TemplateBean> &rows) {
         if (!isLatest(load))
             return true;

@@ -1,0 +1,96 @@
+#include "app/utils/cache/local_templates.h"
+
+#include "app/utils/cache/cache_helper.h"
+#include "app/utils/macos_file_util.h"
+#include "app/utils/share_util.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLocalTemplates, "tagwell.settings")
+
+std::optional<TemplateBean> LocalTemplates::queryOne(const QString &netId, const QString &db_id)
+{
+    return CacheDBUtil::queryOneTemplate(db_id, netId);
+}
+
+QList<TemplateBean> LocalTemplates::query(int page, const TemplateQuery &filter)
+{
+    return CacheDBUtil::queryTemplates(filter, (page - 1) * AppDatabase::pageSize);
+}
+
+qint64 LocalTemplates::totalPages(const TemplateQuery &filter)
+{
+    return CacheDBUtil::queryTemplateTotalPage(filter);
+}
+
+QString LocalTemplates::filePath(const QString &title, bool record)
+{
+    return CacheDBUtil::templateFilePath(title, record);
+}
+
+qint64 LocalTemplates::insert(const QString &path, const QString &title, double width, double height,
+                                   const TemplateInsert &values)
+{
+    return CacheDBUtil::insertTemplate(path, title, width, height, values).value_or(-1);
+}
+
+bool LocalTemplates::remove(const QString &db_id, const QString &path, const QString &fileBookmark,
+                                 const QString &id, bool record)
+{
+    if (db_id.isEmpty())
+        return false;
+    if (!fileBookmark.isEmpty())
+        MacosFileUtil::deleteTemplate(fileBookmark);
+    else
+        CacheHelper::deleteFile(path);
+    return CacheDBUtil::deleteTemplate(db_id, id, record);
+}
+
+int LocalTemplates::update(qint64 id, qint64 customized, const TemplateUpdate &update)
+{
+    return CacheDBUtil::updateTemplate(id, customized, update);
+}
+
+int LocalTemplates::updateSaveNet(const QString &db_id, qint64 state)
+{
+    return CacheDBUtil::updateTemplateSaveNet(db_id, state);
+}
+
+int LocalTemplates::rename(const QString &db_id, const QString &filePath, qint64 state, const QString &title)
+{
+    // The same cleaning as the first save and the title dialog's clash check: a title like "../x" or
+    // "Sizes 4/6" names a file in this folder, never a path.
+    const QFileInfo file(filePath);
+    const QString newPath = QDir(file.path()).filePath(ShareUtil::db_template_fileName(title));
+    if (!CacheHelper::renameFile(newPath, filePath))
+        return -1;
+    return CacheDBUtil::updateTemplateTitle(db_id, newPath, state, title);
+}
+
+DeleteAllResult LocalTemplates::removeAll(bool record)
+{
+    const int failedEntries = CacheDBUtil::deleteTemplateDirectory(record);
+    DeleteAllResult result = CacheDBUtil::deleteDataTemplateTable(record);
+    result.failedEntries = failedEntries;
+    if (failedEntries > 0 || result.keptRows > 0)
+        qCWarning(lcLocalTemplates) << "deleting all templates left" << failedEntries << "entries and" << result.keptRows
+                              << "rows whose files could not be deleted";
+    return result;
+}
+
+QString LocalTemplates::fileDir()
+{
+    return CacheDBUtil::templateFileDir();
+}
+
+QString LocalTemplates::coverImagePath(const QString &db_id)
+{
+    return CacheHelper::getCacheFilePath(db_id + QStringLiteral("cover.png"));
+}
+
+bool LocalTemplates::fileTaken(const QString &dir, const QString &name)
+{
+    return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(name)).isFile();
+}

@@ -13,6 +13,8 @@ public:
     // The application installs its translation tables here; without one every key shows as itself.
     static void install(Lookup lookup);
     static QString tr(const QString &key);
+    // Screens name their keys as literals; this spares each of them a conversion helper of its own.
+    static QString tr(const char *key) { return tr(QString::fromLatin1(key)); }
 
     // Keys of the kit's own default labels.
     static constexpr const char *kSure = "generic_sure";

@@ -15,4 +15,6 @@ public:
 
     // The cached text of one of keys(); any other key gives its plain translation.
     static QString text(const QString &key);
+    // Screens name their keys as literals; this spares each of them a conversion helper of its own.
+    static QString text(const char *key) { return text(QString::fromLatin1(key)); }
 };

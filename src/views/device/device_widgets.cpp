@@ -21,11 +21,6 @@ constexpr QRgb kBlue = 0xFF3370FF;
 constexpr QRgb kRed = 0xFFF54A45;
 constexpr QRgb kLine = 0xFFE1E1E1;
 
-QString translated(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QLabel *icon(const QString &path, int side)
 {
     auto *label = new QLabel;
@@ -95,7 +90,7 @@ DeviceCell::DeviceCell(const QString &name, bool current, bool available, std::f
     title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2 + 2);
     layout->addWidget(title_, 1);
     if (available) {
-        QLabel *badge = text(translated("generic_enable"), kBlue, 11);
+        QLabel *badge = text(LocaleTextUtil::text("generic_enable"), kBlue, 11);
         badge->setStyleSheet(badge->styleSheet()
                              + QStringLiteral("border: 1px solid %1; border-radius: 3px; padding: 1px 4px;")
                                    .arg(QColor::fromRgba(kBlue).name()));
@@ -113,7 +108,7 @@ DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<voi
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
-    layout->addWidget(text(translated("generic_my_printer") + QStringLiteral("："), kText, 14));
+    layout->addWidget(text(LocaleTextUtil::text("generic_my_printer") + QStringLiteral("："), kText, 14));
     const bool bluetoothConnected = AppUtil::cur_device.bluetooth && Bluetooth::connected;
     layout->addWidget(icon(bluetoothConnected ? QStringLiteral(":/assets/images/ic_printer_blue.png")
                                               : QStringLiteral(":/assets/images/ic_printer_n.png"),
@@ -125,7 +120,7 @@ DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<voi
     if (bluetoothConnected) {
         BNButtonOptions options;
         options.onTap = std::move(onDisconnect);
-        options.text = translated("print_disconnect");
+        options.text = LocaleTextUtil::text("print_disconnect");
         BNTextStyle style;
         style.color = QColor::fromRgba(kRed);
         style.size = 13;
@@ -136,7 +131,7 @@ DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<voi
     }
     auto *refresh = new RotationAnimationTap(QPixmap(QStringLiteral(":/assets/images/nav/nav_refresh.png")), QSize(20, 20),
                                              std::move(onRefresh));
-    refresh->setToolTip(translated("generic_refresh"));
+    refresh->setToolTip(LocaleTextUtil::text("generic_refresh"));
     layout->addWidget(refresh);
 }
 
@@ -168,7 +163,7 @@ DeviceListWidget::DeviceListWidget(const QList<DeviceBean> &printers,
     : QWidget(parent)
 {
     if (printers.isEmpty()) {
-        fill(this, new BNEmptyPage(QStringLiteral(":/assets/images/empty/empty_data.png"), translated("empty_search_device"), {},
+        fill(this, new BNEmptyPage(QStringLiteral(":/assets/images/empty/empty_data.png"), LocaleTextUtil::text("empty_search_device"), {},
                                    QSize(80, 80)));
         return;
     }
@@ -182,10 +177,10 @@ DeviceBluetoothSearchBar::DeviceBluetoothSearchBar(std::function<void()> onStop,
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
-    layout->addWidget(text(translated("hint_device_searching"), kText, 13), 1);
+    layout->addWidget(text(LocaleTextUtil::text("hint_device_searching"), kText, 13), 1);
     BNButtonOptions options;
     options.onTap = std::move(onStop);
-    options.text = translated("hint_stop_search");
+    options.text = LocaleTextUtil::text("hint_stop_search");
     BNTextStyle style;
     style.color = QColor::fromRgba(kBlue);
     style.size = 13;
@@ -208,7 +203,7 @@ DeviceBluetoothWidget::DeviceBluetoothWidget(bool searching, bool adapterOn, con
         layout->addWidget(new DeviceBluetoothSearchBar(std::move(onStop)));
     if (!searching && devices.isEmpty()) {
         layout->addWidget(new BNEmptyPage(QStringLiteral(":/assets/images/empty/empty_bluetooth.png"),
-                                          translated(adapterOn ? "empty_search_device" : "hint_bluetooth_off"), {},
+                                          LocaleTextUtil::text(adapterOn ? "empty_search_device" : "hint_bluetooth_off"), {},
                                           QSize(80, 80)),
                           1);
         return;

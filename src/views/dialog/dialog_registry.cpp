@@ -74,11 +74,6 @@ constexpr int kTitleMaxLength = 20;
 constexpr int kNoneVariableMessageLines = 2;
 constexpr int kHomeCloudPage = 2;
 
-QString tr(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QFuture<QVariant> none()
 {
     return QtFuture::makeReadyFuture(QVariant());
@@ -191,7 +186,7 @@ namespace dialog_registry_detail {
 
 QString loadingText(const std::optional<QString> &content)
 {
-    return content ? *content : tr("dialog_waiting");
+    return content ? *content : DesignTranslation::tr("dialog_waiting");
 }
 
 void openLoading(const QString &text)
@@ -472,9 +467,9 @@ QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manua
         if (manual) {
             BNMessageAlertOptions options;
             options.hideNegative = true;
-            options.title = tr("generic_tip");
-            BNDialogHelper::showMessageAlertDialog(tr("app_name") + QLatin1Char(' ') + tr("dialog_last_version"),
-                                                   tr("generic_i_known"), options);
+            options.title = DesignTranslation::tr("generic_tip");
+            BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("app_name") + QLatin1Char(' ') + DesignTranslation::tr("dialog_last_version"),
+                                                   DesignTranslation::tr("generic_i_known"), options);
         }
         return none();
     }
@@ -661,7 +656,7 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
         const QString name = text->text();
         if ((name != title || checkSameTitle)
             && LocalTemplates::fileTaken(folder, ShareUtil::db_template_fileName(name))) {
-            OverlayManager::instance().showToast(tr("hint_template_title_repeat"));
+            OverlayManager::instance().showToast(DesignTranslation::tr("hint_template_title_repeat"));
             QWidget *alert = context;
             while (alert && !qobject_cast<BNAlertDialog *>(alert))
                 alert = alert->parentWidget();
@@ -671,8 +666,8 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
         }
         dismissTemplateTitleDialog(name);
     };
-    return BNDialogHelper::showInputAlertDialog(tr("hint_rename"), tr("generic_cancel"), tr("generic_sure"), title,
-                                                dialogTitle.value_or(tr("generic_rename")), options)
+    return BNDialogHelper::showInputAlertDialog(DesignTranslation::tr("hint_rename"), DesignTranslation::tr("generic_cancel"), DesignTranslation::tr("generic_sure"), title,
+                                                dialogTitle.value_or(DesignTranslation::tr("generic_rename")), options)
         .then(qApp, [text](std::optional<QString> name) {
             text->deleteLater();
             return name;
@@ -911,11 +906,11 @@ QFuture<std::optional<BNDialogButtonType>> showNoneVariableMessageDialog()
     static const QStringList wrapped = {QStringLiteral("ru_RU"), QStringLiteral("id_ID"), QStringLiteral("ms_MY"),
                                         QStringLiteral("th_TH"), QStringLiteral("es_ES")};
     BNThreeAlertOptions options;
-    options.title = tr("generic_tip");
+    options.title = DesignTranslation::tr("generic_tip");
     options.textMaxLines = kNoneVariableMessageLines;
     options.wrapLocale = wrapped.contains(LocaleUtil::getLocaleCode());
     return BNDialogHelper::showMessageAlertThreeDialog(
-        LocaleTextUtil::text(QStringLiteral("last_data_import_tip_no_var_node")), tr("generic_cancel"),
+        LocaleTextUtil::text(QStringLiteral("last_data_import_tip_no_var_node")), DesignTranslation::tr("generic_cancel"),
         LocaleTextUtil::text(QStringLiteral("last_data_import_tip_set_var")),
         LocaleTextUtil::text(QStringLiteral("last_data_import_tip_new_var")), options);
 }

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 } // namespace
 
 MissingFontDialog::MissingFontDialog(const QList<LvFontFamily> &fonts, QWidget *parent)
@@ -48,20 +43,20 @@ void MissingFontDialog::rebuild()
     options.dismissAfterClick = false;
     MissingFontLogic *logic = logic_;
     if (!state_.downloading) {
-        options.positiveText = translated("generic_download");
+        options.positiveText = DesignTranslation::tr("generic_download");
         options.onPositive = [logic](QWidget *) { logic->onDownload(); };
         // The count takes the text's own place, where every language reads right for one font as for several.
-        const QString message = translated("dialog_missing_font").replace(QLatin1String("%s"), QString::number(state_.fonts.size()));
-        alert_ = new BNAlertDialog(new BNAlertMessageWidget(message), translated("generic_cancel"),
-                                    [logic](QWidget *) { logic->onCancel(); }, translated("hint_missing_font"), options);
+        const QString message = DesignTranslation::tr("dialog_missing_font").replace(QLatin1String("%s"), QString::number(state_.fonts.size()));
+        alert_ = new BNAlertDialog(new BNAlertMessageWidget(message), DesignTranslation::tr("generic_cancel"),
+                                    [logic](QWidget *) { logic->onCancel(); }, DesignTranslation::tr("hint_missing_font"), options);
     } else {
         options.hidePositive = true;
         progress_ = new ProgressCounterView;
         const QString current = state_.current ? state_.current->name : QString();
-        progress_->set(translated("generic_downloading") + QLatin1Char(' ') + current, state_.doneCount(),
+        progress_->set(DesignTranslation::tr("generic_downloading") + QLatin1Char(' ') + current, state_.doneCount(),
                         int(state_.fonts.size()));
-        alert_ = new BNAlertDialog(progress_, translated("generic_cancel"), [logic](QWidget *) { logic->onDownloadCancel(); },
-                                    translated("hint_downloading_fonts"), options);
+        alert_ = new BNAlertDialog(progress_, DesignTranslation::tr("generic_cancel"), [logic](QWidget *) { logic->onDownloadCancel(); },
+                                    DesignTranslation::tr("hint_downloading_fonts"), options);
     }
     layout()->addWidget(alert_);
 }

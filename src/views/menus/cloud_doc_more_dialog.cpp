@@ -18,11 +18,6 @@
 
 namespace {
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 void toast(const char *key)
 {
     AppOverlay::toastKey(QString::fromLatin1(key));
@@ -48,7 +43,7 @@ CloudDocMoreDialog::CloudDocMoreDialog(const DocBean &doc, FileDocType type, Clo
     const int inner = kWidth - 2 * kPadding;
     const auto add = [&](const char *key, std::function<void()> action, bool red = false) {
         auto run = [action] { menu_support::closeFirst(&dismissCloudDocMoreDialog).then(qApp, action); };
-        auto *row = menu_support::menuRow(translated(key), inner, red ? kDeletePadding : kPadding, std::move(run),
+        auto *row = menu_support::menuRow(DesignTranslation::tr(key), inner, red ? kDeletePadding : kPadding, std::move(run),
                                           red ? std::optional(QColor::fromRgba(DialogInfoCell::kDeleteColor))
                                               : std::nullopt);
         rows_ << row;
@@ -117,7 +112,7 @@ QFuture<bool> CloudDocMoreDialog::copy(const DocBean &doc, FileDocType type)
 QFuture<bool> CloudDocMoreDialog::download(const DocBean &doc)
 {
     const QString link = doc.link;
-    return PickUtil::saveFilePath(translated("dialog_download_as"), doc.extension, doc.name)
+    return PickUtil::saveFilePath(DesignTranslation::tr("dialog_download_as"), doc.extension, doc.name)
         .then(qApp,
               [link](std::optional<QString> path) {
                   if (!path)
@@ -135,12 +130,12 @@ QFuture<bool> CloudDocMoreDialog::download(const DocBean &doc)
 QFuture<bool> CloudDocMoreDialog::remove(const DocBean &doc, FileDocType type)
 {
     BNMessageAlertOptions options;
-    options.title = translated("dialog_file_delete");
-    options.negativeText = translated("generic_cancel");
+    options.title = DesignTranslation::tr("dialog_file_delete");
+    options.negativeText = DesignTranslation::tr("generic_cancel");
     options.warning = true;
     const QString id = doc.id;
     const std::optional<FileDocType> kind = doc.isSQL() ? std::optional(type) : std::nullopt;
-    return BNDialogHelper::showMessageAlertDialog(translated("dialog_file_delete_tip"), translated("generic_delete"), options)
+    return BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_file_delete_tip"), DesignTranslation::tr("generic_delete"), options)
         .then(qApp,
               [id, kind, type](std::optional<BNDialogButtonType> pressed) {
                   if (pressed != BNDialogButtonType::positive)

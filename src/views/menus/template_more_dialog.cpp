@@ -32,11 +32,6 @@ constexpr const char *kUpdateDescribePath = "/api/v1/template/update-describe";
 constexpr const char *kRemovePath = "/api/v1/template/remove";
 constexpr const char *kTemplateSuffix = ".tqz";
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 void toast(const char *key)
 {
     AppOverlay::toastKey(QString::fromLatin1(key));
@@ -179,9 +174,9 @@ QFuture<bool> TemplateMoreUtil::updateTitle(const QString &title)
 QFuture<bool> TemplateMoreUtil::onCopy()
 {
     if (bean_.db_local == 1) {
-        const QString proposed = bean_.title + QLatin1Char('-') + translated("generic_replica");
+        const QString proposed = bean_.title + QLatin1Char('-') + DesignTranslation::tr("generic_replica");
         TemplateBean copy = bean_.copyNew();
-        return PickUtil::saveFilePath(translated("dialog_save_to"), QString::fromLatin1(kTemplateSuffix),
+        return PickUtil::saveFilePath(DesignTranslation::tr("dialog_save_to"), QString::fromLatin1(kTemplateSuffix),
                                       ShareUtil::db_template_fileName(proposed))
             .then(qApp,
                   [copy](std::optional<QString> path) {
@@ -206,14 +201,14 @@ QFuture<bool> TemplateMoreUtil::onCopy()
 QFuture<bool> TemplateMoreUtil::onDownload()
 {
     TemplateBean copy = bean_.copyNew();
-    return PickUtil::saveFilePath(translated("dialog_download_as"), QString::fromLatin1(kTemplateSuffix),
+    return PickUtil::saveFilePath(DesignTranslation::tr("dialog_download_as"), QString::fromLatin1(kTemplateSuffix),
                                   ShareUtil::db_template_fileName(bean_.title))
         .then(qApp,
               [copy](std::optional<QString> path) {
                   if (!path)
                       return ready(false);
                   return behindLoading(TemplateUtil::download(copy, *path), "success_download", "failure_download",
-                                       translated("generic_downloading"));
+                                       DesignTranslation::tr("generic_downloading"));
               })
         .unwrap();
 }
@@ -223,11 +218,11 @@ QFuture<bool> TemplateMoreUtil::onDelete()
     if (!checkOpen() || !checkSavingNet())
         return ready(false);
     BNMessageAlertOptions options;
-    options.title = translated("template_delete");
-    options.negativeText = translated("generic_cancel");
+    options.title = DesignTranslation::tr("template_delete");
+    options.negativeText = DesignTranslation::tr("generic_cancel");
     options.warning = true;
     auto self = std::make_shared<TemplateMoreUtil>(*this);
-    return BNDialogHelper::showMessageAlertDialog(translated("dialog_delete_template"), translated("generic_delete"), options)
+    return BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_delete_template"), DesignTranslation::tr("generic_delete"), options)
         .then(qApp,
               [self](std::optional<BNDialogButtonType> pressed) {
                   if (pressed != BNDialogButtonType::positive)
@@ -270,16 +265,16 @@ QFuture<bool> TemplateMoreUtil::deleteData()
 TemplateMoreDialog::TemplateMoreDialog(const TemplateBean &templateBean, TemplateMoreFlags flags, QWidget *parent)
     : QWidget(parent), util_(std::make_shared<TemplateMoreUtil>(templateBean, flags))
 {
-    QStringList titles{translated("generic_open"), translated("generic_rename")};
+    QStringList titles{DesignTranslation::tr("generic_open"), DesignTranslation::tr("generic_rename")};
     if (flags.showCopy)
-        titles << translated("generic_copy");
+        titles << DesignTranslation::tr("generic_copy");
     if (flags.showOpenFilePath)
-        titles << translated("template_open_file_path");
+        titles << DesignTranslation::tr("template_open_file_path");
     if (flags.showDownload)
-        titles << translated("generic_download");
+        titles << DesignTranslation::tr("generic_download");
     // As wide as the longest title needs, and the red last row's wider padding.
     const int inner = std::max(menu_support::rowsWidth(kWidth - 2 * kPadding, titles, kPadding),
-                               menu_support::rowsWidth(0, {translated("generic_delete_file")}, kDeletePadding));
+                               menu_support::rowsWidth(0, {DesignTranslation::tr("generic_delete_file")}, kDeletePadding));
     QVBoxLayout *column = menu_support::menuColumn(this, inner + 2 * kPadding, kPadding);
     const std::shared_ptr<TemplateMoreUtil> util = util_;
     // Every entry closes the menu first; the action runs on its own copy of the template.
@@ -287,7 +282,7 @@ TemplateMoreDialog::TemplateMoreDialog(const TemplateBean &templateBean, Templat
         auto run = [util, action] {
             menu_support::closeFirst(&dismissTemplateMoreDialog).then(qApp, [util, action] { action(*util); });
         };
-        auto *row = menu_support::menuRow(translated(key), inner, red ? kDeletePadding : kPadding, std::move(run),
+        auto *row = menu_support::menuRow(DesignTranslation::tr(key), inner, red ? kDeletePadding : kPadding, std::move(run),
                                           red ? std::optional(QColor::fromRgba(DialogInfoCell::kDeleteColor))
                                               : std::nullopt);
         rows_ << row;

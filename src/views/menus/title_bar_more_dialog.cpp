@@ -16,11 +16,6 @@
 
 namespace {
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QFuture<void> closeMenu()
 {
     return menu_support::closeFirst(&dismissTitleBarMoreDialog);
@@ -36,11 +31,11 @@ TitleBarMoreDialog::TitleBarMoreDialog(QWidget *parent) : QWidget(parent)
         bool submenu;
     };
     const QList<Row> entries{
-        {translated("generic_download") + QStringLiteral(" App"), [this] { showDownloadPanel(); }, true},
-        {translated("mine_change_unit"), [this] { showUnitPanel(); }, true},
+        {DesignTranslation::tr("generic_download") + QStringLiteral(" App"), [this] { showDownloadPanel(); }, true},
+        {DesignTranslation::tr("mine_change_unit"), [this] { showUnitPanel(); }, true},
         {LocaleTextUtil::text(QStringLiteral("mine_change_language")), [] { onSystem(); }, false},
         {LocaleTextUtil::text(QStringLiteral("mine_version_update")), [] { onUpdate(); }, false},
-        {translated("mine_about"), [] { onAbout(); }, false}};
+        {DesignTranslation::tr("mine_about"), [] { onAbout(); }, false}};
     // The language's width, or wider where a title would not fit it.
     QStringList titles;
     for (const Row &entry : entries)
@@ -77,9 +72,9 @@ QFuture<AppUtil::UpdateCheck> TitleBarMoreDialog::onUpdate()
             if (check == AppUtil::UpdateCheck::nothingShown) {
                 BNMessageAlertOptions options;
                 options.hideNegative = true;
-                options.title = translated("generic_tip");
-                BNDialogHelper::showMessageAlertDialog(translated("app_name") + QLatin1Char(' ') + translated("dialog_last_version"),
-                                                       translated("generic_i_known"), options);
+                options.title = DesignTranslation::tr("generic_tip");
+                BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("app_name") + QLatin1Char(' ') + DesignTranslation::tr("dialog_last_version"),
+                                                       DesignTranslation::tr("generic_i_known"), options);
             }
             return check;
         });

@@ -23,11 +23,6 @@ constexpr int kTitleSize = 18;
 constexpr int kVersionSize = 12;
 constexpr int kNotesSize = 14;
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QLabel *text(const QString &content, int pixelSize, int weight = QFont::Normal, QColor color = QColor(0x11, 0x11, 0x11))
 {
     QLabel *label = menu_support::textLabel(content, pixelSize, color, weight);
@@ -45,10 +40,10 @@ UpdateDialog::UpdateDialog(const QString &version, const QString &notes, const Q
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kSidePadding, kTopPadding, kSidePadding, kBottomPadding);
     column->setSpacing(0);
-    title_ = text(translated("dialog_new_version_found") + QStringLiteral(" V") + version, kTitleSize, QFont::DemiBold);
+    title_ = text(DesignTranslation::tr("dialog_new_version_found") + QStringLiteral(" V") + version, kTitleSize, QFont::DemiBold);
     column->addWidget(title_);
     column->addSpacing(10);
-    column->addWidget(text(translated("mine_current_version") + QStringLiteral(" V") + QString::fromLatin1(AppVersion::text),
+    column->addWidget(text(DesignTranslation::tr("mine_current_version") + QStringLiteral(" V") + QString::fromLatin1(AppVersion::text),
                            kVersionSize, QFont::Normal, QColor(0x66, 0x66, 0x66)));
     column->addSpacing(60);
 
@@ -74,8 +69,8 @@ UpdateDialog::UpdateDialog(const QString &version, const QString &notes, const Q
     column->addSpacing(24);
 
     BNDialogActionBar::Options options;
-    options.positiveText = translated("dialog_version_update_now");
-    options.negativeText = translated("dialog_version_update_late");
+    options.positiveText = DesignTranslation::tr("dialog_version_update_now");
+    options.negativeText = DesignTranslation::tr("dialog_version_update_late");
     options.hideNegative = forced;
     options.dismissAfterClick = false;
     options.onPositive = [this](QWidget *) { onDownload(); };

@@ -27,11 +27,6 @@ constexpr int kControlHeight = 32;
 constexpr int kLongPressMs = 500;
 const BNClickOptions kRoundedTap{4, std::nullopt, std::nullopt};
 
-QString text(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 // A heading that reports a press held for half a second.
 class LongPressLabel : public QLabel {
 public:
@@ -191,16 +186,16 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
     : QWidget(parent)
 {
     QVBoxLayout *column = cellColumn(this);
-    column->addWidget(styled(new LongPressLabel(text("generic_printer"), std::move(onDebug)), kHeadingColor, 12));
+    column->addWidget(styled(new LongPressLabel(LocaleTextUtil::text("generic_printer"), std::move(onDebug)), kHeadingColor, 12));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *name = new BNClick(new PrinterNameRow(printerName.isEmpty() ? text("hint_choose") : printerName, true),
+    auto *name = new BNClick(new PrinterNameRow(printerName.isEmpty() ? LocaleTextUtil::text("hint_choose") : printerName, true),
                              std::move(onChoosePrinter), kRoundedTap);
     name->setFixedHeight(kControlHeight);
     row->addWidget(name, 1);
 
     BNButtonOptions settings;
-    settings.text = text("print_printer_setting");
+    settings.text = LocaleTextUtil::text("print_printer_setting");
     settings.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 12, 400, std::nullopt};
     settings.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
     settings.cornerRadius = 4;
@@ -237,7 +232,7 @@ PreviewDirectionCell::PreviewDirectionCell(int value, std::function<void(int)> o
     : QWidget(parent)
 {
     QVBoxLayout *column = cellColumn(this);
-    column->addWidget(preview_cells::heading(text("print_direction")));
+    column->addWidget(preview_cells::heading(LocaleTextUtil::text("print_direction")));
     static const QStringList labels = {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("180°"),
                                        QStringLiteral("270°")};
     column->addWidget(new BNSegmentedControl(
@@ -258,7 +253,7 @@ QString PreviewMirrorCell::imageName(int mirror, bool selected)
 PreviewMirrorCell::PreviewMirrorCell(int value, std::function<void(int)> onChanged, QWidget *parent) : QWidget(parent)
 {
     QVBoxLayout *column = cellColumn(this);
-    column->addWidget(preview_cells::heading(text("print_mirror")));
+    column->addWidget(preview_cells::heading(LocaleTextUtil::text("print_mirror")));
     column->addWidget(new BNSegmentedControl(
         {0, 1, 2}, [](const QVariant &) { return QString(); }, value,
         [onChanged = std::move(onChanged)](const QVariant &item) {
@@ -286,14 +281,14 @@ PreviewSwitchCell::PreviewSwitchCell(const QString &title, bool value, std::func
     headingRow->addWidget(preview_cells::heading(title));
     headingRow->addWidget(new BNClick(preview_cells::picture(QStringLiteral("icon_help.png"), {16, 16}), [] {
         BNMessageAlertOptions options;
-        options.title = text("print_double_color");
+        options.title = LocaleTextUtil::text("print_double_color");
         options.hideNegative = true;
-        BNDialogHelper::showMessageAlertDialog(text("print_double_color_print_tip"), text("generic_i_known"), options);
+        BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text("print_double_color_print_tip"), LocaleTextUtil::text("generic_i_known"), options);
     }));
     headingRow->addStretch(1);
     column->addLayout(headingRow);
 
-    auto *row = new SwitchRow(text("print_enable_double_color"), value, std::move(onChanged));
+    auto *row = new SwitchRow(LocaleTextUtil::text("print_enable_double_color"), value, std::move(onChanged));
     column->addWidget(row);
 }
 

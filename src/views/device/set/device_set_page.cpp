@@ -18,11 +18,6 @@ namespace {
 
 constexpr QSize kPageSize{500, 400};
 
-QString translated(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QVBoxLayout *rowList(QWidget *host)
 {
     auto *content = new QWidget;
@@ -42,7 +37,7 @@ QVBoxLayout *rowList(QWidget *host)
 
 DeviceSetPpdPickCell *pickRow(const char *title, const QString &value, std::function<void(QWidget *)> onTap)
 {
-    return new DeviceSetPpdPickCell(translated(title), value, true, std::move(onTap));
+    return new DeviceSetPpdPickCell(LocaleTextUtil::text(title), value, true, std::move(onTap));
 }
 
 } // namespace
@@ -69,7 +64,7 @@ DeviceSetListWidget::DeviceSetListWidget(DeviceSetUtil &util, QWidget *parent) :
     if (util.isShowESCLocation())
         rows->addWidget(pickRow("print_location", util.escLocation.locationDes,
                                 [u](QWidget *box) { u->onESCLocation(box); }));
-    rows->addWidget(new DeviceSetInput(0, 5, &util.contentMarginText, translated("print_content_margin")));
+    rows->addWidget(new DeviceSetInput(0, 5, &util.contentMarginText, LocaleTextUtil::text("print_content_margin")));
     rows->addStretch(1);
 }
 
@@ -80,16 +75,16 @@ DeviceSetPaperListWidget::DeviceSetPaperListWidget(DeviceSetUtil &util, QWidget 
     const DeviceConfigBean &model = util.attribute;
     rows->addWidget(pickRow("paper_type", util.paper.paperTypeDes, [u](QWidget *box) { u->onPaper(box); }));
     if (util.isShowCalibration())
-        rows->addWidget(new DeviceSetButton(translated("print_calibration_paper_feed"), [u] { u->learnLabelGap(); }));
+        rows->addWidget(new DeviceSetButton(LocaleTextUtil::text("print_calibration_paper_feed"), [u] { u->learnLabelGap(); }));
     if (util.isShowPaperMargin())
         rows->addWidget(new DeviceSetInput(model.paper_gap_min, model.paper_gap_max, &util.marginText,
-                                           translated("paper_margin")));
+                                           LocaleTextUtil::text("paper_margin")));
     if (util.isShowSpeed())
         rows->addWidget(new DeviceSetInput(model.offset_paper_min, model.offset_paper_max, &util.offsetText,
-                                           translated("paper_offset")));
+                                           LocaleTextUtil::text("paper_offset")));
     if (util.isShowHorizontal()) {
-        rows->addWidget(new DeviceSetInput(-15, 15, &util.offsetXText, translated("paper_x_offset")));
-        rows->addWidget(new DeviceSetInput(-15, 15, &util.offsetYText, translated("paper_y_offset")));
+        rows->addWidget(new DeviceSetInput(-15, 15, &util.offsetXText, LocaleTextUtil::text("paper_x_offset")));
+        rows->addWidget(new DeviceSetInput(-15, 15, &util.offsetYText, LocaleTextUtil::text("paper_y_offset")));
     }
     if (util.isShowLineDot())
         rows->addWidget(pickRow("print_line_dot", QString::number(util.lineDotValue), [u](QWidget *box) { u->onLineDot(box); }));
@@ -99,7 +94,7 @@ DeviceSetPaperListWidget::DeviceSetPaperListWidget(DeviceSetUtil &util, QWidget 
 DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
       util_(new DeviceSetUtil(std::move(clock), this)),
-      groupNames_{translated("print_setting"), translated("paper_setting")}
+      groupNames_{LocaleTextUtil::text("print_setting"), LocaleTextUtil::text("paper_setting")}
 {
     setFixedSize(kPageSize);
     setAttribute(Qt::WA_StyledBackground);
@@ -107,7 +102,7 @@ DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new BNDialogTitleBar(translated("print_printer_setting"), [] { dismissPrinterSetDialog(); }));
+    layout->addWidget(new BNDialogTitleBar(LocaleTextUtil::text("print_printer_setting"), [] { dismissPrinterSetDialog(); }));
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -129,8 +124,8 @@ DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *par
     layout->addWidget(body, 1);
 
     BNDialogActionBar::Options actions;
-    actions.negativeText = translated("generic_cancel");
-    actions.positiveText = translated("generic_sure");
+    actions.negativeText = LocaleTextUtil::text("generic_cancel");
+    actions.positiveText = LocaleTextUtil::text("generic_sure");
     actions.dismissAfterClick = false;
     actions.onNegative = [](QWidget *) { dismissPrinterSetDialog(); };
     actions.onPositive = [this](QWidget *) { util_->onSend(); };
@@ -172,7 +167,7 @@ void DeviceSetPage::rebuild()
         old->hide();
         old->deleteLater();
     }
-    groupRow_->layout()->addWidget(new DeviceSetPpdPickCell(translated("print_ppd_set"), groupNames_.value(group_),
+    groupRow_->layout()->addWidget(new DeviceSetPpdPickCell(LocaleTextUtil::text("print_ppd_set"), groupNames_.value(group_),
                                                              false, [this](QWidget *box) { onGroup(box); }));
     while (groups_->count() > 0) {
         QWidget *old = groups_->widget(0);

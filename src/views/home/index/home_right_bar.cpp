@@ -31,11 +31,6 @@ constexpr QRgb kGrey = 0xFF919191;
 constexpr QRgb kText = 0xFF111111;
 constexpr QRgb kBorder = 0xFFE5E6EB;
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QLabel *label(const QString &text, int pixelSize, QRgb color = kText, int weight = QFont::Normal)
 {
     return menu_support::textLabel(text, pixelSize, QColor::fromRgba(color), weight);
@@ -59,7 +54,7 @@ HomeRightDayBar::HomeRightDayBar(QWidget *parent) : QWidget(parent)
     auto *top = new QHBoxLayout;
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    lines->addWidget(label(translated("generic_today") + QStringLiteral("（") + TimeUtil::now_weekDay() +
+    lines->addWidget(label(DesignTranslation::tr("generic_today") + QStringLiteral("（") + TimeUtil::now_weekDay() +
                                QStringLiteral("）"),
                            14));
     lines->addWidget(label(TimeUtil::now_yyyy1MM1dd(), 12, kGrey));
@@ -67,7 +62,7 @@ HomeRightDayBar::HomeRightDayBar(QWidget *parent) : QWidget(parent)
     top->addWidget(picture(MenuPictures::weatherSun(kSunSide)), 0, Qt::AlignVCenter);
     column->addLayout(top);
     column->addSpacing(20);
-    greeting_ = label(translated(HomeRightBarUtil::isAfternoon() ? "hint_greetings_pm" : "hint_greetings_am"), 14);
+    greeting_ = label(DesignTranslation::tr(HomeRightBarUtil::isAfternoon() ? "hint_greetings_pm" : "hint_greetings_am"), 14);
     greeting_->setWordWrap(true);
     column->addWidget(greeting_);
 }
@@ -117,7 +112,7 @@ HomeRightCloudBar::HomeRightCloudBar(qint64 total, qint64 limit, QWidget *parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(15, 5, 15, 15 + kBarHeight);
     auto *text = label(QStringLiteral("%1：<span style=\"color:%2\">%3</span>/%4")
-                           .arg(translated("mine_my_cloud").toHtmlEscaped(), countColor().name())
+                           .arg(DesignTranslation::tr("mine_my_cloud").toHtmlEscaped(), countColor().name())
                            .arg(total_)
                            .arg(limit_),
                        12);

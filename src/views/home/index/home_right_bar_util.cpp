@@ -14,11 +14,6 @@
 
 namespace {
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 } // namespace
 
 HomeRightBarUtil::HomeRightBarUtil(QObject *parent) : QObject(parent), banners(CacheUtil::getHomeAds()) {}
@@ -125,7 +120,7 @@ bool HomeRightBarUtil::isAfternoon()
 QString HomeRightBarUtil::nameLine()
 {
     if (!UserUtil::isLogin() || UserUtil::isGuestLogin())
-        return translated("mine_to_login");
+        return DesignTranslation::tr("mine_to_login");
     return UserUtil::currentUser().profile.nickname;
 }
 
@@ -135,6 +130,6 @@ QString HomeRightBarUtil::idLine()
         return {};
     const QString id = UserUtil::currentUser().id;
     if (UserUtil::isGuestLogin())
-        return translated("generic_tourists") + QLatin1Char(' ') + id;
-    return translated("mine_TWID") + QStringLiteral("：") + id;
+        return DesignTranslation::tr("generic_tourists") + QLatin1Char(' ') + id;
+    return DesignTranslation::tr("mine_TWID") + QStringLiteral("：") + id;
 }

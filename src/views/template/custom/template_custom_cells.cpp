@@ -35,11 +35,6 @@ constexpr int kGapMmMaxLength = 2;
 constexpr int kGapInchMaxLength = 4;
 constexpr int kColumnMaxLength = 2;
 
-QString translated(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QLabel *label(const QString &text, int size = 14, QRgb color = kLabelColor)
 {
     auto *shown = new QLabel(text);
@@ -124,7 +119,7 @@ BNClick *boxClick(QWidget *content, std::function<void()> onTap, bool dotted = f
 
 QString lengthHint(double max)
 {
-    return QStringLiteral(" (") + translated("hint_template_custom_column_space") + QLatin1Char(' ') + UnitUtil::decimal0(max) +
+    return QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column_space") + QLatin1Char(' ') + UnitUtil::decimal0(max) +
            UnitUtil::localName() + QLatin1Char(')');
 }
 
@@ -136,12 +131,12 @@ TemplateCustomTitleCell::TemplateCustomTitleCell(TemplateCustomUtil *util, QWidg
     : QWidget(parent), box_(new FrameBox), hasText_(!util->titleController->text().isEmpty())
 {
     auto *line = row(this, 12);
-    line->addWidget(label(translated("template_name")));
+    line->addWidget(label(LocaleTextUtil::text("template_name")));
     box_->setFixedHeight(kBoxHeight);
     BNTextField::Options options;
     options.controller = util->titleController;
     options.maxLength = kMaxLength;
-    options.hint = translated("hint_rename");
+    options.hint = LocaleTextUtil::text("hint_rename");
     options.textStyle.size = 14;
     field_ = new BNTextField(options);
     if (field_->lineEdit())
@@ -187,7 +182,7 @@ TemplateCustomTypeCell::TemplateCustomTypeCell(TemplateCustomUtil *util, QWidget
     : QWidget(parent), util_(util)
 {
     auto *line = row(this, 12);
-    line->addWidget(label(translated("template_size")));
+    line->addWidget(label(LocaleTextUtil::text("template_size")));
     const auto content = [](QLabel *text) {
         auto *holder = new QWidget;
         auto *inside = row(holder, 6);
@@ -231,7 +226,7 @@ TemplateCustomSizeCell::TemplateCustomSizeCell(TemplateCustomUtil *util, QWidget
     const TemplateCustomUtil::NumberField field = TemplateCustomUtil::lengthField();
     const auto input = [&](BNTextController *controller, const char *title) {
         return new TemplateCustomInput(field.min, field.max, kLengthInchMaxLength, kLengthMmMaxLength, controller,
-                                       translated(title), lengthHint(field.max), [util] { util->onChange(); });
+                                       LocaleTextUtil::text(title), lengthHint(field.max), [util] { util->onChange(); });
     };
     width_ = input(util->widthController, "generic_width");
     height_ = input(util->heightController, "generic_height");
@@ -261,7 +256,7 @@ TemplateCustomShapeCell::TemplateCustomShapeCell(TemplateCustomUtil *util, QWidg
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(label(translated("template_shape")));
+    column->addWidget(label(LocaleTextUtil::text("template_shape")));
     auto *choices = new QHBoxLayout;
     choices->setSpacing(24);
     const char *names[] = {"generic_rectangle", "generic_circle"};
@@ -270,7 +265,7 @@ TemplateCustomShapeCell::TemplateCustomShapeCell(TemplateCustomUtil *util, QWidg
         auto *inside = row(content, 6);
         checks_[shape] = picture(QString(), 16);
         inside->addWidget(checks_[shape]);
-        inside->addWidget(label(translated(names[shape])));
+        inside->addWidget(label(LocaleTextUtil::text(names[shape])));
         auto *click = new BNClick(content, [this, shape] { util_->changeType(shape); });
         click->setCursor(Qt::PointingHandCursor);
         choices->addWidget(click);
@@ -293,17 +288,17 @@ TemplateCustomColumnCell::TemplateCustomColumnCell(TemplateCustomUtil *util, QWi
     : QWidget(parent), util_(util)
 {
     const TemplateCustomUtil::NumberField count = TemplateCustomUtil::columnField();
-    const QString countHint = QStringLiteral(" (") + translated("hint_template_custom_column0") + QLatin1Char(' ') +
+    const QString countHint = QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column0") + QLatin1Char(' ') +
                               QString::number(qint64(count.max)) + QLatin1Char(' ') +
-                              translated("hint_template_custom_column1") + QLatin1Char(')');
-    count_ = new TemplateCustomInputInt(qint64(count.min), qint64(count.max), false, translated("template_column"), countHint,
+                              LocaleTextUtil::text("hint_template_custom_column1") + QLatin1Char(')');
+    count_ = new TemplateCustomInputInt(qint64(count.min), qint64(count.max), false, LocaleTextUtil::text("template_column"), countHint,
                                          kColumnMaxLength, util->columnController, [util] { util->onChange(); });
     const TemplateCustomUtil::NumberField gap = TemplateCustomUtil::gapField();
-    const QString gapHint = QStringLiteral(" (") + translated("hint_template_custom_column_space") + UnitUtil::localUnitString() +
+    const QString gapHint = QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column_space") + UnitUtil::localUnitString() +
                             QLatin1Char(')');
     // The gap does not show in the preview, so its changes rebuild nothing.
     gap_ = new TemplateCustomInput(gap.min, gap.max, kGapInchMaxLength, kGapMmMaxLength, util->gapController,
-                                    translated("template_column_space"), gapHint, {});
+                                    LocaleTextUtil::text("template_column_space"), gapHint, {});
     empty_ = new QWidget;
     auto *line = row(this, kHalfSpacing);
     line->addWidget(count_, 1);
@@ -328,8 +323,8 @@ TemplateCustomBgCell::TemplateCustomBgCell(TemplateCustomUtil *util, QWidget *pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *title = new QLabel(QStringLiteral("<span style=\"color:#333333\">%1</span><span style=\"color:#999999\"> (%2)</span>")
-                                 .arg(translated("template_background").toHtmlEscaped(),
-                                      translated("hint_template_background_tip").toHtmlEscaped()));
+                                 .arg(LocaleTextUtil::text("template_background").toHtmlEscaped(),
+                                      LocaleTextUtil::text("hint_template_background_tip").toHtmlEscaped()));
     title->setStyleSheet(QStringLiteral("font-size: 14px;"));
     column->addWidget(title);
 
@@ -372,7 +367,7 @@ void TemplateCustomBgCell::refresh()
         auto *inside = row(content, 6);
         inside->addStretch();
         inside->addWidget(picture(QStringLiteral(":/assets/images/arrow_+.png"), 14));
-        auto *hint = label(translated("hint_add_background"), 14, kGreyColor);
+        auto *hint = label(LocaleTextUtil::text("hint_add_background"), 14, kGreyColor);
         hint->setObjectName(QStringLiteral("imageText"));
         inside->addWidget(hint);
         inside->addStretch();

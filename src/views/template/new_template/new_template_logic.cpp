@@ -32,11 +32,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString localText(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 // Completes after ms on the kit's clock; cancelled when context goes first.
 QFuture<void> after(int ms, QObject *context)
 {
@@ -50,17 +45,17 @@ QFuture<void> after(int ms, QObject *context)
 void tell(const QString &message)
 {
     BNMessageAlertOptions alert;
-    alert.title = localText("generic_tip");
+    alert.title = LocaleTextUtil::text("generic_tip");
     alert.hideNegative = true;
-    BNDialogHelper::showMessageAlertDialog(message, localText("generic_sure"), alert);
+    BNDialogHelper::showMessageAlertDialog(message, LocaleTextUtil::text("generic_sure"), alert);
 }
 
 } // namespace
 
 QString NewTemplateLogic::unreadableMessage(const QString &reason)
 {
-    return localText("hint_template_unreadable") + QStringLiteral(": ") + StringUtil::shownReason(reason) + QLatin1Char('\n')
-           + localText("hint_template_unreadable_save");
+    return LocaleTextUtil::text("hint_template_unreadable") + QStringLiteral(": ") + StringUtil::shownReason(reason) + QLatin1Char('\n')
+           + LocaleTextUtil::text("hint_template_unreadable_save");
 }
 
 NewTemplateLogic::NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent)
@@ -144,13 +139,13 @@ QFuture<void> NewTemplateLogic::loadJsonData()
     };
     options.appTips = [] {
         BNMessageAlertOptions alert;
-        alert.title = localText("generic_tip");
+        alert.title = LocaleTextUtil::text("generic_tip");
         alert.hideNegative = true;
-        BNDialogHelper::showMessageAlertDialog(localText("dialog_template_open_app"), localText("generic_sure"), alert);
+        BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text("dialog_template_open_app"), LocaleTextUtil::text("generic_sure"), alert);
     };
 
     options.nodesDropped = [](int count) {
-        tell(localText("hint_template_unknown_nodes").replace(QStringLiteral("%s"), QString::number(count)));
+        tell(LocaleTextUtil::text("hint_template_unknown_nodes").replace(QStringLiteral("%s"), QString::number(count)));
     };
 
     // A document that cannot be read opens as an empty label; saving that over the stored file or its
@@ -276,7 +271,7 @@ QFuture<bool> NewTemplateLogic::checkSaveBack(bool denyUnable)
     QPointer<NewTemplateLogic> self(this);
     co_await checkLocal();
     const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
-        localText("generic_tip"), localText("dialog_template_save"), localText("generic_cancel"), localText("generic_save"));
+        LocaleTextUtil::text("generic_tip"), LocaleTextUtil::text("dialog_template_save"), LocaleTextUtil::text("generic_cancel"), LocaleTextUtil::text("generic_save"));
     if (!answer)
         co_return false;
     if (*answer == BNDialogButtonType::positive)

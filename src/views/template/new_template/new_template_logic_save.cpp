@@ -55,11 +55,6 @@ constexpr const char *imageErrorText = "Template image error";
 // A cover that is no image gets a page of the label's size at this many points per millimetre.
 constexpr double fallbackPointsPerMm = 4;
 
-QString localized(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QFuture<void> settle(int ms)
 {
     auto promise = std::make_shared<QPromise<void>>();
@@ -281,8 +276,8 @@ QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
         co_return false;
     const QString proposed = renameTitle(bean.title, folder);
     const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
-        localized("generic_tip"), localized("dialog_save_template_rename") + QStringLiteral("“") + proposed + QStringLiteral("?”"),
-        localized("generic_cancel"), localized("dialog_modify_save"));
+        LocaleTextUtil::text("generic_tip"), LocaleTextUtil::text("dialog_save_template_rename") + QStringLiteral("“") + proposed + QStringLiteral("?”"),
+        LocaleTextUtil::text("generic_cancel"), LocaleTextUtil::text("dialog_modify_save"));
     if (answer != BNDialogButtonType::positive)
         co_return true;
     co_await settle(renameSettleMs);
@@ -410,7 +405,7 @@ QFuture<void> NewTemplateLogic::onSaveAsLocal()
 {
     const TemplateBean &bean = state_->templateBean;
     const std::optional<QString> path = co_await PickUtil::saveFilePath(
-        localized("dialog_save_to"), QString::fromLatin1(ShareUtil::templateSuffix), ShareUtil::db_template_fileName(bean.title));
+        LocaleTextUtil::text("dialog_save_to"), QString::fromLatin1(ShareUtil::templateSuffix), ShareUtil::db_template_fileName(bean.title));
     if (!path)
         co_return;
     const std::optional<TemplateBean> copy = co_await filledCopy(this, false);
@@ -443,7 +438,7 @@ QFuture<void> NewTemplateLogic::onSaveAsNet()
     // Named before the await: GCC 12 destroys a conditional's object inside a co_await twice.
     const QString proposed = taken ? renameTitle(title, folder) : title;
     const std::optional<QString> name =
-        co_await showTemplateTitleDialog(folder, proposed, true, localized("dialog_save_as_net"));
+        co_await showTemplateTitleDialog(folder, proposed, true, LocaleTextUtil::text("dialog_save_as_net"));
     if (!name || name->isEmpty())
         co_return;
     co_await settle(netTitleSettleMs);
@@ -558,7 +553,7 @@ QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
     if (bytes.isEmpty())
         co_return;
     const std::optional<QString> path = co_await PickUtil::saveFilePath(
-        localized("dialog_save_as_image") + QStringLiteral("（*") + extension + QStringLiteral("）"),
+        LocaleTextUtil::text("dialog_save_as_image") + QStringLiteral("（*") + extension + QStringLiteral("）"),
         QLatin1Char('.') + extension, state_->templateBean.title + QLatin1Char('.') + extension);
     if (path && !CacheHelper::writeFile(*path, bytes))
         qCWarning(lcTemplateSave) << "the picture could not be written to" << *path;

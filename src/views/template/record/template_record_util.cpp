@@ -20,14 +20,9 @@
 
 namespace {
 
-QString tr(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 void toast(const char *key)
 {
-    OverlayManager::instance().showToast(tr(key));
+    OverlayManager::instance().showToast(LocaleTextUtil::text(key));
 }
 
 // The record table keeps an end day as its start plus a fixed day's length; this gives the value that makes

@@ -23,14 +23,9 @@ namespace {
 
 constexpr const char *kPublic = "PUBLIC";
 
-QString text(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 void toast(const char *key)
 {
-    OverlayManager::instance().showToast(text(key));
+    OverlayManager::instance().showToast(LocaleTextUtil::text(key));
 }
 
 std::string utf8(const QString &value)
@@ -237,10 +232,10 @@ QFuture<bool> TemplateUploadLogic::onUpload()
     bool update = false;
     if (isPublished()) {
         BNMessageAlertOptions options;
-        options.title = text("generic_tip");
-        options.negativeText = text("generic_modify");
+        options.title = LocaleTextUtil::text("generic_tip");
+        options.negativeText = LocaleTextUtil::text("generic_modify");
         const std::optional<BNDialogButtonType> answer =
-            co_await BNDialogHelper::showMessageAlertDialog(text("dialog_template_update"), text("dialog_save_another"), options);
+            co_await BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text("dialog_template_update"), LocaleTextUtil::text("dialog_save_another"), options);
         if (!self || !answer)
             co_return false;
         update = *answer == BNDialogButtonType::negative;

@@ -16,11 +16,6 @@
 
 namespace {
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QLabel *picture(const QString &path, int side)
 {
     auto *label = new QLabel;
@@ -66,16 +61,16 @@ FeedbackRecordContent::FeedbackRecordContent(const ChatBean &thread, std::functi
 QString FeedbackRecordContent::linkText(const ChatBean &thread)
 {
     if (thread.showAllChats)
-        return translated("generic_pack_up");
-    return translated("hint_feedback_see_all0") + QString::number(thread.chats.size())
-           + translated("hint_feedback_see_all1");
+        return DesignTranslation::tr("generic_pack_up");
+    return DesignTranslation::tr("hint_feedback_see_all0") + QString::number(thread.chats.size())
+           + DesignTranslation::tr("hint_feedback_see_all1");
 }
 
 QString FeedbackRecordContent::senderName(const ChatBean &reply)
 {
     if (reply.isMe())
         return UserUtil::currentUser().profile.nickname;
-    return translated("app_name") + QLatin1Char(' ') + translated("generic_assistant");
+    return DesignTranslation::tr("app_name") + QLatin1Char(' ') + DesignTranslation::tr("generic_assistant");
 }
 
 QWidget *FeedbackRecordContent::replyCell(const ChatBean &reply)

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QFuture<bool> behindLoading(QFuture<bool> work)
 {
     return showLoading(std::move(work)).then([](const BNLoadingResult<bool> &done) {
@@ -290,11 +285,11 @@ ImagePreviewBean FeedbackRecordUtil::webPreview(const QStringList &addresses, in
 QFuture<bool> FeedbackRecordUtil::remove(const ChatBean &thread)
 {
     BNMessageAlertOptions options;
-    options.title = translated("dialog_feedback_delete");
-    options.negativeText = translated("generic_cancel");
+    options.title = DesignTranslation::tr("dialog_feedback_delete");
+    options.negativeText = DesignTranslation::tr("generic_cancel");
     options.warning = true;
     const std::string id = thread.id.toStdString();
-    return BNDialogHelper::showMessageAlertDialog(translated("dialog_feedback_delete_tip"), translated("generic_delete"),
+    return BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_feedback_delete_tip"), DesignTranslation::tr("generic_delete"),
                                                   options)
         .then(qApp,
               [id](std::optional<BNDialogButtonType> pressed) {

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString key(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 QLabel *sectionTitle(const QString &text)
 {
     auto *label = new QLabel(text + QStringLiteral("："));
@@ -196,7 +191,7 @@ QWidget *FeedbackSendPage::buildForm()
     column->setContentsMargins(30, 20, 30, 20);
     column->setSpacing(12);
 
-    column->addWidget(sectionTitle(key("mine_feedback_type")));
+    column->addWidget(sectionTitle(DesignTranslation::tr("mine_feedback_type")));
     auto *kinds = new QHBoxLayout;
     for (int i = 0; i < util_->types.size(); ++i) {
         auto *tile = new QPushButton(DesignTranslation::tr(util_->types[i].title));
@@ -214,13 +209,13 @@ QWidget *FeedbackSendPage::buildForm()
     }
     column->addLayout(kinds);
 
-    column->addWidget(sectionTitle(key("mine_problem_desc")));
+    column->addWidget(sectionTitle(DesignTranslation::tr("mine_problem_desc")));
     auto *box = new DescriptionBox;
     box->setStyleSheet(QStringLiteral("QWidget#descBox { border: 1px solid #E5E6EB; border-radius: 6px; }"));
     box->setObjectName(QStringLiteral("descBox"));
     auto *boxColumn = new QVBoxLayout(box);
     auto *edit = new QPlainTextEdit(util_->content.text());
-    edit->setPlaceholderText(key("hint_feedback"));
+    edit->setPlaceholderText(DesignTranslation::tr("hint_feedback"));
     edit->setFrameShape(QFrame::NoFrame);
     edit->setMinimumHeight(120);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
@@ -247,9 +242,9 @@ QWidget *FeedbackSendPage::buildForm()
     boxColumn->addLayout(bottom);
     column->addWidget(box);
 
-    column->addWidget(sectionTitle(key("mine_problem_screenshot") + QStringLiteral("（") + key("hint_feedback_img_tip0")
+    column->addWidget(sectionTitle(DesignTranslation::tr("mine_problem_screenshot") + QStringLiteral("（") + DesignTranslation::tr("hint_feedback_img_tip0")
                                    + QStringLiteral(" %1 ").arg(FeedbackSendUtil::kMaxImages)
-                                   + key("hint_feedback_img_tip1") + QStringLiteral("）")));
+                                   + DesignTranslation::tr("hint_feedback_img_tip1") + QStringLiteral("）")));
     auto *shots = new QHBoxLayout;
     for (int i = 0; i < util_->images.size(); ++i) {
         shots->addWidget(new ImageCell(util_->images[i], i, [this, i] { util_->onSeeImage(i); },
@@ -273,13 +268,13 @@ QWidget *FeedbackSendPage::buildForm()
     shots->addStretch(1);
     column->addLayout(shots);
 
-    column->addWidget(sectionTitle(key("mine_contact_information")));
+    column->addWidget(sectionTitle(DesignTranslation::tr("mine_contact_information")));
     auto *contact = new QLineEdit(util_->contact.text());
-    contact->setPlaceholderText(key("hint_contact"));
+    contact->setPlaceholderText(DesignTranslation::tr("hint_contact"));
     connect(contact, &QLineEdit::textEdited, this, [this](const QString &text) { util_->contact.setText(text); });
     column->addWidget(contact);
 
-    auto *submit = new QPushButton(key("generic_submit"));
+    auto *submit = new QPushButton(DesignTranslation::tr("generic_submit"));
     submit->setObjectName(QStringLiteral("submit"));
     submit->setMinimumHeight(36);
     submit->setStyleSheet(QStringLiteral("background: #3370FF; color: white; border-radius: 6px;"));

@@ -32,11 +32,6 @@ struct OpenedPdf {
     QString error; // why there is no document
 };
 
-QString translated(const char *key)
-{
-    return DesignTranslation::tr(QString::fromLatin1(key));
-}
-
 // A future that finishes on a later turn of the event loop, after what was queued before it.
 QFuture<void> nextTurn(QObject *context)
 {
@@ -566,8 +561,8 @@ QFuture<void> PdfPageUtil::onRemovePage()
 {
     QPointer<PdfPageUtil> self(this);
     const AppOverlay::ButtonAnswer answer =
-        co_await AppOverlay::showMessage(translated("generic_tip"), translated("dialog_pdf_page_delete"),
-                                         translated("generic_cancel"), translated("generic_delete"));
+        co_await AppOverlay::showMessage(DesignTranslation::tr("generic_tip"), DesignTranslation::tr("dialog_pdf_page_delete"),
+                                         DesignTranslation::tr("generic_cancel"), DesignTranslation::tr("generic_delete"));
     if (!self || answer != BNDialogButtonType::positive)
         co_return;
     const int index = pageIndex - 1;

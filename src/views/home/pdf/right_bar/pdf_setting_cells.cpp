@@ -29,11 +29,6 @@ constexpr int kCaptionGap = 8;
 constexpr int kPickHeight = 40;
 constexpr int kIconSide = 18;
 
-QString text(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QVBoxLayout *column(QWidget *owner)
 {
     auto *layout = new QVBoxLayout(owner);
@@ -47,9 +42,9 @@ TemplateCustomNumberCell *lengthCell(bool isInch, double minMm, double maxMm, in
                                      const char *title, BNTextController *controller, std::function<void()> onChange)
 {
     if (isInch)
-        return new TemplateCustomInputDouble(UnitUtil::inch(minMm), UnitUtil::inch(maxMm), text(title), QString(),
+        return new TemplateCustomInputDouble(UnitUtil::inch(minMm), UnitUtil::inch(maxMm), LocaleTextUtil::text(title), QString(),
                                              inchLength, controller, std::move(onChange));
-    return new TemplateCustomInputInt(qint64(minMm), qint64(maxMm), true, text(title), QString(), mmLength,
+    return new TemplateCustomInputInt(qint64(minMm), qint64(maxMm), true, LocaleTextUtil::text(title), QString(), mmLength,
                                       controller, std::move(onChange));
 }
 
@@ -94,7 +89,7 @@ PdfAddButton::PdfAddButton(const QString &fileName, std::function<void()> onAddF
     if (fileName.isEmpty()) {
         BNButtonOptions pick;
         pick.onTap = tap;
-        pick.text = text("hint_pdf_pick");
+        pick.text = LocaleTextUtil::text("hint_pdf_pick");
         pick.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 14, 400, std::nullopt};
         pick.fillColor = QColor(Qt::white);
         pick.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
@@ -110,7 +105,7 @@ PdfAddButton::PdfAddButton(const QString &fileName, std::function<void()> onAddF
     }
     BNButtonOptions choose;
     choose.onTap = tap;
-    choose.text = text("generic_choose");
+    choose.text = LocaleTextUtil::text("generic_choose");
     choose.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 12, 400, std::nullopt};
     choose.height = 24;
     choose.padding = QMargins(6, 0, 6, 0);
@@ -140,7 +135,7 @@ PdfTypeCell::PdfTypeCell(const QString &kindName, bool isCommon, const QString &
     : QWidget(parent)
 {
     auto *layout = column(this);
-    layout->addWidget(new PdfTitleTip(text("template_size")));
+    layout->addWidget(new PdfTitleTip(LocaleTextUtil::text("template_size")));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kCaptionGap);
@@ -192,7 +187,7 @@ void PdfSizeCell::detach()
 PdfColumnCell::PdfColumnCell(bool isInch, BNTextController *columns, BNTextController *gap, QWidget *parent)
     : QWidget(parent), isInch_(isInch), columnsText_(columns), gapText_(gap)
 {
-    columns_ = new TemplateCustomInputInt(1, kMaxColumns, false, text("template_column"), QString(), 2, columns,
+    columns_ = new TemplateCustomInputInt(1, kMaxColumns, false, LocaleTextUtil::text("template_column"), QString(), 2, columns,
                                            [this] {
                                                if (onChange_)
                                                    onChange_();
@@ -241,7 +236,7 @@ PdfSettingPrintCell::PdfSettingPrintCell(HomePdfSettingBean *setting, std::funct
     : QWidget(parent)
 {
     auto *layout = column(this);
-    layout->addWidget(new PdfTitleTip(text("print_print_effect")));
+    layout->addWidget(new PdfTitleTip(LocaleTextUtil::text("print_print_effect")));
     const qint64 index = setting ? setting->printIndex : 2;
     control_ = segments(effects(),
                          {QStringLiteral("generic_origin_image"), QStringLiteral("generic_black_white"),
@@ -249,7 +244,7 @@ PdfSettingPrintCell::PdfSettingPrintCell(HomePdfSettingBean *setting, std::funct
                          index, std::move(onPrintIndex));
     layout->addWidget(control_);
     if (setting && index == 0) {
-        slider_ = new PdfSlider(text("generic_threshold"), &setting->print_blackValue, std::move(onPrintBlackValue));
+        slider_ = new PdfSlider(LocaleTextUtil::text("generic_threshold"), &setting->print_blackValue, std::move(onPrintBlackValue));
         layout->addWidget(slider_);
     }
 }
@@ -260,7 +255,7 @@ PdfSettingWaterCell::PdfSettingWaterCell(HomePdfSettingBean *setting, PdfWaterCa
     : QWidget(parent)
 {
     auto *layout = column(this);
-    layout->addWidget(new PdfTitleTip(text("print_watermark_settings")));
+    layout->addWidget(new PdfTitleTip(LocaleTextUtil::text("print_watermark_settings")));
     const qint64 index = setting ? setting->water_index : 0;
     const auto onTap = [callbacks](int kind) {
         const std::function<void()> &call = kind == 1   ? callbacks.onWaterImageTap
@@ -274,7 +269,7 @@ PdfSettingWaterCell::PdfSettingWaterCell(HomePdfSettingBean *setting, PdfWaterCa
         index, onTap);
     layout->addWidget(control_);
     if (setting && index != 0) {
-        slider_ = new PdfSlider(text("generic_transparency"), &setting->waterMark_value, callbacks.onWaterValue);
+        slider_ = new PdfSlider(LocaleTextUtil::text("generic_transparency"), &setting->waterMark_value, callbacks.onWaterValue);
         layout->addWidget(slider_);
     }
 }

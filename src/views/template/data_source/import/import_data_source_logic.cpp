@@ -46,11 +46,6 @@ constexpr qreal kSheetMenuMaxHeight = 450;
 constexpr qreal kDocumentMenuMaxWidth = 220;
 constexpr int kHomeCloudPage = 2;
 
-QString text(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 // The label read for the import shows the editor's messages the way the dialog shows its own.
 class ToastingHost : public MivoraHost {
 public:
@@ -514,7 +509,7 @@ FluentMenuRows ImportDataSourceLogic::getBindModeFlyoutItems(CustomFlyoutTargetB
     if (!rows.isEmpty())
         return rows;
     QPointer<QWidget> context(target);
-    auto add = FluentMenuFlyoutItem::create(text("last_data_import_add_variables"), [this, context] {
+    auto add = FluentMenuFlyoutItem::create(LocaleTextUtil::text("last_data_import_add_variables"), [this, context] {
         if (state_->controller)
             state_->controller->onVariableSettings(context);
     });
@@ -709,9 +704,9 @@ QFuture<void> ImportDataSourceLogic::onSureImport(QWidget *context)
     // The label holds the rows now; the success is said only when the source is also kept in the list of
     // recent sources, else the failure is.
     if (CacheUtil::writeImportDataSource(bean->docBean)) {
-        AppOverlay::toast(text("last_data_import_tip_success_1")
+        AppOverlay::toast(LocaleTextUtil::text("last_data_import_tip_success_1")
                           + QString::number(state_->tableController.selectRows().size())
-                          + text("last_data_import_tip_success_2"));
+                          + LocaleTextUtil::text("last_data_import_tip_success_2"));
     } else {
         qWarning().noquote() << "the data source" << bean->docBean.name << "could not be kept in the recent list";
         AppOverlay::toastKey(QStringLiteral("failure_save"));

@@ -30,11 +30,6 @@ constexpr QRgb kTileColor = 0xFFF5F6F7;
 constexpr QRgb kTextColor = 0xFF333333;
 constexpr QRgb kLinkColor = 0xFF3370FF;
 
-QString text(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QPixmap picture(const char *name)
 {
     return QPixmap(QStringLiteral(":/assets/images/") + QLatin1String(name));
@@ -137,7 +132,7 @@ MaterialManagerDialog::MaterialManagerDialog(const QList<IconBean> &members, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     MaterialManagerLogic *logic = logic_;
-    column->addWidget(new BNDialogTitleBar(text("dialog_material_title"), [logic] { logic->onCloseDialog(); }));
+    column->addWidget(new BNDialogTitleBar(LocaleTextUtil::text("dialog_material_title"), [logic] { logic->onCloseDialog(); }));
 
     header_ = new QWidget;
     header_->setFixedHeight(kHeaderHeight);
@@ -209,7 +204,7 @@ void MaterialManagerDialog::rebuildHeader()
     MaterialManagerLogic *logic = logic_;
     counterText_.clear();
     if (state.selectedIds.isEmpty()) {
-        allLink_ = textButton(text("generic_all") + QStringLiteral("（") + QString::number(state.materialCount()) +
+        allLink_ = textButton(LocaleTextUtil::text("generic_all") + QStringLiteral("（") + QString::number(state.materialCount()) +
                                   QStringLiteral("）"),
                               kLinkColor, [logic] { logic->onAllSelection(); });
         headerRow_->addWidget(allLink_);
@@ -225,14 +220,14 @@ void MaterialManagerDialog::rebuildHeader()
     check.onTap = [logic] { logic->onAllSelection(); };
     checkButton_ = new BNButton(check);
     headerRow_->addWidget(checkButton_);
-    counterText_ = text("generic_check_some") + QLatin1Char(' ') + QString::number(state.selectedIds.size()) +
+    counterText_ = LocaleTextUtil::text("generic_check_some") + QLatin1Char(' ') + QString::number(state.selectedIds.size()) +
                    QLatin1Char('/') + QString::number(state.materialCount());
     auto *counter = new QLabel(counterText_);
     BNPalette::setTextColor(counter, QColor::fromRgba(kTextColor));
     headerRow_->addWidget(counter);
     headerRow_->addStretch(1);
     BNButtonOptions remove;
-    remove.text = text("generic_delete");
+    remove.text = LocaleTextUtil::text("generic_delete");
     remove.textStyle = BNTextStyle{QColor::fromRgba(kTextColor), 14, 400, std::nullopt};
     remove.icon = picture("ic_delete.png");
     remove.spacing = 4;

@@ -20,11 +20,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString text(const char *key)
-{
-    return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
 QFuture<void> done()
 {
     return QtFuture::makeReadyFuture();
@@ -75,7 +70,7 @@ QFuture<void> MaterialManagerLogic::onDeleteMaterial()
         return done();
     BNMessageAlertOptions options;
     options.warning = true;
-    return BNDialogHelper::showMessageAlertDialog(text("dialog_material_alert_msg"), text("generic_delete"), options)
+    return BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text("dialog_material_alert_msg"), LocaleTextUtil::text("generic_delete"), options)
         .then(this,
               [this](std::optional<BNDialogButtonType> pressed) {
                   if (pressed != BNDialogButtonType::positive)

@@ -67,7 +67,8 @@ void AddDataFileDialog::installPage()
     dialogPages().addDataFile = [](const std::optional<DocBean> &docBean, std::optional<FileDocType> singleDocType) {
         return new AddDataFileDialog(docBean, singleDocType);
     };
-    FkesqltManager::instance().setNotifier({&AppOverlay::toast, &LocaleTextUtil::text});
+    FkesqltManager::instance().setNotifier(
+        {&AppOverlay::toast, [](const QString &key) { return LocaleTextUtil::text(key); }});
 }
 
 AddDataFileDialog::AddDataFileDialog(const std::optional<DocBean> &docBean, std::optional<FileDocType> singleDocType,

@@ -13,12 +13,6 @@
 
 using namespace template_cell_parts;
 
-namespace {
-
-constexpr int kInset = 8;
-
-} // namespace
-
 CloudDocGridCell::CloudDocGridCell(TemplateCellArgs args, QWidget *parent)
     : TemplateCell(std::move(args), kCheckBox, parent)
 {
@@ -41,29 +35,15 @@ QWidget *CloudDocGridCell::buildContent()
 {
     const TemplateCellArgs &a = args();
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, kInset);
-    column->setSpacing(0);
+    auto *column = tileColumn(content);
 
     cover_ = new TemplateCoverView(a.cover, false, kCellRadius, 36);
     cover_->setFixedHeight(int(a.coverHeight));
     column->addWidget(cover_);
-    checkHost_ = new QWidget(cover_);
-    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
 
-    auto *titleLine = new QWidget;
-    titleLine->setFixedHeight(kTitleLine);
-    auto *row = new QHBoxLayout(titleLine);
-    row->setContentsMargins(kInset, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
     more_ = template_cell_parts::moreButton(a.onMore);
-    row->addWidget(more_);
-    column->addWidget(titleLine);
-
-    auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
-    time->setContentsMargins(kInset, 0, 0, 0);
-    column->addWidget(time);
+    addTileTitle(column, a.title)->addWidget(more_);
+    addTileLine(column, timeLabel(a.time));
     column->addStretch(1);
     return content;
 }

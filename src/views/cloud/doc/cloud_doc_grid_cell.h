@@ -9,7 +9,6 @@ class CloudDocGridCell : public TemplateCell {
     Q_OBJECT
 public:
     static constexpr int kCheckBox = 30;
-    static constexpr int kTitleLine = 33;
 
     explicit CloudDocGridCell(TemplateCellArgs args, QWidget *parent = nullptr);
 

@@ -9,12 +9,6 @@
 
 using namespace template_cell_parts;
 
-namespace {
-
-constexpr int kTimeMinWidth = 140;
-
-} // namespace
-
 CloudDocListCell::CloudDocListCell(TemplateCellArgs args, QWidget *parent)
     : TemplateCell(std::move(args), kCheckBox, parent)
 {
@@ -33,15 +27,10 @@ QWidget *CloudDocListCell::buildContent()
     cover_ = new TemplateCoverView(a.cover, false, 4, 8);
     cover_->setFixedSize(kCover, kCover);
     row->addWidget(cover_);
-    checkHost_ = new QWidget(cover_);
-    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
     row->addSpacing(18);
-    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
+    row->addWidget(titleLabel(a.title), 1);
     row->addSpacing(10);
-    auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
-    time->setMinimumWidth(kTimeMinWidth);
-    time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    row->addWidget(time);
+    row->addWidget(listTimeLabel(a.time));
     more_ = template_cell_parts::moreButton(a.onMore);
     row->addWidget(more_);
     return content;

@@ -15,7 +15,6 @@ namespace {
 constexpr int kInset = 8;
 constexpr int kCheckSide = 30;
 constexpr int kCover = 158;
-constexpr int kTitleLine = 33;
 
 } // namespace
 
@@ -29,9 +28,7 @@ QWidget *TemplateGridCheckCell::buildContent()
 {
     const TemplateCheckCellArgs &a = args();
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, kInset);
-    column->setSpacing(0);
+    auto *column = tileColumn(content);
 
     cover_ = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset);
     cover_->setFixedHeight(kCover);
@@ -40,23 +37,11 @@ QWidget *TemplateGridCheckCell::buildContent()
     check_->setParent(cover_);
     check_->move(0, 0);
 
-    auto *titleLine = new QWidget;
-    titleLine->setFixedHeight(kTitleLine);
-    auto *row = new QHBoxLayout(titleLine);
-    row->setContentsMargins(kInset, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
     delete_ = makeDeleteButton();
-    row->addWidget(delete_);
-    column->addWidget(titleLine);
-
-    auto *size = new UnitText(a.width, a.height);
-    size->setContentsMargins(kInset, 0, 0, 0);
-    column->addWidget(size);
+    addTileTitle(column, a.title)->addWidget(delete_);
+    addTileLine(column, new UnitText(a.width, a.height));
     column->addSpacing(3);
-    auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
-    time->setContentsMargins(kInset, 0, 0, 0);
-    column->addWidget(time);
+    addTileLine(column, timeLabel(a.time));
     column->addStretch(1);
     return content;
 }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kInset = 8;
 constexpr int kCheckSide = 16;
-constexpr int kTimeMinWidth = 140;
 
 } // namespace
 
@@ -38,13 +37,10 @@ QWidget *TemplateListCheckCell::buildContent()
     cover_->setFixedSize(kCover, kCover);
     row->addWidget(cover_);
     row->addSpacing(18);
-    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
+    row->addWidget(titleLabel(a.title), 1);
     row->addWidget(new UnitText(a.width, a.height));
     row->addSpacing(10);
-    auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
-    time->setMinimumWidth(kTimeMinWidth);
-    time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    row->addWidget(time);
+    row->addWidget(listTimeLabel(a.time));
     delete_ = makeDeleteButton();
     row->addWidget(delete_);
     row->addSpacing(4);

@@ -1,6 +1,7 @@
 #include "views/template/subview/template_cell.h"
 
 #include "views/template/subview/template_cell_parts.h"
+#include "views/template/subview/template_cover_view.h"
 
 #include "design/bn_button.h"
 #include "design/bn_click.h"
@@ -44,6 +45,10 @@ void TemplateCell::rebuild()
                                          std::nullopt};
     options.hoverColor = Qt::transparent;
     click_ = new BNClick(buildContent(), args_.onTap ? args_.onTap : [] {}, options);
+    if (cover_) {
+        checkHost_ = new QWidget(cover_);
+        checkHost_->setGeometry(0, 0, checkSide_, checkSide_);
+    }
     layout()->addWidget(click_);
     applyCheckBox();
 }

@@ -31,7 +31,8 @@ protected:
     TemplateCell(TemplateCellArgs args, int checkSide, QWidget *parent);
     // Called by the subclass's constructor, and again on every change of parameters.
     void rebuild();
-    // The cell's content inside the tap area; it sets cover_, more_, default_ and checkHost_.
+    // The cell's content inside the tap area; it sets cover_, more_ and default_. The check box appears over
+    // the cover's top-left corner.
     virtual QWidget *buildContent() = 0;
 
     void enterEvent(QEnterEvent *event) override;
@@ -40,7 +41,6 @@ protected:
     TemplateCoverView *cover_ = nullptr;
     BNButton *more_ = nullptr;
     BNButton *default_ = nullptr;
-    QWidget *checkHost_ = nullptr; // where the check box appears, over the cover's top-left corner
 
 private:
     void applyCheckBox();
@@ -50,4 +50,5 @@ private:
     bool isHover_ = false;
     QPointer<BNClick> click_;
     BNButton *check_ = nullptr;
+    QWidget *checkHost_ = nullptr;
 };

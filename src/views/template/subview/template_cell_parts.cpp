@@ -5,7 +5,9 @@
 #include "design/bn_palette.h"
 #include "views/main/app_images.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -14,6 +16,9 @@ namespace template_cell_parts {
 namespace {
 
 constexpr int kStatusIcon = 16;
+constexpr int kTileInset = 8;
+constexpr int kTileTitleLine = 33;
+constexpr int kListTimeMinWidth = 140;
 
 } // namespace
 
@@ -102,6 +107,52 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
     setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
     QLabel::resizeEvent(event);
+}
+
+ElidedLabel *titleLabel(const QString &title)
+{
+    return new ElidedLabel(title, QColor::fromRgba(kTitleColor), 13);
+}
+
+ElidedLabel *timeLabel(const QString &time)
+{
+    return new ElidedLabel(time, QColor::fromRgba(kGrey), 12);
+}
+
+ElidedLabel *listTimeLabel(const QString &time)
+{
+    auto *label = timeLabel(time);
+    label->setMinimumWidth(kListTimeMinWidth);
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return label;
+}
+
+QVBoxLayout *tileColumn(QWidget *content)
+{
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, kTileInset);
+    column->setSpacing(0);
+    return column;
+}
+
+QHBoxLayout *addTileTitle(QVBoxLayout *column, const QString &title, QWidget *lead)
+{
+    auto *titleLine = new QWidget;
+    titleLine->setFixedHeight(kTileTitleLine);
+    auto *row = new QHBoxLayout(titleLine);
+    row->setContentsMargins(kTileInset, 0, 0, 0);
+    row->setSpacing(2);
+    if (lead)
+        row->addWidget(lead);
+    row->addWidget(titleLabel(title), 1);
+    column->addWidget(titleLine);
+    return row;
+}
+
+void addTileLine(QVBoxLayout *column, QWidget *line)
+{
+    line->setContentsMargins(kTileInset, 0, 0, 0);
+    column->addWidget(line);
 }
 
 } // namespace template_cell_parts

@@ -8,6 +8,8 @@
 #include <QLabel>
 
 class BNButton;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace template_cell_parts {
 
@@ -43,5 +45,18 @@ protected:
 private:
     QString full_;
 };
+
+// The title of a cell, and its grey time line.
+ElidedLabel *titleLabel(const QString &title);
+ElidedLabel *timeLabel(const QString &time);
+// A list row's time column: it gives way to the title but keeps room for a whole date and time.
+ElidedLabel *listTimeLabel(const QString &time);
+
+// A grid tile is a column: the cover box, a title line, then grey lines inset as the title.
+QVBoxLayout *tileColumn(QWidget *content);
+// Adds the title line with lead (a status icon, if any) before the title; the caller adds its buttons to the row
+// returned.
+QHBoxLayout *addTileTitle(QVBoxLayout *column, const QString &title, QWidget *lead = nullptr);
+void addTileLine(QVBoxLayout *column, QWidget *line);
 
 } // namespace template_cell_parts

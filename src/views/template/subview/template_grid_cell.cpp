@@ -48,43 +48,26 @@ QWidget *TemplateGridCell::buildContent()
 {
     const TemplateCellArgs &a = args();
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, kInset);
-    column->setSpacing(0);
+    auto *column = tileColumn(content);
 
     cover_ = new TemplateCoverView(a.cover, a.isFileError, kCellRadius, kInset, nullptr, a.coverIdentity);
     cover_->setFixedHeight(int(a.coverHeight));
     column->addWidget(cover_);
-    checkHost_ = new QWidget(cover_);
-    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
     if (a.showDefault) {
         default_ = template_cell_parts::defaultButton(a.isDefault, a.onDefault);
         default_->setParent(cover_);
         new CornerPin(cover_, default_);
     }
 
-    auto *titleLine = new QWidget;
-    titleLine->setFixedHeight(kTitleLine);
-    auto *row = new QHBoxLayout(titleLine);
-    row->setContentsMargins(kInset, 0, 0, 0);
-    row->setSpacing(2);
-    if (a.showStatus)
-        row->addWidget(statusIcon(a.isLocalFile));
-    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
+    QHBoxLayout *title = addTileTitle(column, a.title, a.showStatus ? statusIcon(a.isLocalFile) : nullptr);
     if (a.showMore) {
         more_ = template_cell_parts::moreButton(a.onMore);
-        row->addWidget(more_);
+        title->addWidget(more_);
     }
-    column->addWidget(titleLine);
-
-    auto *size = new UnitText(a.width, a.height);
-    size->setContentsMargins(kInset, 0, 0, 0);
-    column->addWidget(size);
+    addTileLine(column, new UnitText(a.width, a.height));
     if (a.showTime) {
         column->addSpacing(3);
-        auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
-        time->setContentsMargins(kInset, 0, 0, 0);
-        column->addWidget(time);
+        addTileLine(column, timeLabel(a.time));
     }
     column->addStretch(1);
     return content;

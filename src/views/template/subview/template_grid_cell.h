@@ -7,7 +7,6 @@ class TemplateGridCell : public TemplateCell {
     Q_OBJECT
 public:
     static constexpr int kCheckBox = 30;
-    static constexpr int kTitleLine = 33;
 
     explicit TemplateGridCell(TemplateCellArgs args, QWidget *parent = nullptr);
 

@@ -10,12 +10,6 @@
 
 using namespace template_cell_parts;
 
-namespace {
-
-constexpr int kTimeMinWidth = 140;
-
-} // namespace
-
 TemplateListCell::TemplateListCell(TemplateCellArgs args, QWidget *parent)
     : TemplateCell(std::move(args), kCheckBox, parent)
 {
@@ -34,22 +28,16 @@ QWidget *TemplateListCell::buildContent()
     cover_ = new TemplateCoverView(a.cover, a.isFileError, 4, 2, nullptr, a.coverIdentity);
     cover_->setFixedSize(kCover, kCover);
     row->addWidget(cover_);
-    checkHost_ = new QWidget(cover_);
-    checkHost_->setGeometry(0, 0, kCheckBox, kCheckBox);
     row->addSpacing(18);
     if (a.showStatus) {
         row->addWidget(statusIcon(a.isLocalFile));
         row->addSpacing(2);
     }
-    row->addWidget(new ElidedLabel(a.title, QColor::fromRgba(kTitleColor), 13), 1);
+    row->addWidget(titleLabel(a.title), 1);
     row->addWidget(new UnitText(a.width, a.height));
     row->addSpacing(10);
-    if (a.showTime) {
-        auto *time = new ElidedLabel(a.time, QColor::fromRgba(kGrey), 12);
-        time->setMinimumWidth(kTimeMinWidth);
-        time->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        row->addWidget(time);
-    }
+    if (a.showTime)
+        row->addWidget(listTimeLabel(a.time));
     if (a.showMore) {
         more_ = template_cell_parts::moreButton(a.onMore);
         row->addWidget(more_);

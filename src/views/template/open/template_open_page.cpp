@@ -123,26 +123,33 @@ BNButton *TemplateOpenPage::menuButton(const QString &text, const QString &pictu
     return new BNButton(std::move(options));
 }
 
-void TemplateOpenPage::buildMenu()
+void TemplateOpenPage::replaceMenuEntries(QWidget *menu, QList<BNButton *> &shown, QList<BNButton *> entries)
 {
-    auto *menuColumn = static_cast<QVBoxLayout *>(menu_->layout());
-    for (BNButton *old : std::as_const(entries_)) {
+    auto *menuColumn = static_cast<QVBoxLayout *>(menu->layout());
+    for (BNButton *old : std::as_const(shown)) {
         menuColumn->removeWidget(old);
         old->hide();
         old->deleteLater();
     }
-    entries_.clear();
+    shown = std::move(entries);
+    for (int i = 0; i < shown.size(); ++i)
+        menuColumn->insertWidget(i, shown[i]);
+    // The stretch that keeps the entries at the top comes with the first ones.
+    if (menuColumn->count() == shown.size())
+        menuColumn->addStretch(1);
+}
+
+void TemplateOpenPage::buildMenu()
+{
+    QList<BNButton *> entries;
     for (int i = 0; i < 3; ++i) {
         // The file entry never shows as selected: it opens the file dialog and leaves the tab as it was.
         const bool selected = i == index_ && i < 2;
-        auto *entry = menuButton(LocaleTextUtil::text(QLatin1String(kEntries[i].titleKey)),
-                                 QLatin1String(kEntries[i].picture) + (selected ? QStringLiteral("_s.png") : QStringLiteral("_n.png")),
-                                 selected, i < 2 ? std::function<void()>([this, i] { changePage(i); }) : [this] { onAdd(); });
-        menuColumn->insertWidget(i, entry);
-        entries_ << entry;
+        entries << menuButton(LocaleTextUtil::text(QLatin1String(kEntries[i].titleKey)),
+                              QLatin1String(kEntries[i].picture) + (selected ? QStringLiteral("_s.png") : QStringLiteral("_n.png")),
+                              selected, i < 2 ? std::function<void()>([this, i] { changePage(i); }) : [this] { onAdd(); });
     }
-    if (menuColumn->count() == 3)
-        menuColumn->addStretch(1);
+    replaceMenuEntries(menu_, entries_, std::move(entries));
 }
 
 void TemplateOpenPage::changePage(int index)

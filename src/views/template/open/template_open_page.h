@@ -36,6 +36,9 @@ public:
     static QWidget *buildFrame(QWidget *dialog, QStackedWidget *pages);
     // One entry of that menu: selected on light blue with its title in the accent colour.
     static BNButton *menuButton(const QString &text, const QString &picture, bool selected, std::function<void()> onTap);
+    // Puts `entries` at the top of a menu from buildFrame in place of `shown`; the old ones go later, since
+    // one of them may have asked for this.
+    static void replaceMenuEntries(QWidget *menu, QList<BNButton *> &shown, QList<BNButton *> entries);
 
     int currentIndex() const { return index_; }
     // The tab's page, or nullptr while it has not been shown yet.

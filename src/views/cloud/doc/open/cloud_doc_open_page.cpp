@@ -13,7 +13,6 @@
 #include "views/template/open/template_open_page.h"
 
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 CloudDocOpenPage::CloudDocOpenPage(const CloudArg &arg, QWidget *parent)
     : QWidget(parent), docType_(convertDocType(arg.fun))
@@ -51,25 +50,16 @@ BNButton *CloudDocOpenPage::menuEntry(int index) const
 
 void CloudDocOpenPage::buildMenu()
 {
-    auto *menuColumn = static_cast<QVBoxLayout *>(menu_->layout());
-    for (BNButton *old : std::as_const(entries_)) {
-        menuColumn->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    entries_.clear();
     const bool cloudShown = index_ == 0;
-    entries_ << TemplateOpenPage::menuButton(LocaleTextUtil::text(QStringLiteral("template_net")),
-                                              cloudShown ? QStringLiteral("home_menu_cloud_s.png")
-                                                         : QStringLiteral("home_menu_cloud_n.png"),
-                                              cloudShown, [this] { changePage(0); });
+    QList<BNButton *> entries;
+    entries << TemplateOpenPage::menuButton(LocaleTextUtil::text(QStringLiteral("template_net")),
+                                            cloudShown ? QStringLiteral("home_menu_cloud_s.png")
+                                                       : QStringLiteral("home_menu_cloud_n.png"),
+                                            cloudShown, [this] { changePage(0); });
     // The file entry never shows as selected: it opens the file dialog and leaves the page as it was.
-    entries_ << TemplateOpenPage::menuButton(LocaleTextUtil::text(QStringLiteral("generic_local_file")),
-                                              QStringLiteral("home_menu_local_n.png"), false, [this] { onAdd(); });
-    for (int i = 0; i < entries_.size(); ++i)
-        menuColumn->insertWidget(i, entries_[i]);
-    if (menuColumn->count() == entries_.size())
-        menuColumn->addStretch(1);
+    entries << TemplateOpenPage::menuButton(LocaleTextUtil::text(QStringLiteral("generic_local_file")),
+                                            QStringLiteral("home_menu_local_n.png"), false, [this] { onAdd(); });
+    TemplateOpenPage::replaceMenuEntries(menu_, entries_, std::move(entries));
 }
 
 void CloudDocOpenPage::changePage(int index)

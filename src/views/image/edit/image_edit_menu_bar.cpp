@@ -32,21 +32,35 @@ BNButton *ImageEditMenuBar::finishButton(std::function<void()> onTap)
     return new BNButton(finish);
 }
 
+QHBoxLayout *ImageEditMenuBar::toolRow(QWidget *bar)
+{
+    bar->setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    return row;
+}
+
+ImageEditMenuBar::TurnButtons ImageEditMenuBar::addTurnButtons(QHBoxLayout *row, std::function<void()> onReset,
+                                                               std::function<void()> onRotateRight,
+                                                               std::function<void()> onRotateLeft)
+{
+    const TurnButtons turns{iconButton("rotate_reset.png", std::move(onReset)),
+                            iconButton("rotate_90_n.png", std::move(onRotateRight)),
+                            iconButton("rotate_-90_n.png", std::move(onRotateLeft))};
+    row->addWidget(turns.reset);
+    row->addWidget(turns.right);
+    row->addWidget(turns.left);
+    return turns;
+}
+
 ImageEditMenuBar::ImageEditMenuBar(Actions actions, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedHeight(kHeight);
-    reset_ = iconButton("rotate_reset.png", std::move(actions.onReset));
-    right_ = iconButton("rotate_90_n.png", std::move(actions.onRotateRight));
-    left_ = iconButton("rotate_-90_n.png", std::move(actions.onRotateLeft));
-    finish_ = finishButton(std::move(actions.onFinish));
-
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
-    row->addWidget(reset_);
-    row->addWidget(right_);
-    row->addWidget(left_);
+    QHBoxLayout *row = toolRow(this);
+    turns_ = addTurnButtons(row, std::move(actions.onReset), std::move(actions.onRotateRight),
+                            std::move(actions.onRotateLeft));
     row->addStretch(1);
+    finish_ = finishButton(std::move(actions.onFinish));
     row->addWidget(finish_);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class BNButton;
+class QHBoxLayout;
 
 class ImageEditMenuBar : public QWidget {
     Q_OBJECT
@@ -25,15 +26,23 @@ public:
     static BNButton *iconButton(const char *asset, std::function<void()> onTap, QSize iconSize = {20, 20},
                                 QSize size = {32, 32});
     static BNButton *finishButton(std::function<void()> onTap);
+    // Gives `bar` the rows' height and lays out its row with their margins and spacing.
+    static QHBoxLayout *toolRow(QWidget *bar);
+    struct TurnButtons {
+        BNButton *reset;
+        BNButton *right;
+        BNButton *left;
+    };
+    // Adds reset, a quarter turn right and one left to the row.
+    static TurnButtons addTurnButtons(QHBoxLayout *row, std::function<void()> onReset,
+                                      std::function<void()> onRotateRight, std::function<void()> onRotateLeft);
 
-    BNButton *resetButton() const { return reset_; }
-    BNButton *rotateRightButton() const { return right_; }
-    BNButton *rotateLeftButton() const { return left_; }
+    BNButton *resetButton() const { return turns_.reset; }
+    BNButton *rotateRightButton() const { return turns_.right; }
+    BNButton *rotateLeftButton() const { return turns_.left; }
     BNButton *finishButton() const { return finish_; }
 
 private:
-    BNButton *reset_;
-    BNButton *right_;
-    BNButton *left_;
+    TurnButtons turns_;
     BNButton *finish_;
 };

@@ -16,9 +16,6 @@ ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
     , util_(new ImageEditUtil(this))
     , cropper_(new ImageCropper)
 {
-    setFixedSize(kSize);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
     util_->loadConfig(bean);
 
     ImageCropperConfig config;
@@ -35,19 +32,28 @@ ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
     connect(util_, &ImageEditUtil::cropFailed, this,
             [] { OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
 
-    auto *title = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("mine_image_edit")),
-                                       [] { dismissImageEditDialog(); });
     menuBar_ = new ImageEditMenuBar({[this] { cropper_->reset(); }, [this] { cropper_->rotateRight(); },
                                       [this] { cropper_->rotateLeft(); }, [this] { util_->cropImage(); }});
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(title);
-    column->addWidget(menuBar_);
+    QVBoxLayout *column = buildFrame(this, kSize, DesignTranslation::tr("mine_image_edit"),
+                                     [] { dismissImageEditDialog(); }, menuBar_);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(16, 0, 16, 16);
     body->addWidget(cropper_, 1);
     column->addLayout(body, 1);
+}
+
+QVBoxLayout *ImageEditPage::buildFrame(QWidget *dialog, QSize size, const QString &title,
+                                       std::function<void()> onClose, QWidget *toolRow)
+{
+    dialog->setFixedSize(size);
+    dialog->setAutoFillBackground(true);
+    dialog->setPalette(QPalette(Qt::white));
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new BNDialogTitleBar(title, std::move(onClose)));
+    column->addWidget(toolRow);
+    return column;
 }
 
 void ImageEditPage::installPage()

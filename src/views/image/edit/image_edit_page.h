@@ -7,11 +7,13 @@
 #include <QFuture>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ImageCropper;
 class ImageEditMenuBar;
 class ImageEditUtil;
+class QVBoxLayout;
 
 class ImageEditPage : public QWidget {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
     // Opens it through the registry; completes with the answer, or none when the user closes it or clicks
     // beside it.
     static QFuture<std::optional<ImageEditInfo>> show(const ImageEditBean &bean);
+    // Lays out an image editor dialog: white, of `size`, the title bar with its close over the tool row;
+    // returns the column the editor goes in, under them.
+    static QVBoxLayout *buildFrame(QWidget *dialog, QSize size, const QString &title, std::function<void()> onClose,
+                                   QWidget *toolRow);
 
     ImageCropper *cropper() const { return cropper_; }
     ImageEditMenuBar *menuBar() const { return menuBar_; }

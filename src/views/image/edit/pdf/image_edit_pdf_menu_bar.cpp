@@ -13,23 +13,15 @@ ImageEditPdfMenuBar::ImageEditPdfMenuBar(BNTextController *horizontal, BNTextCon
                                          Actions actions, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedHeight(kHeight);
-    reset_ = ImageEditMenuBar::iconButton("rotate_reset.png", std::move(actions.onReset));
-    right_ = ImageEditMenuBar::iconButton("rotate_90_n.png", std::move(actions.onRotateRight));
-    left_ = ImageEditMenuBar::iconButton("rotate_-90_n.png", std::move(actions.onRotateLeft));
+    QHBoxLayout *row = ImageEditMenuBar::toolRow(this);
+    turns_ = ImageEditMenuBar::addTurnButtons(row, std::move(actions.onReset), std::move(actions.onRotateRight),
+                                              std::move(actions.onRotateLeft));
     horizontal_ = new ImageEditPdfNumCell(DesignTranslation::tr(QStringLiteral("dialog_horizontal_divider")),
                                           horizontal, actions.onCountChanged);
     vertical_ = new ImageEditPdfNumCell(DesignTranslation::tr(QStringLiteral("dialog_vertical_divider")), vertical,
                                         actions.onCountChanged);
     useAll_ = pdf_editor_row::useAllSwitch(useAll, std::move(actions.onUseAll));
     finish_ = ImageEditMenuBar::finishButton(std::move(actions.onFinish));
-
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
-    row->addWidget(reset_);
-    row->addWidget(right_);
-    row->addWidget(left_);
     row->addWidget(pdf_editor_row::divider());
     row->addWidget(horizontal_);
     row->addWidget(vertical_);

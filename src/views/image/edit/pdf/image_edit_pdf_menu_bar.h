@@ -2,6 +2,8 @@
 // pages and Finish.
 #pragma once
 
+#include "views/image/edit/image_edit_menu_bar.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -31,18 +33,16 @@ public:
 
     void setUseAll(bool useAll);
 
-    BNButton *resetButton() const { return reset_; }
-    BNButton *rotateRightButton() const { return right_; }
-    BNButton *rotateLeftButton() const { return left_; }
+    BNButton *resetButton() const { return turns_.reset; }
+    BNButton *rotateRightButton() const { return turns_.right; }
+    BNButton *rotateLeftButton() const { return turns_.left; }
     ImageEditPdfNumCell *horizontalCell() const { return horizontal_; }
     ImageEditPdfNumCell *verticalCell() const { return vertical_; }
     BNSwitch *useAllSwitch() const { return useAll_; }
     BNButton *finishButton() const { return finish_; }
 
 private:
-    BNButton *reset_;
-    BNButton *right_;
-    BNButton *left_;
+    ImageEditMenuBar::TurnButtons turns_;
     ImageEditPdfNumCell *horizontal_;
     ImageEditPdfNumCell *vertical_;
     BNSwitch *useAll_;

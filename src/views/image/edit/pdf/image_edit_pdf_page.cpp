@@ -1,11 +1,11 @@
 #include "views/image/edit/pdf/image_edit_pdf_page.h"
 
-#include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
 #include "views/image/edit/image_cropper.h"
+#include "views/image/edit/image_edit_page.h"
 #include "views/image/edit/pdf/image_edit_pdf_menu_bar.h"
 #include "views/image/edit/pdf/image_edit_pdf_util.h"
 
@@ -16,14 +16,9 @@ ImageEditPdfPage::ImageEditPdfPage(const ImageEditBean &bean, QWidget *parent)
     , util_(new ImageEditPdfUtil(this))
     , gridLayer_(std::make_shared<EditorCropLineLayerPainter>(0, 0))
 {
-    setFixedSize(kSize);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
     util_->rebuild = [this] { rebuild(); };
     util_->loadConfig(bean);
 
-    auto *title = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("generic_crop_split")),
-                                       [] { dismissImageEditPdfDialog(); });
     const auto onCropper = [this](void (ImageCropper::*action)()) {
         return [this, action] {
             if (cropper_)
@@ -34,11 +29,8 @@ ImageEditPdfPage::ImageEditPdfPage(const ImageEditBean &bean, QWidget *parent)
                                        {onCropper(&ImageCropper::reset), onCropper(&ImageCropper::rotateRight),
                                         onCropper(&ImageCropper::rotateLeft), [this] { util_->updateUI(); },
                                         [this] { util_->onUseAll(); }, [this] { util_->cropImage(); }});
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(title);
-    column->addWidget(menuBar_);
+    QVBoxLayout *column = ImageEditPage::buildFrame(this, kSize, DesignTranslation::tr("generic_crop_split"),
+                                                    [] { dismissImageEditPdfDialog(); }, menuBar_);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(16, 0, 16, 16);
     if (util_->data && !util_->data->isEmpty()) {

@@ -48,16 +48,13 @@ BNClick *spaceBox(QLabel *&text, std::function<void(QWidget *)> onTap)
 ImageEditPdfAiMenuBar::ImageEditPdfAiMenuBar(Actions actions, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedHeight(kHeight);
     reset_ = ImageEditMenuBar::iconButton("rotate_reset.png", std::move(actions.onReset));
     spaceXBox_ = spaceBox(spaceX_, std::move(actions.onSpaceX));
     spaceYBox_ = spaceBox(spaceY_, std::move(actions.onSpaceY));
     useAll_ = pdf_editor_row::useAllSwitch(false, std::move(actions.onUseAll));
     finish_ = ImageEditMenuBar::finishButton(std::move(actions.onFinish));
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
+    QHBoxLayout *row = ImageEditMenuBar::toolRow(this);
     row->addWidget(reset_);
     row->addWidget(pdf_editor_row::divider());
     row->addWidget(picture("ai_split_space_x.png", {20, 20}));

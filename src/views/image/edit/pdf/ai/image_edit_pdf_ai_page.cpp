@@ -1,8 +1,8 @@
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_page.h"
 
-#include "design/bn_dialog_title_bar.h"
 #include "design/design_translation.h"
 #include "views/dialog/dialog_registry.h"
+#include "views/image/edit/image_edit_page.h"
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_menu_bar.h"
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_util.h"
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_view.h"
@@ -13,24 +13,16 @@ ImageEditPdfAiPage::ImageEditPdfAiPage(const ImageEditBean &bean, QWidget *paren
     : QWidget(parent)
     , util_(new ImageEditPdfAiUtil(this))
 {
-    setFixedSize(kSize);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
     util_->onFinish = [](const std::optional<PdfImageAiSplitArg> &answer) {
         dismissImageEditPdfAiDialog(answer ? QVariant::fromValue(*answer) : QVariant());
     };
 
-    auto *title = new BNDialogTitleBar(DesignTranslation::tr(QStringLiteral("generic_ai_split")),
-                                       [] { dismissImageEditPdfAiDialog(); });
     menuBar_ = new ImageEditPdfAiMenuBar({[this] { util_->resetZoom(); },
                                           [this](QWidget *anchor) { util_->onSpaceX(anchor); },
                                           [this](QWidget *anchor) { util_->onSpaceY(anchor); },
                                           [this] { util_->onUseAll(); }, [this] { util_->onSend(); }});
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(title);
-    column->addWidget(menuBar_);
+    QVBoxLayout *column = ImageEditPage::buildFrame(this, kSize, DesignTranslation::tr("generic_ai_split"),
+                                                    [] { dismissImageEditPdfAiDialog(); }, menuBar_);
     if (!bean.data.isEmpty()) {
         view_ = new ImageEditPdfAiView(util_, bean.data);
         column->addWidget(view_, 1);

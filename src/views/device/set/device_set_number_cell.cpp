@@ -39,18 +39,6 @@ private:
     std::function<QString(const QString &, const QString &)> type_;
 };
 
-class FramedBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        DeviceSetPpdPickCell::paintBox(painter, rect(), Qt::white);
-    }
-};
-
 class ArrowButton : public QLabel {
 public:
     ArrowButton(const QString &image, std::function<void()> onTap, QWidget *parent)
@@ -77,7 +65,7 @@ private:
 
 DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules,
                                          QWidget *parent)
-    : QWidget(parent), controller_(controller), title_(title), rules_(std::move(rules)), box_(new FramedBox(this))
+    : QWidget(parent), controller_(controller), title_(title), rules_(std::move(rules)), box_(new DeviceSetFramedBox(this))
 {
     setFixedHeight(kHeight);
     setMinimumWidth(240);

@@ -72,6 +72,12 @@ void DeviceSetPpdPickCell::paintBox(QPainter &painter, const QRect &box, QColor 
     painter.drawPath(frame);
 }
 
+void DeviceSetFramedBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    DeviceSetPpdPickCell::paintBox(painter, rect(), Qt::white);
+}
+
 void DeviceSetPpdPickCell::resizeEvent(QResizeEvent *)
 {
     box_->setGeometry(boxGeometry(size(), kBoxHeight));

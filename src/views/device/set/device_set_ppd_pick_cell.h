@@ -27,6 +27,15 @@ private:
     std::function<void(QWidget *)> onTap_;
 };
 
+// A white box in the rows' frame, for a field and the arrows beside it.
+class DeviceSetFramedBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 class DeviceSetPpdPickCell : public QWidget {
     Q_OBJECT
 public:

@@ -73,18 +73,6 @@ private:
     QString hint_;
 };
 
-class Box : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        DeviceSetPpdPickCell::paintBox(painter, rect(), Qt::white);
-    }
-};
-
 QWidget *arrow(const QString &image, std::function<void()> onTap)
 {
     auto *picture = new QLabel;
@@ -108,7 +96,7 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     column->setSpacing(6);
     column->addWidget(new TitleLine(args.title, args.hint, this));
 
-    auto *box = new Box(this);
+    auto *box = new DeviceSetFramedBox(this);
     box->setFixedHeight(kBoxHeight);
     BNTextField::Options options;
     options.controller = args.controller;

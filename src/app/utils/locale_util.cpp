@@ -22,6 +22,14 @@ QString &currentLocaleCode()
     return code;
 }
 
+// The current code in canonical form, made again only when the language changes: every text look-up asks
+// for it, and ICU's canonicalisation costs more than the look-up itself.
+QString &canonicalLocaleCode()
+{
+    static QString code = QString::fromLatin1(kEnglishLocale);
+    return code;
+}
+
 QString operatingSystemLocale()
 {
     return QLocale::system().name();
@@ -83,6 +91,7 @@ QString LocaleUtil::updateLocal()
         code = supportedLocales().contains(system) ? system : localeOfLanguage(system.section(u'_', 0, 0));
     }
     currentLocaleCode() = code;
+    canonicalLocaleCode() = LocaleUtil::changeCode(code);
     return code;
 }
 
@@ -98,7 +107,7 @@ QString LocaleUtil::changeCode(const QString &locale)
 
 QString LocaleUtil::getLocaleCode()
 {
-    return changeCode(currentLocaleCode());
+    return canonicalLocaleCode();
 }
 
 NetLocale LocaleUtil::getNetLocale()

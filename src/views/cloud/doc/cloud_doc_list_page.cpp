@@ -24,20 +24,8 @@ void CloudDocListPage::rebuild()
         showEmpty(QStringLiteral("%1 %2").arg(text).arg(search), [text, search] { return new CloudEmptyPage(text, search); });
         return;
     }
-    const bool grid = util->isGrid;
-    showCells(grid, CloudDocListCell::kHeight, int(util->documents.size()), [this, grid](int row, QWidget *existing) -> QWidget * {
-        const TemplateCellArgs args = cellArgs(row);
-        // A cell of the other kind, built while the view switched, is replaced.
-        auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<CloudDocGridCell *>(existing))
-                          : static_cast<TemplateCell *>(qobject_cast<CloudDocListCell *>(existing));
-        if (cell) {
-            cell->setArgs(args);
-            return cell;
-        }
-        if (grid)
-            return new CloudDocGridCell(args);
-        return new CloudDocListCell(args);
-    });
+    showCellsOf<CloudDocGridCell, CloudDocListCell, TemplateCellArgs>(util->isGrid, int(util->documents.size()),
+                                                                       [this](int row) { return cellArgs(row); });
 }
 
 TemplateCellArgs CloudDocListPage::cellArgs(int row)

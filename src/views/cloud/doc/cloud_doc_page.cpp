@@ -1,5 +1,6 @@
 #include "views/cloud/doc/cloud_doc_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/cloud/doc/app_fun_action.h"
 #include "views/cloud/doc/open/cloud_doc_open_page.h"
 #include "views/cloud/doc/cloud_doc_list_page.h"
@@ -23,10 +24,7 @@ CloudDocPage::CloudDocPage(const CloudArg &arg, QWidget *parent)
     util_->fun = arg.fun;
     util_->keyword = arg.keyword;
     util_->isGrid = arg.isGrid;
-    util_->onUpdate = [self = QPointer<CloudDocPage>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    util_->onUpdate = guardedCall(this, &CloudDocPage::rebuild);
     util_->loadConfig();
     rebuild();
     util_->loadData();

@@ -1,5 +1,6 @@
 #include "views/cloud/template/cloud_template_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/cloud/subview/cloud_bottom_menu.h"
 #include "views/cloud/subview/cloud_empty_page.h"
 #include "views/cloud/subview/cloud_top_menu.h"
@@ -23,10 +24,7 @@ CloudTemplatePage::CloudTemplatePage(const QString &keyword, bool isGrid, QWidge
     column_->addWidget(body_, 1);
     util_->keyword = keyword;
     util_->isGrid = isGrid;
-    util_->onUpdate = [self = QPointer<CloudTemplatePage>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    util_->onUpdate = guardedCall(this, &CloudTemplatePage::rebuild);
     util_->loadConfig();
     rebuild();
     util_->loadData();

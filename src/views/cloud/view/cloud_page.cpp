@@ -1,5 +1,6 @@
 #include "views/cloud/view/cloud_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/cloud/subview/cloud_nav_bar.h"
 #include "views/cloud/template/cloud_template_page.h"
 #include "views/cloud/util/cloud_search_util.h"
@@ -30,11 +31,7 @@ CloudPage::DetailBuilder &detailBuilder()
 CloudPage::CloudPage(std::optional<int> navIndex, QWidget *parent)
     : QWidget(parent), search_(new CloudSearchUtil(this))
 {
-    const QPointer<CloudPage> self(this);
-    search_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    search_->onUpdate = guardedCall(this, &CloudPage::rebuild);
     search_->loadConfig();
     if (navIndex)
         search_->navIndex = *navIndex;

@@ -1,5 +1,6 @@
 #include "views/scene/gallery/scene_category_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
 #include "views/scene/scene_tab_bar2.h"
@@ -12,10 +13,7 @@ SceneCategoryPage::SceneCategoryPage(std::shared_ptr<ScenePageBean> node, QWidge
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    node_->onUpdate = [self = QPointer<SceneCategoryPage>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    node_->onUpdate = guardedCall(this, &SceneCategoryPage::rebuild);
     rebuild();
 }
 

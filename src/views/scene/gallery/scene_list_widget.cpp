@@ -1,5 +1,6 @@
 #include "views/scene/gallery/scene_list_widget.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/scene/gallery/scene_page_util.h"
 #include "views/template/subview/template_cell_args.h"
 
@@ -13,10 +14,7 @@ SceneListWidget::SceneListWidget(ScenePageUtil *pageUtil, QWidget *parent) : Tem
 
 void SceneListWidget::rebuild()
 {
-    util_->onUpdate = [self = QPointer<SceneListWidget>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    util_->onUpdate = guardedCall(this, &SceneListWidget::rebuild);
     if (util_->templates.isEmpty()) {
         const QString text = util_->isLoading ? QStringLiteral("refresh_header_loading")
                              : util_->isSearch ? QStringLiteral("empty_search")

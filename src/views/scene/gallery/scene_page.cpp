@@ -1,5 +1,6 @@
 #include "views/scene/gallery/scene_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/scene/gallery/scene_category_page.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
@@ -46,10 +47,7 @@ ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearch
     searchList_ = new SceneListWidget(search_->pageUtil.get());
     searchList_->setContentsMargins(0, kSearchListTop, 0, 0);
     column_->addWidget(searchList_, 1);
-    search_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    search_->onUpdate = guardedCall(this, &ScenePage::rebuild);
     subscription_ = eventBus().on<LanguageChangeEvent>([self](const LanguageChangeEvent &) {
         if (self)
             self->loadData();

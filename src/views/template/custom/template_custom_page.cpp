@@ -1,5 +1,6 @@
 #include "views/template/custom/template_custom_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_dialog_title_bar.h"
@@ -40,10 +41,7 @@ TemplateCustomPage::TemplateCustomPage(const std::optional<TemplateBean> &templa
     : QWidget(parent), util_(new TemplateCustomUtil(this))
 {
     setFixedSize(kWidth, kHeight);
-    util_->updateUI = [self = QPointer<TemplateCustomPage>(this)] {
-        if (self)
-            self->refresh();
-    };
+    util_->updateUI = guardedCall(this, &TemplateCustomPage::refresh);
     util_->loadConfig(templateBean);
 
     auto *column = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "views/template/local/template_local_list_widget.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/template/local/template_local_page_util.h"
 
 #include "app/utils/cache/cache_helper.h"
@@ -92,11 +93,7 @@ void TemplateLocalListWidget::rebuild()
 {
     if (!util_)
         return;
-    const QPointer<TemplateLocalListWidget> self(this);
-    util_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    util_->onUpdate = guardedCall(this, &TemplateLocalListWidget::rebuild);
     TemplateLocalPageUtil &util = *util_;
     if (util.templates.isEmpty()) {
         replace<SceneCheckBar>(checkBar_, nullptr, 0);

@@ -1,5 +1,6 @@
 #include "views/template/local/template_local_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_page_util.h"
 #include "views/template/local/template_local_search_util.h"
@@ -21,11 +22,7 @@ TemplateLocalPage::TemplateLocalPage(QWidget *parent)
     bar.onRefresh = [search] { if (search) search->onRefresh(); };
     bar_ = new SceneNavBar(std::move(bar));
     column_ = SceneNavBar::listPage(this, bar_);
-    const QPointer<TemplateLocalPage> self(this);
-    search_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    search_->onUpdate = guardedCall(this, &TemplateLocalPage::rebuild);
     search_->loadConfig();
     content_ = new TemplateLocalContent(search_, list_, true);
     column_->addWidget(content_, 1);

@@ -1,5 +1,6 @@
 #include "views/template/net/template_net_list_widget.h"
 
+#include "app/utils/guarded_call.h"
 #include "app/utils/user_util.h"
 #include "views/scene/scene_empty_login_page.h"
 #include "views/template/net/template_net_page_util.h"
@@ -13,10 +14,7 @@ TemplateNetListWidget::TemplateNetListWidget(TemplateNetPageUtil *pageUtil, QWid
 
 void TemplateNetListWidget::rebuild()
 {
-    util_->onUpdate = [self = QPointer<TemplateNetListWidget>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    util_->onUpdate = guardedCall(this, &TemplateNetListWidget::rebuild);
     if (util_->templates.isEmpty()) {
         if (!UserUtil::isLogin()) {
             showEmpty(QStringLiteral("login"), [] { return new SceneEmptyLoginPage; });

@@ -1,5 +1,6 @@
 #include "views/template/net/template_open_net_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "app/utils/locale_text_util.h"
 #include "views/template/net/template_net_list_widget.h"
 #include "views/template/net/template_net_page_util.h"
@@ -27,11 +28,7 @@ TemplateOpenNetPage::TemplateOpenNetPage(QWidget *parent)
     searchView_ = new TemplateNetListWidget(search_->pageUtil.get());
     column->addWidget(plainView_, 1);
     column->addWidget(searchView_, 1);
-    const QPointer<TemplateOpenNetPage> self(this);
-    search_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    search_->onUpdate = guardedCall(this, &TemplateOpenNetPage::rebuild);
     search_->loadConfig();
     rebuild();
     list_->onRefresh();

@@ -1,5 +1,6 @@
 #include "views/template/open/template_open_local_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_page_util.h"
 #include "views/template/local/template_local_search_util.h"
@@ -24,11 +25,7 @@ TemplateOpenLocalPage::TemplateOpenLocalPage(QWidget *parent)
         [search](bool grid) { if (search) search->onSwitch(grid); },
         [search](const QString &text) { if (search) search->onSearch(text); });
     column_->addWidget(bar_);
-    const QPointer<TemplateOpenLocalPage> self(this);
-    search_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    search_->onUpdate = guardedCall(this, &TemplateOpenLocalPage::rebuild);
     search_->loadConfig();
     content_ = new TemplateLocalContent(search_, list_, false);
     column_->addWidget(content_, 1);

@@ -1,9 +1,8 @@
 #include "views/template/record/template_record_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "views/home/index/home_panes.h"
-#include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_nav_bar.h"
-#include "views/scene/scene_style.h"
 #include "views/template/record/template_grid_check_cell.h"
 #include "views/template/record/template_list_check_cell.h"
 #include "views/template/record/template_record_top_bar.h"
@@ -31,10 +30,7 @@ TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
     column->addWidget(top_);
     column->addWidget(body_, 1);
 
-    util_.onUpdate = [self = QPointer<TemplateRecordPage>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    util_.onUpdate = guardedCall(this, &TemplateRecordPage::rebuild);
     util_.loadData();
 }
 
@@ -61,28 +57,11 @@ void TemplateRecordPage::rebuild()
     top_->setState({util_.isCheckAll, util_.checkCount, util_.startTime, util_.endTime, util_.isDateOpen});
     if (util_.templates.isEmpty()) {
         const QString text = util_.isLoading ? QStringLiteral("refresh_header_loading") : QStringLiteral("empty_record");
-        body_->showEmpty(text, [text] {
-            SceneEmptyPageArgs args;
-            args.text = scene_style::text(text);
-            return new SceneEmptyPage(args);
-        });
+        body_->showEmptyText(text, false);
         return;
     }
-    const bool grid = util_.isGrid;
-    body_->showCells(grid, TemplateListCheckCell::kHeight, int(util_.templates.size()),
-                      [this, grid](int row, QWidget *existing) -> QWidget * {
-                          const TemplateCheckCellArgs args = cellArgs(row);
-                          // A cell of the other kind, built while the view switched, is replaced.
-                          auto *cell = grid ? static_cast<TemplateCheckCell *>(qobject_cast<TemplateGridCheckCell *>(existing))
-                                            : static_cast<TemplateCheckCell *>(qobject_cast<TemplateListCheckCell *>(existing));
-                          if (cell) {
-                              cell->setArgs(args);
-                              return cell;
-                          }
-                          if (grid)
-                              return new TemplateGridCheckCell(args);
-                          return new TemplateListCheckCell(args);
-                      });
+    body_->showCellsOf<TemplateGridCheckCell, TemplateListCheckCell, TemplateCheckCellArgs>(
+        util_.isGrid, int(util_.templates.size()), [this](int row) { return cellArgs(row); });
     body_->showPagination(util_.totalPage, util_.page - 1, [this](int index) { util_.onPageChange(index); },
                            TemplateListBody::kMargin);
 }

@@ -1,5 +1,6 @@
 #include "views/template/scene/template_scene_dialog.h"
 
+#include "app/utils/guarded_call.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
 #include "design/bn_palette.h"
@@ -32,10 +33,7 @@ TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, 
     column->addWidget(body_, 1);
     util_.filterCode = filterCode;
     util_.fun = fun;
-    util_.onUpdate = [self = QPointer<TemplateSceneDialog>(this)] {
-        if (self)
-            self->rebuild();
-    };
+    util_.onUpdate = guardedCall(this, &TemplateSceneDialog::rebuild);
     util_.loadData();
 }
 

@@ -90,19 +90,7 @@ void TemplateListBody::showEmptyText(const QString &key, bool searchPicture)
 
 void TemplateListBody::showTemplateCells(bool grid, int count, std::function<TemplateCellArgs(int row)> argsOf)
 {
-    showCells(grid, TemplateListCell::kHeight, count, [grid, argsOf = std::move(argsOf)](int row, QWidget *existing) -> QWidget * {
-        const TemplateCellArgs args = argsOf(row);
-        // A cell of the other kind, built while the view switched, is replaced.
-        auto *cell = grid ? static_cast<TemplateCell *>(qobject_cast<TemplateGridCell *>(existing))
-                          : static_cast<TemplateCell *>(qobject_cast<TemplateListCell *>(existing));
-        if (cell) {
-            cell->setArgs(args);
-            return cell;
-        }
-        if (grid)
-            return new TemplateGridCell(args);
-        return new TemplateListCell(args);
-    });
+    showCellsOf<TemplateGridCell, TemplateListCell>(grid, count, std::move(argsOf));
 }
 
 void TemplateListBody::setGridLayout(SliverCellView::GridLayout layout)

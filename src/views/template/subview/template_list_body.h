@@ -30,8 +30,16 @@ public:
     void showCells(bool grid, int rowHeight, int count, SliverCellView::Builder builder);
     // The empty view of a list: the text of `key`, with the empty-search picture when asked.
     void showEmptyText(const QString &key, bool searchPicture);
-    // Template cells made from `argsOf`: grid cells in the grid, list cells in the list; a cell already built
-    // is brought up to date in place.
+    // Cells made from `argsOf`: Grid cells in the grid, List cells in rows of List::kHeight. A cell already
+    // built is brought up to date in place; one of the other kind, built while the view switched, is replaced.
+    template <class Grid, class List, class Args>
+    void showCellsOf(bool grid, int count, std::function<Args(int row)> argsOf)
+    {
+        showCells(grid, List::kHeight, count, [grid, argsOf = std::move(argsOf)](int row, QWidget *existing) {
+            return grid ? reuse<Grid>(existing, argsOf(row)) : reuse<List>(existing, argsOf(row));
+        });
+    }
+    // Template cells: grid cells in the grid, list cells in the list.
     void showTemplateCells(bool grid, int count, std::function<TemplateCellArgs(int row)> argsOf);
     // Another grid for the next showCells; the cells built so far are dropped then.
     void setGridLayout(SliverCellView::GridLayout layout);
@@ -47,6 +55,16 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    template <class Cell, class Args>
+    static QWidget *reuse(QWidget *existing, Args args)
+    {
+        if (auto *cell = qobject_cast<Cell *>(existing)) {
+            cell->setArgs(std::move(args));
+            return cell;
+        }
+        return new Cell(std::move(args));
+    }
+
     QVBoxLayout *layout_;
     QPointer<QWidget> empty_;
     QString emptyKind_;

@@ -1,5 +1,6 @@
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "design/bn_palette.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_nav_bar.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_util.h"
@@ -50,11 +51,7 @@ CloudDocDetailPage::CloudDocDetailPage(const DocBean &docBean, QWidget *parent)
     column_->addLayout(inset, 1);
 
     // The table follows its controller by itself; the bar is made afresh for the sheet shown.
-    const QPointer<CloudDocDetailPage> self(this);
-    util_->onUpdate = [self] {
-        if (self)
-            self->rebuild();
-    };
+    util_->onUpdate = guardedCall(this, &CloudDocDetailPage::rebuild);
     util_->docBean = docBean;
     util_->sheetName = docBean.cur_sheet_name;
     util_->loadConfig();

@@ -1,5 +1,6 @@
 #include "views/home/feedback/record/feedback_record_page.h"
 
+#include "app/utils/guarded_call.h"
 #include "app/utils/user_util.h"
 #include "design/bn_number_pagination.h"
 #include "design/design_translation.h"
@@ -18,11 +19,7 @@ FeedbackRecordPage::FeedbackRecordPage(FeedbackRecordUtil *util, QWidget *parent
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    QPointer<FeedbackRecordPage> self(this);
-    util_->rebuild = [self] {
-        if (self)
-            self->rebuild();
-    };
+    util_->rebuild = guardedCall(this, &FeedbackRecordPage::rebuild);
     rebuild();
 }
 

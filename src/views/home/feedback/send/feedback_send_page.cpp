@@ -1,6 +1,7 @@
 #include "views/home/feedback/send/feedback_send_page.h"
 
 #include "app/utils/app_images.h"
+#include "app/utils/guarded_call.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
@@ -153,11 +154,7 @@ FeedbackSendPage::FeedbackSendPage(FeedbackSendUtil *util, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    QPointer<FeedbackSendPage> self(this);
-    util_->rebuild = [self] {
-        if (self)
-            self->rebuild();
-    };
+    util_->rebuild = guardedCall(this, &FeedbackSendPage::rebuild);
     rebuild();
 }
 

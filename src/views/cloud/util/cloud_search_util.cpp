@@ -2,7 +2,7 @@
 
 #include "app/utils/app_events.h"
 
-CloudSearchUtil::CloudSearchUtil(QObject *parent, bool fromOpen) : QObject(parent), fromOpen(fromOpen) {}
+CloudSearchUtil::CloudSearchUtil(QObject *parent, bool fromOpen) : SceneSearchBarUtil(parent), fromOpen(fromOpen) {}
 
 CloudSearchUtil::~CloudSearchUtil()
 {
@@ -20,10 +20,8 @@ void CloudSearchUtil::navIndexOnChange(int index)
 void CloudSearchUtil::onSwitch(bool grid)
 {
     // The bar reports a tap on the mode already shown too.
-    if (grid == isGrid)
+    if (!switchGrid(grid))
         return;
-    isGrid = grid;
-    updateUI();
     if (fromOpen)
         eventBus().fire(SearchBarGridCloudOpenEvent{grid});
     else
@@ -40,9 +38,9 @@ void CloudSearchUtil::onRefresh()
 
 void CloudSearchUtil::onSearch(const QString &text)
 {
-    if (text == keyword)
+    if (text == searchText)
         return;
-    keyword = text;
+    searchText = text;
     textController.setText(text);
     updateUI();
     if (fromOpen)
@@ -53,31 +51,15 @@ void CloudSearchUtil::onSearch(const QString &text)
 
 void CloudSearchUtil::loadConfig()
 {
-    if (!focusListener_)
-        focusListener_ =
-            connect(&textFocusNode, &SceneFocusNode::focusChanged, this, &CloudSearchUtil::textFocusNodeChange);
+    SceneSearchBarUtil::loadConfig();
     subscription_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
         updateUI();
         onRefresh();
     });
 }
 
-void CloudSearchUtil::textFocusNodeChange()
-{
-    // Text typed but never sent is dropped once the field is left.
-    if (!textFocusNode.hasFocus())
-        textController.setText(keyword);
-}
-
 void CloudSearchUtil::close()
 {
-    disconnect(focusListener_);
-    focusListener_ = {};
+    closeField();
     subscription_.cancel();
-}
-
-void CloudSearchUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
 }

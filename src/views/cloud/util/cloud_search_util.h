@@ -3,12 +3,7 @@
 #pragma once
 
 #include "app/utils/event_bus.h"
-#include "design/bn_text_controller.h"
-#include "views/scene/scene_nav_input.h"
-
-#include <QObject>
-
-#include <functional>
+#include "views/scene/scene_search_bar_util.h"
 
 // The open-document dialog's search bar speaks only to the dialog's own list, so that the cloud page's lists
 // keep the filter their own field shows.
@@ -20,7 +15,7 @@ struct SearchBarSearchCloudOpenEvent {
     QString data;
 };
 
-class CloudSearchUtil : public QObject {
+class CloudSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
     // `fromOpen`: the bar of the open-document dialog, which fires the dialog's own events.
@@ -30,22 +25,16 @@ public:
     const bool fromOpen;
 
     int navIndex = 0;
-    bool isGrid = true;
-    QString keyword; // the last text sent to the lists
-    BNTextController textController;
-    SceneFocusNode textFocusNode;
-    std::function<void()> onUpdate;
 
     void navIndexOnChange(int index);
     void onSwitch(bool grid);
     void onRefresh();
+    // Sends the text to the lists; searchText is the last text sent.
     void onSearch(const QString &text);
+    // Listens to the field and to sign-ins and outs, which refresh the lists.
     void loadConfig();
-    void textFocusNodeChange();
     void close();
-    void updateUI();
 
 private:
-    QMetaObject::Connection focusListener_;
     EventSubscription subscription_;
 };

@@ -94,13 +94,13 @@ void CloudPage::rebuild()
     if (signedIn) {
         if (!nav_) {
             const QPointer<CloudSearchUtil> search = search_;
-            nav_ = new CloudNavBar(search_->navIndex, search_->keyword, search_->isGrid, [search](int index, AppFun) {
+            nav_ = new CloudNavBar(search_->navIndex, search_->searchText, search_->isGrid, [search](int index, AppFun) {
                 if (search)
                     search->navIndexOnChange(index);
             });
             column_->addWidget(nav_, 1);
         }
-        nav_->setIndex(search_->navIndex, search_->keyword, search_->isGrid);
+        nav_->setIndex(search_->navIndex, search_->searchText, search_->isGrid);
     } else if (!login_) {
         login_ = new SceneEmptyLoginPage;
         column_->addWidget(login_, 1);

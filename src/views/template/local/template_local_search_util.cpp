@@ -14,7 +14,7 @@
 #include <QPointer>
 
 TemplateLocalSearchUtil::TemplateLocalSearchUtil(TemplateLocalPageType pageType, QObject *parent)
-    : QObject(parent), pageType(pageType), pageUtil(new TemplateLocalPageUtil(pageType, true, this))
+    : SceneSearchBarUtil(parent), pageType(pageType), pageUtil(new TemplateLocalPageUtil(pageType, true, this))
 {
 }
 
@@ -25,30 +25,17 @@ TemplateLocalSearchUtil::~TemplateLocalSearchUtil()
 
 void TemplateLocalSearchUtil::onSearch(const QString &text)
 {
-    if (!text.isEmpty()) {
-        if (text != searchText)
-            pageUtil->templates.clear();
-        searchText = text;
-        textController.setText(text);
-        pageUtil->keyword = text;
-        updateUI();
-        pageUtil->onRefresh();
-        return;
-    }
-    searchText.clear();
-    pageUtil->keyword.clear();
-    textController.setText(QString());
-    pageUtil->templates.clear();
+    const bool committed = commit(*pageUtil, text);
     updateUI();
+    // An empty text shows the plain list again, which kept its page.
+    if (committed)
+        pageUtil->onRefresh();
 }
 
 void TemplateLocalSearchUtil::onSwitch(bool grid)
 {
-    if (grid == isGrid)
-        return;
-    isGrid = grid;
-    updateUI();
-    eventBus().fire(SearchBarGridTemplateLocalEvent{templateLocalPageTypeName(pageType), grid});
+    if (switchGrid(grid))
+        eventBus().fire(SearchBarGridTemplateLocalEvent{templateLocalPageTypeName(pageType), grid});
 }
 
 void TemplateLocalSearchUtil::onRefresh()
@@ -89,33 +76,13 @@ QFuture<void> TemplateLocalSearchUtil::onClear()
     AppOverlay::toastKey(cleared.ok() ? QStringLiteral("success_clear") : QStringLiteral("failure_delete"));
 }
 
-void TemplateLocalSearchUtil::loadConfig()
-{
-    if (!focusListener_)
-        focusListener_ = connect(&textFocusNode, &SceneFocusNode::focusChanged, this,
-                                  &TemplateLocalSearchUtil::textFocusNodeChange);
-}
-
-void TemplateLocalSearchUtil::textFocusNodeChange()
-{
-    if (!textFocusNode.hasFocus())
-        textController.setText(searchText);
-}
-
 void TemplateLocalSearchUtil::close()
 {
-    disconnect(focusListener_);
-    focusListener_ = {};
+    closeField();
     if (pageUtil) {
         // The list stops listening to the bus at once; the object itself may still be on the stack.
         pageUtil->onUpdate = {};
         pageUtil->deleteLater();
         pageUtil = nullptr;
     }
-}
-
-void TemplateLocalSearchUtil::updateUI()
-{
-    if (onUpdate)
-        onUpdate();
 }

@@ -5,27 +5,18 @@
 #include "views/template/local/template_local_page_type.h"
 #include "views/template/local/template_local_page_util.h"
 
-#include "design/bn_text_controller.h"
-#include "views/scene/scene_nav_input.h"
+#include "views/scene/scene_search_bar_util.h"
 
 #include <QFuture>
-#include <QObject>
 
-#include <functional>
-
-class TemplateLocalSearchUtil : public QObject {
+class TemplateLocalSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
     explicit TemplateLocalSearchUtil(TemplateLocalPageType pageType, QObject *parent = nullptr);
     ~TemplateLocalSearchUtil() override;
 
     const TemplateLocalPageType pageType;
-    bool isGrid = true;
-    BNTextController textController;
-    SceneFocusNode textFocusNode;
-    QString searchText; // the committed text
     TemplateLocalPageUtil *pageUtil;
-    std::function<void()> onUpdate;
 
     void onSearch(const QString &text);
     void onSwitch(bool grid);
@@ -33,11 +24,6 @@ public:
     QFuture<void> onClear();
     // True (with the toast) when an open editor tab shows a template of the local database.
     bool checkOpen();
-    void loadConfig();
-    void textFocusNodeChange();
+    // Stops listening to the field and lets the list of results go.
     void close();
-    void updateUI();
-
-private:
-    QMetaObject::Connection focusListener_;
 };

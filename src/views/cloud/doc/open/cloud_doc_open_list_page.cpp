@@ -22,7 +22,7 @@ CloudDocOpenListPage::CloudDocOpenListPage(const CloudArg &arg, QWidget *parent)
     util_->fun = arg.fun;
     util_->keyword = arg.keyword;
     util_->isGrid = arg.isGrid;
-    search_->keyword = arg.keyword;
+    search_->searchText = arg.keyword;
     search_->textController.setText(arg.keyword);
     search_->isGrid = arg.isGrid;
     CloudSearchUtil *search = search_;

@@ -2,6 +2,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/settings.h"
+#include "app/utils/string_util.h"
 
 LoginCodeForm::LoginCodeForm() : region(AppSettings::phoneCountryCode.get())
 {
@@ -32,6 +33,42 @@ void LoginCodeForm::countDownFinish()
 {
     countingDown = false;
     rebuild();
+}
+
+void LoginPasswordForm::changeType()
+{
+    type = type == LoginType::phone ? LoginType::email : LoginType::phone;
+    for (BNTextController *input : {&account, &code, &password, &confirmation})
+        input->setText({});
+    countDownStop();
+    rebuild();
+}
+
+QFuture<bool> LoginPasswordForm::onSendCode()
+{
+    return sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, type);
+}
+
+QString LoginPasswordForm::passwordProblem(const QString &password, const QString &confirmation)
+{
+    if (password.isEmpty())
+        return QStringLiteral("hint_login_pwd");
+    if (!StringUtil::isPwd(password))
+        return QStringLiteral("hint_pwd_hit");
+    if (confirmation.isEmpty())
+        return QStringLiteral("hint_login_pwd2");
+    if (confirmation != password)
+        return QStringLiteral("dialog_login_pwd");
+    return {};
+}
+
+bool LoginPasswordForm::passwordAccepted()
+{
+    const QString problem = passwordProblem(password.text(), confirmation.text());
+    if (problem.isEmpty())
+        return true;
+    AppOverlay::toastKey(problem);
+    return false;
 }
 
 QFuture<bool> LoginCodeForm::sendCode(LoginCodeType purpose, LoginType type, const QString &address)

@@ -34,3 +34,24 @@ protected:
     // countdown starts at 60 seconds.
     QFuture<bool> sendCode(LoginCodeType purpose, LoginType type, const QString &address = {});
 };
+
+// What the reset and the password dialogs add: a new password typed twice, reached by a reset code sent to a
+// phone or a mailbox.
+class LoginPasswordForm : public LoginCodeForm {
+public:
+    // Switches between phone and e-mail with empty inputs and a stopped countdown.
+    void changeType();
+    QFuture<bool> onSendCode();
+
+    // The toast of the first new-password rule broken, or empty.
+    static QString passwordProblem(const QString &password, const QString &confirmation);
+
+    LoginType type = LoginType::phone;
+    BNTextController password;
+    BNTextController confirmation;
+
+protected:
+    LoginPasswordForm() = default;
+    // False, after its toast, when the new password breaks a rule.
+    bool passwordAccepted();
+};

@@ -5,38 +5,10 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
-#include "app/utils/string_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_util.h"
 
 LoginPwdUtil::LoginPwdUtil() = default;
-
-void LoginPwdUtil::changeType()
-{
-    type = type == LoginType::phone ? LoginType::email : LoginType::phone;
-    for (BNTextController *input : {&account, &code, &password, &confirmation})
-        input->setText({});
-    countDownStop();
-    rebuild();
-}
-
-QFuture<bool> LoginPwdUtil::onSendCode()
-{
-    return sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, type);
-}
-
-QString LoginPwdUtil::passwordProblem(const QString &password, const QString &confirmation)
-{
-    if (password.isEmpty())
-        return QStringLiteral("hint_login_pwd");
-    if (!StringUtil::isPwd(password))
-        return QStringLiteral("hint_pwd_hit");
-    if (confirmation.isEmpty())
-        return QStringLiteral("hint_login_pwd2");
-    if (confirmation != password)
-        return QStringLiteral("dialog_login_pwd");
-    return {};
-}
 
 QFuture<bool> LoginPwdUtil::onPwd()
 {
@@ -65,11 +37,8 @@ QFuture<bool> LoginPwdUtil::onPwd()
 
 QFuture<bool> LoginPwdUtil::onPwdSet()
 {
-    const QString problem = passwordProblem(password.text(), confirmation.text());
-    if (!problem.isEmpty()) {
-        AppOverlay::toastKey(problem);
+    if (!passwordAccepted())
         return QtFuture::makeReadyFuture(false);
-    }
     const NetClient::Json body = {{"password", password.text().toStdString()}};
     const auto sent = netClient().post<NetResponse>(QStringLiteral("/api/v1/user/set-password"), body);
     return AppOverlay::behindLoading(sent).then(&guard, [](std::optional<NetResponse> envelope) {

@@ -8,22 +8,13 @@
 
 #include <functional>
 
-class LoginPwdUtil : public LoginCodeForm {
+class LoginPwdUtil : public LoginPasswordForm {
 public:
     LoginPwdUtil();
 
-    void changeType();
-    QFuture<bool> onSendCode();
     // Reset and sign in; true when signed in (the dialog then closes).
     QFuture<bool> onPwd();
     // First password; true when set (the dialog then closes).
     QFuture<bool> onPwdSet();
     void saveData();
-
-    // The toast of the first new-password rule broken, or empty; the account dialogs share it.
-    static QString passwordProblem(const QString &password, const QString &confirmation);
-
-    LoginType type = LoginType::phone;
-    BNTextController password;
-    BNTextController confirmation;
 };

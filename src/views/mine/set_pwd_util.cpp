@@ -6,7 +6,6 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/event_bus.h"
 #include "views/dialog/dialog_registry.h"
-#include "views/login/login_pwd_util.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,20 +21,6 @@ bool succeeded(const BNLoadingResult<std::optional<NetResponse>> &answer)
 
 SetPwdUtil::SetPwdUtil() = default;
 
-void SetPwdUtil::changeType()
-{
-    type = type == LoginType::phone ? LoginType::email : LoginType::phone;
-    for (BNTextController *input : {&account, &code, &password, &confirmation})
-        input->setText({});
-    countDownStop();
-    rebuild();
-}
-
-QFuture<bool> SetPwdUtil::onSendCode()
-{
-    return sendCode(LoginCodeType::RESET_PASSWD_VERIFY_CODE, type);
-}
-
 QFuture<bool> SetPwdUtil::onPwd()
 {
     QString problem;
@@ -46,7 +31,7 @@ QFuture<bool> SetPwdUtil::onPwd()
     else if (code.text().isEmpty())
         problem = QStringLiteral("hint_code");
     else
-        problem = LoginPwdUtil::passwordProblem(password.text(), confirmation.text());
+        problem = passwordProblem(password.text(), confirmation.text());
     if (!problem.isEmpty()) {
         AppOverlay::toastKey(problem);
         return QtFuture::makeReadyFuture(false);
@@ -67,11 +52,8 @@ QFuture<bool> SetPwdUtil::onPwd()
 
 QFuture<bool> SetPwdUtil::onPwdSet()
 {
-    const QString problem = LoginPwdUtil::passwordProblem(password.text(), confirmation.text());
-    if (!problem.isEmpty()) {
-        AppOverlay::toastKey(problem);
+    if (!passwordAccepted())
         return QtFuture::makeReadyFuture(false);
-    }
     const NetClient::Json body = {{"password", password.text().toStdString()}};
     const auto sent = netClient().post<NetResponse>(QStringLiteral("/api/v1/user/set-password"), body);
     return showLoading(sent).then(&guard, [](const BNLoadingResult<std::optional<NetResponse>> &answer) {

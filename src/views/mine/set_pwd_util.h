@@ -8,19 +8,12 @@
 
 #include <QFuture>
 
-class SetPwdUtil : public LoginCodeForm {
+class SetPwdUtil : public LoginPasswordForm {
 public:
     SetPwdUtil();
 
-    // Switches between phone and e-mail with empty inputs and a stopped countdown.
-    void changeType();
-    QFuture<bool> onSendCode();
     // True when the server changed the password; the dialog then closes without a result.
     QFuture<bool> onPwd();
     // True when the first password was set; the dialog then closes with true.
     QFuture<bool> onPwdSet();
-
-    LoginType type = LoginType::phone;
-    BNTextController password;
-    BNTextController confirmation;
 };

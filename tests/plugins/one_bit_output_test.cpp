@@ -161,7 +161,8 @@ TEST(OneBitOutput, ThreeToTwoIsAnExactBoxFilter)
 }
 
 // Colour and transparency reach the grey level as the threshold reads them; plain areas keep their exact
-// level through every kind of scale, so a white label never grows specks and black stays black.
+// level through every kind of scale, so a white label never grows specks and black stays black. That holds
+// too where a dot covers more than a hundred pixels, whose rounded weights add up to more than a whole.
 TEST(OneBitOutput, LevelsAreTheMeanOverWhiteAndPlainAreasKeepThem)
 {
     const struct {
@@ -172,27 +173,32 @@ TEST(OneBitOutput, LevelsAreTheMeanOverWhiteAndPlainAreasKeepThem)
         {QColor(0, 0, 255), 85},          {QColor(0, 0, 0, 0), 255},   {QColor(0, 0, 0, 128), 127},
         {QColor(30, 60, 90, 255), 60},    {QColor(90, 90, 90), 90},
     };
-    const QSize sizes[] = {{30, 18}, {20, 12}, {29, 17}, {60, 36}, {7, 5}};
+    const struct {
+        QSize page;
+        QList<QSize> dots;
+    } scales[] = {{{30, 18}, {{30, 18}, {20, 12}, {29, 17}, {60, 36}, {7, 5}}}, {{303, 202}, {{3, 2}, {1, 1}}}};
     // Labels come painted with alpha, PDF pages as RGB32, pictures in whatever their file held.
     const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
                                       QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_Grayscale8};
     for (const auto &c : colours) {
         for (const QImage::Format format : formats) {
-            QImage page(30, 18, format);
-            if (c.colour.alpha() < 255 && !page.hasAlphaChannel())
-                continue;
-            const bool grey = c.colour.red() == c.colour.green() && c.colour.green() == c.colour.blue();
-            if (format == QImage::Format_Grayscale8 && !grey)
-                continue;
-            page.fill(c.colour);
-            for (const QSize &size : sizes) {
-                const QImage dots = DotScaler::toDots(page, size.width(), size.height());
-                ASSERT_EQ(dots.size(), size);
-                for (int y = 0; y < size.height(); ++y)
-                    for (int x = 0; x < size.width(); ++x)
-                        ASSERT_EQ(dots.scanLine(y)[x], c.level)
-                            << c.colour.name(QColor::HexArgb).toStdString() << " to " << size.width() << "x"
-                            << size.height() << " format " << int(format);
+            for (const auto &scale : scales) {
+                QImage page(scale.page, format);
+                if (c.colour.alpha() < 255 && !page.hasAlphaChannel())
+                    continue;
+                const bool grey = c.colour.red() == c.colour.green() && c.colour.green() == c.colour.blue();
+                if (format == QImage::Format_Grayscale8 && !grey)
+                    continue;
+                page.fill(c.colour);
+                for (const QSize &size : scale.dots) {
+                    const QImage dots = DotScaler::toDots(page, size.width(), size.height());
+                    ASSERT_EQ(dots.size(), size);
+                    for (int y = 0; y < size.height(); ++y)
+                        for (int x = 0; x < size.width(); ++x)
+                            ASSERT_EQ(dots.scanLine(y)[x], c.level)
+                                << c.colour.name(QColor::HexArgb).toStdString() << " to " << size.width() << "x"
+                                << size.height() << " format " << int(format);
+                }
             }
         }
     }

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// The loops below are plain code the compiler vectorises. Where the processor has AVX2 the scales run in a
-// copy built for it, at twice the width, with everything they call inlined into that copy.
+// The loops below are plain code the compiler vectorises, except where it would not: the sum across the dot
+// rows' lanes and the turns between rows and lanes are written in SSE2, which every x86-64 has. Where the
+// processor has AVX2 the scales run in a copy built for it, at twice the width, with everything they call
+// inlined into that copy.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define WIDE_WHERE_AVAILABLE __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define INSIDE_WIDE [[gnu::always_inline]] inline
@@ -165,9 +171,20 @@ Taps tapsFor(int source, int dots)
                 weights[k] = std::uint16_t((overlap * kWeightOne + source / 2) / source);
                 given += weights[k];
             }
-            // Whatever rounding left over goes to the heaviest pixel, so white stays exactly white.
+            // Whatever rounding left over goes to the heaviest pixel, so white stays exactly white. A dot
+            // over a hundred pixels or so can round up by more than any one weight: the excess is then
+            // taken one from each pixel in turn, since a weight below zero would wrap round.
             std::uint16_t &heaviest = *std::max_element(weights, weights + count);
-            heaviest = std::uint16_t(heaviest + kWeightOne - given);
+            if (heaviest + kWeightOne >= given) {
+                heaviest = std::uint16_t(heaviest + kWeightOne - given);
+            } else {
+                for (int k = 0; given > kWeightOne; k = (k + 1) % count) {
+                    if (weights[k] > 0) {
+                        --weights[k];
+                        --given;
+                    }
+                }
+            }
             taps.first[std::size_t(i)] = first;
             taps.count[std::size_t(i)] = count;
         } else {
@@ -194,45 +211,155 @@ Taps tapsFor(int source, int dots)
 }
 
 // A dot row's columns, each the weighted mean of the source rows under it in the sums' own units (0..765,
-// rounded): sixteen-bit products widened to 32 bits, which the compiler vectorises on any x86-64.
-INSIDE_WIDE void down(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width,
-          std::uint32_t *sums, std::uint32_t *column)
+// rounded). The usual one to three taps are added in one pass; sixteen-bit products widened to 32 bits,
+// which the compiler vectorises on any x86-64.
+INSIDE_WIDE void downRow(const Taps &taps, std::size_t dot, const std::uint16_t *const *rows, std::size_t width,
+                         std::uint32_t *sums, std::uint16_t *column)
 {
+    constexpr std::uint32_t half = kWeightOne / 2;
     const std::uint16_t *weights = taps.of(dot);
-    std::fill_n(sums, width, kWeightOne / 2);
+    const std::uint32_t w0 = weights[0];
+    const std::uint16_t *a = rows[0];
+    switch (taps.count[dot]) {
+    case 1:
+        for (std::size_t x = 0; x < width; ++x)
+            column[x] = std::uint16_t((half + w0 * a[x]) >> kWeightBits);
+        return;
+    case 2: {
+        const std::uint32_t w1 = weights[1];
+        const std::uint16_t *b = rows[1];
+        for (std::size_t x = 0; x < width; ++x)
+            column[x] = std::uint16_t((half + w0 * a[x] + w1 * b[x]) >> kWeightBits);
+        return;
+    }
+    case 3: {
+        const std::uint32_t w1 = weights[1], w2 = weights[2];
+        const std::uint16_t *b = rows[1], *c = rows[2];
+        for (std::size_t x = 0; x < width; ++x)
+            column[x] = std::uint16_t((half + w0 * a[x] + w1 * b[x] + w2 * c[x]) >> kWeightBits);
+        return;
+    }
+    default:
+        break;
+    }
+    std::fill_n(sums, width, half);
     for (int k = 0; k < taps.count[dot]; ++k) {
         const std::uint16_t *in = rows[k];
-        const std::uint16_t weight = weights[k];
+        const std::uint32_t weight = weights[k];
         for (std::size_t x = 0; x < width; ++x)
-            sums[x] += std::uint32_t(weight) * in[x];
+            sums[x] += weight * in[x];
     }
     for (std::size_t x = 0; x < width; ++x)
-        column[x] = sums[x] >> kWeightBits;
+        column[x] = std::uint16_t(sums[x] >> kWeightBits);
 }
 
 // Dot rows are made kLanes at a time: their columns are kept side by side, pixel by pixel, so that a dot
 // weighs the same pixel of every row in one vector, and the taps, which differ from dot to dot, are read
-// once for all of them.
+// once for all of them. The turns between rows and lanes go eight by eight through registers.
 constexpr std::size_t kLanes = 8;
 
-// Across the rows' columns: at most 765 * kWeightOne, exact in 32 bits; a stride known when compiling
-// unrolls the taps.
-template <int Stride>
-INSIDE_WIDE void across(const Taps &taps, const std::uint32_t *columns, int stride, uchar *const *out,
-                        std::size_t lanes, std::size_t dots)
+// Eight lanes' rows of columns from x on, to eight pixels of eight lanes each.
+INSIDE_WIDE void columnsToLanes(const std::uint16_t *rows, std::size_t pixels, std::size_t x, std::uint16_t *out)
 {
-    constexpr std::uint32_t divisor = 3U * kWeightOne;
+#if defined(__SSE2__)
+    __m128i r[kLanes];
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
+        r[lane] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + lane * pixels + x));
+    const __m128i t0 = _mm_unpacklo_epi16(r[0], r[1]), t1 = _mm_unpackhi_epi16(r[0], r[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(r[2], r[3]), t3 = _mm_unpackhi_epi16(r[2], r[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(r[4], r[5]), t5 = _mm_unpackhi_epi16(r[4], r[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(r[6], r[7]), t7 = _mm_unpackhi_epi16(r[6], r[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    auto *to = reinterpret_cast<__m128i *>(out);
+    _mm_storeu_si128(to + 0, _mm_unpacklo_epi64(u0, u4));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi64(u0, u4));
+    _mm_storeu_si128(to + 2, _mm_unpacklo_epi64(u1, u5));
+    _mm_storeu_si128(to + 3, _mm_unpackhi_epi64(u1, u5));
+    _mm_storeu_si128(to + 4, _mm_unpacklo_epi64(u2, u6));
+    _mm_storeu_si128(to + 5, _mm_unpackhi_epi64(u2, u6));
+    _mm_storeu_si128(to + 6, _mm_unpacklo_epi64(u3, u7));
+    _mm_storeu_si128(to + 7, _mm_unpackhi_epi64(u3, u7));
+#else
+    for (std::size_t i = 0; i < 8; ++i)
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            out[i * kLanes + lane] = rows[lane * pixels + x + i];
+#endif
+}
+
+// Eight dots of eight lanes each, from dot x on, back to the lanes' rows of dots (only the first `lanes`).
+INSIDE_WIDE void lanesToRows(const uchar *in, uchar *const *out, std::size_t lanes, std::size_t x)
+{
+#if defined(__SSE2__)
+    __m128i r[8];
+    for (std::size_t i = 0; i < 8; ++i)
+        r[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + i * kLanes));
+    const __m128i t0 = _mm_unpacklo_epi8(r[0], r[1]), t1 = _mm_unpacklo_epi8(r[2], r[3]);
+    const __m128i t2 = _mm_unpacklo_epi8(r[4], r[5]), t3 = _mm_unpacklo_epi8(r[6], r[7]);
+    const __m128i u0 = _mm_unpacklo_epi16(t0, t1), u1 = _mm_unpackhi_epi16(t0, t1);
+    const __m128i u2 = _mm_unpacklo_epi16(t2, t3), u3 = _mm_unpackhi_epi16(t2, t3);
+    // Two lanes a register: lanes 0 and 1, 2 and 3, 4 and 5, 6 and 7.
+    const __m128i pairs[4] = {_mm_unpacklo_epi32(u0, u2), _mm_unpackhi_epi32(u0, u2), _mm_unpacklo_epi32(u1, u3),
+                              _mm_unpackhi_epi32(u1, u3)};
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+        const __m128i pair = pairs[lane / 2];
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out[lane] + x), lane % 2 ? _mm_srli_si128(pair, 8) : pair);
+    }
+#else
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+        for (std::size_t i = 0; i < 8; ++i)
+            out[lane][x + i] = in[i * kLanes + lane];
+#endif
+}
+
+// Across the rows' columns: at most 765 * kWeightOne, exact in 32 bits; a stride known when compiling
+// unrolls the taps. Two taps at a time are a multiply-add of sixteen-bit pairs; the division by
+// 3 * kWeightOne is a shift and the exact multiply for a third of at most 765.
+template <int Stride>
+INSIDE_WIDE void acrossLanes(const Taps &taps, const std::uint16_t *columns, int stride, uchar *out, std::size_t dots)
+{
     const int taken = Stride > 0 ? Stride : stride;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i most = _mm_set1_epi16(765);
+    const __m128i third = _mm_set1_epi16(short(0xAAAB));
     for (std::size_t x = 0; x < dots; ++x) {
         const std::uint16_t *weights = taps.of(x);
-        const std::uint32_t *in = columns + std::size_t(taps.first[x]) * kLanes;
+        const std::uint16_t *in = columns + std::size_t(taps.first[x]) * kLanes;
+        __m128i low = zero, high = zero;
+        int k = 0;
+        for (; k + 1 < taken; k += 2) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + std::size_t(k) * kLanes));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + std::size_t(k + 1) * kLanes));
+            const __m128i pair = _mm_set1_epi32(int(std::uint32_t(weights[k]) | std::uint32_t(weights[k + 1]) << 16));
+            low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), pair));
+            high = _mm_add_epi32(high, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), pair));
+        }
+        if (k < taken) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + std::size_t(k) * kLanes));
+            const __m128i single = _mm_set1_epi32(int(weights[k]));
+            low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), single));
+            high = _mm_add_epi32(high, _mm_madd_epi16(_mm_unpackhi_epi16(a, zero), single));
+        }
+        __m128i mean = _mm_packs_epi32(_mm_srli_epi32(low, kWeightBits), _mm_srli_epi32(high, kWeightBits));
+        mean = _mm_min_epi16(mean, most);
+        const __m128i level = _mm_srli_epi16(_mm_mulhi_epu16(mean, third), 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + x * kLanes), _mm_packus_epi16(level, level));
+    }
+#else
+    for (std::size_t x = 0; x < dots; ++x) {
+        const std::uint16_t *weights = taps.of(x);
+        const std::uint16_t *in = columns + std::size_t(taps.first[x]) * kLanes;
         std::uint32_t total[kLanes] = {};
         for (int k = 0; k < taken; ++k, in += kLanes)
             for (std::size_t lane = 0; lane < kLanes; ++lane)
                 total[lane] += std::uint32_t(weights[k]) * in[lane];
-        for (std::size_t lane = 0; lane < lanes; ++lane)
-            out[lane][x] = uchar(std::min<std::uint32_t>(255, total[lane] / divisor));
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            out[x * kLanes + lane] = uchar(std::min<std::uint32_t>(255, total[lane] / (3U * kWeightOne)));
     }
+#endif
 }
 
 // Each source row is read once and kept in a small ring while the dot rows that average it down are made:
@@ -242,11 +369,13 @@ WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height
     const Taps acrossTaps = tapsFor(rows.width(), width);
     const Taps downTaps = tapsFor(rows.height(), height);
     const auto pixels = std::size_t(rows.width());
+    const auto dotCount = std::size_t(width);
     const auto kept = std::size_t(downTaps.stride);
     std::vector<std::uint32_t> sums(pixels);
-    std::vector<std::uint32_t> column(pixels);
+    std::vector<std::uint16_t> laneRows(kLanes * pixels);
     // Padded so that the last dot's zero-weighted taps read past the row safely.
-    std::vector<std::uint32_t> columns((pixels + std::size_t(acrossTaps.stride)) * kLanes);
+    std::vector<std::uint16_t> columns((pixels + std::size_t(acrossTaps.stride)) * kLanes);
+    std::vector<uchar> across((dotCount + 7) / 8 * 8 * kLanes);
     std::vector<std::uint16_t> ring(kept * pixels);
     std::vector<int> ringRow(kept, -1);
     std::vector<const std::uint16_t *> under(kept);
@@ -256,8 +385,9 @@ WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height
     // Written out rather than in lambdas, which would be compiled apart from this function's wide copy.
     for (int top = 0; top < height; top += int(kLanes)) {
         const std::size_t lanes = std::min(kLanes, std::size_t(height - top));
-        for (std::size_t lane = 0; lane < lanes; ++lane) {
-            const auto y = std::size_t(top) + lane;
+        // Lanes past the last dot row repeat it, so that every lane holds columns.
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            const auto y = std::size_t(top) + std::min(lane, lanes - 1);
             for (int k = 0; k < downTaps.count[y]; ++k) {
                 const int source = downTaps.first[y] + k;
                 const std::size_t slot = std::size_t(source) % kept;
@@ -268,18 +398,26 @@ WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height
                 }
                 under[std::size_t(k)] = row;
             }
-            down(downTaps, y, under.data(), pixels, sums.data(), column.data());
-            for (std::size_t x = 0; x < pixels; ++x)
-                columns[x * kLanes + lane] = column[x];
+            downRow(downTaps, y, under.data(), pixels, sums.data(), laneRows.data() + lane * pixels);
             out[lane] = dots.scanLine(int(y));
         }
-        const auto dotCount = std::size_t(width);
+        std::size_t x = 0;
+        for (; x + 8 <= pixels; x += 8)
+            columnsToLanes(laneRows.data(), pixels, x, columns.data() + x * kLanes);
+        for (; x < pixels; ++x)
+            for (std::size_t lane = 0; lane < kLanes; ++lane)
+                columns[x * kLanes + lane] = laneRows[lane * pixels + x];
         switch (acrossTaps.stride) {
-        case 2: across<2>(acrossTaps, columns.data(), 2, out, lanes, dotCount); break;
-        case 3: across<3>(acrossTaps, columns.data(), 3, out, lanes, dotCount); break;
-        case 4: across<4>(acrossTaps, columns.data(), 4, out, lanes, dotCount); break;
-        default: across<0>(acrossTaps, columns.data(), acrossTaps.stride, out, lanes, dotCount); break;
+        case 2: acrossLanes<2>(acrossTaps, columns.data(), 2, across.data(), dotCount); break;
+        case 3: acrossLanes<3>(acrossTaps, columns.data(), 3, across.data(), dotCount); break;
+        case 4: acrossLanes<4>(acrossTaps, columns.data(), 4, across.data(), dotCount); break;
+        default: acrossLanes<0>(acrossTaps, columns.data(), acrossTaps.stride, across.data(), dotCount); break;
         }
+        for (x = 0; x + 8 <= dotCount; x += 8)
+            lanesToRows(across.data() + x * kLanes, out, lanes, x);
+        for (; x < dotCount; ++x)
+            for (std::size_t lane = 0; lane < lanes; ++lane)
+                out[lane][x] = across[x * kLanes + lane];
     }
     return dots;
 }

@@ -4,7 +4,6 @@
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
 #include "design/bn_number_pagination.h"
-#include "views/main/app_images.h"
 #include "views/scene/scene_style.h"
 #include "views/template/subview/scene_check_bar.h"
 
@@ -20,16 +19,7 @@ CloudBottomMenu::CloudBottomMenu(bool isCheckAll, int checkCount, int totalPage,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 20, 0);
     row->setSpacing(0);
-    BNButtonOptions box;
-    box.onTap = onCheckAll ? std::move(onCheckAll) : [] {};
-    box.width = 30;
-    box.height = kHeight;
-    box.icon = AppImages::pixmap(SceneCheckBar::boxPicture(isCheckAll, checkCount), 16);
-    if (checkCount == 0)
-        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
-    box.hoverColor = Qt::transparent;
-    box.pressedColor = Qt::transparent;
-    box_ = new BNButton(std::move(box));
+    box_ = SceneCheckBar::makeCheckAllBox(isCheckAll, checkCount, std::move(onCheckAll), kHeight);
     row->addWidget(box_);
     count_ = new QLabel(checkCount == 0 ? LocaleTextUtil::text(QStringLiteral("generic_check_all"))
                                          : SceneCheckBar::countText(checkCount));

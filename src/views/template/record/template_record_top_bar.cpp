@@ -60,16 +60,7 @@ void TemplateRecordTopBar::setState(const State &state)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    BNButtonOptions box;
-    box.onTap = actions_.onCheckAll ? actions_.onCheckAll : [] {};
-    box.width = 30;
-    box.height = kHeight;
-    box.icon = AppImages::pixmap(SceneCheckBar::boxPicture(state.isCheckAll, state.checkCount), 16);
-    if (!state.isCheckAll && state.checkCount == 0)
-        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
-    box.hoverColor = Qt::transparent;
-    box.pressedColor = Qt::transparent;
-    box_ = new BNButton(std::move(box));
+    box_ = SceneCheckBar::makeCheckAllBox(state.isCheckAll, state.checkCount, actions_.onCheckAll, kHeight);
     row->addWidget(box_);
     row->addWidget(label(LocaleTextUtil::text(QStringLiteral("generic_check_all")), kTitleColor, 14));
     row->addSpacing(10);

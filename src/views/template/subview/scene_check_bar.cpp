@@ -36,6 +36,20 @@ QString SceneCheckBar::boxPicture(bool isCheckAll, int checkCount)
     return checkCount <= 0 ? QStringLiteral("check_square_n.png") : QStringLiteral("check_square_some.png");
 }
 
+BNButton *SceneCheckBar::makeCheckAllBox(bool isCheckAll, int checkCount, std::function<void()> onCheckAll, int height)
+{
+    BNButtonOptions box;
+    box.onTap = onCheckAll ? std::move(onCheckAll) : [] {};
+    box.width = 30;
+    box.height = height;
+    box.icon = AppImages::pixmap(boxPicture(isCheckAll, checkCount), 16);
+    if (checkCount == 0)
+        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
+    box.hoverColor = Qt::transparent;
+    box.pressedColor = Qt::transparent;
+    return new BNButton(std::move(box));
+}
+
 QString SceneCheckBar::countText(int checkCount)
 {
     const bool russian = LocaleUtil::isLocale(LocaleFlags{.isRuRu = true});
@@ -53,16 +67,7 @@ SceneCheckBar::SceneCheckBar(bool isCheckAll, int checkCount, std::function<void
     row->setContentsMargins(15, 0, 15, 1);
     row->setSpacing(0);
 
-    BNButtonOptions box;
-    box.onTap = onCheckAll ? std::move(onCheckAll) : [] {};
-    box.width = 30;
-    box.height = kHeight - 1;
-    box.icon = AppImages::pixmap(boxPicture(isCheckAll, checkCount), 16);
-    if (checkCount == 0)
-        box.hoverIcon = AppImages::pixmap(QStringLiteral("check_square_hover.png"), 16);
-    box.hoverColor = Qt::transparent;
-    box.pressedColor = Qt::transparent;
-    box_ = new BNButton(std::move(box));
+    box_ = makeCheckAllBox(isCheckAll, checkCount, std::move(onCheckAll), kHeight - 1);
     row->addWidget(box_);
     row->addWidget(label(LocaleTextUtil::text(QStringLiteral("generic_check_all")),
                          BNTextStyle{QColor::fromRgba(kTitleColor), 14, 400, std::nullopt}));

@@ -24,6 +24,8 @@ public:
 
     // The select-all box's picture: full, partial ("some") or empty.
     static QString boxPicture(bool isCheckAll, int checkCount);
+    // The select-all box of a bar `height` high: its picture, with the hover picture while nothing is ticked.
+    static BNButton *makeCheckAllBox(bool isCheckAll, int checkCount, std::function<void()> onCheckAll, int height);
     // "<hint_check_0> <count> <hint_check_1>", broken before the count in Russian.
     static QString countText(int checkCount);
 

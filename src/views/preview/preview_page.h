@@ -56,3 +56,16 @@ private:
     PreviewTemplateRightBar *right_ = nullptr;
     EventSubscription printerState_;
 };
+
+// A preview that owns its controller. The frame is handed the controller before the controller is made, which
+// is safe as the frame touches it only from start().
+template <class Util>
+class PreviewPageOf : public PreviewPage {
+public:
+    Util &util() { return util_; }
+
+protected:
+    PreviewPageOf(std::function<void()> onClose, QWidget *parent) : PreviewPage(util_, std::move(onClose), parent) {}
+
+    Util util_;
+};

@@ -3,7 +3,7 @@
 #include "views/dialog/dialog_registry.h"
 
 PreviewPdfPage::PreviewPdfPage(const HomePdfPreviewBean &preview, QWidget *parent)
-    : PreviewPage(util_, [] { dismissPreviewPdfDialog(); }, parent)
+    : PreviewPageOf([] { dismissPreviewPdfDialog(); }, parent)
 {
     util_.take(preview);
     start();

@@ -4,17 +4,12 @@
 #include "views/preview/pdf/preview_pdf_util.h"
 #include "views/preview/preview_page.h"
 
-class PreviewPdfPage : public PreviewPage {
+class PreviewPdfPage : public PreviewPageOf<PreviewPdfUtil> {
     Q_OBJECT
 public:
     explicit PreviewPdfPage(const HomePdfPreviewBean &preview, QWidget *parent = nullptr);
 
-    PreviewPdfUtil &util() { return util_; }
-
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
-
-private:
-    PreviewPdfUtil util_;
 };

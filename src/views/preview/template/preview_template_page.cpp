@@ -3,7 +3,7 @@
 #include "views/dialog/dialog_registry.h"
 
 PreviewTemplatePage::PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent)
-    : PreviewPage(util_, [] { dismissPreviewTemplateDialog(); }, parent)
+    : PreviewPageOf([] { dismissPreviewTemplateDialog(); }, parent)
 {
     util_.templateBean = templateBean;
     start();

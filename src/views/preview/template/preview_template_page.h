@@ -4,17 +4,12 @@
 #include "views/preview/preview_page.h"
 #include "views/preview/template/preview_template_util.h"
 
-class PreviewTemplatePage : public PreviewPage {
+class PreviewTemplatePage : public PreviewPageOf<PreviewTemplateUtil> {
     Q_OBJECT
 public:
     explicit PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent = nullptr);
 
-    PreviewTemplateUtil &util() { return util_; }
-
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
-
-private:
-    PreviewTemplateUtil util_;
 };

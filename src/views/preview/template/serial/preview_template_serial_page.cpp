@@ -4,7 +4,7 @@
 #include "views/preview/preview_number_rules.h"
 
 PreviewTemplateSerialPage::PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent)
-    : PreviewPage(util_, [] { dismissPreviewTemplateSerialDialog(); }, parent)
+    : PreviewPageOf([] { dismissPreviewTemplateSerialDialog(); }, parent)
 {
     util_.loadConfig(templateBean);
     start();

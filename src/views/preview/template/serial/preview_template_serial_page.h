@@ -4,17 +4,12 @@
 #include "views/preview/preview_page.h"
 #include "views/preview/template/serial/preview_template_serial_util.h"
 
-class PreviewTemplateSerialPage : public PreviewPage {
+class PreviewTemplateSerialPage : public PreviewPageOf<PreviewTemplateSerialUtil> {
     Q_OBJECT
 public:
     explicit PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent = nullptr);
 
-    PreviewTemplateSerialUtil &util() { return util_; }
-
 protected:
     PreviewLeftBarArgs leftArgs() override;
     PreviewRightBarArgs rightArgs() override;
-
-private:
-    PreviewTemplateSerialUtil util_;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -133,6 +134,8 @@ bool PdfPageRenderer::open(const QByteArray &bytes)
 
 void PdfPageRenderer::close()
 {
+    drawn_.clear();
+    batchFailed_ = false;
     bytes_.clear();
     pointSizes_.clear();
 }
@@ -165,53 +168,105 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
         return std::nullopt;
     }
     // Checked before anything becomes an int: a page's points are the file's to choose.
-    const QSizeF exact = pageImageSize(page);
-    const auto pixels = [](double side) { return QString::number(std::floor(side), 'f', 0); };
-    if (!(exact.width() >= 1 && exact.height() >= 1) || !(exact.width() * exact.height() <= double(PdfImageUtil::kMaxPagePixels))) {
+    const auto tooLarge = [this](int at) {
+        const QSizeF exact = pageImageSize(at);
+        return !(exact.width() >= 1 && exact.height() >= 1) ||
+               !(exact.width() * exact.height() <= double(PdfImageUtil::kMaxPagePixels));
+    };
+    if (tooLarge(page)) {
+        const QSizeF exact = pageImageSize(page);
+        const auto pixels = [](double side) { return QString::number(std::floor(side), 'f', 0); };
         error_ = QStringLiteral("Page %1 is too large to print as labels: it would be %2 x %3 pixels, at most %4 million.")
                       .arg(page)
                       .arg(pixels(exact.width()), pixels(exact.height()))
                       .arg(PdfImageUtil::kMaxPagePixels / 1'000'000);
         return std::nullopt;
     }
-    const QSize size(int(exact.width()), int(exact.height()));
-    BoundedChild::Result drawn = BoundedChild::run(limits_, [this, page, size](BoundedChild::Answer &answer) {
+    if (!drawn_.contains(page)) {
+        drawn_.clear();
+        int count = 1;
+        qint64 bytes = qint64(pageImageSize(page).width()) * qint64(pageImageSize(page).height()) * 4;
+        while (!batchFailed_ && count < readAhead_ && page + count <= pageCount() && !tooLarge(page + count)) {
+            const QSizeF next = pageImageSize(page + count);
+            bytes += qint64(next.width()) * qint64(next.height()) * 4;
+            if (bytes > kReadAheadBytes)
+                break;
+            ++count;
+        }
+        if (!draw(page, count)) {
+            if (count == 1)
+                return std::nullopt;
+            // Page by page from here on, so that the page that stopped the batch fails alone.
+            batchFailed_ = true;
+            if (!draw(page, 1))
+                return std::nullopt;
+        }
+    }
+    return onWhite(drawn_.take(page));
+}
+
+bool PdfPageRenderer::draw(int first, int count)
+{
+    QList<QSize> sizes;
+    for (int page = first; page < first + count; ++page) {
+        const QSizeF exact = pageImageSize(page);
+        sizes.append(QSize(int(exact.width()), int(exact.height())));
+    }
+    BoundedChild::Limits limits = limits_;
+    limits.answerBytes *= count;
+    BoundedChild::Result drawn = BoundedChild::run(limits, [this, first, &sizes](BoundedChild::Answer &answer) {
         QBuffer buffer;
         QPdfDocument document;
         load(document, buffer, bytes_);
-        const QImage image = document.render(page - 1, size);
-        const PageHeader header{!image.isNull(), image.width(), image.height(), qint32(image.bytesPerLine()),
-                                qint32(image.format()), 0};
-        if (answer.write(reinterpret_cast<const char *>(&header), sizeof header) && !image.isNull())
-            answer.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+        for (qsizetype at = 0; at < sizes.size(); ++at) {
+            const QImage image = document.render(first - 1 + int(at), sizes[at]);
+            const PageHeader header{!image.isNull(), image.width(), image.height(), qint32(image.bytesPerLine()),
+                                    qint32(image.format()), 0};
+            if (!answer.write(reinterpret_cast<const char *>(&header), sizeof header))
+                return;
+            if (!image.isNull() && !answer.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()))
+                return;
+        }
     });
     if (drawn.end != BoundedChild::End::Answered) {
-        error_ = givenUp(drawn.end, QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
-        return std::nullopt;
+        error_ = givenUp(drawn.end, QStringLiteral("Page %1").arg(first), QStringLiteral("draw"));
+        return false;
     }
-    PageHeader header{};
-    if (drawn.answer.size() >= qsizetype(sizeof header))
-        std::memcpy(&header, drawn.answer.constData(), sizeof header);
-    const bool known = header.format > QImage::Format_Invalid && header.format < QImage::NImageFormats;
-    const qint64 lineBytes = known ? (qint64(header.width) * QImage::toPixelFormat(QImage::Format(header.format)).bitsPerPixel() + 7) / 8 : 0;
-    if (!header.rendered || !known || header.width != size.width() || header.height != size.height()
-        || header.bytesPerLine < lineBytes || header.bytesPerLine % 4 != 0
-        || drawn.answer.size() != qsizetype(sizeof header) + qint64(header.bytesPerLine) * header.height) {
-        error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
-        return std::nullopt;
+    // The pixels stay where they arrived: the pages' images share the answer and the last one frees it.
+    auto answer = std::make_shared<QByteArray>(std::move(drawn.answer));
+    qsizetype at = 0;
+    for (qsizetype index = 0; index < sizes.size(); ++index) {
+        const QSize size = sizes[index];
+        PageHeader header{};
+        if (answer->size() - at >= qsizetype(sizeof header))
+            std::memcpy(&header, answer->constData() + at, sizeof header);
+        const bool known = header.format > QImage::Format_Invalid && header.format < QImage::NImageFormats;
+        const qint64 lineBytes = known ? (qint64(header.width) * QImage::toPixelFormat(QImage::Format(header.format)).bitsPerPixel() + 7) / 8 : 0;
+        const qint64 pixelBytes = qint64(header.bytesPerLine) * header.height;
+        if (!header.rendered || !known || header.width != size.width() || header.height != size.height()
+            || header.bytesPerLine < lineBytes || header.bytesPerLine % 4 != 0
+            || answer->size() - at - qsizetype(sizeof header) < pixelBytes
+            || (index + 1 == sizes.size() && answer->size() - at - qsizetype(sizeof header) != pixelBytes)) {
+            // A page after the first that did not come is drawn again on its own when it is asked for.
+            if (index == 0)
+                error_ = QStringLiteral("Page %1 could not be rendered.").arg(first);
+            return index > 0;
+        }
+        uchar *bits = reinterpret_cast<uchar *>(answer->data()) + at + sizeof header;
+        at += qsizetype(sizeof header) + pixelBytes;
+        QImage rendered;
+        if (reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0) {
+            auto *held = new std::shared_ptr<QByteArray>(answer);
+            rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format),
+                              [](void *holder) { delete static_cast<std::shared_ptr<QByteArray> *>(holder); }, held);
+            if (rendered.isNull())
+                delete held;
+        }
+        if (rendered.isNull())
+            rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format)).copy();
+        drawn_.insert(first + int(index), std::move(rendered));
     }
-    // The pixels stay where they arrived: the image takes the answer over and frees it.
-    auto *held = new QByteArray(std::move(drawn.answer));
-    uchar *bits = reinterpret_cast<uchar *>(held->data()) + sizeof header;
-    QImage rendered;
-    if (reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0)
-        rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format),
-                          [](void *answer) { delete static_cast<QByteArray *>(answer); }, held);
-    if (rendered.isNull()) {
-        rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format)).copy();
-        delete held;
-    }
-    return onWhite(std::move(rendered));
+    return true;
 }
 
 QImage PdfPageRenderer::onWhite(QImage rendered)

@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 class PdfPageRenderer {
@@ -36,6 +38,12 @@ public:
     // larger than PdfImageUtil::kMaxPagePixels, or does not render within the limits.
     std::optional<QByteArray> getPdfPageImage(int page);
     std::optional<QImage> renderPage(int page);
+    // For a caller that asks for the pages in order: each child then draws the page asked for and up to
+    // `pages` - 1 after it (no more than kReadAheadBytes of them), kept until they are asked for, so the file
+    // is read and the child started once for several pages. A batch the child could not finish is given up
+    // for page by page again, so a page that fails still fails alone, with its own reason.
+    void setReadAhead(int pages) { readAhead_ = std::max(1, pages); }
+    static constexpr qint64 kReadAheadBytes = 48LL * 1024 * 1024;
     // A rendered page (transparent paper) laid onto white, as QPainter would draw it over a white page.
     static QImage onWhite(QImage rendered);
     QString error() const { return error_; }
@@ -44,8 +52,15 @@ private:
     // Why the child reading `what` was given up.
     QString givenUp(BoundedChild::End end, const QString &what, const QString &doing) const;
 
+    // Draws `count` pages from `first` in one child into drawn_; false with error_ when not even the first
+    // could be drawn.
+    bool draw(int first, int count);
+
     BoundedChild::Limits limits_;
     QByteArray bytes_;
+    int readAhead_ = 1;
+    bool batchFailed_ = false;
+    QMap<int, QImage> drawn_; // pages drawn ahead, as the library drew them
     QList<QSizeF> pointSizes_; // of every page, empty when nothing is open
     QString error_;
 };

@@ -632,6 +632,45 @@ TEST(PdfRender, APageBeyondTheReadersLimitsIsGivenUpAndTheNextFileRenders)
     EXPECT_EQ(page.pixel(250, 125), qRgb(255, 0, 0));
 }
 
+// Pages drawn ahead come out as the pages drawn one at a time; a page the child cannot draw stops its batch,
+// and then fails alone with its own reason while the pages around it render.
+TEST(PdfRender, PagesDrawnAheadMatchAndAFailingPageFailsAlone)
+{
+    PdfPageRenderer single, ahead;
+    ahead.setReadAhead(2);
+    ASSERT_TRUE(single.open(fixture("blocks.pdf")) && ahead.open(fixture("blocks.pdf")));
+    for (const int page : {1, 2})
+        EXPECT_EQ(ahead.renderPage(page), single.renderPage(page)) << page;
+
+    // Page 2 draws 10^12 rectangles; pages 1 and 3 are red.
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 8 0 R >> >> /Contents 7 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
+        streamOf({}, "1 0 0 rg 0 0 100 50 re f"), streamOf({}, "/X Do")};
+    constexpr int kDepth = 12;
+    for (int level = 0; level < kDepth; ++level) {
+        const QByteArray form = "/Type /XObject /Subtype /Form /BBox [0 0 100 100]";
+        objects << (level + 1 < kDepth
+                        ? streamOf(form + " /Resources << /XObject << /X " + QByteArray::number(objects.size() + 2) + " 0 R >> >>",
+                                   QByteArray("/X Do\n").repeated(10))
+                        : streamOf(form, "0 0 1 1 re f"));
+    }
+    const BoundedChild::Limits usual = PdfPageRenderer::defaultLimits();
+    PdfPageRenderer renderer({std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes});
+    renderer.setReadAhead(3);
+    ASSERT_TRUE(renderer.open(pdfOf(objects))) << renderer.error().toStdString();
+    const auto first = renderer.renderPage(1);
+    ASSERT_TRUE(first) << renderer.error().toStdString();
+    EXPECT_EQ(first->pixel(250, 125), qRgb(255, 0, 0));
+    EXPECT_FALSE(renderer.renderPage(2));
+    EXPECT_TRUE(renderer.error().contains(QLatin1String("Page 2 takes more than 1 s to draw"))) << renderer.error().toStdString();
+    const auto third = renderer.renderPage(3);
+    ASSERT_TRUE(third) << renderer.error().toStdString();
+    EXPECT_EQ(third->pixel(250, 125), qRgb(255, 0, 0));
+}
+
 TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)
 {
     const QByteArray small = blockPage(50, 80, QRect(0, 0, 10, 10));

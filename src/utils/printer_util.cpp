@@ -9,6 +9,7 @@
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/error_log.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/printer_status.h"
@@ -128,8 +129,7 @@ BOspry &PrinterUtil::ospry()
 
 void PrinterUtil::init()
 {
-    AppUtil::cur_device = CacheUtil::getCurDevice();
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().restore();
     dataPath = CacheHelper::internalPath();
     saveLog = AppSettings::printSaveLog.get();
     macFrequency = AppSettings::macFrequency.get();
@@ -142,7 +142,7 @@ void PrinterUtil::init()
 
 bool PrinterUtil::isBluetooth()
 {
-    return AppUtil::cur_device.bluetooth;
+    return CurrentPrinter::instance().device().bluetooth;
 }
 
 bool PrinterUtil::overPrintingMax()
@@ -156,13 +156,13 @@ bool PrinterUtil::overPrintingMax()
 
 bool PrinterUtil::settingsAreOwnPage()
 {
-    const DeviceBean &device = AppUtil::cur_device;
+    const DeviceBean &device = CurrentPrinter::instance().device();
     return !device.name.isEmpty() && device.bluetooth && Bluetooth::connected;
 }
 
 void PrinterUtil::preferences()
 {
-    const DeviceBean &device = AppUtil::cur_device;
+    const DeviceBean &device = CurrentPrinter::instance().device();
     if (device.name.isEmpty() || settingsAreOwnPage())
         return;
     try {
@@ -201,32 +201,27 @@ void PrinterUtil::loadData()
         list << printerOf(name);
     printers = list;
 
-    DeviceBean &current = AppUtil::cur_device;
-    if (current.bluetooth)
+    CurrentPrinter &current = CurrentPrinter::instance();
+    if (current.device().bluetooth)
         return;
     auto named = [](const QString &name) {
         return std::any_of(printers.cbegin(), printers.cend(), [&](const DeviceBean &p) { return p.name == name; });
     };
-    if (!current.name.isEmpty() && !named(current.name)) {
-        current = DeviceBean();
-        AppUtil::setCurDeviceName();
-    }
-    if (current.name.isEmpty()) {
+    if (!current.device().name.isEmpty() && !named(current.device().name))
+        current.set(DeviceBean());
+    if (current.device().name.isEmpty()) {
         std::optional<QString> fallback;
         try {
             fallback = ospry().defaultPrinter();
         } catch (const std::exception &error) {
             ErrorLog::write(QString::fromUtf8(systemErrorPrefix) + QString::fromUtf8(error.what()));
         }
-        current = printerOf(fallback.value_or(QString()));
-        AppUtil::setCurDeviceName();
-        if (current.name.isEmpty() && !printers.isEmpty()) {
-            current = printers.first();
-            AppUtil::setCurDeviceName();
-        }
+        current.set(printerOf(fallback.value_or(QString())));
+        if (current.device().name.isEmpty() && !printers.isEmpty())
+            current.set(printers.first());
     }
     for (DeviceBean &printer : printers)
-        printer.isCurrent = printer.name == current.name && printer.mac == current.mac;
+        printer.isCurrent = printer.name == current.device().name && printer.mac == current.device().mac;
 }
 
 BindPrintOptions PrinterUtil::sheetOptions(int copies, double width, double height, int quarterTurns, int columns,
@@ -276,7 +271,7 @@ QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions o
     const int job = progress.begin();
     std::optional<PrintOutcome> failure;
     try {
-        co_await ospry().printWithBytes(image, dataPath, options, AppUtil::cur_device.name);
+        co_await ospry().printWithBytes(image, dataPath, options, CurrentPrinter::instance().device().name);
     } catch (const std::exception &error) {
         failure = failed(QString::fromUtf8(error.what()));
     }
@@ -298,7 +293,8 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
     std::optional<PrintOutcome> failure;
     int at = 0;
     try {
-        BOspry::Stream stream = co_await ospry().printWithSocket(dataPath, options, AppUtil::cur_device.name);
+        BOspry::Stream stream =
+            co_await ospry().printWithSocket(dataPath, options, CurrentPrinter::instance().device().name);
         // Several pages are made at once; they go to the library strictly in order.
         const int window = PrinterManager::pagesInFlight();
         const PrintProgress::PrintingTexts printing;

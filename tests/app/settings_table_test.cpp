@@ -3,12 +3,12 @@
 // earlier version wrote read back and are written again byte for byte.
 #include "app_test_env.h"
 
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/cache/settings_table.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
@@ -86,8 +86,8 @@ void writeEverySetting()
     EXPECT_TRUE(CacheUtil::writeTemplateShapes({bean<ShapeBean>(R"({"code":"round"})")}));
     EXPECT_TRUE(CacheUtil::writeFontGroups({bean<FontGroupBean>(R"({"locale":"de_DE","local_name":"Deutsch"})")}));
     EXPECT_TRUE(CacheUtil::writeCourse(bean<CourseBean>(R"({"link":"https://example.test/course"})")));
-    EXPECT_TRUE(
-        CacheUtil::writeDevice(DeviceBean(QStringLiteral("TW-300"), QStringLiteral("AA:BB:CC:DD:EE:02")), true));
+    EXPECT_TRUE(CurrentPrinter::instance().remember(
+        DeviceBean(QStringLiteral("TW-300"), QStringLiteral("AA:BB:CC:DD:EE:02")), true));
     EXPECT_TRUE(CacheUtil::writeClassifications({bean<ClassificationBean>(R"({"id":"c1","name":"Food"})")}));
     EXPECT_TRUE(CacheUtil::writeDeviceConfig({bean<DeviceConfigBean>(R"({"name":"TW-300","dpi":"300"})")}));
     EXPECT_TRUE(CacheUtil::writeCustomTemplate(label));
@@ -366,7 +366,7 @@ protected:
         app_test::dataRoot();
         UserUtil::resetUser();
         UserUtil::currentUser().id = QStringLiteral("u1");
-        AppUtil::cur_device = DeviceBean();
+        CurrentPrinter::instance().set(DeviceBean());
         forgetEverything();
     }
 

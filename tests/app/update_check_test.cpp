@@ -2,6 +2,7 @@
 
 #include "app/app_version.h"
 #include "app/utils/app_overlay.h"
+#include "app/utils/app_update.h"
 #include "app/utils/time_util.h"
 
 namespace {
@@ -14,12 +15,12 @@ protected:
     {
         NetClientTest::SetUp();
         EXPECT_TRUE(CacheHelper::remove("KEY_UPDATE_VERSION_DAY"));
-        AppUtil::setUpdateDialogHook([this](const AppUtil::UpdateDialogRequest &request) { dialogs << request; });
+        AppUpdate::setDialogHook([this](const AppUpdate::DialogRequest &request) { dialogs << request; });
         AppOverlay::setLoadingHooks([this] { ++loadings; }, [this] { --loadings; });
     }
     void TearDown() override
     {
-        AppUtil::setUpdateDialogHook({});
+        AppUpdate::setDialogHook({});
         AppOverlay::setLoadingHooks({}, {});
         NetClientTest::TearDown();
     }
@@ -29,21 +30,21 @@ protected:
         server.setDocument("version_latest", {{"version", version}, {"mode", mode}, {"tip_frequency", frequency},
                                               {"content", "notes"}, {"link", "https://www.example.com/get"}});
     }
-    AppUtil::UpdateCheck check(bool silence, qint64 dayMs = day1)
+    AppUpdate::Result check(bool silence, qint64 dayMs = day1)
     {
         const TimeUtil::ClockOverride clock(TimeUtil::fixedClock(dayMs, QTimeZone::utc()));
-        return await(AppUtil::updateApp(true, silence));
+        return await(AppUpdate::check(true, silence));
     }
 
     static constexpr qint64 day1 = 1'765'800'000'000; // 2025-12-15 12:00 UTC
     static constexpr qint64 day2 = day1 + 24 * 3600 * 1000;
-    QList<AppUtil::UpdateDialogRequest> dialogs;
+    QList<AppUpdate::DialogRequest> dialogs;
     int loadings = 0;
 };
 
 TEST_F(UpdateCheck, OnlyANewerVersionIsOfferedAndAManualCheckSaysLatestOtherwise)
 {
-    using R = AppUtil::UpdateCheck;
+    using R = AppUpdate::Result;
     for (const char *version : {"V1.5.1", "1.4.9", "v1.5.0.9"}) {
         SCOPED_TRACE(version);
         dialogs.clear();
@@ -52,7 +53,7 @@ TEST_F(UpdateCheck, OnlyANewerVersionIsOfferedAndAManualCheckSaysLatestOtherwise
         EXPECT_TRUE(dialogs.isEmpty());
         EXPECT_EQ(check(false), R::shown);
         ASSERT_EQ(dialogs.size(), 1);
-        EXPECT_FALSE(AppUtil::isNewerVersion(dialogs[0].version, AppVersion::text));
+        EXPECT_FALSE(AppUpdate::isNewer(dialogs[0].version, AppVersion::text));
         EXPECT_TRUE(dialogs[0].manual);
     }
     release("1.10.0", "FORCE");
@@ -63,13 +64,13 @@ TEST_F(UpdateCheck, OnlyANewerVersionIsOfferedAndAManualCheckSaysLatestOtherwise
     EXPECT_EQ(loadings, 0);
     EXPECT_TRUE(toasts.isEmpty());
 
-    EXPECT_TRUE(AppUtil::isNewerVersion("1.5.10", "1.5.9"));
-    EXPECT_FALSE(AppUtil::isNewerVersion("1.5", "1.5.0"));
+    EXPECT_TRUE(AppUpdate::isNewer("1.5.10", "1.5.9"));
+    EXPECT_FALSE(AppUpdate::isNewer("1.5", "1.5.0"));
 }
 
 TEST_F(UpdateCheck, ADailyReminderShowsOncePerDayAndVersion)
 {
-    using R = AppUtil::UpdateCheck;
+    using R = AppUpdate::Result;
     release("1.6.0");
     EXPECT_EQ(check(true), R::shown);
     EXPECT_EQ(AppSettings::updateVersionDay.get(), "1.6.020251215");
@@ -88,7 +89,7 @@ TEST_F(UpdateCheck, ADailyReminderShowsOncePerDayAndVersion)
     EXPECT_EQ(AppSettings::updateVersionDay.get(), "");
 
     // Without a dialog to show nothing is remembered.
-    AppUtil::setUpdateDialogHook({});
+    AppUpdate::setDialogHook({});
     release("1.8.0");
     EXPECT_EQ(check(true), R::nothingShown);
     EXPECT_EQ(AppSettings::updateVersionDay.get(), "");
@@ -96,7 +97,7 @@ TEST_F(UpdateCheck, ADailyReminderShowsOncePerDayAndVersion)
 
 TEST_F(UpdateCheck, AskForTipAndForceOnlyWhenSilentAndTellAFailedCheckApart)
 {
-    using R = AppUtil::UpdateCheck;
+    using R = AppUpdate::Result;
     release("1.9.0");
     check(true);
     check(false);
@@ -112,7 +113,7 @@ TEST_F(UpdateCheck, AskForTipAndForceOnlyWhenSilentAndTellAFailedCheckApart)
     EXPECT_EQ(check(false), R::failed);
     EXPECT_EQ(toasts, QStringList{"Network error, please check your network and try again"});
     EXPECT_TRUE(dialogs.isEmpty());
-    EXPECT_EQ(AppUtil::updateVersion.version, "");
+    EXPECT_EQ(AppUpdate::latest.version, "");
     EXPECT_EQ(loadings, 0);
 }
 

@@ -3,10 +3,10 @@
 // end, transparent images and long ESC feeds.
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/error_log.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "async/future_await.h"
 #include "fake_peripheral/fake_ble_central.h"
@@ -15,6 +15,7 @@
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "print_test_support.h"
+#include "support/edit_printer.h"
 #include "utils/printer_util.h"
 
 #include "../app/app_test_env.h"
@@ -129,7 +130,7 @@ protected:
     {
         DeviceBean device = CacheUtil::getCurDevice();
         change(device.attribute);
-        EXPECT_TRUE(CacheUtil::setCurDevice(device));
+        EXPECT_TRUE(CurrentPrinter::instance().store(device));
     }
 
     void waitForTheJob()
@@ -307,7 +308,7 @@ TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
     EXPECT_TRUE(manager.isCancel);
     EXPECT_EQ(announced.count(std::optional<bool>(false)), 1);
     EXPECT_EQ(announced.last(), std::optional<bool>(false));
-    EXPECT_FALSE(AppUtil::cur_device_name().contains("P1")) << "a Bluetooth printer that is gone is not named";
+    EXPECT_FALSE(CurrentPrinter::instance().shownName().contains("P1")) << "a Bluetooth printer that is gone is not named";
     // The link dropped while the first page went out: some of it may have arrived, nothing of a later page.
     EXPECT_LE(QByteArray(received()).count("SIZE 40 mm,30 mm\r\n"), 1) << "a page was begun after the drop";
     EXPECT_EQ(wakeLock->held, 0);
@@ -497,7 +498,7 @@ TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
 TEST_F(PrintJob, EveryRowPageIsMadeForThePrinterTheJobStartedWith)
 {
     manager.setRowRenderer([&](const WrapperRowBean &, double, bool, std::optional<int>) {
-        AppUtil::cur_device.attribute.dpi = QStringLiteral("300");
+        editPrinter([&](DeviceBean &printer) { printer.attribute.dpi = QStringLiteral("300"); });
         NewTemplateImage::Bitmaps bitmaps;
         bitmaps.printImage = filledImage(320, 240);
         return readyFuture(bitmaps);
@@ -581,20 +582,20 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
 TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)
 {
     PrinterUtil::init();
-    ASSERT_TRUE(AppUtil::cur_device.bluetooth);
-    EXPECT_TRUE(AppUtil::printerCheck());
-    EXPECT_FALSE(AppUtil::printerCannotPrint());
+    ASSERT_TRUE(CurrentPrinter::instance().device().bluetooth);
+    EXPECT_TRUE(CurrentPrinter::instance().canPrint());
+    EXPECT_FALSE(CurrentPrinter::instance().refusesAnotherJob());
 
     // Busy from the moment the job is handed over until it ends.
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
-    EXPECT_TRUE(AppUtil::printerCannotPrint());
+    EXPECT_TRUE(CurrentPrinter::instance().refusesAnotherJob());
     EXPECT_EQ(toasts, QStringList({tr("dialog_waiting")}));
     waitForTheJob();
-    EXPECT_FALSE(AppUtil::printerCannotPrint());
+    EXPECT_FALSE(CurrentPrinter::instance().refusesAnotherJob());
 
     manager.disconnect();
     ASSERT_TRUE(waitUntil([] { return !Bluetooth::connected; }));
-    EXPECT_FALSE(AppUtil::printerCheck());
+    EXPECT_FALSE(CurrentPrinter::instance().canPrint());
 }
 
 TEST_F(PrintJob, RepliesAndQueries)
@@ -646,11 +647,11 @@ TEST_F(PrintJob, TakeoverStoresThePrinterAndKeepsTheUsersChoices)
     chosen.attribute.command = "ESC";
     chosen.attribute.cmd_changed = true;
     chosen.attribute.enable_compress = false;
-    EXPECT_TRUE(CacheUtil::writeDevice(chosen, true));
+    EXPECT_TRUE(CurrentPrinter::instance().remember(chosen, true));
     manager.init(nubo::WindowsBluetooth::instance().connectedDevice());
     const auto again = CacheUtil::readDeviceByKey(AttributeTool::generateKey("AA"));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->attribute.command, "ESC");
     EXPECT_TRUE(again->attribute.enable_compress);
-    EXPECT_EQ(AppUtil::cur_device.mac, "AA");
+    EXPECT_EQ(CurrentPrinter::instance().device().mac, "AA");
 }

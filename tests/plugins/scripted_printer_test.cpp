@@ -1,9 +1,9 @@
 // The scripted printer a development run connects in place of the adapter: found by a scan, configured by
 // its file on every connection, and what it receives kept in a file.
+#include "app/utils/current_printer.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "fake_peripheral/scripted_printer.h"
 
-#include "app/utils/app_util.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "print_test_support.h"
@@ -42,9 +42,9 @@ TEST(ScriptedPrinter, TheFileConfiguresEveryConnectionAndKeepsWhatItReceived)
         ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
         ASSERT_TRUE(connecting.result());
         // The print manager takes the catalogue's defaults for the unknown name; the file's come next.
-        ASSERT_TRUE(QTest::qWaitFor([] { return AppUtil::cur_device.attribute.command == "ESC"; }, 60000));
-        EXPECT_EQ(AppUtil::cur_device.mac, id);
-        EXPECT_EQ(AppUtil::cur_device.attribute.width_print_head_max, 72);
+        ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPrinter::instance().device().attribute.command == "ESC"; }, 60000));
+        EXPECT_EQ(CurrentPrinter::instance().device().mac, id);
+        EXPECT_EQ(CurrentPrinter::instance().device().attribute.width_print_head_max, 72);
         PrinterManager::instance().disconnect();
         ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 60000));
     }

@@ -7,6 +7,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "bospry/b_ospry.h"
 #include "print/pdf_image_util.h"
@@ -76,7 +77,7 @@ protected:
         qputenv("BOSPRY_DEBUG_DIR", debug.path().toUtf8());
         PrinterUtil::saveLog = true;
         PrinterUtil::printingCount = 0;
-        AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
+        CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder")));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         recordEvents = eventBus().on<PrintRecordRefreshEvent>([this](const PrintRecordRefreshEvent &) { ++records; });
     }
@@ -156,7 +157,7 @@ TEST_F(SystemPrinter, TheGuardRefusesAtSixJobsAndNotAtFive)
     PrinterUtil::printingCount = 6;
     EXPECT_TRUE(PrinterUtil::overPrintingMax());
     EXPECT_EQ(toasts, QStringList{"Frequent operations, please wait..."});
-    EXPECT_TRUE(AppUtil::printerCannotPrint()) << "the application's guard counts the same jobs";
+    EXPECT_TRUE(CurrentPrinter::instance().refusesAnotherJob()) << "the application's guard counts the same jobs";
 }
 
 TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
@@ -192,7 +193,7 @@ TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
 {
     // A printer the system does not have: the library is there and answers, and the job fails in it,
     // whichever jobs this process ran before.
-    AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Missing Printer"), QStringLiteral("Tagwell Missing Printer"));
+    CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Tagwell Missing Printer"), QStringLiteral("Tagwell Missing Printer")));
     // Records of earlier jobs in this process are neither this job's nor its notice.
     settle();
     records = 0;
@@ -327,12 +328,12 @@ TEST_F(SystemPrinter, OnePdfPageGoesAsAnImageAndSeveralAsAStream)
 TEST_F(SystemPrinter, LoadDataListsCatalogueModelsFirstAndSettlesTheCurrentPrinter)
 {
     AppUtil::printer_config_names = {QStringLiteral("Tagwell Folder")};
-    AppUtil::cur_device = DeviceBean(QStringLiteral("Gone"), QStringLiteral("Gone"));
+    CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Gone"), QStringLiteral("Gone")));
     PrinterUtil::loadData();
     ASSERT_FALSE(PrinterUtil::printers.isEmpty());
     EXPECT_EQ(PrinterUtil::printers.first().name, "Tagwell Folder");
     // The vanished printer gives way to the library's default printer.
-    EXPECT_EQ(AppUtil::cur_device.name, BOspry::instance().defaultPrinter().value_or(QString()));
+    EXPECT_EQ(CurrentPrinter::instance().device().name, BOspry::instance().defaultPrinter().value_or(QString()));
     EXPECT_EQ(std::count_if(PrinterUtil::printers.cbegin(), PrinterUtil::printers.cend(),
                             [](const DeviceBean &p) { return p.isCurrent; }),
               1);
@@ -340,7 +341,7 @@ TEST_F(SystemPrinter, LoadDataListsCatalogueModelsFirstAndSettlesTheCurrentPrint
     // A Bluetooth current printer is left alone.
     DeviceBean bluetooth(QStringLiteral("P1"), QStringLiteral("AA"));
     bluetooth.bluetooth = true;
-    AppUtil::cur_device = bluetooth;
+    CurrentPrinter::instance().set(bluetooth);
     PrinterUtil::loadData();
-    EXPECT_EQ(AppUtil::cur_device.name, "P1");
+    EXPECT_EQ(CurrentPrinter::instance().device().name, "P1");
 }

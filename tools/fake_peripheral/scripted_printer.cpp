@@ -3,8 +3,7 @@
 #include "app/bean/device_bean.h"
 #include "app/net/net_json_extension.h"
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/setting_write.h"
 #include "json_input/json_input.h"
 #include "nubo/windows_bluetooth.h"
@@ -78,11 +77,11 @@ ScriptedPrinter::ScriptedPrinter(DeviceConfigBean config, std::shared_ptr<nubo::
 
 void ScriptedPrinter::applyConfig() const
 {
-    DeviceBean current = AppUtil::cur_device;
+    DeviceBean current = CurrentPrinter::instance().device();
     if (current.mac != QLatin1String(id))
         return;
     current.attribute = config_;
-    SettingWrite::logged(CacheUtil::writeDevice(current, true), "the connected printer");
+    SettingWrite::logged(CurrentPrinter::instance().remember(current, true), "the connected printer");
 }
 
 } // namespace fakeble

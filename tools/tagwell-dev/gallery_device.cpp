@@ -3,6 +3,7 @@
 #include "gallery.h"
 
 #include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/manual_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -22,13 +23,12 @@ void devicePictures(gallery_dev::Gallery &g)
     auto clock = std::make_shared<fakeble::ManualBleClock>();
     nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(
         std::make_shared<fakeble::FakeBleCentral>(clock), clock));
-    const DeviceBean saved = AppUtil::cur_device;
+    const DeviceBean saved = CurrentPrinter::instance().device();
 
     {
         auto *page = new DevicePage(clock);
         DeviceBean office(QStringLiteral("Office Laser"), QStringLiteral("Office Laser"));
-        AppUtil::cur_device = office;
-        AppUtil::setCurDeviceName();
+        CurrentPrinter::instance().set(office);
         office.isCurrent = true;
         DeviceBean label(QStringLiteral("Warehouse Label Printer 4x6"), QStringLiteral("Warehouse Label Printer 4x6"));
         page->deviceUtil().printers = {office, label};
@@ -38,8 +38,7 @@ void devicePictures(gallery_dev::Gallery &g)
 
     DeviceBean bluetooth(QStringLiteral("P1 Label"), QStringLiteral("AA:01"));
     bluetooth.bluetooth = true;
-    AppUtil::cur_device = bluetooth;
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(bluetooth);
     for (const bool searching : {true, false}) {
         auto *page = new DevicePage(clock);
         page->bluetoothUtil().searching = searching;
@@ -78,13 +77,12 @@ void devicePictures(gallery_dev::Gallery &g)
         printer.attribute.enable_location_set = true;
         printer.attribute.enable_calibration = true;
         printer.attribute.print_after_list = {QStringLiteral("CUT")};
-        AppUtil::cur_device = printer;
+        CurrentPrinter::instance().set(printer);
         auto *page = new DeviceSetPage(clock);
         page->showGroup(family.group);
         g.save(QString::fromLatin1(family.picture), page, {}, gallery_dev::maskedBackdrop());
     }
-    AppUtil::cur_device = saved;
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(saved);
 }
 
 } // namespace gallery_device

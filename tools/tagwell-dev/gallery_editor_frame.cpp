@@ -2,7 +2,7 @@
 // its bars one by one.
 #include "gallery.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
@@ -100,8 +100,7 @@ void saveMenu(gallery_dev::Gallery &g, const QString &name, const FluentMenuRows
 
 void editorFramePictures(gallery_dev::Gallery &g)
 {
-    AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder")));
     {
         auto editor = fixtureLabel();
         g.save(QStringLiteral("editor_frame"),
@@ -125,8 +124,7 @@ void editorFramePictures(gallery_dev::Gallery &g)
         bar->config = std::make_shared<MivoraConfig>(std::make_shared<PrinterHost>());
         saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar"), *bar,
                                QSize(kFrameSize.width(), BottomInfoBar::kHeight));
-        AppUtil::cur_device = DeviceBean();
-        AppUtil::setCurDeviceName();
+        CurrentPrinter::instance().set(DeviceBean());
         saveBar<BottomInfoBar>(g, QStringLiteral("editor_bottom_bar_no_printer"), *bar,
                                QSize(kFrameSize.width(), BottomInfoBar::kHeight));
     }

@@ -2,12 +2,12 @@
 // page) and collate box, serial numbers, PDF labels, a round label turned and mirrored, a label wider than the
 // print head, and the progress panel of a long job. Labels are rendered from a small document of a product
 // name and its barcode.
+#include "app/utils/current_printer.h"
 #include "dev_await.h"
 #include "gallery.h"
 #include "gallery_product_rows.h"
 
 #include "app/utils/app_limit.h"
-#include "app/utils/app_util.h"
 #include "print/pdf_image_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
@@ -89,11 +89,10 @@ HomePdfPreviewBean pdfJob()
 
 void previewPictures(gallery_dev::Gallery &g)
 {
-    const DeviceBean saved = AppUtil::cur_device;
+    const DeviceBean saved = CurrentPrinter::instance().device();
     DeviceBean printer(QStringLiteral("Office Label Printer"), QStringLiteral("Office Label Printer"));
     printer.attribute.enable_red_black_print = true;
-    AppUtil::cur_device = printer;
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(printer);
 
     const QSizeF size(50, 30);
     const QList<LabelTemplateStoragePtr> rows = productRows(size);
@@ -154,8 +153,7 @@ void previewPictures(gallery_dev::Gallery &g)
         DeviceBean narrow(QStringLiteral("Pocket Label Printer"), QStringLiteral("AA:BB:CC:DD:EE:FF"));
         narrow.bluetooth = true;
         narrow.attribute.width_print_head_max = 48;
-        AppUtil::cur_device = narrow;
-        AppUtil::setCurDeviceName();
+        CurrentPrinter::instance().set(narrow);
         const QSizeF wide(100, 40);
         TemplateBean shelf = productLabel(productRows(wide).value(1), wide);
         shelf.title = QStringLiteral("Wide shelf label");
@@ -177,8 +175,7 @@ void previewPictures(gallery_dev::Gallery &g)
         progress.end(job, PrintOutcome::cancelled());
         progress.forget(job);
     }
-    AppUtil::cur_device = saved;
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(saved);
 }
 
 } // namespace gallery_preview

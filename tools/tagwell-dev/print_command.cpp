@@ -3,11 +3,11 @@
 #include "dev_command.h"
 
 #include "app/utils/app_limit.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/error_log.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "fake_peripheral/scripted_printer.h"
@@ -203,7 +203,7 @@ void printOnTheFolderTarget(const LabelTemplateStoragePtr &document, const QList
     qputenv("TAGWELL_PRINT_FOLDER", QDir(outDir).absolutePath().toUtf8());
     CacheDBUtil::init();
     PrinterUtil::init();
-    AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
+    CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder")));
     const LabelTemplateSchema &schema = document->schema();
     TemplateBean bean;
     bean.title = title;

@@ -1,14 +1,9 @@
 #include "app/utils/app_util.h"
 
-#include "app/app_version.h"
 #include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
-#include "app/utils/app_overlay.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
-#include "app/utils/printer_status.h"
-#include "app/utils/setting_write.h"
-#include "app/utils/time_util.h"
 #include "app/utils/unit_util.h"
 
 #include <QSysInfo>
@@ -20,18 +15,6 @@ namespace {
 QString tr(const char *key)
 {
     return AppTranslation::text(QString::fromLatin1(key), LocaleUtil::getLocaleCode());
-}
-
-std::function<void(const AppUtil::UpdateDialogRequest &)> &updateDialogHook()
-{
-    static std::function<void(const AppUtil::UpdateDialogRequest &)> hook;
-    return hook;
-}
-
-bool bluetoothConnected()
-{
-    const PrinterStatus *status = PrinterStatus::current();
-    return status && status->bluetoothConnected();
 }
 
 } // namespace
@@ -99,100 +82,3 @@ void AppUtil::loadPrinterSetting()
         {0, tr("print_location_left")}, {1, tr("print_location_center")}, {2, tr("print_location_right")}};
 }
 
-bool AppUtil::isNewerVersion(const QString &candidate, const QString &current)
-{
-    const QStringList ours = current.split(QLatin1Char('.'));
-    const QStringList theirs = candidate.split(QLatin1Char('.'));
-    for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
-        const qlonglong a = theirs.value(i).trimmed().toLongLong();
-        const qlonglong b = ours.value(i).trimmed().toLongLong();
-        if (a != b)
-            return a > b;
-    }
-    return false;
-}
-
-void AppUtil::setUpdateDialogHook(std::function<void(const UpdateDialogRequest &)> hook)
-{
-    updateDialogHook() = std::move(hook);
-}
-
-QFuture<AppUtil::UpdateCheck> AppUtil::updateApp(bool checkTip, bool silence)
-{
-    NetClient::Options options;
-    options.showErrorToast = false;
-    options.queryParameters.addQueryItem(QStringLiteral("platform"), QStringLiteral("WINDOWS"));
-    options.queryParameters.addQueryItem(QStringLiteral("platformtype"), QStringLiteral("X64"));
-    if (silence) {
-        options.queryParameters.addQueryItem(QStringLiteral("modes"), QStringLiteral("TIP"));
-        options.queryParameters.addQueryItem(QStringLiteral("modes"), QStringLiteral("FORCE"));
-    }
-    QFuture<std::optional<NetResponse>> answer =
-        netClient().get<NetResponse>(QStringLiteral("/api/v1/version/latest"), {}, options);
-    if (!silence)
-        answer = AppOverlay::behindLoading(answer);
-    return answer.then(&netClient(), [checkTip, silence](std::optional<NetResponse> envelope) {
-        if (!envelope || envelope->failure()) {
-            updateVersion = VersionBean();
-            // A manual check asked for an answer: a failed request is not "latest version".
-            if (!silence)
-                AppOverlay::toastKey(QStringLiteral("dialog_net_error"));
-            return UpdateCheck::failed;
-        }
-        updateVersion = envelope->data && envelope->data->is_object() ? VersionBean::fromJson(*envelope->data)
-                                                                       : VersionBean();
-        if (updateVersion.version.isEmpty())
-            return UpdateCheck::nothingShown;
-        const bool newer = isNewerVersion(updateVersion.version, QString::fromLatin1(AppVersion::text));
-        if ((silence && !newer) || !updateDialogHook())
-            return UpdateCheck::nothingShown;
-        if (checkTip && silence && updateVersion.mode == QLatin1String("TIP") && updateVersion.tip_days()) {
-            const QString day = updateVersion.version + TimeUtil::now_yyyyMMdd();
-            if (day == AppSettings::updateVersionDay.get())
-                return UpdateCheck::nothingShown;
-            SettingWrite::logged(AppSettings::updateVersionDay.set(day), "the day of the update check");
-        }
-        updateDialogHook()({updateVersion.content, updateVersion.mode == QLatin1String("FORCE"), !silence,
-                            updateVersion.link, updateVersion.version});
-        return UpdateCheck::shown;
-    });
-}
-
-std::optional<QString> AppUtil::setCurDeviceName()
-{
-    const bool canPrint = !cur_device.bluetooth || bluetoothConnected();
-    curDeviceName_ = canPrint && !cur_device.name.isEmpty() ? std::optional<QString>(cur_device.name) : std::nullopt;
-    return curDeviceName_;
-}
-
-QString AppUtil::cur_device_name()
-{
-    return curDeviceName_.value_or(tr("hint_device_not_connected"));
-}
-
-bool AppUtil::printerCheck()
-{
-    return !cur_device.bluetooth || bluetoothConnected();
-}
-
-QFuture<bool> AppUtil::printerCanSet()
-{
-    return QtFuture::makeReadyFuture(printerCheck());
-}
-
-bool AppUtil::printerCannotPrint()
-{
-    const PrinterStatus *status = PrinterStatus::current();
-    if (cur_device.bluetooth) {
-        if (status && status->bluetoothBusy()) {
-            AppOverlay::toastKey(QStringLiteral("dialog_waiting"));
-            return true;
-        }
-        return false;
-    }
-    if (status && status->systemJobsInFlight() >= systemJobLimit) {
-        AppOverlay::toastKey(QStringLiteral("dialog_print_many_waiting"));
-        return true;
-    }
-    return false;
-}

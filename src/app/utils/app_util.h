@@ -1,11 +1,10 @@
 // The application's data service: the catalogues the server supplies, held for every screen, the pick
-// lists of the printer settings, the update check, the current printer and the application's constants.
+// lists of the printer settings.
 #pragma once
 
 #include "app/bean/area_bean.h"
 #include "app/bean/classification_bean.h"
 #include "app/bean/course_bean.h"
-#include "app/bean/device_bean.h"
 #include "app/bean/device_config_bean.h"
 #include "app/bean/dict_bean.h"
 #include "app/bean/err_locale_bean.h"
@@ -16,7 +15,6 @@
 #include "app/bean/print_option_bean.h"
 #include "app/bean/shape_bean.h"
 #include "app/bean/size_bean.h"
-#include "app/bean/version_bean.h"
 
 #include <QFuture>
 #include <QList>
@@ -137,39 +135,4 @@ public:
     static void loadPrinterSetting();
     // Forgets the catalogues that depend on the language, so the next loads replace them.
     static void resetDataNet();
-
-    // The update check. A silent check asks for "TIP" and "FORCE" releases and offers only a version newer
-    // than this one, at most once a day per version when the release asks to be reminded by days; a
-    // manual check shows the dialog either way (as "latest" when nothing newer exists) and a failed
-    // manual check shows the network error.
-    enum class UpdateCheck { shown, nothingShown, failed };
-    static QFuture<UpdateCheck> updateApp(bool checkTip = true, bool silence = true);
-    static inline VersionBean updateVersion;
-    // True when `candidate` is newer than `current`, dotted parts compared as numbers.
-    static bool isNewerVersion(const QString &candidate, const QString &current);
-    // What the update dialog is asked to show; the dialog registry installs the hook that shows it.
-    struct UpdateDialogRequest {
-        QString content;
-        bool force = false;
-        bool manual = false;
-        QString link;
-        // The dialog shows only the "latest version" message when this is not newer than the application.
-        QString version;
-    };
-    static void setUpdateDialogHook(std::function<void(const UpdateDialogRequest &)> hook);
-
-    // The current printer, and the name shown for it while it can print.
-    static inline DeviceBean cur_device;
-    static std::optional<QString> setCurDeviceName();
-    // The shown name, or "Device not connected" in the current language.
-    static QString cur_device_name();
-    // True for a system printer, or a connected Bluetooth printer.
-    static bool printerCheck();
-    static QFuture<bool> printerCanSet();
-    // True, with a toast, while the printer cannot take another job.
-    static bool printerCannotPrint();
-    static constexpr int systemJobLimit = 6;
-
-private:
-    static inline std::optional<QString> curDeviceName_;
 };

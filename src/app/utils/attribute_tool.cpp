@@ -2,6 +2,7 @@
 
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/current_printer.h"
 
 #include <QCryptographicHash>
 
@@ -230,7 +231,7 @@ bool AttributeTool::saveAttribute(const DeviceConfigBean &config, const QString 
     if (!device)
         return false;
     device->attribute = config;
-    return CacheUtil::writeDevice(*device, false);
+    return CurrentPrinter::instance().remember(*device, false);
 }
 
 bool AttributeTool::changeAttribute(const AttributeArg &arg)

@@ -1,8 +1,8 @@
 #include "plugins/bluetooth/bluetooth.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/error_log.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/printer/printer_manager.h"
@@ -32,7 +32,7 @@ void Bluetooth::onConnectedState(bool value)
     if (value == connected)
         return;
     connected = value;
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().refresh();
     eventBus().fire(PrinterStateRefreshEvent{value});
     if (!value)
         PrinterManager::instance().onCancelPrint();
@@ -59,7 +59,7 @@ QFuture<std::shared_ptr<nubo::WindowsConnectedDevice>> Bluetooth::connectDevice(
                 PrinterManager::instance().init(printer);
                 connecting = false;
                 connected = true;
-                AppUtil::setCurDeviceName();
+                CurrentPrinter::instance().refresh();
                 eventBus().fire(PrinterStateRefreshEvent{true});
                 return printer;
             } catch (const std::exception &error) {

@@ -2,10 +2,10 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/error_log.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/setting_write.h"
@@ -314,13 +314,13 @@ void PrinterManager::init(std::shared_ptr<nubo::ConnectedDevice> connected)
         attribute.is_640b_model = config.is_640b_model;
         attribute.enable_red_black_print = config.enable_red_black_print;
         current.bluetooth = true;
-        SettingWrite::logged(CacheUtil::writeDevice(current, true), "the connected printer");
+        SettingWrite::logged(CurrentPrinter::instance().remember(current, true), "the connected printer");
     } else {
         current = DeviceBean(name, address);
         current.localName = name;
         current.attribute = config;
         current.bluetooth = true;
-        SettingWrite::logged(CacheUtil::writeDevice(current, true), "the connected printer");
+        SettingWrite::logged(CurrentPrinter::instance().remember(current, true), "the connected printer");
         if (!supported)
             eventBus().fire(PrinterConnectedEvent{std::make_shared<const DeviceBean>(current)});
     }
@@ -660,7 +660,8 @@ QByteArray queryBytes(const QString &language, nubo::BasicCPCL &(nubo::BasicCPCL
 
 void PrinterManager::version()
 {
-    const QByteArray bytes = queryBytes(AppUtil::cur_device.attribute.queryCommand, &nubo::BasicCPCL::version,
+    const QByteArray bytes = queryBytes(CurrentPrinter::instance().device().attribute.queryCommand,
+                                        &nubo::BasicCPCL::version,
                                         &nubo::BasicESC::printerVersion, &nubo::BasicTSPL::version);
     readMark = ReadMark::OPERATE_PRINTERVER;
     unSafeWrite(bytes);
@@ -668,7 +669,7 @@ void PrinterManager::version()
 
 void PrinterManager::sn()
 {
-    const QByteArray bytes = queryBytes(AppUtil::cur_device.attribute.command, &nubo::BasicCPCL::sn,
+    const QByteArray bytes = queryBytes(CurrentPrinter::instance().device().attribute.command, &nubo::BasicCPCL::sn,
                                         &nubo::BasicESC::sn, &nubo::BasicTSPL::sn);
     readMark = ReadMark::OPERATE_SN;
     unSafeWrite(bytes);
@@ -676,7 +677,7 @@ void PrinterManager::sn()
 
 void PrinterManager::model()
 {
-    const QByteArray bytes = queryBytes(AppUtil::cur_device.attribute.command, &nubo::BasicCPCL::model,
+    const QByteArray bytes = queryBytes(CurrentPrinter::instance().device().attribute.command, &nubo::BasicCPCL::model,
                                         &nubo::BasicESC::model, &nubo::BasicTSPL::mddle);
     readMark = ReadMark::OPERATE_MODEL;
     unSafeWrite(bytes);
@@ -687,9 +688,9 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
     const QString reply = QString::fromLatin1(bytes);
     qDebug().noquote() << "printer reply:" << reply;
     const auto storeCurrent = [](const std::function<void(DeviceBean &)> &change) {
-        DeviceBean device = AppUtil::cur_device;
+        DeviceBean device = CurrentPrinter::instance().device();
         change(device);
-        SettingWrite::logged(CacheUtil::writeDevice(device), "the current printer");
+        SettingWrite::logged(CurrentPrinter::instance().remember(device), "the current printer");
     };
     switch (readMark) {
     case ReadMark::OPERATE_PRINTERVER:
@@ -803,7 +804,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, i
     if (!job)
         co_return busy();
     try {
-        const DeviceBean device = AppUtil::cur_device;
+        const DeviceBean device = CurrentPrinter::instance().device();
         const bool twoColour = twoColourOn(device, redBlack);
         if (columns <= 1) {
             const int count = int(pages.size());
@@ -837,7 +838,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintPDF(bool collate, int copies, QList
     if (!job)
         co_return busy();
     try {
-        const DeviceBean device = AppUtil::cur_device;
+        const DeviceBean device = CurrentPrinter::instance().device();
         const int columns = int(settings.columnCount);
         if (columns <= 1) {
             const int count = int(pages.size());
@@ -891,7 +892,7 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
         co_return busy();
     try {
         // Every page is made for the printer the job started with, whatever is chosen meanwhile.
-        const DeviceBean device = AppUtil::cur_device;
+        const DeviceBean device = CurrentPrinter::instance().device();
         const bool twoColour = twoColourOn(device, redBlack);
         if (columns <= 1) {
             const int count = int(rows.size());

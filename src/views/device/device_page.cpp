@@ -1,6 +1,6 @@
 #include "views/device/device_page.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
 #include "plugins/bluetooth/bluetooth.h"
@@ -20,7 +20,7 @@ DevicePage::DevicePage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
       titles_{LocaleTextUtil::text(QStringLiteral("generic_printer_driver")),
                LocaleTextUtil::text(QStringLiteral("generic_printer_bluetooth"))},
-      tab_(AppUtil::cur_device.bluetooth ? bluetoothTab : driverTab),
+      tab_(CurrentPrinter::instance().device().bluetooth ? bluetoothTab : driverTab),
       bluetooth_(std::move(clock))
 {
     setFixedSize(kPageSize);

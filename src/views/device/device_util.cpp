@@ -1,7 +1,7 @@
 #include "views/device/device_util.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/cache/cache_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "utils/printer_util.h"
@@ -18,7 +18,7 @@ void DeviceUtil::onDriver(const DeviceBean &device)
 {
     DeviceBean chosen = device;
     chosen.isCurrent = false;
-    SettingWrite::told(CacheUtil::setCurDevice(chosen), "the current printer");
+    SettingWrite::told(CurrentPrinter::instance().store(chosen), "the current printer");
     eventBus().fire(PrinterStateRefreshEvent{});
     dismissPrinterDialog();
 }

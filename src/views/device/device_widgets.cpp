@@ -1,7 +1,7 @@
 #include "views/device/device_widgets.h"
 
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
 #include "design/bn_click.h"
@@ -109,13 +109,13 @@ DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<voi
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
     layout->addWidget(text(LocaleTextUtil::text("generic_my_printer") + QStringLiteral("："), kText, 14));
-    const bool bluetoothConnected = AppUtil::cur_device.bluetooth && Bluetooth::connected;
+    const bool bluetoothConnected = CurrentPrinter::instance().device().bluetooth && Bluetooth::connected;
     layout->addWidget(icon(bluetoothConnected ? QStringLiteral(":/assets/images/ic_printer_blue.png")
                                               : QStringLiteral(":/assets/images/ic_printer_n.png"),
                            20));
-    QLabel *name = text(AppUtil::cur_device_name(), kText, 14);
+    QLabel *name = text(CurrentPrinter::instance().shownName(), kText, 14);
     name->setMinimumWidth(40);
-    name->setText(name->fontMetrics().elidedText(AppUtil::cur_device_name(), Qt::ElideRight, 260));
+    name->setText(name->fontMetrics().elidedText(CurrentPrinter::instance().shownName(), Qt::ElideRight, 260));
     layout->addWidget(name, 1);
     if (bluetoothConnected) {
         BNButtonOptions options;

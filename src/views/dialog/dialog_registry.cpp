@@ -2,7 +2,7 @@
 
 #include "app/app_version.h"
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
+#include "app/utils/app_update.h"
 #include "app/utils/cache/error_log.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
@@ -463,7 +463,7 @@ bool checkCloudOverNumDialog()
 QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manual, const QString &link,
                                    const QString &version)
 {
-    if (!AppUtil::isNewerVersion(version, QString::fromLatin1(AppVersion::text))) {
+    if (!AppUpdate::isNewer(version, QString::fromLatin1(AppVersion::text))) {
         if (manual) {
             BNMessageAlertOptions options;
             options.hideNegative = true;
@@ -918,7 +918,7 @@ QFuture<std::optional<BNDialogButtonType>> showNoneVariableMessageDialog()
 void installDialogRegistryHooks()
 {
     UserUtil::setLoginHook([] { return showLoginDialog(); });
-    AppUtil::setUpdateDialogHook([](const AppUtil::UpdateDialogRequest &request) {
+    AppUpdate::setDialogHook([](const AppUpdate::DialogRequest &request) {
         showUpdateDialog(request.content, request.force, request.manual, request.link, request.version);
     });
 }

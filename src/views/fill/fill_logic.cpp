@@ -4,9 +4,9 @@
 #include "app/template_editor.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/setting_write.h"
@@ -495,7 +495,7 @@ void FillLogic::onPrinter()
 void FillLogic::printerRefresh()
 {
     QPointer<FillLogic> self(this);
-    AppUtil::printerCanSet().then(QCoreApplication::instance(), [self](bool ready) {
+    CurrentPrinter::instance().canSet().then(QCoreApplication::instance(), [self](bool ready) {
         if (!self)
             return;
         self->state_.printerReady = ready;

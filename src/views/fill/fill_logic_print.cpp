@@ -3,6 +3,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/printer_status.h"
 #include "async/future_await.h"
 #include "print/new_template_image.h"
@@ -20,37 +21,23 @@
 
 #include <algorithm>
 
-namespace {
-
-// What AppUtil::printerCannotPrint finds, without its message.
-bool printerBusy()
-{
-    const PrinterStatus *status = PrinterStatus::current();
-    if (!status)
-        return false;
-    return AppUtil::cur_device.bluetooth ? status->bluetoothBusy()
-                                         : status->systemJobsInFlight() >= AppUtil::systemJobLimit;
-}
-
-} // namespace
-
 QFuture<void> FillLogic::onSend()
 {
     if (!state_.fillTemplate) {
         AppOverlay::toastKey(QStringLiteral("hint_template_selection"));
         co_return;
     }
-    if (!AppUtil::printerCheck()) {
+    if (!CurrentPrinter::instance().canPrint()) {
         onPrinter();
         co_return;
     }
     // A print asked for while this page's last one still prints (a scan that filled the rows) waits for it
     // and goes next, instead of being refused.
-    if (state_.printsInFlight > 0 && printerBusy()) {
+    if (state_.printsInFlight > 0 && CurrentPrinter::instance().busy()) {
         state_.sendWaiting = true;
         co_return;
     }
-    if (AppUtil::printerCannotPrint() || !state_.labelController)
+    if (CurrentPrinter::instance().refusesAnotherJob() || !state_.labelController)
         co_return;
     QPointer<FillLogic> self(this);
     const QString json = QString::fromUtf8(state_.labelController->exportJson());

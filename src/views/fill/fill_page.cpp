@@ -1,6 +1,6 @@
 #include "views/fill/fill_page.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/user_util.h"
 #include "utils/printer_util.h"
 #include "views/fill/fill_action_widget.h"
@@ -190,7 +190,7 @@ PreviewLeftBarArgs FillPage::panelArgs() const
     args.onPrinterSettings = [] { PreviewUtil::openPrinterSettings(); };
     args.onChoosePrinter = [logic] { if (logic) logic->onPrinter(); };
     args.onPrint = [logic] { if (logic) logic->onSend(); };
-    args.printerName = AppUtil::cur_device_name();
+    args.printerName = CurrentPrinter::instance().shownName();
     args.printerUsable = state.printerReady;
     args.showRedBlack = PreviewUtil::showRedBlack();
     args.canSend = state.canSend;

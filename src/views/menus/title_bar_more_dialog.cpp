@@ -1,5 +1,6 @@
 #include "views/menus/title_bar_more_dialog.h"
 
+#include "app/utils/app_update.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_translation.h"
@@ -61,15 +62,15 @@ QFuture<void> TitleBarMoreDialog::onSystem()
     return closeMenu().then(qApp, [] { showLanguageDialog(); });
 }
 
-QFuture<AppUtil::UpdateCheck> TitleBarMoreDialog::onUpdate()
+QFuture<AppUpdate::Result> TitleBarMoreDialog::onUpdate()
 {
     return closeMenu()
-        .then(qApp, [] { return AppUtil::updateApp(false, false); })
+        .then(qApp, [] { return AppUpdate::check(false, false); })
         .unwrap()
-        .then(qApp, [](AppUtil::UpdateCheck check) {
+        .then(qApp, [](AppUpdate::Result check) {
             // A shown dialog or "latest version" message, or a failure already reported, needs nothing more;
             // only an answer naming no version is told here.
-            if (check == AppUtil::UpdateCheck::nothingShown) {
+            if (check == AppUpdate::Result::nothingShown) {
                 BNMessageAlertOptions options;
                 options.hideNegative = true;
                 options.title = DesignTranslation::tr("generic_tip");

@@ -2,7 +2,7 @@
 // and the About dialog.
 #pragma once
 
-#include "app/utils/app_util.h"
+#include "app/utils/app_update.h"
 
 #include <QFuture>
 #include <QPointer>
@@ -25,7 +25,7 @@ public:
 
     // Each closes the menu first and waits until it is gone.
     static QFuture<void> onSystem();
-    static QFuture<AppUtil::UpdateCheck> onUpdate();
+    static QFuture<AppUpdate::Result> onUpdate();
     static QFuture<void> onAbout();
 
     // The two panels beside the menu; the newest replaces the other.

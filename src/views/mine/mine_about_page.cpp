@@ -1,7 +1,7 @@
 #include "views/mine/mine_about_page.h"
 
 #include "app/app_version.h"
-#include "app/utils/app_util.h"
+#include "app/utils/app_update.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/launch_util.h"
 #include "design/bn_dialog_helper.h"
@@ -92,8 +92,8 @@ QString MineAboutPage::linkText(const QString &text)
 
 QFuture<void> MineAboutPage::onUpdateCheck()
 {
-    return AppUtil::updateApp(false, false).then(QCoreApplication::instance(), [](AppUtil::UpdateCheck check) {
-        if (check == AppUtil::UpdateCheck::shown)
+    return AppUpdate::check(false, false).then(QCoreApplication::instance(), [](AppUpdate::Result check) {
+        if (check == AppUpdate::Result::shown)
             return;
         BNMessageAlertOptions options;
         options.hideNegative = true;

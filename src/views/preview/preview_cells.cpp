@@ -1,6 +1,6 @@
 #include "views/preview/preview_cells.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/printer_status.h"
 #include "design/bn_button.h"
@@ -219,13 +219,13 @@ PreviewPrinterContent::PreviewPrinterContent(QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new PrinterNameRow(AppUtil::cur_device_name(), false));
+    row->addWidget(new PrinterNameRow(CurrentPrinter::instance().shownName(), false));
 }
 
 bool PreviewPrinterContent::showsBluetooth()
 {
     const PrinterStatus *status = PrinterStatus::current();
-    return AppUtil::cur_device.bluetooth && status && status->bluetoothConnected();
+    return CurrentPrinter::instance().device().bluetooth && status && status->bluetoothConnected();
 }
 
 PreviewDirectionCell::PreviewDirectionCell(int value, std::function<void(int)> onChanged, QWidget *parent)

@@ -2,7 +2,7 @@
 
 #include "app/utils/app_events.h"
 #include "app/bean/template_bean.h"
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
 #include "utils/printer_util.h"
@@ -71,7 +71,7 @@ PreviewLeftBarArgs PreviewPage::commonLeftArgs()
     args.onPrinterSettings = [] { PreviewUtil::openPrinterSettings(); };
     args.onChoosePrinter = [this] { util_.onPrinter(); };
     args.onPrint = [this] { util_.onSend(); };
-    args.printerName = AppUtil::cur_device_name();
+    args.printerName = CurrentPrinter::instance().shownName();
     args.printerUsable = util_.printerUsable;
     args.headNotice = util_.headNotice();
     return args;

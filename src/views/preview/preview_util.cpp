@@ -1,6 +1,6 @@
 #include "views/preview/preview_util.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
@@ -69,7 +69,7 @@ void PreviewUtil::printerRefresh()
 
 void PreviewUtil::loadPrinter()
 {
-    AppUtil::printerCanSet().then(this, [this](bool usable) {
+    CurrentPrinter::instance().canSet().then(this, [this](bool usable) {
         printerUsable = usable;
         rebuild();
     });
@@ -83,7 +83,7 @@ QSizeF PreviewUtil::size() const
 
 QString PreviewUtil::headNotice() const
 {
-    const DeviceBean &printer = AppUtil::cur_device;
+    const DeviceBean &printer = CurrentPrinter::instance().device();
     const int head = printer.attribute.width_print_head_max;
     const QSizeF label = labelSize();
     const QSizeF fitted = PrinterManager::headFit(label.width(), label.height(), head, direction);
@@ -97,7 +97,7 @@ QString PreviewUtil::headNotice() const
 
 bool PreviewUtil::showRedBlack()
 {
-    return AppUtil::cur_device.attribute.enable_red_black_print;
+    return CurrentPrinter::instance().device().attribute.enable_red_black_print;
 }
 
 void PreviewUtil::openPrinterSettings()
@@ -115,11 +115,11 @@ bool PreviewUtil::redBlackFlag() const
 
 bool PreviewUtil::readyToPrint()
 {
-    if (!AppUtil::printerCheck()) {
+    if (!CurrentPrinter::instance().canPrint()) {
         onPrinter();
         return false;
     }
-    return !AppUtil::printerCannotPrint();
+    return !CurrentPrinter::instance().refusesAnotherJob();
 }
 
 int PreviewUtil::copiesToPrint()

@@ -3,8 +3,8 @@
 #include "views/device/device_page.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/error_log.h"
+#include "app/utils/current_printer.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -27,7 +27,7 @@ protected:
         DialogFixture::SetUp();
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
         Bluetooth::connected = Bluetooth::connecting = false;
-        AppUtil::cur_device = DeviceBean();
+        CurrentPrinter::instance().set(DeviceBean());
         AppOverlay::setToastSink([this](const QString &text) { messages << text; });
         DevicePage::installPage();
     }

@@ -1,5 +1,7 @@
 // The printer dialog on scripted Bluetooth printers: what the list shows and in which order, waiting for
 // the adapter, connecting, choosing a system printer and the tab the dialog opens on.
+#include "app/utils/current_printer.h"
+#include "support/edit_printer.h"
 #include "views/device/device_bluetooth_util.h"
 #include "views/device/device_page.h"
 #include "views/device/device_widgets.h"
@@ -49,7 +51,7 @@ protected:
         ASSERT_TRUE(CacheHelper::eraseDocuments());
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
         AppUtil::printer_config = {DeviceConfigBean(QStringLiteral("XY")), DeviceConfigBean(QStringLiteral("LAB"))};
-        AppUtil::cur_device = DeviceBean();
+        CurrentPrinter::instance().set(DeviceBean());
         Bluetooth::connected = Bluetooth::connecting = false;
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
     }
@@ -177,7 +179,7 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
     ASSERT_TRUE(connecting.result());
     EXPECT_TRUE(Bluetooth::connected);
-    EXPECT_TRUE(AppUtil::cur_device.bluetooth);
+    EXPECT_TRUE(CurrentPrinter::instance().device().bluetooth);
 
     DevicePage page(quick);
     EXPECT_EQ(page.currentTab(), DevicePage::bluetoothTab);
@@ -196,8 +198,8 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     const DeviceBean office(QStringLiteral("Office Laser"), QStringLiteral("Office Laser"));
     page.onDriver(office);
     EXPECT_TRUE(printer->log.contains("disconnect AA"));
-    EXPECT_EQ(AppUtil::cur_device.name, "Office Laser");
-    EXPECT_FALSE(AppUtil::cur_device.bluetooth);
+    EXPECT_EQ(CurrentPrinter::instance().device().name, "Office Laser");
+    EXPECT_FALSE(CurrentPrinter::instance().device().bluetooth);
 }
 
 TEST_F(DeviceViews, TheDialogOpensOnTheTabOfTheCurrentPrinter)
@@ -207,7 +209,7 @@ TEST_F(DeviceViews, TheDialogOpensOnTheTabOfTheCurrentPrinter)
     for (const auto &[current, tab] : {std::pair{bluetooth, int(DevicePage::bluetoothTab)},
                                        std::pair{DeviceBean(QStringLiteral("Laser"), QStringLiteral("Laser")),
                                                  int(DevicePage::driverTab)}}) {
-        AppUtil::cur_device = current;
+        CurrentPrinter::instance().set(current);
         DevicePage page(clock);
         EXPECT_EQ(page.currentTab(), tab) << current.name.toStdString();
     }
@@ -236,8 +238,8 @@ protected:
     // Stores the printer as the one connected last and makes it current.
     static void store(const DeviceBean &device)
     {
-        EXPECT_TRUE(CacheUtil::writeDevice(device, true));
-        AppUtil::cur_device = device;
+        EXPECT_TRUE(CurrentPrinter::instance().remember(device, true));
+        CurrentPrinter::instance().set(device);
     }
     static DeviceConfigBean stored() { return *AttributeTool::storedAttribute(QStringLiteral("AA")); }
 };
@@ -262,7 +264,7 @@ QList<int> range(int first, int last)
 
 TEST_F(DeviceSettings, ATsplPrinterWithTheDefaultsOpensOnThem)
 {
-    AppUtil::cur_device = printer(QStringLiteral("XY 100"));
+    CurrentPrinter::instance().set(printer(QStringLiteral("XY 100")));
     DeviceSetUtil util(clock);
     EXPECT_EQ(util.speedText(util.speed), "Default");
     EXPECT_EQ(DeviceSetUtil::densityText(util.densityValue), "Default");
@@ -274,10 +276,10 @@ TEST_F(DeviceSettings, ATsplPrinterWithTheDefaultsOpensOnThem)
                            util.offsetXText.text(), util.offsetYText.text()}),
               QStringList({"1", "3", "0", "0", "0"}));
 
-    AppUtil::cur_device = printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
+    CurrentPrinter::instance().set(printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
         c.command = QStringLiteral("ESC");
         c.enable_density_set = c.enable_location_set = true;
-    });
+    }));
     DeviceSetUtil esc(clock);
     EXPECT_EQ(esc.escDensity.densityDes, "Middle");
     EXPECT_EQ(esc.escLocation.locationDes, "Center");
@@ -297,12 +299,12 @@ TEST_F(DeviceSettings, OfferedSpeedsAndDensitiesFollowTheCatalogueWithinTheirLim
         {QStringLiteral("XY 100"), 0, 20, -1, 30, QList<int>{0} + range(1, 12), QList<int>{0} + range(1, 15), 5},
     };
     for (const Case &c : cases) {
-        AppUtil::cur_device = printer(c.name, [&](DeviceConfigBean &config) {
+        CurrentPrinter::instance().set(printer(c.name, [&](DeviceConfigBean &config) {
             config.speed_min = c.speedMin;
             config.speed_max = c.speedMax;
             config.density_min = c.densityMin;
             config.density_max = c.densityMax;
-        });
+        }));
         DeviceSetUtil util(clock);
         EXPECT_EQ(speedValues(util), c.speeds) << c.name.toStdString() << c.speedMin;
         EXPECT_EQ(util.densityOptions, c.densities) << c.name.toStdString() << c.densityMin;
@@ -341,7 +343,7 @@ TEST_F(DeviceSettings, RowsFollowTheCommandLanguageAndTheModel)
          {true, true, false, true, false, false, false}, 3},
     };
     for (const Case &c : cases) {
-        AppUtil::cur_device = printer(QStringLiteral("XY 100"), c.model);
+        CurrentPrinter::instance().set(printer(QStringLiteral("XY 100"), c.model));
         DeviceSetUtil util(clock);
         const std::array<bool, 7> shown = {util.isShowSpeed(), util.isShowPrintAfter(), util.isShowESCDensity(),
                                            util.isShowHorizontal(), util.isShowLineDot(), util.isShowPaperMargin(),
@@ -349,15 +351,16 @@ TEST_F(DeviceSettings, RowsFollowTheCommandLanguageAndTheModel)
         EXPECT_EQ(shown, c.rows) << c.what;
         EXPECT_EQ(util.paperOptions.size(), c.papers) << c.what;
     }
-    AppUtil::cur_device = printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
+    CurrentPrinter::instance().set(printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) {
         c.command = QStringLiteral("ESC");
         c.is_quillet_print = true;
-    });
+    }));
     DeviceSetUtil quillet(clock);
     EXPECT_EQ(quillet.paperOptions.first().paperTypeDes, "Continuous paper");
 
     // Continuous paper hides the calibration at once; the spacing row follows the stored paper type.
-    AppUtil::cur_device = printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) { c.enable_calibration = true; });
+    CurrentPrinter::instance().set(
+        printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) { c.enable_calibration = true; }));
     DeviceSetUtil util(clock);
     EXPECT_TRUE(util.isShowCalibration());
     util.paper = util.paperOptions[1];
@@ -396,7 +399,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
         EXPECT_EQ(stored().print_speed_value, 4) << "the default choice leaves the speed as it was";
     }
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
-    AppUtil::cur_device.attribute = stored();
+    editPrinter([&](DeviceBean &printer) { printer.attribute = stored(); });
     {
         DeviceSetUtil util(clock);
         EXPECT_EQ(util.offsetXText.text(), "1.00");
@@ -409,7 +412,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
 
 TEST_F(DeviceSettings, ConfirmFailsVisiblyWithoutAStoredPrinterAndSilentlyWhileDisconnected)
 {
-    AppUtil::cur_device = printer(QStringLiteral("XY 100"));
+    CurrentPrinter::instance().set(printer(QStringLiteral("XY 100")));
     DeviceSetUtil unstored(clock);
     EXPECT_FALSE(answer(unstored.onSend()));
     EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("failure_save"))});
@@ -433,7 +436,7 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
     peripheral->addPeripheral(fakeble::labelPrinter("AA", "XY 100"));
     nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(peripheral, quick));
 
-    AppUtil::cur_device = printer(QStringLiteral("XY 100"));
+    CurrentPrinter::instance().set(printer(QStringLiteral("XY 100")));
     DeviceSetUtil offline(quick);
     offline.learnLabelGap();
     EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("print_disconnect"))});
@@ -448,8 +451,8 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
     };
     for (const Case &c : {Case{true, 2, QByteArray::fromHex("10ff8401")}, Case{false, 2, QByteArray::fromHex("10ff100300")},
                           Case{false, 0, QByteArray::fromHex("10ff100302")}, Case{true, 7, QByteArray::fromHex("10ff8400")}}) {
-        AppUtil::cur_device.attribute.is_m8_model = c.m8;
-        AppUtil::cur_device.attribute.paperType = c.paperType;
+        editPrinter([&](DeviceBean &printer) { printer.attribute.is_m8_model = c.m8; });
+        editPrinter([&](DeviceBean &printer) { printer.attribute.paperType = c.paperType; });
         peripheral->chunks.clear();
         DeviceSetUtil util(quick);
         util.learnLabelGap();
@@ -477,8 +480,8 @@ TEST_F(DeviceSettings, ASecondConfirmWhileTheFirstWritesIsIgnored)
     auto connecting = Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice({"AA", "XY 100", -40}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return connecting.isFinished(); }, 60000));
     ASSERT_TRUE(connecting.result());
-    AppUtil::cur_device.attribute.command = QStringLiteral("ESC");
-    AppUtil::cur_device.attribute.enable_density_set = true;
+    editPrinter([&](DeviceBean &printer) { printer.attribute.command = QStringLiteral("ESC"); });
+    editPrinter([&](DeviceBean &printer) { printer.attribute.enable_density_set = true; });
     peripheral->latencyMs = 50;
 
     DeviceSetUtil util(quick);

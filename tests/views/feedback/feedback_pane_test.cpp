@@ -9,9 +9,9 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/settings.h"
 #include "app/app_test_env.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
@@ -65,7 +65,7 @@ protected:
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         installDialogRegistryHooks();
         refreshes = eventBus().on<FeedbackRefreshEvent>([this](const FeedbackRefreshEvent &) { ++refreshCount; });
-        savedDevice = AppUtil::cur_device;
+        savedDevice = CurrentPrinter::instance().device();
         EXPECT_TRUE(AppSettings::netDevice.set(QString()));
     }
     void TearDown() override
@@ -75,7 +75,7 @@ protected:
         refreshes.cancel();
         PickUtil::setChooser({});
         UserUtil::unreadNum = 0;
-        AppUtil::cur_device = savedDevice;
+        CurrentPrinter::instance().set(savedDevice);
         AppOverlay::setToastSink({});
         UserUtil::signOut();
         server.releaseApp();
@@ -157,7 +157,7 @@ TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
     form.content.setText("  The label shifts after the second copy  ");
     form.addImage(png(Qt::red));
     form.addImage(png(Qt::blue));
-    AppUtil::cur_device = DeviceBean(QStringLiteral("TW-200"), QStringLiteral("AA:BB:CC:DD:EE:FF"));
+    CurrentPrinter::instance().set(DeviceBean(QStringLiteral("TW-200"), QStringLiteral("AA:BB:CC:DD:EE:FF")));
 
     ASSERT_TRUE(resultOf(form.sendData()));
     const QJsonObject body = lastSubmission();
@@ -195,7 +195,7 @@ TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
     FeedbackSendUtil form;
     form.loadData();
     EXPECT_EQ(form.contact.text(), "5550100");
-    AppUtil::cur_device = DeviceBean();
+    CurrentPrinter::instance().set(DeviceBean());
     EXPECT_TRUE(AppSettings::netDevice.set(QStringLiteral("pc-7; Linux")));
     form.content.setText("Printing is slow on Mondays");
     ASSERT_TRUE(resultOf(form.sendData()));

@@ -6,6 +6,7 @@
 #include "app/utils/app_events.h"
 #include "ostrel/lv_date_time_node.h"
 #include "app/utils/event_bus.h"
+#include "support/edit_printer.h"
 #include "views/main/main_logic.h"
 #include "views/main/main_page.h"
 #include "views/main/template_tab_page.h"
@@ -165,7 +166,7 @@ TEST_F(FillLogicTest, PrintStopsWithoutTemplateOrUsablePrinter)
     EXPECT_TRUE(toasts.contains(said("hint_template_selection"))) << toasts.join("|").toStdString();
 
     waitFor(logic.setNewTemplate(fillLabel()));
-    AppUtil::cur_device.bluetooth = true; // not connected: the printer selection opens instead
+    editPrinter([&](DeviceBean &printer) { printer.bluetooth = true; }); // not connected: the printer selection opens instead
     print(logic);
     EXPECT_TRUE(checkPrinterDialog());
     EXPECT_TRUE(calls.isEmpty());

@@ -5,7 +5,7 @@
 #include "app/app_version.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
+#include "app/utils/app_update.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_click.h"
@@ -180,7 +180,7 @@ TEST_F(AppMenus, UpdateRowWithTheRunningVersionSaysLatestOnceAndAFailureIsANetwo
                         {"link", "https://example.com/dl"}});
     auto check = TitleBarMoreDialog::onUpdate();
     waitFor(check);
-    EXPECT_EQ(check.result(), AppUtil::UpdateCheck::shown);
+    EXPECT_EQ(check.result(), AppUpdate::Result::shown);
     EXPECT_EQ(alertsShown(), 1);
     ASSERT_NE(top<BNAlertDialog>(), nullptr);
     EXPECT_FALSE(checkUpdateDialog());
@@ -201,7 +201,7 @@ TEST_F(AppMenus, UpdateRowWithTheRunningVersionSaysLatestOnceAndAFailureIsANetwo
     toasts.clear();
     check = TitleBarMoreDialog::onUpdate();
     waitFor(check);
-    EXPECT_EQ(check.result(), AppUtil::UpdateCheck::failed);
+    EXPECT_EQ(check.result(), AppUpdate::Result::failed);
     EXPECT_EQ(alertsShown(), 2);
     EXPECT_TRUE(toasts.contains(en("dialog_net_error"))) << toasts.join('|').toStdString();
 }

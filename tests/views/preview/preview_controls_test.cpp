@@ -1,6 +1,7 @@
 // The shared preview controls: the number and range rules at their bounds, when the range cell and the
 // collate box show, the zoom steps, the page bar's pictures, and the label image turned, flipped and
 // clipped as it is drawn.
+#include "support/edit_printer.h"
 #include "views/preview/preview_cells.h"
 #include "views/preview/preview_frame.h"
 #include "views/preview/preview_image_bar.h"
@@ -311,7 +312,7 @@ TEST_F(PreviewCells, PrinterCellsHideTheSettingsOfAnUnusablePrinterAndMarkAConne
     EXPECT_NE(unusable.settingsButton()->graphicsEffect(), nullptr);
 
     EXPECT_FALSE(PreviewPrinterContent::showsBluetooth());
-    AppUtil::cur_device.bluetooth = true;
+    editPrinter([&](DeviceBean &printer) { printer.bluetooth = true; });
     EXPECT_FALSE(PreviewPrinterContent::showsBluetooth()) << "not connected";
     status.connected = true;
     EXPECT_TRUE(PreviewPrinterContent::showsBluetooth());

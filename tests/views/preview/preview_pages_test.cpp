@@ -1,5 +1,6 @@
 // Each preview's print: the exact entry-point calls for the cases a user meets, the checks before a print,
 // the corrections of texts still being typed, page moves that render, and the PDF labels' bitmaps.
+#include "support/edit_printer.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 #include "views/preview/preview_number_cells.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
@@ -95,7 +96,7 @@ TEST_F(Previews, SingleLabelPrintsTheHandedRecordAndTheTwoColourFlagOnlyWhereThe
     for (const bool printerHasRed : {false, true}) {
         SCOPED_TRACE(printerHasRed);
         calls.clear();
-        AppUtil::cur_device.attribute.enable_red_black_print = printerHasRed;
+        editPrinter([&](DeviceBean &printer) { printer.attribute.enable_red_black_print = printerHasRed; });
         PreviewTemplatePage *preview = openSingle(bean);
         EXPECT_TRUE(preview->util().redBlack) << "opens with the switch on for red content";
         EXPECT_EQ(preview->leftBar()->showsRedBlack(), printerHasRed);
@@ -146,8 +147,8 @@ TEST_F(Previews, ALabelWiderThanThePrintHeadSaysSoBesideThePrinterWithTheSizeItP
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " turned " << c.direction << " head "
                                         << c.head << (c.bluetooth ? "" : " system"));
-        AppUtil::cur_device.bluetooth = c.bluetooth;
-        AppUtil::cur_device.attribute.width_print_head_max = c.head;
+        editPrinter([&](DeviceBean &printer) { printer.bluetooth = c.bluetooth; });
+        editPrinter([&](DeviceBean &printer) { printer.attribute.width_print_head_max = c.head; });
         TemplateBean bean = teaLabel();
         bean.width = c.width;
         bean.height = c.height;
@@ -162,7 +163,7 @@ TEST_F(Previews, ALabelWiderThanThePrintHeadSaysSoBesideThePrinterWithTheSizeItP
 
 TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewOpen)
 {
-    AppUtil::cur_device.bluetooth = true; // and not connected
+    editPrinter([&](DeviceBean &printer) { printer.bluetooth = true; }); // and not connected
     PreviewTemplatePage *preview = openSingle();
     EXPECT_FALSE(preview->util().printerUsable);
     preview->util().onSend();
@@ -257,7 +258,7 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     EXPECT_EQ(calls[1].rows, ten.mid(1, 4));
 
     // All ten, whatever from and to hold, in two colours as the switch asks.
-    AppUtil::cur_device.attribute.enable_red_black_print = true;
+    editPrinter([&](DeviceBean &printer) { printer.attribute.enable_red_black_print = true; });
     rows = openRows(1, ten);
     rows->util().from.setText(QStringLiteral("3"));
     rows->util().to.setText(QStringLiteral("4"));
@@ -267,7 +268,7 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[2].rows, ten);
     EXPECT_TRUE(calls[2].redBlack);
-    AppUtil::cur_device.attribute.enable_red_black_print = false;
+    editPrinter([&](DeviceBean &printer) { printer.attribute.enable_red_black_print = false; });
 
     // Rows 4 to 4: row 4 alone, rendered on white, through the single-label road.
     rows = openRows(1, ten);

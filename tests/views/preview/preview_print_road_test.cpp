@@ -1,5 +1,6 @@
 // One print of each preview kind through the real print road to the scripted Bluetooth printer: each
 // arrives as a job, and the serial-number preview's closing leaves the job's keep-awake lock alone.
+#include "app/utils/current_printer.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
 #include "views/preview/template/preview_template_page.h"
@@ -133,9 +134,9 @@ TEST_F(PreviewPrintRoadTest, EachPreviewKindPrintsOneJobOnTheConnectedPrinter)
 
 TEST_F(PreviewPrintRoadTest, DataRowsInTwoColoursReachThePrinterAsTwoLayersEach)
 {
-    DeviceBean device = AppUtil::cur_device;
+    DeviceBean device = CurrentPrinter::instance().device();
     device.attribute.enable_red_black_print = true;
-    EXPECT_TRUE(CacheUtil::setCurDevice(device));
+    EXPECT_TRUE(CurrentPrinter::instance().store(device));
     showPreviewTemplateExcelDialog(1, teaLabel(), QVariant::fromValue(teaRows(3)));
     settle();
     PreviewTemplateExcelUtil &rows = top<PreviewTemplateExcelPage>()->util();

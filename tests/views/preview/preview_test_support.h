@@ -4,7 +4,7 @@
 
 #include "app/fake_printer_status.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/service_locator.h"
 #include "async/future_await.h"
 #include "print/pdf_image_util.h"
@@ -104,8 +104,7 @@ protected:
     {
         DialogFixture::SetUp();
         ServiceLocator::instance().put<PrinterStatus>(&status);
-        AppUtil::cur_device = DeviceBean(QStringLiteral("Office"), QStringLiteral("Office"));
-        AppUtil::setCurDeviceName();
+        CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Office"), QStringLiteral("Office")));
         PreviewPages::install();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         dialogPages().printer = [] {
@@ -143,7 +142,7 @@ protected:
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
         ServiceLocator::instance().remove<PrinterStatus>();
         AppOverlay::setToastSink({});
-        AppUtil::cur_device = DeviceBean();
+        CurrentPrinter::instance().set(DeviceBean());
         DialogFixture::TearDown();
     }
 

@@ -1,5 +1,6 @@
 // The print progress panel on its own, and long jobs started from the data-row preview that the user
 // follows and stops from it: on the scripted Bluetooth printer and on the folder printer.
+#include "app/utils/current_printer.h"
 #include "views/preview/print_progress_panel.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
 
@@ -230,12 +231,12 @@ protected:
         PrinterUtil::printingCount = 0;
         PreviewPages::install();
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
-        AppUtil::cur_device = DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder"));
+        CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder")));
     }
     void TearDown() override
     {
         ASSERT_TRUE(waitUntil([] { return PrinterUtil::printingCount == 0; }));
-        AppUtil::cur_device = DeviceBean();
+        CurrentPrinter::instance().set(DeviceBean());
         PrintProgressPanelTest::TearDown();
     }
     QStringList pages() const

@@ -2,8 +2,8 @@
 // device, for tests that print through the whole road.
 #pragma once
 
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/current_printer.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -33,9 +33,9 @@ struct ScriptedPrinter {
             return false;
         DeviceBean device = CacheUtil::getCurDevice();
         device.attribute.enable_compress = false; // streams the test can read
-        EXPECT_TRUE(CacheUtil::setCurDevice(device));
-        AppUtil::cur_device = device;
-        return AppUtil::cur_device.bluetooth;
+        EXPECT_TRUE(CurrentPrinter::instance().store(device));
+        CurrentPrinter::instance().set(device);
+        return CurrentPrinter::instance().device().bluetooth;
     }
     QByteArray received() const { return fake->received(address); }
 };

@@ -271,8 +271,6 @@ DeviceBean CacheUtil::getCurDevice()
 
 bool CacheUtil::setCurDevice(const DeviceBean &device)
 {
-    AppUtil::cur_device = device;
-    AppUtil::setCurDeviceName();
     return Settings::setRecord(AppSettings::curDevice, device.toJson());
 }
 
@@ -428,21 +426,16 @@ bool CacheUtil::writeDevice(const DeviceBean &device, bool isConnect)
         return false;
     const QString deviceKey = AttributeTool::generateKey(device.mac);
     QStringList keys = readAllStoredDeviceKeys();
-    bool current = true;
     if (isConnect) {
-        current = setCurDevice(device);
         keys.removeAll(deviceKey);
         keys.prepend(deviceKey);
-    } else if (AppUtil::cur_device.mac == device.mac) {
-        current = setCurDevice(device);
     }
     Json list = Json::array();
     for (const QString &entry : keys)
         list.push_back(entry.toStdString());
     const Settings::TextListTextKey listKey(AppSettings::deviceList);
-    const bool listed = Settings::setStoredText(listKey, CacheHelper::jsonText(list))
-                        && Settings::setRecord(AppSettings::deviceMap, device.toJson(), deviceKey);
-    return current && listed;
+    return Settings::setStoredText(listKey, CacheHelper::jsonText(list))
+           && Settings::setRecord(AppSettings::deviceMap, device.toJson(), deviceKey);
 }
 
 QList<TemplateBean> CacheUtil::readCustomTemplate() { return Settings::maps<TemplateBean>(AppSettings::templateCustom); }

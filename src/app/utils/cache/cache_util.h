@@ -91,8 +91,8 @@ public:
     [[nodiscard]] static bool removeUserData();
     static TemplateBean getTemplate();
     [[nodiscard]] static bool setTemplate(TemplateBean bean);
+    // The current printer of the last run (CurrentPrinter holds the one of this run).
     static DeviceBean getCurDevice();
-    // Makes the device the current printer (in memory, with its shown name) and stores it.
     [[nodiscard]] static bool setCurDevice(const DeviceBean &device);
     static QList<TemplateBean> getSceneFirstTemplates();
     [[nodiscard]] static bool setSceneFirstTemplates(const QList<TemplateBean> &templates);
@@ -131,8 +131,8 @@ public:
     static std::optional<CourseBean> readCourse();
     [[nodiscard]] static bool writeCourse(const CourseBean &course);
     // Printers connected before, under the MD5 of their address; the most recently connected first.
-    // With `isConnect` the device becomes the current printer and moves to the front of the list; without,
-    // it replaces the current printer of the same address and is stored without being listed.
+    // With `isConnect` the device moves to the front of the list; without, it is stored without being
+    // listed. CurrentPrinter::remember makes it current as well.
     [[nodiscard]] static bool writeDevice(const DeviceBean &device, bool isConnect = false);
     static std::optional<DeviceBean> readDeviceByKey(const QString &key);
     static QStringList readAllStoredDeviceKeys();

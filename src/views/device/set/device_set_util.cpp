@@ -3,6 +3,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
 #include "async/failure_text.h"
@@ -113,9 +114,10 @@ QByteArray paperTypeCommand(const DeviceConfigBean &config, int paperType, bool 
 } // namespace
 
 DeviceSetUtil::DeviceSetUtil(std::shared_ptr<nubo::BleClock> clock, QObject *parent)
-    : QObject(parent), inchUnit(UnitUtil::isInch()), attribute(AppUtil::cur_device.attribute), clock_(std::move(clock))
+    : QObject(parent), inchUnit(UnitUtil::isInch()), attribute(CurrentPrinter::instance().device().attribute),
+      clock_(std::move(clock))
 {
-    const bool supported = AttributeTool::include(AppUtil::cur_device.name);
+    const bool supported = AttributeTool::include(CurrentPrinter::instance().device().name);
 
     speedOptions = supported ? between(AppUtil::ALLOW_SPEED_LIST, attribute.speed_min, attribute.speed_max, kMaxSpeed)
                              : AppUtil::ALLOW_SPEED_LIST;
@@ -404,7 +406,7 @@ void DeviceSetUtil::learnLabelGap()
         return;
     }
     PrinterManager &manager = PrinterManager::instance();
-    const int stored = AppUtil::cur_device.attribute.paperType;
+    const int stored = CurrentPrinter::instance().device().attribute.paperType;
     nubo::GenericESC &set = manager.esc();
     set.clear();
     set.raw(nubo::Raw::binary(paperTypeCommand(attribute, stored, true), false));

@@ -1,6 +1,7 @@
 #include "views/home/index/home_start_steps.h"
 
 #include "app/net/net_host.h"
+#include "app/utils/app_update.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/launch_util.h"
@@ -24,7 +25,7 @@ HomeStartSteps standardSteps()
     steps.stopUploadQueue = [] { TemplateUtil::dispose(); };
     steps.loadConfig = [] { AppUtil::loadConfig(); };
     steps.loadOnceConfig = [] { AppUtil::loadOnceConfig(); };
-    steps.updateApp = [] { AppUtil::updateApp(); };
+    steps.updateApp = [] { AppUpdate::check(); };
     steps.loadUser = [] { UserUtil::loadUser(); };
     steps.loadUnreadNum = [] { UserUtil::loadUnreadNum(); };
     steps.clearFirstStart = [] { SettingWrite::logged(CacheUtil::setFirst(), "that the first start is over"); };

@@ -1,6 +1,6 @@
 #include "views/preview/pdf/preview_pdf_util.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_print_road.h"
@@ -47,7 +47,7 @@ void PreviewPdfUtil::take(const HomePdfPreviewBean &preview)
 
 void PreviewPdfUtil::loadData()
 {
-    AppUtil::printerCanSet().then(this, [this](bool usable) {
+    CurrentPrinter::instance().canSet().then(this, [this](bool usable) {
         printerUsable = usable;
         needEditPage();
         rebuild();

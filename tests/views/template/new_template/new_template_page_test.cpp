@@ -2,7 +2,7 @@
 // tip for documents made by the mobile apps.
 #include "new_template_fixture.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/template_helper.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
@@ -70,21 +70,18 @@ TEST_F(NewTemplateTabPage, TheBottomBarShowsTheCurrentPrinterAndFollowsTheEditor
                     texts << label->text();
         return texts.join(QString());
     };
-    AppUtil::cur_device = DeviceBean();
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(DeviceBean());
     NewTemplatePage &page = open(storedLabel());
     page.resize(1250, 700);
     page.show(); // a hidden editor rebuilds only when it shows again
     EXPECT_EQ(shownName(page), "Device not connected");
 
     // A printer chosen since: the next rebuild of the editor shows it.
-    AppUtil::cur_device = DeviceBean(QStringLiteral("Office Label Printer"), QStringLiteral("Office Label Printer"));
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Office Label Printer"), QStringLiteral("Office Label Printer")));
     page.state().controller().notifyListeners();
     waitUntil([&] { return shownName(page) == "Office Label Printer"; });
     EXPECT_EQ(shownName(page), "Office Label Printer");
-    AppUtil::cur_device = DeviceBean();
-    AppUtil::setCurDeviceName();
+    CurrentPrinter::instance().set(DeviceBean());
 }
 
 TEST(NewTemplateTabDataSource, RelationModesHaveTheirQualifiedNames)

@@ -5,8 +5,8 @@
 #include "app/net/net_response.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/settings.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/feedback/feedback_text_limit.h"
@@ -125,8 +125,9 @@ nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
     body["artifacts"] = nlohmann::ordered_json::array();
     for (const QString &link : links)
         body["artifacts"].push_back({{"link", link.toStdString()}});
-    if (!AppUtil::cur_device.name.isEmpty()) {
-        const nlohmann::ordered_json additional{{"version", 1}, {"payload", AppUtil::cur_device.toJson()}};
+    if (!CurrentPrinter::instance().device().name.isEmpty()) {
+        const nlohmann::ordered_json additional{{"version", 1},
+                                                {"payload", CurrentPrinter::instance().device().toJson()}};
         body["additional"] = additional.dump();
     }
     return body;

@@ -49,8 +49,14 @@ TEST(ScriptedPrinter, TheFileConfiguresEveryConnectionAndKeepsWhatItReceived)
         ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 60000));
     }
 
+    // The file has what was written a moment later, without being asked; at once when asked.
     printer.central().writeWithResponse(id, {}, "SIZE", [](const QString &) {});
-    QFile received(folder.filePath("received.bin"));
-    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
-    EXPECT_EQ(received.readAll(), "SIZE");
+    const auto kept = [&] {
+        QFile received(folder.filePath("received.bin"));
+        return received.open(QIODevice::ReadOnly) ? received.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == "SIZE"; }, 60000));
+    printer.central().writeWithResponse(id, {}, "MORE", [](const QString &) {});
+    printer.flushReceived();
+    EXPECT_EQ(kept(), "SIZEMORE");
 }

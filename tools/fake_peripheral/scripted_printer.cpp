@@ -9,14 +9,15 @@
 #include "nubo/windows_bluetooth.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 namespace fakeble {
 
-namespace {
-
-// Keeps what the printer received in a file too, so a run in a window can be checked afterwards.
+// Keeps what the printer received in a file too, so a run in a window can be checked afterwards. The file is
+// written through a buffer and flushed a moment after the last write rather than at every chunk: a page comes
+// in chunks of a few hundred bytes, and a system call each made the file a cost of the print road.
 class RecordingCentral : public FakeBleCentral {
 public:
     RecordingCentral(std::shared_ptr<nubo::BleClock> clock, const QString &path)
@@ -24,6 +25,9 @@ public:
     {
         if (!path.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Append))
             qWarning("scripted printer: cannot write %s: %s", qPrintable(path), qPrintable(file_.errorString()));
+        flushSoon_.setSingleShot(true);
+        flushSoon_.setInterval(kFlushDelayMs);
+        QObject::connect(&flushSoon_, &QTimer::timeout, this, [this] { flush(); });
     }
 
     void writeWithResponse(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
@@ -31,16 +35,24 @@ public:
     {
         if (file_.isOpen()) {
             file_.write(value);
-            file_.flush();
+            if (!flushSoon_.isActive())
+                flushSoon_.start();
         }
         FakeBleCentral::writeWithResponse(peripheralId, characteristic, value, std::move(done));
     }
 
-private:
-    QFile file_;
-};
+    void flush()
+    {
+        flushSoon_.stop();
+        if (file_.isOpen())
+            file_.flush();
+    }
 
-} // namespace
+private:
+    static constexpr int kFlushDelayMs = 100;
+    QFile file_;
+    QTimer flushSoon_;
+};
 
 PrinterConfigRead readPrinterConfig(const QString &path)
 {
@@ -73,6 +85,21 @@ ScriptedPrinter::ScriptedPrinter(DeviceConfigBean config, std::shared_ptr<nubo::
         if (event.data.value_or(false))
             applyConfig();
     });
+}
+
+FakeBleCentral &ScriptedPrinter::central()
+{
+    return *central_;
+}
+
+QByteArray ScriptedPrinter::received() const
+{
+    return central_->received(QString::fromLatin1(id));
+}
+
+void ScriptedPrinter::flushReceived()
+{
+    central_->flush();
 }
 
 void ScriptedPrinter::applyConfig() const

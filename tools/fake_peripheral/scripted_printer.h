@@ -20,6 +20,8 @@ struct PrinterConfigRead {
 };
 PrinterConfigRead readPrinterConfig(const QString &path);
 
+class RecordingCentral;
+
 class ScriptedPrinter {
 public:
     static constexpr const char *id = "FA:KE:00:00:00:01";
@@ -31,14 +33,17 @@ public:
     ScriptedPrinter(DeviceConfigBean config, std::shared_ptr<nubo::BleClock> clock,
                     const QString &receivedPath = QString());
 
-    FakeBleCentral &central() { return *central_; }
-    QByteArray received() const { return central_->received(QString::fromLatin1(id)); }
+    FakeBleCentral &central();
+    QByteArray received() const;
+    // What the printer received so far into its file at once; it is written a moment after the last chunk
+    // otherwise.
+    void flushReceived();
     // The configuration onto the current printer, when the current printer is this one.
     void applyConfig() const;
 
 private:
     DeviceConfigBean config_;
-    std::shared_ptr<FakeBleCentral> central_;
+    std::shared_ptr<RecordingCentral> central_;
     EventSubscription connected_;
 };
 

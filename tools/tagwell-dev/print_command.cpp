@@ -341,6 +341,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
                               .arg(manager.statusText,
                                    toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
 
+        printer.flushReceived();
         const qint64 size = QFileInfo(part.path).size();
         QFile::remove(path);
         if (!QFile::rename(part.path, path))

@@ -3,6 +3,7 @@
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_retire.h"
 #include "plugins/bluetooth/bluetooth.h"
 #include "views/device/device_widgets.h"
 #include "views/dialog/dialog_pages.h"
@@ -66,10 +67,7 @@ void DevicePage::onDriver(const DeviceBean &device)
 void DevicePage::rebuild()
 {
     // The old views may be running the tap that asked for this rebuild; they go once it returns.
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
+    BNRetire::later(body_);
     body_ = new QWidget;
     auto *column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);

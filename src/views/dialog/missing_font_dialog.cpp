@@ -3,6 +3,7 @@
 #include "app/utils/service_locator.h"
 #include "design/bn_alert_dialog.h"
 #include "design/bn_alert_message_widget.h"
+#include "design/bn_retire.h"
 #include "design/design_translation.h"
 #include "views/dialog/missing_font_logic.h"
 #include "views/dialog/progress_counter_view.h"
@@ -34,10 +35,7 @@ MissingFontDialog::~MissingFontDialog()
 void MissingFontDialog::rebuild()
 {
     // Rebuilt while one of the old alert's buttons may still be running its handler.
-    if (alert_) {
-        alert_->hide();
-        alert_->deleteLater();
-    }
+    BNRetire::later(alert_);
     progress_ = nullptr;
     BNAlertOptions options;
     options.dismissAfterClick = false;

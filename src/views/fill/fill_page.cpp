@@ -2,6 +2,7 @@
 
 #include "app/utils/current_printer.h"
 #include "app/utils/user_util.h"
+#include "design/bn_retire.h"
 #include "utils/printer_util.h"
 #include "views/fill/fill_action_widget.h"
 #include "views/fill/fill_canvas_widget.h"
@@ -169,8 +170,7 @@ void FillPage::replace(QPointer<QWidget> &slot, QWidget *fresh, int position)
 {
     if (slot) {
         // A tap inside the old widget may be what asked for this rebuild; it goes once that returns.
-        slot->hide();
-        slot->deleteLater();
+        BNRetire::later(slot);
     }
     slot = fresh;
     if (fresh)

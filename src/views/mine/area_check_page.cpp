@@ -2,6 +2,7 @@
 
 #include "design/bn_click.h"
 #include "design/bn_dialog_action_bar.h"
+#include "design/bn_retire.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_controls.h"
 #include "views/mine/mine_widgets.h"
@@ -81,10 +82,7 @@ QList<AreaCheckCell *> AreaCheckPage::cells() const
 void AreaCheckPage::rebuild()
 {
     // A rebuild may come from a pick in a list attached to the old cells: they go once it is over.
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
+    BNRetire::later(body_);
     body_ = new QWidget(this);
     auto *column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "design/bn_click.h"
 #include "design/bn_dialog_action_bar.h"
+#include "design/bn_retire.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_controls.h"
 #include "views/mine/mine_widgets.h"
@@ -92,10 +93,7 @@ QList<QWidget *> LanguagePage::rows() const
 void LanguagePage::rebuild()
 {
     // A click on a row rebuilds the list: the old rows go once that click is over.
-    if (rows_) {
-        rows_->hide();
-        rows_->deleteLater();
-    }
+    BNRetire::later(rows_);
     rows_ = new QWidget;
     auto *column = new QVBoxLayout(rows_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "views/mine/mine_help_dialog.h"
 
 #include "design/bn_empty_page.h"
+#include "design/bn_retire.h"
 #include "views/login/login_controls.h"
 #include "views/mine/mine_widgets.h"
 #include "views/scene/scene_empty_page.h"
@@ -93,10 +94,7 @@ QString MineHelpDialog::emptyText() const
 
 void MineHelpDialog::rebuild()
 {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    BNRetire::later(content_);
     if (util_.list.isEmpty()) {
         SceneEmptyPageArgs args;
         args.text = loginText(util_.loading ? "refresh_header_loading" : "empty_data");

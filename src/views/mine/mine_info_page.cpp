@@ -4,6 +4,7 @@
 #include "app/utils/user_util.h"
 #include "design/bn_click.h"
 #include "design/bn_network_image.h"
+#include "design/bn_retire.h"
 #include "views/login/login_controls.h"
 #include "views/login/login_views.h"
 #include "views/mine/mine_widgets.h"
@@ -219,8 +220,7 @@ void MineInfoPage::rebuild()
     // A rebuild may come from a click inside the old columns: they go once that click is over.
     while (QLayoutItem *item = columns_->takeAt(0)) {
         if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
+            BNRetire::later(old);
         }
         delete item;
     }

@@ -1,6 +1,7 @@
 #include "views/mine/set_bind_page.h"
 
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "views/login/login_controls.h"
 #include "views/login/login_views.h"
@@ -39,10 +40,7 @@ void SetBindPage::rebuild()
 {
     // Rebuilds come from the body's own buttons: the old body goes once their handler has returned.
     for (QPointer<QWidget> old : {QPointer<QWidget>(titleBar_.data()), body_}) {
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+        BNRetire::later(old);
     }
     titleBar_ = new BNDialogTitleBar(util_.arg.title(), {}, this);
     body_ = new QWidget(this);

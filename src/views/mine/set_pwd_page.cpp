@@ -1,5 +1,6 @@
 #include "views/mine/set_pwd_page.h"
 
+#include "design/bn_retire.h"
 #include "views/login/login_controls.h"
 #include "views/login/login_views.h"
 #include "views/mine/mine_widgets.h"
@@ -37,10 +38,7 @@ SetPwdPage::~SetPwdPage()
 
 void SetPwdPage::rebuild()
 {
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
+    BNRetire::later(body_);
     body_ = new QWidget(this);
     auto *layout = new QVBoxLayout(body_);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "app/utils/locale_text_util.h"
 #include "design/bn_click.h"
 #include "design/bn_dialog_helper.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/preview/preview_cells.h"
@@ -154,8 +155,7 @@ void PreviewNumCell::setCollate(bool show, bool ticked)
     showCollate_ = show;
     ticked_ = ticked;
     if (collate_) {
-        collate_->hide();
-        collate_->deleteLater();
+        BNRetire::later(collate_);
         collate_ = nullptr;
     }
     if (!show)

@@ -5,6 +5,7 @@
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_retire.h"
 #include "utils/printer_util.h"
 #include "views/preview/preview_frame.h"
 #include "views/preview/preview_util.h"
@@ -44,8 +45,7 @@ void PreviewPage::changeEvent(QEvent *event)
     // The option column keeps its cells, texts and all, across rebuilds: a new language makes it anew.
     columns_->removeWidget(left_);
     // The event goes on to the old column after this returns.
-    left_->hide();
-    left_->deleteLater();
+    BNRetire::later(left_);
     left_ = nullptr;
     rebuild();
 }
@@ -147,8 +147,7 @@ void PreviewPage::rebuild()
     if (right_) {
         delete columns_->replaceWidget(right_, right);
         // A tap in the old column may be what asked for this rebuild; it goes once that returns.
-        right_->hide();
-        right_->deleteLater();
+        BNRetire::later(right_);
     } else {
         columns_->addWidget(right);
     }

@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "views/preview/preview_cells.h"
 #include "views/preview/preview_number_cells.h"
@@ -92,8 +93,7 @@ void PreviewTemplateLeftBar::place(int row, QWidget *cell)
     const QList<QWidget *> old = holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *gone : old) {
         // A tap may be running inside the old cell; it goes once that returns.
-        gone->hide();
-        gone->deleteLater();
+        BNRetire::later(gone);
     }
     if (cell)
         holder->layout()->addWidget(cell);
@@ -162,7 +162,6 @@ void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
     print.onTap = args.onPrint;
     auto *button = new BNButton(print);
     delete outer_->replaceWidget(print_, button);
-    print_->hide();
-    print_->deleteLater();
+    BNRetire::later(print_);
     print_ = button;
 }

@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
+#include "design/bn_retire.h"
 #include "design/design_clock.h"
 #include "design/overlay_manager.h"
 #include "plugins/printer/print_progress.h"
@@ -122,8 +123,7 @@ private:
         button->setVisible(!cancel_->isHidden());
         delete layout()->itemAt(1)->layout()->replaceWidget(cancel_, button);
         // The tap that asked may still be running inside the old button.
-        cancel_->hide();
-        cancel_->deleteLater();
+        BNRetire::later(cancel_);
         cancel_ = button;
     }
 

@@ -1,5 +1,6 @@
 #include "views/scene/scene_nav_input.h"
 
+#include "design/bn_retire.h"
 #include "views/scene/scene_style.h"
 
 #include "design/bn_click.h"
@@ -95,8 +96,7 @@ void SceneNavInput::buildEnd()
 {
     // The icon may be the one being tapped: it goes once its tap has returned.
     if (clear_) {
-        clear_->hide();
-        clear_->deleteLater();
+        BNRetire::later(clear_);
         clear_ = nullptr;
     }
     if (!hasText_)

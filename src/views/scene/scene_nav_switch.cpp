@@ -1,5 +1,6 @@
 #include "views/scene/scene_nav_switch.h"
 
+#include "design/bn_retire.h"
 #include "views/scene/scene_style.h"
 
 #include "design/bn_click.h"
@@ -54,8 +55,7 @@ void SceneNavSwitch::setGrid(bool isGrid)
     // The old segments may hold the tap that led here.
     for (BNClick *old : {grid_, list_}) {
         layout()->removeWidget(old);
-        old->hide();
-        old->deleteLater();
+        BNRetire::later(old);
     }
     build();
 }

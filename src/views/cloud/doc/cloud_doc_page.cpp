@@ -1,6 +1,7 @@
 #include "views/cloud/doc/cloud_doc_page.h"
 
 #include "app/utils/guarded_call.h"
+#include "design/bn_retire.h"
 #include "views/cloud/doc/app_fun_action.h"
 #include "views/cloud/doc/open/cloud_doc_open_page.h"
 #include "views/cloud/doc/cloud_doc_list_page.h"
@@ -49,10 +50,7 @@ void CloudDocPage::rebuild()
     CloudDocUtil *util = util_;
     // The bars are small and hold the pressed button: the old ones go once control is back in the loop.
     for (QWidget *old : {static_cast<QWidget *>(top_), static_cast<QWidget *>(bottom_)}) {
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+        BNRetire::later(old);
     }
     CloudTopMenuOptions options;
     options.showUpload = util->isUpload;

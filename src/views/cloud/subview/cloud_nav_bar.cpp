@@ -2,6 +2,7 @@
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_palette.h"
+#include "design/bn_retire.h"
 #include "views/home/index/home_nav_pane_item.h"
 #include "views/scene/scene_style.h"
 
@@ -149,8 +150,7 @@ void CloudNavBar::setIndex(int index, const QString &keyword, bool isGrid)
 void CloudNavBar::buildEntries()
 {
     for (QWidget *old : entries_ + decorations_) {
-        old->hide();
-        old->deleteLater(); // the pressed entry may be the one that got us here
+        BNRetire::later(old); // the pressed entry may be the one that got us here
     }
     entries_.clear();
     decorations_.clear();

@@ -1,6 +1,7 @@
 #include "views/cloud/template/cloud_template_page.h"
 
 #include "app/utils/guarded_call.h"
+#include "design/bn_retire.h"
 #include "views/cloud/subview/cloud_bottom_menu.h"
 #include "views/cloud/subview/cloud_empty_page.h"
 #include "views/cloud/subview/cloud_top_menu.h"
@@ -41,10 +42,7 @@ void CloudTemplatePage::rebuild()
     CloudTemplateUtil *util = util_;
     // The bars are small and hold the pressed button: the old ones go once control is back in the loop.
     for (QWidget *old : {static_cast<QWidget *>(top_), static_cast<QWidget *>(bottom_)}) {
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+        BNRetire::later(old);
     }
     top_ = new CloudTopMenu(false, [util] { util->onDelete(); }, util->checkCount > 0,
                              LocaleTextUtil::text(QStringLiteral("template_template")));

@@ -1,6 +1,7 @@
 #include "views/cloud/view/cloud_page.h"
 
 #include "app/utils/guarded_call.h"
+#include "design/bn_retire.h"
 #include "views/cloud/subview/cloud_nav_bar.h"
 #include "views/cloud/template/cloud_template_page.h"
 #include "views/cloud/util/cloud_search_util.h"
@@ -113,8 +114,7 @@ void CloudPage::rebuild()
 
     if (detailDoc_ != detailShown_) {
         if (detail_) {
-            detail_->hide();
-            detail_->deleteLater();
+            BNRetire::later(detail_);
             detail_ = nullptr;
         }
         detailShown_ = detailDoc_;

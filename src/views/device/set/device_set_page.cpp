@@ -4,6 +4,7 @@
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_retire.h"
 #include "views/device/set/device_set_button.h"
 #include "views/device/set/device_set_input.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
@@ -164,8 +165,7 @@ void DeviceSetPage::rebuild()
 {
     // The rows may be running the tap that asked for this rebuild; they go once it returns.
     for (QWidget *old : groupRow_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
+        BNRetire::later(old);
     }
     groupRow_->layout()->addWidget(new DeviceSetPpdPickCell(LocaleTextUtil::text("print_ppd_set"), groupNames_.value(group_),
                                                              false, [this](QWidget *box) { onGroup(box); }));

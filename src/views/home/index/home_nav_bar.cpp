@@ -5,6 +5,7 @@
 #include "app/utils/locale_util.h"
 #include "design/bn_button.h"
 #include "design/bn_palette.h"
+#include "design/bn_retire.h"
 #include "views/home/index/home_nav_bottom_bar.h"
 #include "views/home/index/home_panes.h"
 #include "views/main/app_images.h"
@@ -178,8 +179,7 @@ void HomeNavBar::setOptions(HomeNavBarOptions options)
 void HomeNavBar::buildEntries()
 {
     for (QWidget *old : entries_ + decorations_) {
-        old->hide();
-        old->deleteLater(); // the pressed entry may be the one that got us here
+        BNRetire::later(old); // the pressed entry may be the one that got us here
     }
     entries_.clear();
     decorations_.clear();

@@ -1,6 +1,7 @@
 #include "views/scene/gallery/scene_category_page.h"
 
 #include "app/utils/guarded_call.h"
+#include "design/bn_retire.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
 #include "views/scene/scene_tab_bar2.h"
@@ -20,10 +21,7 @@ SceneCategoryPage::SceneCategoryPage(std::shared_ptr<ScenePageBean> node, QWidge
 void SceneCategoryPage::rebuild()
 {
     // The chip bar may be the one whose tap got us here.
-    if (chips_) {
-        chips_->hide();
-        chips_->deleteLater();
-    }
+    BNRetire::later(chips_);
     ScenePageBean *node = node_.get();
     chips_ = SceneTabBar2::make<std::shared_ptr<ScenePageBean>>(
         node->children, node->index, [](const std::shared_ptr<ScenePageBean> &child) { return child->classification.name; },
@@ -35,8 +33,7 @@ void SceneCategoryPage::rebuild()
     if (list_) {
         // The list left keeps its state; only its view goes.
         list_->pageUtil()->onUpdate = nullptr;
-        list_->hide();
-        list_->deleteLater();
+        BNRetire::later(list_);
     }
     list_ = new SceneListWidget(shown);
     layout_->addWidget(list_, 1);

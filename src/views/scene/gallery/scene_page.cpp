@@ -1,6 +1,7 @@
 #include "views/scene/gallery/scene_page.h"
 
 #include "app/utils/guarded_call.h"
+#include "design/bn_retire.h"
 #include "views/scene/gallery/scene_category_page.h"
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
@@ -96,10 +97,7 @@ void ScenePage::releaseScenes()
     for (const auto &node : std::as_const(scenes_))
         node->close();
     scenes_.clear();
-    if (tabs_) {
-        tabs_->hide();
-        tabs_->deleteLater();
-    }
+    BNRetire::later(tabs_);
     tabBar_ = nullptr;
     stack_ = nullptr;
     if (tabController_)
@@ -182,7 +180,6 @@ void ScenePage::rebuild()
         }
         empty_->show();
     } else if (empty_) {
-        empty_->hide();
-        empty_->deleteLater();
+        BNRetire::later(empty_);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/utils/unit_util.h"
 #include "design/bn_click.h"
 #include "design/bn_icons.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/template/custom/template_custom_input.h"
@@ -357,8 +358,7 @@ void TemplateCustomBgCell::refresh()
     // The box being replaced may be the one whose tap led here, so it goes once the tap is over.
     while (QLayoutItem *item = line->takeAt(0)) {
         if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
+            BNRetire::later(old);
         }
         delete item;
     }

@@ -4,6 +4,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_dialog_title_bar.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/template/custom/template_custom_left_bar.h"
@@ -77,8 +78,7 @@ void TemplateCustomPage::changeEvent(QEvent *event)
     auto *left = new TemplateCustomLeftBar(util_);
     delete body_->replaceWidget(left_, left);
     // The event goes on to the old column after this returns.
-    left_->hide();
-    left_->deleteLater();
+    BNRetire::later(left_);
     left_ = left;
     refresh();
 }

@@ -1,5 +1,6 @@
 #include "views/template/local/template_local_content.h"
 
+#include "design/bn_retire.h"
 #include "views/template/local/template_local_list_widget.h"
 #include "views/template/local/template_local_search_util.h"
 
@@ -26,8 +27,7 @@ void TemplateLocalContent::rebuild()
     showsSearch_ = showsSearch;
     if (shown_) {
         column_->removeWidget(shown_);
-        shown_->hide();
-        shown_->deleteLater();
+        BNRetire::later(shown_);
     }
     shown_ = showsSearch ? new TemplateLocalListWidget(search_->pageUtil, false, false)
                           : new TemplateLocalListWidget(list_, home_, home_);

@@ -1,6 +1,7 @@
 #include "views/template/local/template_local_list_widget.h"
 
 #include "app/utils/guarded_call.h"
+#include "design/bn_retire.h"
 #include "views/template/local/template_local_page_util.h"
 
 #include "app/utils/cache/cache_helper.h"
@@ -81,8 +82,7 @@ void TemplateLocalListWidget::replace(T *&slot, T *fresh, int position)
     // The old part may hold the button whose press led to this rebuild.
     if (slot) {
         column_->removeWidget(slot);
-        slot->hide();
-        slot->deleteLater();
+        BNRetire::later(slot);
     }
     slot = fresh;
     if (fresh)

@@ -1,6 +1,7 @@
 #include "views/template/open/template_open_page.h"
 
 #include "design/bn_palette.h"
+#include "design/bn_retire.h"
 #include "views/template/open/template_open_local_page.h"
 
 #include "app/bean/template_bean.h"
@@ -128,8 +129,7 @@ void TemplateOpenPage::replaceMenuEntries(QWidget *menu, QList<BNButton *> &show
     auto *menuColumn = static_cast<QVBoxLayout *>(menu->layout());
     for (BNButton *old : std::as_const(shown)) {
         menuColumn->removeWidget(old);
-        old->hide();
-        old->deleteLater();
+        BNRetire::later(old);
     }
     shown = std::move(entries);
     for (int i = 0; i < shown.size(); ++i)

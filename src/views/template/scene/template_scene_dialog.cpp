@@ -4,6 +4,7 @@
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
 #include "design/bn_palette.h"
+#include "design/bn_retire.h"
 #include "design/bn_style.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/scene/scene_style.h"
@@ -104,8 +105,7 @@ void TemplateSceneDialog::rebuildTree()
         if (!old)
             continue;
         treeColumn_->removeWidget(old);
-        old->hide();
-        old->deleteLater();
+        BNRetire::later(old);
     }
     rows_.clear();
     int at = 0;

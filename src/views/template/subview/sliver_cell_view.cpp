@@ -1,5 +1,6 @@
 #include "views/template/subview/sliver_cell_view.h"
 
+#include "design/bn_retire.h"
 #include "design/bn_style.h"
 
 #include <QResizeEvent>
@@ -56,8 +57,7 @@ void SliverCellView::setItems(int count, Builder builder)
             continue;
         QWidget *fresh = builder_(i, old);
         if (fresh != old) {
-            old->hide();
-            old->deleteLater();
+            BNRetire::later(old);
             cells_[size_t(i)] = fresh;
             if (fresh)
                 fresh->setParent(content_);
@@ -95,10 +95,7 @@ SliverGridRegularTileLayout SliverCellView::currentLayout() const
 void SliverCellView::clearCells()
 {
     for (QPointer<QWidget> &cell : cells_) {
-        if (cell) {
-            cell->hide();
-            cell->deleteLater();
-        }
+        BNRetire::later(cell);
         cell = nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "views/template/subview/template_cell.h"
 
+#include "design/bn_retire.h"
 #include "views/template/subview/template_cell_parts.h"
 #include "views/template/subview/template_cover_view.h"
 
@@ -30,8 +31,7 @@ void TemplateCell::rebuild()
     // The old content may hold the button whose press led here, so it goes once that press has returned.
     if (click_) {
         layout()->removeWidget(click_);
-        click_->hide();
-        click_->deleteLater();
+        BNRetire::later(click_);
     }
     cover_ = nullptr;
     more_ = nullptr;
@@ -61,8 +61,7 @@ void TemplateCell::applyCheckBox()
     if (shown == (check_ != nullptr))
         return;
     if (check_) {
-        check_->hide();
-        check_->deleteLater();
+        BNRetire::later(check_);
         check_ = nullptr;
         return;
     }

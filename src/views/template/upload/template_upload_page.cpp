@@ -4,6 +4,7 @@
 #include "app/utils/service_locator.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_button.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_text_field.h"
@@ -81,8 +82,7 @@ void clear(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            BNRetire::later(widget);
         }
         delete item;
     }

@@ -2,6 +2,7 @@
 
 #include "app/utils/guarded_call.h"
 #include "design/bn_palette.h"
+#include "design/bn_retire.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_nav_bar.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_util.h"
 #include "views/cloud/view/cloud_page.h"
@@ -94,8 +95,7 @@ void CloudDocDetailPage::rebuild()
     if (nav_) {
         // The layout hands back the old bar's item, which is ours to free.
         delete column_->replaceWidget(nav_, nav);
-        nav_->hide();
-        nav_->deleteLater();
+        BNRetire::later(nav_);
     } else {
         column_->insertWidget(0, nav);
     }

@@ -3,6 +3,7 @@
 #include "app/utils/cache/settings.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_button.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "views/home/pdf/right_bar/pdf_setting_cells.h"
 #include "views/home/pdf/right_bar/pdf_slider.h"
@@ -101,8 +102,7 @@ Cell *PdfRightBar::place(int row, Cell *cell)
         if (gone == cell)
             continue;
         // A tap may still be running inside the old cell; it goes once that returns.
-        gone->hide();
-        gone->deleteLater();
+        BNRetire::later(gone);
     }
     if (cell && cell->parentWidget() != holder)
         holder->layout()->addWidget(cell);

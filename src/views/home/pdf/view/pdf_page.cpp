@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_frame.h"
 #include "app/utils/locale_text_util.h"
+#include "design/bn_retire.h"
 #include "print/home_pdf_frame.h"
 #include "views/fill/template_nav_bar.h"
 #include "views/home/index/home_panes.h"
@@ -27,10 +28,7 @@ constexpr int kStripGap = 16;
 template <class T>
 void dropLater(QPointer<T> &piece)
 {
-    if (piece) {
-        piece->hide();
-        piece->deleteLater();
-    }
+    BNRetire::later(piece);
     piece = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "design/bn_dialog_title_bar.h"
 #include "design/bn_network_image.h"
 #include "design/bn_palette.h"
+#include "design/bn_retire.h"
 #include "views/template/new_template/material_manager/material_manager_logic.h"
 
 #include <QGridLayout>
@@ -195,8 +196,7 @@ void MaterialManagerDialog::rebuildHeader()
 {
     while (QLayoutItem *item = headerRow_->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            BNRetire::later(widget);
         }
         delete item;
     }
@@ -244,8 +244,7 @@ void MaterialManagerDialog::rebuild()
     rebuildHeader();
     while (QLayoutItem *item = gridLayout_->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            BNRetire::later(widget);
         }
         delete item;
     }

@@ -1,5 +1,6 @@
 #include "views/template/scene/content/template_content_page.h"
 
+#include "design/bn_retire.h"
 #include "views/template/scene/content/def_variable_template_widget.h"
 #include "views/template/scene/content/template_content_list_widget.h"
 #include "views/template/scene/content/template_content_nav_bar.h"
@@ -71,8 +72,7 @@ void TemplateContentPage::rebuild()
         auto *bar = new TemplateContentNavBar(classification_.name, &searchUtil_);
         if (navBar_) {
             delete column_->replaceWidget(navBar_, bar); // the old bar's item is handed back to us
-            navBar_->hide();
-            navBar_->deleteLater();
+            BNRetire::later(navBar_);
         } else {
             column_->insertWidget(0, bar);
         }
@@ -85,8 +85,7 @@ void TemplateContentPage::rebuild()
         // The old banner may hold the button whose press led here.
         if (banner_) {
             column_->removeWidget(banner_);
-            banner_->hide();
-            banner_->deleteLater();
+            BNRetire::later(banner_);
         }
         if (wanted) {
             banner_ = new DefVariableTemplateWidget(&pageUtil_, *wanted);

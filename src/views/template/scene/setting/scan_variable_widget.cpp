@@ -1,6 +1,7 @@
 #include "views/template/scene/setting/scan_variable_widget.h"
 
 #include "design/bn_button.h"
+#include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/scene/scene_style.h"
@@ -93,8 +94,7 @@ void ScanVariableWidget::rebuild()
     // The old box may be the one whose tap led here, so it goes once its event is over.
     if (check_) {
         row_->removeWidget(check_);
-        check_->hide();
-        check_->deleteLater();
+        BNRetire::later(check_);
     }
     check_ = template_cell_parts::checkBox(bean.scanInput, kCheckSide, [this] { util_->onItemSelected(index_); });
     row_->insertWidget(0, check_);

@@ -1,5 +1,6 @@
 #include "views/template/data_source/add/add_dropdown/add_data_source_dropdown.h"
 
+#include "design/bn_retire.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_style.h"
@@ -253,8 +254,7 @@ void AddDataSourceDropdown::setArea(QWidget *area, int height)
 {
     if (area_) {
         scrollLayout_->removeWidget(area_);
-        area_->hide();
-        area_->deleteLater();
+        BNRetire::later(area_);
     }
     rows_.clear();
     empty_ = nullptr;

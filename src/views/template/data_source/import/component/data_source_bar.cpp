@@ -1,6 +1,7 @@
 #include "views/template/data_source/import/component/data_source_bar.h"
 
 #include "design/bn_button.h"
+#include "design/bn_retire.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "views/template/data_source/import/component/import_style.h"
 #include "views/template/data_source/import/import_data_source_logic.h"
@@ -64,8 +65,7 @@ void DataSourceBar::rebuild()
 {
     while (QLayoutItem *item = row_->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            BNRetire::later(widget);
         }
         delete item;
     }

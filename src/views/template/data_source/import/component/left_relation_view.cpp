@@ -2,6 +2,7 @@
 
 #include "design/bn_button.h"
 #include "design/bn_checkbox.h"
+#include "design/bn_retire.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/variable/label_variable_canvas.h"
@@ -105,8 +106,7 @@ void LeftRelationView::rebuild()
 
     while (QLayoutItem *item = listColumn_->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            BNRetire::later(widget);
         }
         delete item;
     }

@@ -13,6 +13,7 @@
 #include "vevuzevido/views/widgets/label_font_size_dropdown.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QByteArray>
@@ -88,9 +89,36 @@ inline std::string difference(const QByteArray &a, const QByteArray &b)
     return (a.mid(from, 160) + "\n    vs\n" + b.mid(from, 160)).toStdString();
 }
 
+// The document as the user edits it: a live date's text and time follow the editor's one-second clock,
+// which may tick between an edit and its undo step on a busy machine, so they are left out, as the
+// editor's own unsaved-change test leaves them out.
+inline QByteArray withoutClockReadings(const QByteArray &document)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(document.toStdString(), nullptr, false);
+    if (json.is_discarded())
+        return document;
+    const std::function<void(nlohmann::ordered_json &)> strip = [&strip](nlohmann::ordered_json &value) {
+        if (const auto type = value.find("date_type"); type != value.end() && *type == "changes") {
+            value.erase("text");
+            value.erase("date_time");
+        }
+        if (value.is_structured())
+            for (auto &child : value)
+                strip(child);
+    };
+    strip(json);
+    return QByteArray::fromStdString(json.dump());
+}
+
+// Empty when the documents are equal but for the clock's readings, else both around their first difference.
+inline std::string editDifference(const QByteArray &a, const QByteArray &b)
+{
+    return difference(withoutClockReadings(a), withoutClockReadings(b));
+}
+
 // Makes `change` on a label whose history starts now, then checks it is one step: undo through the top bar
-// gives back the document before it byte for byte and redo the one after, and the unsaved-change test
-// sees each.
+// gives back the document before it byte for byte (but for a live date's clock readings) and redo the one
+// after, and the unsaved-change test sees each.
 inline void expectOneStepThatUndoAndRedoRestore(MivoraController &controller, const VevuzeVido &frame,
                                                 const std::function<void()> &change)
 {
@@ -102,19 +130,19 @@ inline void expectOneStepThatUndoAndRedoRestore(MivoraController &controller, co
     change();
     QApplication::processEvents();
     const QByteArray after = controller.exportJson();
-    EXPECT_FALSE(difference(after, before).empty());
+    EXPECT_FALSE(editDifference(after, before).empty());
     EXPECT_EQ(controller.nodesStack.undoCount(), 1u);
     EXPECT_EQ(controller.isEqualTemplate(before), MivoraController::templateChanged);
 
     click(top("tbar_undo"));
-    EXPECT_EQ(difference(controller.exportJson(), before), "");
+    EXPECT_EQ(editDifference(controller.exportJson(), before), "");
     EXPECT_EQ(controller.isEqualTemplate(before), MivoraController::templateUnchanged);
     if (top("tbar_redo")->options().disabled) {
         ADD_FAILURE() << "nothing to redo";
         return;
     }
     click(top("tbar_redo"));
-    EXPECT_EQ(difference(controller.exportJson(), after), "");
+    EXPECT_EQ(editDifference(controller.exportJson(), after), "");
     EXPECT_EQ(controller.isEqualTemplate(after), MivoraController::templateUnchanged);
     EXPECT_EQ(controller.nodesStack.undoCount(), 1u);
 }

@@ -569,12 +569,9 @@ TEST(PdfRender, OnePixelLimitHoldsForTheRendererAndTheDecoderAlike)
 }
 
 // Forms that each draw the next one ten times, twelve deep: 10^12 rectangles from 3 KB, every stream small.
-QByteArray formsDrawingForms()
+// They go after `objects`, the first of them the object named /X by a page that draws it.
+void appendFormsDrawingForms(QList<QByteArray> &objects)
 {
-    QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 5 0 R >> >> /Contents 4 0 R >>",
-        streamOf({}, "/X Do")};
     constexpr int kDepth = 12;
     for (int level = 0; level < kDepth; ++level) {
         const QByteArray form = "/Type /XObject /Subtype /Form /BBox [0 0 100 100]";
@@ -583,6 +580,15 @@ QByteArray formsDrawingForms()
                                    QByteArray("/X Do\n").repeated(10))
                         : streamOf(form, "0 0 1 1 re f"));
     }
+}
+
+QByteArray formsDrawingForms()
+{
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 5 0 R >> >> /Contents 4 0 R >>",
+        streamOf({}, "/X Do")};
+    appendFormsDrawingForms(objects);
     return pdfOf(objects);
 }
 
@@ -649,14 +655,7 @@ TEST(PdfRender, PagesDrawnAheadMatchAndAFailingPageFailsAlone)
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 8 0 R >> >> /Contents 7 0 R >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
         streamOf({}, "1 0 0 rg 0 0 100 50 re f"), streamOf({}, "/X Do")};
-    constexpr int kDepth = 12;
-    for (int level = 0; level < kDepth; ++level) {
-        const QByteArray form = "/Type /XObject /Subtype /Form /BBox [0 0 100 100]";
-        objects << (level + 1 < kDepth
-                        ? streamOf(form + " /Resources << /XObject << /X " + QByteArray::number(objects.size() + 2) + " 0 R >> >>",
-                                   QByteArray("/X Do\n").repeated(10))
-                        : streamOf(form, "0 0 1 1 re f"));
-    }
+    appendFormsDrawingForms(objects);
     const BoundedChild::Limits usual = PdfPageRenderer::defaultLimits();
     PdfPageRenderer renderer({std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes});
     renderer.setReadAhead(3);

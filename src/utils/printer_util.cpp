@@ -3,12 +3,12 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_limit.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/error_log.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
@@ -192,7 +192,7 @@ void PrinterUtil::loadData()
     QList<DeviceBean> list;
     QStringList rest;
     for (const QString &name : names) {
-        if (AppUtil::printer_config_names.contains(name))
+        if (Catalogues::instance().printer_config_names.get().contains(name))
             list << printerOf(name);
         else
             rest << name;

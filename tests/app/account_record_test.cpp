@@ -5,7 +5,7 @@
 #include "app/bean/user_bean.h"
 #include "app/bean/user_set_third_bean.h"
 #include "app/net/net_json_extension.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "locale_test_support.h"
 #include "record_test_support.h"
 
@@ -166,7 +166,7 @@ TEST(AccountRecord, AreaNameComesFromTheCatalogueElseTheProfile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        AppUtil::all_area = c.loaded ? catalogue : QList<AreaBean>();
+        Catalogues::instance().all_area.set(c.loaded ? catalogue : QList<AreaBean>());
         UserProfileBean profile;
         profile.country_code = QString::fromLatin1(c.country);
         profile.province_code = QString::fromLatin1(c.province);
@@ -174,5 +174,5 @@ TEST(AccountRecord, AreaNameComesFromTheCatalogueElseTheProfile)
         profile.full_area_name = QStringLiteral("Somewhere");
         EXPECT_EQ(profile.area_name(), QString::fromUtf8(c.expected));
     }
-    AppUtil::all_area.clear();
+    Catalogues::instance().all_area.set({});
 }

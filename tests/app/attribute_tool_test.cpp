@@ -1,6 +1,6 @@
 // Printer capabilities from the model catalogue: name matching, property reading and derived paper.
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
+#include "app/utils/catalogues.h"
 
 #include <QCryptographicHash>
 
@@ -24,12 +24,12 @@ protected:
     {
         savedNames = AttributeTool::ALLOW_NAME;
         AttributeTool::ALLOW_NAME = {"XY", "K", "Lb2"};
-        AppUtil::printer_config = {entry("XY-200"), entry("XY"), entry("LAB"), entry("K_5"), entry("lb2 mini")};
+        Catalogues::instance().printer_config.set({entry("XY-200"), entry("XY"), entry("LAB"), entry("K_5"), entry("lb2 mini")});
     }
     void TearDown() override
     {
         AttributeTool::ALLOW_NAME = savedNames;
-        AppUtil::printer_config.clear();
+        Catalogues::instance().printer_config.set({});
     }
     QStringList savedNames;
 };
@@ -58,13 +58,13 @@ TEST_F(AttributeToolTest, MatchesAdvertisedNamesToCatalogueEntries)
         EXPECT_EQ(AttributeTool::include(k.advertised), found.has_value());
     }
     EXPECT_EQ(AttributeTool::unifyName("a_b-c d"), "a b c d");
-    AppUtil::printer_config.clear();
+    Catalogues::instance().printer_config.set({});
     EXPECT_FALSE(AttributeTool::include("XY"));
 }
 
 TEST_F(AttributeToolTest, AppliesPropertiesInOrder)
 {
-    AppUtil::printer_config = {entry("XY-200", {
+    Catalogues::instance().printer_config.set({entry("XY-200", {
         {"COMMAND", "ESC"}, {"CHECK_VERSION_CMD", "TSPL"}, {"COMMAND", "CPCL"},
         {"DPI", "300"}, {"ENABLE_COMPRESS", "true"}, {"ENABLE_ENABLE", "0"}, {"ENABLE_NET", "1"},
         {"PAPER_TYPE", "CONTINUE"}, {"PAPER_TYPE", "GAP"}, {"PAPER_TYPE", "GAP"},
@@ -73,7 +73,7 @@ TEST_F(AttributeToolTest, AppliesPropertiesInOrder)
         {"BT_TYPE", "BK"}, {"WIDTH_PRINT_HEAD_MAX", "80"}, {"LOCATION", "2"}, {"CONTENT_PADDING", "1.5"},
         {"IS_CHECK_VERSION", "yes"}, {"IS_RED_BLACK_PRINT", "1"}, {"IS_640B_MODEL", "1"},
         {"DEFAULT_SPEED_IOS", "3"}, {"UNKNOWN", "1"},
-    })};
+    })});
     const DeviceConfigBean config = AttributeTool::getAttribute("XY_200 LAB");
     EXPECT_EQ(config.name, "XY-200");
     EXPECT_EQ(config.command, "CPCL");
@@ -123,7 +123,7 @@ TEST_F(AttributeToolTest, PaperFromThePrintHeadAndPaperTypes)
         DeviceConfigBean model = entry("XY", {{"WIDTH_PRINT_HEAD_MAX", k.head}});
         for (const QString &paper : k.papers)
             model.properties.append(PropertiesBean{"PAPER_TYPE", paper});
-        AppUtil::printer_config = {model};
+        Catalogues::instance().printer_config.set({model});
         const DeviceConfigBean config = AttributeTool::getAttribute("XY");
         EXPECT_EQ(config.paperWidth, k.width) << k.head;
         EXPECT_EQ(config.paperHeight, k.height) << k.head;

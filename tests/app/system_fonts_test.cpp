@@ -1,7 +1,7 @@
 // The machine's fonts listed under their names in the user's language, on a font made for it that names
 // its family in English, German, Russian and Japanese, and once per family when two makers ship one
 // (fonts made by tests/fixtures/app/make_localised_font.py).
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/system_font_names.h"
 #include "locale_test_support.h"
 
@@ -16,7 +16,7 @@ constexpr const char *kFamily = "Tagwell Localised";
 
 std::optional<FontBean> listed(const QString &family)
 {
-    for (const FontBean &font : std::as_const(AppUtil::systemFonts))
+    for (const FontBean &font : std::as_const(Catalogues::instance().systemFonts.get()))
         if (font.id() == family)
             return font;
     return std::nullopt;
@@ -34,7 +34,7 @@ protected:
             twins << QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(
                 qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/") + QLatin1String(twin)));
     }
-    void TearDown() override { AppUtil::systemFonts.clear(); }
+    void TearDown() override { Catalogues::instance().systemFonts.set({}); }
 
     static inline QStringList registered;
     static inline QStringList twins;
@@ -56,8 +56,8 @@ TEST_F(SystemFonts, AFamilyIsListedUnderItsNameInTheUsersLanguageElseInEnglish)
     };
     for (const auto &c : cases) {
         ScopedLocale locale(QString::fromLatin1(c.locale));
-        AppUtil::systemFonts.clear();
-        AppUtil::loadSystemFonts();
+        Catalogues::instance().systemFonts.set({});
+        Catalogues::instance().loadSystemFonts();
         const std::optional<FontBean> font = listed(QString::fromLatin1(kFamily));
         ASSERT_TRUE(font) << c.locale;
         EXPECT_EQ(font->name, c.name) << c.locale;
@@ -67,7 +67,7 @@ TEST_F(SystemFonts, AFamilyIsListedUnderItsNameInTheUsersLanguageElseInEnglish)
     // Every family Qt knows is listed, whether fontconfig names it in a language or not, under its name
     // without the maker Qt adds where two makers ship it.
     ScopedLocale japanese(QStringLiteral("ja_JP"));
-    AppUtil::loadSystemFonts();
+    Catalogues::instance().loadSystemFonts();
     for (const QString &family : QFontDatabase::families())
         ASSERT_TRUE(listed(QString(family).remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")))))
             << family.toStdString();
@@ -78,9 +78,9 @@ TEST_F(SystemFonts, AFamilyTwoMakersShipIsListedOnceUnderItsOwnName)
     ASSERT_EQ(twins, QStringList({QStringLiteral("Tagwell Twin"), QStringLiteral("Tagwell Twin")}));
     // What Qt lists: the family once per maker, each with its maker.
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Tagwell Twin [TWNA]")));
-    AppUtil::loadSystemFonts();
+    Catalogues::instance().loadSystemFonts();
     QStringList names;
-    for (const FontBean &font : std::as_const(AppUtil::systemFonts)) {
+    for (const FontBean &font : std::as_const(Catalogues::instance().systemFonts.get())) {
         EXPECT_FALSE(font.name.contains(QLatin1Char('['))) << font.name.toStdString();
         if (font.name.startsWith(QLatin1String("Tagwell Twin")))
             names << font.name + QLatin1Char('/') + font.fontFamily;
@@ -92,11 +92,11 @@ TEST_F(SystemFonts, ALanguageChangeListsTheFontsAgainInTheNewLanguage)
 {
     ASSERT_EQ(registered, QStringList{kFamily});
     ScopedLocale japanese(QStringLiteral("ja_JP"));
-    AppUtil::loadSystemFonts();
+    Catalogues::instance().loadSystemFonts();
     EXPECT_EQ(listed(QString::fromLatin1(kFamily))->name, QStringLiteral("タグウェル ローカライズ"));
     {
         ScopedLocale german(QStringLiteral("de_DE"));
-        AppUtil::resetDataNet();
+        Catalogues::instance().resetDataNet();
         EXPECT_EQ(listed(QString::fromLatin1(kFamily))->name, QStringLiteral("Tagwell Lokalisiert"));
     }
 }

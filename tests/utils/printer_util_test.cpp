@@ -5,8 +5,8 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_limit.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "bospry/b_ospry.h"
@@ -327,7 +327,7 @@ TEST_F(SystemPrinter, OnePdfPageGoesAsAnImageAndSeveralAsAStream)
 
 TEST_F(SystemPrinter, LoadDataListsCatalogueModelsFirstAndSettlesTheCurrentPrinter)
 {
-    AppUtil::printer_config_names = {QStringLiteral("Tagwell Folder")};
+    Catalogues::instance().printer_config_names.set({QStringLiteral("Tagwell Folder")});
     CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Gone"), QStringLiteral("Gone")));
     PrinterUtil::loadData();
     ASSERT_FALSE(PrinterUtil::printers.isEmpty());

@@ -3,10 +3,10 @@
 #include "dev_command.h"
 
 #include "app/net/net_client.h"
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
+#include "app/utils/catalogues.h"
 
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -19,13 +19,13 @@ constexpr const char *kUsage =
     "tutorial link), waits for all, and prints per catalogue its name, its number of entries and where they\n"
     "came from: cache, asset or server (none when nothing had any). The server is TAGWELL_API's when set.\n";
 
-const char *sourceName(AppUtil::Source source)
+const char *sourceName(Catalogues::Source source)
 {
     switch (source) {
-    case AppUtil::Source::cache: return "cache";
-    case AppUtil::Source::asset: return "asset";
-    case AppUtil::Source::server: return "server";
-    case AppUtil::Source::none: break;
+    case Catalogues::Source::cache: return "cache";
+    case Catalogues::Source::asset: return "asset";
+    case Catalogues::Source::server: return "server";
+    case Catalogues::Source::none: break;
     }
     return "none";
 }
@@ -38,8 +38,9 @@ int runCatalogues(const QStringList &args, QTextStream &out, QTextStream &err)
     CacheUtil::init(args[1], std::make_unique<MemoryCredentialStore>());
     netClient().configNet();
 
-    QList<QFuture<void>> loads{AppUtil::loadConfig(false), AppUtil::loadOnceConfig(), AppUtil::loadAllArea(),
-                               AppUtil::loadCourse().then([](const CourseBean &) {})};
+    Catalogues &catalogues = Catalogues::instance();
+    QList<QFuture<void>> loads{catalogues.loadConfig(false), catalogues.loadOnceConfig(), catalogues.loadAllArea(),
+                               catalogues.loadCourse().then([](const CourseBean &) {})};
     QEventLoop loop;
     QFutureWatcher<QList<QFuture<void>>> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -48,21 +49,21 @@ int runCatalogues(const QStringList &args, QTextStream &out, QTextStream &err)
         loop.exec();
 
     const std::pair<const char *, qsizetype> counts[] = {
-        {"symbols", AppUtil::template_symbols.size()},
-        {"icons", AppUtil::template_icons.size()},
-        {"shapes", AppUtil::template_shapes.size()},
-        {"font_groups", AppUtil::font_groups.size()},
-        {"classifications", AppUtil::classification_structures.size()},
-        {"areas", AppUtil::all_area.size()},
-        {"phone_countries", AppUtil::all_phone_country.size()},
-        {"device_config", AppUtil::printer_config.size()},
+        {"symbols", Catalogues::instance().template_symbols.get().size()},
+        {"icons", Catalogues::instance().template_icons.get().size()},
+        {"shapes", Catalogues::instance().template_shapes.get().size()},
+        {"font_groups", Catalogues::instance().font_groups.get().size()},
+        {"classifications", Catalogues::instance().classification_structures.get().size()},
+        {"areas", Catalogues::instance().all_area.get().size()},
+        {"phone_countries", Catalogues::instance().all_phone_country.get().size()},
+        {"device_config", Catalogues::instance().printer_config.get().size()},
         // Without a stored or served list the built-in prefixes count, coming from "none".
         {"device_prefix", AttributeTool::ALLOW_NAME.size()},
-        {"common_url", AppUtil::commonUrlBean.values.size()},
-        {"course", AppUtil::course_mine.link.isEmpty() ? 0 : 1},
+        {"common_url", Catalogues::instance().commonUrlBean.get().values.size()},
+        {"course", Catalogues::instance().course_mine.get().link.isEmpty() ? 0 : 1},
     };
     for (const auto &[name, count] : counts)
-        out << name << ' ' << count << ' ' << sourceName(AppUtil::sources.value(QString::fromLatin1(name))) << '\n';
+        out << name << ' ' << count << ' ' << sourceName(Catalogues::instance().sources.value(QString::fromLatin1(name))) << '\n';
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // tagwell-dev fuzz: feeds mutated copies of the project's fixtures to the readers of outside input and to the
 // local API server, and fails on an uncaught exception, an input that runs too long or a server that stops
 // answering; a crash ends the run, so whatever started it fails too.
+#include "app/utils/catalogues.h"
 #include "dev_await.h"
 #include "dev_command.h"
 
@@ -10,7 +11,6 @@
 #include "app/net/net_client.h"
 #include "app/net/net_host.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
 #include "print/pdf_page_renderer.h"
@@ -81,17 +81,17 @@ struct CatalogueLoad {
 const std::vector<CatalogueLoad> &catalogueLoads()
 {
     static const std::vector<CatalogueLoad> loads = {
-        {"icons", "/api/v1/icon/gather?type=EXPRESSION", [] { return AppUtil::loadIcons(); }},
-        {"symbols", "/api/v1/icon/gather?type=SYMBOL", [] { return AppUtil::loadSymbols(); }},
-        {"shapes", "/api/v1/specification/shapes", [] { return AppUtil::loadShapes(); }},
-        {"font_groups", "/api/v1/font/group", [] { return AppUtil::loadFontGroups(); }},
-        {"areas", "/api/v1/areas/list", [] { return AppUtil::loadAllArea(); }},
-        {"phone_countries", "/api/v1/areas/countries", [] { return AppUtil::loadAllPhoneCountry(); }},
-        {"device_config", "/api/v1/device/structure", [] { return AppUtil::loadDeviceConfig(); }},
-        {"device_prefix", "/api/v1/device-prefix/list", [] { return AppUtil::loadDevicePrefix(); }},
-        {"classifications", "/api/v1/classification/structures", [] { return AppUtil::loadClassifications(); }},
-        {"common_url", "/api/v1/dictionary/picker?code=urlconfig", [] { return AppUtil::loadCommonUrl(); }},
-        {"course", "/api/v1/tutorial/inspect", [] { return AppUtil::loadCourse().then([](CourseBean) {}); }},
+        {"icons", "/api/v1/icon/gather?type=EXPRESSION", [] { return Catalogues::instance().loadIcons(); }},
+        {"symbols", "/api/v1/icon/gather?type=SYMBOL", [] { return Catalogues::instance().loadSymbols(); }},
+        {"shapes", "/api/v1/specification/shapes", [] { return Catalogues::instance().loadShapes(); }},
+        {"font_groups", "/api/v1/font/group", [] { return Catalogues::instance().loadFontGroups(); }},
+        {"areas", "/api/v1/areas/list", [] { return Catalogues::instance().loadAllArea(); }},
+        {"phone_countries", "/api/v1/areas/countries", [] { return Catalogues::instance().loadAllPhoneCountry(); }},
+        {"device_config", "/api/v1/device/structure", [] { return Catalogues::instance().loadDeviceConfig(); }},
+        {"device_prefix", "/api/v1/device-prefix/list", [] { return Catalogues::instance().loadDevicePrefix(); }},
+        {"classifications", "/api/v1/classification/structures", [] { return Catalogues::instance().loadClassifications(); }},
+        {"common_url", "/api/v1/dictionary/picker?code=urlconfig", [] { return Catalogues::instance().loadCommonUrl(); }},
+        {"course", "/api/v1/tutorial/inspect", [] { return Catalogues::instance().loadCourse().then([](CourseBean) {}); }},
     };
     return loads;
 }

@@ -2,7 +2,7 @@
 // on scripted printers.
 #include "gallery.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/manual_ble_clock.h"
@@ -61,7 +61,7 @@ void devicePictures(gallery_dev::Gallery &g)
     }
 
     // The settings dialog of three printer families.
-    AppUtil::loadPrinterSetting();
+    Catalogues::instance().loadPrinterSetting();
     struct Family {
         const char *picture;
         QString command;

@@ -3,7 +3,7 @@
 #include "gallery.h"
 
 #include "app/generated/app_translation.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
 #include "views/mine/area_check_page.h"
@@ -35,7 +35,7 @@ void minePictures(gallery_dev::Gallery &g)
         return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const UserBean savedUser = UserUtil::currentUser();
-    const QList<AreaBean> savedAreas = AppUtil::all_area;
+    const QList<AreaBean> savedAreas = Catalogues::instance().all_area.get();
     UserBean &user = UserUtil::currentUser();
     user.id = QStringLiteral("80012345");
     user.email = QStringLiteral("ada@example.com");
@@ -67,7 +67,7 @@ void minePictures(gallery_dev::Gallery &g)
     g.save(QStringLiteral("mine_password_change"), gallery_dev::inCard(new SetPwdPage(true, true)), {}, backdrop);
     g.save(QStringLiteral("mine_first_password"), gallery_dev::inCard(new SetPwdSetPage), {}, backdrop);
     // The profile's own load may have put the shipped tree in place meanwhile.
-    AppUtil::all_area = areas;
+    Catalogues::instance().all_area.set(areas);
     g.save(QStringLiteral("mine_area"), gallery_dev::inCard(new AreaCheckPage), {}, backdrop);
     g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage), {}, backdrop);
     auto *help = new MineHelpDialog;
@@ -86,7 +86,7 @@ void minePictures(gallery_dev::Gallery &g)
     g.save(QStringLiteral("mine_about"), gallery_dev::inCard(new MineAboutPage), {}, backdrop);
 
     UserUtil::currentUser() = savedUser;
-    AppUtil::all_area = savedAreas;
+    Catalogues::instance().all_area.set(savedAreas);
     gallery_dev::installSampleTexts();
 }
 

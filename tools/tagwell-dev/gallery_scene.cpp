@@ -2,8 +2,8 @@
 // templates set on the list once its own request has ended.
 #include "gallery.h"
 
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/catalogues.h"
 #include "views/scene/gallery/scene_page.h"
 #include "views/scene/gallery/scene_page_util.h"
 
@@ -41,16 +41,16 @@ void waitLoaded(const ScenePageUtil *util)
 void scenePictures(gallery_dev::Gallery &g)
 {
     gallery_dev::useScratchFolders();
-    const QList<ClassificationBean> savedCatalogue = AppUtil::classification_structures;
-    const bool savedLoaded = AppUtil::loaded.classifications;
-    AppUtil::classification_structures = {
+    const QList<ClassificationBean> savedCatalogue = Catalogues::instance().classification_structures.get();
+    const bool savedLoaded = Catalogues::instance().loaded.classifications;
+    Catalogues::instance().classification_structures.set({
         sampleClassification(QStringLiteral("g-food"), QStringLiteral("Food"),
                              {sampleClassification(QStringLiteral("g-bakery"), QStringLiteral("Bakery")),
                               sampleClassification(QStringLiteral("g-drinks"), QStringLiteral("Drinks")),
                               sampleClassification(QStringLiteral("g-fresh"), QStringLiteral("Fresh produce"))}),
         sampleClassification(QStringLiteral("g-retail"), QStringLiteral("Retail")),
-        sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))};
-    AppUtil::loaded.classifications = true;
+        sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))});
+    Catalogues::instance().loaded.classifications = true;
     {
         auto *pane = new ScenePage;
         ScenePageUtil *shown = pane->scenes().first()->shownList();
@@ -60,8 +60,8 @@ void scenePictures(gallery_dev::Gallery &g)
         shown->updateUI();
         g.save(QStringLiteral("scene_page"), pane, QSize(900, 760));
     }
-    AppUtil::classification_structures = savedCatalogue;
-    AppUtil::loaded.classifications = savedLoaded;
+    Catalogues::instance().classification_structures.set(savedCatalogue);
+    Catalogues::instance().loaded.classifications = savedLoaded;
 }
 
 } // namespace gallery_scene

@@ -2,8 +2,8 @@
 // columns with a colour, and its number cells in millimetres and inches.
 #include "gallery.h"
 
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -19,8 +19,8 @@ namespace gallery_template_custom {
 void templateCustomPictures(gallery_dev::Gallery &g)
 {
     // The pictures show the catalogue as it stands; no fetch is started for them.
-    const bool loaded = AppUtil::loaded.shapes;
-    AppUtil::loaded.shapes = true;
+    const bool loaded = Catalogues::instance().loaded.shapes;
+    Catalogues::instance().loaded.shapes = true;
     const UnitType unit = CacheUtil::getUnit();
     SettingWrite::logged(CacheUtil::setUnit(UnitType::mm), "the length unit");
     const QString language = AppSettings::language.get();
@@ -67,7 +67,7 @@ void templateCustomPictures(gallery_dev::Gallery &g)
 
     SettingWrite::logged(CacheUtil::setUnit(unit), "the length unit");
     useLanguage(language);
-    AppUtil::loaded.shapes = loaded;
+    Catalogues::instance().loaded.shapes = loaded;
 }
 
 } // namespace gallery_template_custom

@@ -5,8 +5,8 @@
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
 #include "app/net/net_host.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -47,10 +47,10 @@ void uploadPicture(gallery_dev::Gallery &g)
                        nlohmann::ordered_json::array({{{"id", "c-1"},
                                                        {"title", "Direct thermal paper 40 x 30 mm"},
                                                        {"specification_id", "spec-40x30"}}}));
-    const QList<ClassificationBean> savedCatalogue = AppUtil::classification_structures;
+    const QList<ClassificationBean> savedCatalogue = Catalogues::instance().classification_structures.get();
     ClassificationBean food = classification("g-food", "Food");
     food.children = {classification("g-bakery", "Bakery", "g-food"), classification("g-drinks", "Drinks", "g-food")};
-    AppUtil::classification_structures = {food, classification("g-retail", "Retail")};
+    Catalogues::instance().classification_structures.set({food, classification("g-retail", "Retail")});
 
     TemplateBean bean;
     bean.title = QStringLiteral("Bread price tag");
@@ -69,7 +69,7 @@ void uploadPicture(gallery_dev::Gallery &g)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     g.save(QStringLiteral("template_upload_dialog"), gallery_dev::inCard(page), {}, gallery_dev::maskedBackdrop());
 
-    AppUtil::classification_structures = savedCatalogue;
+    Catalogues::instance().classification_structures.set(savedCatalogue);
     if (savedHost.isEmpty())
         qunsetenv(NetHost::developmentVariable);
     else

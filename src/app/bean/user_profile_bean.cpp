@@ -2,7 +2,7 @@
 
 #include "app/bean/bean_fields.h"
 #include "app/generated/app_translation.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_util.h"
 
 namespace {
@@ -53,8 +53,8 @@ UserProfileBean::Json UserProfileBean::toJson() const
 QString UserProfileBean::area_name() const
 {
     QString name;
-    if (!AppUtil::all_area.isEmpty() && !country_code.isEmpty()) {
-        if (const AreaBean *country = findArea(AppUtil::all_area, country_code)) {
+    if (!Catalogues::instance().all_area.get().isEmpty() && !country_code.isEmpty()) {
+        if (const AreaBean *country = findArea(Catalogues::instance().all_area.get(), country_code)) {
             name = country->title();
             if (!province_code.isEmpty()) {
                 if (const AreaBean *province = findArea(country->children, province_code)) {

@@ -1,7 +1,7 @@
 #include "app/utils/attribute_tool.h"
 
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 
 #include <QCryptographicHash>
@@ -43,7 +43,7 @@ QString normalised(const QString &name)
 
 const DeviceConfigBean *entryNamed(const QString &lowerName)
 {
-    for (const DeviceConfigBean &entry : AppUtil::printer_config) {
+    for (const DeviceConfigBean &entry : Catalogues::instance().printer_config.get()) {
         if (normalised(entry.name) == lowerName)
             return &entry;
     }
@@ -167,7 +167,7 @@ DeviceConfigBean AttributeTool::getAttribute(const QString &name)
     for (const PropertiesBean &property : entry->properties)
         apply(config, property.property, property.value);
     if (!config.paper_type_list.isEmpty()) {
-        for (const PrintPaperBean &paper : AppUtil::ALLOW_PAPER_LIST) {
+        for (const PrintPaperBean &paper : Catalogues::instance().pickLists.get().paper) {
             if (config.paper_type_list.contains(paper.paperTypeString)) {
                 config.paperType = paper.paperType;
                 break;

@@ -1,6 +1,6 @@
 #include "plugins/printer/printer_manager.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "plugins/printer/dot_scaler.h"
 #include "print/pdf_image_util.h"
 
@@ -33,7 +33,7 @@ PrintDPIBean PrinterManager::resolution(const DeviceConfigBean &config)
     bool numeric = false;
     const int value = config.dpi.trimmed().toInt(&numeric);
     if (numeric) {
-        for (const PrintDPIBean &entry : AppUtil::ALLOW_DPI_LIST)
+        for (const PrintDPIBean &entry : Catalogues::resolutions)
             if (entry.value == value)
                 return entry;
     }

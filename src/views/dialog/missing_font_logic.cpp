@@ -1,8 +1,8 @@
 #include "views/dialog/missing_font_logic.h"
 
 #include "app/net/net_client.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/catalogues.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
@@ -80,7 +80,7 @@ void MissingFontLogic::finishOne(const LvFontFamily &font, bool success)
     auto &overlays = OverlayManager::instance();
     if (success) {
         ++state_.successCount;
-        AppUtil::loadLocalFonts();
+        Catalogues::instance().loadLocalFonts();
     } else {
         ++state_.failCount;
         overlays.showToast(font.name + QLatin1Char(' ') + DesignTranslation::tr(QStringLiteral("failure_download")));

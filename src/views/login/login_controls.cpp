@@ -1,6 +1,6 @@
 #include "views/login/login_controls.h"
 
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_text_controller.h"
@@ -168,7 +168,7 @@ QString LoginPhoneInput::digitsOnly(const QString &text)
 
 void LoginPhoneInput::onPre()
 {
-    const QList<PhoneCountryBean> countries = AppUtil::all_phone_country;
+    const QList<PhoneCountryBean> countries = Catalogues::instance().all_phone_country.get();
     if (readOnly_ || countries.isEmpty())
         return;
     BNPickerOptions options;

@@ -1,7 +1,7 @@
 #include "views/mine/area_check_util.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
 #include "views/dialog/dialog_registry.h"
@@ -21,7 +21,7 @@ std::optional<AreaBean> byCode(const QList<AreaBean> &list, const QString &code)
 
 } // namespace
 
-AreaCheckUtil::AreaCheckUtil() : countries(AppUtil::all_area) {}
+AreaCheckUtil::AreaCheckUtil() : countries(Catalogues::instance().all_area.get()) {}
 
 void AreaCheckUtil::rebuild()
 {

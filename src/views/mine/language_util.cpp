@@ -2,8 +2,8 @@
 
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -63,12 +63,12 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
         if (saved)
             state.preEditJson = QString::fromUtf8(controller.exportJson());
     }
-    AppUtil::resetDataNet();
+    Catalogues::instance().resetDataNet();
     SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");
     SettingWrite::logged(AppSettings::sceneFirst.set(QString()), "the emptied first scene");
     SettingWrite::logged(CacheUtil::setSceneFirstTemplates({}), "the emptied first scene's templates");
     netClient().configNet();
-    return showLoading(AppUtil::loadConfig(false).then([] { return true; }))
+    return showLoading(Catalogues::instance().loadConfig(false).then([] { return true; }))
         .then(&guard, [](const BNLoadingResult<bool> &) {
             eventBus().fire(LanguageChangeEvent{});
             dismissLanguageDialog();

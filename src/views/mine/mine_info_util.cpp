@@ -4,7 +4,7 @@
 #include "app/net/request_upload_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
@@ -79,8 +79,8 @@ std::optional<int> MineInfoUtil::industryIndex()
     const QString id = UserUtil::currentUser().profile.industry_id;
     if (id.isEmpty())
         return std::nullopt;
-    for (int i = 0; i < AppUtil::all_industry.size(); ++i) {
-        if (AppUtil::all_industry.at(i).id == id)
+    for (int i = 0; i < Catalogues::instance().all_industry.get().size(); ++i) {
+        if (Catalogues::instance().all_industry.get().at(i).id == id)
             return i;
     }
     return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<int> MineInfoUtil::industryIndex()
 QFuture<void> MineInfoUtil::loadData()
 {
     loadSettingData();
-    return AppUtil::loadAllArea().then(&guard, [this] { rebuild(); });
+    return Catalogues::instance().loadAllArea().then(&guard, [this] { rebuild(); });
 }
 
 QFuture<void> MineInfoUtil::loadSettingData()
@@ -208,11 +208,12 @@ QFuture<void> MineInfoUtil::onDate()
 
 QFuture<void> MineInfoUtil::onArea()
 {
-    QFuture<void> loaded = AppUtil::loaded.areas ? done() : loadBehindOverlay(AppUtil::loadAllArea());
+    Catalogues &catalogues = Catalogues::instance();
+    QFuture<void> loaded = catalogues.loaded.areas ? done() : loadBehindOverlay(catalogues.loadAllArea());
     return loaded
         .then(&guard,
               [this]() -> QFuture<void> {
-                  if (AppUtil::all_area.isEmpty()) {
+                  if (Catalogues::instance().all_area.get().isEmpty()) {
                       AppOverlay::toastKey(QStringLiteral("empty_data"));
                       return done();
                   }
@@ -226,17 +227,19 @@ QFuture<void> MineInfoUtil::onArea()
 
 QFuture<void> MineInfoUtil::onTrade()
 {
+    Catalogues &catalogues = Catalogues::instance();
     QFuture<void> loaded =
-        AppUtil::loaded.classifications ? done() : loadBehindOverlay(AppUtil::loadClassifications());
+        catalogues.loaded.classifications ? done() : loadBehindOverlay(catalogues.loadClassifications());
     return loaded
         .then(&guard,
               [this]() -> QFuture<void> {
-                  if (AppUtil::classification_structures.isEmpty()) {
+                  if (Catalogues::instance().classification_structures.get().isEmpty()) {
                       AppOverlay::toastKey(QStringLiteral("empty_classification"));
                       return done();
                   }
                   return BNDialogHelper::showSinglePickerDialog<ClassificationBean>(
-                             [](const ClassificationBean &industry) { return industry.name; }, AppUtil::all_industry,
+                             [](const ClassificationBean &industry) { return industry.name; },
+                             Catalogues::instance().all_industry.get(),
                              pickerOptions("mine_industry", industryIndex()))
                       .then(&guard,
                             [this](std::optional<ClassificationBean> industry) -> QFuture<void> {

@@ -1,5 +1,6 @@
 // The printer dialog on scripted Bluetooth printers: what the list shows and in which order, waiting for
 // the adapter, connecting, choosing a system printer and the tab the dialog opens on.
+#include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 #include "support/edit_printer.h"
 #include "views/device/device_bluetooth_util.h"
@@ -8,7 +9,6 @@
 #include "views/device/set/device_set_util.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
@@ -50,7 +50,7 @@ protected:
         // A printer an earlier test stored would count as stored in this one.
         ASSERT_TRUE(CacheHelper::eraseDocuments());
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
-        AppUtil::printer_config = {DeviceConfigBean(QStringLiteral("XY")), DeviceConfigBean(QStringLiteral("LAB"))};
+        Catalogues::instance().printer_config.set({DeviceConfigBean(QStringLiteral("XY")), DeviceConfigBean(QStringLiteral("LAB"))});
         CurrentPrinter::instance().set(DeviceBean());
         Bluetooth::connected = Bluetooth::connecting = false;
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
@@ -224,7 +224,7 @@ protected:
     {
         DeviceViews::SetUp();
         EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
-        AppUtil::loadPrinterSetting();
+        Catalogues::instance().loadPrinterSetting();
     }
     static DeviceBean printer(const QString &name, const std::function<void(DeviceConfigBean &)> &change = {})
     {

@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/service_locator.h"
 #include "design/bn_alert_message_widget.h"
 #include "design/bn_button.h"
@@ -98,7 +98,7 @@ TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)
     nlohmann::ordered_json group{{"locale", "en_US"}, {"fonts", nlohmann::ordered_json::array()}};
     for (const LvFontFamily &entry : fonts)
         group["fonts"].push_back({{"id", entry.fontFamily.toStdString()}, {"link", entry.downloadUrl->toStdString()}});
-    AppUtil::font_groups = {FontGroupBean::fromJson(group)};
+    Catalogues::instance().font_groups.set({FontGroupBean::fromJson(group)});
     auto answer = openAndDownload(fonts);
     ASSERT_NE(dialog->progress(), nullptr);
     EXPECT_EQ(dialog->progress()->counterText(), "0/3");
@@ -112,9 +112,9 @@ TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)
     EXPECT_TRUE(toasts.isEmpty()) << "no summary when every font arrived";
     for (const char *name : {"alpha.ttf", "beta.ttf", "gamma.ttf"})
         EXPECT_TRUE(fontFile(name)) << name;
-    EXPECT_EQ(AppUtil::downloadedFonts.size(), 3) << "each success registers the fonts folder again";
+    EXPECT_EQ(Catalogues::instance().downloadedFonts.get().size(), 3) << "each success registers the fonts folder again";
     EXPECT_EQ(server.requests().size(), 3);
-    AppUtil::font_groups.clear();
+    Catalogues::instance().font_groups.set({});
 }
 
 TEST_F(MissingFontTest, AFailedFontIsToastedAndCountedInTheSummary)

@@ -1,8 +1,8 @@
 #include "main_fixture.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -267,8 +267,10 @@ TEST_F(HomePageTest, TutorialOpensTheKnownLinkOrSaysThereIsNone)
     openWindow();
     QStringList opened;
     HomeStartSteps::current().openUrl = [&](const QString &link) { opened << link; };
-    AppUtil::course_mine.link = "https://example.org/course";
+    CourseBean course;
+    course.link = "https://example.org/course";
+    Catalogues::instance().course_mine.set(course);
     home()->util()->onBottomTap(AppFun::tutorial);
     EXPECT_EQ(opened, QStringList{"https://example.org/course"});
-    AppUtil::course_mine.link.clear();
+    Catalogues::instance().course_mine.set(CourseBean());
 }

@@ -2,8 +2,8 @@
 // profile's edits and what they send, binding and password dialogs.
 #include "account_fixture.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/catalogues.h"
 
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_single_picker_dialog.h"
@@ -252,7 +252,7 @@ TEST_F(AccountDialogs, GenderAndIndustryPreselectTheProfilesChoice)
     food.name = QStringLiteral("Food");
     ClassificationBean bakery = food;
     bakery.id = QStringLiteral("s-bakery");
-    AppUtil::all_industry = {food, bakery};
+    Catalogues::instance().all_industry.set({food, bakery});
     struct IndustryCase {
         const char *id;
         std::optional<int> index;
@@ -261,7 +261,7 @@ TEST_F(AccountDialogs, GenderAndIndustryPreselectTheProfilesChoice)
         UserUtil::currentUser().profile.industry_id = c.id;
         EXPECT_EQ(MineInfoUtil::industryIndex(), c.index) << c.id;
     }
-    AppUtil::all_industry.clear();
+    Catalogues::instance().all_industry.set({});
 }
 
 TEST_F(AccountDialogs, GenderPickStoresItsValueWithoutAToast)

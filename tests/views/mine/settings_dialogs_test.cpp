@@ -1,9 +1,9 @@
 // The area picker, the language switch, help and about against the local API server.
 #include "account_fixture.h"
 #include "app/app_version.h"
+#include "app/utils/catalogues.h"
 
 #include "app/generated/app_translation.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
 #include "views/mine/area_check_page.h"
@@ -30,7 +30,7 @@ protected:
     AreaCheckPage *openAreas(const Json &profile)
     {
         signIn("u1", {{"profile", profile}});
-        waitFor(AppUtil::loadAllArea());
+        waitFor(Catalogues::instance().loadAllArea());
         areaAnswer = showAreaCheckDialog();
         settle();
         return top<AreaCheckPage>();
@@ -44,7 +44,7 @@ protected:
     }
     static AreaBean area(const QString &code)
     {
-        for (const AreaBean &country : AppUtil::all_area) {
+        for (const AreaBean &country : Catalogues::instance().all_area.get()) {
             if (country.code == code)
                 return country;
         }

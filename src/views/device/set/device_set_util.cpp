@@ -1,8 +1,8 @@
 #include "views/device/set/device_set_util.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/attribute_tool.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
@@ -118,25 +118,24 @@ DeviceSetUtil::DeviceSetUtil(std::shared_ptr<nubo::BleClock> clock, QObject *par
       clock_(std::move(clock))
 {
     const bool supported = AttributeTool::include(CurrentPrinter::instance().device().name);
+    const PrintPickLists &lists = Catalogues::instance().pickLists.get();
 
-    speedOptions = supported ? between(AppUtil::ALLOW_SPEED_LIST, attribute.speed_min, attribute.speed_max, kMaxSpeed)
-                             : AppUtil::ALLOW_SPEED_LIST;
+    speedOptions = supported ? between(lists.speed, attribute.speed_min, attribute.speed_max, kMaxSpeed) : lists.speed;
     PrintSpeedBean byPrinter;
     byPrinter.value = 0;
     byPrinter.inchValue = QStringLiteral("1 inch/s");
     byPrinter.mmValue = QStringLiteral("25.4 mm/s");
     speedOptions.prepend(byPrinter);
-    densityOptions = supported ? between(AppUtil::ALLOW_DENSITY_LIST, attribute.density_min, attribute.density_max,
-                                         kMaxDensity)
-                               : AppUtil::ALLOW_DENSITY_LIST;
+    densityOptions =
+        supported ? between(lists.density, attribute.density_min, attribute.density_max, kMaxDensity) : lists.density;
     densityOptions.prepend(0);
-    printAfterOptions = supported ? matchPrintAfterList() : AppUtil::ALLOW_PRINT_AFTER_LIST;
-    printMethodOptions = AppUtil::ALLOW_PRINT_METHOD_LIST;
-    printVirtualizeOptions = AppUtil::ALLOW_PRINT_VIRTUALIZE_LIST;
-    escDensityOptions = AppUtil::ALLOW_ESC_DENSITY_LIST;
-    escLocationOptions = AppUtil::ALLOW_ESC_LOCATION_LIST;
+    printAfterOptions = supported ? matchPrintAfterList() : lists.printAfter;
+    printMethodOptions = lists.printMethod;
+    printVirtualizeOptions = lists.printVirtualize;
+    escDensityOptions = lists.escDensity;
+    escLocationOptions = lists.escLocation;
     paperOptions = matchPaperList();
-    lineDotOptions = AppUtil::ALLOW_LINEDOT_LIST;
+    lineDotOptions = lists.lineDot;
 
     speed = attribute.enable_def_speed
                 ? speedOptions.first()
@@ -237,7 +236,7 @@ bool DeviceSetUtil::isShowCalibration() const
 
 QList<PrintPaperBean> DeviceSetUtil::matchPaperList() const
 {
-    const QList<PrintPaperBean> &all = AppUtil::ALLOW_PAPER_LIST;
+    const QList<PrintPaperBean> &all = Catalogues::instance().pickLists.get().paper;
     auto keyed = [&](const QString &key) {
         return chosen(all, [&](const PrintPaperBean &p) { return p.paperTypeString == key; });
     };
@@ -254,7 +253,7 @@ QList<PrintPaperBean> DeviceSetUtil::matchPaperList() const
 
 QList<PrintAfterBean> DeviceSetUtil::matchPrintAfterList() const
 {
-    const QList<PrintAfterBean> &all = AppUtil::ALLOW_PRINT_AFTER_LIST;
+    const QList<PrintAfterBean> &all = Catalogues::instance().pickLists.get().printAfter;
     if (attribute.print_after_list.isEmpty() || all.isEmpty())
         return all;
     QList<PrintAfterBean> list = {all.first()};

@@ -2,9 +2,9 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
@@ -102,11 +102,11 @@ void HomePageUtil::onBottomTap(AppFun fun)
 
 void HomePageUtil::openTutorial()
 {
-    if (!AppUtil::course_mine.link.isEmpty()) {
-        openLink(AppUtil::course_mine.link);
+    if (!Catalogues::instance().course_mine.get().link.isEmpty()) {
+        openLink(Catalogues::instance().course_mine.get().link);
         return;
     }
-    showLoading(AppUtil::loadCourse()).then(this, [](const BNLoadingResult<CourseBean> &course) {
+    showLoading(Catalogues::instance().loadCourse()).then(this, [](const BNLoadingResult<CourseBean> &course) {
         if (course.hasValue() && !course.value()->link.isEmpty())
             openLink(course.value()->link);
         else

@@ -4,6 +4,7 @@
 #include "app/utils/app_update.h"
 #include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/launch_util.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
@@ -23,8 +24,8 @@ HomeStartSteps standardSteps()
     HomeStartSteps steps = HomeStartSteps::quiet();
     steps.startUploadQueue = [] { TemplateUtil::init(); };
     steps.stopUploadQueue = [] { TemplateUtil::dispose(); };
-    steps.loadConfig = [] { AppUtil::loadConfig(); };
-    steps.loadOnceConfig = [] { AppUtil::loadOnceConfig(); };
+    steps.loadConfig = [] { Catalogues::instance().loadConfig(); };
+    steps.loadOnceConfig = [] { Catalogues::instance().loadOnceConfig(); };
     steps.updateApp = [] { AppUpdate::check(); };
     steps.loadUser = [] { UserUtil::loadUser(); };
     steps.loadUnreadNum = [] { UserUtil::loadUnreadNum(); };

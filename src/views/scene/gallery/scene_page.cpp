@@ -1,5 +1,6 @@
 #include "views/scene/gallery/scene_page.h"
 
+#include "app/utils/catalogues.h"
 #include "app/utils/guarded_call.h"
 #include "design/bn_retire.h"
 #include "views/scene/gallery/scene_category_page.h"
@@ -7,7 +8,6 @@
 #include "views/scene/gallery/scene_page_util.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
@@ -79,17 +79,16 @@ void ScenePage::loadData()
     const auto build = [self] {
         if (!self)
             return;
-        if (!AppUtil::classification_structures.isEmpty())
+        if (!Catalogues::instance().classification_structures.get().isEmpty())
             self->createScenes();
         self->rebuild();
     };
-    if (AppUtil::loaded.classifications) {
+    if (Catalogues::instance().loaded.classifications) {
         build();
         return;
     }
-    showLoading(AppUtil::loadClassifications().then([] { return true; })).then(this, [build](const BNLoadingResult<bool> &) {
-        build();
-    });
+    showLoading(Catalogues::instance().loadClassifications().then([] { return true; }))
+        .then(this, [build](const BNLoadingResult<bool> &) { build(); });
 }
 
 void ScenePage::releaseScenes()
@@ -106,7 +105,7 @@ void ScenePage::releaseScenes()
 
 void ScenePage::createScenes()
 {
-    for (const ClassificationBean &classification : std::as_const(AppUtil::classification_structures))
+    for (const ClassificationBean &classification : Catalogues::instance().classification_structures.get())
         scenes_.append(nodeOf(classification));
     tabController_ = new SceneTabController(this);
     QStringList titles;

@@ -2,8 +2,8 @@
 
 #include "app/utils/app_color.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/time_util.h"
@@ -59,7 +59,7 @@ TemplateCustomUtil::NumberField TemplateCustomUtil::columnField()
 }
 
 TemplateCustomUtil::TemplateCustomUtil(QObject *parent)
-    : QObject(parent), isInch(UnitUtil::isInch()), shapes(AppUtil::template_shapes),
+    : QObject(parent), isInch(UnitUtil::isInch()), shapes(Catalogues::instance().template_shapes.get()),
       titleController(new BNTextController(this)), widthController(new BNTextController(this)),
       heightController(new BNTextController(this)), diameterController(new BNTextController(this)),
       columnController(new BNTextController(this)), gapController(new BNTextController(this))
@@ -85,8 +85,8 @@ void TemplateCustomUtil::loadConfig(const std::optional<TemplateBean> &templateB
     isEdit = templateBean.has_value();
     configData(templateBean ? *templateBean : CacheUtil::getTemplate());
     // A catalogue fetched now serves the next opening; this dialog keeps the list it started with.
-    if (!AppUtil::loaded.shapes)
-        AppUtil::loadShapes().then(this, [this] { changed(); });
+    if (!Catalogues::instance().loaded.shapes)
+        Catalogues::instance().loadShapes().then(this, [this] { changed(); });
 }
 
 void TemplateCustomUtil::configData(const TemplateBean &templateBean)

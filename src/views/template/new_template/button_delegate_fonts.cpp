@@ -3,8 +3,8 @@
 #include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
 #include "design/bn_text_fit.h"
@@ -95,8 +95,8 @@ QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &group
     };
     for (const FontGroupBean &group : groups)
         addFonts(group.group + QLatin1Char('/') + group.localizedName.value_or(QString()), group.fonts);
-    addFonts(QStringLiteral("system"), AppUtil::systemFonts);
-    addFonts(QStringLiteral("downloaded"), AppUtil::downloadedFonts);
+    addFonts(QStringLiteral("system"), Catalogues::instance().systemFonts.get());
+    addFonts(QStringLiteral("downloaded"), Catalogues::instance().downloadedFonts.get());
     return key;
 }
 
@@ -104,22 +104,25 @@ QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &group
 
 QFuture<void> ButtonDelegate::loadFontGroups()
 {
-    QFuture<void> catalogue = AppUtil::loaded.font_groups ? QtFuture::makeReadyFuture() : AppUtil::loadFontGroups();
+    Catalogues &catalogues = Catalogues::instance();
+    QFuture<void> catalogue = catalogues.loaded.font_groups ? QtFuture::makeReadyFuture() : catalogues.loadFontGroups();
     return catalogue.then(QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(fontsLifetime_)] {
-        if (AppUtil::systemFonts.isEmpty())
-            AppUtil::loadSystemFonts();
+        Catalogues &catalogues = Catalogues::instance();
+        if (catalogues.systemFonts.get().isEmpty())
+            catalogues.loadSystemFonts();
         if (!alive.expired())
-            fontGroups = AppUtil::font_groups;
+            fontGroups = catalogues.font_groups.get();
     });
 }
 
 QFuture<void> ButtonDelegate::loadSpecification()
 {
-    QFuture<void> catalogue = AppUtil::loaded.shapes ? QtFuture::makeReadyFuture() : AppUtil::loadShapes();
+    Catalogues &catalogues = Catalogues::instance();
+    QFuture<void> catalogue = catalogues.loaded.shapes ? QtFuture::makeReadyFuture() : catalogues.loadShapes();
     return catalogue.then(QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(fontsLifetime_)] {
         if (alive.expired())
             return;
-        for (const ShapeBean &shape : AppUtil::template_shapes) {
+        for (const ShapeBean &shape : Catalogues::instance().template_shapes.get()) {
             QList<LabelTemplateShapeEntity> *target = shape.code == QLatin1String("RECTANGLE") ? &rectangleShapes
                                                       : shape.code == QLatin1String("CIRCLE")  ? &circleShapes
                                                                                                : nullptr;
@@ -151,10 +154,10 @@ LabelTextFontGroupList ButtonDelegate::builderFontGroupList()
     std::stable_partition(groups.begin(), groups.end(),
                           [&locale](const LabelTextFontGroup &group) { return group.group == locale; });
     groups.append(LabelTextFontGroup{QStringLiteral("system_font_locale"), QStringLiteral("template_system_fonts"),
-                   fontItems(AppUtil::systemFonts)});
-    if (!AppUtil::downloadedFonts.isEmpty())
+                   fontItems(Catalogues::instance().systemFonts.get())});
+    if (!Catalogues::instance().downloadedFonts.get().isEmpty())
         groups.prepend(LabelTextFontGroup{QStringLiteral("downloaded_font_locale"), AppTranslation::text(QStringLiteral("generic_mine"), locale),
-                        fontItems(AppUtil::downloadedFonts)});
+                        fontItems(Catalogues::instance().downloadedFonts.get())});
     fontGroupList_ = std::make_shared<const QList<LabelTextFontGroup>>(std::move(groups));
     fontGroupListKey_ = std::move(key);
     return fontGroupList_;
@@ -215,7 +218,7 @@ void ButtonDelegate::downloadFont(const LabelTextFontItemPtr &font, std::functio
             report(LabelDownLoadState::fail);
             return;
         }
-        AppUtil::loadLocalFonts();
+        Catalogues::instance().loadLocalFonts();
         report(LabelDownLoadState::done);
     });
 }

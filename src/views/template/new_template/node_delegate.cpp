@@ -1,8 +1,8 @@
 #include "views/template/new_template/node_delegate.h"
 
 #include "app/net/net_client.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/user_util.h"
@@ -89,7 +89,7 @@ QFuture<void> NodeDelegate::loadData()
 QFuture<void> NodeDelegate::loadIcons()
 {
     const std::weak_ptr<int> alive = lifetime_;
-    return catalogueLoaded(AppUtil::loaded.icons, &AppUtil::loadIcons)
+    return catalogueLoaded(Catalogues::instance().loaded.icons, [] { return Catalogues::instance().loadIcons(); })
         .then(QCoreApplication::instance(),
               [] {
                   if (!UserUtil::isLogin())
@@ -112,7 +112,7 @@ QFuture<void> NodeDelegate::loadIcons()
         .then(QCoreApplication::instance(), [this, alive](const std::optional<QList<IconBean>> &mine) {
             if (alive.expired())
                 return;
-            QList<IconBean> groups = AppUtil::template_icons;
+            QList<IconBean> groups = Catalogues::instance().template_icons.get();
             if (mine)
                 groups.prepend(IconBean(*mine, QLatin1String(mineGroupId), {},
                                         LocaleTextUtil::text(QStringLiteral("generic_mine"))));
@@ -126,11 +126,11 @@ QFuture<void> NodeDelegate::loadIcons()
 QFuture<void> NodeDelegate::loadSymbols()
 {
     const std::weak_ptr<int> alive = lifetime_;
-    return catalogueLoaded(AppUtil::loaded.symbols, &AppUtil::loadSymbols)
+    return catalogueLoaded(Catalogues::instance().loaded.symbols, [] { return Catalogues::instance().loadSymbols(); })
         .then(QCoreApplication::instance(), [this, alive] {
             if (alive.expired())
                 return;
-            QList<IconBean> groups = AppUtil::template_symbols;
+            QList<IconBean> groups = Catalogues::instance().template_symbols.get();
             const QList<IconBean> used = CacheUtil::getUsedTemplateSymbols();
             if (!used.isEmpty())
                 groups.prepend(usedGroup(usedSymbolGroupId, used));

@@ -4,7 +4,7 @@
 #include "app/net/net_response.h"
 #include "app/net/request_upload_client.h"
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/template_util.h"
@@ -65,7 +65,8 @@ void TemplateUploadLogic::onStart(const TemplateBean &templateBean)
     // The second-level choices are there from the start, so a label already in a classification with
     // children can change its second level without choosing the first again.
     if (!state.category1.id.isEmpty()) {
-        if (const ClassificationBean *first = findClassification(AppUtil::classification_structures, state.category1.id))
+        const QList<ClassificationBean> &tree = Catalogues::instance().classification_structures.get();
+        if (const ClassificationBean *first = findClassification(tree, state.category1.id))
             state.category2List = first->children;
     }
     notifyTextChanged();
@@ -154,16 +155,17 @@ QFuture<void> TemplateUploadLogic::onCategory1(QWidget *anchor)
 {
     QPointer<TemplateUploadLogic> self(this);
     QPointer<QWidget> at(anchor);
-    if (!AppUtil::loaded.classifications)
-        co_await showLoading(AppUtil::loadClassifications().then([] { return true; }));
+    Catalogues &catalogues = Catalogues::instance();
+    if (!catalogues.loaded.classifications)
+        co_await showLoading(catalogues.loadClassifications().then([] { return true; }));
     if (!self)
         co_return;
-    if (AppUtil::classification_structures.isEmpty()) {
+    if (catalogues.classification_structures.get().isEmpty()) {
         toast("empty_classification");
         co_return;
     }
     const std::optional<ClassificationBean> chosen =
-        co_await showClassificationChoiceDialog(at, state.category1, AppUtil::classification_structures);
+        co_await showClassificationChoiceDialog(at, state.category1, catalogues.classification_structures.get());
     if (!self || !chosen)
         co_return;
     state.category1 = *chosen;

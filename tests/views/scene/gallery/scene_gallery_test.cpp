@@ -4,7 +4,7 @@
 
 #include "api_server/api_server.h"
 #include "app/utils/app_events.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_number_pagination.h"
 #include "support/api_server_fixture.h"
@@ -44,10 +44,10 @@ protected:
         MainFixture::SetUp();
         ASSERT_TRUE(server.serveApp([](const QString &) {}));
         // "home" lists directly under its tab; "food" has the chips "bakery" and "drinks".
-        AppUtil::classification_structures = {classification(QStringLiteral("home")),
+        Catalogues::instance().classification_structures.set({classification(QStringLiteral("home")),
                                               classification(QStringLiteral("food"), {classification(QStringLiteral("bakery")),
-                                                                                      classification(QStringLiteral("drinks"))})};
-        AppUtil::loaded.classifications = true;
+                                                                                      classification(QStringLiteral("drinks"))})});
+        Catalogues::instance().loaded.classifications = true;
         EXPECT_TRUE(AppSettings::sceneFirst.set(QString()));
         EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
         openWindow();
@@ -55,8 +55,8 @@ protected:
     void TearDown() override
     {
         delete scene.data();
-        AppUtil::classification_structures.clear();
-        AppUtil::loaded.classifications = false;
+        Catalogues::instance().classification_structures.set({});
+        Catalogues::instance().loaded.classifications = false;
         server.releaseApp();
         MainFixture::TearDown();
     }
@@ -307,12 +307,12 @@ TEST_F(SceneGallery, ATapOpensACopyInANewTabEachTime)
 
 TEST_F(SceneGallery, AnEmptyCatalogueShowsTheEmptyViewUntilALanguageChangeBringsOne)
 {
-    const auto catalogue = AppUtil::classification_structures;
-    AppUtil::classification_structures.clear();
+    const auto catalogue = Catalogues::instance().classification_structures.get();
+    Catalogues::instance().classification_structures.set({});
     shown();
     EXPECT_NE(scene->emptyView(), nullptr);
     EXPECT_TRUE(asked().isEmpty());
-    AppUtil::classification_structures = catalogue;
+    Catalogues::instance().classification_structures.set(catalogue);
     eventBus().fire(LanguageChangeEvent{});
     waitForRequests(1);
     EXPECT_EQ(scene->scenes().size(), 2);

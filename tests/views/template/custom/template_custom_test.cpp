@@ -3,9 +3,9 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/time_util.h"
@@ -61,13 +61,13 @@ protected:
             EXPECT_TRUE(CacheHelper::remove(QString::fromLatin1(key)));
         EXPECT_TRUE(CacheHelper::removeDocument(QString::fromLatin1("KEY_TEMPLATE_CUSTOM")));
         EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
-        savedShapes = AppUtil::template_shapes;
-        savedLoaded = AppUtil::loaded.shapes;
-        AppUtil::loaded.shapes = true;
+        savedShapes = Catalogues::instance().template_shapes.get();
+        savedLoaded = Catalogues::instance().loaded.shapes;
+        Catalogues::instance().loaded.shapes = true;
         TemplateBean wide = preset("r1", 50, 30);
         wide.background_color = "FF00FF00";
-        AppUtil::template_shapes = {ShapeBean{"RECTANGLE", {wide, preset("r2", 40, 30)}},
-                                    ShapeBean{"CIRCLE", {preset("c1", 30, 30, 1)}}};
+        Catalogues::instance().template_shapes.set({ShapeBean{"RECTANGLE", {wide, preset("r2", 40, 30)}},
+                                    ShapeBean{"CIRCLE", {preset("c1", 30, 30, 1)}}});
         AppOverlay::setToastSink([this](const QString &text) { toastTexts << text; });
         setDay(dayMs(2026, 3, 5));
         anchor = new QWidget(host.get());
@@ -77,8 +77,8 @@ protected:
     void TearDown() override
     {
         AppOverlay::setToastSink({});
-        AppUtil::template_shapes = savedShapes;
-        AppUtil::loaded.shapes = savedLoaded;
+        Catalogues::instance().template_shapes.set(savedShapes);
+        Catalogues::instance().loaded.shapes = savedLoaded;
         clock.reset();
         EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
         DialogFixture::TearDown();

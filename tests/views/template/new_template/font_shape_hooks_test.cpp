@@ -4,8 +4,8 @@
 
 #include "api_server/api_server.h"
 #include "app/bean/shape_bean.h"
-#include "app/utils/app_util.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_network_image.h"
 #include "design/font_image_cache_manager.h"
@@ -75,19 +75,20 @@ protected:
         QDir(CacheHelper::fontsPath()).removeRecursively();
         QDir().mkpath(CacheHelper::fontsPath());
         // Catalogues count as loaded, so the delegate copies what the test sets.
-        saved = {AppUtil::font_groups, AppUtil::template_shapes, AppUtil::systemFonts, AppUtil::downloadedFonts,
-                 AppUtil::loaded};
-        AppUtil::loaded.font_groups = AppUtil::loaded.shapes = true;
-        AppUtil::downloadedFonts.clear();
-        AppUtil::systemFonts = {FontBean::fromSystem(QStringLiteral("DejaVu Sans"), {}, QStringLiteral("DejaVu Sans"))};
+        Catalogues &catalogues = Catalogues::instance();
+        saved = {catalogues.font_groups.get(), catalogues.template_shapes.get(), catalogues.systemFonts.get(),
+                 catalogues.downloadedFonts.get(), catalogues.loaded};
+        catalogues.loaded.font_groups = catalogues.loaded.shapes = true;
+        catalogues.downloadedFonts.set({});
+        catalogues.systemFonts.set({FontBean::fromSystem(QStringLiteral("DejaVu Sans"), {}, QStringLiteral("DejaVu Sans"))});
     }
     void TearDown() override
     {
-        AppUtil::font_groups = saved.groups;
-        AppUtil::template_shapes = saved.shapes;
-        AppUtil::systemFonts = saved.system;
-        AppUtil::downloadedFonts = saved.downloaded;
-        AppUtil::loaded = saved.flags;
+        Catalogues::instance().font_groups.set(saved.groups);
+        Catalogues::instance().template_shapes.set(saved.shapes);
+        Catalogues::instance().systemFonts.set(saved.system);
+        Catalogues::instance().downloadedFonts.set(saved.downloaded);
+        Catalogues::instance().loaded = saved.flags;
         EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         LocaleUtil::updateLocal();
         server.releaseApp();
@@ -117,7 +118,7 @@ TEST_F(FontShapeHooks, CurrentLanguageFirstThenCatalogueOrderThenSystemFonts)
 {
     EXPECT_TRUE(AppSettings::language.set(QStringLiteral("ja_JP")));
     LocaleUtil::updateLocal();
-    AppUtil::font_groups = {group("zh_CN"), group("ko_KR"), group("ja_JP"), group("en_US")};
+    Catalogues::instance().font_groups.set({group("zh_CN"), group("ko_KR"), group("ja_JP"), group("en_US")});
     ButtonDelegate &buttons = delegate();
     const LabelTextFontGroupList list = buttons.builderFontGroupList();
     ASSERT_TRUE(list);
@@ -127,7 +128,7 @@ TEST_F(FontShapeHooks, CurrentLanguageFirstThenCatalogueOrderThenSystemFonts)
     EXPECT_TRUE(list->back().fonts.front()->isSystem);
     EXPECT_EQ(buttons.builderFontGroupList(), list) << "an unchanged list is the same object";
 
-    AppUtil::downloadedFonts = {FontBean::fromJson(fontJson("Lycian", "http://x/lycian.ttf"))};
+    Catalogues::instance().downloadedFonts.set({FontBean::fromJson(fontJson("Lycian", "http://x/lycian.ttf"))});
     const LabelTextFontGroupList mine = buttons.builderFontGroupList();
     EXPECT_NE(mine, list);
     EXPECT_EQ(locales(mine).front(), "downloaded_font_locale");
@@ -244,7 +245,7 @@ TEST_F(FontShapeHooks, DownloadReportsFailOrDoneAndLeavesOnlyWholeFiles)
     ASSERT_FALSE(bytes.isEmpty());
     const QString good = serveObject(server, QStringLiteral("fonts/lycian.ttf"), bytes);
     const QString missing = server.origin() + QStringLiteral("/oss/fonts/missing.ttf");
-    AppUtil::font_groups = {group("en_US", Json::array({fontJson("Lycian", good), fontJson("Missing", missing)}))};
+    Catalogues::instance().font_groups.set({group("en_US", Json::array({fontJson("Lycian", good), fontJson("Missing", missing)}))});
     ButtonDelegate &buttons = delegate();
 
     const auto download = [&](const QString &id, const QString &link) {
@@ -264,8 +265,8 @@ TEST_F(FontShapeHooks, DownloadReportsFailOrDoneAndLeavesOnlyWholeFiles)
               (QList<LabelDownLoadState>{LabelDownLoadState::start, LabelDownLoadState::done}));
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_EQ(QDir(CacheHelper::fontsPath()).entryList(QDir::Files), QStringList{"lycian.ttf"});
-    ASSERT_EQ(AppUtil::downloadedFonts.size(), 1);
-    EXPECT_EQ(AppUtil::downloadedFonts.front().fontFamily, "Lycian");
+    ASSERT_EQ(Catalogues::instance().downloadedFonts.get().size(), 1);
+    EXPECT_EQ(Catalogues::instance().downloadedFonts.get().front().fontFamily, "Lycian");
 
     QList<LabelDownLoadState> none;
     buttons.downloadFont(std::make_shared<FontBean>(FontBean::fromJson(fontJson("NoLink", {}))),
@@ -280,10 +281,10 @@ TEST_F(FontShapeHooks, PresetsKeepTheLastShapeOfACodeAndReadColours)
                     {"background_color", colour}};
     };
     const auto shape = [](const char *code, const Json &specs) { return ShapeBean::fromJson({{"code", code}, {"specifications", specs}}); };
-    AppUtil::template_shapes = {shape("RECTANGLE", Json::array({spec("r1", 10, 20, "#000000")})),
+    Catalogues::instance().template_shapes.set({shape("RECTANGLE", Json::array({spec("r1", 10, 20, "#000000")})),
                                 shape("CIRCLE", Json::array({spec("c1", 30, 30, "not a colour")})),
                                 shape("TRIANGLE", Json::array({spec("t1", 5, 5, "#ff0000")})),
-                                shape("RECTANGLE", Json::array({spec("r2", 40, 30, "#ff0000"), spec("r3", 50, 25, "")}))};
+                                shape("RECTANGLE", Json::array({spec("r2", 40, 30, "#ff0000"), spec("r3", 50, 25, "")}))});
     ButtonDelegate &buttons = delegate();
     const QList<LabelTemplateShapeEntity> rectangles = buttons.builderTemplateSizeList(false);
     ASSERT_EQ(rectangles.size(), 2);

@@ -2,11 +2,11 @@
 // a scripted crop editor.
 #pragma once
 
+#include "app/utils/catalogues.h"
 #include "new_template_fixture.h"
 
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
-#include "app/utils/app_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
 #include "design/bn_button.h"
@@ -34,10 +34,11 @@ protected:
     {
         NewTemplateFixture::SetUp();
         // The catalogues count as loaded, so a tab copies what the test sets.
-        saved = {AppUtil::template_icons, AppUtil::template_symbols, AppUtil::loaded};
-        AppUtil::loaded.icons = AppUtil::loaded.symbols = true;
-        AppUtil::template_icons.clear();
-        AppUtil::template_symbols.clear();
+        Catalogues &catalogues = Catalogues::instance();
+        saved = {catalogues.template_icons.get(), catalogues.template_symbols.get(), catalogues.loaded};
+        catalogues.loaded.icons = catalogues.loaded.symbols = true;
+        catalogues.template_icons.set({});
+        catalogues.template_symbols.set({});
         EXPECT_TRUE(CacheUtil::removeUsedMaterialIcon());
         EXPECT_TRUE(CacheUtil::removeUsedTemplateSymbols());
         ASSERT_TRUE(server.serveApp());
@@ -72,9 +73,9 @@ protected:
         waitFor(UserUtil::signOut());
         server.releaseApp();
         netClient().configNet();
-        AppUtil::template_icons = saved.icons;
-        AppUtil::template_symbols = saved.symbols;
-        AppUtil::loaded = saved.flags;
+        Catalogues::instance().template_icons.set(saved.icons);
+        Catalogues::instance().template_symbols.set(saved.symbols);
+        Catalogues::instance().loaded = saved.flags;
         EXPECT_TRUE(CacheUtil::removeUsedMaterialIcon());
         EXPECT_TRUE(CacheUtil::removeUsedTemplateSymbols());
         NewTemplateFixture::TearDown();

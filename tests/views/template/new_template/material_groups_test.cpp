@@ -3,6 +3,7 @@
 #include "material_fixture.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         MaterialFixture::SetUp();
-        AppUtil::template_icons = {catalogueGroup("food", 3), catalogueGroup("tools", 25)};
-        AppUtil::template_symbols = {catalogueGroup("arrows", 2)};
+        Catalogues::instance().template_icons.set({catalogueGroup("food", 3), catalogueGroup("tools", 25)});
+        Catalogues::instance().template_symbols.set({catalogueGroup("arrows", 2)});
     }
     void TearDown() override
     {
@@ -207,8 +208,8 @@ TEST_F(MaterialGroups, PictureKindFollowsTheAddressForMaterialsAndIsSvgForSymbol
         icon.icon = QString::fromLatin1(c.address);
         icons << icon;
     }
-    AppUtil::template_icons = {IconBean(icons, "mixed")};
-    AppUtil::template_symbols = {IconBean(icons, "mixed")};
+    Catalogues::instance().template_icons.set({IconBean(icons, "mixed")});
+    Catalogues::instance().template_symbols.set({IconBean(icons, "mixed")});
     NodeDelegate &delegate = oneTab();
     const QList<LabelMaterialGroupChild> materials = tiles(delegate, 0);
     const QList<LabelMaterialGroupChild> symbols = tiles(delegate, 0, true);

@@ -4,7 +4,7 @@
 #include "views/main/main_fixture.h"
 
 #include "api_server/api_server.h"
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
@@ -88,12 +88,12 @@ protected:
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         server.signInByToken(QStringLiteral("ann"));
         server.addUser(QStringLiteral("ann"), {{"access", {{"backend", {{{"path", "/api/v1/template/publish"}}}}}}});
-        AppUtil::classification_structures = {
+        Catalogues::instance().classification_structures.set({
             classification(QStringLiteral("food"), {},
                            {classification(QStringLiteral("bakery"), QStringLiteral("food")),
                             classification(QStringLiteral("drinks"), QStringLiteral("food"))}),
-            classification(QStringLiteral("home"))};
-        AppUtil::loaded.classifications = true;
+            classification(QStringLiteral("home"))});
+        Catalogues::instance().loaded.classifications = true;
         TemplateUploadPage::installPage();
     }
     void TearDown() override
@@ -102,8 +102,8 @@ protected:
         settle();
         delete scene.data();
         dialogPages().templateUpload = {};
-        AppUtil::classification_structures.clear();
-        AppUtil::loaded.classifications = false;
+        Catalogues::instance().classification_structures.set({});
+        Catalogues::instance().loaded.classifications = false;
         server.releaseApp();
         MainFixture::TearDown();
     }
@@ -395,7 +395,7 @@ TEST_F(TemplatePublish, ChoosersOfferTheCatalogueChildrenAndChipsFollowTheTapOrd
     QFuture<void> first = logic.onCategory1(page->category1Option());
     settle();
     ASSERT_TRUE(checkClassificationChoiceDialog());
-    dismissClassificationChoiceDialog(AppUtil::classification_structures.at(1));
+    dismissClassificationChoiceDialog(Catalogues::instance().classification_structures.get().at(1));
     waitFor(first);
     EXPECT_EQ(logic.state.category1.id, QStringLiteral("home"));
     EXPECT_TRUE(logic.state.category2.id.isEmpty());

@@ -1,6 +1,6 @@
-// The catalogue loads of AppUtil: one pattern for every catalogue shown from a local copy first.
-#include "app/utils/app_util.h"
+#include "app/utils/catalogues.h"
 
+#include "app/generated/app_translation.h"
 #include "app/net/net_client.h"
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
@@ -62,13 +62,13 @@ std::optional<QList<Bean>> defaultList(const char *asset, const std::function<Be
 {
     if (!asset)
         return std::nullopt;
-    const auto json = AppUtil::getLocalJson(QString::fromLatin1(asset));
+    const auto json = Catalogues::getLocalJson(QString::fromLatin1(asset));
     return json ? decodeArray<Bean>(*json, decode) : std::nullopt;
 }
 
-void noteSource(const char *name, AppUtil::Source source)
+void noteSource(const char *name, Catalogues::Source source)
 {
-    AppUtil::sources[QString::fromLatin1(name)] = source;
+    Catalogues::instance().sources[QString::fromLatin1(name)] = source;
 }
 
 template <class Bean>
@@ -96,10 +96,10 @@ QFuture<void> loadCatalogue(Catalogue<Bean> catalogue)
         *catalogue.loaded = false;
     if (const QList<Bean> local = catalogue.readLocal ? catalogue.readLocal() : QList<Bean>(); !local.isEmpty()) {
         catalogue.apply(local);
-        noteSource(catalogue.name, AppUtil::Source::cache);
+        noteSource(catalogue.name, Catalogues::Source::cache);
     } else if (const auto shipped = defaultList<Bean>(catalogue.asset, catalogue.decode)) {
         catalogue.apply(*shipped);
-        noteSource(catalogue.name, AppUtil::Source::asset);
+        noteSource(catalogue.name, Catalogues::Source::asset);
     }
     return requestList<Bean>(catalogue.path, catalogue.query, catalogue.decode)
         .then(&netClient(), [catalogue](std::optional<QList<Bean>> answer) {
@@ -108,7 +108,7 @@ QFuture<void> loadCatalogue(Catalogue<Bean> catalogue)
             if (catalogue.loaded)
                 *catalogue.loaded = true;
             catalogue.apply(*answer);
-            noteSource(catalogue.name, AppUtil::Source::server);
+            noteSource(catalogue.name, Catalogues::Source::server);
             catalogue.writeLocal(*answer);
         });
 }
@@ -122,18 +122,26 @@ QUrlQuery queryOf(const char *name, const char *value)
 
 void flatten(const QList<ClassificationBean> &tree)
 {
-    AppUtil::all_classification.clear();
-    AppUtil::all_industry.clear();
-    const auto add = [](const ClassificationBean &entry) {
-        AppUtil::all_classification.append(entry);
+    QList<ClassificationBean> all;
+    QList<ClassificationBean> industries;
+    const auto add = [&](const ClassificationBean &entry) {
+        all.append(entry);
         if (entry.is_industry == 1)
-            AppUtil::all_industry.append(entry);
+            industries.append(entry);
     };
     for (const ClassificationBean &top : tree) {
         add(top);
         for (const ClassificationBean &child : top.children)
             add(child);
     }
+    Catalogues::instance().all_classification.set(all);
+    Catalogues::instance().all_industry.set(industries);
+}
+
+// Not tr(): inside the class that names QObject::tr, which knows none of these keys.
+QString translated(const char *key)
+{
+    return AppTranslation::text(QString::fromLatin1(key), LocaleUtil::getLocaleCode());
 }
 
 QFuture<void> whenAllDone(QList<QFuture<void>> futures)
@@ -143,7 +151,13 @@ QFuture<void> whenAllDone(QList<QFuture<void>> futures)
 
 } // namespace
 
-std::optional<Json> AppUtil::getLocalJson(const QString &name)
+Catalogues &Catalogues::instance()
+{
+    static Catalogues catalogues;
+    return catalogues;
+}
+
+std::optional<Json> Catalogues::getLocalJson(const QString &name)
 {
     QFile file(assetFolder + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -157,67 +171,71 @@ std::optional<Json> AppUtil::getLocalJson(const QString &name)
     return json;
 }
 
-QFuture<void> AppUtil::loadSymbols()
+QFuture<void> Catalogues::loadSymbols()
 {
     return loadCatalogue<IconBean>({"symbols", &CacheUtil::readTemplateSymbols, &CacheUtil::writeTemplateSymbols,
                                     "template_symbols.json", "/api/v1/icon/gather", queryOf("type", "SYMBOL"),
-                                    &loaded.symbols, [](const QList<IconBean> &list) { template_symbols = list; }});
+                                    &loaded.symbols,
+                                    [this](const QList<IconBean> &list) { template_symbols.set(list); }});
 }
 
-QFuture<void> AppUtil::loadIcons()
+QFuture<void> Catalogues::loadIcons()
 {
     return loadCatalogue<IconBean>({"icons", &CacheUtil::readTemplateIcons, &CacheUtil::writeTemplateIcons,
                                     "template_icons.json", "/api/v1/icon/gather", queryOf("type", "EXPRESSION"),
-                                    &loaded.icons, [](const QList<IconBean> &list) { template_icons = list; }});
+                                    &loaded.icons, [this](const QList<IconBean> &list) { template_icons.set(list); }});
 }
 
-QFuture<void> AppUtil::loadShapes()
+QFuture<void> Catalogues::loadShapes()
 {
     return loadCatalogue<ShapeBean>({"shapes", &CacheUtil::readTemplateShapes, &CacheUtil::writeTemplateShapes,
                                      "template_shapes.json", "/api/v1/specification/shapes", {}, &loaded.shapes,
-                                     [](const QList<ShapeBean> &list) { template_shapes = list; }});
+                                     [this](const QList<ShapeBean> &list) { template_shapes.set(list); }});
 }
 
-QFuture<void> AppUtil::loadFontGroups()
+QFuture<void> Catalogues::loadFontGroups()
 {
     // The downloaded fonts follow the groups in use, before and after the server answers.
     return loadCatalogue<FontGroupBean>({"font_groups", &CacheUtil::readFontGroups, &CacheUtil::writeFontGroups,
                                          "font_groups.json", "/api/v1/font/group", {}, &loaded.font_groups,
-                                         [](const QList<FontGroupBean> &list) {
-                                             font_groups = list;
+                                         [this](const QList<FontGroupBean> &list) {
+                                             font_groups.set(list);
                                              loadLocalFonts();
                                          }});
 }
 
-QFuture<void> AppUtil::loadAllArea()
+QFuture<void> Catalogues::loadAllArea()
 {
     return loadCatalogue<AreaBean>({"areas", &CacheUtil::readAllArea, &CacheUtil::writeAllArea, "area.json",
                                     "/api/v1/areas/list", {}, &loaded.areas,
-                                    [](const QList<AreaBean> &list) { all_area = list; }});
+                                    [this](const QList<AreaBean> &list) { all_area.set(list); }});
 }
 
-QFuture<void> AppUtil::loadAllPhoneCountry()
+QFuture<void> Catalogues::loadAllPhoneCountry()
 {
     return loadCatalogue<PhoneCountryBean>({"phone_countries", &CacheUtil::readAllPhoneCountry,
                                             &CacheUtil::writeAllPhoneCountry, "phone_country.json",
                                             "/api/v1/areas/countries", {}, nullptr,
-                                            [](const QList<PhoneCountryBean> &list) { all_phone_country = list; }});
+                                            [this](const QList<PhoneCountryBean> &list) {
+                                                all_phone_country.set(list);
+                                            }});
 }
 
-QFuture<void> AppUtil::loadDeviceConfig()
+QFuture<void> Catalogues::loadDeviceConfig()
 {
-    const auto apply = [](const QList<DeviceConfigBean> &list) { printer_config = list; };
+    const auto apply = [this](const QList<DeviceConfigBean> &list) { printer_config.set(list); };
     return loadCatalogue<DeviceConfigBean>({"device_config", &CacheUtil::readDeviceConfig,
                                             &CacheUtil::writeDeviceConfig, "device_config.json",
                                             "/api/v1/device/structure", {}, nullptr, apply})
-        .then(QCoreApplication::instance(), [] {
-            printer_config_names.clear();
-            for (const DeviceConfigBean &config : printer_config)
-                printer_config_names.append(config.name);
+        .then(this, [this] {
+            QStringList names;
+            for (const DeviceConfigBean &config : printer_config.get())
+                names.append(config.name);
+            printer_config_names.set(names);
         });
 }
 
-QFuture<void> AppUtil::loadDevicePrefix()
+QFuture<void> Catalogues::loadDevicePrefix()
 {
     const auto prefix = [](const Json &json) {
         if (!json.is_string())
@@ -230,37 +248,39 @@ QFuture<void> AppUtil::loadDevicePrefix()
                                    [](const QList<QString> &list) { AttributeTool::ALLOW_NAME = list; }, prefix});
 }
 
-QFuture<void> AppUtil::loadClassifications()
+QFuture<void> Catalogues::loadClassifications()
 {
     loaded.classifications = false;
     const std::function<ClassificationBean(const Json &)> decode = &ClassificationBean::fromJson;
     return requestList<ClassificationBean>("/api/v1/classification/structures", {}, decode)
-        .then(&netClient(), [decode](std::optional<QList<ClassificationBean>> answer) {
+        .then(this, [this, decode](std::optional<QList<ClassificationBean>> answer) {
+            QList<ClassificationBean> tree;
             if (answer && !answer->isEmpty()) {
                 loaded.classifications = true;
-                classification_structures = *answer;
+                tree = *answer;
                 noteSource("classifications", Source::server);
                 SettingWrite::logged(CacheUtil::writeClassifications(*answer), "the classifications");
             } else if (const QList<ClassificationBean> local = CacheUtil::readClassifications(); !local.isEmpty()) {
-                classification_structures = local;
+                tree = local;
                 noteSource("classifications", Source::cache);
             } else if (const auto shipped = defaultList<ClassificationBean>("classification_structures.json", decode)) {
-                classification_structures = *shipped;
+                tree = *shipped;
                 noteSource("classifications", Source::asset);
             } else {
-                classification_structures.clear();
                 noteSource("classifications", Source::none);
             }
-            flatten(classification_structures);
-            if (classification_structures.isEmpty())
+            // The flattened lists first, so a screen told of the new tree finds them in step with it.
+            flatten(tree);
+            classification_structures.set(tree);
+            if (tree.isEmpty())
                 return;
-            const ClassificationBean &first = classification_structures.constFirst();
+            const ClassificationBean &first = tree.constFirst();
             const QString scene = first.children.isEmpty() ? first.id : first.children.constFirst().id;
             SettingWrite::logged(AppSettings::sceneFirst.set(scene), "the first scene");
         });
 }
 
-QFuture<void> AppUtil::loadCommonUrl()
+QFuture<void> Catalogues::loadCommonUrl()
 {
     loaded.common_url = false;
     NetClient::Options options;
@@ -268,48 +288,49 @@ QFuture<void> AppUtil::loadCommonUrl()
     options.queryParameters = queryOf("code", "urlconfig");
     return netClient()
         .get<DictBean>(QStringLiteral("/api/v1/dictionary/picker"), &DictBean::fromJson, options)
-        .then(&netClient(), [](std::optional<DictBean> answer) {
+        .then(this, [this](std::optional<DictBean> answer) {
             if (!answer)
                 return;
             loaded.common_url = true;
-            commonUrlBean = *answer;
+            commonUrlBean.set(*answer);
             noteSource("common_url", Source::server);
         });
 }
 
-QFuture<CourseBean> AppUtil::loadCourse()
+QFuture<CourseBean> Catalogues::loadCourse()
 {
     NetClient::Options options;
     options.queryParameters = queryOf("position", "MINE");
     return netClient()
         .get<CourseBean>(QStringLiteral("/api/v1/tutorial/inspect"), &CourseBean::fromJson, options)
-        .then(&netClient(), [](std::optional<CourseBean> answer) {
+        .then(this, [this](std::optional<CourseBean> answer) {
+            CourseBean course;
             if (answer) {
                 SettingWrite::logged(CacheUtil::writeCourse(*answer), "the course");
-                course_mine = *answer;
+                course = *answer;
                 noteSource("course", Source::server);
             } else if (auto cached = CacheUtil::readCourse()) {
-                course_mine = *cached;
+                course = *cached;
                 noteSource("course", Source::cache);
             } else if (const auto shipped = getLocalJson(QStringLiteral("course_mine.json"));
                        shipped && shipped->is_object()) {
-                course_mine = CourseBean::fromJson(*shipped);
+                course = CourseBean::fromJson(*shipped);
                 noteSource("course", Source::asset);
             } else {
-                course_mine = CourseBean();
                 noteSource("course", Source::none);
             }
-            return course_mine;
+            course_mine.set(course);
+            return course;
         });
 }
 
-QList<FontBean> AppUtil::loadLocalFonts(const std::optional<QList<FontGroupBean>> &groups)
+QList<FontBean> Catalogues::loadLocalFonts(const std::optional<QList<FontGroupBean>> &groups)
 {
-    const QList<FontGroupBean> &search = groups ? *groups : font_groups;
+    const QList<FontGroupBean> &search = groups ? *groups : font_groups.get();
     const QDir folder(CacheHelper::fontsPath());
     QList<FontBean> found;
     if (!folder.exists()) {
-        downloadedFonts = found;
+        downloadedFonts.set(found);
         return found;
     }
     for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
@@ -329,11 +350,11 @@ QList<FontBean> AppUtil::loadLocalFonts(const std::optional<QList<FontGroupBean>
             found.append(font);
         }
     }
-    downloadedFonts = found;
+    downloadedFonts.set(found);
     return found;
 }
 
-void AppUtil::loadSystemFonts()
+void Catalogues::loadSystemFonts()
 {
     // Font enumeration needs the GUI side of Qt; a console run keeps what it had.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -353,10 +374,10 @@ void AppUtil::loadSystemFonts()
         fonts.append(FontBean::fromSystem(family, name == names.cend() ? std::nullopt : std::optional(*name), family));
     }
     if (!fonts.isEmpty())
-        systemFonts = fonts;
+        systemFonts.set(fonts);
 }
 
-QFuture<void> AppUtil::loadConfig(bool silence)
+QFuture<void> Catalogues::loadConfig(bool silence)
 {
     loadPrinterSetting();
     QList<QFuture<void>> loads{loadClassifications(), loadIcons(), loadSymbols()};
@@ -365,22 +386,55 @@ QFuture<void> AppUtil::loadConfig(bool silence)
     return whenAllDone(std::move(loads));
 }
 
-QFuture<void> AppUtil::loadOnceConfig()
+QFuture<void> Catalogues::loadOnceConfig()
 {
     return whenAllDone({loadDeviceConfig(), loadDevicePrefix(), loadShapes(), loadFontGroups(), loadAllPhoneCountry(),
                         loadCommonUrl()});
 }
 
-void AppUtil::resetDataNet()
+void Catalogues::resetDataNet()
 {
     // The machine's fonts under their names in the new language.
-    if (!systemFonts.isEmpty())
+    if (!systemFonts.get().isEmpty())
         loadSystemFonts();
     loaded.icons = false;
     loaded.classifications = false;
     loaded.font_groups = false;
-    template_icons.clear();
-    local_list.clear();
-    font_groups.clear();
-    course_mine = CourseBean();
+    template_icons.set({});
+    font_groups.set({});
+    course_mine.set(CourseBean());
+}
+
+void Catalogues::loadPrinterSetting()
+{
+    PrintPickLists lists;
+    lists.paper = {
+        {0, QStringLiteral("GAP"), translated("paper_gap_paper")},
+        {1, QStringLiteral("CONTINUE"), translated("paper_continuous_paper")},
+        {2, QStringLiteral("BLACK_BLOCK"), translated("paper_black_mark_paper")},
+    };
+    // Millimetres per second of each whole inch per second, as the printers' manuals round them.
+    static constexpr int speedMm[] = {25, 50, 76, 101, 127, 152, 177, 203, 228, 254, 279, 305};
+    for (int value = 1; value <= 12; ++value) {
+        lists.speed.append({value, QStringLiteral("%1 inch/s").arg(value),
+                            QStringLiteral("%1 mm/s").arg(speedMm[value - 1])});
+    }
+    for (int density = 1; density <= 15; ++density)
+        lists.density.append(density);
+    for (int dots = 0; dots <= 10; ++dots)
+        lists.lineDot.append(dots);
+    lists.printAfter = {
+        {0, QStringLiteral("NO_ACTION"), translated("generic_no_action")},
+        {1, QStringLiteral("TEAR"), translated("generic_torn_paper")},
+        {2, QStringLiteral("CUT"), translated("generic_cut")},
+        {3, QStringLiteral("PEEL"), translated("generic_peel_off")},
+        {4, QStringLiteral("LINEDOTCUT"), translated("print_paper_after_cut")},
+    };
+    lists.printMethod = {{0, translated("generic_heat_sensitive")}, {1, translated("generic_hot_transfer")}};
+    lists.printVirtualize = {{false, translated("print_solid_line")}, {true, translated("print_dotted_line")}};
+    lists.escDensity = {{0, translated("print_low")}, {1, translated("print_middle")}, {2, translated("print_high")}};
+    lists.escLocation = {{0, translated("print_location_left")},
+                         {1, translated("print_location_center")},
+                         {2, translated("print_location_right")}};
+    pickLists.set(lists);
 }

@@ -47,11 +47,6 @@ void CloudTemplateUtil::loadConfig()
 
 QFuture<bool> CloudTemplateUtil::loadData()
 {
-    return loadTemplateData();
-}
-
-QFuture<bool> CloudTemplateUtil::loadTemplateData()
-{
     return loadMyTemplates();
 }
 

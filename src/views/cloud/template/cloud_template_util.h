@@ -25,7 +25,6 @@ public:
 
     void loadConfig();
     QFuture<bool> loadData() override;
-    QFuture<bool> loadTemplateData();
     void onCheckOne(int row);
     void onCheckAll();
     void updateCheckCount();

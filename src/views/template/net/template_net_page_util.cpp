@@ -32,14 +32,9 @@ TemplateNetPageUtil::TemplateNetPageUtil(TemplateNetPageType type, bool search, 
     });
 }
 
-QFuture<bool> TemplateNetPageUtil::loadTemplateData()
-{
-    return loadMyTemplates();
-}
-
 QFuture<bool> TemplateNetPageUtil::loadData()
 {
-    return loadTemplateData();
+    return loadMyTemplates();
 }
 
 QFuture<void> TemplateNetPageUtil::onTapScene(const TemplateBean &templateBean)

@@ -32,7 +32,6 @@ public:
     const TemplateNetPageType pageType;
     const bool isSearch;
 
-    QFuture<bool> loadTemplateData();
     QFuture<bool> loadData() override;
     QFuture<void> onTapScene(const TemplateBean &templateBean);
     // `row` indexes `templates`; the menu is attached to `moreButton`.

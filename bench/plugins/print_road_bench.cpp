@@ -216,7 +216,7 @@ void PrintRoadInProcess(benchmark::State &state)
         fake->chunks.clear();
         const QList<WrapperRowBean> filled = filledRows(label, rows);
         manager.doPrintExcel(true, 1, 1, filled, 0, 0, kLabelMm.height(), pixelsPerMm(), kLabelMm.width(), {}, 0);
-        while (manager.isRendering)
+        while (manager.rendering())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (fake->received("AA").count("PRINT 1,1\r\n") != rows)
             state.SkipWithError("not every row was printed");

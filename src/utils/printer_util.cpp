@@ -83,7 +83,7 @@ public:
     bool bluetoothBusy() const override
     {
         const PrinterManager &manager = PrinterManager::instance();
-        return manager.isRendering || manager.isPrinting;
+        return manager.rendering() || manager.printing();
     }
     int systemJobsInFlight() const override { return PrinterUtil::printingCount; }
 };

@@ -135,7 +135,7 @@ protected:
 
     void waitForTheJob()
     {
-        ASSERT_TRUE(waitUntil([&] { return !manager.isRendering; }));
+        ASSERT_TRUE(waitUntil([&] { return !manager.rendering(); }));
         ASSERT_TRUE(waitForBus()); // the last progress text
     }
 
@@ -199,7 +199,7 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
                                      tr("failure_print")}));
     EXPECT_EQ(toasts, QStringList({tr("failure_command_send")}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
-    EXPECT_TRUE(manager.isCancel);
+    EXPECT_TRUE(manager.cancelled());
     EXPECT_EQ(wakeLock->held, 0);
     const auto log = ErrorLog::read();
     ASSERT_FALSE(log.isEmpty());
@@ -219,7 +219,7 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
         heldAtCancel = wakeLock->held;
     });
     QFuture<PrintOutcome> job = manager.doPrintTemplate(1, 1, 0, {}, {page, page, page}, 0, 0, false);
-    EXPECT_TRUE(manager.isRendering);
+    EXPECT_TRUE(manager.rendering());
     EXPECT_EQ(wakeLock->held, 1);
     QFuture<PrintOutcome> refused = manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
     EXPECT_EQ(toasts, QStringList({tr("dialog_waiting")}));
@@ -236,7 +236,7 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_EQ(wakeLock->taken, 1);
-    EXPECT_FALSE(manager.isRendering);
+    EXPECT_FALSE(manager.rendering());
 }
 
 TEST_F(PrintJob, ACancelledJobHoldsThePrinterUntilItsPageIsWrittenWhole)
@@ -249,7 +249,7 @@ TEST_F(PrintJob, ACancelledJobHoldsThePrinterUntilItsPageIsWrittenWhole)
             manager.onCancelPrint();
     });
     QFuture<PrintOutcome> first = manager.doPrintTemplate(1, 1, 0, {}, {page, page, page}, 0, 0, false);
-    ASSERT_TRUE(waitUntil([&] { return manager.isCancel; }));
+    ASSERT_TRUE(waitUntil([&] { return manager.cancelled(); }));
     ASSERT_GT(fake->pendingOperations(), 0) << "the cancel came while the page was on its way";
 
     // A new job is asked for at once and at every turn after, until one is taken.
@@ -301,11 +301,11 @@ TEST_F(PrintJob, ADroppedLinkClearsTheConnectionAndCancelsTheRunningPrint)
     });
     int recorded = 0;
     manager.doPrintTemplate(1, 1, 0, [&] { ++recorded; }, {page, page, page}, 0, 0, false);
-    ASSERT_TRUE(waitUntil([&] { return dropped && !Bluetooth::connected && !manager.isRendering; }));
+    ASSERT_TRUE(waitUntil([&] { return dropped && !Bluetooth::connected && !manager.rendering(); }));
     // Whatever was still on its way has arrived and been announced.
     ASSERT_TRUE(waitUntil([&] { return fake->pendingOperations() == 0; }));
     ASSERT_TRUE(waitForBus());
-    EXPECT_TRUE(manager.isCancel);
+    EXPECT_TRUE(manager.cancelled());
     EXPECT_EQ(announced.count(std::optional<bool>(false)), 1);
     EXPECT_EQ(announced.last(), std::optional<bool>(false));
     EXPECT_FALSE(CurrentPrinter::instance().shownName().contains("P1")) << "a Bluetooth printer that is gone is not named";
@@ -619,19 +619,21 @@ TEST_F(PrintJob, RepliesAndQueries)
     fake->inject("AA", notify, "SN-9");
     ASSERT_TRUE(waitUntil([&] { return received().endsWith("READC MDDLE\r\n"); }));
     fake->inject("AA", notify, "M1");
-    ASSERT_TRUE(waitUntil([&] { return PrinterManager::readMark == ReadMark::NONE; }));
+    ASSERT_TRUE(waitUntil([&] { return PrinterManager::instance().readMark() == ReadMark::NONE; }));
     const DeviceBean current = CacheUtil::getCurDevice();
     EXPECT_EQ(current.printerVersion, "V1.2");
     EXPECT_EQ(current.printerSn, "SN-9");
     EXPECT_EQ(current.printerModel, "M1");
 
     // Learning the gap: "OK" counts as "ok" and moves the paper to the print position.
-    PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
+    manager.learnLabelGap();
+    ASSERT_TRUE(waitUntil([&] { return received().endsWith(hexBytes("10 FF 03")); }));
+    EXPECT_EQ(manager.readMark(), ReadMark::OPERATE_LEARN_GAP);
     fake->inject("AA", notify, "OK");
-    ASSERT_TRUE(waitUntil([&] { return PrinterManager::readMark == ReadMark::OPERATE_POSITION; }));
+    ASSERT_TRUE(waitUntil([&] { return PrinterManager::instance().readMark() == ReadMark::OPERATE_POSITION; }));
     ASSERT_TRUE(waitUntil([&] { return received().endsWith(hexBytes("10 FF FE 01 1B 4A 0A 1D 0C 10 FF FE 45")); }));
     fake->inject("AA", notify, "done");
-    ASSERT_TRUE(waitUntil([&] { return PrinterManager::readMark == ReadMark::NONE; }));
+    ASSERT_TRUE(waitUntil([&] { return PrinterManager::instance().readMark() == ReadMark::NONE; }));
     EXPECT_EQ(notified.size(), 1);
 }
 

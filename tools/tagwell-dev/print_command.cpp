@@ -334,11 +334,11 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         } else {
             manager.doPrintExcel(true, columns, copies, rows, 0, gap, sizeMm.height(), ratio, sizeMm.width(), {}, 0);
         }
-        while (manager.isRendering)
+        while (manager.rendering())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (manager.statusText != LocaleTextUtil::text(QStringLiteral("success_print")))
+        if (manager.statusText() != LocaleTextUtil::text(QStringLiteral("success_print")))
             throw Failure{QStringLiteral("the job ended with \"%1\"%2")
-                              .arg(manager.statusText,
+                              .arg(manager.statusText(),
                                    toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
 
         printer.flushReceived();

@@ -346,7 +346,7 @@ void PrinterManager::startRead()
 
 bool PrinterManager::cannotPrint()
 {
-    if (!isRendering)
+    if (!isRendering_)
         return false;
     toast("dialog_waiting");
     return true;
@@ -359,7 +359,7 @@ void PrinterManager::toast(const QString &key)
 
 void PrinterManager::setStatus(const QString &text)
 {
-    statusText = text;
+    statusText_ = text;
     eventBus().fire(PrinterLoadingRefreshEvent{text});
 }
 
@@ -407,9 +407,9 @@ std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &err
         if (const std::shared_ptr<Job> cancelled = running.lock(); cancelled && cancelled == job_)
             onCancelPrint();
     });
-    statusText = text("hint_rendering");
-    isCancel = false;
-    isRendering = true;
+    statusText_ = text("hint_rendering");
+    isCancel_ = false;
+    isRendering_ = true;
     job_ = job;
     return job;
 }
@@ -420,7 +420,7 @@ PrintOutcome PrinterManager::endJob(const std::shared_ptr<Job> &job)
     // A job cancelled while it awaited may unwind after a newer job started; the newer one's state stays.
     if (job_ == job) {
         job_.reset();
-        isRendering = false;
+        isRendering_ = false;
     }
     PrintOutcome outcome = PrintOutcome::printed();
     if (job->failure)
@@ -491,7 +491,7 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
             co_return false;
         while (started < count && int(making.size()) < window)
             making.push_back(start(started++));
-        statusText = rendering;
+        statusText_ = rendering;
         const QFuture<PageBuild> next = making.front();
         making.pop_front();
         const PageBuild built = co_await exclusively(next);
@@ -520,8 +520,8 @@ QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bo
         bool ok = false;
         if (startPage(*job, bytes.has_value(), printing.of(index + 1, count))) {
             const bool reachable = connected() && tsplSet_;
-            isPrinting = true;
-            readMark = ReadMark::OPERATE_PRINT;
+            isPrinting_ = true;
+            readMark_ = ReadMark::OPERATE_PRINT;
             bool written = false;
             if (reachable) {
                 const QFuture<nubo::WroteReporter> writing = send(std::move(*bytes));
@@ -560,12 +560,12 @@ bool PrinterManager::startPage(Job &job, bool made, const QString &printing)
 bool PrinterManager::pageWritten(const std::shared_ptr<Job> &job, bool written, bool reachable, int index, int count)
 {
     if (job_ == job) {
-        isPrinting = false;
-        readMark = ReadMark::NONE;
+        isPrinting_ = false;
+        readMark_ = ReadMark::NONE;
         // A job cancelled during this write held the printer until the write ended.
         if (job->cancelled) {
             job_.reset();
-            isRendering = false;
+            isRendering_ = false;
         }
     }
     if (written) {
@@ -629,12 +629,12 @@ void PrinterManager::onCancelPrint()
         // The job unwinds once what it awaits is done; the machine may sleep again now.
         job_->wakeHold.reset();
     }
-    isCancel = true;
+    isCancel_ = true;
     // A page being written goes out whole, and until it has the cancelled job still holds the printer: a
     // new job now would write between its chunks. The write's end lets the printer go.
-    if (!isPrinting) {
+    if (!isPrinting_) {
         job_.reset();
-        isRendering = false;
+        isRendering_ = false;
     }
 }
 
@@ -663,7 +663,7 @@ void PrinterManager::version()
     const QByteArray bytes = queryBytes(CurrentPrinter::instance().device().attribute.queryCommand,
                                         &nubo::BasicCPCL::version,
                                         &nubo::BasicESC::printerVersion, &nubo::BasicTSPL::version);
-    readMark = ReadMark::OPERATE_PRINTERVER;
+    readMark_ = ReadMark::OPERATE_PRINTERVER;
     unSafeWrite(bytes);
 }
 
@@ -671,7 +671,7 @@ void PrinterManager::sn()
 {
     const QByteArray bytes = queryBytes(CurrentPrinter::instance().device().attribute.command, &nubo::BasicCPCL::sn,
                                         &nubo::BasicESC::sn, &nubo::BasicTSPL::sn);
-    readMark = ReadMark::OPERATE_SN;
+    readMark_ = ReadMark::OPERATE_SN;
     unSafeWrite(bytes);
 }
 
@@ -679,8 +679,16 @@ void PrinterManager::model()
 {
     const QByteArray bytes = queryBytes(CurrentPrinter::instance().device().attribute.command, &nubo::BasicCPCL::model,
                                         &nubo::BasicESC::model, &nubo::BasicTSPL::mddle);
-    readMark = ReadMark::OPERATE_MODEL;
+    readMark_ = ReadMark::OPERATE_MODEL;
     unSafeWrite(bytes);
+}
+
+QFuture<bool> PrinterManager::learnLabelGap()
+{
+    readMark_ = ReadMark::OPERATE_LEARN_GAP;
+    nubo::GenericESC command = rawESC();
+    command.learnLabelGap();
+    return safeWrite(command.command().bytes());
 }
 
 void PrinterManager::handlerPrinterData(const QByteArray &bytes)
@@ -692,31 +700,31 @@ void PrinterManager::handlerPrinterData(const QByteArray &bytes)
         change(device);
         SettingWrite::logged(CurrentPrinter::instance().remember(device), "the current printer");
     };
-    switch (readMark) {
+    switch (readMark_) {
     case ReadMark::OPERATE_PRINTERVER:
-        readMark = ReadMark::NONE;
+        readMark_ = ReadMark::NONE;
         storeCurrent([&](DeviceBean &device) { device.printerVersion = reply; });
         sn();
         break;
     case ReadMark::OPERATE_SN:
-        readMark = ReadMark::NONE;
+        readMark_ = ReadMark::NONE;
         storeCurrent([&](DeviceBean &device) { device.printerSn = reply; });
         model();
         break;
     case ReadMark::OPERATE_MODEL:
-        readMark = ReadMark::NONE;
+        readMark_ = ReadMark::NONE;
         storeCurrent([&](DeviceBean &device) { device.printerModel = reply; });
         break;
     case ReadMark::OPERATE_LEARN_GAP:
-        readMark = ReadMark::NONE;
+        readMark_ = ReadMark::NONE;
         if (reply.toLower() == QLatin1String("ok") && escSet_) {
-            readMark = ReadMark::OPERATE_POSITION;
+            readMark_ = ReadMark::OPERATE_POSITION;
             escSet_->enable().lineDot(10).position().stopJob();
             escSet_->write();
         }
         break;
     case ReadMark::OPERATE_POSITION:
-        readMark = ReadMark::NONE;
+        readMark_ = ReadMark::NONE;
         break;
     case ReadMark::NONE:
     case ReadMark::OPERATE_PRINT:

@@ -92,13 +92,16 @@ public:
     nubo::GenericTSPL &tspl();
     nubo::GenericESC &esc();
 
-    static inline ReadMark readMark = ReadMark::NONE;
+    // Learns the label gap; the printer's answer then moves the paper to the print position.
+    QFuture<bool> learnLabelGap();
 
-    bool isCancel = false;
-    bool isRendering = false;
-    bool isPrinting = false;
+    // What the next reply of the printer answers: a step of the query chain, a print or the gap learning.
+    ReadMark readMark() const { return readMark_; }
+    bool cancelled() const { return isCancel_; }
+    bool rendering() const { return isRendering_; }
+    bool printing() const { return isPrinting_; }
     // The latest progress text, translated.
-    QString statusText;
+    const QString &statusText() const { return statusText_; }
 
     // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
     // when given: the red and black layers on a two-colour printer, else the print image; fails when the
@@ -176,6 +179,12 @@ public:
 
 private:
     PrinterManager();
+
+    ReadMark readMark_ = ReadMark::NONE;
+    bool isCancel_ = false;
+    bool isRendering_ = false;
+    bool isPrinting_ = false;
+    QString statusText_;
 
     struct Job;
     struct PageBuild;

@@ -467,7 +467,7 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
                 EXPECT_FALSE(sent.contains(other)) << "only the family's own paper-type command";
             }
         }
-        EXPECT_EQ(PrinterManager::readMark, ReadMark::OPERATE_LEARN_GAP);
+        EXPECT_EQ(PrinterManager::instance().readMark(), ReadMark::OPERATE_LEARN_GAP);
     }
 }
 

@@ -42,7 +42,7 @@ TEST_F(FillPrintRoadTest, APrintOfTwoCopiesReachesTheConnectedPrinterAsOneJob)
     logic.state().copiesController.setText(QStringLiteral("2"));
     logic.notifyTextChanged(1, QStringLiteral("15"));
     print(logic);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received().contains("PRINT ") && !manager.isRendering; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printer.received().contains("PRINT ") && !manager.rendering(); }, 60000));
     ASSERT_TRUE(waitForBus());
     const QByteArray sent = printer.received();
     EXPECT_EQ(sent.count("PRINT "), 1);
@@ -57,7 +57,7 @@ TEST_F(FillPrintRoadTest, APrintThePrinterRefusesKeepsThePageAsItWasAndSaysWhy)
     logic.notifyTextChanged(0, QStringLiteral("Typed"));
     printer.fake->failWriteAt = int(printer.fake->chunks.size());
     print(logic);
-    ASSERT_TRUE(::waitUntil([&] { return !manager.isRendering; }));
+    ASSERT_TRUE(::waitUntil([&] { return !manager.rendering(); }));
     ASSERT_TRUE(waitForBus());
     EXPECT_FALSE(printer.received().contains("PRINT "));
     EXPECT_EQ(logic.state().serialCounter, 0);
@@ -68,7 +68,7 @@ TEST_F(FillPrintRoadTest, APrintThePrinterRefusesKeepsThePageAsItWasAndSaysWhy)
     // Once the printer takes the label again, the page moves on.
     printer.fake->failWriteAt = -1;
     print(logic);
-    ASSERT_TRUE(::waitUntil([&] { return !manager.isRendering; }));
+    ASSERT_TRUE(::waitUntil([&] { return !manager.rendering(); }));
     EXPECT_EQ(printer.received().count("PRINT "), 1);
     EXPECT_EQ(logic.state().serialCounter, 1);
     EXPECT_EQ(logic.state().fillRecords.size(), 1);

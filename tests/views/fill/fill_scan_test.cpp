@@ -110,7 +110,7 @@ protected:
         bool bluetoothConnected() const override { return true; }
         bool bluetoothBusy() const override
         {
-            return PrinterManager::instance().isRendering || PrinterManager::instance().isPrinting;
+            return PrinterManager::instance().rendering() || PrinterManager::instance().printing();
         }
         int systemJobsInFlight() const override { return 0; }
     };
@@ -143,7 +143,7 @@ TEST_F(FillScanWhilePrinting, AScanDuringAPrintIsKeptAndPrintsNext)
     printer.fake->holdWrites = true;
     const QFuture<void> first = logic.acceptScan(QStringLiteral("A1"), true);
     ASSERT_TRUE(::waitUntil([&] { return logic.state().fillRecords.size() == 1 && !printer.fake->chunks.isEmpty(); }));
-    ASSERT_TRUE(manager.isRendering || manager.isPrinting) << "the first label must still be printing";
+    ASSERT_TRUE(manager.rendering() || manager.printing()) << "the first label must still be printing";
     EXPECT_EQ(rowTexts(logic)[0], QString());
 
     const QFuture<void> second = logic.acceptScan(QStringLiteral("B2"), true);
@@ -152,7 +152,7 @@ TEST_F(FillScanWhilePrinting, AScanDuringAPrintIsKeptAndPrintsNext)
     printer.fake->releaseWrites();
     waitFor(first);
     waitFor(second);
-    ASSERT_TRUE(::waitUntil([&] { return printer.received().count("PRINT ") == 2 && !manager.isRendering; }));
+    ASSERT_TRUE(::waitUntil([&] { return printer.received().count("PRINT ") == 2 && !manager.rendering(); }));
     ASSERT_EQ(logic.state().fillRecords.size(), 2);
     EXPECT_EQ(printedValue(logic.state().fillRecords[1].documentJson, "name"), "A1");
     EXPECT_EQ(printedValue(logic.state().fillRecords[0].documentJson, "name"), "B2");

@@ -64,7 +64,7 @@ protected:
     // Waits for the job the preview started and gives the number of labels the printer was sent.
     int printedLabels()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return wakeLock->taken > jobs && !manager.isRendering; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wakeLock->taken > jobs && !manager.rendering(); }, 60000));
         jobs = wakeLock->taken;
         EXPECT_TRUE(waitForBus());
         return int(printer.received().count("PRINT ")) - labelsBefore(true);
@@ -113,8 +113,8 @@ TEST_F(PreviewPrintRoadTest, EachPreviewKindPrintsOneJobOnTheConnectedPrinter)
     // The closed preview left the lock to the job: it is held while the job runs and ends with it.
     bool heldWhileRunning = false;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        heldWhileRunning |= manager.isRendering && wakeLock->held == 1;
-        return wakeLock->taken > jobs && !manager.isRendering;
+        heldWhileRunning |= manager.rendering() && wakeLock->held == 1;
+        return wakeLock->taken > jobs && !manager.rendering();
     }, 60000));
     EXPECT_TRUE(heldWhileRunning);
     EXPECT_EQ(wakeLock->held, 0);
@@ -162,6 +162,6 @@ TEST_F(PreviewPrintRoadTest, AFailureTheRoadLeftUnsaidIsShownOnceWhenTheJobEnds)
     AppOverlay::setToastSink({});
     EXPECT_EQ(shown, QStringList({LocaleTextUtil::text(QStringLiteral("failure_print"))}));
     EXPECT_FALSE(printer.received().contains("PRINT "));
-    EXPECT_FALSE(manager.isRendering);
+    EXPECT_FALSE(manager.rendering());
     EXPECT_EQ(wakeLock->held, 0);
 }

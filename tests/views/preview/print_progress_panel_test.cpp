@@ -201,7 +201,7 @@ TEST_F(BluetoothProgressTest, ASecondJobWaitsAndCancelStopsA200RowJobAfterAWhole
     settle();
 
     const int cancelledAt = cancelOnceUnderWay(200);
-    ASSERT_TRUE(waitUntil([&] { return !manager.isRendering && printer.fake->pendingOperations() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !manager.rendering() && printer.fake->pendingOperations() == 0; }));
     const QByteArray sent = printer.received();
     const qsizetype labels = sent.count("PRINT 1,1\r\n");
     EXPECT_LT(labels, 200);

@@ -411,12 +411,7 @@ void DeviceSetUtil::learnLabelGap()
     set.raw(nubo::Raw::binary(paperTypeCommand(attribute, stored, true), false));
     // The learning starts a pause after the paper type went out; the settings page may be gone by then.
     const auto learn = [clock = clock_, &manager] {
-        clock->after(calibrationPauseMs, &manager, [] {
-            PrinterManager::readMark = ReadMark::OPERATE_LEARN_GAP;
-            nubo::GenericESC command = PrinterManager::rawESC();
-            command.learnLabelGap();
-            PrinterManager::instance().safeWrite(command.command().bytes());
-        });
+        clock->after(calibrationPauseMs, &manager, [] { PrinterManager::instance().learnLabelGap(); });
     };
     set.write()
         .then(&manager,

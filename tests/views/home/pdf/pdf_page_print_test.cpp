@@ -120,7 +120,7 @@ TEST_F(PdfPagePrintRoadTest, AThreePagePdfPrintsThreeLabels)
     EXPECT_EQ(preview->util().file.name, QStringLiteral("pages_3.pdf"));
     preview->util().onSend();
     EXPECT_FALSE(checkPreviewPdfDialog());
-    EXPECT_TRUE(waitUntil([&] { return printer.received().count("PRINT ") >= 3 && !manager.isRendering; }));
+    EXPECT_TRUE(waitUntil([&] { return printer.received().count("PRINT ") >= 3 && !manager.rendering(); }));
     ASSERT_TRUE(waitForBus());
     EXPECT_EQ(printer.received().count("PRINT "), 3);
 }

@@ -227,7 +227,7 @@ QFuture<void> Catalogues::loadDeviceConfig()
     return loadCatalogue<DeviceConfigBean>({"device_config", &CacheUtil::readDeviceConfig,
                                             &CacheUtil::writeDeviceConfig, "device_config.json",
                                             "/api/v1/device/structure", {}, nullptr, apply})
-        .then(this, [this] {
+        .then(QCoreApplication::instance(), [this] {
             QStringList names;
             for (const DeviceConfigBean &config : printer_config.get())
                 names.append(config.name);
@@ -253,7 +253,7 @@ QFuture<void> Catalogues::loadClassifications()
     loaded.classifications = false;
     const std::function<ClassificationBean(const Json &)> decode = &ClassificationBean::fromJson;
     return requestList<ClassificationBean>("/api/v1/classification/structures", {}, decode)
-        .then(this, [this, decode](std::optional<QList<ClassificationBean>> answer) {
+        .then(&netClient(), [this, decode](std::optional<QList<ClassificationBean>> answer) {
             QList<ClassificationBean> tree;
             if (answer && !answer->isEmpty()) {
                 loaded.classifications = true;
@@ -288,7 +288,7 @@ QFuture<void> Catalogues::loadCommonUrl()
     options.queryParameters = queryOf("code", "urlconfig");
     return netClient()
         .get<DictBean>(QStringLiteral("/api/v1/dictionary/picker"), &DictBean::fromJson, options)
-        .then(this, [this](std::optional<DictBean> answer) {
+        .then(&netClient(), [this](std::optional<DictBean> answer) {
             if (!answer)
                 return;
             loaded.common_url = true;
@@ -303,7 +303,7 @@ QFuture<CourseBean> Catalogues::loadCourse()
     options.queryParameters = queryOf("position", "MINE");
     return netClient()
         .get<CourseBean>(QStringLiteral("/api/v1/tutorial/inspect"), &CourseBean::fromJson, options)
-        .then(this, [this](std::optional<CourseBean> answer) {
+        .then(&netClient(), [this](std::optional<CourseBean> answer) {
             CourseBean course;
             if (answer) {
                 SettingWrite::logged(CacheUtil::writeCourse(*answer), "the course");

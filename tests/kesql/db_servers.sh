@@ -65,14 +65,17 @@ start_pg() {
 
 start_my() {
   local dir=$1 port user_opt=()
-  mkdir -p "$dir/my"
+  # A server's own temporary folder: a MariaDB server that starts deletes every temporary table file it
+  # finds in its temporary folder, so servers sharing /tmp delete each other's while they set up.
+  mkdir -p "$dir/my/tmp"
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
-  mariadb-install-db --no-defaults --datadir="$dir/my/data" --auth-root-authentication-method=normal \
-    --skip-test-db --skip-name-resolve "${user_opt[@]}" >"$dir/my/install.log" 2>&1 \
+  mariadb-install-db --no-defaults --datadir="$dir/my/data" --tmpdir="$dir/my/tmp" \
+    --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve "${user_opt[@]}" \
+    >"$dir/my/install.log" 2>&1 \
     || { cat "$dir/my/install.log" >&2; return 1; }
   for attempt in 1 2 3 4 5; do
     port=$(free_port)
-    mariadbd --no-defaults --datadir="$dir/my/data" --socket="$dir/my/sock" --port="$port" \
+    mariadbd --no-defaults --datadir="$dir/my/data" --tmpdir="$dir/my/tmp" --socket="$dir/my/sock" --port="$port" \
       --bind-address=127.0.0.1 --pid-file="$dir/my/pid" --log-error="$dir/my/server.log" \
       --skip-name-resolve --innodb-flush-log-at-trx-commit=0 --innodb-buffer-pool-size=32M \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci "${user_opt[@]}" \

@@ -1,5 +1,6 @@
 // Feedback conversations: written forms with the derived keys, unread counts and whose message is whose.
 #include "app/bean/chat_bean.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "record_test_support.h"
 
@@ -60,7 +61,7 @@ TEST(ChatRecord, DerivedValuesFollowTheirRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        UserUtil::currentUser().id = QString::fromLatin1(c.signedInId);
+        SignedInUser::instance().change([&](UserBean &user) { user.id = QString::fromLatin1(c.signedInId); });
         const ChatBean chat = ChatBean::fromJson(Json::parse(c.json));
         EXPECT_EQ(std::to_string(chat.chat_count.unread) + "|" + record_test::text(chat.time_day) + "|"
                       + (chat.isMe() ? "me" : "other"),

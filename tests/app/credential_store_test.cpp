@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(CredentialStoreTest, TokenAndEachUsersPasswordsLiveOnlyInTheCredentialSto
     CacheUtil::writeSqlPassword(QStringLiteral("doc1"), QStringLiteral("pw-nobody"));
     EXPECT_FALSE(CacheUtil::readSqlPassword(QStringLiteral("doc1")));
 
-    UserUtil::currentUser().id = QStringLiteral("u1");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u1"); });
     CacheUtil::writeSqlPassword(QStringLiteral("doc1"), QStringLiteral("pw-one"));
     CacheUtil::writeSqlPassword(QStringLiteral("doc2"), QStringLiteral("pw-two"));
     EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc1")), "pw-one");
@@ -133,7 +134,7 @@ TEST_F(CredentialStoreTest, TokenAndEachUsersPasswordsLiveOnlyInTheCredentialSto
     EXPECT_EQ(map, Json::parse(R"({"doc1":"pw-one","doc2":"pw-two"})"));
 
     // Another user is never offered the first user's password.
-    UserUtil::currentUser().id = QStringLiteral("u2");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u2"); });
     EXPECT_FALSE(CacheUtil::readSqlPassword(QStringLiteral("doc1")));
     CacheUtil::writeSqlPassword(QStringLiteral("doc1"), QStringLiteral("pw-u2"));
     EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc1")), "pw-u2");
@@ -143,7 +144,7 @@ TEST_F(CredentialStoreTest, TokenAndEachUsersPasswordsLiveOnlyInTheCredentialSto
     for (auto it = service.entries().cbegin(); it != service.entries().cend(); ++it)
         fresh->write(it.key(), it.value());
     Credentials::install(std::move(fresh));
-    UserUtil::currentUser().id = QStringLiteral("u1");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u1"); });
     EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc2")), "pw-two");
     EXPECT_EQ(CacheUtil::getToken(), "tok-7f3a");
 
@@ -159,7 +160,7 @@ TEST_F(CredentialStoreTest, ValueLeftInAPlainStoreMovesOverAndLeavesIt)
     EXPECT_TRUE(CacheHelper::setString(QStringLiteral("KEY_TOKEN"), QStringLiteral("old-token")));
     EXPECT_TRUE(CacheHelper::setString(QStringLiteral("KEY_SQL_PASSWORDu1"), QStringLiteral(R"({"doc9":"old-pw"})")));
     MemoryCredentialStore &service = install();
-    UserUtil::currentUser().id = QStringLiteral("u1");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u1"); });
 
     EXPECT_EQ(CacheUtil::getToken(), "old-token");
     EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc9")), "old-pw");
@@ -185,7 +186,7 @@ TEST_F(CredentialStoreTest, WithoutAServiceSecretsAreKeptInAFileOnlyTheUserReads
     EXPECT_TRUE(kept.result());
     EXPECT_EQ(Credentials::fallbackPath(), secretsFile());
     EXPECT_EQ(modeOf(secretsFile()), 0600u);
-    UserUtil::currentUser().id = QStringLiteral("u2");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u2"); });
     EXPECT_TRUE(CacheUtil::writeSqlPassword(QStringLiteral("doc1"), QStringLiteral("run-pw")).result());
     EXPECT_EQ(CacheUtil::readSqlPassword(QStringLiteral("doc1")), "run-pw");
     EXPECT_EQ(modeOf(secretsFile()), 0600u);

@@ -10,6 +10,7 @@
 #include "app/utils/cache/settings_table.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 
@@ -365,7 +366,7 @@ protected:
     {
         app_test::dataRoot();
         UserUtil::resetUser();
-        UserUtil::currentUser().id = QStringLiteral("u1");
+        SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u1"); });
         CurrentPrinter::instance().set(DeviceBean());
         forgetEverything();
     }

@@ -3,6 +3,7 @@
 
 #include "app/generated/app_translation.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
 #include "views/home/feedback/feedback_page.h"
@@ -38,7 +39,7 @@ void feedbackPictures(gallery_dev::Gallery &g)
     g.save("feedback_signed_out", new FeedbackPage, size);
     // The form as a signed-in user fills it.
     CacheUtil::setToken(QStringLiteral("gallery"));
-    UserUtil::currentUser().id = QStringLiteral("80012345");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("80012345"); });
     {
         auto *page = new FeedbackPage;
         FeedbackSendUtil *form = page->sendUtil();
@@ -57,7 +58,7 @@ void feedbackPictures(gallery_dev::Gallery &g)
     // The threads tab with a collapsed conversation and an open reply box. The page is fed directly, so
     // the picture needs no server.
     {
-        UserUtil::currentUser().profile.nickname = QStringLiteral("Ann");
+        SignedInUser::instance().change([](UserBean &user) { user.profile.nickname = QStringLiteral("Ann"); });
         UserUtil::unreadNum = 2;
         using Json = nlohmann::ordered_json;
         auto reply = [](const char *sender, const char *content, const char *time) {

@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/file_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_card.h"
 #include "design/bn_dialog_helper.h"
@@ -86,8 +87,8 @@ void rightBarPictures(gallery_dev::Gallery &g)
     };
 
     CacheUtil::setToken(QStringLiteral("gallery"));
-    UserUtil::currentUser().id = QStringLiteral("80012345");
-    UserUtil::currentUser().profile.nickname = QStringLiteral("Ada Baker");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("80012345"); });
+    SignedInUser::instance().change([](UserBean &user) { user.profile.nickname = QStringLiteral("Ada Baker"); });
     FileUtil::lastDocCount = DocCountBean{9, 1, 10};
     save("home_right_bar_signed_in");
     FileUtil::lastDocCount.reset();

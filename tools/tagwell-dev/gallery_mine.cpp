@@ -4,6 +4,7 @@
 
 #include "app/generated/app_translation.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
 #include "views/mine/area_check_page.h"
@@ -36,18 +37,19 @@ void minePictures(gallery_dev::Gallery &g)
     });
     const UserBean savedUser = UserUtil::currentUser();
     const QList<AreaBean> savedAreas = Catalogues::instance().all_area.get();
-    UserBean &user = UserUtil::currentUser();
-    user.id = QStringLiteral("80012345");
-    user.email = QStringLiteral("ada@example.com");
-    user.pnumber = QStringLiteral("13812345678");
-    user.profile.nickname = QStringLiteral("Ada");
-    user.profile.gender = QStringLiteral("FEMALE");
-    user.profile.birthday = QStringLiteral("1990-12-10");
-    user.profile.country_code = QStringLiteral("FR");
-    user.profile.province_code = QStringLiteral("FR-IDF");
-    user.profile.city_code = QStringLiteral("FR-75");
-    user.profile.full_area_name = QStringLiteral("France Ile-de-France Paris");
-    user.profile.industry_name = QStringLiteral("Food");
+    SignedInUser::instance().change([](UserBean &user) {
+        user.id = QStringLiteral("80012345");
+        user.email = QStringLiteral("ada@example.com");
+        user.pnumber = QStringLiteral("13812345678");
+        user.profile.nickname = QStringLiteral("Ada");
+        user.profile.gender = QStringLiteral("FEMALE");
+        user.profile.birthday = QStringLiteral("1990-12-10");
+        user.profile.country_code = QStringLiteral("FR");
+        user.profile.province_code = QStringLiteral("FR-IDF");
+        user.profile.city_code = QStringLiteral("FR-75");
+        user.profile.full_area_name = QStringLiteral("France Ile-de-France Paris");
+        user.profile.industry_name = QStringLiteral("Food");
+    });
     const QList<AreaBean> areas = {
         place("FR", "法国", "France", {place("FR-IDF", "法兰西岛", "Ile-de-France", {place("FR-75", "巴黎", "Paris")})}),
         place("MC", "摩纳哥", "Monaco")};
@@ -85,7 +87,7 @@ void minePictures(gallery_dev::Gallery &g)
     g.save(QStringLiteral("mine_help"), gallery_dev::inCard(help), {}, backdrop);
     g.save(QStringLiteral("mine_about"), gallery_dev::inCard(new MineAboutPage), {}, backdrop);
 
-    UserUtil::currentUser() = savedUser;
+    SignedInUser::instance().set(savedUser);
     Catalogues::instance().all_area.set(savedAreas);
     gallery_dev::installSampleTexts();
 }

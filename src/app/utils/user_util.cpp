@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
+#include "app/utils/signed_in_user.h"
 
 #include <QLoggingCategory>
 #include <QPromise>
@@ -22,14 +23,14 @@ UserUtil &UserUtil::instance()
     return util;
 }
 
-UserBean &UserUtil::currentUser()
+const UserBean &UserUtil::currentUser()
 {
-    return instance().user_;
+    return SignedInUser::instance().user();
 }
 
 void UserUtil::resetUser()
 {
-    instance().user_ = UserBean();
+    SignedInUser::instance().clear();
 }
 
 namespace {
@@ -181,7 +182,7 @@ QFuture<bool> UserUtil::dealLoginData(const LoginBean &login)
         if (!kept)
             qCWarning(lcUser) << "the sign-in token could not be stored: the session lasts this run only";
         SettingWrite::logged(CacheUtil::setUserData(user), "the signed-in user's profile");
-        currentUser() = user;
+        SignedInUser::instance().set(user);
         return true;
     });
 }
@@ -255,7 +256,7 @@ QFuture<bool> UserUtil::modifyUserProfile(const ProfileChange &change)
         .then(&netClient(), [profile](std::optional<NetResponse> envelope) {
             if (!succeeded(envelope))
                 return false;
-            currentUser().profile = profile;
+            SignedInUser::instance().change([&profile](UserBean &user) { user.profile = profile; });
             SettingWrite::logged(CacheUtil::setUserData(currentUser()), "the user's profile");
             return true;
         });
@@ -273,7 +274,7 @@ QFuture<bool> UserUtil::loadUser()
             if (user) {
                 user->checkUserAccess();
                 SettingWrite::logged(CacheUtil::setUserData(*user), "the user's profile");
-                currentUser() = *user;
+                SignedInUser::instance().set(*user);
                 return true;
             }
             // The server cannot be reached: the stored record stands in, as it was stored. Not when the
@@ -281,7 +282,7 @@ QFuture<bool> UserUtil::loadUser()
             if (!isLogin())
                 return false;
             if (auto stored = CacheUtil::getUserData()) {
-                currentUser() = *stored;
+                SignedInUser::instance().set(*stored);
                 return true;
             }
             return false;

@@ -32,8 +32,8 @@ struct ProfileChange {
 
 class UserUtil {
 public:
-    // The signed-in user; an empty record until one is loaded or signed in.
-    static UserBean &currentUser();
+    // The signed-in user (SignedInUser's record); an empty record until one is loaded or signed in.
+    static const UserBean &currentUser();
     static void resetUser();
 
     // Signed in: a sign-in token is stored.
@@ -76,6 +76,5 @@ public:
 private:
     static UserUtil &instance();
 
-    UserBean user_;
     std::function<QFuture<QVariant>()> loginHook_;
 };

@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/string_util.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
@@ -98,14 +99,15 @@ QFuture<bool> SetBindUtil::bind()
         const auto &envelope = answer.value();
         if (!envelope || !*envelope || (*envelope)->err != 0)
             return false;
-        UserBean &user = UserUtil::currentUser();
-        if (arg.isEmail) {
-            user.email = account.text();
-        } else {
-            user.pnumber = account.text();
-            user.pregion = region;
-        }
-        SettingWrite::logged(CacheUtil::setUserData(user), "the bound user's profile");
+        SignedInUser::instance().change([this](UserBean &user) {
+            if (arg.isEmail) {
+                user.email = account.text();
+            } else {
+                user.pnumber = account.text();
+                user.pregion = region;
+            }
+        });
+        SettingWrite::logged(CacheUtil::setUserData(UserUtil::currentUser()), "the bound user's profile");
         AppOverlay::toastKey(QStringLiteral("success_bind"));
         eventBus().fire(UserSetUpdateEvent{});
         dismissSetBindDialog();

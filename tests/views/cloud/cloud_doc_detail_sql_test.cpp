@@ -4,6 +4,7 @@
 #include "cloud_doc_detail_fixture.h"
 
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/signed_in_user.h"
 #include "design/bn_button.h"
 #include "kesql/fkesqlt_manager.h"
 #include "kesql/kesql_nanny.h"
@@ -18,7 +19,7 @@ protected:
         KesqlNanny::instance().setPreferredPort(kesql_test::ephemeralPort());
         FkesqltManager::instance().setOptions({60000, 5000});
         // Passwords on this computer are kept per signed-in user.
-        UserUtil::currentUser().id = QStringLiteral("ann");
+        SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("ann"); });
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "app/app_test_env.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "app/utils/pick_util.h"
@@ -424,7 +425,7 @@ TEST_F(FeedbackFixture, conversationsCollapseToThreeAndSupportRepliesStandApart)
 
     // A reply without a sender is the support team's, even for a user without an id.
     ChatBean anonymous;
-    UserUtil::currentUser().id.clear();
+    SignedInUser::instance().change([](UserBean &user) { user.id.clear(); });
     EXPECT_FALSE(anonymous.isMe());
     EXPECT_EQ(FeedbackRecordContent::senderName(anonymous), en("app_name") + " " + en("generic_assistant"));
 }

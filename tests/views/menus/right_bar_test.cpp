@@ -5,6 +5,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "design/bn_click.h"
@@ -138,7 +139,7 @@ TEST_F(RightBar, GuestsSignedInOpenTheUserMenuAndSignedOutTheSignIn)
     dialogPages().login = [] { return new QLabel(QStringLiteral("login")); };
     EXPECT_TRUE(CacheHelper::setString(QLatin1String("KEY_GUEST_ID"), QStringLiteral("g1")));
     signIn();
-    UserUtil::currentUser().id = QStringLiteral("u1");
+    SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("u1"); });
     showBar();
     EXPECT_EQ(bar->userBar()->nameLabel()->text(), en("mine_to_login"));
     EXPECT_EQ(bar->userBar()->idLabel()->text(), en("generic_tourists") + " u1");

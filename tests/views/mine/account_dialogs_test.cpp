@@ -6,6 +6,7 @@
 
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/pick_util.h"
+#include "app/utils/signed_in_user.h"
 #include "design/bn_single_picker_dialog.h"
 #include "views/login/login_controls.h"
 #include "views/mine/mine_info_dialog.h"
@@ -240,7 +241,7 @@ TEST_F(AccountDialogs, GenderAndIndustryPreselectTheProfilesChoice)
                                   {"", std::nullopt, "mine_gender_secret"},
                                   {"OTHER", std::nullopt, "mine_gender_secret"}};
     for (const GenderCase &c : genders) {
-        UserUtil::currentUser().profile.gender = c.gender;
+        SignedInUser::instance().change([&](UserBean &user) { user.profile.gender = c.gender; });
         MineInfoUtil util;
         EXPECT_EQ(util.genderIndex(), c.index) << c.gender;
         MineInfoLeftBar bar({});
@@ -258,7 +259,7 @@ TEST_F(AccountDialogs, GenderAndIndustryPreselectTheProfilesChoice)
         std::optional<int> index;
     };
     for (const IndustryCase &c : {IndustryCase{"s-bakery", 1}, IndustryCase{"gone", std::nullopt}, IndustryCase{"", std::nullopt}}) {
-        UserUtil::currentUser().profile.industry_id = c.id;
+        SignedInUser::instance().change([&](UserBean &user) { user.profile.industry_id = c.id; });
         EXPECT_EQ(MineInfoUtil::industryIndex(), c.index) << c.id;
     }
     Catalogues::instance().all_industry.set({});

@@ -6,6 +6,7 @@
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "vevuzevido/entity/mv_serialdapter.h"
 #include "vevuzevido/entity/mv_unit_util.h"
@@ -214,9 +215,9 @@ TEST_F(NewTemplateActions, ARenderFailureClosesTheOverlayAndOpensNothing)
     EXPECT_TRUE(toasts.contains(LocaleTextUtil::text(QStringLiteral("failure_render"))));
     EXPECT_FALSE(overlays().loadingView());
 
-    UserUtil::currentUser().canPublish = true;
+    SignedInUser::instance().change([](UserBean &user) { user.canPublish = true; });
     waitFor(page.logic().onUpload());
-    UserUtil::currentUser().canPublish = false;
+    SignedInUser::instance().change([](UserBean &user) { user.canPublish = false; });
     EXPECT_TRUE(handed.empty());
 }
 
@@ -229,9 +230,9 @@ TEST_F(NewTemplateActions, PublishingNeedsTheRightAndHandsOverTheImages)
     EXPECT_TRUE(handed.empty()) << "no publish right";
     EXPECT_FALSE(editor.hasSelection());
 
-    UserUtil::currentUser().canPublish = true;
+    SignedInUser::instance().change([](UserBean &user) { user.canPublish = true; });
     waitFor(page.logic().onUpload());
-    UserUtil::currentUser().canPublish = false;
+    SignedInUser::instance().change([](UserBean &user) { user.canPublish = false; });
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0].page, "upload");
     EXPECT_TRUE(handed[0].bean.editCoverData);

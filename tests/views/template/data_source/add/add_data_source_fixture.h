@@ -11,6 +11,7 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "kesql/fkesqlt_manager.h"
 #include "support/api_server_fixture.h"
@@ -33,7 +34,7 @@ protected:
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         server.signInByToken(QStringLiteral("ann"));
-        UserUtil::currentUser().id = QStringLiteral("ann");
+        SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("ann"); });
         AddDataFileDialog::installPage();
         FkesqltManager::instance().setNotifier(
             {[this](const QString &shown) { toasts << shown; }, [](const QString &key) { return LocaleTextUtil::text(key); }});
@@ -43,7 +44,7 @@ protected:
     {
         dialogPages() = {};
         server.releaseApp();
-        UserUtil::currentUser().id.clear();
+        SignedInUser::instance().change([](UserBean &user) { user.id.clear(); });
         AppOverlay::setToastSink({});
         FkesqltManager::instance().setNotifier({});
         DialogFixture::TearDown();

@@ -109,7 +109,7 @@ QFuture<void> loadCatalogue(Catalogue<Bean> catalogue)
                 *catalogue.loaded = true;
             catalogue.apply(*answer);
             noteSource(catalogue.name, Catalogues::Source::server);
-            catalogue.writeLocal(*answer);
+            SettingWrite::logged(catalogue.writeLocal(*answer), catalogue.name);
         });
 }
 

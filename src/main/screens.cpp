@@ -38,9 +38,11 @@
 
 namespace {
 
+// A screen installs with no context, or with the services whose changes it follows.
 struct Screen {
     const char *name;
-    void (*install)();
+    void (*install)() = nullptr;
+    void (*installWith)(const AppServices &) = nullptr;
 };
 
 // Every screen of the application, in the order they install.
@@ -55,7 +57,7 @@ const Screen kScreens[] = {
     {"DevicePage", &DevicePage::installPage},
     {"DeviceSetPage", &DeviceSetPage::installPage},
     {"HomePage", &HomePage::install},
-    {"HomeRightBar", &HomeRightBar::install},
+    {"HomeRightBar", nullptr, &HomeRightBar::install},
     {"MainPage", &MainPage::installPage},
     {"LoginPage", &LoginPage::installPage},
     {"TemplateRecordPage", &TemplateRecordPage::installPage},
@@ -67,7 +69,7 @@ const Screen kScreens[] = {
     {"TemplateLocalPage", &TemplateLocalPage::installPane},
     {"ScenePage", &ScenePage::installPane},
     {"TemplateOpenPage", &TemplateOpenPage::installPage},
-    {"MinePages", &MinePages::install},
+    {"MinePages", nullptr, &MinePages::install},
     {"TemplateOpenNetPage", &TemplateOpenNetPage::install},
     {"CloudPage", &CloudPage::install},
     {"CloudDocPage", &CloudDocPage::install},
@@ -83,10 +85,14 @@ const Screen kScreens[] = {
 
 } // namespace
 
-QStringList installScreens(const QStringList &skip)
+QStringList installScreens(const AppServices &services, const QStringList &skip)
 {
     for (const Screen &screen : kScreens) {
-        if (!skip.contains(QLatin1String(screen.name)))
+        if (skip.contains(QLatin1String(screen.name)))
+            continue;
+        if (screen.installWith)
+            screen.installWith(services);
+        else
             screen.install();
     }
     return missingDialogPages();

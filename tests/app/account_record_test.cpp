@@ -166,13 +166,11 @@ TEST(AccountRecord, AreaNameComesFromTheCatalogueElseTheProfile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Catalogues::instance().all_area.set(c.loaded ? catalogue : QList<AreaBean>());
         UserProfileBean profile;
         profile.country_code = QString::fromLatin1(c.country);
         profile.province_code = QString::fromLatin1(c.province);
         profile.city_code = QString::fromLatin1(c.city);
         profile.full_area_name = QStringLiteral("Somewhere");
-        EXPECT_EQ(profile.area_name(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(profile.area_name(c.loaded ? catalogue : QList<AreaBean>()), QString::fromUtf8(c.expected));
     }
-    Catalogues::instance().all_area.set({});
 }

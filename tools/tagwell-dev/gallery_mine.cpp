@@ -55,8 +55,8 @@ void minePictures(gallery_dev::Gallery &g)
         place("MC", "摩纳哥", "Monaco")};
     const QRgb backdrop = gallery_dev::maskedBackdrop();
 
-    g.save(QStringLiteral("mine_user_menu"), gallery_dev::inCard(new MineInfoDialog));
-    auto *profile = new MineInfoPage;
+    g.save(QStringLiteral("mine_user_menu"), gallery_dev::inCard(new MineInfoDialog(SignedInUser::instance())));
+    auto *profile = new MineInfoPage(SignedInUser::instance(), Catalogues::instance());
     profile->util().setting = UserSetBean::fromJson(
         {{"pnumber", "13812345678"}, {"email", "ada@example.com"}, {"has_password", true},
          {"wechat", {{"uuid", "w-1"}, {"name", "Ada W"}}}});

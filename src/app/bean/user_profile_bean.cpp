@@ -1,8 +1,8 @@
 #include "app/bean/user_profile_bean.h"
 
+#include "app/bean/area_bean.h"
 #include "app/bean/bean_fields.h"
 #include "app/generated/app_translation.h"
-#include "app/utils/catalogues.h"
 #include "app/utils/locale_util.h"
 
 namespace {
@@ -50,11 +50,11 @@ UserProfileBean::Json UserProfileBean::toJson() const
     return json;
 }
 
-QString UserProfileBean::area_name() const
+QString UserProfileBean::area_name(const QList<AreaBean> &areas) const
 {
     QString name;
-    if (!Catalogues::instance().all_area.get().isEmpty() && !country_code.isEmpty()) {
-        if (const AreaBean *country = findArea(Catalogues::instance().all_area.get(), country_code)) {
+    if (!areas.isEmpty() && !country_code.isEmpty()) {
+        if (const AreaBean *country = findArea(areas, country_code)) {
             name = country->title();
             if (!province_code.isEmpty()) {
                 if (const AreaBean *province = findArea(country->children, province_code)) {

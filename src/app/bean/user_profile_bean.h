@@ -1,9 +1,12 @@
 // The signed-in user's profile: picture, nickname, gender, birthday and where the user lives.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
+
+class AreaBean;
 
 class UserProfileBean {
 public:
@@ -15,9 +18,9 @@ public:
     static UserProfileBean fromJson(const Json &json);
     Json toJson() const;
 
-    // Country, province and city titles from the area catalogue, each level only below a found one;
+    // Country, province and city titles from the area tree `areas`, each level only below a found one;
     // "full_area_name" when that finds nothing.
-    QString area_name() const;
+    QString area_name(const QList<AreaBean> &areas) const;
     // Male, female or undisclosed, in the current language.
     QString gender_name() const;
 

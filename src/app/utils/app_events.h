@@ -19,7 +19,6 @@ using SharedTemplate = std::shared_ptr<const TemplateBean>;
 
 // Account and settings.
 struct UserChangeEvent {};
-struct UserProfileRefreshEvent {};
 struct UserSetUpdateEvent {};
 struct LanguageChangeEvent {};
 struct UnitChangeEvent {};

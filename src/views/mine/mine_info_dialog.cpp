@@ -6,6 +6,7 @@
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/bn_circle_border.h"
 #include "design/bn_dialog_helper.h"
@@ -112,33 +113,15 @@ void announceSignedOut()
 
 } // namespace
 
-MineInfoDialog::MineInfoDialog(QWidget *parent) : QWidget(parent)
+MineInfoDialog::MineInfoDialog(SignedInUser &user, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mineInfoDialog"));
     setFixedWidth(kWidth);
-    const UserBean &user = UserUtil::currentUser();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 8);
     column->setSpacing(0);
-
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(16, 0, 16, 12);
-    header->setSpacing(12);
-    header->addWidget(mineAvatar(user.profile.avatar, 48, 2, this));
-    auto *names = new QVBoxLayout;
-    names->setSpacing(4);
-    auto *nickname = new QLabel(user.profile.nickname, this);
-    nickname->setObjectName(QStringLiteral("mineNickname"));
-    nickname->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: 600;"));
-    auto *id = new QLabel(loginText("mine_TWID") + QStringLiteral("：") + user.id, this);
-    id->setObjectName(QStringLiteral("mineId"));
-    id->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
-    // A long caption and address take a second line rather than losing the address's end.
-    id->setWordWrap(true);
-    names->addWidget(nickname);
-    names->addWidget(id);
-    header->addLayout(names, 1);
-    column->addLayout(header);
+    showUser(user.user());
+    connect(&user, &SignedInUser::changed, this, [this, &user] { showUser(user.user()); });
 
     info_ = mineMenuEntry(loginText("mine_info"), QStringLiteral("mine_info.png"), [] { onInfo(); }, this);
     logout_ = mineMenuEntry(loginText("generic_sign_out"), QStringLiteral("mine_login_out.png"), [] { onLogout(); }, this);
@@ -147,6 +130,36 @@ MineInfoDialog::MineInfoDialog(QWidget *parent) : QWidget(parent)
     column->addWidget(new MineInfoLine(this));
     column->addWidget(logout_);
     column->addWidget(logoff_);
+}
+
+void MineInfoDialog::showUser(const UserBean &user)
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 0, 16, 12);
+    row->setSpacing(12);
+    row->addWidget(mineAvatar(user.profile.avatar, 48, 2, header));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(4);
+    auto *nickname = new QLabel(user.profile.nickname, header);
+    nickname->setObjectName(QStringLiteral("mineNickname"));
+    nickname->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: 600;"));
+    auto *id = new QLabel(loginText("mine_TWID") + QStringLiteral("：") + user.id, header);
+    id->setObjectName(QStringLiteral("mineId"));
+    id->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
+    // A long caption and address take a second line rather than losing the address's end.
+    id->setWordWrap(true);
+    names->addWidget(nickname);
+    names->addWidget(id);
+    row->addLayout(names, 1);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (header_) {
+        column->replaceWidget(header_, header);
+        delete header_;
+    } else {
+        column->insertWidget(0, header);
+    }
+    header_ = header;
 }
 
 QFuture<void> MineInfoDialog::onInfo()

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 class QAbstractButton;
+class SignedInUser;
 class TemplateTabPage;
+class UserBean;
 
 class MineInfoDialog : public QWidget {
     Q_OBJECT
@@ -14,7 +16,8 @@ public:
     static constexpr int kWidth = 320;
     static constexpr int kSaveTipDelayMs = 200;
 
-    explicit MineInfoDialog(QWidget *parent = nullptr);
+    // Shows `user` and follows its changes.
+    explicit MineInfoDialog(SignedInUser &user, QWidget *parent = nullptr);
 
     QAbstractButton *infoButton() const { return info_; }
     QAbstractButton *logoutButton() const { return logout_; }
@@ -30,6 +33,9 @@ public:
     static QFuture<bool> showSaveTip(TemplateTabPage *tab);
 
 private:
+    void showUser(const UserBean &user);
+
+    QWidget *header_ = nullptr;
     QAbstractButton *info_;
     QAbstractButton *logout_;
     QAbstractButton *logoff_;

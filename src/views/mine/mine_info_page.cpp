@@ -1,7 +1,8 @@
 #include "views/mine/mine_info_page.h"
 
+#include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
-#include "app/utils/user_util.h"
+#include "app/utils/signed_in_user.h"
 #include "design/bn_click.h"
 #include "design/bn_network_image.h"
 #include "design/bn_retire.h"
@@ -60,9 +61,10 @@ QWidget *editableAvatar(const QString &address, std::function<void()> onTap, QWi
 
 } // namespace
 
-MineInfoLeftBar::MineInfoLeftBar(Actions actions, QWidget *parent) : QWidget(parent)
+MineInfoLeftBar::MineInfoLeftBar(const UserBean &user, const QList<AreaBean> &areas, Actions actions, QWidget *parent)
+    : QWidget(parent)
 {
-    const UserProfileBean &profile = UserUtil::currentUser().profile;
+    const UserProfileBean &profile = user.profile;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
@@ -83,7 +85,7 @@ MineInfoLeftBar::MineInfoLeftBar(Actions actions, QWidget *parent) : QWidget(par
     values_.append({QStringLiteral("mine_nick"), nickname});
     links_.append({QStringLiteral("mine_nick"), edit});
 
-    const QString id = UserUtil::currentUser().id;
+    const QString id = user.id;
     auto *copy = new QPushButton(this);
     copy->setFlat(true);
     copy->setIcon(QIcon(mineImage(QStringLiteral("mine_info_copy.png"))));
@@ -96,7 +98,7 @@ MineInfoLeftBar::MineInfoLeftBar(Actions actions, QWidget *parent) : QWidget(par
     addRow("mine_TWID", id, copy);
     addRow("mine_gender", profile.gender_name(), loginTextButton(loginText("generic_modify"), actions.gender, this));
     addRow("mine_birthday", profile.birthday, loginTextButton(loginText("generic_modify"), actions.birthday, this));
-    addRow("mine_country_area", profile.area_name(), loginTextButton(loginText("generic_setting"), actions.area, this));
+    addRow("mine_country_area", profile.area_name(areas), loginTextButton(loginText("generic_setting"), actions.area, this));
     addRow("mine_industry", profile.industry_name, loginTextButton(loginText("generic_setting"), actions.industry, this));
     column->addStretch(1);
 }
@@ -198,7 +200,8 @@ QAbstractButton *MineInfoRightBar::link(int row) const
     return row >= 0 && row < links_.size() ? links_.at(row) : nullptr;
 }
 
-MineInfoPage::MineInfoPage(QWidget *parent) : QWidget(parent)
+MineInfoPage::MineInfoPage(SignedInUser &user, Catalogues &catalogues, QWidget *parent)
+    : QWidget(parent), util_(user, catalogues)
 {
     setObjectName(QStringLiteral("mineInfoPage"));
     QVBoxLayout *body = mineDialogBody(this, loginText("mine_info"), kSize.width(), kSize.height(), QMargins());
@@ -207,6 +210,12 @@ MineInfoPage::MineInfoPage(QWidget *parent) : QWidget(parent)
     body->addLayout(columns_, 1);
     util_.rebuildCallback = [this] { rebuild(); };
     rebuild();
+    connect(&user, &SignedInUser::changed, this, &MineInfoPage::rebuild);
+    // The area row names the profile's area from the area tree.
+    connect(&catalogues, &Catalogues::changed, this, [this](Catalogues::Kind kind) {
+        if (kind == Catalogues::Kind::areas)
+            rebuild();
+    });
     util_.loadData();
 }
 
@@ -224,7 +233,8 @@ void MineInfoPage::rebuild()
         }
         delete item;
     }
-    left_ = new MineInfoLeftBar({[this] { util_.onAvatar(); }, [this] { util_.onNick(); },
+    left_ = new MineInfoLeftBar(util_.user().user(), util_.catalogues().all_area.get(),
+                                {[this] { util_.onAvatar(); }, [this] { util_.onNick(); },
                                   [this] { util_.onGender(); }, [this] { util_.onDate(); },
                                   [this] { util_.onArea(); }, [this] { util_.onTrade(); }},
                                  this);

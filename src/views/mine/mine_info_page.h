@@ -2,6 +2,8 @@
 // services at the right, each item editable through the dialog's controller.
 #pragma once
 
+#include "app/bean/area_bean.h"
+#include "app/bean/user_bean.h"
 #include "views/mine/mine_info_util.h"
 
 #include <QPointer>
@@ -19,7 +21,8 @@ public:
     struct Actions {
         std::function<void()> avatar, nickname, gender, birthday, area, industry;
     };
-    explicit MineInfoLeftBar(Actions actions, QWidget *parent = nullptr);
+    // The area is named from `areas` when they hold it.
+    MineInfoLeftBar(const UserBean &user, const QList<AreaBean> &areas, Actions actions, QWidget *parent = nullptr);
 
     // The value shown on the row of that label key, as drawn.
     QString value(const char *labelKey) const;
@@ -58,7 +61,8 @@ class MineInfoPage : public QWidget {
 public:
     static constexpr QSize kSize{856, 570};
 
-    explicit MineInfoPage(QWidget *parent = nullptr);
+    // Shows `user` and follows its changes and those of the area tree in `catalogues`.
+    MineInfoPage(SignedInUser &user, Catalogues &catalogues, QWidget *parent = nullptr);
     ~MineInfoPage() override;
 
     MineInfoUtil &util() { return util_; }

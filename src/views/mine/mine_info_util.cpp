@@ -2,11 +2,10 @@
 
 #include "app/net/net_client.h"
 #include "app/net/request_upload_client.h"
-#include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/catalogues.h"
-#include "app/utils/event_bus.h"
 #include "app/utils/pick_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
 #include "views/dialog/dialog_registry.h"
@@ -51,10 +50,11 @@ QByteArray readPicked(const PickedFile &picked)
 
 } // namespace
 
-MineInfoUtil::MineInfoUtil()
+MineInfoUtil::MineInfoUtil(SignedInUser &user, Catalogues &catalogues)
     : genders{{{}, loginText("mine_gender_male"), QStringLiteral("MALE")},
               {{}, loginText("mine_gender_female"), QStringLiteral("FEMALE")},
-              {{}, loginText("mine_gender_secret"), QString::fromLatin1(UserProfileBean::unknownGender)}}
+              {{}, loginText("mine_gender_secret"), QString::fromLatin1(UserProfileBean::unknownGender)}},
+      user_(user), catalogues_(catalogues)
 {
 }
 
@@ -66,7 +66,7 @@ void MineInfoUtil::rebuild()
 
 std::optional<int> MineInfoUtil::genderIndex() const
 {
-    const QString gender = UserUtil::currentUser().profile.gender;
+    const QString gender = user_.user().profile.gender;
     for (int i = 0; i < genders.size(); ++i) {
         if (genders.at(i).value == gender)
             return i;
@@ -74,13 +74,14 @@ std::optional<int> MineInfoUtil::genderIndex() const
     return std::nullopt;
 }
 
-std::optional<int> MineInfoUtil::industryIndex()
+std::optional<int> MineInfoUtil::industryIndex() const
 {
-    const QString id = UserUtil::currentUser().profile.industry_id;
+    const QString id = user_.user().profile.industry_id;
     if (id.isEmpty())
         return std::nullopt;
-    for (int i = 0; i < Catalogues::instance().all_industry.get().size(); ++i) {
-        if (Catalogues::instance().all_industry.get().at(i).id == id)
+    const QList<ClassificationBean> &industries = catalogues_.all_industry.get();
+    for (int i = 0; i < industries.size(); ++i) {
+        if (industries.at(i).id == id)
             return i;
     }
     return std::nullopt;
@@ -89,7 +90,8 @@ std::optional<int> MineInfoUtil::industryIndex()
 QFuture<void> MineInfoUtil::loadData()
 {
     loadSettingData();
-    return Catalogues::instance().loadAllArea().then(&guard, [this] { rebuild(); });
+    // The page follows the areas once they are in place.
+    return catalogues_.loadAllArea();
 }
 
 QFuture<void> MineInfoUtil::loadSettingData()
@@ -126,11 +128,8 @@ QFuture<void> MineInfoUtil::onAvatar()
                       return done();
                   return showLoading(uploadAvatar(answer.value<ImageEditInfo>().data))
                       .then(&guard, [this](const BNLoadingResult<bool> &stored) {
-                          if (stored.value() != true)
-                              return;
-                          eventBus().fire(UserProfileRefreshEvent{});
-                          AppOverlay::toastKey(QStringLiteral("success_upload"));
-                          rebuild();
+                          if (stored.value() == true)
+                              AppOverlay::toastKey(QStringLiteral("success_upload"));
                       });
               })
         .unwrap();
@@ -155,7 +154,7 @@ QFuture<void> MineInfoUtil::onNick()
     BNInputAlertOptions options;
     options.maxLength = kNickMaxLength;
     return BNDialogHelper::showInputAlertDialog(loginText("hint_nick"), loginText("generic_cancel"),
-                                                loginText("generic_sure"), UserUtil::currentUser().profile.nickname,
+                                                loginText("generic_sure"), user_.user().profile.nickname,
                                                 loginText("mine_nick"), options)
         .then(&guard,
               [this](std::optional<QString> nickname) -> QFuture<void> {
@@ -165,11 +164,8 @@ QFuture<void> MineInfoUtil::onNick()
                   change.nickname = *nickname;
                   return showLoading(UserUtil::modifyUserProfile(change))
                       .then(&guard, [this](const BNLoadingResult<bool> &stored) {
-                          if (stored.value() != true)
-                              return;
-                          AppOverlay::toastKey(QStringLiteral("success_change"));
-                          eventBus().fire(UserProfileRefreshEvent{});
-                          rebuild();
+                          if (stored.value() == true)
+                              AppOverlay::toastKey(QStringLiteral("success_change"));
                       });
               })
         .unwrap();
@@ -185,7 +181,7 @@ QFuture<void> MineInfoUtil::onGender()
                       return done();
                   ProfileChange change;
                   change.gender = choice->value;
-                  return UserUtil::modifyUserProfile(change).then(&guard, [this](bool) { rebuild(); });
+                  return UserUtil::modifyUserProfile(change).then([](bool) {});
               })
         .unwrap();
 }
@@ -193,7 +189,7 @@ QFuture<void> MineInfoUtil::onGender()
 QFuture<void> MineInfoUtil::onDate()
 {
     DateDialogOptions options;
-    options.selectedTime = UserUtil::currentUser().profile.birthday;
+    options.selectedTime = user_.user().profile.birthday;
     return showDateDialog(options)
         .then(&guard,
               [this](std::optional<DateSelection> picked) -> QFuture<void> {
@@ -201,45 +197,40 @@ QFuture<void> MineInfoUtil::onDate()
                       return done();
                   ProfileChange change;
                   change.birthday = std::get<QDate>(*picked).toString(QString::fromLatin1(kBirthdayPattern));
-                  return UserUtil::modifyUserProfile(change).then(&guard, [this](bool) { rebuild(); });
+                  return UserUtil::modifyUserProfile(change).then([](bool) {});
               })
         .unwrap();
 }
 
 QFuture<void> MineInfoUtil::onArea()
 {
-    Catalogues &catalogues = Catalogues::instance();
-    QFuture<void> loaded = catalogues.loaded.areas ? done() : loadBehindOverlay(catalogues.loadAllArea());
+    QFuture<void> loaded = catalogues_.loaded.areas ? done() : loadBehindOverlay(catalogues_.loadAllArea());
     return loaded
         .then(&guard,
               [this]() -> QFuture<void> {
-                  if (Catalogues::instance().all_area.get().isEmpty()) {
+                  if (catalogues_.all_area.get().isEmpty()) {
                       AppOverlay::toastKey(QStringLiteral("empty_data"));
                       return done();
                   }
-                  return showAreaCheckDialog().then(&guard, [this](const QVariant &result) {
-                      if (result.isValid())
-                          rebuild();
-                  });
+                  return showAreaCheckDialog().then([](const QVariant &) {});
               })
         .unwrap();
 }
 
 QFuture<void> MineInfoUtil::onTrade()
 {
-    Catalogues &catalogues = Catalogues::instance();
     QFuture<void> loaded =
-        catalogues.loaded.classifications ? done() : loadBehindOverlay(catalogues.loadClassifications());
+        catalogues_.loaded.classifications ? done() : loadBehindOverlay(catalogues_.loadClassifications());
     return loaded
         .then(&guard,
               [this]() -> QFuture<void> {
-                  if (Catalogues::instance().classification_structures.get().isEmpty()) {
+                  if (catalogues_.classification_structures.get().isEmpty()) {
                       AppOverlay::toastKey(QStringLiteral("empty_classification"));
                       return done();
                   }
                   return BNDialogHelper::showSinglePickerDialog<ClassificationBean>(
                              [](const ClassificationBean &industry) { return industry.name; },
-                             Catalogues::instance().all_industry.get(),
+                             catalogues_.all_industry.get(),
                              pickerOptions("mine_industry", industryIndex()))
                       .then(&guard,
                             [this](std::optional<ClassificationBean> industry) -> QFuture<void> {
@@ -249,11 +240,9 @@ QFuture<void> MineInfoUtil::onTrade()
                                 change.industry_id = industry->id;
                                 change.industry_name = industry->name;
                                 return showLoading(UserUtil::modifyUserProfile(change))
-                                    .then(&guard, [this](const BNLoadingResult<bool> &stored) {
-                                        if (stored.value() != true)
-                                            return;
-                                        AppOverlay::toastKey(QStringLiteral("success_change"));
-                                        rebuild();
+                                    .then(&guard, [](const BNLoadingResult<bool> &stored) {
+                                        if (stored.value() == true)
+                                            AppOverlay::toastKey(QStringLiteral("success_change"));
                                     });
                             })
                       .unwrap();

@@ -13,18 +13,25 @@
 #include <functional>
 #include <optional>
 
+class Catalogues;
+class SignedInUser;
+
 class MineInfoUtil {
 public:
     static constexpr int kNickMaxLength = 16;
     static constexpr const char *kBirthdayPattern = "yyyy-MM-dd";
     static constexpr const char *kAvatarName = "avatar.png";
 
-    MineInfoUtil();
+    // Edits the profile of `user`; the areas and industries come from `catalogues`.
+    MineInfoUtil(SignedInUser &user, Catalogues &catalogues);
+
+    SignedInUser &user() const { return user_; }
+    Catalogues &catalogues() const { return catalogues_; }
 
     // The gender choice whose value is the profile's gender, when one is.
     std::optional<int> genderIndex() const;
     // The industry whose id is the profile's industry id, when one is.
-    static std::optional<int> industryIndex();
+    std::optional<int> industryIndex() const;
 
     QFuture<void> loadData();
     QFuture<void> loadSettingData();
@@ -46,4 +53,7 @@ public:
 
 private:
     void rebuild();
+
+    SignedInUser &user_;
+    Catalogues &catalogues_;
 };

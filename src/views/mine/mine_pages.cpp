@@ -1,5 +1,6 @@
 #include "views/mine/mine_pages.h"
 
+#include "app/utils/app_services.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/mine/area_check_page.h"
 #include "views/mine/language_page.h"
@@ -10,11 +11,13 @@
 #include "views/mine/set_bind_page.h"
 #include "views/mine/set_pwd_page.h"
 
-void MinePages::install()
+void MinePages::install(const AppServices &services)
 {
     DialogPages &pages = dialogPages();
-    pages.mine = [] { return new MineInfoDialog; };
-    pages.mineInfo = [] { return new MineInfoPage; };
+    pages.mine = [&user = services.user] { return new MineInfoDialog(user); };
+    pages.mineInfo = [&user = services.user, &catalogues = services.catalogues] {
+        return new MineInfoPage(user, catalogues);
+    };
     pages.setBind = [](bool email, bool unbound, bool) { return new SetBindPage(SetBindArg{email, unbound, false}); };
     pages.setPwd = [](bool hasEmail, bool hasPhone) { return new SetPwdPage(hasEmail, hasPhone); };
     pages.setPwdSet = [] { return new SetPwdSetPage; };

@@ -2,6 +2,8 @@
 // dialogs, the area picker, the language dialog, help and about.
 #pragma once
 
+struct AppServices;
+
 namespace MinePages {
-void install();
+void install(const AppServices &services);
 }

@@ -16,7 +16,7 @@ TEST_F(StartUpRegistry, AScreenLeftOutStopsTheStartAndNamesItsPage)
 {
     app_test::openStores<StartUpRegistry>();
     dialogPages() = {};
-    EXPECT_EQ(installScreens({QStringLiteral("LoginPage")}), QStringList{QStringLiteral("login")});
+    EXPECT_EQ(installScreens(AppServices::application(), {QStringLiteral("LoginPage")}), QStringList{QStringLiteral("login")});
 
     LoginPage::installPage();
     EXPECT_EQ(missingDialogPages(), QStringList());

@@ -77,7 +77,7 @@ protected:
         EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         HomeStartSteps::current() = HomeStartSteps::quiet();
         // Every screen the application has, as it registers them.
-        ASSERT_EQ(installScreens(), QStringList());
+        ASSERT_EQ(installScreens(AppServices::application()), QStringList());
         window.resize(1250, 700);
         root = new WindowApp(&window);
         root->resize(window.size());

@@ -43,9 +43,9 @@ protected:
         MenusFixture::TearDown();
     }
 
-    HomeRightBar *showBar()
+    HomeRightBar *showBar(SignedInUser &user = SignedInUser::instance())
     {
-        bar = new HomeRightBar(host.get());
+        bar = new HomeRightBar(user, host.get());
         bar->setGeometry(760, 0, HomeRightBar::kWidth, 700);
         bar->show();
         settle();
@@ -209,6 +209,24 @@ TEST_F(RightBar, ASignInAndAnUploadWhileAnotherTabIsInFrontShowWhenTheBarComesBa
     bar->show();
     ASSERT_NE(bar->cloudBar(), nullptr);
     EXPECT_EQ(bar->cloudBar()->total(), 2);
+}
+
+TEST_F(RightBar, TheBarShowsEachChangeOfItsUserAtOnceAndAHiddenBarWhenItComesBack)
+{
+    signIn();
+    SignedInUser user;
+    showBar(user);
+    UserBean bea;
+    bea.id = QStringLiteral("u9");
+    bea.profile.nickname = QStringLiteral("Bea");
+    user.set(bea);
+    EXPECT_EQ(bar->userBar()->nameLabel()->text(), QStringLiteral("Bea"));
+    EXPECT_EQ(bar->userBar()->idLabel()->text(), en("mine_TWID") + "：u9");
+
+    bar->hide();
+    user.change([](UserBean &changed) { changed.profile.nickname = QStringLiteral("Cy"); });
+    bar->show();
+    EXPECT_EQ(bar->userBar()->nameLabel()->text(), QStringLiteral("Cy"));
 }
 
 TEST_F(RightBar, TheGreetingTurnsAtNoon)

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace account_dialogs_test {
 
@@ -197,7 +198,7 @@ TEST_F(AccountDialogs, ProfileChangeSendsTwelveKeysInOrderAndTheServerKeepsThem)
     signIn("u1", {{"profile",
                    {{"nickname", "Ann"}, {"gender", "FEMALE"}, {"locale", "en_US"}, {"signature", "hi"},
                     {"birthday", ""}, {"country_code", "FR"}, {"industry_id", "s-food"}, {"industry_name", "Food"}}}});
-    MineInfoUtil util;
+    MineInfoUtil util(SignedInUser::instance(), Catalogues::instance());
     util.onDate();
     settle();
     ASSERT_TRUE(checkDateDialog());
@@ -242,9 +243,9 @@ TEST_F(AccountDialogs, GenderAndIndustryPreselectTheProfilesChoice)
                                   {"OTHER", std::nullopt, "mine_gender_secret"}};
     for (const GenderCase &c : genders) {
         SignedInUser::instance().change([&](UserBean &user) { user.profile.gender = c.gender; });
-        MineInfoUtil util;
+        MineInfoUtil util(SignedInUser::instance(), Catalogues::instance());
         EXPECT_EQ(util.genderIndex(), c.index) << c.gender;
-        MineInfoLeftBar bar({});
+        MineInfoLeftBar bar(UserUtil::currentUser(), {}, {});
         EXPECT_EQ(bar.value("mine_gender"), key(c.shown)) << c.gender;
     }
 
@@ -258,17 +259,43 @@ TEST_F(AccountDialogs, GenderAndIndustryPreselectTheProfilesChoice)
         const char *id;
         std::optional<int> index;
     };
+    const MineInfoUtil util(SignedInUser::instance(), Catalogues::instance());
     for (const IndustryCase &c : {IndustryCase{"s-bakery", 1}, IndustryCase{"gone", std::nullopt}, IndustryCase{"", std::nullopt}}) {
         SignedInUser::instance().change([&](UserBean &user) { user.profile.industry_id = c.id; });
-        EXPECT_EQ(MineInfoUtil::industryIndex(), c.index) << c.id;
+        EXPECT_EQ(util.industryIndex(), c.index) << c.id;
     }
     Catalogues::instance().all_industry.set({});
+}
+
+TEST_F(AccountDialogs, TheProfileAndTheUserMenuShowEachChangeOfTheirUserAndOfTheAreaTreeAtOnce)
+{
+    signIn("u1");
+    SignedInUser user;
+    Catalogues catalogues;
+    MineInfoPage profile(user, catalogues);
+    MineInfoDialog menu(user);
+    user.change([](UserBean &changed) {
+        changed.id = QStringLiteral("u7");
+        changed.profile.nickname = QStringLiteral("Dee");
+        changed.profile.country_code = QStringLiteral("MC");
+        changed.profile.full_area_name = QStringLiteral("Somewhere");
+    });
+    EXPECT_EQ(profile.leftBar()->value("mine_nick"), "Dee");
+    EXPECT_EQ(profile.leftBar()->value("mine_TWID"), "u7");
+    EXPECT_EQ(profile.leftBar()->value("mine_country_area"), "Somewhere");
+    EXPECT_EQ(menu.findChild<QLabel *>("mineNickname")->text(), "Dee");
+
+    AreaBean monaco;
+    monaco.code = QStringLiteral("MC");
+    monaco.en_us = QStringLiteral("Monaco");
+    catalogues.all_area.set({monaco});
+    EXPECT_EQ(profile.leftBar()->value("mine_country_area"), "Monaco");
 }
 
 TEST_F(AccountDialogs, GenderPickStoresItsValueWithoutAToast)
 {
     signIn("u1", {{"profile", {{"gender", "MALE"}}}});
-    MineInfoUtil util;
+    MineInfoUtil util(SignedInUser::instance(), Catalogues::instance());
     util.onGender();
     settle();
     auto *picker = top<BNSinglePickerDialog>();
@@ -453,7 +480,7 @@ TEST_F(AccountDialogs, APickedFileThatIsNoImageLeavesTheAvatar)
     file.write("not an image");
     file.close();
     PickUtil::setChooser([path](const PickUtil::PickRequest &) { return std::optional<QString>(path); });
-    MineInfoUtil util;
+    MineInfoUtil util(SignedInUser::instance(), Catalogues::instance());
     waitFor(util.onAvatar());
     PickUtil::setChooser({});
     EXPECT_FALSE(checkImageEditDialog());
@@ -469,10 +496,8 @@ namespace account_dialogs_test {
 TEST_F(AccountDialogs, NicknameTakesAtMostSixteenCharactersAndAnnouncesTheChange)
 {
     signIn("u1", {{"profile", {{"nickname", "Ann"}}}});
-    int refreshes = 0;
-    EventSubscription refreshed =
-        eventBus().on<UserProfileRefreshEvent>([&refreshes](const UserProfileRefreshEvent &) { ++refreshes; });
-    MineInfoUtil util;
+    QSignalSpy told(&SignedInUser::instance(), &SignedInUser::changed);
+    MineInfoUtil util(SignedInUser::instance(), Catalogues::instance());
     auto done = util.onNick();
     settle();
     ASSERT_NE(alert(), nullptr);
@@ -488,8 +513,7 @@ TEST_F(AccountDialogs, NicknameTakesAtMostSixteenCharactersAndAnnouncesTheChange
     EXPECT_EQ(lastBody("/api/v1/profile/modify")["nickname"], "Abcdefghijklmnop");
     EXPECT_EQ(UserUtil::currentUser().profile.nickname, "Abcdefghijklmnop");
     EXPECT_TRUE(toasts.contains(key("success_change")));
-    EXPECT_TRUE(waitUntil([&refreshes] { return refreshes == 1; }));
-    refreshed.cancel();
+    EXPECT_EQ(told.count(), 1);
 }
 
 } // namespace account_dialogs_test

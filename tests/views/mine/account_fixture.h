@@ -9,6 +9,7 @@
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
+#include "app/utils/app_services.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "design/bn_alert_message_widget.h"
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         installDialogRegistryHooks();
-        MinePages::install();
+        MinePages::install(AppServices::application());
         dialogPages().login = [] {
             auto *stand = new QLabel(QStringLiteral("login"));
             stand->setObjectName(QStringLiteral("loginStandIn"));

@@ -117,7 +117,7 @@ TEST_F(SettingsDialogs, AreaPickerRefusesMissingLevelsAndStoresACountryAlone)
     EXPECT_EQ(toasts.constLast(), key("success_set"));
     ASSERT_TRUE(areaAnswer.isFinished());
     EXPECT_EQ(areaAnswer.result(), QVariant(true));
-    EXPECT_EQ(UserUtil::currentUser().profile.area_name(), "Monaco");
+    EXPECT_EQ(UserUtil::currentUser().profile.area_name(Catalogues::instance().all_area.get()), "Monaco");
 }
 
 TEST_F(SettingsDialogs, SwitchingToGermanRetranslatesOpenEditorsAndReloadsCatalogues)

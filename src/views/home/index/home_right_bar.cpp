@@ -1,8 +1,10 @@
 #include "views/home/index/home_right_bar.h"
 
 #include "app/utils/app_images.h"
+#include "app/utils/app_services.h"
 #include "app/utils/file_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "design/bn_circle_border.h"
@@ -82,18 +84,17 @@ HomeRightUserBar::HomeRightUserBar(HomeRightBarUtil *util, bool quotaFollows, QW
     options.height = kAvatarSide;
     options.placeholder = picture(MenuPictures::mineUser(kAvatarSide));
     options.errorView = picture(MenuPictures::mineUser(kAvatarSide));
-    const QString avatar = UserUtil::isLogin() ? UserUtil::currentUser().profile.avatar : QString();
-    auto *image = new BNNetworkImage(avatar, options);
+    auto *image = new BNNetworkImage(util->avatar(), options);
     image->setFixedSize(kAvatarSide, kAvatarSide);
     auto *ring = new BNCircleBorder(2, kAvatarRadius, QColor::fromRgba(kBorder), Qt::white, image);
     ring->setFixedSize(2 * kAvatarRadius, 2 * kAvatarRadius);
     column->addWidget(ring, 0, Qt::AlignHCenter);
     column->addSpacing(15);
-    name_ = label(HomeRightBarUtil::nameLine(), 16, kText, QFont::DemiBold);
+    name_ = label(util->nameLine(), 16, kText, QFont::DemiBold);
     name_->setAlignment(Qt::AlignHCenter);
     column->addWidget(name_);
     column->addSpacing(6);
-    id_ = label(HomeRightBarUtil::idLine(), 12, kGrey);
+    id_ = label(util->idLine(), 12, kGrey);
     id_->setAlignment(Qt::AlignHCenter);
     column->addWidget(id_);
 
@@ -173,12 +174,14 @@ HomeRightAdBar::HomeRightAdBar(const QList<BannerBean> &banners, QWidget *parent
     column->addStretch(1);
 }
 
-HomeRightBar::HomeRightBar(QWidget *parent) : QWidget(parent), util_(new HomeRightBarUtil(this))
+HomeRightBar::HomeRightBar(SignedInUser &user, QWidget *parent)
+    : QWidget(parent), util_(new HomeRightBarUtil(user, this))
 {
     setFixedWidth(kWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 0, 0, 0);
     rebuild();
+    connect(&user, &SignedInUser::changed, this, &HomeRightBar::rebuildWhenShown);
 }
 
 HomeRightBar::~HomeRightBar()
@@ -186,27 +189,29 @@ HomeRightBar::~HomeRightBar()
     util_->dispose();
 }
 
-void HomeRightBar::install()
+void HomeRightBar::install(const AppServices &services)
 {
-    HomePanes::installRightBar([] { return new HomeRightBar; });
+    HomePanes::installRightBar([&user = services.user] { return new HomeRightBar(user); });
+}
+
+void HomeRightBar::rebuildWhenShown()
+{
+    if (isVisible())
+        rebuild();
+    else
+        stale_ = true;
 }
 
 void HomeRightBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (shown_) {
-        // What changed while another tab was in front (a sign-in from an editor, an upload) shows now.
-        if (stale_)
-            rebuild();
+    // What changed while another tab was in front (a sign-in from an editor, an upload) shows now.
+    if (stale_)
+        rebuild();
+    if (shown_)
         return;
-    }
     shown_ = true;
-    util_->refresh = [this] {
-        if (isVisible())
-            rebuild();
-        else
-            stale_ = true;
-    };
+    util_->refresh = [this] { rebuildWhenShown(); };
     util_->loadConfig();
     util_->loadData();
 }

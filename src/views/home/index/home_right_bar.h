@@ -7,10 +7,12 @@
 #include <QColor>
 #include <QWidget>
 
+struct AppServices;
 class BNClick;
 class HomeRightBarUtil;
 class QLabel;
 class QVBoxLayout;
+class SignedInUser;
 
 // Today, the date and the greeting of the time of day.
 class HomeRightDayBar : public QWidget {
@@ -76,11 +78,12 @@ class HomeRightBar : public QWidget {
 public:
     static constexpr int kWidth = 240;
 
-    explicit HomeRightBar(QWidget *parent = nullptr);
+    // The bar shows `user` and follows its changes.
+    explicit HomeRightBar(SignedInUser &user, QWidget *parent = nullptr);
     ~HomeRightBar() override;
 
     // Makes the bar the home page's right column.
-    static void install();
+    static void install(const AppServices &services);
 
     HomeRightBarUtil *util() const { return util_; }
     HomeRightDayBar *dayBar() const { return day_; }
@@ -97,6 +100,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Now while the bar is shown, else when it is shown next.
+    void rebuildWhenShown();
+
     HomeRightBarUtil *util_;
     QWidget *content_ = nullptr;
     HomeRightDayBar *day_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/file_util.h"
 #include "app/utils/setting_write.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
@@ -12,11 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-} // namespace
-
-HomeRightBarUtil::HomeRightBarUtil(QObject *parent) : QObject(parent), banners(CacheUtil::getHomeAds()) {}
+HomeRightBarUtil::HomeRightBarUtil(SignedInUser &user, QObject *parent)
+    : QObject(parent), banners(CacheUtil::getHomeAds()), user_(user)
+{
+}
 
 void HomeRightBarUtil::loadData()
 {
@@ -27,7 +27,8 @@ void HomeRightBarUtil::loadData()
 
 QFuture<void> HomeRightBarUtil::loadUserData()
 {
-    return UserUtil::loadUser().then(this, [this](bool) { updateUI(); });
+    // The bar follows the record the load puts in place.
+    return UserUtil::loadUser().then([](bool) {});
 }
 
 QFuture<void> HomeRightBarUtil::loadUserCloud()
@@ -76,8 +77,6 @@ void HomeRightBarUtil::loadConfig()
                 else
                     updateUI();
             });
-        } else if (message.is<UserProfileRefreshEvent>()) {
-            loadUserData();
         } else if (message.is<LanguageChangeEvent>()) {
             loadBannerData();
         } else if (message.is<CloudDocRefreshEvent>() || message.is<TemplateNetDeleteEvent>()
@@ -117,19 +116,24 @@ bool HomeRightBarUtil::isAfternoon()
     return TimeUtil::now().time().hour() >= kAfternoonHour;
 }
 
-QString HomeRightBarUtil::nameLine()
+QString HomeRightBarUtil::nameLine() const
 {
     if (!UserUtil::isLogin() || UserUtil::isGuestLogin())
         return DesignTranslation::tr("mine_to_login");
-    return UserUtil::currentUser().profile.nickname;
+    return user_.user().profile.nickname;
 }
 
-QString HomeRightBarUtil::idLine()
+QString HomeRightBarUtil::idLine() const
 {
     if (!UserUtil::isLogin())
         return {};
-    const QString id = UserUtil::currentUser().id;
+    const QString id = user_.user().id;
     if (UserUtil::isGuestLogin())
         return DesignTranslation::tr("generic_tourists") + QLatin1Char(' ') + id;
     return DesignTranslation::tr("mine_TWID") + QStringLiteral("：") + id;
+}
+
+QString HomeRightBarUtil::avatar() const
+{
+    return UserUtil::isLogin() ? user_.user().profile.avatar : QString();
 }

@@ -1,5 +1,5 @@
 // The right bar's controller: the user, the cloud quota and the home banners, kept current from the
-// event bus.
+// event bus; the user as shown follows the signed-in user's changes.
 #pragma once
 
 #include "app/bean/banner_bean.h"
@@ -12,6 +12,7 @@
 #include <functional>
 
 class QWidget;
+class SignedInUser;
 
 class HomeRightBarUtil : public QObject {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
     static constexpr int kBannerLimit = 5;
     static constexpr int kAfternoonHour = 12;
 
-    explicit HomeRightBarUtil(QObject *parent = nullptr);
+    explicit HomeRightBarUtil(SignedInUser &user, QObject *parent = nullptr);
 
     // Starts the user, quota and banner loads without waiting for any.
     void loadData();
@@ -37,12 +38,15 @@ public:
     // What the bar shows.
     static bool showUserCloud();
     static bool isAfternoon();
-    static QString nameLine();
-    static QString idLine();
+    QString nameLine() const;
+    QString idLine() const;
+    QString avatar() const;
+    SignedInUser &user() const { return user_; }
 
     QList<BannerBean> banners;
     std::function<void()> refresh;
 
 private:
+    SignedInUser &user_;
     EventSubscription subscription_;
 };

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int kOutOfMemoryExit = 3;
-// How much longer than its processor time a child may take on the clock.
-constexpr int kClockFactor = 4;
-
 // The processor time a child may take, in the whole seconds the system counts.
 rlim_t processorSeconds(const BoundedChild::Limits &limits)
 {
@@ -68,6 +64,22 @@ void closeAllBut(int kept)
     setrlimit(RLIMIT_CPU, &processor);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    BoundedChild::endOnOutOfMemory();
+    BoundedChild::Answer answer(answerFd);
+    try {
+        work(answer);
+    } catch (const std::bad_alloc &) {
+        _exit(BoundedChild::kOutOfMemoryExit);
+    } catch (...) {
+        _exit(1);
+    }
+    _exit(0);
+}
+
+} // namespace
+
+void BoundedChild::endOnOutOfMemory()
+{
     // A library that lets std::bad_alloc run into a function that may not throw ends in std::terminate.
     std::set_terminate([] {
         try {
@@ -79,18 +91,39 @@ void closeAllBut(int kept)
         }
         _exit(1);
     });
-    BoundedChild::Answer answer(answerFd);
-    try {
-        work(answer);
-    } catch (const std::bad_alloc &) {
-        _exit(kOutOfMemoryExit);
-    } catch (...) {
-        _exit(1);
-    }
-    _exit(0);
 }
 
-} // namespace
+void BoundedChild::limitNextPiece(const Limits &limits)
+{
+    // Only the soft limits move: the program may raise them again for the piece after, up to the hard ones.
+    const auto soft = [](int resource, rlim_t wanted) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) != 0)
+            return;
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        setrlimit(resource, &limit);
+    };
+    if (const qint64 now = virtualBytes(); now > 0)
+        soft(RLIMIT_AS, rlim_t(now + limits.memoryBytes));
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    // Past the soft limit the system sends SIGXCPU, which ends the program; a second started counts whole.
+    soft(RLIMIT_CPU, rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1) + processorSeconds(limits));
+}
+
+BoundedChild::End BoundedChild::endOf(int waitStatus, qint64 processorSecondsUsed, const Limits &limits)
+{
+    const bool outOfTime = WIFSIGNALED(waitStatus)
+                           && (WTERMSIG(waitStatus) == SIGXCPU
+                               || (WTERMSIG(waitStatus) == SIGKILL && processorSecondsUsed >= qint64(processorSeconds(limits))));
+    if (outOfTime)
+        return End::TimedOut;
+    if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
+        return End::Answered;
+    if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == kOutOfMemoryExit)
+        return End::OutOfMemory;
+    return End::Failed;
+}
 
 bool BoundedChild::Answer::write(const char *data, qint64 size)
 {
@@ -167,18 +200,7 @@ BoundedChild::Result BoundedChild::run(const Limits &limits, const std::function
         result.answer.clear();
         return result;
     }
-    const bool outOfTime = WIFSIGNALED(status)
-                           && (WTERMSIG(status) == SIGXCPU
-                               || (WTERMSIG(status) == SIGKILL
-                                   && used.ru_utime.tv_sec + used.ru_stime.tv_sec >= time_t(processorSeconds(limits))));
-    if (outOfTime)
-        result.end = End::TimedOut;
-    else if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        result.end = End::Answered;
-    else if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemoryExit)
-        result.end = End::OutOfMemory;
-    else
-        result.end = End::Failed;
+    result.end = endOf(status, used.ru_utime.tv_sec + used.ru_stime.tv_sec, limits);
     if (result.end != End::Answered)
         result.answer.clear();
     return result;

@@ -50,4 +50,16 @@ public:
     // runs in a copy of this process that has only the calling thread: it must not wait for anything another
     // thread would do, and it ends with the child (no exit handlers run).
     [[nodiscard]] static Result run(const Limits &limits, const std::function<void(Answer &)> &work);
+
+    // How a child that used `processorSeconds` ended, from its wait status.
+    static End endOf(int waitStatus, qint64 processorSeconds, const Limits &limits);
+    // How much longer than its processor time a child may take on the clock.
+    static constexpr int kClockFactor = 4;
+
+    // For the program of a child that serves one piece of work after another (BoundedProcess). The first ends
+    // the program as out of memory when a std::bad_alloc escapes; the second gives the next piece the whole
+    // time and memory of `limits` on top of what the program has used and holds so far.
+    static void endOnOutOfMemory();
+    static void limitNextPiece(const Limits &limits);
+    static constexpr int kOutOfMemoryExit = 3;
 };

@@ -1,43 +1,15 @@
 #include "print/pdf_page_renderer.h"
 
 #include "print/pdf_image_util.h"
+#include "print/pdf_page_protocol.h"
 #include "print/pdf_structure_check.h"
 
-#include <QBuffer>
-#include <QDataStream>
-#include <QPainter>
-#include <QPdfDocument>
+#include <QDir>
+#include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <memory>
 
-namespace {
-
-// What the child found on opening the file.
-enum class Opened : qint32 { Ready, Password, UnsupportedSecurity, NoPages, Damaged };
-
-// A rendered page's header in the child's answer, ahead of its pixels. Six ints keep the pixels as aligned as
-// the answer's own bytes.
-struct PageHeader {
-    qint32 rendered;
-    qint32 width;
-    qint32 height;
-    qint32 bytesPerLine;
-    qint32 format;
-    qint32 padding;
-};
-
-// Loads the file in this (child) process; the document reads from the buffer, which must outlive it.
-void load(QPdfDocument &document, QBuffer &buffer, const QByteArray &bytes)
-{
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    document.load(&buffer);
-}
-
-} // namespace
+using namespace pdf_page_protocol;
 
 QString PdfPageRenderer::givenUp(BoundedChild::End end, const QString &what, const QString &doing) const
 {
@@ -63,6 +35,76 @@ PdfPageRenderer::PdfPageRenderer(BoundedChild::Limits limits) : limits_(limits)
 {
 }
 
+PdfPageRenderer::PdfPageRenderer(const PdfPageRenderer &other)
+    : limits_(other.limits_), bytes_(other.bytes_), inOrder_(other.inOrder_), pointSizes_(other.pointSizes_),
+      error_(other.error_)
+{
+}
+
+PdfPageRenderer &PdfPageRenderer::operator=(const PdfPageRenderer &other)
+{
+    if (this != &other) {
+        close();
+        limits_ = other.limits_;
+        bytes_ = other.bytes_;
+        inOrder_ = other.inOrder_;
+        pointSizes_ = other.pointSizes_;
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+PdfPageRenderer::~PdfPageRenderer() = default;
+
+std::unique_ptr<BoundedProcess> PdfPageRenderer::startReading(const QByteArray &bytes, QList<QSizeF> &sizes)
+{
+    // Beside the program running, found without asking Qt, which needs an application object for it.
+    const QString program =
+        QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(QLatin1String(kProgram));
+    std::unique_ptr<BoundedProcess> reader = BoundedProcess::start(program, {}, limits_);
+    if (!reader) {
+        error_ = QStringLiteral("The PDF page reader %1 could not be started.").arg(program);
+        return nullptr;
+    }
+    const qint64 size = bytes.size();
+    OpenAnswer opened{};
+    const bool answered = reader->send(&size, sizeof size) && reader->send(bytes.constData(), size)
+                          && reader->receive(&opened, sizeof opened);
+    // Each page's size is two doubles; no more of them than the answer may hold.
+    const qint64 most = std::max<qint64>(0, limits_.answerBytes / qint64(2 * sizeof(double)));
+    if (!answered || opened.pageCount < 0 || opened.pageCount > most) {
+        error_ = givenUp(reader->ended(), QStringLiteral("The PDF file"), QStringLiteral("open"));
+        return nullptr;
+    }
+    sizes.clear();
+    for (qint32 page = 0; page < opened.pageCount; ++page) {
+        double sides[2] = {};
+        if (!reader->receive(sides, sizeof sides)) {
+            error_ = givenUp(reader->ended(), QStringLiteral("The PDF file"), QStringLiteral("open"));
+            return nullptr;
+        }
+        sizes.append(QSizeF(sides[0], sides[1]));
+    }
+    switch (Opened(opened.opened)) {
+    case Opened::Ready:
+        if (!sizes.isEmpty())
+            return reader;
+        [[fallthrough]];
+    case Opened::NoPages:
+        error_ = QStringLiteral("The PDF file has no pages.");
+        break;
+    case Opened::Password:
+        error_ = QStringLiteral("The PDF file is protected by a password.");
+        break;
+    case Opened::UnsupportedSecurity:
+        error_ = QStringLiteral("The PDF file is protected in a way that cannot be opened.");
+        break;
+    default:
+        error_ = QStringLiteral("The file is damaged or is not a PDF file.");
+    }
+    return nullptr;
+}
+
 bool PdfPageRenderer::open(const QByteArray &bytes)
 {
     close();
@@ -71,71 +113,20 @@ bool PdfPageRenderer::open(const QByteArray &bytes)
         error_ = std::move(refusal);
         return false;
     }
-    const BoundedChild::Result opened = BoundedChild::run(limits_, [&bytes](BoundedChild::Answer &answer) {
-        QBuffer buffer;
-        QPdfDocument document;
-        load(document, buffer, bytes);
-        Opened found = Opened::Ready;
-        if (document.status() != QPdfDocument::Status::Ready || document.pageCount() <= 0) {
-            switch (document.error()) {
-            case QPdfDocument::Error::IncorrectPassword:
-                found = Opened::Password;
-                break;
-            case QPdfDocument::Error::UnsupportedSecurityScheme:
-                found = Opened::UnsupportedSecurity;
-                break;
-            default:
-                found = document.error() == QPdfDocument::Error::None ? Opened::NoPages : Opened::Damaged;
-            }
-        }
-        QByteArray out;
-        QDataStream stream(&out, QIODevice::WriteOnly);
-        stream << qint32(found);
-        if (found == Opened::Ready) {
-            QList<QSizeF> sizes;
-            for (int page = 0; page < document.pageCount(); ++page)
-                sizes.append(document.pagePointSize(page));
-            stream << sizes;
-        }
-        answer.write(out);
-    });
-    if (opened.end != BoundedChild::End::Answered) {
-        error_ = givenUp(opened.end, QStringLiteral("The PDF file"), QStringLiteral("open"));
-        return false;
-    }
-    QDataStream stream(opened.answer);
-    qint32 found = qint32(Opened::Damaged);
-    stream >> found;
     QList<QSizeF> sizes;
-    if (Opened(found) == Opened::Ready)
-        stream >> sizes;
-    if (stream.status() != QDataStream::Ok)
-        found = qint32(Opened::Damaged);
-    switch (Opened(found)) {
-    case Opened::Ready:
-        bytes_ = bytes;
-        pointSizes_ = std::move(sizes);
-        error_.clear();
-        return true;
-    case Opened::Password:
-        error_ = QStringLiteral("The PDF file is protected by a password.");
-        break;
-    case Opened::UnsupportedSecurity:
-        error_ = QStringLiteral("The PDF file is protected in a way that cannot be opened.");
-        break;
-    case Opened::NoPages:
-        error_ = QStringLiteral("The PDF file has no pages.");
-        break;
-    default:
-        error_ = QStringLiteral("The file is damaged or is not a PDF file.");
-    }
-    return false;
+    reader_ = startReading(bytes, sizes);
+    if (!reader_)
+        return false;
+    bytes_ = bytes;
+    pointSizes_ = std::move(sizes);
+    error_.clear();
+    return true;
 }
 
 void PdfPageRenderer::close()
 {
-    drawn_.clear();
-    batchFailed_ = false;
+    reader_.reset();
+    asked_ = 0;
     bytes_.clear();
     pointSizes_.clear();
 }
@@ -157,6 +148,14 @@ QSizeF PdfPageRenderer::pageImageSize(int page) const
     return pointSizes_[page - 1] * kPageScale;
 }
 
+bool PdfPageRenderer::tooLarge(int page) const
+{
+    // Checked before anything becomes an int: a page's points are the file's to choose.
+    const QSizeF exact = pageImageSize(page);
+    return !(exact.width() >= 1 && exact.height() >= 1)
+           || !(exact.width() * exact.height() <= double(PdfImageUtil::kMaxPagePixels));
+}
+
 std::optional<QImage> PdfPageRenderer::renderPage(int page)
 {
     if (!isOpen()) {
@@ -167,12 +166,6 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
         error_ = QStringLiteral("The PDF file has no page %1.").arg(page);
         return std::nullopt;
     }
-    // Checked before anything becomes an int: a page's points are the file's to choose.
-    const auto tooLarge = [this](int at) {
-        const QSizeF exact = pageImageSize(at);
-        return !(exact.width() >= 1 && exact.height() >= 1) ||
-               !(exact.width() * exact.height() <= double(PdfImageUtil::kMaxPagePixels));
-    };
     if (tooLarge(page)) {
         const QSizeF exact = pageImageSize(page);
         const auto pixels = [](double side) { return QString::number(std::floor(side), 'f', 0); };
@@ -182,114 +175,72 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
                       .arg(PdfImageUtil::kMaxPagePixels / 1'000'000);
         return std::nullopt;
     }
-    if (!drawn_.contains(page)) {
-        drawn_.clear();
-        int count = 1;
-        qint64 bytes = qint64(pageImageSize(page).width()) * qint64(pageImageSize(page).height()) * 4;
-        while (!batchFailed_ && count < readAhead_ && page + count <= pageCount() && !tooLarge(page + count)) {
-            const QSizeF next = pageImageSize(page + count);
-            bytes += qint64(next.width()) * qint64(next.height()) * 4;
-            if (bytes > kReadAheadBytes)
-                break;
-            ++count;
-        }
-        if (!draw(page, count)) {
-            if (count == 1)
-                return std::nullopt;
-            // Page by page from here on, so that the page that stopped the batch fails alone.
-            batchFailed_ = true;
-            if (!draw(page, 1))
+    if (asked_ != page) {
+        // The page drawn ahead is not the one wanted: that program's work is dropped with it.
+        if (asked_ != 0)
+            reader_.reset();
+        asked_ = 0;
+        if (!reader_) {
+            QList<QSizeF> sizes;
+            reader_ = startReading(bytes_, sizes);
+            if (reader_ && sizes != pointSizes_) {
+                reader_.reset();
+                error_ = QStringLiteral("The PDF file read differently a second time.");
+            }
+            if (!reader_)
                 return std::nullopt;
         }
+        if (!ask(page)) {
+            error_ = givenUp(reader_->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
+            reader_.reset();
+            return std::nullopt;
+        }
     }
-    return onWhite(drawn_.take(page));
+    asked_ = 0;
+    std::optional<QImage> image = answer(page);
+    if (image && inOrder_ && page < pageCount() && !tooLarge(page + 1) && ask(page + 1))
+        asked_ = page + 1;
+    return image;
 }
 
-bool PdfPageRenderer::draw(int first, int count)
+bool PdfPageRenderer::ask(int page)
 {
-    QList<QSize> sizes;
-    for (int page = first; page < first + count; ++page) {
-        const QSizeF exact = pageImageSize(page);
-        sizes.append(QSize(int(exact.width()), int(exact.height())));
-    }
-    BoundedChild::Limits limits = limits_;
-    limits.answerBytes *= count;
-    BoundedChild::Result drawn = BoundedChild::run(limits, [this, first, &sizes](BoundedChild::Answer &answer) {
-        QBuffer buffer;
-        QPdfDocument document;
-        load(document, buffer, bytes_);
-        for (qsizetype at = 0; at < sizes.size(); ++at) {
-            const QImage image = document.render(first - 1 + int(at), sizes[at]);
-            const PageHeader header{!image.isNull(), image.width(), image.height(), qint32(image.bytesPerLine()),
-                                    qint32(image.format()), 0};
-            if (!answer.write(reinterpret_cast<const char *>(&header), sizeof header))
-                return;
-            if (!image.isNull() && !answer.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()))
-                return;
-        }
-    });
-    if (drawn.end != BoundedChild::End::Answered) {
-        error_ = givenUp(drawn.end, QStringLiteral("Page %1").arg(first), QStringLiteral("draw"));
-        return false;
-    }
-    // The pixels stay where they arrived: the pages' images share the answer and the last one frees it.
-    auto answer = std::make_shared<QByteArray>(std::move(drawn.answer));
-    qsizetype at = 0;
-    for (qsizetype index = 0; index < sizes.size(); ++index) {
-        const QSize size = sizes[index];
-        PageHeader header{};
-        if (answer->size() - at >= qsizetype(sizeof header))
-            std::memcpy(&header, answer->constData() + at, sizeof header);
-        const bool known = header.format > QImage::Format_Invalid && header.format < QImage::NImageFormats;
-        const qint64 lineBytes = known ? (qint64(header.width) * QImage::toPixelFormat(QImage::Format(header.format)).bitsPerPixel() + 7) / 8 : 0;
-        const qint64 pixelBytes = qint64(header.bytesPerLine) * header.height;
-        if (!header.rendered || !known || header.width != size.width() || header.height != size.height()
-            || header.bytesPerLine < lineBytes || header.bytesPerLine % 4 != 0
-            || answer->size() - at - qsizetype(sizeof header) < pixelBytes
-            || (index + 1 == sizes.size() && answer->size() - at - qsizetype(sizeof header) != pixelBytes)) {
-            // A page after the first that did not come is drawn again on its own when it is asked for.
-            if (index == 0)
-                error_ = QStringLiteral("Page %1 could not be rendered.").arg(first);
-            return index > 0;
-        }
-        uchar *bits = reinterpret_cast<uchar *>(answer->data()) + at + sizeof header;
-        at += qsizetype(sizeof header) + pixelBytes;
-        QImage rendered;
-        if (reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0) {
-            auto *held = new std::shared_ptr<QByteArray>(answer);
-            rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format),
-                              [](void *holder) { delete static_cast<std::shared_ptr<QByteArray> *>(holder); }, held);
-            if (rendered.isNull())
-                delete held;
-        }
-        if (rendered.isNull())
-            rendered = QImage(bits, header.width, header.height, header.bytesPerLine, QImage::Format(header.format)).copy();
-        drawn_.insert(first + int(index), std::move(rendered));
-    }
-    return true;
+    const QSizeF exact = pageImageSize(page);
+    const PageRequest request{page - 1, qint32(exact.width()), qint32(exact.height())};
+    return reader_ && reader_->send(&request, sizeof request);
 }
 
-QImage PdfPageRenderer::onWhite(QImage rendered)
+std::optional<QImage> PdfPageRenderer::answer(int page)
 {
-    // The renderer leaves the paper transparent; labels print on white. The page goes through one small white
-    // band, a few rows at a time, and back into the buffer it was drawn into: QPainter's own blending, so the
-    // pixels are those of drawing the page over a white page, without a second page-sized image to allocate,
-    // fill and page in.
-    if (rendered.format() != QImage::Format_ARGB32)
-        rendered = std::move(rendered).convertToFormat(QImage::Format_ARGB32);
-    constexpr int kBandRows = 32;
-    const int width = rendered.width(), height = rendered.height();
-    QImage band(width, std::min(kBandRows, height), QImage::Format_ARGB32);
-    for (int top = 0; top < height; top += kBandRows) {
-        const int rows = std::min(kBandRows, height - top);
-        band.fill(Qt::white);
-        QPainter painter(&band);
-        painter.drawImage(QPoint(0, 0), rendered, QRect(0, top, width, rows));
-        painter.end();
-        for (int row = 0; row < rows; ++row)
-            std::memcpy(rendered.scanLine(top + row), band.constScanLine(row), size_t(width) * sizeof(QRgb));
+    const QSizeF exact = pageImageSize(page);
+    const QSize size(int(exact.width()), int(exact.height()));
+    PageAnswer header{};
+    if (!reader_->receive(&header, sizeof header)) {
+        error_ = givenUp(reader_->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
+        reader_.reset();
+        return std::nullopt;
     }
-    return rendered;
+    if (!header.drawn || header.width != size.width() || header.height != size.height()) {
+        // Nothing follows a page that was not drawn; a wrong size is not what was asked and leaves the program
+        // out of step.
+        if (header.drawn)
+            reader_.reset();
+        error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
+        return std::nullopt;
+    }
+    // The pixels go straight into the page image: rows of ARGB32 are never padded.
+    QImage image(size, QImage::Format_ARGB32);
+    if (image.isNull() || image.bytesPerLine() != qsizetype(size.width()) * 4) {
+        reader_.reset();
+        error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
+        return std::nullopt;
+    }
+    if (!reader_->receive(image.bits(), image.sizeInBytes())) {
+        error_ = givenUp(reader_->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
+        reader_.reset();
+        return std::nullopt;
+    }
+    return image;
 }
 
 std::optional<QByteArray> PdfPageRenderer::getPdfPageImage(int page)

@@ -8,10 +8,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QBuffer>
+#include <QDir>
 #include <QJsonDocument>
 #include <QFile>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPdfDocument>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -592,14 +598,19 @@ QByteArray formsDrawingForms()
     return pdfOf(objects);
 }
 
-// A page of `count` filled rectangles in one deflated content stream, far below the stream limit: the library
-// keeps a few hundred bytes for each.
-QByteArray manyRectangles(int count)
+// A content stream of `count` filled rectangles, deflated far below the stream limit: the library keeps a few
+// hundred bytes for each.
+QByteArray manyRectanglesStream(int count)
 {
     const QByteArray content = qCompress(QByteArray("0 0 1 1 re f\n").repeated(count), 9).mid(4); // less its length
+    return streamOf("/Filter /FlateDecode", content);
+}
+
+QByteArray manyRectangles(int count)
+{
     return pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
-                  streamOf("/Filter /FlateDecode", content)});
+                  manyRectanglesStream(count)});
 }
 
 // The library can be told no limit, so it draws in a child that is stopped at its limits; the process that
@@ -638,36 +649,102 @@ TEST(PdfRender, APageBeyondTheReadersLimitsIsGivenUpAndTheNextFileRenders)
     EXPECT_EQ(page.pixel(250, 125), qRgb(255, 0, 0));
 }
 
-// Pages drawn ahead come out as the pages drawn one at a time; a page the child cannot draw stops its batch,
-// and then fails alone with its own reason while the pages around it render.
-TEST(PdfRender, PagesDrawnAheadMatchAndAFailingPageFailsAlone)
+// The page-drawing programs this process started and that still run.
+QList<pid_t> pageReaders()
 {
-    PdfPageRenderer single, ahead;
-    ahead.setReadAhead(2);
-    ASSERT_TRUE(single.open(fixture("blocks.pdf")) && ahead.open(fixture("blocks.pdf")));
-    for (const int page : {1, 2})
-        EXPECT_EQ(ahead.renderPage(page), single.renderPage(page)) << page;
+    QList<pid_t> found;
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = name.toInt(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state parent ...", the name cut to 15 characters.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (text.contains("(tagwell-pdf-pag") && after.size() > 1 && after[1].toInt() == getpid())
+            found << pid;
+    }
+    return found;
+}
 
-    // Page 2 draws 10^12 rectangles; pages 1 and 3 are red.
-    QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 8 0 R >> >> /Contents 7 0 R >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
-        streamOf({}, "1 0 0 rg 0 0 100 50 re f"), streamOf({}, "/X Do")};
-    appendFormsDrawingForms(objects);
+// The pages come out of the program that draws them as the library draws them in this process, laid onto
+// white, asked for in order or not.
+TEST(PdfRender, PagesFromTheDrawingProgramAreThoseTheLibraryDraws)
+{
+    const QByteArray bytes = fixture("blocks.pdf");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    PdfPageRenderer single, inOrder;
+    inOrder.setPagesInOrder(true);
+    ASSERT_TRUE(single.open(bytes) && inOrder.open(bytes));
+    for (const int page : {1, 2, 1}) {
+        const QSizeF exact = single.pageImageSize(page);
+        const QImage drawn =
+            PdfPageRenderer::onWhite(document.render(page - 1, QSize(int(exact.width()), int(exact.height()))));
+        EXPECT_EQ(single.renderPage(page), drawn) << page;
+        EXPECT_EQ(inOrder.renderPage(page), drawn) << page;
+    }
+}
+
+// Page 2 passes a limit of the program that draws it, or crashes it, while the next page is drawn ahead: it
+// fails alone with its own reason and page 3 comes out of a new program.
+TEST(PdfRender, APageThatHangsOrCrashesTheDrawingProgramFailsAlone)
+{
     const BoundedChild::Limits usual = PdfPageRenderer::defaultLimits();
-    PdfPageRenderer renderer({std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes});
-    renderer.setReadAhead(3);
-    ASSERT_TRUE(renderer.open(pdfOf(objects))) << renderer.error().toStdString();
-    const auto first = renderer.renderPage(1);
-    ASSERT_TRUE(first) << renderer.error().toStdString();
-    EXPECT_EQ(first->pixel(250, 125), qRgb(255, 0, 0));
-    EXPECT_FALSE(renderer.renderPage(2));
-    EXPECT_TRUE(renderer.error().contains(QLatin1String("Page 2 takes more than 1 s to draw"))) << renderer.error().toStdString();
-    const auto third = renderer.renderPage(3);
-    ASSERT_TRUE(third) << renderer.error().toStdString();
-    EXPECT_EQ(third->pixel(250, 125), qRgb(255, 0, 0));
+    const auto threePages = [](const QList<QByteArray> &second) {
+        QList<QByteArray> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /X 8 0 R >> >> /Contents 7 0 R >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 6 0 R >>",
+            streamOf({}, "1 0 0 rg 0 0 100 50 re f")};
+        objects << second;
+        return objects;
+    };
+    QList<QByteArray> hanging = threePages({streamOf({}, "/X Do")});
+    appendFormsDrawingForms(hanging);
+    const QList<QByteArray> greedy = threePages({manyRectanglesStream(2'000'000), streamOf({}, "")});
+    struct Case {
+        const char *what;
+        QByteArray pdf;
+        BoundedChild::Limits limits;
+        bool crash;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"hangs", pdfOf(hanging), {std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes}, false,
+         "Page 2 takes more than 1 s to draw"},
+#ifdef __SANITIZE_ADDRESS__
+        {"runs out of memory", pdfOf(greedy), {usual.time, 64LL << 20, usual.answerBytes}, false,
+         "Page 2 could not be read: the PDF reader failed on it."},
+#else
+        {"runs out of memory", pdfOf(greedy), {usual.time, 64LL << 20, usual.answerBytes}, false,
+         "Page 2 needs more than 64 MB of memory to draw"},
+#endif
+        {"crashes", pdfOf(hanging), usual, true, "Page 2 could not be read: the PDF reader failed on it."},
+    };
+    for (const Case &c : cases) {
+        PdfPageRenderer renderer(c.limits);
+        renderer.setPagesInOrder(true);
+        ASSERT_TRUE(renderer.open(c.pdf)) << c.what << ": " << renderer.error().toStdString();
+        const auto first = renderer.renderPage(1);
+        ASSERT_TRUE(first) << c.what << ": " << renderer.error().toStdString();
+        EXPECT_EQ(first->pixel(250, 125), qRgb(255, 0, 0)) << c.what;
+        if (c.crash) {
+            const QList<pid_t> drawing = pageReaders();
+            ASSERT_EQ(drawing.size(), 1) << c.what;
+            kill(drawing.first(), SIGSEGV);
+        }
+        EXPECT_FALSE(renderer.renderPage(2)) << c.what;
+        EXPECT_TRUE(renderer.error().contains(QLatin1String(c.message))) << c.what << ": " << renderer.error().toStdString();
+        const auto third = renderer.renderPage(3);
+        ASSERT_TRUE(third) << c.what << ": " << renderer.error().toStdString();
+        EXPECT_EQ(third->pixel(250, 125), qRgb(255, 0, 0)) << c.what;
+    }
 }
 
 TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)

@@ -117,7 +117,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     QList<QFuture<QList<LabelFile>>> inFlight;
     QList<qint64> inFlightBytes;
     const qsizetype window = std::max(2, QThread::idealThreadCount());
-    renderer.setReadAhead(int(window));
+    renderer.setPagesInOrder(true);
     // Writes the oldest page's labels; the reason when one could not be made or written.
     const auto writeOldest = [&]() -> QString {
         inFlightBytes.removeFirst();

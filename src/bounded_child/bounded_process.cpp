@@ -1,0 +1,142 @@
+#include "bounded_child/bounded_process.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+extern char **environ;
+
+std::unique_ptr<BoundedProcess> BoundedProcess::start(const QString &program, const QStringList &arguments,
+                                                      const BoundedChild::Limits &limits)
+{
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return nullptr;
+    // The program's end moves to kSocket; from a number above it, so that the move is never onto itself.
+    const int theirs = fcntl(ends[1], F_DUPFD_CLOEXEC, kSocket + 1);
+    close(ends[1]);
+    if (theirs < 0) {
+        close(ends[0]);
+        return nullptr;
+    }
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words.append(argument.toLocal8Bit());
+    words << "--seconds" << QByteArray::number(qint64(std::chrono::ceil<std::chrono::seconds>(limits.time).count()))
+          << "--memory" << QByteArray::number(limits.memoryBytes);
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs, kSocket);
+    // Another thread may have opened a descriptor without close-on-exec; the program holds none of ours.
+    posix_spawn_file_actions_addclosefrom_np(&actions, kSocket + 1);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(theirs);
+    if (failed != 0) {
+        close(ends[0]);
+        return nullptr;
+    }
+    return std::unique_ptr<BoundedProcess>(new BoundedProcess(pid, ends[0], limits));
+}
+
+BoundedProcess::BoundedProcess(int pid, int socket, const BoundedChild::Limits &limits)
+    : pid_(pid), socket_(socket), limits_(limits)
+{
+}
+
+BoundedProcess::~BoundedProcess()
+{
+    (void)ended();
+}
+
+bool BoundedProcess::ready(short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const qint64 left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd waiting{socket_, events, 0};
+        const int answered = left > 0 ? poll(&waiting, 1, int(std::min<qint64>(left, INT_MAX))) : 0;
+        if (answered < 0 && errno == EINTR)
+            continue;
+        if (answered > 0)
+            return true;
+        timedOut_ = answered == 0;
+        if (!reaped_)
+            kill(pid_, SIGKILL);
+        return false;
+    }
+}
+
+bool BoundedProcess::send(const void *data, qint64 size)
+{
+    const auto deadline = std::chrono::steady_clock::now() + BoundedChild::kClockFactor * limits_.time;
+    const char *bytes = static_cast<const char *>(data);
+    for (qint64 at = 0; at < size;) {
+        if (!ready(POLLOUT, deadline))
+            return false;
+        const ssize_t sent = ::send(socket_, bytes + at, size_t(std::min<qint64>(size - at, SSIZE_MAX)),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (sent <= 0)
+            return false;
+        at += sent;
+    }
+    return true;
+}
+
+bool BoundedProcess::receive(void *data, qint64 size)
+{
+    const auto deadline = std::chrono::steady_clock::now() + BoundedChild::kClockFactor * limits_.time;
+    char *bytes = static_cast<char *>(data);
+    for (qint64 at = 0; at < size;) {
+        if (!ready(POLLIN, deadline))
+            return false;
+        const ssize_t got = recv(socket_, bytes + at, size_t(std::min<qint64>(size - at, SSIZE_MAX)), MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        // The program's end closes when it ends.
+        if (got <= 0)
+            return false;
+        at += got;
+    }
+    return true;
+}
+
+BoundedChild::End BoundedProcess::ended()
+{
+    if (reaped_)
+        return end_;
+    // A program that ended has let its socket go; one that still runs is stopped, having failed its piece.
+    close(socket_);
+    kill(pid_, SIGKILL);
+    int status = 0;
+    rusage used{};
+    while (wait4(pid_, &status, 0, &used) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    end_ = timedOut_ ? BoundedChild::End::TimedOut
+                     : BoundedChild::endOf(status, used.ru_utime.tv_sec + used.ru_stime.tv_sec, limits_);
+    // A program stopped here without a reason of its own did not finish its piece.
+    if (end_ == BoundedChild::End::Answered)
+        end_ = BoundedChild::End::Failed;
+    return end_;
+}

@@ -523,6 +523,37 @@ TEST_F(ApiServerTest, BannersCoversAndNewAvatarsAreDrawingsTheServerServes)
     EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/pictures/%2E%2E/api.db").status, 404);
 }
 
+TEST_F(ApiServerTest, ACodeSignInBindsTheAddressTheCodeWentToUnlessTheAccountHasOne)
+{
+    server.addUser(QStringLiteral("kept@example.com"), {{"email", "old@example.com"}});
+    const struct {
+        std::string category, username, key, bound, region;
+    } cases[] = {
+        {"EMAIL", "new@example.com", "email", "new@example.com", ""},
+        {"PHONE", "13812345678", "pnumber", "13812345678", "+86"},
+        {"EMAIL", "kept@example.com", "email", "old@example.com", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.username);
+        const Json body = {{"category", c.category}, {"username", c.username}, {"type", "LOGIN_VERIFY_CODE"},
+                           {"code", "123456"}, {"region", "+86"}};
+        const Json signedIn = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/auth/code-login",
+                                    QByteArray::fromStdString(body.dump()))
+                                  .json();
+        ASSERT_EQ(signedIn["err"], 0) << signedIn.dump();
+        EXPECT_EQ(signedIn["data"]["user"][c.key], c.bound);
+        const QList<QPair<QByteArray, QByteArray>> token{
+            {"Authorization", QByteArray::fromStdString(signedIn["data"]["token"].get<std::string>())}};
+        const Json setting =
+            fetch(QStringLiteral("GET"), server.origin() + "/api/v1/user/query-user-setting", {}, token).json();
+        EXPECT_EQ(setting["data"][c.key], c.bound) << setting.dump();
+        const Json inspected = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/user/inspect", {}, token).json();
+        EXPECT_EQ(inspected["data"][c.key], c.bound) << inspected.dump();
+        if (!c.region.empty())
+            EXPECT_EQ(inspected["data"]["pregion"], c.region);
+    }
+}
+
 TEST_F(ApiServerTest, BannersSpeakTheLanguageTheApplicationAsksIn)
 {
     const struct {

@@ -44,15 +44,34 @@ Json digest(const QString &password)
         .toStdString();
 }
 
+// The address a code was sent to belongs to the account it signed in: the account has it bound, as an
+// account made with an e-mail address or a phone number has, unless it has one bound already.
+void bindCodeAddress(ApiServer &api, const QString &userId, const Json &body)
+{
+    const QString category = field(body, "category");
+    if (category != QLatin1String("EMAIL") && category != QLatin1String("PHONE"))
+        return;
+    const bool email = category == QLatin1String("EMAIL");
+    Json user = api.user(userId).value_or(Json::object());
+    const char *key = email ? "email" : "pnumber";
+    if (user.contains(key) && user[key].is_string() && !user[key].get<std::string>().empty())
+        return;
+    user[key] = userId.toStdString();
+    if (!email)
+        user["pregion"] = field(body, "region").toStdString();
+    api.addUser(userId, user);
+}
+
 // A sign-in answer: a new token for the user (created on first sign-in, marked new then), the user
-// record and its rights.
-Json signInData(ApiServer &api, const QString &userId)
+// record and its rights. `codeBody` is the request of a sign-in by a code sent to the account's address.
+Json signInData(ApiServer &api, const QString &userId, const Json &codeBody = nullptr)
 {
     const bool known = api.user(userId).has_value();
     if (!known)
         api.addUser(userId, {{"name", userId.toStdString()},
                              {"profile", {{"nickname", userId.toStdString()},
                                           {"avatar", pictureAddress(api, QStringLiteral("avatar")).toStdString()}}}});
+    bindCodeAddress(api, userId, codeBody);
     Json user = api.user(userId).value_or(Json::object());
     Json access = user.contains("access") ? user["access"] : Json{{"backend", Json::array()}, {"frontend", Json::array()}};
     // Only the sign-in that created the account marks it new, unless the stored record says otherwise.
@@ -61,9 +80,9 @@ Json signInData(ApiServer &api, const QString &userId)
     return {{"token", api.issueToken(userId).toStdString()}, {"user", user}, {"access", access}};
 }
 
-ApiReply signIn(ApiServer &api, const QString &userId)
+ApiReply signIn(ApiServer &api, const QString &userId, const Json &codeBody = nullptr)
 {
-    return ApiReply::ok(signInData(api, userId));
+    return ApiReply::ok(signInData(api, userId, codeBody));
 }
 
 ApiReply wrongCode()
@@ -99,7 +118,7 @@ void registerUserEndpoints(ApiServer &server)
         const QString userId = field(body, "username");
         if (!codeAccepted(api, field(body, "type"), userId, field(body, "code")))
             return wrongCode();
-        return signIn(api, userId);
+        return signIn(api, userId, body);
     };
     server.route(post, QStringLiteral("/api/v1/auth/code-login"), codeSignIn);
     server.route(post, QStringLiteral("/api/v1/auth/third-login"), codeSignIn);

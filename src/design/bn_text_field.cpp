@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPalette>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTimer>
@@ -54,9 +55,24 @@ BNTextField::BNTextField(Options options, QWidget *parent) : QWidget(parent), m_
     editorWidget->setEnabled(m_options.enabled);
     layout->addWidget(editorWidget);
     setFocusProxy(editorWidget);
+    if (m_options.onFocusLost)
+        editorWidget->installEventFilter(this);
     connect(m_controller, &BNTextController::textChanged, this, &BNTextField::applyFromController);
     if (m_options.autofocus)
         QTimer::singleShot(0, editorWidget, [editorWidget] { editorWidget->setFocus(Qt::OtherFocusReason); });
+}
+
+BNTextField::~BNTextField()
+{
+    // The editor goes after this object and may lose the focus on its way: nothing to correct then.
+    editor()->removeEventFilter(this);
+}
+
+bool BNTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == editor() && m_options.onFocusLost)
+        m_options.onFocusLost();
+    return QWidget::eventFilter(watched, event);
 }
 
 BNTextField::KeyboardType BNTextField::keyboardType() const

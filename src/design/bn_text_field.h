@@ -2,6 +2,7 @@
 #pragma once
 
 #include "design/bn_style.h"
+#include "design/bn_text_controller.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class BNTextController;
 class QLineEdit;
 class QPlainTextEdit;
 class QValidator;
@@ -36,9 +36,12 @@ public:
         bool autofocus = false;
         std::function<void(const QString &)> onSubmitted;
         std::function<void(const QString &)> onChanged;
+        // The editor lost the focus (not when the field goes away with it).
+        std::function<void()> onFocusLost;
     };
 
     explicit BNTextField(Options options, QWidget *parent = nullptr);
+    ~BNTextField() override;
 
     BNTextController *controller() const { return m_controller; }
     KeyboardType keyboardType() const;
@@ -47,8 +50,13 @@ public:
     QWidget *editor() const;
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
+    // No more onFocusLost: for a field about to go whose text a new field takes over.
+    void forgetFocusLoss() { m_options.onFocusLost = nullptr; }
     // The grey text shown while the field is empty (a new language's).
     void setHint(const QString &hint);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyFromController(const QString &text);

@@ -4,12 +4,12 @@
 #include "design/bn_click.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_retire.h"
+#include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/preview/preview_cells.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +62,7 @@ protected:
 
 // A field with its up and down arrows in a framed box of the given width.
 QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::function<void(bool up)> onArrow,
-                  BNTextField *&field, std::function<void()> onEdited)
+                  BNTextField *&field, std::function<void()> onEdited, std::function<void()> onLeave)
 {
     auto *box = new FieldBox;
     box->setFixedSize(width, kBoxHeight);
@@ -75,35 +75,10 @@ QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::f
         if (onEdited)
             onEdited();
     };
+    options.onFocusLost = std::move(onLeave);
     field = new BNTextField(options);
-    auto *arrows = new QWidget;
-    arrows->setFixedSize(14, 24);
-    auto *arrowColumn = new QVBoxLayout(arrows);
-    arrowColumn->setContentsMargins(0, 0, 0, 0);
-    arrowColumn->setSpacing(2);
-    arrowColumn->addWidget(new BNClick(preview_cells::picture(QStringLiteral("arrow_data_up.png"), {14, 11}),
-                                       [onArrow] { onArrow(true); }));
-    arrowColumn->addWidget(new BNClick(preview_cells::picture(QStringLiteral("arrow_data_down.png"), {14, 11}),
-                                       [onArrow] { onArrow(false); }));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(8, 0, 5, 0);
-    row->setSpacing(2);
-    row->addWidget(field, 1);
-    row->addWidget(arrows);
+    BNStepRow::layOut(box, field, {.margins = {8, 0, 5, 0}, .spacing = 2, .arrowGap = 2, .onStep = std::move(onArrow)});
     return box;
-}
-
-void watchFocus(BNTextField *field, QObject *watcher)
-{
-    if (field->lineEdit())
-        field->lineEdit()->installEventFilter(watcher);
-}
-
-// A cell going away is no loss of focus to correct.
-void unwatchFocus(BNTextField *field, QObject *watcher)
-{
-    if (field->lineEdit())
-        field->lineEdit()->removeEventFilter(watcher);
 }
 
 QVBoxLayout *cellColumn(QWidget *cell, const QString &title)
@@ -131,15 +106,10 @@ PreviewNumCell::PreviewNumCell(const QString &title, BNTextController *controlle
                               [this] {
                                   if (onChange_)
                                       onChange_();
-                              }));
+                              },
+                              [this] { checkInput(); }));
     row_->addStretch(1);
     column->addLayout(row_);
-    watchFocus(field_, this);
-}
-
-PreviewNumCell::~PreviewNumCell()
-{
-    unwatchFocus(field_, this);
 }
 
 void PreviewNumCell::setCallbacks(std::function<void()> onChange, std::function<void()> onCollate)
@@ -198,13 +168,6 @@ void PreviewNumCell::checkInput()
         onChange_();
 }
 
-bool PreviewNumCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        checkInput();
-    return QWidget::eventFilter(watched, event);
-}
-
 PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *from, BNTextController *to,
                                    std::function<void()> onChange, std::function<void(int)> onChangeRange,
                                    QWidget *parent)
@@ -237,24 +200,23 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
         if (onChange_)
             onChange_();
     };
+    // Moving from one field to the other is not leaving the cell.
+    const auto left = [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (focus != fromField_->lineEdit() && focus != toField_->lineEdit()))
+            checkInput();
+    };
     using Field = PreviewNumberRules::Field;
-    fields->addWidget(fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, fromField_, edited));
+    fields->addWidget(
+        fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, fromField_, edited, left));
     auto *tilde = new QLabel(QStringLiteral("～"));
     tilde->setStyleSheet(QStringLiteral("color: #484A4D; font-size: 16px;"));
     fields->addWidget(tilde);
-    fields->addWidget(fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, toField_, edited));
+    fields->addWidget(fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, toField_, edited, left));
     row->addWidget(fields_);
     row->addStretch(1);
     column->addLayout(row);
-    watchFocus(fromField_, this);
-    watchFocus(toField_, this);
     setRange(range, rangeMax);
-}
-
-PreviewRangeCell::~PreviewRangeCell()
-{
-    unwatchFocus(fromField_, this);
-    unwatchFocus(toField_, this);
 }
 
 void PreviewRangeCell::setRange(int range, int rangeMax)
@@ -317,18 +279,6 @@ void PreviewRangeCell::checkInput()
     setTexts(PreviewNumberRules::checkRange(texts(), rangeMax_));
     if (onChange_)
         onChange_();
-}
-
-bool PreviewRangeCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Moving from one field to the other is not leaving the cell.
-        QWidget *focus = QApplication::focusWidget();
-        const bool stillInside = focus && (focus == fromField_->lineEdit() || focus == toField_->lineEdit());
-        if (!stillInside)
-            checkInput();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewNumCell::setTitle(const QString &title)

@@ -20,7 +20,6 @@ class PreviewNumCell : public QWidget {
 public:
     PreviewNumCell(const QString &title, BNTextController *controller, std::function<void()> onChange,
                    std::function<void()> onCollate = {}, QWidget *parent = nullptr);
-    ~PreviewNumCell() override;
 
     // The collate box beside the field, shown or not, ticked or not.
     void setCollate(bool show, bool ticked);
@@ -34,9 +33,6 @@ public:
     void tapDown();
     // What the field's focus loss does.
     void checkInput();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<BNTextController> controller_;
@@ -55,7 +51,6 @@ class PreviewRangeCell : public QWidget {
 public:
     PreviewRangeCell(int range, int rangeMax, BNTextController *from, BNTextController *to,
                      std::function<void()> onChange, std::function<void(int)> onChangeRange, QWidget *parent = nullptr);
-    ~PreviewRangeCell() override;
 
     void setRange(int range, int rangeMax);
     void setCallbacks(std::function<void()> onChange, std::function<void(int)> onChangeRange);
@@ -69,9 +64,6 @@ public:
     void tap(PreviewNumberRules::Field field, bool up);
     // What the loss of focus of both fields does.
     void checkInput();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void pick();

@@ -319,3 +319,26 @@ TEST_F(PreviewCells, PrinterCellsHideTheSettingsOfAnUnusablePrinterAndMarkAConne
     EXPECT_EQ(PreviewMirrorCell::imageName(1, true), "ic_flip_horizontal_s.png");
     EXPECT_EQ(PreviewMirrorCell::imageName(0, false), "ic_flip_off.png");
 }
+
+TEST_F(PreviewCells, EveryQuickPressOfAnArrowIsAStep)
+{
+    BNTextController copies(QStringLiteral("1"));
+    auto *cell = new PreviewNumCell(QStringLiteral("copies"), &copies, {});
+    cell->setParent(host.get());
+    cell->resize(300, 60);
+    cell->show();
+    settle();
+
+    // The arrows stand at the box's right edge, the up one over the down one.
+    QWidget *box = cell->field()->parentWidget();
+    const auto press = [box](int y) {
+        QWidget *arrow = box->childAt(box->width() - 12, y);
+        ASSERT_NE(arrow, nullptr);
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->mapFrom(box, QPoint(box->width() - 12, y)));
+    };
+    for (int presses = 0; presses < 3; ++presses)
+        press(box->height() / 2 - 6);
+    EXPECT_EQ(copies.text(), "4") << "stepping a count is a run of quick presses";
+    press(box->height() / 2 + 6);
+    EXPECT_EQ(copies.text(), "3");
+}

@@ -1,15 +1,11 @@
 #include "views/device/set/device_set_number_cell.h"
 
 #include "app/utils/unit_util.h"
+#include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
 
@@ -39,28 +35,6 @@ private:
     std::function<QString(const QString &, const QString &)> type_;
 };
 
-class ArrowButton : public QLabel {
-public:
-    ArrowButton(const QString &image, std::function<void()> onTap, QWidget *parent)
-        : QLabel(parent), onTap_(std::move(onTap))
-    {
-        setPixmap(QPixmap(image));
-        setFixedSize(14, 11);
-        setScaledContents(true);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && onTap_)
-            onTap_();
-    }
-
-private:
-    std::function<void()> onTap_;
-};
-
 } // namespace
 
 DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules,
@@ -74,28 +48,14 @@ DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QSt
     options.textStyle.size = 12;
     options.textStyle.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
     options.inputFormatter = new RuleValidator(controller, rules_.type);
+    options.onFocusLost = [this] {
+        if (controller_)
+            controller_->setText(rules_.leave(controller_->text()));
+    };
     field_ = new BNTextField(options, box_);
-    if (field_->lineEdit())
-        field_->lineEdit()->installEventFilter(this);
-
-    auto *unit = new QLabel(UnitUtil::localName(), box_);
-    unit->setStyleSheet(QStringLiteral("color: #858585; font-size: 12px;"));
-    unit->setContentsMargins(0, 0, 3, 0);
-    auto *arrows = new QWidget(box_);
-    arrows->setFixedSize(14, 22);
-    auto *arrowColumn = new QVBoxLayout(arrows);
-    arrowColumn->setContentsMargins(0, 0, 0, 0);
-    arrowColumn->setSpacing(0);
-    arrowColumn->addWidget(new ArrowButton(QStringLiteral(":/assets/images/arrow_data_up.png"), [this] { tapUp(); }, arrows));
-    arrowColumn->addWidget(
-        new ArrowButton(QStringLiteral(":/assets/images/arrow_data_down.png"), [this] { tapDown(); }, arrows));
-
-    auto *row = new QHBoxLayout(box_);
-    row->setContentsMargins(10, 0, 5, 0);
-    row->setSpacing(0);
-    row->addWidget(field_, 1);
-    row->addWidget(unit);
-    row->addWidget(arrows);
+    BNStepRow::layOut(box_, field_, {.margins = {10, 0, 5, 0}, .unit = UnitUtil::localName(), .onStep = [this](bool up) {
+                                         up ? tapUp() : tapDown();
+                                     }});
 }
 
 void DeviceSetNumberCell::tapUp()
@@ -112,13 +72,6 @@ void DeviceSetNumberCell::tapDown()
         return;
     if (const auto text = rules_.down(controller_->text()))
         controller_->setText(*text);
-}
-
-bool DeviceSetNumberCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && controller_)
-        controller_->setText(rules_.leave(controller_->text()));
-    return QWidget::eventFilter(watched, event);
 }
 
 void DeviceSetNumberCell::resizeEvent(QResizeEvent *)

@@ -1,15 +1,11 @@
 #include "views/template/custom/template_custom_number_cell.h"
 
 #include "app/utils/unit_util.h"
-#include "design/bn_click.h"
+#include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -73,17 +69,6 @@ private:
     QString hint_;
 };
 
-QWidget *arrow(const QString &image, std::function<void()> onTap)
-{
-    auto *picture = new QLabel;
-    picture->setPixmap(QPixmap(image));
-    picture->setFixedSize(14, 11);
-    picture->setScaledContents(true);
-    auto *click = new BNClick(picture, std::move(onTap));
-    click->setCursor(Qt::PointingHandCursor);
-    return click;
-}
-
 } // namespace
 
 TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kind kind,
@@ -103,31 +88,15 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     options.maxLength = args.maxLength;
     options.textStyle.size = 14;
     options.inputFormatter = new FilterValidator(&state_);
+    options.onFocusLost = [this] { state_.focusNodeChange(false); };
     field_ = new BNTextField(options, box);
-    if (field_->lineEdit())
-        field_->lineEdit()->installEventFilter(this);
-
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 0, 6, 0);
-    row->setSpacing(4);
-    row->addWidget(field_, 1);
-    if (args.showUnit) {
-        unit_ = new QLabel(UnitUtil::localName(), box);
-        unit_->setStyleSheet(QStringLiteral("color: #858585; font-size: 12px;"));
-        row->addWidget(unit_);
-    }
-    auto *arrows = new QVBoxLayout;
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    arrows->addWidget(arrow(QStringLiteral(":/assets/images/arrow_data_up.png"), [this] { tapUp(); }));
-    arrows->addWidget(arrow(QStringLiteral(":/assets/images/arrow_data_down.png"), [this] { tapDown(); }));
-    row->addLayout(arrows);
+    showsUnit_ = args.showUnit;
+    BNStepRow::layOut(box, field_,
+                      {.margins = {10, 0, 6, 0},
+                       .spacing = 4,
+                       .unit = args.showUnit ? UnitUtil::localName() : QString(),
+                       .onStep = [this](bool up) { up ? tapUp() : tapDown(); }});
     column->addWidget(box);
-}
-
-bool TemplateCustomNumberCell::showsUnit() const
-{
-    return unit_ != nullptr;
 }
 
 void TemplateCustomNumberCell::tapUp()
@@ -138,11 +107,4 @@ void TemplateCustomNumberCell::tapUp()
 void TemplateCustomNumberCell::tapDown()
 {
     state_.minus();
-}
-
-bool TemplateCustomNumberCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        state_.focusNodeChange(false);
-    return QWidget::eventFilter(watched, event);
 }

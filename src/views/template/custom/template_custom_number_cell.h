@@ -10,7 +10,6 @@
 
 class BNTextController;
 class BNTextField;
-class QLabel;
 
 struct TemplateCustomCellArgs {
     double min = 0;
@@ -34,16 +33,13 @@ public:
 
     TemplateCustomInputState &state() { return state_; }
     BNTextField *field() const { return field_; }
-    bool showsUnit() const;
+    bool showsUnit() const { return showsUnit_; }
     // The arrows' taps.
     void tapUp();
     void tapDown();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     TemplateCustomInputState state_;
     BNTextField *field_;
-    QLabel *unit_ = nullptr;
+    bool showsUnit_ = false;
 };

@@ -17,7 +17,6 @@
 #include "views/template/custom/template_custom_input_state.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,8 +50,7 @@ TemplateCustomNumberCell *lengthCell(bool isInch, double minMm, double maxMm, in
 // The field would otherwise correct the shared text by its own unit's rules as it loses the focus.
 void detachCell(TemplateCustomNumberCell *cell)
 {
-    if (QLineEdit *line = cell->field()->lineEdit())
-        line->removeEventFilter(cell);
+    cell->field()->forgetFocusLoss();
 }
 
 BNSegmentedControl *segments(const QList<int> &values, const QStringList &keys, qint64 selected,

@@ -2,17 +2,14 @@
 
 #include "app/net/net_string_null_extension.h"
 #include "design/bn_button.h"
+#include "design/bn_step_row.h"
 #include "design/bn_style.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
-#include "views/image/edit/image_edit_menu_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,12 +38,6 @@ private:
     QString text_;
     BNTextStyle style_;
 };
-
-// A plain button, not a debounced tap area: stepping a count is a run of quick taps.
-BNButton *arrow(const char *asset, std::function<void()> onTap)
-{
-    return ImageEditMenuBar::iconButton(asset, std::move(onTap), {14, 11}, {14, 11});
-}
 
 } // namespace
 
@@ -101,34 +92,20 @@ ImageEditPdfNumCell::ImageEditPdfNumCell(const QString &label, BNTextController 
         if (onChange_)
             onChange_();
     };
+    options.onFocusLost = [this] { checkInput(); };
     field_ = new BNTextField(options);
-    up_ = arrow("arrow_data_up.png", [this] { tapUp(); });
-    down_ = arrow("arrow_data_down.png", [this] { tapDown(); });
-    auto *arrows = new QVBoxLayout;
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(2);
-    arrows->addWidget(up_);
-    arrows->addWidget(down_);
-    auto *boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(8, 0, 5, 0);
-    boxRow->setSpacing(2);
-    boxRow->addWidget(field_, 1);
-    boxRow->addLayout(arrows);
+    const BNStepRow::Arrows arrows = BNStepRow::layOut(
+        box, field_, {.margins = {8, 0, 5, 0}, .spacing = 2, .arrowGap = 2, .onStep = [this](bool up) {
+                          up ? tapUp() : tapDown();
+                      }});
+    up_ = arrows.up;
+    down_ = arrows.down;
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(title);
     row->addWidget(box);
-    if (field_->lineEdit())
-        field_->lineEdit()->installEventFilter(this);
-}
-
-ImageEditPdfNumCell::~ImageEditPdfNumCell()
-{
-    // Going away is no loss of focus to correct.
-    if (field_->lineEdit())
-        field_->lineEdit()->removeEventFilter(this);
 }
 
 void ImageEditPdfNumCell::apply(const std::optional<QString> &text)
@@ -156,11 +133,4 @@ void ImageEditPdfNumCell::checkInput()
 {
     if (controller_)
         apply(leave(controller_->text()));
-}
-
-bool ImageEditPdfNumCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut)
-        checkInput();
-    return QWidget::eventFilter(watched, event);
 }

@@ -26,7 +26,6 @@ public:
 
     ImageEditPdfNumCell(const QString &label, BNTextController *controller, std::function<void()> onChange,
                         QWidget *parent = nullptr);
-    ~ImageEditPdfNumCell() override;
 
     BNTextField *field() const { return field_; }
     BNButton *upArrow() const { return up_; }
@@ -34,9 +33,6 @@ public:
     void tapUp();
     void tapDown();
     void checkInput();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply(const std::optional<QString> &text);

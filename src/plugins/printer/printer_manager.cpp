@@ -102,15 +102,16 @@ NewTemplateImage::Bitmaps paintHere(const LabelTemplateStoragePtr &document, dou
     return bitmaps;
 }
 
-// The threads that paint rows and build pages. Qt keeps font faces and glyph caches per thread, about 7 MB
-// a thread with the large CJK faces labels use by default, so the road paints on a few threads of its own
-// rather than on every pool thread in turn. On eight cores more painters than this made a long job no
-// faster (they contend for memory, and the UI thread fills the rows and writes the pages), only larger.
+// The threads that paint rows and build pages: every core but the one the UI thread needs to fill the rows
+// and write the pages. Qt keeps font faces and glyph caches per thread, about 7 MB a thread with the large
+// CJK faces labels use by default, so the road paints on threads of its own rather than on every pool
+// thread in turn, and no more than kMostPainters of them: a long job stays under 100 MB.
 QThreadPool &painters()
 {
+    static constexpr int kMostPainters = 7;
     static QThreadPool *pool = [] {
         auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 2, kMostPainters));
         // A job that ended early leaves its pages in flight to finish: the application waits for them where
         // it waits for its shared pool, before the image and font code they use is torn down.
         qAddPostRoutine([] { painters().waitForDone(); });

@@ -36,8 +36,8 @@ PdfPageRenderer::PdfPageRenderer(BoundedChild::Limits limits) : limits_(limits)
 }
 
 PdfPageRenderer::PdfPageRenderer(const PdfPageRenderer &other)
-    : limits_(other.limits_), bytes_(other.bytes_), inOrder_(other.inOrder_), pointSizes_(other.pointSizes_),
-      error_(other.error_)
+    : limits_(other.limits_), bytes_(other.bytes_), programsAhead_(other.programsAhead_),
+      pointSizes_(other.pointSizes_), error_(other.error_)
 {
 }
 
@@ -47,7 +47,7 @@ PdfPageRenderer &PdfPageRenderer::operator=(const PdfPageRenderer &other)
         close();
         limits_ = other.limits_;
         bytes_ = other.bytes_;
-        inOrder_ = other.inOrder_;
+        programsAhead_ = other.programsAhead_;
         pointSizes_ = other.pointSizes_;
         error_ = other.error_;
     }
@@ -56,14 +56,14 @@ PdfPageRenderer &PdfPageRenderer::operator=(const PdfPageRenderer &other)
 
 PdfPageRenderer::~PdfPageRenderer() = default;
 
-std::unique_ptr<BoundedProcess> PdfPageRenderer::startReading(const QByteArray &bytes, QList<QSizeF> &sizes)
+PdfPageRenderer::Reader PdfPageRenderer::startReading(const QByteArray &bytes, QList<QSizeF> &sizes, QString &why) const
 {
     // Beside the program running, found without asking Qt, which needs an application object for it.
     const QString program =
         QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(QLatin1String(kProgram));
     std::unique_ptr<BoundedProcess> reader = BoundedProcess::start(program, {}, limits_);
     if (!reader) {
-        error_ = QStringLiteral("The PDF page reader %1 could not be started.").arg(program);
+        why = QStringLiteral("The PDF page reader %1 could not be started.").arg(program);
         return nullptr;
     }
     const qint64 size = bytes.size();
@@ -73,14 +73,14 @@ std::unique_ptr<BoundedProcess> PdfPageRenderer::startReading(const QByteArray &
     // Each page's size is two doubles; no more of them than the answer may hold.
     const qint64 most = std::max<qint64>(0, limits_.answerBytes / qint64(2 * sizeof(double)));
     if (!answered || opened.pageCount < 0 || opened.pageCount > most) {
-        error_ = givenUp(reader->ended(), QStringLiteral("The PDF file"), QStringLiteral("open"));
+        why = givenUp(reader->ended(), QStringLiteral("The PDF file"), QStringLiteral("open"));
         return nullptr;
     }
     sizes.clear();
     for (qint32 page = 0; page < opened.pageCount; ++page) {
         double sides[2] = {};
         if (!reader->receive(sides, sizeof sides)) {
-            error_ = givenUp(reader->ended(), QStringLiteral("The PDF file"), QStringLiteral("open"));
+            why = givenUp(reader->ended(), QStringLiteral("The PDF file"), QStringLiteral("open"));
             return nullptr;
         }
         sizes.append(QSizeF(sides[0], sides[1]));
@@ -91,16 +91,16 @@ std::unique_ptr<BoundedProcess> PdfPageRenderer::startReading(const QByteArray &
             return reader;
         [[fallthrough]];
     case Opened::NoPages:
-        error_ = QStringLiteral("The PDF file has no pages.");
+        why = QStringLiteral("The PDF file has no pages.");
         break;
     case Opened::Password:
-        error_ = QStringLiteral("The PDF file is protected by a password.");
+        why = QStringLiteral("The PDF file is protected by a password.");
         break;
     case Opened::UnsupportedSecurity:
-        error_ = QStringLiteral("The PDF file is protected in a way that cannot be opened.");
+        why = QStringLiteral("The PDF file is protected in a way that cannot be opened.");
         break;
     default:
-        error_ = QStringLiteral("The file is damaged or is not a PDF file.");
+        why = QStringLiteral("The file is damaged or is not a PDF file.");
     }
     return nullptr;
 }
@@ -114,9 +114,10 @@ bool PdfPageRenderer::open(const QByteArray &bytes)
         return false;
     }
     QList<QSizeF> sizes;
-    reader_ = startReading(bytes, sizes);
-    if (!reader_)
+    Reader reader = startReading(bytes, sizes, error_);
+    if (!reader)
         return false;
+    idle_.push_back(std::move(reader));
     bytes_ = bytes;
     pointSizes_ = std::move(sizes);
     error_.clear();
@@ -125,8 +126,8 @@ bool PdfPageRenderer::open(const QByteArray &bytes)
 
 void PdfPageRenderer::close()
 {
-    reader_.reset();
-    asked_ = 0;
+    asked_.clear();
+    idle_.clear();
     bytes_.clear();
     pointSizes_.clear();
 }
@@ -175,71 +176,96 @@ std::optional<QImage> PdfPageRenderer::renderPage(int page)
                       .arg(PdfImageUtil::kMaxPagePixels / 1'000'000);
         return std::nullopt;
     }
-    if (asked_ != page) {
-        // The page drawn ahead is not the one wanted: that program's work is dropped with it.
-        if (asked_ != 0)
-            reader_.reset();
-        asked_ = 0;
-        if (!reader_) {
-            QList<QSizeF> sizes;
-            reader_ = startReading(bytes_, sizes);
-            if (reader_ && sizes != pointSizes_) {
-                reader_.reset();
-                error_ = QStringLiteral("The PDF file read differently a second time.");
-            }
-            if (!reader_)
-                return std::nullopt;
-        }
-        if (!ask(page)) {
-            error_ = givenUp(reader_->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
-            reader_.reset();
+    Reader reader;
+    const auto drawing = std::find_if(asked_.begin(), asked_.end(), [page](const Asked &asked) { return asked.page == page; });
+    if (drawing != asked_.end()) {
+        reader = std::move(drawing->reader);
+        asked_.erase(asked_.begin(), drawing + 1);
+    } else {
+        asked_.clear();
+        reader = idleReader(error_);
+        if (!reader)
+            return std::nullopt;
+        if (!ask(*reader, page)) {
+            error_ = givenUp(reader->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
             return std::nullopt;
         }
     }
-    asked_ = 0;
-    std::optional<QImage> image = answer(page);
-    if (image && inOrder_ && page < pageCount() && !tooLarge(page + 1) && ask(page + 1))
-        asked_ = page + 1;
+    std::optional<QImage> image = answer(reader, page);
+    if (reader)
+        idle_.push_back(std::move(reader));
+    if (image)
+        askAhead(page);
     return image;
 }
 
-bool PdfPageRenderer::ask(int page)
+PdfPageRenderer::Reader PdfPageRenderer::idleReader(QString &why)
+{
+    if (!idle_.empty()) {
+        Reader reader = std::move(idle_.back());
+        idle_.pop_back();
+        return reader;
+    }
+    QList<QSizeF> sizes;
+    Reader reader = startReading(bytes_, sizes, why);
+    if (reader && sizes != pointSizes_) {
+        why = QStringLiteral("The PDF file read differently a second time.");
+        return nullptr;
+    }
+    return reader;
+}
+
+void PdfPageRenderer::askAhead(int page)
+{
+    // A page that could not be asked for here is asked for again when it is wanted, and fails then.
+    for (int next = asked_.empty() ? page + 1 : asked_.back().page + 1;
+         int(asked_.size()) < programsAhead_ && next <= pageCount(); ++next) {
+        if (tooLarge(next))
+            continue;
+        QString why;
+        Reader reader = idleReader(why);
+        if (!reader || !ask(*reader, next))
+            return;
+        asked_.push_back({next, std::move(reader)});
+    }
+}
+
+bool PdfPageRenderer::ask(BoundedProcess &reader, int page) const
 {
     const QSizeF exact = pageImageSize(page);
     const PageRequest request{page - 1, qint32(exact.width()), qint32(exact.height())};
-    return reader_ && reader_->send(&request, sizeof request);
+    return reader.send(&request, sizeof request);
 }
 
-std::optional<QImage> PdfPageRenderer::answer(int page)
+std::optional<QImage> PdfPageRenderer::answer(Reader &reader, int page)
 {
     const QSizeF exact = pageImageSize(page);
     const QSize size(int(exact.width()), int(exact.height()));
-    PageAnswer header{};
-    if (!reader_->receive(&header, sizeof header)) {
-        error_ = givenUp(reader_->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
-        reader_.reset();
+    const auto givenUpOn = [&] {
+        error_ = givenUp(reader->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
+        reader.reset();
         return std::nullopt;
-    }
+    };
+    PageAnswer header{};
+    if (!reader->receive(&header, sizeof header))
+        return givenUpOn();
+    // Nothing follows a page that was not drawn; a page of another size was not asked for, and leaves the
+    // program out of step.
     if (!header.drawn || header.width != size.width() || header.height != size.height()) {
-        // Nothing follows a page that was not drawn; a wrong size is not what was asked and leaves the program
-        // out of step.
         if (header.drawn)
-            reader_.reset();
+            reader.reset();
         error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
         return std::nullopt;
     }
     // The pixels go straight into the page image: rows of ARGB32 are never padded.
     QImage image(size, QImage::Format_ARGB32);
     if (image.isNull() || image.bytesPerLine() != qsizetype(size.width()) * 4) {
-        reader_.reset();
+        reader.reset();
         error_ = QStringLiteral("Page %1 could not be rendered.").arg(page);
         return std::nullopt;
     }
-    if (!reader_->receive(image.bits(), image.sizeInBytes())) {
-        error_ = givenUp(reader_->ended(), QStringLiteral("Page %1").arg(page), QStringLiteral("draw"));
-        reader_.reset();
-        return std::nullopt;
-    }
+    if (!reader->receive(image.bits(), image.sizeInBytes()))
+        return givenUpOn();
     return image;
 }
 

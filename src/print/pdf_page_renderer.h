@@ -15,8 +15,11 @@
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PdfPageRenderer {
 public:
@@ -46,29 +49,38 @@ public:
     // larger than PdfImageUtil::kMaxPagePixels, or does not render within the limits.
     std::optional<QByteArray> getPdfPageImage(int page);
     std::optional<QImage> renderPage(int page);
-    // For a caller that asks for the pages in order: the program then draws the next page while the caller
-    // works on this one.
-    void setPagesInOrder(bool inOrder) { inOrder_ = inOrder; }
+    // For a caller that asks for the pages in order: `programs` programs then each draw one of the next pages
+    // while the caller works on this one (none: pages are drawn when asked for).
+    void setPagesAhead(int programs) { programsAhead_ = std::max(0, programs); }
     // A rendered page (transparent paper) laid onto white, as QPainter would draw it over a white page.
     static QImage onWhite(QImage rendered);
     QString error() const { return error_; }
 
 private:
+    using Reader = std::unique_ptr<BoundedProcess>;
+    struct Asked {
+        int page;
+        Reader reader;
+    };
+
     // Why the program reading `what` was given up.
     QString givenUp(BoundedChild::End end, const QString &what, const QString &doing) const;
     bool tooLarge(int page) const;
-    // Starts a program that reads bytes; its pages' sizes into `sizes`. None with error_ when it could not.
-    std::unique_ptr<BoundedProcess> startReading(const QByteArray &bytes, QList<QSizeF> &sizes);
-    // Asks the program for page; false (the program given up) when it no longer listens.
-    bool ask(int page);
-    // Page as the program drew it; none with error_.
-    std::optional<QImage> answer(int page);
+    // Starts a program that reads bytes; its pages' sizes into `sizes`. None with `why` when it could not.
+    Reader startReading(const QByteArray &bytes, QList<QSizeF> &sizes, QString &why) const;
+    // A program with the open file read and nothing asked of it; none with `why` when none could be started.
+    Reader idleReader(QString &why);
+    bool ask(BoundedProcess &reader, int page) const;
+    // Page as reader drew it; none with error_, and the reader is gone when it is no longer in step.
+    std::optional<QImage> answer(Reader &reader, int page);
+    // Has idle or new programs draw the pages after `page` until programsAhead_ of them are being drawn.
+    void askAhead(int page);
 
     BoundedChild::Limits limits_;
     QByteArray bytes_;
-    bool inOrder_ = false;
-    std::unique_ptr<BoundedProcess> reader_;
-    int asked_ = 0; // the page the program is drawing ahead, 0 when none
+    int programsAhead_ = 0;
+    std::vector<Reader> idle_;
+    std::deque<Asked> asked_; // in the order of their pages
     QList<QSizeF> pointSizes_; // of every page, empty when nothing is open
     QString error_;
 };

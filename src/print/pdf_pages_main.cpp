@@ -1,6 +1,7 @@
 // tagwell-pdf-pages: the program PdfPageRenderer starts to read one PDF file and draw its pages on request,
 // each within the limits it was given (pdf_page_protocol.h says what is said). The PDF library can be told no
 // limit; here a page that passes them ends only this program.
+#include "app/utils/page_memory.h"
 #include "bounded_child/bounded_child.h"
 #include "bounded_child/bounded_process.h"
 #include "print/pdf_page_protocol.h"
@@ -18,9 +19,6 @@
 #include <cstring>
 #include <new>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -109,11 +107,8 @@ int serve(const BoundedChild::Limits &limits)
 
 int main(int argc, char *argv[])
 {
-#ifdef __GLIBC__
-    // A page is drawn into a new image of the same size each time: kept in the heap, it is not faulted in
-    // afresh for every page.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-#endif
+    // A page is drawn into a new image of the same size each time.
+    keepPageBuffersInTheHeap();
     BoundedChild::endOnOutOfMemory();
     BoundedChild::Limits limits{std::chrono::seconds(30), 1LL << 30, 0};
     for (int at = 1; at + 1 < argc; at += 2) {

@@ -679,7 +679,7 @@ TEST(PdfRender, PagesFromTheDrawingProgramAreThoseTheLibraryDraws)
     QPdfDocument document;
     document.load(&buffer);
     PdfPageRenderer single, inOrder;
-    inOrder.setPagesInOrder(true);
+    inOrder.setPagesAhead(2);
     ASSERT_TRUE(single.open(bytes) && inOrder.open(bytes));
     for (const int page : {1, 2, 1}) {
         const QSizeF exact = single.pageImageSize(page);
@@ -690,8 +690,8 @@ TEST(PdfRender, PagesFromTheDrawingProgramAreThoseTheLibraryDraws)
     }
 }
 
-// Page 2 passes a limit of the program that draws it, or crashes it, while the next page is drawn ahead: it
-// fails alone with its own reason and page 3 comes out of a new program.
+// Page 2 passes a limit of the program that draws it, or crashes it, while the pages after it are drawn ahead:
+// it fails alone with its own reason and page 3 comes out, drawn by another program or a new one.
 TEST(PdfRender, APageThatHangsOrCrashesTheDrawingProgramFailsAlone)
 {
     const BoundedChild::Limits usual = PdfPageRenderer::defaultLimits();
@@ -712,24 +712,25 @@ TEST(PdfRender, APageThatHangsOrCrashesTheDrawingProgramFailsAlone)
         const char *what;
         QByteArray pdf;
         BoundedChild::Limits limits;
-        bool crash;
+        int programs;
+        bool crash; // the one program drawing ahead is killed as a crash would end it
         const char *message;
     };
     const Case cases[] = {
-        {"hangs", pdfOf(hanging), {std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes}, false,
+        {"hangs", pdfOf(hanging), {std::chrono::seconds(1), usual.memoryBytes, usual.answerBytes}, 2, false,
          "Page 2 takes more than 1 s to draw"},
 #ifdef __SANITIZE_ADDRESS__
-        {"runs out of memory", pdfOf(greedy), {usual.time, 64LL << 20, usual.answerBytes}, false,
+        {"runs out of memory", pdfOf(greedy), {usual.time, 64LL << 20, usual.answerBytes}, 2, false,
          "Page 2 could not be read: the PDF reader failed on it."},
 #else
-        {"runs out of memory", pdfOf(greedy), {usual.time, 64LL << 20, usual.answerBytes}, false,
+        {"runs out of memory", pdfOf(greedy), {usual.time, 64LL << 20, usual.answerBytes}, 2, false,
          "Page 2 needs more than 64 MB of memory to draw"},
 #endif
-        {"crashes", pdfOf(hanging), usual, true, "Page 2 could not be read: the PDF reader failed on it."},
+        {"crashes", pdfOf(hanging), usual, 1, true, "Page 2 could not be read: the PDF reader failed on it."},
     };
     for (const Case &c : cases) {
         PdfPageRenderer renderer(c.limits);
-        renderer.setPagesInOrder(true);
+        renderer.setPagesAhead(c.programs);
         ASSERT_TRUE(renderer.open(c.pdf)) << c.what << ": " << renderer.error().toStdString();
         const auto first = renderer.renderPage(1);
         ASSERT_TRUE(first) << c.what << ": " << renderer.error().toStdString();

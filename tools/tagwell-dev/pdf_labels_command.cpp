@@ -28,6 +28,7 @@ constexpr const char *kUsage =
     "  A water mark is placed from where it lay on screen, so it is left out here.\n";
 
 constexpr qint64 kPagesInFlightMemory = 128 * 1024 * 1024;
+constexpr qsizetype kProgramsDrawingAhead = 3;
 
 // One label's file: none when its bitmap could not be made.
 struct LabelFile {
@@ -109,15 +110,17 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!QDir().mkpath(dir))
         return fail(err, QStringLiteral("cannot make the folder %1").arg(dir));
     // Each page goes through the print road's pipeline as an image; PNG only for the files written. The PDF
-    // library draws one page at a time, here; the pages drawn go through the pipeline on workers meanwhile, a
-    // few at a time, and their labels are written in order.
+    // library draws the next pages in programs of its own; the pages drawn go through the pipeline on workers
+    // meanwhile, a few at a time, and their labels are written in order.
     // Pages in flight: enough to keep every core busy, and no more than kPagesInFlightMemory of drawn pages
     // (a page at 5 times is 12 MB for 4 x 6 in, 100 MB for A3), but always the one being written.
     int written = 0;
     QList<QFuture<QList<LabelFile>>> inFlight;
     QList<qint64> inFlightBytes;
     const qsizetype window = std::max(2, QThread::idealThreadCount());
-    renderer.setPagesInOrder(true);
+    // A page takes about as long to draw as its labels take on a worker, and each program draws one page after
+    // another: a few programs drawing ahead keep up with the workers; more only take memory.
+    renderer.setPagesAhead(int(std::clamp<qsizetype>(window / 2, 1, kProgramsDrawingAhead)));
     // Writes the oldest page's labels; the reason when one could not be made or written.
     const auto writeOldest = [&]() -> QString {
         inFlightBytes.removeFirst();

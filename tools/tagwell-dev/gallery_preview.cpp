@@ -100,12 +100,12 @@ void previewPictures(gallery_dev::Gallery &g)
     const auto settle = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
 
     {
-        auto *page = new PreviewTemplatePage(label);
+        auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), label);
         settle();
         g.save(QStringLiteral("print_preview_single"), page, {}, gallery_dev::maskedBackdrop());
     }
     {
-        auto *page = new PreviewTemplateExcelPage(2, label, rows);
+        auto *page = new PreviewTemplateExcelPage(CurrentPrinter::instance(), 2, label, rows);
         settle();
         page->util().copies.setText(QStringLiteral("2"));
         page->util().onChangeRange(2);
@@ -116,13 +116,13 @@ void previewPictures(gallery_dev::Gallery &g)
     }
     {
         // The range box's third choice, which the pictures above do not show.
-        auto *page = new PreviewTemplateExcelPage(2, label, rows);
+        auto *page = new PreviewTemplateExcelPage(CurrentPrinter::instance(), 2, label, rows);
         settle();
         page->util().onChangeRange(1);
         g.save(QStringLiteral("print_preview_rows_current"), page, {}, gallery_dev::maskedBackdrop());
     }
     {
-        auto *page = new PreviewTemplateSerialPage(label);
+        auto *page = new PreviewTemplateSerialPage(CurrentPrinter::instance(), label);
         settle();
         page->util().serialCount.setText(QStringLiteral("20"));
         page->util().onSerialChange();
@@ -130,7 +130,7 @@ void previewPictures(gallery_dev::Gallery &g)
         g.save(QStringLiteral("print_preview_serial"), page, {}, gallery_dev::maskedBackdrop());
     }
     {
-        auto *page = new PreviewPdfPage(pdfJob());
+        auto *page = new PreviewPdfPage(CurrentPrinter::instance(), pdfJob());
         settle();
         devAwait(page->util().needEditPage(), 10000);
         page->util().onNextPage();
@@ -142,7 +142,7 @@ void previewPictures(gallery_dev::Gallery &g)
         TemplateBean badge = productLabel(productRows(round).value(2), round);
         badge.title = QStringLiteral("Round lid label");
         badge.type = 1;
-        auto *page = new PreviewTemplatePage(badge);
+        auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), badge);
         settle();
         page->util().onChangeDirection(1);
         page->util().onChangeMirror(1);
@@ -157,7 +157,7 @@ void previewPictures(gallery_dev::Gallery &g)
         const QSizeF wide(100, 40);
         TemplateBean shelf = productLabel(productRows(wide).value(1), wide);
         shelf.title = QStringLiteral("Wide shelf label");
-        auto *page = new PreviewTemplatePage(shelf);
+        auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), shelf);
         settle();
         g.save(QStringLiteral("print_preview_head_notice"), page, {}, gallery_dev::maskedBackdrop());
     }

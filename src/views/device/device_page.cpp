@@ -1,5 +1,6 @@
 #include "views/device/device_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_title_bar.h"
@@ -17,11 +18,13 @@ constexpr QSize kPageSize{520, 480};
 
 } // namespace
 
-DevicePage::DevicePage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
+DevicePage::DevicePage(CurrentPrinter &printer, std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
+      printer_(printer),
       titles_{LocaleTextUtil::text(QStringLiteral("generic_printer_driver")),
                LocaleTextUtil::text(QStringLiteral("generic_printer_bluetooth"))},
-      tab_(CurrentPrinter::instance().device().bluetooth ? bluetoothTab : driverTab),
+      tab_(printer.device().bluetooth ? bluetoothTab : driverTab),
+      driver_(printer),
       bluetooth_(std::move(clock))
 {
     setFixedSize(kPageSize);
@@ -35,6 +38,7 @@ DevicePage::DevicePage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     driver_.refreshCallback = [this] { rebuild(); };
     bluetooth_.refreshCallback = [this] { rebuild(); };
     rebuild();
+    connect(&printer, &CurrentPrinter::changed, this, &DevicePage::rebuild);
     driver_.loadData();
     bluetooth_.loadData();
 }
@@ -46,9 +50,9 @@ DevicePage::~DevicePage()
     bluetooth_.Close();
 }
 
-void DevicePage::installPage()
+void DevicePage::installPage(const AppServices &services)
 {
-    dialogPages().printer = [] { return new DevicePage; };
+    dialogPages().printer = [&printer = services.printer] { return new DevicePage(printer); };
 }
 
 void DevicePage::setTab(int tab)
@@ -72,7 +76,7 @@ void DevicePage::rebuild()
     auto *column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DeviceTopBar([this] { bluetooth_.disconnect(); },
+    column->addWidget(new DeviceTopBar(printer_, [this] { bluetooth_.disconnect(); },
                                        [this] {
                                            driver_.loadData();
                                            bluetooth_.restartDiscovery();

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+struct AppServices;
+class CurrentPrinter;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -15,11 +17,13 @@ class DevicePage : public QWidget {
 public:
     enum Tab { driverTab = 0, bluetoothTab = 1 };
 
-    explicit DevicePage(std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QWidget *parent = nullptr);
+    // Shows `printer` and follows its changes.
+    explicit DevicePage(CurrentPrinter &printer, std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(),
+                        QWidget *parent = nullptr);
     ~DevicePage() override;
 
     // Lets the dialog registry open this page under "Printer".
-    static void installPage();
+    static void installPage(const AppServices &services);
 
     DeviceUtil &deviceUtil() { return driver_; }
     DeviceBluetoothUtil &bluetoothUtil() { return bluetooth_; }
@@ -31,6 +35,7 @@ public:
 private:
     void rebuild();
 
+    CurrentPrinter &printer_;
     QStringList titles_;
     int tab_;
     DeviceUtil driver_;

@@ -18,7 +18,7 @@ void DeviceUtil::onDriver(const DeviceBean &device)
 {
     DeviceBean chosen = device;
     chosen.isCurrent = false;
-    SettingWrite::told(CurrentPrinter::instance().store(chosen), "the current printer");
+    SettingWrite::told(printer_.store(chosen), "the current printer");
     eventBus().fire(PrinterStateRefreshEvent{});
     dismissPrinterDialog();
 }

@@ -7,8 +7,12 @@
 
 #include <functional>
 
+class CurrentPrinter;
+
 class DeviceUtil {
 public:
+    explicit DeviceUtil(CurrentPrinter &printer) : printer_(printer) {}
+
     QList<DeviceBean> printers;
     std::function<void()> refreshCallback;
 
@@ -17,4 +21,7 @@ public:
     // Makes the printer current, tells the application and closes the dialog.
     void onDriver(const DeviceBean &device);
     void updateUI();
+
+private:
+    CurrentPrinter &printer_;
 };

@@ -102,20 +102,21 @@ DeviceCell::DeviceCell(const QString &name, bool current, bool available, std::f
     fill(this, click_);
 }
 
-DeviceTopBar::DeviceTopBar(std::function<void()> onDisconnect, std::function<void()> onRefresh, QWidget *parent)
+DeviceTopBar::DeviceTopBar(const CurrentPrinter &printer, std::function<void()> onDisconnect,
+                           std::function<void()> onRefresh, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
     layout->addWidget(text(LocaleTextUtil::text("generic_my_printer") + QStringLiteral("："), kText, 14));
-    const bool bluetoothConnected = CurrentPrinter::instance().device().bluetooth && Bluetooth::connected;
+    const bool bluetoothConnected = printer.device().bluetooth && Bluetooth::connected;
     layout->addWidget(icon(bluetoothConnected ? QStringLiteral(":/assets/images/ic_printer_blue.png")
                                               : QStringLiteral(":/assets/images/ic_printer_n.png"),
                            20));
-    QLabel *name = text(CurrentPrinter::instance().shownName(), kText, 14);
+    QLabel *name = text(printer.shownName(), kText, 14);
     name->setMinimumWidth(40);
-    name->setText(name->fontMetrics().elidedText(CurrentPrinter::instance().shownName(), Qt::ElideRight, 260));
+    name->setText(name->fontMetrics().elidedText(printer.shownName(), Qt::ElideRight, 260));
     layout->addWidget(name, 1);
     if (bluetoothConnected) {
         BNButtonOptions options;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class BNClick;
+class CurrentPrinter;
 class QLabel;
 
 class DeviceCell : public QWidget {
@@ -28,7 +29,8 @@ private:
 class DeviceTopBar : public QWidget {
     Q_OBJECT
 public:
-    DeviceTopBar(std::function<void()> onDisconnect, std::function<void()> onRefresh, QWidget *parent = nullptr);
+    DeviceTopBar(const CurrentPrinter &printer, std::function<void()> onDisconnect, std::function<void()> onRefresh,
+                 QWidget *parent = nullptr);
     // The disconnect button; null unless a Bluetooth printer is connected.
     QWidget *disconnectButton() const { return disconnect_; }
 

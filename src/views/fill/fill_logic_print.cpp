@@ -58,7 +58,7 @@ QFuture<void> FillLogic::onSend()
     // A copies text still being typed is corrected the way its cell corrects it on leaving.
     state_.copiesController.setText(PreviewNumberRules::checkInput(state_.copiesController.text()));
     const int copies = PreviewNumberRules::toInt(state_.copiesController.text());
-    const bool redBlack = state_.printRedBlack && PreviewUtil::showRedBlack();
+    const bool redBlack = state_.printRedBlack && PreviewUtil::showRedBlack(CurrentPrinter::instance());
     QFuture<PrintOutcome> printing =
         PreviewPrintRoad::current().printTemplate(copies, state_.printMirror, state_.printDirection, redBlack, copy);
     state_.canSend = true;

@@ -192,7 +192,7 @@ PreviewLeftBarArgs FillPage::panelArgs() const
     args.onPrint = [logic] { if (logic) logic->onSend(); };
     args.printerName = CurrentPrinter::instance().shownName();
     args.printerUsable = state.printerReady;
-    args.showRedBlack = PreviewUtil::showRedBlack();
+    args.showRedBlack = PreviewUtil::showRedBlack(CurrentPrinter::instance());
     args.canSend = state.canSend;
     args.redBlack = state.printRedBlack;
     args.onRedBlackChange = [logic](bool value) { if (logic) logic->onRedBlack(value); };

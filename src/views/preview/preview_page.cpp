@@ -1,6 +1,5 @@
 #include "views/preview/preview_page.h"
 
-#include "app/utils/app_events.h"
 #include "app/bean/template_bean.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
@@ -52,9 +51,7 @@ void PreviewPage::changeEvent(QEvent *event)
 
 void PreviewPage::start()
 {
-    printerState_ = eventBus().on<PrinterStateRefreshEvent>([this](const PrinterStateRefreshEvent &) {
-        util_.printerRefresh();
-    });
+    connect(&util_.printer(), &CurrentPrinter::changed, this, [this] { util_.printerRefresh(); });
     util_.updateUI = [this] { rebuild(); };
     util_.imageController.rebuild = [this] { rebuild(); };
     rebuild();
@@ -71,7 +68,7 @@ PreviewLeftBarArgs PreviewPage::commonLeftArgs()
     args.onPrinterSettings = [] { PreviewUtil::openPrinterSettings(); };
     args.onChoosePrinter = [this] { util_.onPrinter(); };
     args.onPrint = [this] { util_.onSend(); };
-    args.printerName = CurrentPrinter::instance().shownName();
+    args.printerName = util_.printer().shownName();
     args.printerUsable = util_.printerUsable;
     args.headNotice = util_.headNotice();
     return args;
@@ -121,7 +118,7 @@ PreviewRightBarArgs PreviewPage::pagedRightArgs(PreviewPagedUtil &util)
 
 void PreviewPage::addRedBlack(PreviewLeftBarArgs &args)
 {
-    args.showRedBlack = PreviewUtil::showRedBlack();
+    args.showRedBlack = PreviewUtil::showRedBlack(util_.printer());
     args.redBlack = util_.redBlack;
     args.onRedBlackChange = [this](bool value) { util_.onRedBlack(value); };
 }

@@ -1,10 +1,9 @@
 // The frame every print preview dialog shares: 770 x 560 with the title "print_preview" and its close
 // button, the option column on the left and the image column on the right. The frame rebuilds both
 // columns when its controller asks, keeping the option column's number cells, and reads the printer again
-// whenever the printer's state changes.
+// whenever its controller's printer changes.
 #pragma once
 
-#include "app/utils/event_bus.h"
 #include "views/preview/preview_template_left_bar.h"
 #include "views/preview/preview_template_right_bar.h"
 
@@ -13,6 +12,7 @@
 #include <functional>
 
 class BNDialogTitleBar;
+class CurrentPrinter;
 class PreviewPagedUtil;
 class PreviewUtil;
 class TemplateBean;
@@ -54,7 +54,6 @@ private:
     QHBoxLayout *columns_;
     PreviewTemplateLeftBar *left_ = nullptr;
     PreviewTemplateRightBar *right_ = nullptr;
-    EventSubscription printerState_;
 };
 
 // A preview that owns its controller. The frame is handed the controller before the controller is made, which
@@ -65,7 +64,10 @@ public:
     Util &util() { return util_; }
 
 protected:
-    PreviewPageOf(std::function<void()> onClose, QWidget *parent) : PreviewPage(util_, std::move(onClose), parent) {}
+    PreviewPageOf(CurrentPrinter &printer, std::function<void()> onClose, QWidget *parent)
+        : PreviewPage(util_, std::move(onClose), parent), util_(printer)
+    {
+    }
 
     Util util_;
 };

@@ -7,7 +7,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_number_rules.h"
 
-PreviewUtil::PreviewUtil() = default;
+PreviewUtil::PreviewUtil(CurrentPrinter &printer) : printer_(printer) {}
 
 PreviewUtil::~PreviewUtil()
 {
@@ -69,7 +69,7 @@ void PreviewUtil::printerRefresh()
 
 void PreviewUtil::loadPrinter()
 {
-    CurrentPrinter::instance().canSet().then(this, [this](bool usable) {
+    printer_.canSet().then(this, [this](bool usable) {
         printerUsable = usable;
         rebuild();
     });
@@ -83,7 +83,7 @@ QSizeF PreviewUtil::size() const
 
 QString PreviewUtil::headNotice() const
 {
-    const DeviceBean &printer = CurrentPrinter::instance().device();
+    const DeviceBean &printer = printer_.device();
     const int head = printer.attribute.width_print_head_max;
     const QSizeF label = labelSize();
     const QSizeF fitted = PrinterManager::headFit(label.width(), label.height(), head, direction);
@@ -95,9 +95,9 @@ QString PreviewUtil::headNotice() const
         .arg(QString::number(shown.width()), QString::number(shown.height()));
 }
 
-bool PreviewUtil::showRedBlack()
+bool PreviewUtil::showRedBlack(const CurrentPrinter &printer)
 {
-    return CurrentPrinter::instance().device().attribute.enable_red_black_print;
+    return printer.device().attribute.enable_red_black_print;
 }
 
 void PreviewUtil::openPrinterSettings()
@@ -110,16 +110,16 @@ void PreviewUtil::openPrinterSettings()
 
 bool PreviewUtil::redBlackFlag() const
 {
-    return redBlack && showRedBlack();
+    return redBlack && showRedBlack(printer_);
 }
 
 bool PreviewUtil::readyToPrint()
 {
-    if (!CurrentPrinter::instance().canPrint()) {
+    if (!printer_.canPrint()) {
         onPrinter();
         return false;
     }
-    return !CurrentPrinter::instance().refusesAnotherJob();
+    return !printer_.refusesAnotherJob();
 }
 
 int PreviewUtil::copiesToPrint()

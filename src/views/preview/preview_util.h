@@ -12,11 +12,16 @@
 #include <functional>
 #include <utility>
 
+class CurrentPrinter;
+
 class PreviewUtil : public QObject {
     Q_OBJECT
 public:
-    PreviewUtil();
+    // Prints on `printer`, and reads its state.
+    explicit PreviewUtil(CurrentPrinter &printer);
     ~PreviewUtil() override;
+
+    CurrentPrinter &printer() const { return printer_; }
 
     BNTextController copies{QStringLiteral("1")};
     PreviewImageController imageController;
@@ -42,8 +47,8 @@ public:
     // the label prints at, turned as size() is. Empty otherwise.
     QString headNotice() const;
 
-    // The current printer's catalogue says it prints red and black.
-    static bool showRedBlack();
+    // The printer's catalogue says it prints red and black.
+    static bool showRedBlack(const CurrentPrinter &printer);
     // The current printer's settings: ours for a connected Bluetooth printer, else the system's own.
     static void openPrinterSettings();
     // What a print passes for two-colour printing: asked for and possible on this printer.
@@ -60,11 +65,16 @@ protected:
     bool readyToPrint();
     // A copies text still being edited is corrected the way its cell would on leaving it.
     int copiesToPrint();
+
+private:
+    CurrentPrinter &printer_;
 };
 
 class PreviewPagedUtil : public PreviewUtil {
     Q_OBJECT
 public:
+    using PreviewUtil::PreviewUtil;
+
     BNTextController from;
     BNTextController to;
     int range = 0; // 0 all, 1 the current page, 2 from-to

@@ -4,6 +4,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/error_log.h"
+#include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
@@ -29,7 +30,7 @@ protected:
         Bluetooth::connected = Bluetooth::connecting = false;
         CurrentPrinter::instance().set(DeviceBean());
         AppOverlay::setToastSink([this](const QString &text) { messages << text; });
-        DevicePage::installPage();
+        DevicePage::installPage(AppServices::application());
     }
     void TearDown() override
     {

@@ -144,7 +144,7 @@ TEST_F(DeviceViews, WithoutAnAdapterSwitchedOnTheBluetoothTabSaysSo)
         return false;
     };
     fake->setPoweredOn(false);
-    DevicePage page(clock);
+    DevicePage page(CurrentPrinter::instance(), clock);
     page.setTab(DevicePage::bluetoothTab);
     clock->advance(WindowsBluetoothPoll);
     EXPECT_FALSE(page.bluetoothUtil().adapterOn);
@@ -181,7 +181,7 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     EXPECT_TRUE(Bluetooth::connected);
     EXPECT_TRUE(CurrentPrinter::instance().device().bluetooth);
 
-    DevicePage page(quick);
+    DevicePage page(CurrentPrinter::instance(), quick);
     EXPECT_EQ(page.currentTab(), DevicePage::bluetoothTab);
     // The bar's disconnect: discovery starts again only once the printer has been let go.
     page.bluetoothUtil().stopDiscovery();
@@ -202,6 +202,27 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     EXPECT_FALSE(CurrentPrinter::instance().device().bluetooth);
 }
 
+TEST_F(DeviceViews, TheDialogShowsEachChangeOfItsPrinterAtOnce)
+{
+    CurrentPrinter printer;
+    DevicePage page(printer, clock);
+    const auto shows = [&page](const QString &text) {
+        for (const QLabel *label : page.findChildren<QLabel *>())
+            if (label->text() == text && label->isVisibleTo(&page))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(LocaleTextUtil::text(QStringLiteral("hint_device_not_connected"))));
+    printer.set(DeviceBean(QStringLiteral("Office Laser"), QStringLiteral("Office Laser")));
+    EXPECT_TRUE(shows(QStringLiteral("Office Laser")));
+    // A Bluetooth printer not connected has no name to show.
+    DeviceBean bluetooth(QStringLiteral("XY 100"), QStringLiteral("AA"));
+    bluetooth.bluetooth = true;
+    printer.set(bluetooth);
+    EXPECT_FALSE(shows(QStringLiteral("Office Laser")));
+    EXPECT_TRUE(shows(LocaleTextUtil::text(QStringLiteral("hint_device_not_connected"))));
+}
+
 TEST_F(DeviceViews, TheDialogOpensOnTheTabOfTheCurrentPrinter)
 {
     DeviceBean bluetooth(QStringLiteral("XY 100"), QStringLiteral("AA"));
@@ -210,7 +231,7 @@ TEST_F(DeviceViews, TheDialogOpensOnTheTabOfTheCurrentPrinter)
                                        std::pair{DeviceBean(QStringLiteral("Laser"), QStringLiteral("Laser")),
                                                  int(DevicePage::driverTab)}}) {
         CurrentPrinter::instance().set(current);
-        DevicePage page(clock);
+        DevicePage page(CurrentPrinter::instance(), clock);
         EXPECT_EQ(page.currentTab(), tab) << current.name.toStdString();
     }
 }

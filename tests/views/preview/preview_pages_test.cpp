@@ -12,6 +12,8 @@
 #include "vevuzevido/utils/mivora_json.h"
 
 #include "design/overlay_manager.h"
+
+#include <QLabel>
 #include "preview_test_support.h"
 #include "support/wait_until.h"
 #include "support/zxing_read.h"
@@ -183,6 +185,28 @@ TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewO
     EXPECT_TRUE(checkPreviewTemplateDialog());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(toasts.isEmpty());
+}
+
+TEST_F(Previews, APreviewShowsEachChangeOfItsPrinterAtOnce)
+{
+    CurrentPrinter printer;
+    DeviceBean away(QStringLiteral("XY 100"), QStringLiteral("AA"));
+    away.bluetooth = true; // and not connected
+    printer.set(away);
+    PreviewTemplatePage preview(printer, teaLabel());
+    settle();
+    EXPECT_FALSE(preview.util().printerUsable);
+    const auto shows = [&preview](const QString &text) {
+        for (const QLabel *label : preview.findChildren<QLabel *>())
+            if (label->text() == text && label->isVisibleTo(&preview))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(shows(QStringLiteral("Laser")));
+
+    printer.set(DeviceBean(QStringLiteral("Laser"), QStringLiteral("Laser")));
+    waitUntil([&] { return preview.util().printerUsable; });
+    EXPECT_TRUE(shows(QStringLiteral("Laser")));
 }
 
 TEST_F(Previews, PrintCorrectsTextsStillBeingTyped)

@@ -1,5 +1,6 @@
 // One print of each preview kind through the real print road to the scripted Bluetooth printer: each
 // arrives as a job, and the serial-number preview's closing leaves the job's keep-awake lock alone.
+#include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
@@ -50,7 +51,7 @@ protected:
     {
         DialogFixture::SetUp();
         PrinterUtil::init();
-        PreviewPages::install();
+        PreviewPages::install(AppServices::application());
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
         manager.setWakeLock(wakeLock);
         ASSERT_TRUE(printer.connect());

@@ -10,6 +10,7 @@
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
+#include "app/utils/app_services.h"
 #include "views/preview/preview_pages.h"
 #include "views/preview/preview_print_road.h"
 
@@ -105,7 +106,7 @@ protected:
         DialogFixture::SetUp();
         ServiceLocator::instance().put<PrinterStatus>(&status);
         CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Office"), QStringLiteral("Office")));
-        PreviewPages::install();
+        PreviewPages::install(AppServices::application());
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         dialogPages().printer = [] {
             auto *page = new QWidget;

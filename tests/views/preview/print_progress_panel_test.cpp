@@ -1,5 +1,6 @@
 // The print progress panel on its own, and long jobs started from the data-row preview that the user
 // follows and stops from it: on the scripted Bluetooth printer and on the folder printer.
+#include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
 #include "views/preview/print_progress_panel.h"
 #include "views/preview/template/excel/preview_template_excel_page.h"
@@ -174,7 +175,7 @@ protected:
     {
         PrintProgressPanelTest::SetUp();
         PrinterUtil::init();
-        PreviewPages::install();
+        PreviewPages::install(AppServices::application());
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         ASSERT_TRUE(printer.connect());
@@ -229,7 +230,7 @@ protected:
         BOspry::setLibraryPath(QStringLiteral(BOSPRY_LIBRARY));
         PrinterUtil::init();
         PrinterUtil::printingCount = 0;
-        PreviewPages::install();
+        PreviewPages::install(AppServices::application());
         PreviewPrintRoad::current() = PreviewPrintRoad::printerUtil();
         CurrentPrinter::instance().set(DeviceBean(QStringLiteral("Tagwell Folder"), QStringLiteral("Tagwell Folder")));
     }

@@ -2,8 +2,8 @@
 
 #include "views/dialog/dialog_registry.h"
 
-PreviewPdfPage::PreviewPdfPage(const HomePdfPreviewBean &preview, QWidget *parent)
-    : PreviewPageOf([] { dismissPreviewPdfDialog(); }, parent)
+PreviewPdfPage::PreviewPdfPage(CurrentPrinter &printer, const HomePdfPreviewBean &preview, QWidget *parent)
+    : PreviewPageOf(printer, [] { dismissPreviewPdfDialog(); }, parent)
 {
     util_.take(preview);
     start();

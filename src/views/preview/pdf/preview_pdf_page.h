@@ -7,7 +7,7 @@
 class PreviewPdfPage : public PreviewPageOf<PreviewPdfUtil> {
     Q_OBJECT
 public:
-    explicit PreviewPdfPage(const HomePdfPreviewBean &preview, QWidget *parent = nullptr);
+    PreviewPdfPage(CurrentPrinter &printer, const HomePdfPreviewBean &preview, QWidget *parent = nullptr);
 
 protected:
     PreviewLeftBarArgs leftArgs() override;

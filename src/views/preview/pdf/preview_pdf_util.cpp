@@ -29,8 +29,8 @@ bool makePrintData(HomePdfDetailBean &label, const HomePdfSettingBean &settings,
 
 } // namespace
 
-PreviewPdfUtil::PreviewPdfUtil()
-    : makeBitmap([](HomePdfDetailBean &label, const HomePdfSettingBean &settings) {
+PreviewPdfUtil::PreviewPdfUtil(CurrentPrinter &printer)
+    : PreviewPagedUtil(printer), makeBitmap([](HomePdfDetailBean &label, const HomePdfSettingBean &settings) {
           return PdfImageUtil::print_pdf_dealImageData(label, settings);
       })
 {
@@ -47,7 +47,7 @@ void PreviewPdfUtil::take(const HomePdfPreviewBean &preview)
 
 void PreviewPdfUtil::loadData()
 {
-    CurrentPrinter::instance().canSet().then(this, [this](bool usable) {
+    printer().canSet().then(this, [this](bool usable) {
         printerUsable = usable;
         needEditPage();
         rebuild();

@@ -29,7 +29,7 @@ public:
     using BitmapMaker = std::function<std::optional<QByteArray>(HomePdfDetailBean &label, const HomePdfSettingBean &settings)>;
     BitmapMaker makeBitmap;
 
-    PreviewPdfUtil();
+    explicit PreviewPdfUtil(CurrentPrinter &printer);
 
     // Takes the hand-over's file, settings and labels, and sets the span to all of them.
     void take(const HomePdfPreviewBean &preview);

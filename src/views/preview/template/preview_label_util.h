@@ -14,6 +14,8 @@
 class PreviewLabelUtil : public PreviewPagedUtil {
     Q_OBJECT
 public:
+    using PreviewPagedUtil::PreviewPagedUtil;
+
     std::optional<QByteArray> shownImage;
     TemplateBean templateBean;
     PreviewLabelRender render;

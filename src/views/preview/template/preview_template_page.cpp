@@ -2,8 +2,8 @@
 
 #include "views/dialog/dialog_registry.h"
 
-PreviewTemplatePage::PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent)
-    : PreviewPageOf([] { dismissPreviewTemplateDialog(); }, parent)
+PreviewTemplatePage::PreviewTemplatePage(CurrentPrinter &printer, const TemplateBean &templateBean, QWidget *parent)
+    : PreviewPageOf(printer, [] { dismissPreviewTemplateDialog(); }, parent)
 {
     util_.templateBean = templateBean;
     start();

@@ -7,7 +7,7 @@
 class PreviewTemplatePage : public PreviewPageOf<PreviewTemplateUtil> {
     Q_OBJECT
 public:
-    explicit PreviewTemplatePage(const TemplateBean &templateBean, QWidget *parent = nullptr);
+    PreviewTemplatePage(CurrentPrinter &printer, const TemplateBean &templateBean, QWidget *parent = nullptr);
 
 protected:
     PreviewLeftBarArgs leftArgs() override;

@@ -8,6 +8,8 @@
 class PreviewTemplateUtil : public PreviewUtil {
     Q_OBJECT
 public:
+    using PreviewUtil::PreviewUtil;
+
     TemplateBean templateBean;
 
     // Keeps the label, starts two-colour from its red content, then reads the printer.

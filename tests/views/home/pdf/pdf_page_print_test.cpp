@@ -4,6 +4,7 @@
 #include "views/home/pdf/page/pdf_page_util.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
 #include "views/home/pdf/view/pdf_content_header.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        PreviewPages::install();
+        PreviewPages::install(AppServices::application());
         util.isInch = false;
         util.setting.paper_ai = false;
         window.resize(1250, 700);

@@ -2,9 +2,10 @@
 
 #include "views/dialog/dialog_registry.h"
 
-PreviewTemplateExcelPage::PreviewTemplateExcelPage(int firstRow, const TemplateBean &templateBean,
+PreviewTemplateExcelPage::PreviewTemplateExcelPage(CurrentPrinter &printer, int firstRow,
+                                                   const TemplateBean &templateBean,
                                                    const QList<LabelTemplateStoragePtr> &rows, QWidget *parent)
-    : PreviewPage(util_, [] { dismissPreviewTemplateExcelDialog(); }, parent)
+    : PreviewPage(util_, [] { dismissPreviewTemplateExcelDialog(); }, parent), util_(printer)
 {
     util_.loadConfig(templateBean, firstRow, rows);
     start();

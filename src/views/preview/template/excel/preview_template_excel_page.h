@@ -8,8 +8,8 @@ class PreviewTemplateExcelPage : public PreviewPage {
     Q_OBJECT
 public:
     // firstRow is 1-based.
-    PreviewTemplateExcelPage(int firstRow, const TemplateBean &templateBean, const QList<LabelTemplateStoragePtr> &rows,
-                             QWidget *parent = nullptr);
+    PreviewTemplateExcelPage(CurrentPrinter &printer, int firstRow, const TemplateBean &templateBean,
+                             const QList<LabelTemplateStoragePtr> &rows, QWidget *parent = nullptr);
 
     PreviewTemplateExcelUtil &util() { return util_; }
 

@@ -10,6 +10,8 @@
 class PreviewTemplateExcelUtil : public PreviewLabelUtil {
     Q_OBJECT
 public:
+    using PreviewLabelUtil::PreviewLabelUtil;
+
     QList<LabelTemplateStoragePtr> rows;
 
     // firstRow is 1-based.

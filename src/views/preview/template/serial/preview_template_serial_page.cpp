@@ -3,8 +3,9 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_number_rules.h"
 
-PreviewTemplateSerialPage::PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent)
-    : PreviewPageOf([] { dismissPreviewTemplateSerialDialog(); }, parent)
+PreviewTemplateSerialPage::PreviewTemplateSerialPage(CurrentPrinter &printer, const TemplateBean &templateBean,
+                                                     QWidget *parent)
+    : PreviewPageOf(printer, [] { dismissPreviewTemplateSerialDialog(); }, parent)
 {
     util_.loadConfig(templateBean);
     start();

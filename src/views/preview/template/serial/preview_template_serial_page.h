@@ -7,7 +7,7 @@
 class PreviewTemplateSerialPage : public PreviewPageOf<PreviewTemplateSerialUtil> {
     Q_OBJECT
 public:
-    explicit PreviewTemplateSerialPage(const TemplateBean &templateBean, QWidget *parent = nullptr);
+    PreviewTemplateSerialPage(CurrentPrinter &printer, const TemplateBean &templateBean, QWidget *parent = nullptr);
 
 protected:
     PreviewLeftBarArgs leftArgs() override;

@@ -7,6 +7,8 @@
 class PreviewTemplateSerialUtil : public PreviewLabelUtil {
     Q_OBJECT
 public:
+    using PreviewLabelUtil::PreviewLabelUtil;
+
     QString document;
     // How many serial values to print.
     BNTextController serialCount{QStringLiteral("1")};

@@ -7,13 +7,24 @@
 #include "views/scene/scene_tab_bar2.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kChipInset = 16;
+
+} // namespace
 
 SceneCategoryPage::SceneCategoryPage(std::shared_ptr<ScenePageBean> node, QWidget *parent)
     : QWidget(parent), node_(std::move(node)), layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    // The chips start where the tabs' texts above them do.
+    chipRow_ = new QHBoxLayout;
+    chipRow_->setContentsMargins(kChipInset, kChipInset / 2, kChipInset, kChipInset / 2);
+    layout_->addLayout(chipRow_);
     node_->onUpdate = guardedCall(this, &SceneCategoryPage::rebuild);
     rebuild();
 }
@@ -26,7 +37,7 @@ void SceneCategoryPage::rebuild()
     chips_ = SceneTabBar2::make<std::shared_ptr<ScenePageBean>>(
         node->children, node->index, [](const std::shared_ptr<ScenePageBean> &child) { return child->classification.name; },
         [node](const std::shared_ptr<ScenePageBean> &, int chosen) { node->onChangeIndex(chosen); });
-    layout_->insertWidget(0, chips_);
+    chipRow_->addWidget(chips_);
     ScenePageUtil *shown = node->shownList();
     if (list_ && list_->pageUtil() == shown)
         return;

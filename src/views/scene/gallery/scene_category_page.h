@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QVBoxLayout;
 class SceneListWidget;
 class SceneTabBar2;
@@ -23,6 +24,7 @@ public:
 private:
     std::shared_ptr<ScenePageBean> node_;
     QVBoxLayout *layout_;
+    QHBoxLayout *chipRow_;
     SceneTabBar2 *chips_ = nullptr;
     SceneListWidget *list_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "views/template/subview/sliver_cell_view.h"
 #include "views/template/subview/template_grid_cell.h"
 
+#include <QLabel>
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -152,6 +153,11 @@ TEST_F(SceneGallery, TabsListDirectlyOrThroughChipsEachLoadedOnceWhenFirstShown)
     EXPECT_EQ(asked(), (QStringList{"home", "bakery"}));
     EXPECT_EQ(scene->nowClassification(), QStringLiteral("bakery"));
     EXPECT_EQ(titles(food->listWidget()->pageUtil()), QStringList{"bakery 1"});
+    settle();
+    QLabel *tab = scene->tabBar()->tab(0);
+    EXPECT_EQ(food->chips()->chip(0)->mapTo(scene, QPoint()).x(),
+              tab->mapTo(scene, QPoint(tab->contentsMargins().left(), 0)).x())
+        << "the chips start where the tabs' texts do";
 
     scene->scenes().at(1)->onChangeIndex(1);
     waitForRequests(3);

@@ -81,7 +81,7 @@ QFuture<void> ImageNode::init()
                 QString::fromLatin1(LabelShadersBinding::colorTransformFilter)))
             shader_ = std::make_shared<FragmentShader>(std::move(program));
     }
-    if (!image_.isNull())
+    if (hasPicture_ || !image_.isNull())
         return QtFuture::makeReadyFuture();
 
     switch (imageType) {
@@ -142,23 +142,40 @@ void ImageNode::setPicture(VectorPicture picture, const QSizeF &naturalSize)
     picture_ = std::move(picture);
     pictureSize_ = naturalSize;
     hasPicture_ = true;
+    image_ = QImage();
+    pictureBitmapDue_ = true;
+    if (!size)
+        size = pictureBitmapSize(naturalSize).whole;
+}
+
+ImageNode::PictureBitmapSize ImageNode::pictureBitmapSize(const QSizeF &naturalSize)
+{
     // The bitmap of an SVG picture at its natural size, cut to whole pixels; drawing scales the vector picture,
     // so the bitmap (its ratio, the recolouring's samples) needs no more than kMaxBitmapSide.
     constexpr double kMaxBitmapSide = 4096;
     const QSizeF whole(std::max(1.0, std::floor(naturalSize.width())), std::max(1.0, std::floor(naturalSize.height())));
     const double shrink = std::min(1.0, kMaxBitmapSide / std::max(whole.width(), whole.height()));
-    QImage image(std::max(1, int(whole.width() * shrink)), std::max(1, int(whole.height() * shrink)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(shrink, shrink);
-        picture_(painter);
+    return {whole, shrink, QSize(std::max(1, int(whole.width() * shrink)), std::max(1, int(whole.height() * shrink)))};
+}
+
+const QImage &ImageNode::image() const
+{
+    // A picture is drawn to a bitmap only when something reads it: a plain vector picture paints itself, and
+    // a label printed row after row draws each of its barcodes once instead of twice.
+    if (pictureBitmapDue_) {
+        pictureBitmapDue_ = false;
+        const PictureBitmapSize bitmap = pictureBitmapSize(pictureSize_);
+        QImage image(bitmap.pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(bitmap.shrink, bitmap.shrink);
+            picture_(painter);
+        }
+        image_ = image;
     }
-    if (!size)
-        size = whole;
-    adoptImage(image);
+    return image_;
 }
 
 QFuture<void> ImageNode::loadNetworkImage()
@@ -203,8 +220,8 @@ QSizeF ImageNode::bundleSize() const
 {
     if (size)
         return *size;
-    if (!image_.isNull())
-        return QSizeF(image_.size());
+    if (!image().isNull())
+        return QSizeF(image().size());
     return {kDefaultSide, kDefaultSide};
 }
 
@@ -248,6 +265,7 @@ void ImageNode::clearCacheImage()
     image_ = QImage();
     picture_ = nullptr;
     hasPicture_ = false;
+    pictureBitmapDue_ = false;
     // The picture shown changes: the canvas must not copy what it kept of the old one.
     markChanged();
 }
@@ -286,9 +304,9 @@ QRectF ImageNode::originFillRect(const QSizeF &picture, const QSizeF &box, int q
 QRectF ImageNode::imageDstRect(std::optional<QSizeF> box) const
 {
     const QSizeF boxSize = box ? *box : (size ? *size : bundleSize());
-    if (fill == ImageFill::full || image_.isNull())
+    if (fill == ImageFill::full || image().isNull())
         return {QPointF(0, 0), boxSize};
-    return originFillRect(QSizeF(image_.size()), boxSize, quarterTurns.value_or(0));
+    return originFillRect(QSizeF(image().size()), boxSize, quarterTurns.value_or(0));
 }
 
 ImageNodePaint ImageNode::imagePaint() const
@@ -299,8 +317,8 @@ ImageNodePaint ImageNode::imagePaint() const
     const QRgb rgba = color().rgba();
     const bool recoloured = rgba != 0xFF000000 && qAlpha(rgba) != 0;
     const bool rasterMaterial =
-        material && (imageType == NodeImageType::binary || imageType == NodeImageType::network) && !image_.isNull();
-    if ((kind == NodeCode::image && !image_.isNull() && recoloured) || rasterMaterial) {
+        material && (imageType == NodeImageType::binary || imageType == NodeImageType::network) && !image().isNull();
+    if ((kind == NodeCode::image && recoloured && !image().isNull()) || rasterMaterial) {
         if (shader_) {
             const QRectF d = imageDstRect();
             constexpr double kInkThreshold = 0.9;
@@ -310,7 +328,7 @@ ImageNodePaint ImageNode::imagePaint() const
                 u.setColor(color());
                 u.setFloat(reverse ? 1.0 : 0.0);
             });
-            shader_->setImageSampler(0, image_);
+            shader_->setImageSampler(0, image());
         }
         paint.shader = shader_;
         return paint;
@@ -352,7 +370,7 @@ QImage tintedLayer(const ImageNode::VectorPicture &picture, const QSizeF &natura
 
 void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
 {
-    if (image_.isNull())
+    if (!hasPicture_ && image_.isNull())
         return;
     const QRectF box(QPointF(0, 0), boxSize);
     if (backgroundColor)
@@ -384,7 +402,7 @@ void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
     } else if (!p.shader) {
         painter.setClipRect(d, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(d, image_, QRectF(image_.rect()));
+        painter.drawImage(d, image(), QRectF(image().rect()));
     } else {
         painter.drawImage(d, p.shader->render(devicePixels));
     }

@@ -69,7 +69,8 @@ public:
     // Shows a picture produced elsewhere (the barcode node's drawing) without parsing content.
     void setPicture(VectorPicture picture, const QSizeF &naturalSize);
 
-    const QImage &image() const { return image_; }
+    // The picture as a bitmap: a raster picture as decoded, a vector picture drawn at its natural size.
+    const QImage &image() const;
     const std::shared_ptr<FragmentShader> &shader() const { return shader_; }
 
     nlohmann::ordered_json toJson() const override;
@@ -102,10 +103,18 @@ private:
     QFuture<void> loadNetworkSvg();
     QFuture<void> pendingDownload(const std::function<QFuture<void>()> &start);
     void adoptImage(const QImage &image);
+    struct PictureBitmapSize {
+        QSizeF whole;
+        double shrink;
+        QSize pixels;
+    };
+    static PictureBitmapSize pictureBitmapSize(const QSizeF &naturalSize);
 
     std::optional<QString> clipContent_;
     std::optional<QString> effectContent_;
-    QImage image_;
+    mutable QImage image_;
+    // A vector picture whose bitmap is drawn when it is first read.
+    mutable bool pictureBitmapDue_ = false;
     VectorPicture picture_;
     QSizeF pictureSize_;
     bool hasPicture_ = false;

@@ -15,15 +15,7 @@ SceneListWidget::SceneListWidget(ScenePageUtil *pageUtil, QWidget *parent) : Tem
 void SceneListWidget::rebuild()
 {
     util_->onUpdate = guardedCall(this, &SceneListWidget::rebuild);
-    if (util_->templates.isEmpty()) {
-        const QString text = util_->isLoading ? QStringLiteral("refresh_header_loading")
-                             : util_->isSearch ? QStringLiteral("empty_search")
-                                                : QStringLiteral("empty_template");
-        showEmptyText(text, !util_->isLoading && !util_->keyword.isEmpty());
-        return;
-    }
-    showTemplateCells(util_->isGrid, int(util_->templates.size()), [this](int row) { return cellArgs(row); });
-    showPagination(util_->totalPage, util_->page - 1, [util = util_](int index) { util->onPageChange(index); }, kMargin);
+    showServerPage(util_, kMargin, [this](int row) { return cellArgs(row); });
 }
 
 TemplateCellArgs SceneListWidget::cellArgs(int row) const

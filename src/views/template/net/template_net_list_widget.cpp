@@ -15,20 +15,12 @@ TemplateNetListWidget::TemplateNetListWidget(TemplateNetPageUtil *pageUtil, QWid
 void TemplateNetListWidget::rebuild()
 {
     util_->onUpdate = guardedCall(this, &TemplateNetListWidget::rebuild);
-    if (util_->templates.isEmpty()) {
-        if (!UserUtil::isLogin()) {
-            showEmpty(QStringLiteral("login"), [] { return new SceneEmptyLoginPage; });
-            return;
-        }
-        const QString text = util_->isLoading ? QStringLiteral("refresh_header_loading")
-                             : util_->isSearch ? QStringLiteral("empty_search")
-                                                : QStringLiteral("empty_template");
-        showEmptyText(text, !util_->isLoading && !util_->keyword.isEmpty());
+    if (util_->templates.isEmpty() && !UserUtil::isLogin()) {
+        showEmpty(QStringLiteral("login"), [] { return new SceneEmptyLoginPage; });
         return;
     }
-    showTemplateCells(util_->isGrid, int(util_->templates.size()), [this](int row) { return cellArgs(row); });
-    showPagination(util_->totalPage, util_->page - 1, [util = util_](int index) { util->onPageChange(index); },
-                   util_->pageType == TemplateNetPageType::open ? 0 : kMargin);
+    showServerPage(util_, util_->pageType == TemplateNetPageType::open ? 0 : kMargin,
+                   [this](int row) { return cellArgs(row); });
 }
 
 TemplateCellArgs TemplateNetListWidget::cellArgs(int row) const

@@ -41,6 +41,21 @@ public:
     }
     // Template cells: grid cells in the grid, list cells in the list.
     void showTemplateCells(bool grid, int count, std::function<TemplateCellArgs(int row)> argsOf);
+    // A page of a server's templates: the empty text while it loads, after a search that found nothing or when
+    // there are none; else its cells and, with `side` margins, its page numbers.
+    template <class PageUtil>
+    void showServerPage(PageUtil *util, int side, std::function<TemplateCellArgs(int row)> argsOf)
+    {
+        if (util->templates.isEmpty()) {
+            const QString key = util->isLoading  ? QStringLiteral("refresh_header_loading")
+                                : util->isSearch ? QStringLiteral("empty_search")
+                                                 : QStringLiteral("empty_template");
+            showEmptyText(key, !util->isLoading && !util->keyword.isEmpty());
+            return;
+        }
+        showTemplateCells(util->isGrid, int(util->templates.size()), std::move(argsOf));
+        showPagination(util->totalPage, util->page - 1, [util](int index) { util->onPageChange(index); }, side);
+    }
     // Another grid for the next showCells; the cells built so far are dropped then.
     void setGridLayout(SliverCellView::GridLayout layout);
     // The page bar under the cells when there is more than one page, with `side` margins left and right.

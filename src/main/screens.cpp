@@ -67,7 +67,7 @@ const Screen kScreens[] = {
     {"PrintProgressPanel", &PrintProgressPanel::install},
     {"AppMenus", &AppMenus::install},
     {"TemplateLocalPage", &TemplateLocalPage::installPane},
-    {"ScenePage", &ScenePage::installPane},
+    {"ScenePage", nullptr, &ScenePage::installPane},
     {"TemplateOpenPage", &TemplateOpenPage::installPage},
     {"MinePages", nullptr, &MinePages::install},
     {"TemplateOpenNetPage", &TemplateOpenNetPage::install},

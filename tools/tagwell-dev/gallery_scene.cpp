@@ -52,7 +52,7 @@ void scenePictures(gallery_dev::Gallery &g)
         sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))});
     Catalogues::instance().loaded.classifications = true;
     {
-        auto *pane = new ScenePage;
+        auto *pane = new ScenePage(Catalogues::instance());
         ScenePageUtil *shown = pane->scenes().first()->shownList();
         waitLoaded(shown);
         shown->templates = samples();

@@ -66,9 +66,9 @@ std::optional<QList<Bean>> defaultList(const char *asset, const std::function<Be
     return json ? decodeArray<Bean>(*json, decode) : std::nullopt;
 }
 
-void noteSource(const char *name, Catalogues::Source source)
+void noteSource(Catalogues &owner, const char *name, Catalogues::Source source)
 {
-    Catalogues::instance().sources[QString::fromLatin1(name)] = source;
+    owner.sources[QString::fromLatin1(name)] = source;
 }
 
 template <class Bean>
@@ -90,25 +90,25 @@ QFuture<std::optional<QList<Bean>>> requestList(const char *path, const QUrlQuer
 // The local copy when it has entries, else the shipped default when it is a list; then the server's
 // answer, which replaces both only when it has entries, sets the flag and is written back.
 template <class Bean>
-QFuture<void> loadCatalogue(Catalogue<Bean> catalogue)
+QFuture<void> loadCatalogue(Catalogues &owner, Catalogue<Bean> catalogue)
 {
     if (catalogue.loaded)
         *catalogue.loaded = false;
     if (const QList<Bean> local = catalogue.readLocal ? catalogue.readLocal() : QList<Bean>(); !local.isEmpty()) {
         catalogue.apply(local);
-        noteSource(catalogue.name, Catalogues::Source::cache);
+        noteSource(owner, catalogue.name, Catalogues::Source::cache);
     } else if (const auto shipped = defaultList<Bean>(catalogue.asset, catalogue.decode)) {
         catalogue.apply(*shipped);
-        noteSource(catalogue.name, Catalogues::Source::asset);
+        noteSource(owner, catalogue.name, Catalogues::Source::asset);
     }
     return requestList<Bean>(catalogue.path, catalogue.query, catalogue.decode)
-        .then(&netClient(), [catalogue](std::optional<QList<Bean>> answer) {
+        .then(&netClient(), [&owner, catalogue](std::optional<QList<Bean>> answer) {
             if (!answer || answer->isEmpty())
                 return;
             if (catalogue.loaded)
                 *catalogue.loaded = true;
             catalogue.apply(*answer);
-            noteSource(catalogue.name, Catalogues::Source::server);
+            noteSource(owner, catalogue.name, Catalogues::Source::server);
             SettingWrite::logged(catalogue.writeLocal(*answer), catalogue.name);
         });
 }
@@ -120,7 +120,7 @@ QUrlQuery queryOf(const char *name, const char *value)
     return query;
 }
 
-void flatten(const QList<ClassificationBean> &tree)
+void flatten(Catalogues &owner, const QList<ClassificationBean> &tree)
 {
     QList<ClassificationBean> all;
     QList<ClassificationBean> industries;
@@ -134,8 +134,8 @@ void flatten(const QList<ClassificationBean> &tree)
         for (const ClassificationBean &child : top.children)
             add(child);
     }
-    Catalogues::instance().all_classification.set(all);
-    Catalogues::instance().all_industry.set(industries);
+    owner.all_classification.set(all);
+    owner.all_industry.set(industries);
 }
 
 // Not tr(): inside the class that names QObject::tr, which knows none of these keys.
@@ -173,7 +173,7 @@ std::optional<Json> Catalogues::getLocalJson(const QString &name)
 
 QFuture<void> Catalogues::loadSymbols()
 {
-    return loadCatalogue<IconBean>({"symbols", &CacheUtil::readTemplateSymbols, &CacheUtil::writeTemplateSymbols,
+    return loadCatalogue<IconBean>(*this, {"symbols", &CacheUtil::readTemplateSymbols, &CacheUtil::writeTemplateSymbols,
                                     "template_symbols.json", "/api/v1/icon/gather", queryOf("type", "SYMBOL"),
                                     &loaded.symbols,
                                     [this](const QList<IconBean> &list) { template_symbols.set(list); }});
@@ -181,14 +181,14 @@ QFuture<void> Catalogues::loadSymbols()
 
 QFuture<void> Catalogues::loadIcons()
 {
-    return loadCatalogue<IconBean>({"icons", &CacheUtil::readTemplateIcons, &CacheUtil::writeTemplateIcons,
+    return loadCatalogue<IconBean>(*this, {"icons", &CacheUtil::readTemplateIcons, &CacheUtil::writeTemplateIcons,
                                     "template_icons.json", "/api/v1/icon/gather", queryOf("type", "EXPRESSION"),
                                     &loaded.icons, [this](const QList<IconBean> &list) { template_icons.set(list); }});
 }
 
 QFuture<void> Catalogues::loadShapes()
 {
-    return loadCatalogue<ShapeBean>({"shapes", &CacheUtil::readTemplateShapes, &CacheUtil::writeTemplateShapes,
+    return loadCatalogue<ShapeBean>(*this, {"shapes", &CacheUtil::readTemplateShapes, &CacheUtil::writeTemplateShapes,
                                      "template_shapes.json", "/api/v1/specification/shapes", {}, &loaded.shapes,
                                      [this](const QList<ShapeBean> &list) { template_shapes.set(list); }});
 }
@@ -196,7 +196,7 @@ QFuture<void> Catalogues::loadShapes()
 QFuture<void> Catalogues::loadFontGroups()
 {
     // The downloaded fonts follow the groups in use, before and after the server answers.
-    return loadCatalogue<FontGroupBean>({"font_groups", &CacheUtil::readFontGroups, &CacheUtil::writeFontGroups,
+    return loadCatalogue<FontGroupBean>(*this, {"font_groups", &CacheUtil::readFontGroups, &CacheUtil::writeFontGroups,
                                          "font_groups.json", "/api/v1/font/group", {}, &loaded.font_groups,
                                          [this](const QList<FontGroupBean> &list) {
                                              font_groups.set(list);
@@ -206,14 +206,14 @@ QFuture<void> Catalogues::loadFontGroups()
 
 QFuture<void> Catalogues::loadAllArea()
 {
-    return loadCatalogue<AreaBean>({"areas", &CacheUtil::readAllArea, &CacheUtil::writeAllArea, "area.json",
+    return loadCatalogue<AreaBean>(*this, {"areas", &CacheUtil::readAllArea, &CacheUtil::writeAllArea, "area.json",
                                     "/api/v1/areas/list", {}, &loaded.areas,
                                     [this](const QList<AreaBean> &list) { all_area.set(list); }});
 }
 
 QFuture<void> Catalogues::loadAllPhoneCountry()
 {
-    return loadCatalogue<PhoneCountryBean>({"phone_countries", &CacheUtil::readAllPhoneCountry,
+    return loadCatalogue<PhoneCountryBean>(*this, {"phone_countries", &CacheUtil::readAllPhoneCountry,
                                             &CacheUtil::writeAllPhoneCountry, "phone_country.json",
                                             "/api/v1/areas/countries", {}, nullptr,
                                             [this](const QList<PhoneCountryBean> &list) {
@@ -224,7 +224,7 @@ QFuture<void> Catalogues::loadAllPhoneCountry()
 QFuture<void> Catalogues::loadDeviceConfig()
 {
     const auto apply = [this](const QList<DeviceConfigBean> &list) { printer_config.set(list); };
-    return loadCatalogue<DeviceConfigBean>({"device_config", &CacheUtil::readDeviceConfig,
+    return loadCatalogue<DeviceConfigBean>(*this, {"device_config", &CacheUtil::readDeviceConfig,
                                             &CacheUtil::writeDeviceConfig, "device_config.json",
                                             "/api/v1/device/structure", {}, nullptr, apply})
         .then(QCoreApplication::instance(), [this] {
@@ -242,7 +242,7 @@ QFuture<void> Catalogues::loadDevicePrefix()
             throw std::invalid_argument("a name prefix is not a text");
         return QString::fromStdString(json.get<std::string>());
     };
-    return loadCatalogue<QString>({"device_prefix", [] { return AppSettings::devicePrefix.get(); },
+    return loadCatalogue<QString>(*this, {"device_prefix", [] { return AppSettings::devicePrefix.get(); },
                                    [](const QStringList &list) { return AppSettings::devicePrefix.set(list); }, nullptr,
                                    "/api/v1/device-prefix/list", {}, nullptr,
                                    [](const QList<QString> &list) { AttributeTool::ALLOW_NAME = list; }, prefix});
@@ -258,19 +258,19 @@ QFuture<void> Catalogues::loadClassifications()
             if (answer && !answer->isEmpty()) {
                 loaded.classifications = true;
                 tree = *answer;
-                noteSource("classifications", Source::server);
+                noteSource(*this, "classifications", Source::server);
                 SettingWrite::logged(CacheUtil::writeClassifications(*answer), "the classifications");
             } else if (const QList<ClassificationBean> local = CacheUtil::readClassifications(); !local.isEmpty()) {
                 tree = local;
-                noteSource("classifications", Source::cache);
+                noteSource(*this, "classifications", Source::cache);
             } else if (const auto shipped = defaultList<ClassificationBean>("classification_structures.json", decode)) {
                 tree = *shipped;
-                noteSource("classifications", Source::asset);
+                noteSource(*this, "classifications", Source::asset);
             } else {
-                noteSource("classifications", Source::none);
+                noteSource(*this, "classifications", Source::none);
             }
             // The flattened lists first, so a screen told of the new tree finds them in step with it.
-            flatten(tree);
+            flatten(*this, tree);
             classification_structures.set(tree);
             if (tree.isEmpty())
                 return;
@@ -293,7 +293,7 @@ QFuture<void> Catalogues::loadCommonUrl()
                 return;
             loaded.common_url = true;
             commonUrlBean.set(*answer);
-            noteSource("common_url", Source::server);
+            noteSource(*this, "common_url", Source::server);
         });
 }
 
@@ -308,16 +308,16 @@ QFuture<CourseBean> Catalogues::loadCourse()
             if (answer) {
                 SettingWrite::logged(CacheUtil::writeCourse(*answer), "the course");
                 course = *answer;
-                noteSource("course", Source::server);
+                noteSource(*this, "course", Source::server);
             } else if (auto cached = CacheUtil::readCourse()) {
                 course = *cached;
-                noteSource("course", Source::cache);
+                noteSource(*this, "course", Source::cache);
             } else if (const auto shipped = getLocalJson(QStringLiteral("course_mine.json"));
                        shipped && shipped->is_object()) {
                 course = CourseBean::fromJson(*shipped);
-                noteSource("course", Source::asset);
+                noteSource(*this, "course", Source::asset);
             } else {
-                noteSource("course", Source::none);
+                noteSource(*this, "course", Source::none);
             }
             course_mine.set(course);
             return course;

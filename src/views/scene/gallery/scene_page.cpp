@@ -1,5 +1,6 @@
 #include "views/scene/gallery/scene_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/guarded_call.h"
 #include "design/bn_retire.h"
@@ -7,7 +8,6 @@
 #include "views/scene/gallery/scene_list_widget.h"
 #include "views/scene/gallery/scene_page_util.h"
 
-#include "app/utils/app_events.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
@@ -38,7 +38,8 @@ std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification)
 
 } // namespace
 
-ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearchUtil(this))
+ScenePage::ScenePage(Catalogues &catalogues, QWidget *parent)
+    : QWidget(parent), catalogues_(catalogues), search_(new SceneSearchUtil(this))
 {
     SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     const QPointer<ScenePage> self(this);
@@ -49,9 +50,9 @@ ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearch
     searchList_->setContentsMargins(0, kSearchListTop, 0, 0);
     column_->addWidget(searchList_, 1);
     search_->onUpdate = guardedCall(this, &ScenePage::rebuild);
-    subscription_ = eventBus().on<LanguageChangeEvent>([self](const LanguageChangeEvent &) {
-        if (self)
-            self->loadData();
+    connect(&catalogues, &Catalogues::changed, this, [this](Catalogues::Kind kind) {
+        if (kind == Catalogues::Kind::classifications)
+            buildScenes();
     });
     loadData();
     search_->loadConfig();
@@ -60,35 +61,34 @@ ScenePage::ScenePage(QWidget *parent) : QWidget(parent), search_(new SceneSearch
 ScenePage::~ScenePage()
 {
     search_->close();
-    subscription_.cancel();
     releaseScenes();
 }
 
-void ScenePage::installPane()
+void ScenePage::installPane(const AppServices &services)
 {
-    HomePanes::install(AppFun::scene, [](const HomePaneArgs &, QWidget *shown) -> QWidget * {
-        return shown ? shown : new ScenePage;
+    HomePanes::install(AppFun::scene, [&catalogues = services.catalogues](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+        return shown ? shown : new ScenePage(catalogues);
     });
 }
 
 void ScenePage::loadData()
 {
-    releaseScenes();
-    rebuild();
-    const QPointer<ScenePage> self(this);
-    const auto build = [self] {
-        if (!self)
-            return;
-        if (!Catalogues::instance().classification_structures.get().isEmpty())
-            self->createScenes();
-        self->rebuild();
-    };
-    if (Catalogues::instance().loaded.classifications) {
-        build();
+    if (catalogues_.loaded.classifications) {
+        buildScenes();
         return;
     }
-    showLoading(Catalogues::instance().loadClassifications().then([] { return true; }))
-        .then(this, [build](const BNLoadingResult<bool> &) { build(); });
+    releaseScenes();
+    rebuild();
+    // The tree the load puts in place builds the tabs.
+    showLoading(catalogues_.loadClassifications().then([] { return true; }));
+}
+
+void ScenePage::buildScenes()
+{
+    releaseScenes();
+    if (!catalogues_.classification_structures.get().isEmpty())
+        createScenes();
+    rebuild();
 }
 
 void ScenePage::releaseScenes()
@@ -105,7 +105,7 @@ void ScenePage::releaseScenes()
 
 void ScenePage::createScenes()
 {
-    for (const ClassificationBean &classification : Catalogues::instance().classification_structures.get())
+    for (const ClassificationBean &classification : catalogues_.classification_structures.get())
         scenes_.append(nodeOf(classification));
     tabController_ = new SceneTabController(this);
     QStringList titles;

@@ -2,7 +2,6 @@
 // and the search results in place of the tabs while a search text is committed.
 #pragma once
 
-#include "app/utils/event_bus.h"
 #include "views/scene/scene_tab_bar.h"
 
 #include <QList>
@@ -11,6 +10,8 @@
 
 #include <memory>
 
+struct AppServices;
+class Catalogues;
 class QStackedWidget;
 class QVBoxLayout;
 class SceneListWidget;
@@ -21,13 +22,15 @@ struct ScenePageBean;
 class ScenePage : public QWidget {
     Q_OBJECT
 public:
-    explicit ScenePage(QWidget *parent = nullptr);
+    // The tabs follow the classification tree of `catalogues`, built anew on each change of it (a new
+    // language brings one).
+    explicit ScenePage(Catalogues &catalogues, QWidget *parent = nullptr);
     ~ScenePage() override;
 
     // Makes this page the home pane of the gallery, kept while other panes show.
-    static void installPane();
+    static void installPane(const AppServices &services);
 
-    // Builds the tabs from the classification catalogue, loading it first when this run has not yet.
+    // Builds the tabs from the classification tree, loading it first when this run has not yet.
     void loadData();
     // The id of the list on screen under the tabs; "" when there is none.
     QString nowClassification() const;
@@ -43,15 +46,16 @@ public:
     QWidget *emptyView() const { return empty_; }
 
 private:
+    void buildScenes();
     void createScenes();
     void releaseScenes();
     void onTabChanged(int index);
     void rebuild();
 
+    Catalogues &catalogues_;
     SceneSearchUtil *search_;
     QList<std::shared_ptr<ScenePageBean>> scenes_;
     QPointer<SceneTabController> tabController_;
-    EventSubscription subscription_;
     QVBoxLayout *column_;
     SceneNavBar *bar_;
     SceneListWidget *searchList_;

@@ -76,9 +76,9 @@ protected:
         }
         server.setDocument(QStringLiteral("gallery_templates"), stored);
     }
-    ScenePage &shown()
+    ScenePage &shown(Catalogues &catalogues = Catalogues::instance())
     {
-        scene = new ScenePage;
+        scene = new ScenePage(catalogues);
         scene->resize(900, 600);
         scene->show();
         settle();
@@ -311,18 +311,18 @@ TEST_F(SceneGallery, ATapOpensACopyInANewTabEachTime)
     EXPECT_GT(opened.openTime, 0);
 }
 
-TEST_F(SceneGallery, AnEmptyCatalogueShowsTheEmptyViewUntilALanguageChangeBringsOne)
+TEST_F(SceneGallery, AnEmptyTreeShowsTheEmptyViewUntilItsCatalogueBringsOneAsANewLanguageDoes)
 {
-    const auto catalogue = Catalogues::instance().classification_structures.get();
-    Catalogues::instance().classification_structures.set({});
-    shown();
+    Catalogues catalogues;
+    catalogues.loaded.classifications = true;
+    shown(catalogues);
     EXPECT_NE(scene->emptyView(), nullptr);
     EXPECT_TRUE(asked().isEmpty());
-    Catalogues::instance().classification_structures.set(catalogue);
-    eventBus().fire(LanguageChangeEvent{});
+    catalogues.classification_structures.set(Catalogues::instance().classification_structures.get());
     waitForRequests(1);
     EXPECT_EQ(scene->scenes().size(), 2);
     EXPECT_EQ(asked(), QStringList{"home"});
+    delete scene.data();
 }
 
 TEST_F(SceneGallery, APublicationReloadsOnlyTheListOfItsClassification)

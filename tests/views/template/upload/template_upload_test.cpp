@@ -420,7 +420,7 @@ TEST_F(TemplatePublish, AfterSuccessTheGalleryReloadsThatClassificationAndShowsT
     server.setDocument(QStringLiteral("gallery_templates"), nlohmann::ordered_json::array());
     EXPECT_TRUE(AppSettings::sceneFirst.set(QString()));
     EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
-    scene = new ScenePage;
+    scene = new ScenePage(Catalogues::instance());
     scene->resize(900, 600);
     scene->show();
     const QString queryPath = QString::fromLatin1(ScenePageUtil::path);

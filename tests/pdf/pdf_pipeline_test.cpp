@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QRandomGenerator>
 
 #include <signal.h>
 #include <unistd.h>
@@ -781,17 +782,22 @@ TEST(PdfImage, EditorCropTurnsEveryPageAndCutsOnlyPagesHoldingTheRectangle)
 }
 
 // The page is laid onto white without a second page-sized image; it must come out as drawing it over a white
-// page with QPainter does, for every alpha and colour the renderer leaves, over more rows than one band.
+// page with QPainter does, for every alpha and colour the renderer leaves, in runs and alone.
 TEST(PdfRender, PageLaidOnWhiteInPlaceMatchesQPainter)
 {
     const QRgb colours[] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 30, 90), qRgb(128, 128, 128),
                             qRgb(1, 254, 77)};
-    QImage rendered(256, 10 * int(std::size(colours)), QImage::Format_ARGB32);
-    for (int y = 0; y < rendered.height(); ++y)
+    constexpr int kRandomRows = 200;
+    QImage rendered(256, 10 * int(std::size(colours)) + kRandomRows, QImage::Format_ARGB32);
+    for (int y = 0; y < 10 * int(std::size(colours)); ++y)
         for (int alpha = 0; alpha < 256; ++alpha) {
             const QRgb c = colours[y % std::size(colours)];
             rendered.setPixel(alpha, y, qRgba(qRed(c), qGreen(c), qBlue(c), alpha));
         }
+    QRandomGenerator random(80);
+    for (int y = 10 * int(std::size(colours)); y < rendered.height(); ++y)
+        for (int x = 0; x < rendered.width(); ++x)
+            rendered.setPixel(x, y, random.generate());
     QImage painted = canvas(rendered.width(), rendered.height());
     QPainter(&painted).drawImage(0, 0, rendered);
     const QImage laid = PdfPageRenderer::onWhite(rendered);

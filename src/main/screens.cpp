@@ -53,7 +53,7 @@ const Screen kScreens[] = {
     {"ImagePreviewPage", &ImagePreviewPage::installPage},
     {"EmojiPicker", &EmojiPicker::installPage},
     {"FeedbackPage", &FeedbackPage::install},
-    {"FillPage", &FillPage::install},
+    {"FillPage", nullptr, &FillPage::install},
     {"DevicePage", nullptr, &DevicePage::installPage},
     {"DeviceSetPage", &DeviceSetPage::installPage},
     {"HomePage", &HomePage::install},

@@ -4,6 +4,7 @@
 
 #include "app/generated/app_translation.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/current_printer.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/user_util.h"
@@ -80,19 +81,19 @@ void fillPictures(gallery_dev::Gallery &g)
     };
     forget();
     CacheUtil::setToken(QString());
-    g.save("fill_signed_out", new FillPage(AppFun::fill), size);
+    g.save("fill_signed_out", new FillPage(CurrentPrinter::instance(), AppFun::fill), size);
 
     CacheUtil::setToken(QStringLiteral("gallery"));
-    g.save("fill_no_template", new FillPage(AppFun::fill), size);
+    g.save("fill_no_template", new FillPage(CurrentPrinter::instance(), AppFun::fill), size);
 
     {
-        auto *page = new FillPage(AppFun::fill, sampleLabel());
+        auto *page = new FillPage(CurrentPrinter::instance(), AppFun::fill, sampleLabel());
         settle();
         page->logic()->notifyTextChanged(0, QStringLiteral("Oolong"));
         g.save("fill_rows", page, size);
     }
     {
-        auto *page = new FillPage(AppFun::scan_gun, sampleLabel());
+        auto *page = new FillPage(CurrentPrinter::instance(), AppFun::scan_gun, sampleLabel());
         settle();
         FillLogic &logic = *page->logic();
         if (logic.state().variableRows.size() < 2)
@@ -107,7 +108,7 @@ void fillPictures(gallery_dev::Gallery &g)
         g.save("fill_scanning", page, size);
     }
     {
-        auto *page = new FillPage(AppFun::fill, sampleLabel());
+        auto *page = new FillPage(CurrentPrinter::instance(), AppFun::fill, sampleLabel());
         settle();
         FillLogic &logic = *page->logic();
         for (const char *tea : {"Sencha", "Oolong", "Pu-erh"})

@@ -528,8 +528,6 @@ void FillLogic::handleEvent(const BusMessage &message)
         state_.serialCounter = 0;
         initController();
         loadData(true);
-    } else if (message.is<PrinterStateRefreshEvent>()) {
-        printerRefresh();
     } else if (message.is<UserChangeEvent>()) {
         state_.fillRecords.clear();
         [](QPointer<FillLogic> self) -> QFuture<void> {

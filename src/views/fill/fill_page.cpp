@@ -1,5 +1,6 @@
 #include "views/fill/fill_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/user_util.h"
 #include "design/bn_retire.h"
@@ -68,8 +69,9 @@ QWidget *verticalLine(QWidget *parent)
 
 } // namespace
 
-FillPage::FillPage(AppFun fun, const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), fun_(fun)
+FillPage::FillPage(CurrentPrinter &printer, AppFun fun, const std::optional<TemplateBean> &templateBean,
+                   QWidget *parent)
+    : QWidget(parent), printer_(printer), fun_(fun)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("FillPage { background: white; }"));
@@ -96,20 +98,24 @@ FillPage::FillPage(AppFun fun, const std::optional<TemplateBean> &templateBean, 
     login_ = new SceneEmptyLoginPage(this);
     body_->addWidget(login_);
 
+    connect(&printer, &CurrentPrinter::changed, this, [this] {
+        if (logic_)
+            logic_->printerRefresh();
+    });
     start(fun, templateBean);
 }
 
 FillPage::~FillPage() = default;
 
-void FillPage::install()
+void FillPage::install(const AppServices &services)
 {
     for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun})
-        HomePanes::install(fun, [](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
+        HomePanes::install(fun, [&printer = services.printer](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
             if (auto *page = qobject_cast<FillPage *>(shown)) {
                 page->update(args.fun, args.templateBean);
                 return page;
             }
-            return new FillPage(args.fun, args.templateBean);
+            return new FillPage(printer, args.fun, args.templateBean);
         });
 }
 
@@ -190,9 +196,9 @@ PreviewLeftBarArgs FillPage::panelArgs() const
     args.onPrinterSettings = [] { PreviewUtil::openPrinterSettings(); };
     args.onChoosePrinter = [logic] { if (logic) logic->onPrinter(); };
     args.onPrint = [logic] { if (logic) logic->onSend(); };
-    args.printerName = CurrentPrinter::instance().shownName();
+    args.printerName = printer_.shownName();
     args.printerUsable = state.printerReady;
-    args.showRedBlack = PreviewUtil::showRedBlack(CurrentPrinter::instance());
+    args.showRedBlack = PreviewUtil::showRedBlack(printer_);
     args.canSend = state.canSend;
     args.redBlack = state.printRedBlack;
     args.onRedBlackChange = [logic](bool value) { if (logic) logic->onRedBlack(value); };

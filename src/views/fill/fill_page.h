@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+struct AppServices;
+class CurrentPrinter;
 class FillListWidget;
 class FillScanListener;
 class PreviewTemplateLeftBar;
@@ -28,11 +30,13 @@ public:
     static constexpr int kPanelWidth = 280;
     static constexpr int kDragStripHeight = 8;
 
-    FillPage(AppFun fun, const std::optional<TemplateBean> &templateBean = std::nullopt, QWidget *parent = nullptr);
+    // Prints on `printer` and shows each change of it.
+    FillPage(CurrentPrinter &printer, AppFun fun, const std::optional<TemplateBean> &templateBean = std::nullopt,
+             QWidget *parent = nullptr);
     ~FillPage() override;
 
     // Installs the three panes' builders with the home navigation.
-    static void install();
+    static void install(const AppServices &services);
 
     // The home page built the pane again: another mode starts that mode's controller; another template
     // handed over in the same mode is taken.
@@ -62,6 +66,7 @@ private:
     PreviewLeftBarArgs panelArgs() const;
     void replace(QPointer<QWidget> &slot, QWidget *fresh, int position);
 
+    CurrentPrinter &printer_;
     AppFun fun_;
     QPointer<FillLogic> logic_;
     std::optional<TemplateBean> handed_;

@@ -24,9 +24,10 @@ using namespace fill_test;
 
 class FillPageViewTest : public FillFixture {
 protected:
-    FillPage &page(AppFun fun, const std::optional<TemplateBean> &bean = std::nullopt)
+    FillPage &page(AppFun fun, const std::optional<TemplateBean> &bean = std::nullopt,
+                   CurrentPrinter &printer = CurrentPrinter::instance())
     {
-        page_ = std::make_unique<FillPage>(fun, bean, host.get());
+        page_ = std::make_unique<FillPage>(printer, fun, bean, host.get());
         page_->resize(1000, 700);
         page_->show();
         settle();
@@ -48,6 +49,22 @@ TEST_F(FillPageViewTest, SignedOutShowsOnlyTheBarAndTheSignInPrompt)
     EXPECT_EQ(pane.navBar()->titleLabel()->text(), said("print_scan_gun"));
     EXPECT_TRUE(pane.loginPrompt()->isVisible());
     EXPECT_FALSE(pane.printPanel()->isVisible());
+}
+
+TEST_F(FillPageViewTest, ThePrintPanelShowsEachChangeOfItsPrinterAtOnce)
+{
+    CurrentPrinter printer;
+    FillPage &pane = page(AppFun::fill, std::nullopt, printer);
+    const auto shows = [&pane](const QString &text) {
+        for (const QLabel *label : pane.printPanel()->findChildren<QLabel *>())
+            if (label->text() == text && label->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(shows(QStringLiteral("Laser")));
+    printer.set(DeviceBean(QStringLiteral("Laser"), QStringLiteral("Laser")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(QStringLiteral("Laser")); }, 60000));
+    page_.reset();
 }
 
 TEST_F(FillPageViewTest, WithoutTemplateTheBoxOffersTheChoiceAndPrintAsksForOne)

@@ -57,6 +57,7 @@ public:
     bool canLinkVariable() const override { return true; }
 
     void onReadTimerUpdate(const QDateTime &tick);
+    int serialIndexOf() const override { return serialIndex; }
     void setSerialIndex(int index) override
     {
         if (index != serialIndex)

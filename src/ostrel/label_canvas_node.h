@@ -119,6 +119,8 @@ public:
     // some node of the scene sits exactly at that offset.
     QPointF defCopyOffset(const InfiniteCanvasController &controller, int pasteCount) const;
     virtual void setSerialIndex(int index) { Q_UNUSED(index); }
+    // The index its JSON keeps under "serial_index"; 0 for kinds without one.
+    virtual int serialIndexOf() const { return 0; }
     // True while a text field inside the node (a table cell edited in place) has the keyboard; the
     // editor's canvas shortcuts stay off meanwhile.
     virtual bool editsInPlace() const { return false; }

@@ -28,6 +28,7 @@ public:
     const std::optional<QString> &suffix() const { return suffix_; }
     void setSuffix(const std::optional<QString> &suffix);
     int serialIndex() const { return serialIndex_; }
+    int serialIndexOf() const override { return serialIndex_; }
     void setSerialIndex(int index) override;
 
     // The counter for the current label; the start value unchanged when it cannot be advanced.

@@ -306,7 +306,8 @@ LabelTemplateStoragePtr MivoraController::exportStorage() const
     LabelTemplateStoragePtr storage = templateStorage()->copy(true);
     for (auto &slot : storage->templates) {
         auto node = std::dynamic_pointer_cast<LabelCanvasNode>(slot);
-        if (!node || !carriesSerial(node->code()))
+        // Most nodes stand at index 0 and stay as they are: their JSON is not made for every printed row.
+        if (!node || !carriesSerial(node->code()) || node->serialIndexOf() == 0)
             continue;
         Json record = node->toJson();
         const std::int64_t index = record.value("serial_index", std::int64_t(0));

@@ -62,16 +62,16 @@ void minePictures(gallery_dev::Gallery &g)
          {"wechat", {{"uuid", "w-1"}, {"name", "Ada W"}}}});
     profile->util().rebuildCallback();
     g.save(QStringLiteral("mine_profile"), gallery_dev::inCard(profile), {}, backdrop);
-    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SetBindArg{true, false, false})), {}, backdrop);
-    auto *replace = new SetBindPage(SetBindArg{true, false, true});
+    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SignedInUser::instance(), SetBindArg{true, false, false})), {}, backdrop);
+    auto *replace = new SetBindPage(SignedInUser::instance(), SetBindArg{true, false, true});
     replace->util().account.setText(QStringLiteral("ada.new@example.com"));
     g.save(QStringLiteral("mine_bind_replace"), gallery_dev::inCard(replace), {}, backdrop);
     g.save(QStringLiteral("mine_password_change"), gallery_dev::inCard(new SetPwdPage(true, true)), {}, backdrop);
     g.save(QStringLiteral("mine_first_password"), gallery_dev::inCard(new SetPwdSetPage), {}, backdrop);
     // The profile's own load may have put the shipped tree in place meanwhile.
     Catalogues::instance().all_area.set(areas);
-    g.save(QStringLiteral("mine_area"), gallery_dev::inCard(new AreaCheckPage), {}, backdrop);
-    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage), {}, backdrop);
+    g.save(QStringLiteral("mine_area"), gallery_dev::inCard(new AreaCheckPage(SignedInUser::instance(), Catalogues::instance())), {}, backdrop);
+    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage(Catalogues::instance())), {}, backdrop);
     auto *help = new MineHelpDialog;
     help->util().cancel();
     help->util().loading = false;

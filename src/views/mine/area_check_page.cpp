@@ -50,7 +50,8 @@ QString AreaCheckCell::value() const
     return value_->text();
 }
 
-AreaCheckPage::AreaCheckPage(QWidget *parent) : QWidget(parent)
+AreaCheckPage::AreaCheckPage(const SignedInUser &user, const Catalogues &catalogues, QWidget *parent)
+    : QWidget(parent), util_(user, catalogues)
 {
     setObjectName(QStringLiteral("areaCheckPage"));
     QVBoxLayout *body = mineDialogBody(this, loginText("mine_country_area"), kWidth, 0, QMargins(24, 16, 24, 16));

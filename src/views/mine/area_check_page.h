@@ -32,7 +32,7 @@ class AreaCheckPage : public QWidget {
 public:
     static constexpr int kWidth = 420;
 
-    explicit AreaCheckPage(QWidget *parent = nullptr);
+    AreaCheckPage(const SignedInUser &user, const Catalogues &catalogues, QWidget *parent = nullptr);
     ~AreaCheckPage() override;
 
     AreaCheckUtil &util() { return util_; }

@@ -2,6 +2,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
 #include "views/dialog/dialog_registry.h"
@@ -21,7 +22,10 @@ std::optional<AreaBean> byCode(const QList<AreaBean> &list, const QString &code)
 
 } // namespace
 
-AreaCheckUtil::AreaCheckUtil() : countries(Catalogues::instance().all_area.get()) {}
+AreaCheckUtil::AreaCheckUtil(const SignedInUser &user, const Catalogues &catalogues)
+    : countries(catalogues.all_area.get()), user_(user)
+{
+}
 
 void AreaCheckUtil::rebuild()
 {
@@ -31,7 +35,7 @@ void AreaCheckUtil::rebuild()
 
 void AreaCheckUtil::loadData()
 {
-    const UserProfileBean &profile = UserUtil::currentUser().profile;
+    const UserProfileBean &profile = user_.user().profile;
     country = byCode(countries, profile.country_code);
     if (country && !country->children.isEmpty()) {
         provinces = country->children;

@@ -11,14 +11,16 @@
 #include <functional>
 #include <optional>
 
+class Catalogues;
 class QWidget;
+class SignedInUser;
 
 class AreaCheckUtil {
 public:
     static constexpr int kCityListHeight = 250;
 
-    // The area tree as it is now.
-    AreaCheckUtil();
+    // The area tree of `catalogues` as it is now, preselected from the profile of `user`.
+    AreaCheckUtil(const SignedInUser &user, const Catalogues &catalogues);
 
     void loadData();
     QFuture<void> onCountry(QWidget *anchor);
@@ -46,6 +48,8 @@ public:
 
 private:
     void rebuild();
+
+    const SignedInUser &user_;
     QFuture<void> pick(QWidget *anchor, const QList<AreaBean> &list, std::optional<int> maxHeight,
                        void (AreaCheckUtil::*apply)(const AreaBean &));
 };

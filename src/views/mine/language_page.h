@@ -15,7 +15,7 @@ public:
     static constexpr int kListMaxHeight = 246;
     static constexpr int kRowHeight = 56;
 
-    explicit LanguagePage(QWidget *parent = nullptr);
+    explicit LanguagePage(Catalogues &catalogues, QWidget *parent = nullptr);
     ~LanguagePage() override;
 
     LanguageUtil &util() { return util_; }

@@ -17,7 +17,7 @@
 
 #include <QLocale>
 
-LanguageUtil::LanguageUtil() : languages(LocaleUtil::languages())
+LanguageUtil::LanguageUtil(Catalogues &catalogues) : languages(LocaleUtil::languages()), catalogues_(catalogues)
 {
     const QString current = LocaleUtil::getLocaleCode();
     for (int i = 0; i < languages.size(); ++i) {
@@ -63,12 +63,12 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
         if (saved)
             state.preEditJson = QString::fromUtf8(controller.exportJson());
     }
-    Catalogues::instance().resetDataNet();
+    catalogues_.resetDataNet();
     SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");
     SettingWrite::logged(AppSettings::sceneFirst.set(QString()), "the emptied first scene");
     SettingWrite::logged(CacheUtil::setSceneFirstTemplates({}), "the emptied first scene's templates");
     netClient().configNet();
-    return showLoading(Catalogues::instance().loadConfig(false).then([] { return true; }))
+    return showLoading(catalogues_.loadConfig(false).then([] { return true; }))
         .then(&guard, [](const BNLoadingResult<bool> &) {
             eventBus().fire(LanguageChangeEvent{});
             dismissLanguageDialog();

@@ -10,10 +10,12 @@
 
 #include <functional>
 
+class Catalogues;
+
 class LanguageUtil {
 public:
-    // Starts on the current language.
-    LanguageUtil();
+    // Starts on the current language; a new language loads `catalogues` again in it.
+    explicit LanguageUtil(Catalogues &catalogues);
 
     void onCheck(int index);
     QFuture<void> onLanguage(const MenuBean &entry);
@@ -23,4 +25,7 @@ public:
     std::function<void()> rebuildCallback;
     // Answers that arrive after the dialog closed find no controller to act on.
     QObject guard;
+
+private:
+    Catalogues &catalogues_;
 };

@@ -18,11 +18,15 @@ void MinePages::install(const AppServices &services)
     pages.mineInfo = [&user = services.user, &catalogues = services.catalogues] {
         return new MineInfoPage(user, catalogues);
     };
-    pages.setBind = [](bool email, bool unbound, bool) { return new SetBindPage(SetBindArg{email, unbound, false}); };
+    pages.setBind = [&user = services.user](bool email, bool unbound, bool) {
+        return new SetBindPage(user, SetBindArg{email, unbound, false});
+    };
     pages.setPwd = [](bool hasEmail, bool hasPhone) { return new SetPwdPage(hasEmail, hasPhone); };
     pages.setPwdSet = [] { return new SetPwdSetPage; };
-    pages.areaCheck = [] { return new AreaCheckPage; };
-    pages.language = [] { return new LanguagePage; };
+    pages.areaCheck = [&user = services.user, &catalogues = services.catalogues] {
+        return new AreaCheckPage(user, catalogues);
+    };
+    pages.language = [&catalogues = services.catalogues] { return new LanguagePage(catalogues); };
     pages.help = [] { return new MineHelpDialog; };
     pages.mineAbout = [] { return new MineAboutPage; };
 }

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SetBindPage::SetBindPage(const SetBindArg &arg, QWidget *parent) : QWidget(parent)
+SetBindPage::SetBindPage(SignedInUser &user, const SetBindArg &arg, QWidget *parent) : QWidget(parent), util_(user)
 {
     setObjectName(QStringLiteral("setBindPage"));
     setFixedWidth(kWidth);

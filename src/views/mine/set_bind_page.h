@@ -17,7 +17,7 @@ class SetBindPage : public QWidget {
 public:
     static constexpr int kWidth = 440;
 
-    explicit SetBindPage(const SetBindArg &arg, QWidget *parent = nullptr);
+    SetBindPage(SignedInUser &user, const SetBindArg &arg, QWidget *parent = nullptr);
     ~SetBindPage() override;
 
     SetBindUtil &util() { return util_; }

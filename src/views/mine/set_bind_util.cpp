@@ -36,11 +36,11 @@ QString SetBindArg::title() const
     return loginText(isEmail ? "login_now_email" : "login_now_phone");
 }
 
-SetBindUtil::SetBindUtil() = default;
+SetBindUtil::SetBindUtil(SignedInUser &user) : user_(user) {}
 
 QString SetBindUtil::boundAddress() const
 {
-    const UserBean &user = UserUtil::currentUser();
+    const UserBean &user = user_.user();
     return arg.isEmail ? user.email : user.pnumber;
 }
 
@@ -48,7 +48,7 @@ void SetBindUtil::loadConfig()
 {
     if (!arg.verifying())
         return;
-    const UserBean &user = UserUtil::currentUser();
+    const UserBean &user = user_.user();
     account.setText(arg.isEmail ? StringUtil::hideEmail(user.email) : StringUtil::hidePhone(user.pnumber));
     region = user.pregion.isEmpty() ? QString::fromLatin1(kDefaultRegion) : user.pregion;
 }
@@ -99,7 +99,7 @@ QFuture<bool> SetBindUtil::bind()
         const auto &envelope = answer.value();
         if (!envelope || !*envelope || (*envelope)->err != 0)
             return false;
-        SignedInUser::instance().change([this](UserBean &user) {
+        user_.change([this](UserBean &user) {
             if (arg.isEmail) {
                 user.email = account.text();
             } else {
@@ -107,7 +107,7 @@ QFuture<bool> SetBindUtil::bind()
                 user.pregion = region;
             }
         });
-        SettingWrite::logged(CacheUtil::setUserData(UserUtil::currentUser()), "the bound user's profile");
+        SettingWrite::logged(CacheUtil::setUserData(user_.user()), "the bound user's profile");
         AppOverlay::toastKey(QStringLiteral("success_bind"));
         eventBus().fire(UserSetUpdateEvent{});
         dismissSetBindDialog();

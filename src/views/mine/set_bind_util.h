@@ -18,9 +18,12 @@ struct SetBindArg {
     QString title() const;
 };
 
+class SignedInUser;
+
 class SetBindUtil : public LoginCodeForm {
 public:
-    SetBindUtil();
+    // Binds the address on the account of `user`.
+    explicit SetBindUtil(SignedInUser &user);
 
     // The verification step shows the bound address masked and takes the user's phone region.
     void loadConfig();
@@ -31,4 +34,7 @@ public:
     QString boundAddress() const;
 
     SetBindArg arg;
+
+private:
+    SignedInUser &user_;
 };

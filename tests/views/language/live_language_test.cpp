@@ -9,6 +9,7 @@
 #include "app/net/net_client.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
+#include "app/utils/catalogues.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
@@ -103,7 +104,7 @@ protected:
     {
         MenuBean entry;
         entry.value = code;
-        LanguageUtil util;
+        LanguageUtil util(Catalogues::instance());
         QFuture<void> done = util.onLanguage(entry);
         ASSERT_TRUE(waitUntil([&] { return done.isFinished(); })) << code.toStdString();
         QApplication::processEvents();

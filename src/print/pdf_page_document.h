@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 class PdfPageDocument {
 public:
@@ -25,21 +27,31 @@ public:
     virtual bool isClosed() const = 0;
 };
 
-// The application's document: every render draws its page in a worker thread, through a copy of the file's
-// renderer.
+// The application's document: every render draws its page in a worker thread, through a renderer of the file
+// that no other render uses meanwhile. Renderers are kept between renders with the program each started, so
+// that pages rendered one after another are drawn by one program that read the file once.
 class PdfRendererDocument : public PdfPageDocument {
 public:
     // None with `error` telling why when the bytes are not a PDF with pages.
     static std::unique_ptr<PdfPageDocument> open(const QByteArray &bytes, QString *error = nullptr);
+    // The programs still kept end on a worker: ending one waits for the system to take it down.
+    ~PdfRendererDocument() override;
 
-    int pageCount() const override { return opened_.pageCount(); }
+    int pageCount() const override { return file_.pageCount(); }
     QFuture<std::optional<QByteArray>> render(int page) override;
     void close() override;
     bool isClosed() const override { return *closed_; }
 
 private:
-    explicit PdfRendererDocument(PdfPageRenderer opened);
+    struct Renderers {
+        std::mutex lock;
+        std::vector<PdfPageRenderer> idle;
+    };
 
-    PdfPageRenderer opened_;
+    explicit PdfRendererDocument(PdfPageRenderer opened);
+    void endIdleRenderers();
+
+    PdfPageRenderer file_; // the file read, without a program: copied when every kept renderer is in use
+    std::shared_ptr<Renderers> renderers_ = std::make_shared<Renderers>();
     std::shared_ptr<std::atomic_bool> closed_ = std::make_shared<std::atomic_bool>(false);
 };

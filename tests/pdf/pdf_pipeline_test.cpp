@@ -3,7 +3,9 @@
 #include "app/utils/app_limit.h"
 #include "print/home_pdf_bean.h"
 #include "print/pdf_image_util.h"
+#include "print/pdf_page_document.h"
 #include "print/pdf_page_renderer.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -689,6 +691,22 @@ TEST(PdfRender, PagesFromTheDrawingProgramAreThoseTheLibraryDraws)
         EXPECT_EQ(single.renderPage(page), drawn) << page;
         EXPECT_EQ(inOrder.renderPage(page), drawn) << page;
     }
+}
+
+// The application's document draws pages rendered one after another in one program, which read the file
+// once, and ends its programs with it.
+TEST(PdfRender, TheDocumentDrawsPageAfterPageInOneProgramThatEndsWithIt)
+{
+    auto document = PdfRendererDocument::open(fixture("blocks.pdf"));
+    ASSERT_TRUE(document);
+    for (const int page : {1, 2, 1}) {
+        auto rendering = document->render(page);
+        rendering.waitForFinished();
+        EXPECT_TRUE(rendering.result()) << page;
+    }
+    EXPECT_EQ(pageReaders().size(), 1);
+    document.reset();
+    EXPECT_TRUE(waitUntil([] { return pageReaders().isEmpty(); }));
 }
 
 // Page 2 passes a limit of the program that draws it, or crashes it, while the pages after it are drawn ahead:

@@ -205,7 +205,8 @@ QFuture<void> BarcodeNode::init()
         }
     }
     // Drawing the symbol changes nothing the JSON holds: what it is compared against is what it is kept as.
-    Json now = toJson();
+    // Only the keys the drawing depends on are written, not the whole node for every printed row.
+    Json now = drawnJson();
     if (shouldRepaint(now))
         regenerate();
     needsRegenerate = false;
@@ -261,6 +262,32 @@ bool BarcodeNode::isEqualJson(const Json &json, const std::vector<std::string> &
     if (dateType == DateType::changes)
         ignored.emplace_back("date_time");
     return LabelCanvasNode::isEqualJson(json, ignored);
+}
+
+Json BarcodeNode::drawnJson() const
+{
+    Json json = Json::object();
+    json["color"] = static_cast<std::uint32_t>(color().rgba());
+    json["serial"] = LabelJsonUtil::textOrNull(serial());
+    json["variable"] = LabelJsonUtil::textOrNull(variable());
+    json["var_value"] = LabelJsonUtil::textOrNull(varValue());
+    json["type"] = enumName(lvType.type).toStdString();
+    json["content"] = content.toStdString();
+    json["visible_text"] = textPosition != LvBarcodeTextPosition::none;
+    json["font_height"] = fontHeight;
+    json["lv_font_family"] = fontFamily ? Json{{"font_family", fontFamily->fontFamily.toStdString()}} : Json(nullptr);
+    json["text_position"] = enumName(textPosition).toStdString();
+    json["text_align"] = enumName(textAlign).toStdString();
+    json["date_format"] = dateFormat.toStdString();
+    json["time_format"] = timeFormat.toStdString();
+    json["interval"] = interval;
+    json["serial_index"] = serialIndex;
+    json["prefix"] = LabelJsonUtil::textOrNull(prefix);
+    json["suffix"] = LabelJsonUtil::textOrNull(suffix);
+    json["content_type"] = enumName(contentType).toStdString();
+    json["date_time"] = barcode_node_detail::millis(dateTime);
+    json["serial_type"] = enumName(serialTypeWrapper.type).toStdString();
+    return json;
 }
 
 Json BarcodeNode::toJson() const

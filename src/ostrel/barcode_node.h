@@ -47,8 +47,8 @@ public:
                 std::optional<QSizeF> size, const BarcodeNodeArgs &barcode = {}, const LabelNodeArgs &args = {});
 
     QFuture<void> init() override;
-    bool shouldRepaint() const { return shouldRepaint(toJson()); }
-    // The same, against the node's JSON as it is now, when the caller holds it already.
+    bool shouldRepaint() const { return shouldRepaint(drawnJson()); }
+    // The same, against the node's JSON as it is now (or at least its drawnJson keys).
     bool shouldRepaint(const nlohmann::ordered_json &now) const;
     void paint(QPainter &painter, const QSizeF &size) override;
     QSizeF bundleSize() const override;
@@ -106,6 +106,8 @@ private:
     void paintErrorLabel(QPainter &painter, const QSizeF &size) const;
 
     std::shared_ptr<ImageNode> symbolImage_;
+    // The keys of the node's JSON that its drawing depends on, as toJson writes them.
+    nlohmann::ordered_json drawnJson() const;
     std::optional<nlohmann::ordered_json> lastJson_;
     QString lastError_;
 };

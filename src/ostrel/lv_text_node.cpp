@@ -140,19 +140,15 @@ void LvTextNode::update(const NodeUpdate &changes)
 
 bool LvTextNode::isComputeMinWidth() const
 {
-    if (!minTextWidth || !lastRenderJson_)
+    if (!minTextWidth || !lastLayout_)
         return true;
-    const nlohmann::ordered_json &last = *lastRenderJson_;
-    QString lastFamily;
-    if (const auto it = last.find("lv_font_family"); it != last.end() && it->is_object())
-        lastFamily = QString::fromStdString(it->value("font_family", std::string()));
+    const LaidOutWith &last = *lastLayout_;
     const QString family = lvFontFamily ? lvFontFamily->fontFamily : QString();
-    if (lastFamily != family)
+    if (last.family != family)
         return true;
-    if (last.value("font_size", 0.0) != fontSize || last.value("text_style_height", 0.0) != textStyleHeight
-        || last.value("text_style_letter_spacing", 0.0) != textStyleLetterSpacing)
+    if (last.fontSize != fontSize || last.textStyleHeight != textStyleHeight || last.letterSpacing != textStyleLetterSpacing)
         return true;
-    return QString::fromStdString(last.value("text", std::string())) != realText();
+    return last.text != realText();
 }
 
 QFuture<void> LvTextNode::init()
@@ -181,7 +177,10 @@ QFuture<void> LvTextNode::init()
         size = boxFrom(textLayout->width(), textLayout->height());
     else
         size = boxFrom(std::max(minTextWidth.value_or(0), along(oldBox)), textLayout->height());
-    lastRenderJson_ = std::make_unique<nlohmann::ordered_json>(toJson());
+    // Kept as the values themselves, not the node's JSON, which a label printed row after row would write
+    // out for every row only to read these back.
+    lastLayout_ = LaidOutWith{lvFontFamily ? lvFontFamily->fontFamily : QString(), fontSize, textStyleHeight,
+                              textStyleLetterSpacing, text()};
     return QtFuture::makeReadyFuture();
 }
 

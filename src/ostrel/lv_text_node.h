@@ -76,6 +76,14 @@ private:
     bool variableVisible_ = false;
     std::optional<QString> variable_;
     std::optional<QString> varValue_;
-    std::unique_ptr<nlohmann::ordered_json> lastRenderJson_;
+    // What the last layout measured its narrowest width from; while it stands, that width stands.
+    struct LaidOutWith {
+        QString family;
+        double fontSize;
+        double textStyleHeight;
+        double letterSpacing;
+        QString text;
+    };
+    std::optional<LaidOutWith> lastLayout_;
     QString fontError_;
 };

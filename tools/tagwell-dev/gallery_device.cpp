@@ -78,7 +78,7 @@ void devicePictures(gallery_dev::Gallery &g)
         printer.attribute.enable_calibration = true;
         printer.attribute.print_after_list = {QStringLiteral("CUT")};
         CurrentPrinter::instance().set(printer);
-        auto *page = new DeviceSetPage(clock);
+        auto *page = new DeviceSetPage(CurrentPrinter::instance(), Catalogues::instance(), clock);
         page->showGroup(family.group);
         g.save(QString::fromLatin1(family.picture), page, {}, gallery_dev::maskedBackdrop());
     }

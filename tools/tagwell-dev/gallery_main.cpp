@@ -2,6 +2,7 @@
 // in both layouts, the window buttons and the preview's information line.
 #include "gallery.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
@@ -71,7 +72,7 @@ void mainPictures(gallery_dev::Gallery &g)
 {
     gallery_dev::useScratchFolders();
     HomeStartSteps::current() = HomeStartSteps::quiet();
-    HomePage::install();
+    HomePage::install(AppServices::application());
     TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new SampleLabelPage(bean); });
     {
         ScopedLocale chosen(gallery_dev::galleryLocale());

@@ -1,6 +1,7 @@
 // Gallery picture of a label open in its editor tab inside the main window.
 #include "gallery.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/cache/cache_helper.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_start_steps.h"
@@ -21,7 +22,7 @@ void newTemplatePictures(gallery_dev::Gallery &g)
 {
     gallery_dev::useScratchFolders();
     HomeStartSteps::current() = HomeStartSteps::quiet();
-    HomePage::install();
+    HomePage::install(AppServices::application());
     NewTemplatePage::installPage();
     {
         auto *window = new MainPage;

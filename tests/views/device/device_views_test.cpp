@@ -286,7 +286,7 @@ QList<int> range(int first, int last)
 TEST_F(DeviceSettings, ATsplPrinterWithTheDefaultsOpensOnThem)
 {
     CurrentPrinter::instance().set(printer(QStringLiteral("XY 100")));
-    DeviceSetUtil util(clock);
+    DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
     EXPECT_EQ(util.speedText(util.speed), "Default");
     EXPECT_EQ(DeviceSetUtil::densityText(util.densityValue), "Default");
     EXPECT_EQ(util.printAfter.printAfterDes, "No action");
@@ -301,7 +301,7 @@ TEST_F(DeviceSettings, ATsplPrinterWithTheDefaultsOpensOnThem)
         c.command = QStringLiteral("ESC");
         c.enable_density_set = c.enable_location_set = true;
     }));
-    DeviceSetUtil esc(clock);
+    DeviceSetUtil esc(CurrentPrinter::instance(), Catalogues::instance(), clock);
     EXPECT_EQ(esc.escDensity.densityDes, "Middle");
     EXPECT_EQ(esc.escLocation.locationDes, "Center");
 }
@@ -326,7 +326,7 @@ TEST_F(DeviceSettings, OfferedSpeedsAndDensitiesFollowTheCatalogueWithinTheirLim
             config.density_min = c.densityMin;
             config.density_max = c.densityMax;
         }));
-        DeviceSetUtil util(clock);
+        DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
         EXPECT_EQ(speedValues(util), c.speeds) << c.name.toStdString() << c.speedMin;
         EXPECT_EQ(util.densityOptions, c.densities) << c.name.toStdString() << c.densityMin;
         EXPECT_EQ(util.printAfterOptions.size(), c.afterActions);
@@ -365,7 +365,7 @@ TEST_F(DeviceSettings, RowsFollowTheCommandLanguageAndTheModel)
     };
     for (const Case &c : cases) {
         CurrentPrinter::instance().set(printer(QStringLiteral("XY 100"), c.model));
-        DeviceSetUtil util(clock);
+        DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
         const std::array<bool, 7> shown = {util.isShowSpeed(), util.isShowPrintAfter(), util.isShowESCDensity(),
                                            util.isShowHorizontal(), util.isShowLineDot(), util.isShowPaperMargin(),
                                            util.isShowCalibration()};
@@ -376,13 +376,13 @@ TEST_F(DeviceSettings, RowsFollowTheCommandLanguageAndTheModel)
         c.command = QStringLiteral("ESC");
         c.is_quillet_print = true;
     }));
-    DeviceSetUtil quillet(clock);
+    DeviceSetUtil quillet(CurrentPrinter::instance(), Catalogues::instance(), clock);
     EXPECT_EQ(quillet.paperOptions.first().paperTypeDes, "Continuous paper");
 
     // Continuous paper hides the calibration at once; the spacing row follows the stored paper type.
     CurrentPrinter::instance().set(
         printer(QStringLiteral("XY 100"), [](DeviceConfigBean &c) { c.enable_calibration = true; }));
-    DeviceSetUtil util(clock);
+    DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
     EXPECT_TRUE(util.isShowCalibration());
     util.paper = util.paperOptions[1];
     EXPECT_FALSE(util.isShowCalibration());
@@ -410,7 +410,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
         c.is_quillet_print = false;
     }));
     {
-        DeviceSetUtil util(clock);
+        DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
         EXPECT_EQ(util.marginText.text(), "3");
         EXPECT_EQ(util.speed.value, 4);
         util.speed = util.speedOptions.first();
@@ -422,7 +422,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::inch));
     editPrinter([&](DeviceBean &printer) { printer.attribute = stored(); });
     {
-        DeviceSetUtil util(clock);
+        DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
         EXPECT_EQ(util.offsetXText.text(), "1.00");
         util.offsetYText.setText(QStringLiteral("0.50"));
         ASSERT_TRUE(answer(util.onSend()));
@@ -434,7 +434,7 @@ TEST_F(DeviceSettings, ConfirmKeepsUneditedLengthsAndConvertsInches)
 TEST_F(DeviceSettings, ConfirmFailsVisiblyWithoutAStoredPrinterAndSilentlyWhileDisconnected)
 {
     CurrentPrinter::instance().set(printer(QStringLiteral("XY 100")));
-    DeviceSetUtil unstored(clock);
+    DeviceSetUtil unstored(CurrentPrinter::instance(), Catalogues::instance(), clock);
     EXPECT_FALSE(answer(unstored.onSend()));
     EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("failure_save"))});
 
@@ -443,7 +443,7 @@ TEST_F(DeviceSettings, ConfirmFailsVisiblyWithoutAStoredPrinterAndSilentlyWhileD
         c.command = QStringLiteral("ESC");
         c.enable_paper_set = true;
     }));
-    DeviceSetUtil util(clock);
+    DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), clock);
     util.paper = util.paperOptions[1];
     EXPECT_FALSE(answer(util.onSend()));
     EXPECT_TRUE(toasts.isEmpty());
@@ -458,7 +458,7 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
     nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(peripheral, quick));
 
     CurrentPrinter::instance().set(printer(QStringLiteral("XY 100")));
-    DeviceSetUtil offline(quick);
+    DeviceSetUtil offline(CurrentPrinter::instance(), Catalogues::instance(), quick);
     offline.learnLabelGap();
     EXPECT_EQ(toasts, QStringList{LocaleTextUtil::text(QStringLiteral("print_disconnect"))});
 
@@ -475,7 +475,7 @@ TEST_F(DeviceSettings, CalibrationSendsThePaperTypeOfThePrintersFamilyThenLearns
         editPrinter([&](DeviceBean &printer) { printer.attribute.is_m8_model = c.m8; });
         editPrinter([&](DeviceBean &printer) { printer.attribute.paperType = c.paperType; });
         peripheral->chunks.clear();
-        DeviceSetUtil util(quick);
+        DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), quick);
         util.learnLabelGap();
         ASSERT_TRUE(QTest::qWaitFor([&] { return peripheral->received("AA").endsWith(QByteArray::fromHex("10ff03")); }, 60000));
         // The print manager's own queries after connecting may come in between.
@@ -505,7 +505,7 @@ TEST_F(DeviceSettings, ASecondConfirmWhileTheFirstWritesIsIgnored)
     editPrinter([&](DeviceBean &printer) { printer.attribute.enable_density_set = true; });
     peripheral->latencyMs = 50;
 
-    DeviceSetUtil util(quick);
+    DeviceSetUtil util(CurrentPrinter::instance(), Catalogues::instance(), quick);
     util.escDensity = util.escDensityOptions.last();
     QFuture<bool> first = util.onSend();
     QFuture<bool> second = util.onSend();

@@ -1,6 +1,7 @@
 #include "main_fixture.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        HomePage::install();
+        HomePage::install(AppServices::application());
         HomeStartSteps steps = HomeStartSteps::quiet();
         const auto record = [this](std::function<void()> *step, const char *name) {
             *step = [this, name] { ran << QString::fromLatin1(name); };

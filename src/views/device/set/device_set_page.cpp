@@ -1,5 +1,6 @@
 #include "views/device/set/device_set_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_helper.h"
@@ -92,9 +93,10 @@ DeviceSetPaperListWidget::DeviceSetPaperListWidget(DeviceSetUtil &util, QWidget 
     rows->addStretch(1);
 }
 
-DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
+DeviceSetPage::DeviceSetPage(CurrentPrinter &printer, const Catalogues &catalogues,
+                             std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
-      util_(new DeviceSetUtil(std::move(clock), this)),
+      util_(new DeviceSetUtil(printer, catalogues, std::move(clock), this)),
       groupNames_{LocaleTextUtil::text("print_setting"), LocaleTextUtil::text("paper_setting")}
 {
     setFixedSize(kPageSize);
@@ -138,9 +140,11 @@ DeviceSetPage::DeviceSetPage(std::shared_ptr<nubo::BleClock> clock, QWidget *par
     util_->loadData();
 }
 
-void DeviceSetPage::installPage()
+void DeviceSetPage::installPage(const AppServices &services)
 {
-    dialogPages().printerSet = [] { return new DeviceSetPage; };
+    dialogPages().printerSet = [&printer = services.printer, &catalogues = services.catalogues] {
+        return new DeviceSetPage(printer, catalogues);
+    };
 }
 
 void DeviceSetPage::showGroup(int group)

@@ -9,15 +9,18 @@
 
 class QStackedWidget;
 
+struct AppServices;
+
 class DeviceSetPage : public QWidget {
     Q_OBJECT
 public:
     enum Group { printGroup = 0, paperGroup = 1 };
 
-    explicit DeviceSetPage(std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QWidget *parent = nullptr);
+    DeviceSetPage(CurrentPrinter &printer, const Catalogues &catalogues,
+                  std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QWidget *parent = nullptr);
 
     // Lets the dialog registry open this page under "PrinterSet".
-    static void installPage();
+    static void installPage(const AppServices &services);
 
     DeviceSetUtil &util() { return *util_; }
     int group() const { return group_; }

@@ -113,12 +113,13 @@ QByteArray paperTypeCommand(const DeviceConfigBean &config, int paperType, bool 
 
 } // namespace
 
-DeviceSetUtil::DeviceSetUtil(std::shared_ptr<nubo::BleClock> clock, QObject *parent)
-    : QObject(parent), inchUnit(UnitUtil::isInch()), attribute(CurrentPrinter::instance().device().attribute),
-      clock_(std::move(clock))
+DeviceSetUtil::DeviceSetUtil(CurrentPrinter &printer, const Catalogues &catalogues,
+                             std::shared_ptr<nubo::BleClock> clock, QObject *parent)
+    : QObject(parent), inchUnit(UnitUtil::isInch()), attribute(printer.device().attribute), printer_(printer),
+      catalogues_(catalogues), clock_(std::move(clock))
 {
-    const bool supported = AttributeTool::include(CurrentPrinter::instance().device().name);
-    const PrintPickLists &lists = Catalogues::instance().pickLists.get();
+    const bool supported = AttributeTool::include(printer.device().name);
+    const PrintPickLists &lists = catalogues.pickLists.get();
 
     speedOptions = supported ? between(lists.speed, attribute.speed_min, attribute.speed_max, kMaxSpeed) : lists.speed;
     PrintSpeedBean byPrinter;
@@ -236,7 +237,7 @@ bool DeviceSetUtil::isShowCalibration() const
 
 QList<PrintPaperBean> DeviceSetUtil::matchPaperList() const
 {
-    const QList<PrintPaperBean> &all = Catalogues::instance().pickLists.get().paper;
+    const QList<PrintPaperBean> &all = catalogues_.pickLists.get().paper;
     auto keyed = [&](const QString &key) {
         return chosen(all, [&](const PrintPaperBean &p) { return p.paperTypeString == key; });
     };
@@ -253,7 +254,7 @@ QList<PrintPaperBean> DeviceSetUtil::matchPaperList() const
 
 QList<PrintAfterBean> DeviceSetUtil::matchPrintAfterList() const
 {
-    const QList<PrintAfterBean> &all = Catalogues::instance().pickLists.get().printAfter;
+    const QList<PrintAfterBean> &all = catalogues_.pickLists.get().printAfter;
     if (attribute.print_after_list.isEmpty() || all.isEmpty())
         return all;
     QList<PrintAfterBean> list = {all.first()};
@@ -405,7 +406,7 @@ void DeviceSetUtil::learnLabelGap()
         return;
     }
     PrinterManager &manager = PrinterManager::instance();
-    const int stored = CurrentPrinter::instance().device().attribute.paperType;
+    const int stored = printer_.device().attribute.paperType;
     nubo::GenericESC &set = manager.esc();
     set.clear();
     set.raw(nubo::Raw::binary(paperTypeCommand(attribute, stored, true), false));

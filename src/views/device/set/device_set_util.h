@@ -14,10 +14,15 @@
 #include <functional>
 #include <memory>
 
+class Catalogues;
+class CurrentPrinter;
+
 class DeviceSetUtil : public QObject {
     Q_OBJECT
 public:
-    explicit DeviceSetUtil(std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QObject *parent = nullptr);
+    // Edits the settings of `printer` with the pick lists of `catalogues`.
+    DeviceSetUtil(CurrentPrinter &printer, const Catalogues &catalogues,
+                  std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(), QObject *parent = nullptr);
 
     bool inchUnit = false;
     DeviceConfigBean attribute;
@@ -97,6 +102,8 @@ public:
 private:
     QFuture<bool> sendSettings();
 
+    CurrentPrinter &printer_;
+    const Catalogues &catalogues_;
     std::shared_ptr<nubo::BleClock> clock_;
     bool sending_ = false;
 };

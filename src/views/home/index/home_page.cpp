@@ -1,5 +1,6 @@
 #include "views/home/index/home_page.h"
 
+#include "app/utils/app_services.h"
 #include "design/design_clock.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/index/home_nav_bar.h"
@@ -9,7 +10,8 @@
 
 #include <QHBoxLayout>
 
-HomePage::HomePage(QWidget *parent) : MainHomePage(parent), util_(new HomePageUtil(this))
+HomePage::HomePage(Catalogues &catalogues, QWidget *parent)
+    : MainHomePage(parent), util_(new HomePageUtil(catalogues, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -26,9 +28,9 @@ HomePage::~HomePage()
     closeBluetooth();
 }
 
-void HomePage::install()
+void HomePage::install(const AppServices &services)
 {
-    MainHomePage::setBuilder([] { return new HomePage; });
+    MainHomePage::setBuilder([&catalogues = services.catalogues] { return new HomePage(catalogues); });
 }
 
 void HomePage::showEvent(QShowEvent *event)

@@ -4,17 +4,19 @@
 
 #include "views/main/main_home_page.h"
 
+struct AppServices;
+class Catalogues;
 class HomeNavBar;
 class HomePageUtil;
 
 class HomePage : public MainHomePage {
     Q_OBJECT
 public:
-    explicit HomePage(QWidget *parent = nullptr);
+    explicit HomePage(Catalogues &catalogues, QWidget *parent = nullptr);
     ~HomePage() override;
 
     // Makes the main window's home tab this page.
-    static void install();
+    static void install(const AppServices &services);
 
     void refresh() override;
     // Closes a Bluetooth printer connection that is still open.

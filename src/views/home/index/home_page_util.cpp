@@ -102,11 +102,11 @@ void HomePageUtil::onBottomTap(AppFun fun)
 
 void HomePageUtil::openTutorial()
 {
-    if (!Catalogues::instance().course_mine.get().link.isEmpty()) {
-        openLink(Catalogues::instance().course_mine.get().link);
+    if (!catalogues_.course_mine.get().link.isEmpty()) {
+        openLink(catalogues_.course_mine.get().link);
         return;
     }
-    showLoading(Catalogues::instance().loadCourse()).then(this, [](const BNLoadingResult<CourseBean> &course) {
+    showLoading(catalogues_.loadCourse()).then(this, [](const BNLoadingResult<CourseBean> &course) {
         if (course.hasValue() && !course.value()->link.isEmpty())
             openLink(course.value()->link);
         else

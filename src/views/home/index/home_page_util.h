@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class Catalogues;
+
 class HomePageUtil : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,11 @@ public:
     static constexpr int kLoginDelayMs = 300;
     static constexpr int kPrintersDelayMs = 1000;
 
-    using QObject::QObject;
+    // The tutorial link comes from `catalogues`.
+    explicit HomePageUtil(Catalogues &catalogues, QObject *parent = nullptr)
+        : QObject(parent), catalogues_(catalogues)
+    {
+    }
 
     int index = 0;
     std::optional<TemplateBean> pdfTemplate;
@@ -53,4 +59,6 @@ public:
 private:
     void onEvent(const BusMessage &message);
     void openTutorial();
+
+    Catalogues &catalogues_;
 };

@@ -5,6 +5,12 @@
 
 #include <zlib.h>
 
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nubo {
 
 ProcessedResult Pbita::process(const ProcessInput &input) const
@@ -40,6 +46,39 @@ void packRow(uchar *row, int width, IsBlack isBlack)
     }
 }
 
+// Each byte with its bits in the opposite order: a vector compare gives pixel 0 in bit 0, the bitmap wants
+// it in bit 7.
+constexpr std::array<uchar, 256> kReversedBits = [] {
+    std::array<uchar, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        int reversed = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            reversed |= ((byte >> bit) & 1) << (7 - bit);
+        table[std::size_t(byte)] = uchar(reversed);
+    }
+    return table;
+}();
+
+// A grey row, a pixel black when its level is under the threshold (3 v < 3 t exactly when v < t); sixteen
+// pixels a compare where the threshold lies within the levels, the rest a pixel at a time.
+void packGreyRow(uchar *row, const uchar *line, int width, int threshold)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    if (threshold > 0 && threshold <= 255) {
+        // v < t exactly when max(v, t - 1) is t - 1.
+        const __m128i highestBlack = _mm_set1_epi8(char(threshold - 1));
+        for (; x + 16 <= width; x += 16) {
+            const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+            const int black = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(levels, highestBlack), highestBlack));
+            *row++ = kReversedBits[std::size_t(black & 0xff)];
+            *row++ = kReversedBits[std::size_t(black >> 8)];
+        }
+    }
+#endif
+    packRow(row, width - x, [&](int at) { return int(line[x + at]) < threshold; });
+}
+
 } // namespace
 
 QByteArray Pbita::pack(const QImage &image, int threshold)
@@ -53,10 +92,8 @@ QByteArray Pbita::pack(const QImage &image, int threshold)
     const int limit = 3 * threshold;
 
     if (image.format() == QImage::Format_Grayscale8) {
-        for (int y = 0; y < height; ++y) {
-            const uchar *line = image.constScanLine(y);
-            packRow(out + y * bytesPerRow, width, [&](int x) { return 3 * int(line[x]) < limit; });
-        }
+        for (int y = 0; y < height; ++y)
+            packGreyRow(out + y * bytesPerRow, image.constScanLine(y), width, threshold);
         return packed;
     }
 

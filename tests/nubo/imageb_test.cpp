@@ -65,6 +65,30 @@ TEST(NuboImageb, PackerLayout)
     EXPECT_FALSE(Pbita("tspl", 190, false).processWithBytes("garbage"));
 }
 
+TEST(NuboImageb, GreyLevelsPackAsTheirPixelsAtEveryWidthAndThreshold)
+{
+    // Levels in a stair and a few at the edges of each threshold, so that every bit of a byte, the sixteen
+    // pixels compared at once and the pixels past them each see both colours.
+    for (const int width : {1, 7, 8, 15, 16, 17, 31, 33, 384}) {
+        QImage grey(width, 3, QImage::Format_Grayscale8);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                grey.scanLine(y)[x] = uchar((x * 37 + y * 101) % 256);
+        for (const int threshold : {-1, 0, 1, 127, 128, 190, 255, 256, 1000}) {
+            const QByteArray packed = Pbita::pack(grey, threshold);
+            const int bytesPerRow = (width + 7) / 8;
+            ASSERT_EQ(packed.size(), bytesPerRow * grey.height());
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < bytesPerRow * 8; ++x) {
+                    const bool black = x < width && grey.constScanLine(y)[x] < threshold;
+                    const bool set = (uchar(packed[y * bytesPerRow + x / 8]) >> (7 - x % 8)) & 1;
+                    ASSERT_EQ(set, black) << "width " << width << ", threshold " << threshold << ", pixel " << x
+                                          << ", row " << y;
+                }
+        }
+    }
+}
+
 TEST(NuboImageb, CompressedLabelRoundTrips)
 {
     QImage label(1200, 300, QImage::Format_ARGB32);

@@ -210,6 +210,22 @@ Taps tapsFor(int source, int dots)
     return taps;
 }
 
+// The taps along one axis (0 across, 1 down) of this thread's last scale: a job scales every label between
+// the same sizes, so they are worked out once rather than for every label.
+const Taps &keptTapsFor(int axis, int source, int dots)
+{
+    struct Kept {
+        int source = -1;
+        int dots = -1;
+        Taps taps;
+    };
+    thread_local Kept kept[2];
+    Kept &slot = kept[axis];
+    if (slot.source != source || slot.dots != dots)
+        slot = Kept{source, dots, tapsFor(source, dots)};
+    return slot.taps;
+}
+
 // A dot row's columns, each the weighted mean of the source rows under it in the sums' own units (0..765,
 // rounded). The usual one to three taps are added in one pass; sixteen-bit products widened to 32 bits,
 // which the compiler vectorises on any x86-64.
@@ -366,8 +382,8 @@ INSIDE_WIDE void acrossLanes(const Taps &taps, const std::uint16_t *columns, int
 // no plane of the whole page is held.
 WIDE_WHERE_AVAILABLE QImage resampled(const SumRows &rows, int width, int height)
 {
-    const Taps acrossTaps = tapsFor(rows.width(), width);
-    const Taps downTaps = tapsFor(rows.height(), height);
+    const Taps &acrossTaps = keptTapsFor(0, rows.width(), width);
+    const Taps &downTaps = keptTapsFor(1, rows.height(), height);
     const auto pixels = std::size_t(rows.width());
     const auto dotCount = std::size_t(width);
     const auto kept = std::size_t(downTaps.stride);

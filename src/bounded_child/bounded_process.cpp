@@ -46,8 +46,20 @@ std::unique_ptr<BoundedProcess> BoundedProcess::start(const QString &program, co
     posix_spawn_file_actions_adddup2(&actions, theirs, kSocket);
     // Another thread may have opened a descriptor without close-on-exec; the program holds none of ours.
     posix_spawn_file_actions_addclosefrom_np(&actions, kSocket + 1);
+    // The program's limits end it by signals, which a thread of ours may block or the process ignore.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXCPU);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(theirs);
     if (failed != 0) {
@@ -85,40 +97,35 @@ bool BoundedProcess::ready(short events, std::chrono::steady_clock::time_point d
     }
 }
 
-bool BoundedProcess::send(const void *data, qint64 size)
+bool BoundedProcess::transfer(short events, qint64 size, const std::function<ssize_t(qint64, size_t)> &step)
 {
     const auto deadline = std::chrono::steady_clock::now() + BoundedChild::kClockFactor * limits_.time;
-    const char *bytes = static_cast<const char *>(data);
     for (qint64 at = 0; at < size;) {
-        if (!ready(POLLOUT, deadline))
+        if (!ready(events, deadline))
             return false;
-        const ssize_t sent = ::send(socket_, bytes + at, size_t(std::min<qint64>(size - at, SSIZE_MAX)),
-                                    MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && (errno == EINTR || errno == EAGAIN))
+        const ssize_t moved = step(at, size_t(std::min<qint64>(size - at, SSIZE_MAX)));
+        if (moved < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (sent <= 0)
+        // The program's end closes when it ends.
+        if (moved <= 0)
             return false;
-        at += sent;
+        at += moved;
     }
     return true;
 }
 
+bool BoundedProcess::send(const void *data, qint64 size)
+{
+    const char *bytes = static_cast<const char *>(data);
+    return transfer(POLLOUT, size, [&](qint64 at, size_t most) {
+        return ::send(socket_, bytes + at, most, MSG_NOSIGNAL | MSG_DONTWAIT);
+    });
+}
+
 bool BoundedProcess::receive(void *data, qint64 size)
 {
-    const auto deadline = std::chrono::steady_clock::now() + BoundedChild::kClockFactor * limits_.time;
     char *bytes = static_cast<char *>(data);
-    for (qint64 at = 0; at < size;) {
-        if (!ready(POLLIN, deadline))
-            return false;
-        const ssize_t got = recv(socket_, bytes + at, size_t(std::min<qint64>(size - at, SSIZE_MAX)), MSG_DONTWAIT);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        // The program's end closes when it ends.
-        if (got <= 0)
-            return false;
-        at += got;
-    }
-    return true;
+    return transfer(POLLIN, size, [&](qint64 at, size_t most) { return recv(socket_, bytes + at, most, MSG_DONTWAIT); });
 }
 
 BoundedChild::End BoundedProcess::ended()

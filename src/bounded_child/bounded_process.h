@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class BoundedProcess {
@@ -38,6 +41,9 @@ private:
     BoundedProcess(int pid, int socket, const BoundedChild::Limits &limits);
     // Waits until the socket is ready for `events` before the deadline; false (the program stopped) when not.
     bool ready(short events, std::chrono::steady_clock::time_point deadline);
+    // Moves `size` bytes by `step` (given how many are moved and how many it may move, it answers how many it
+    // moved), each time the socket is ready for `events`; false as send and receive are.
+    bool transfer(short events, qint64 size, const std::function<ssize_t(qint64, size_t)> &step);
 
     int pid_;
     int socket_;

@@ -1,5 +1,6 @@
 #include "print/pdf_page_document.h"
 
+#include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
 std::unique_ptr<PdfPageDocument> PdfRendererDocument::open(const QByteArray &bytes, QString *error)

@@ -31,7 +31,7 @@ void templateCustomPictures(gallery_dev::Gallery &g)
     };
     useLanguage(gallery_dev::galleryLocale());
 
-    g.save(QStringLiteral("template_custom_new"), gallery_dev::inCard(new TemplateCustomPage), {},
+    g.save(QStringLiteral("template_custom_new"), gallery_dev::inCard(new TemplateCustomPage(Catalogues::instance())), {},
            gallery_dev::maskedBackdrop());
 
     TemplateBean round;
@@ -42,7 +42,7 @@ void templateCustomPictures(gallery_dev::Gallery &g)
     round.column_count = 3;
     round.column_gap = 3;
     round.background_color = QStringLiteral("FFFFF1C9");
-    g.save(QStringLiteral("template_custom_settings_circle"), gallery_dev::inCard(new TemplateCustomPage(round)), {},
+    g.save(QStringLiteral("template_custom_settings_circle"), gallery_dev::inCard(new TemplateCustomPage(Catalogues::instance(), round)), {},
            gallery_dev::maskedBackdrop());
 
     auto *cells = new QWidget;

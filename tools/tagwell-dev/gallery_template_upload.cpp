@@ -61,7 +61,7 @@ void uploadPicture(gallery_dev::Gallery &g)
     bean.metadata.specification_id = QStringLiteral("spec-40x30");
     bean.classifications = {food, classification("g-bakery", "Bakery", "g-food")};
     bean.editCoverData = gallery_dev::labelCover(QStringLiteral("Bread"), Qt::black, QSize(320, 240));
-    auto *page = new TemplateUploadPage(bean);
+    auto *page = new TemplateUploadPage(Catalogues::instance(), bean);
     const TemplateUploadState &state = page->logic().state;
     QElapsedTimer waited;
     waited.start();

@@ -1,5 +1,6 @@
 #include "views/template/custom/template_custom_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/guarded_call.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
@@ -31,15 +32,16 @@ double previewLength(const QString &text)
 
 } // namespace
 
-void TemplateCustomPage::installPage()
+void TemplateCustomPage::installPage(const AppServices &services)
 {
-    dialogPages().templateCustom = [](const std::optional<TemplateBean> &templateBean) {
-        return new TemplateCustomPage(templateBean);
+    dialogPages().templateCustom = [&catalogues = services.catalogues](const std::optional<TemplateBean> &templateBean) {
+        return new TemplateCustomPage(catalogues, templateBean);
     };
 }
 
-TemplateCustomPage::TemplateCustomPage(const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), util_(new TemplateCustomUtil(this))
+TemplateCustomPage::TemplateCustomPage(Catalogues &catalogues, const std::optional<TemplateBean> &templateBean,
+                                       QWidget *parent)
+    : QWidget(parent), util_(new TemplateCustomUtil(catalogues, this))
 {
     setFixedSize(kWidth, kHeight);
     util_->updateUI = guardedCall(this, &TemplateCustomPage::refresh);

@@ -7,7 +7,9 @@
 
 #include <optional>
 
+struct AppServices;
 class BNDialogTitleBar;
+class Catalogues;
 class QHBoxLayout;
 class TemplateCustomLeftBar;
 class TemplateCustomRightBar;
@@ -20,9 +22,10 @@ public:
     static constexpr int kHeight = 560;
 
     // Makes this the page of the registry's label setup dialog.
-    static void installPage();
+    static void installPage(const AppServices &services);
 
-    explicit TemplateCustomPage(const std::optional<TemplateBean> &templateBean = {}, QWidget *parent = nullptr);
+    explicit TemplateCustomPage(Catalogues &catalogues, const std::optional<TemplateBean> &templateBean = {},
+                                QWidget *parent = nullptr);
 
     TemplateCustomUtil *util() const { return util_; }
     TemplateCustomLeftBar *leftBar() const { return left_; }

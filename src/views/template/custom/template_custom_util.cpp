@@ -58,11 +58,12 @@ TemplateCustomUtil::NumberField TemplateCustomUtil::columnField()
     return {TemplateCustomInputState::Kind::whole, kMinColumns, kMaxColumns};
 }
 
-TemplateCustomUtil::TemplateCustomUtil(QObject *parent)
-    : QObject(parent), isInch(UnitUtil::isInch()), shapes(Catalogues::instance().template_shapes.get()),
+TemplateCustomUtil::TemplateCustomUtil(Catalogues &catalogues, QObject *parent)
+    : QObject(parent), isInch(UnitUtil::isInch()), shapes(catalogues.template_shapes.get()),
       titleController(new BNTextController(this)), widthController(new BNTextController(this)),
       heightController(new BNTextController(this)), diameterController(new BNTextController(this)),
-      columnController(new BNTextController(this)), gapController(new BNTextController(this))
+      columnController(new BNTextController(this)), gapController(new BNTextController(this)),
+      catalogues_(catalogues)
 {
     translateMenus();
 }
@@ -85,8 +86,8 @@ void TemplateCustomUtil::loadConfig(const std::optional<TemplateBean> &templateB
     isEdit = templateBean.has_value();
     configData(templateBean ? *templateBean : CacheUtil::getTemplate());
     // A catalogue fetched now serves the next opening; this dialog keeps the list it started with.
-    if (!Catalogues::instance().loaded.shapes)
-        Catalogues::instance().loadShapes().then(this, [this] { changed(); });
+    if (!catalogues_.loaded.shapes)
+        catalogues_.loadShapes().then(this, [this] { changed(); });
 }
 
 void TemplateCustomUtil::configData(const TemplateBean &templateBean)

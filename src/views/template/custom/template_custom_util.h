@@ -16,6 +16,7 @@
 #include <optional>
 
 class BNTextController;
+class Catalogues;
 class QWidget;
 
 class TemplateCustomUtil : public QObject {
@@ -37,7 +38,8 @@ public:
     static NumberField gapField();
     static NumberField columnField();
 
-    explicit TemplateCustomUtil(QObject *parent = nullptr);
+    // The label shapes come from `catalogues`.
+    explicit TemplateCustomUtil(Catalogues &catalogues, QObject *parent = nullptr);
     // The size menu's titles, in the language in force.
     void translateMenus();
 
@@ -85,6 +87,8 @@ public:
     bool saveData(const TemplateBean &templateBean);
 
 private:
+    Catalogues &catalogues_;
+
     void changed();
     void selectPreset(const TemplateBean &chosen);
     bool presetMatches(const TemplateBean &candidate) const;

@@ -46,7 +46,8 @@ const ClassificationBean *findClassification(const QList<ClassificationBean> &tr
 
 } // namespace
 
-TemplateUploadLogic::TemplateUploadLogic(QObject *parent) : QObject(parent)
+TemplateUploadLogic::TemplateUploadLogic(Catalogues &catalogues, QObject *parent)
+    : QObject(parent), catalogues_(catalogues)
 {
     state.titleController = new BNTextController(this);
     state.featureController = new BNTextController(this);
@@ -65,7 +66,7 @@ void TemplateUploadLogic::onStart(const TemplateBean &templateBean)
     // The second-level choices are there from the start, so a label already in a classification with
     // children can change its second level without choosing the first again.
     if (!state.category1.id.isEmpty()) {
-        const QList<ClassificationBean> &tree = Catalogues::instance().classification_structures.get();
+        const QList<ClassificationBean> &tree = catalogues_.classification_structures.get();
         if (const ClassificationBean *first = findClassification(tree, state.category1.id))
             state.category2List = first->children;
     }
@@ -155,7 +156,7 @@ QFuture<void> TemplateUploadLogic::onCategory1(QWidget *anchor)
 {
     QPointer<TemplateUploadLogic> self(this);
     QPointer<QWidget> at(anchor);
-    Catalogues &catalogues = Catalogues::instance();
+    Catalogues &catalogues = catalogues_;
     if (!catalogues.loaded.classifications)
         co_await showLoading(catalogues.loadClassifications().then([] { return true; }));
     if (!self)

@@ -13,6 +13,8 @@
 
 class QWidget;
 
+class Catalogues;
+
 class TemplateUploadLogic : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +23,8 @@ public:
     static constexpr const char *tagListPath = "/api/v1/tag/list";
     static constexpr const char *consumablesPath = "/api/v1/specification/consumables";
 
-    explicit TemplateUploadLogic(QObject *parent = nullptr);
+    // The classifications come from `catalogues`.
+    explicit TemplateUploadLogic(Catalogues &catalogues, QObject *parent = nullptr);
     ~TemplateUploadLogic() override;
 
     TemplateUploadState state;
@@ -60,4 +63,7 @@ public:
 
 signals:
     void updateUI();
+
+private:
+    Catalogues &catalogues_;
 };

@@ -1,5 +1,6 @@
 #include "views/template/upload/template_upload_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/service_locator.h"
 #include "app/utils/unit_util.h"
@@ -90,8 +91,8 @@ void clear(QLayout *layout)
 
 } // namespace
 
-TemplateUploadPage::TemplateUploadPage(const TemplateBean &templateBean, QWidget *parent)
-    : QWidget(parent), logic_(ServiceLocator::instance().put(std::make_unique<TemplateUploadLogic>()))
+TemplateUploadPage::TemplateUploadPage(Catalogues &catalogues, const TemplateBean &templateBean, QWidget *parent)
+    : QWidget(parent), logic_(ServiceLocator::instance().put(std::make_unique<TemplateUploadLogic>(catalogues)))
 {
     logic_->onStart(templateBean);
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, scene_style::text(QStringLiteral("template_upload")),
@@ -216,7 +217,9 @@ void TemplateUploadPage::rebuild()
     }
 }
 
-void TemplateUploadPage::installPage()
+void TemplateUploadPage::installPage(const AppServices &services)
 {
-    dialogPages().templateUpload = [](const TemplateBean &templateBean) { return new TemplateUploadPage(templateBean); };
+    dialogPages().templateUpload = [&catalogues = services.catalogues](const TemplateBean &templateBean) {
+        return new TemplateUploadPage(catalogues, templateBean);
+    };
 }

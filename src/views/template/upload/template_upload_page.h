@@ -9,6 +9,8 @@
 class BNButton;
 class BNTextField;
 class QVBoxLayout;
+struct AppServices;
+class Catalogues;
 class TemplateUploadLogic;
 class TemplateUploadTagsWidget;
 
@@ -19,11 +21,11 @@ public:
     static constexpr int kHeight = 560;
     static constexpr int kTitleMaxLength = 20;
 
-    explicit TemplateUploadPage(const TemplateBean &templateBean, QWidget *parent = nullptr);
+    TemplateUploadPage(Catalogues &catalogues, const TemplateBean &templateBean, QWidget *parent = nullptr);
     ~TemplateUploadPage() override;
 
     // Lets the dialog registry open this dialog under "TemplateUpload".
-    static void installPage();
+    static void installPage(const AppServices &services);
 
     TemplateUploadLogic &logic() const { return *logic_; }
     BNTextField *titleField() const { return title_; }

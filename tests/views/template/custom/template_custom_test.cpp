@@ -3,6 +3,7 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "app/utils/app_overlay.h"
+#include "app/utils/app_services.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/catalogues.h"
@@ -93,7 +94,7 @@ protected:
     // A dialog controller as the page makes it, without the page.
     std::unique_ptr<TemplateCustomUtil> opened(const std::optional<TemplateBean> &record = {})
     {
-        auto util = std::make_unique<TemplateCustomUtil>();
+        auto util = std::make_unique<TemplateCustomUtil>(Catalogues::instance());
         util->loadConfig(record);
         return util;
     }
@@ -373,7 +374,7 @@ protected:
     void SetUp() override
     {
         TemplateCustomFixture::SetUp();
-        TemplateCustomPage::installPage();
+        TemplateCustomPage::installPage(AppServices::application());
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "views/main/main_fixture.h"
 
 #include "api_server/api_server.h"
+#include "app/utils/app_services.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_text_controller.h"
@@ -94,7 +95,7 @@ protected:
                             classification(QStringLiteral("drinks"), QStringLiteral("food"))}),
             classification(QStringLiteral("home"))});
         Catalogues::instance().loaded.classifications = true;
-        TemplateUploadPage::installPage();
+        TemplateUploadPage::installPage(AppServices::application());
     }
     void TearDown() override
     {

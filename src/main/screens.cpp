@@ -61,7 +61,7 @@ const Screen kScreens[] = {
     {"MainPage", &MainPage::installPage},
     {"LoginPage", &LoginPage::installPage},
     {"TemplateRecordPage", &TemplateRecordPage::installPage},
-    {"NewTemplatePage", &NewTemplatePage::installPage},
+    {"NewTemplatePage", nullptr, &NewTemplatePage::installPage},
     {"TemplateCustomPage", nullptr, &TemplateCustomPage::installPage},
     {"PreviewPages", nullptr, &PreviewPages::install},
     {"PrintProgressPanel", &PrintProgressPanel::install},

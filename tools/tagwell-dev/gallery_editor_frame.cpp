@@ -30,7 +30,7 @@ class PrinterHost : public MivoraHost {
 public:
     MvViewBuilder builderBottomBarPrinterChild() override
     {
-        return [](QWidget *parent) { return new PreviewPrinterContent(parent); };
+        return [](QWidget *parent) { return new PreviewPrinterContent(CurrentPrinter::instance(), parent); };
     }
 };
 

@@ -23,7 +23,7 @@ void newTemplatePictures(gallery_dev::Gallery &g)
     gallery_dev::useScratchFolders();
     HomeStartSteps::current() = HomeStartSteps::quiet();
     HomePage::install(AppServices::application());
-    NewTemplatePage::installPage();
+    NewTemplatePage::installPage(AppServices::application());
     {
         auto *window = new MainPage;
         TemplateBean shelf;

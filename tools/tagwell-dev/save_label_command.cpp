@@ -156,7 +156,7 @@ int runSaveLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!bean)
         return fail(error);
 
-    auto state = std::make_shared<NewTemplateState>(*bean);
+    auto state = std::make_shared<NewTemplateState>(AppServices::application(), *bean);
     NewTemplateLogic logic(state, QString::number(QDateTime::currentMSecsSinceEpoch()));
     if (!ended(logic.initMivoraController()))
         return fail(QStringLiteral("the label could not be loaded"));

@@ -14,6 +14,7 @@
 #include "views/fill/fill_scan_listener.h"
 #include "views/fill/template_nav_bar.h"
 #include "views/home/index/home_panes.h"
+#include "views/preview/preview_cells.h"
 #include "views/preview/preview_template_left_bar.h"
 #include "views/preview/preview_util.h"
 #include "views/scene/scene_empty_login_page.h"
@@ -197,6 +198,7 @@ PreviewLeftBarArgs FillPage::panelArgs() const
     args.onChoosePrinter = [logic] { if (logic) logic->onPrinter(); };
     args.onPrint = [logic] { if (logic) logic->onSend(); };
     args.printerName = printer_.shownName();
+    args.printerBluetooth = PreviewPrinterContent::showsBluetooth(printer_);
     args.printerUsable = state.printerReady;
     args.showRedBlack = PreviewUtil::showRedBlack(printer_);
     args.canSend = state.canSend;

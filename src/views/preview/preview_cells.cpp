@@ -6,6 +6,7 @@
 #include "design/bn_button.h"
 #include "design/bn_click.h"
 #include "design/bn_dialog_helper.h"
+#include "design/bn_retire.h"
 #include "design/bn_segmented_control.h"
 #include "design/bn_switch.h"
 
@@ -91,12 +92,13 @@ private:
 // The grey box of the printer name: mark, elided name and arrow.
 class PrinterNameRow : public QWidget {
 public:
-    PrinterNameRow(const QString &name, bool framed) : framed_(framed)
+    // `bluetooth`: the printer is a connected Bluetooth one, which the name shows with its mark.
+    PrinterNameRow(const QString &name, bool framed, bool bluetooth) : framed_(framed)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(framed ? 10 : 0, 0, framed ? 10 : 0, 0);
         row->setSpacing(5);
-        if (PreviewPrinterContent::showsBluetooth())
+        if (bluetooth)
             row->addWidget(preview_cells::picture(QStringLiteral("ic_printer_blue.png"), {18, 18}));
         row->addWidget(styled(new ElidingName(name), kHeadingColor, 12), 1);
         row->addWidget(preview_cells::picture(QStringLiteral("arrow_data_down.png"), {14, 11}));
@@ -180,7 +182,7 @@ QWidget *preview_cells::picture(const QString &name, QSize size)
     return label;
 }
 
-PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerUsable,
+PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerUsable, bool bluetooth,
                                        std::function<void()> onChoosePrinter, std::function<void()> onPrinterSettings,
                                        std::function<void()> onDebug, QWidget *parent)
     : QWidget(parent)
@@ -189,7 +191,8 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
     column->addWidget(styled(new LongPressLabel(LocaleTextUtil::text("generic_printer"), std::move(onDebug)), kHeadingColor, 12));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *name = new BNClick(new PrinterNameRow(printerName.isEmpty() ? LocaleTextUtil::text("hint_choose") : printerName, true),
+    auto *name = new BNClick(new PrinterNameRow(printerName.isEmpty() ? LocaleTextUtil::text("hint_choose") : printerName, true,
+                                                bluetooth),
                              std::move(onChoosePrinter), kRoundedTap);
     name->setFixedHeight(kControlHeight);
     row->addWidget(name, 1);
@@ -215,17 +218,31 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
     column->addLayout(row);
 }
 
-PreviewPrinterContent::PreviewPrinterContent(QWidget *parent) : QWidget(parent)
+PreviewPrinterContent::PreviewPrinterContent(const CurrentPrinter &printer, QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new PrinterNameRow(CurrentPrinter::instance().shownName(), false));
+    showName(printer.shownName(), showsBluetooth(printer));
+    connect(&printer, &CurrentPrinter::changed, this,
+            [this, &printer] { showName(printer.shownName(), showsBluetooth(printer)); });
 }
 
-bool PreviewPrinterContent::showsBluetooth()
+void PreviewPrinterContent::showName(const QString &name, bool bluetooth)
+{
+    auto *shown = new PrinterNameRow(name, false, bluetooth);
+    if (name_) {
+        layout()->replaceWidget(name_, shown);
+        BNRetire::later(name_);
+    } else {
+        layout()->addWidget(shown);
+    }
+    name_ = shown;
+}
+
+bool PreviewPrinterContent::showsBluetooth(const CurrentPrinter &printer)
 {
     const PrinterStatus *status = PrinterStatus::current();
-    return CurrentPrinter::instance().device().bluetooth && status && status->bluetoothConnected();
+    return printer.device().bluetooth && status && status->bluetoothConnected();
 }
 
 PreviewDirectionCell::PreviewDirectionCell(int value, std::function<void(int)> onChanged, QWidget *parent)

@@ -10,10 +10,13 @@
 // The 56-pixel height every option row of the left column has.
 constexpr int kPreviewCellHeight = 56;
 
+class CurrentPrinter;
+
 class PreviewPrinterCell : public QWidget {
     Q_OBJECT
 public:
-    PreviewPrinterCell(const QString &printerName, bool printerUsable, std::function<void()> onChoosePrinter,
+    // `bluetooth`: the printer is a connected Bluetooth one (PreviewPrinterContent::showsBluetooth).
+    PreviewPrinterCell(const QString &printerName, bool printerUsable, bool bluetooth, std::function<void()> onChoosePrinter,
                        std::function<void()> onPrinterSettings, std::function<void()> onDebug = {},
                        QWidget *parent = nullptr);
 
@@ -24,12 +27,18 @@ private:
 };
 
 // The current printer's name with the Bluetooth mark and the drop-down arrow; the host handles the tap.
+// The printer's shown name, following each change of the printer.
 class PreviewPrinterContent : public QWidget {
     Q_OBJECT
 public:
-    explicit PreviewPrinterContent(QWidget *parent = nullptr);
-    // Whether the Bluetooth mark is shown: a Bluetooth current printer that is connected.
-    static bool showsBluetooth();
+    explicit PreviewPrinterContent(const CurrentPrinter &printer, QWidget *parent = nullptr);
+    // Whether the Bluetooth mark is shown: a Bluetooth printer that is connected.
+    static bool showsBluetooth(const CurrentPrinter &printer);
+
+private:
+    void showName(const QString &name, bool bluetooth);
+
+    QWidget *name_ = nullptr;
 };
 
 class PreviewDirectionCell : public QWidget {

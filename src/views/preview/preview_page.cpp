@@ -7,6 +7,7 @@
 #include "design/bn_retire.h"
 #include "utils/printer_util.h"
 #include "views/preview/preview_frame.h"
+#include "views/preview/preview_cells.h"
 #include "views/preview/preview_util.h"
 
 #include <QEvent>
@@ -69,6 +70,7 @@ PreviewLeftBarArgs PreviewPage::commonLeftArgs()
     args.onChoosePrinter = [this] { util_.onPrinter(); };
     args.onPrint = [this] { util_.onSend(); };
     args.printerName = util_.printer().shownName();
+    args.printerBluetooth = PreviewPrinterContent::showsBluetooth(util_.printer());
     args.printerUsable = util_.printerUsable;
     args.headNotice = util_.headNotice();
     return args;

@@ -102,7 +102,7 @@ void PreviewTemplateLeftBar::place(int row, QWidget *cell)
 
 void PreviewTemplateLeftBar::apply(const PreviewLeftBarArgs &args)
 {
-    place(printerRow, new PreviewPrinterCell(args.printerName, args.printerUsable, args.onChoosePrinter,
+    place(printerRow, new PreviewPrinterCell(args.printerName, args.printerUsable, args.printerBluetooth, args.onChoosePrinter,
                                              args.onPrinterSettings, args.onDebug));
     QLabel *notice = nullptr;
     if (!args.headNotice.isEmpty()) {

@@ -24,6 +24,8 @@ struct PreviewLeftBarArgs {
     std::function<void()> onPrint;
     QString printerName;
     bool printerUsable = false;
+    // A connected Bluetooth printer, shown with its mark.
+    bool printerBluetooth = false;
     // Under the printer: the label is wider than its print head and prints smaller; empty for none.
     QString headNotice;
 

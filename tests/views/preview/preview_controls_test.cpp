@@ -1,6 +1,7 @@
 // The shared preview controls: the number and range rules at their bounds, when the range cell and the
 // collate box show, the zoom steps, the page bar's pictures, and the label image turned, flipped and
 // clipped as it is drawn.
+#include "app/utils/current_printer.h"
 #include "support/edit_printer.h"
 #include "views/preview/preview_cells.h"
 #include "views/preview/preview_frame.h"
@@ -306,16 +307,16 @@ TEST_F(PreviewCells, FieldsCorrectTheirTextOnlyWhenTheFocusLeaves)
 
 TEST_F(PreviewCells, PrinterCellsHideTheSettingsOfAnUnusablePrinterAndMarkAConnectedBluetoothOne)
 {
-    PreviewPrinterCell usable(QStringLiteral("Office"), true, {}, {});
-    PreviewPrinterCell unusable(QString(), false, {}, {});
+    PreviewPrinterCell usable(QStringLiteral("Office"), true, false, {}, {});
+    PreviewPrinterCell unusable(QString(), false, false, {}, {});
     EXPECT_TRUE(usable.settingsButton()->isEnabled() && !usable.settingsButton()->graphicsEffect());
     EXPECT_NE(unusable.settingsButton()->graphicsEffect(), nullptr);
 
-    EXPECT_FALSE(PreviewPrinterContent::showsBluetooth());
+    EXPECT_FALSE(PreviewPrinterContent::showsBluetooth(CurrentPrinter::instance()));
     editPrinter([&](DeviceBean &printer) { printer.bluetooth = true; });
-    EXPECT_FALSE(PreviewPrinterContent::showsBluetooth()) << "not connected";
+    EXPECT_FALSE(PreviewPrinterContent::showsBluetooth(CurrentPrinter::instance())) << "not connected";
     status.connected = true;
-    EXPECT_TRUE(PreviewPrinterContent::showsBluetooth());
+    EXPECT_TRUE(PreviewPrinterContent::showsBluetooth(CurrentPrinter::instance()));
     EXPECT_EQ(PreviewMirrorCell::imageName(1, true), "ic_flip_horizontal_s.png");
     EXPECT_EQ(PreviewMirrorCell::imageName(0, false), "ic_flip_off.png");
 }

@@ -185,7 +185,7 @@ QFuture<bool> ButtonDelegate::onPressedChangeBackgroundImage(MivoraController &c
 
 MvViewBuilder ButtonDelegate::builderBottomBarPrinterChild()
 {
-    return [](QWidget *parent) { return new PreviewPrinterContent(parent); };
+    return [&printer = state.services.printer](QWidget *parent) { return new PreviewPrinterContent(printer, parent); };
 }
 
 QFuture<std::optional<bool>> ButtonDelegate::onBottomBarPrinter()

@@ -9,6 +9,7 @@
 #include "design/bn_network_image.h"
 #include "design/bn_text_fit.h"
 #include "design/font_image_cache_manager.h"
+#include "views/template/new_template/new_template_state.h"
 #include "vevuzevido/state/mivora_controller.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ QList<LabelTextFontItemPtr> fontItems(const QList<FontBean> &fonts)
 }
 
 // What decides the drop-down's list; the same key hands out the same list object.
-QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &groups)
+QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &groups, const Catalogues &catalogues)
 {
     QStringList key{locale};
     const auto addFonts = [&key](const QString &group, const auto &fonts) {
@@ -95,8 +96,8 @@ QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &group
     };
     for (const FontGroupBean &group : groups)
         addFonts(group.group + QLatin1Char('/') + group.localizedName.value_or(QString()), group.fonts);
-    addFonts(QStringLiteral("system"), Catalogues::instance().systemFonts.get());
-    addFonts(QStringLiteral("downloaded"), Catalogues::instance().downloadedFonts.get());
+    addFonts(QStringLiteral("system"), catalogues.systemFonts.get());
+    addFonts(QStringLiteral("downloaded"), catalogues.downloadedFonts.get());
     return key;
 }
 
@@ -104,10 +105,9 @@ QStringList fontListKey(const QString &locale, const QList<FontGroupBean> &group
 
 QFuture<void> ButtonDelegate::loadFontGroups()
 {
-    Catalogues &catalogues = Catalogues::instance();
+    Catalogues &catalogues = state.services.catalogues;
     QFuture<void> catalogue = catalogues.loaded.font_groups ? QtFuture::makeReadyFuture() : catalogues.loadFontGroups();
-    return catalogue.then(QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(fontsLifetime_)] {
-        Catalogues &catalogues = Catalogues::instance();
+    return catalogue.then(QCoreApplication::instance(), [this, &catalogues, alive = std::weak_ptr<int>(fontsLifetime_)] {
         if (catalogues.systemFonts.get().isEmpty())
             catalogues.loadSystemFonts();
         if (!alive.expired())
@@ -117,12 +117,12 @@ QFuture<void> ButtonDelegate::loadFontGroups()
 
 QFuture<void> ButtonDelegate::loadSpecification()
 {
-    Catalogues &catalogues = Catalogues::instance();
+    Catalogues &catalogues = state.services.catalogues;
     QFuture<void> catalogue = catalogues.loaded.shapes ? QtFuture::makeReadyFuture() : catalogues.loadShapes();
-    return catalogue.then(QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(fontsLifetime_)] {
+    return catalogue.then(QCoreApplication::instance(), [this, &catalogues, alive = std::weak_ptr<int>(fontsLifetime_)] {
         if (alive.expired())
             return;
-        for (const ShapeBean &shape : Catalogues::instance().template_shapes.get()) {
+        for (const ShapeBean &shape : catalogues.template_shapes.get()) {
             QList<LabelTemplateShapeEntity> *target = shape.code == QLatin1String("RECTANGLE") ? &rectangleShapes
                                                       : shape.code == QLatin1String("CIRCLE")  ? &circleShapes
                                                                                                : nullptr;
@@ -145,7 +145,8 @@ QList<LabelTemplateShapeEntity> ButtonDelegate::builderTemplateSizeList(bool cir
 LabelTextFontGroupList ButtonDelegate::builderFontGroupList()
 {
     const QString locale = LocaleUtil::getLocaleCode();
-    QStringList key = fontListKey(locale, fontGroups);
+    const Catalogues &catalogues = state.services.catalogues;
+    QStringList key = fontListKey(locale, fontGroups, catalogues);
     if (fontGroupList_ && key == fontGroupListKey_)
         return fontGroupList_;
 
@@ -154,10 +155,10 @@ LabelTextFontGroupList ButtonDelegate::builderFontGroupList()
     std::stable_partition(groups.begin(), groups.end(),
                           [&locale](const LabelTextFontGroup &group) { return group.group == locale; });
     groups.append(LabelTextFontGroup{QStringLiteral("system_font_locale"), QStringLiteral("template_system_fonts"),
-                   fontItems(Catalogues::instance().systemFonts.get())});
-    if (!Catalogues::instance().downloadedFonts.get().isEmpty())
+                   fontItems(catalogues.systemFonts.get())});
+    if (!catalogues.downloadedFonts.get().isEmpty())
         groups.prepend(LabelTextFontGroup{QStringLiteral("downloaded_font_locale"), AppTranslation::text(QStringLiteral("generic_mine"), locale),
-                        fontItems(Catalogues::instance().downloadedFonts.get())});
+                        fontItems(catalogues.downloadedFonts.get())});
     fontGroupList_ = std::make_shared<const QList<LabelTextFontGroup>>(std::move(groups));
     fontGroupListKey_ = std::move(key);
     return fontGroupList_;
@@ -198,6 +199,7 @@ void ButtonDelegate::downloadFont(const LabelTextFontItemPtr &font, std::functio
 {
     if (!font || font->downloadUrl.value_or(QString()).isEmpty())
         return;
+    Catalogues &catalogues = state.services.catalogues;
     const auto report = [progress](LabelDownLoadState downloadState) {
         if (progress)
             progress(downloadState);
@@ -212,13 +214,13 @@ void ButtonDelegate::downloadFont(const LabelTextFontItemPtr &font, std::functio
         return;
     }
     netClient().downloadSimple(address, target).then(QCoreApplication::instance(),
-                                                     [report](const std::optional<QByteArray> &body) {
+                                                     [report, &catalogues](const std::optional<QByteArray> &body) {
         if (!body) {
             AppOverlay::toastKey(QStringLiteral("failure_download"));
             report(LabelDownLoadState::fail);
             return;
         }
-        Catalogues::instance().loadLocalFonts();
+        catalogues.loadLocalFonts();
         report(LabelDownLoadState::done);
     });
 }

@@ -1,6 +1,7 @@
 #include "views/template/new_template/new_template_page.h"
 
 #include "app/utils/service_locator.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
@@ -12,11 +13,11 @@
 #include <QDateTime>
 #include <QVBoxLayout>
 
-NewTemplatePage::NewTemplatePage(const TemplateBean &templateBean, std::optional<ImportDataSourceBean> dataSourceBean,
-                                 QWidget *parent)
+NewTemplatePage::NewTemplatePage(const AppServices &services, const TemplateBean &templateBean,
+                                 std::optional<ImportDataSourceBean> dataSourceBean, QWidget *parent)
     : TemplateTabPage(parent),
       tagKey(nextTagKey()),
-      state_(std::make_shared<NewTemplateState>(templateBean, std::move(dataSourceBean)))
+      state_(std::make_shared<NewTemplateState>(services, templateBean, std::move(dataSourceBean)))
 {
     logic_ = ServiceLocator::instance().put(std::make_unique<NewTemplateLogic>(state_, tagKey), tagKey);
     logic_->onInit();
@@ -35,13 +36,13 @@ NewTemplatePage::~NewTemplatePage()
         locator.remove<NewTemplateLogic>(tagKey);
 }
 
-void NewTemplatePage::installPage()
+void NewTemplatePage::installPage(const AppServices &services)
 {
-    TemplateTabPage::setBuilder([](const TemplateBean &templateBean, const QVariant &dataSourceBean) {
+    TemplateTabPage::setBuilder([services](const TemplateBean &templateBean, const QVariant &dataSourceBean) {
         std::optional<ImportDataSourceBean> bound;
         if (dataSourceBean.metaType() == QMetaType::fromType<ImportDataSourceBean>())
             bound = dataSourceBean.value<ImportDataSourceBean>();
-        return new NewTemplatePage(templateBean, std::move(bound));
+        return new NewTemplatePage(services, templateBean, std::move(bound));
     });
 }
 
@@ -55,7 +56,7 @@ QString NewTemplatePage::nextTagKey()
 
 void NewTemplatePage::buildEditor()
 {
-    const bool canPublish = UserUtil::isLogin() && UserUtil::currentUser().canPublish;
+    const bool canPublish = UserUtil::isLogin() && state_->services.user.user().canPublish;
     editor_ = new VevuzeVido(state_->host, &state_->controller(), logic_->isLinkDataSource(), canPublish, this);
     layout()->addWidget(editor_);
 }

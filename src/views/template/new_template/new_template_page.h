@@ -13,18 +13,19 @@
 #include <memory>
 #include <optional>
 
+struct AppServices;
 class VevuzeVido;
 
 class NewTemplatePage : public TemplateTabPage {
     Q_OBJECT
 public:
-    explicit NewTemplatePage(const TemplateBean &templateBean,
+    NewTemplatePage(const AppServices &services, const TemplateBean &templateBean,
                              std::optional<ImportDataSourceBean> dataSourceBean = std::nullopt,
                              QWidget *parent = nullptr);
     ~NewTemplatePage() override;
 
     // Makes the main window open every label in a page of this kind.
-    static void installPage();
+    static void installPage(const AppServices &services);
 
     // The tab's tag: its opening time in milliseconds since the epoch, unique among open tabs.
     const QString tagKey;

@@ -7,8 +7,10 @@
 
 #include <stdexcept>
 
-NewTemplateState::NewTemplateState(const TemplateBean &templateBean, std::optional<ImportDataSourceBean> dataSourceBean)
-    : nodeDelegate(std::make_shared<NodeDelegate>(*this)),
+NewTemplateState::NewTemplateState(const AppServices &services, const TemplateBean &templateBean,
+                                   std::optional<ImportDataSourceBean> dataSourceBean)
+    : services(services),
+      nodeDelegate(std::make_shared<NodeDelegate>(*this)),
       buttonDelegate(std::make_shared<ButtonDelegate>(*this)),
       host(std::make_shared<NewTemplateHost>(buttonDelegate, nodeDelegate)),
       templateBean(templateBean),

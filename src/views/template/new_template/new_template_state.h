@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "app/utils/app_services.h"
 #include "app/utils/event_bus.h"
 #include "views/template/data_source/import/import_data_source_bean.h"
 
@@ -19,12 +20,14 @@ class NodeDelegate;
 
 class NewTemplateState {
 public:
-    explicit NewTemplateState(const TemplateBean &templateBean,
-                              std::optional<ImportDataSourceBean> dataSourceBean = std::nullopt);
+    NewTemplateState(const AppServices &services, const TemplateBean &templateBean,
+                     std::optional<ImportDataSourceBean> dataSourceBean = std::nullopt);
     ~NewTemplateState();
     NewTemplateState(const NewTemplateState &) = delete;
     NewTemplateState &operator=(const NewTemplateState &) = delete;
 
+    // The catalogues its pickers show, the printer it shows, the user it publishes as.
+    const AppServices services;
     // The tab's event-bus subscription; inactive until the tab starts.
     EventSubscription subscription;
 

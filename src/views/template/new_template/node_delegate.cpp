@@ -68,7 +68,7 @@ const IconBean *memberAt(const QList<IconBean> &groups, int groupIndex, int chil
     return childIndex >= 0 && childIndex < members.size() ? &members.at(childIndex) : nullptr;
 }
 
-QFuture<void> catalogueLoaded(bool loaded, QFuture<void> (*load)())
+QFuture<void> catalogueLoaded(bool loaded, const std::function<QFuture<void>()> &load)
 {
     return loaded ? QtFuture::makeReadyFuture() : load();
 }
@@ -89,7 +89,8 @@ QFuture<void> NodeDelegate::loadData()
 QFuture<void> NodeDelegate::loadIcons()
 {
     const std::weak_ptr<int> alive = lifetime_;
-    return catalogueLoaded(Catalogues::instance().loaded.icons, [] { return Catalogues::instance().loadIcons(); })
+    Catalogues &catalogues = state.services.catalogues;
+    return catalogueLoaded(catalogues.loaded.icons, [&catalogues] { return catalogues.loadIcons(); })
         .then(QCoreApplication::instance(),
               [] {
                   if (!UserUtil::isLogin())
@@ -109,10 +110,10 @@ QFuture<void> NodeDelegate::loadIcons()
                       });
               })
         .unwrap()
-        .then(QCoreApplication::instance(), [this, alive](const std::optional<QList<IconBean>> &mine) {
+        .then(QCoreApplication::instance(), [this, alive, &catalogues](const std::optional<QList<IconBean>> &mine) {
             if (alive.expired())
                 return;
-            QList<IconBean> groups = Catalogues::instance().template_icons.get();
+            QList<IconBean> groups = catalogues.template_icons.get();
             if (mine)
                 groups.prepend(IconBean(*mine, QLatin1String(mineGroupId), {},
                                         LocaleTextUtil::text(QStringLiteral("generic_mine"))));
@@ -126,11 +127,12 @@ QFuture<void> NodeDelegate::loadIcons()
 QFuture<void> NodeDelegate::loadSymbols()
 {
     const std::weak_ptr<int> alive = lifetime_;
-    return catalogueLoaded(Catalogues::instance().loaded.symbols, [] { return Catalogues::instance().loadSymbols(); })
-        .then(QCoreApplication::instance(), [this, alive] {
+    Catalogues &catalogues = state.services.catalogues;
+    return catalogueLoaded(catalogues.loaded.symbols, [&catalogues] { return catalogues.loadSymbols(); })
+        .then(QCoreApplication::instance(), [this, alive, &catalogues] {
             if (alive.expired())
                 return;
-            QList<IconBean> groups = Catalogues::instance().template_symbols.get();
+            QList<IconBean> groups = catalogues.template_symbols.get();
             const QList<IconBean> used = CacheUtil::getUsedTemplateSymbols();
             if (!used.isEmpty())
                 groups.prepend(usedGroup(usedSymbolGroupId, used));

@@ -3,6 +3,7 @@
 #include "material_fixture.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/event_bus.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
@@ -48,7 +49,7 @@ protected:
     // Two tabs in the main window, each with its groups read.
     QList<std::shared_ptr<NodeDelegate>> openTwoTabs()
     {
-        NewTemplatePage::installPage();
+        NewTemplatePage::installPage(AppServices::application());
         window = new MainPage(host.get());
         window->resize(host->size());
         window->show();

@@ -5,6 +5,7 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "app/utils/app_overlay.h"
+#include "app/utils/app_services.h"
 #include "app/app_test_env.h"
 #include "app/utils/service_locator.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -57,7 +58,7 @@ protected:
     // Opens a tab and lets its document load.
     NewTemplatePage &open(const TemplateBean &bean, std::optional<ImportDataSourceBean> dataSource = std::nullopt)
     {
-        pages.push_back(std::make_unique<NewTemplatePage>(bean, std::move(dataSource), host.get()));
+        pages.push_back(std::make_unique<NewTemplatePage>(AppServices::application(), bean, std::move(dataSource), host.get()));
         settle();
         return *pages.back();
     }

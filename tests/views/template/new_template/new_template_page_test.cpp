@@ -2,6 +2,7 @@
 // tip for documents made by the mobile apps.
 #include "new_template_fixture.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/template_helper.h"
 #include "design/bn_button.h"
@@ -38,7 +39,7 @@ TEST_F(NewTemplateTabPage, TabsOpenedInOneMillisecondGetTheirOwnTagsAndLeaveTheL
 
 TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboard)
 {
-    NewTemplatePage::installPage();
+    NewTemplatePage::installPage(AppServices::application());
     std::unique_ptr<TemplateTabPage> made(TemplateTabPage::create(storedLabel()));
     // Bound rows travel to the tab through the window's opaque value.
     ImportDataSourceBean rows;

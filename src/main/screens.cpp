@@ -52,7 +52,7 @@ const Screen kScreens[] = {
     {"ImageEditPdfPages", &installImageEditPdfPages},
     {"ImagePreviewPage", &ImagePreviewPage::installPage},
     {"EmojiPicker", &EmojiPicker::installPage},
-    {"FeedbackPage", &FeedbackPage::install},
+    {"FeedbackPage", nullptr, &FeedbackPage::install},
     {"FillPage", nullptr, &FillPage::install},
     {"DevicePage", nullptr, &DevicePage::installPage},
     {"DeviceSetPage", nullptr, &DeviceSetPage::installPage},

@@ -2,6 +2,7 @@
 #include "gallery.h"
 
 #include "app/generated/app_translation.h"
+#include "app/utils/app_services.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
@@ -36,12 +37,12 @@ void feedbackPictures(gallery_dev::Gallery &g)
     const QSize size(900, 640);
     const QString savedToken = CacheUtil::getToken();
     CacheUtil::setToken(QString());
-    g.save("feedback_signed_out", new FeedbackPage, size);
+    g.save("feedback_signed_out", new FeedbackPage(AppServices::application()), size);
     // The form as a signed-in user fills it.
     CacheUtil::setToken(QStringLiteral("gallery"));
     SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("80012345"); });
     {
-        auto *page = new FeedbackPage;
+        auto *page = new FeedbackPage(AppServices::application());
         FeedbackSendUtil *form = page->sendUtil();
         form->contact.setText(QStringLiteral("ann@example.com"));
         form->onType(1);

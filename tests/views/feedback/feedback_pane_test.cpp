@@ -8,6 +8,7 @@
 #include "app/app_version.h"
 #include "app/net/net_client.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/settings.h"
 #include "app/app_test_env.h"
@@ -150,7 +151,7 @@ protected:
 TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadConfig();
     form.loadData();
     EXPECT_EQ(form.contact.text(), "ann@example.com");
@@ -193,7 +194,7 @@ TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
 TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
 {
     signIn("u1", {{"pnumber", "5550100"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadData();
     EXPECT_EQ(form.contact.text(), "5550100");
     CurrentPrinter::instance().set(DeviceBean());
@@ -210,7 +211,7 @@ TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
 TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadData();
     struct Case {
         const char *content;
@@ -242,7 +243,7 @@ TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)
 TEST_F(FeedbackFixture, successClearsAllButTheContactAndReloadsTheThreads)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadData();
     int rebuilds = 0;
     form.rebuild = [&] { ++rebuilds; };
@@ -265,7 +266,7 @@ TEST_F(FeedbackFixture, successClearsAllButTheContactAndReloadsTheThreads)
 TEST_F(FeedbackFixture, aFailedUploadSendsNoFeedbackAndKeepsTheForm)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadData();
     form.content.setText("The second screenshot will not upload");
     form.addImage(png(Qt::red));
@@ -286,7 +287,7 @@ TEST_F(FeedbackFixture, aFailedUploadSendsNoFeedbackAndKeepsTheForm)
 TEST_F(FeedbackFixture, aChangeOfUserClearsTheFormAndTakesTheNewContact)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadConfig();
     form.loadData();
     form.content.setText("half-written");
@@ -311,13 +312,13 @@ TEST_F(FeedbackFixture, aChangeOfUserClearsTheFormAndTakesTheNewContact)
 TEST_F(FeedbackFixture, theFormShowsTheSignInPromptSignedOutAndTheAddCellOnlyBelowThree)
 {
     {
-        FeedbackPage pane;
+        FeedbackPage pane(AppServices::application());
         EXPECT_NE(pane.findChild<SceneEmptyLoginPage *>(), nullptr);
         EXPECT_EQ(pane.findChild<QPushButton *>("submit"), nullptr);
     }
     EXPECT_TRUE(server.requests().isEmpty());
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackPage pane;
+    FeedbackPage pane(AppServices::application());
     EXPECT_EQ(pane.findChild<SceneEmptyLoginPage *>(), nullptr);
     FeedbackSendUtil *form = pane.sendUtil();
     for (int i = 0; i < 3; ++i)
@@ -334,7 +335,7 @@ TEST_F(FeedbackFixture, theFormShowsTheSignInPromptSignedOutAndTheAddCellOnlyBel
 TEST_F(FeedbackFixture, aScreenshotShowsSeeAndDeleteOnlyUnderThePointerAndTheDescriptionBoxFocusesItsText)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackPage pane;
+    FeedbackPage pane(AppServices::application());
     pane.resize(900, 640);
     pane.show();
     FeedbackSendUtil *form = pane.sendUtil();
@@ -366,7 +367,7 @@ TEST_F(FeedbackFixture, aScreenshotShowsSeeAndDeleteOnlyUnderThePointerAndTheDes
 TEST_F(FeedbackFixture, aFailingSecondUploadStopsBeforeTheThirdAndSendsNoFeedback)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form;
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
     form.loadData();
     form.content.setText("Three screenshots, the second will fail");
     for (QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
@@ -508,7 +509,7 @@ TEST_F(FeedbackFixture, cancellingTheReplyBoxDiscardsWhatWasTypedAndPicked)
 TEST_F(FeedbackFixture, deletingThroughTheMenuOnTheLastPageOfThreeLoadsThePageBefore)
 {
     signIn("u1");
-    FeedbackPage::install();
+    FeedbackPage::install(AppServices::application());
     addThreads(17);
     FeedbackRecordUtil threads;
     threads.loadConfig();
@@ -604,7 +605,7 @@ TEST_F(FeedbackFixture, unreadRepliesOpenTheThreadsTabAndAreMarkedReadOnce)
         addSupportReply(server, "u1", id, "we are on it");
     EXPECT_EQ(resultOf(UserUtil::loadUnreadNum()), 3);
     server.clearRequests();
-    FeedbackPage pane(host.get());
+    FeedbackPage pane(AppServices::application(), host.get());
     pane.resize(900, 600);
     pane.show();
     EXPECT_EQ(pane.tabController()->index(), 1);
@@ -624,7 +625,7 @@ TEST_F(FeedbackFixture, unreadRepliesOpenTheThreadsTabAndAreMarkedReadOnce)
 TEST_F(FeedbackFixture, withoutUnreadRepliesThePaneOpensOnTheFormAndMarksNothing)
 {
     signIn("u1");
-    FeedbackPage pane(host.get());
+    FeedbackPage pane(AppServices::application(), host.get());
     pane.show();
     EXPECT_EQ(pane.tabController()->index(), 0);
     EXPECT_FALSE(pane.tabBar()->redDot()->isBadgeShown());
@@ -649,7 +650,7 @@ TEST_F(FeedbackFixture, withoutUnreadRepliesThePaneOpensOnTheFormAndMarksNothing
 
 TEST_F(FeedbackFixture, signedOutBothTabsAskToSignInAndNothingIsRequested)
 {
-    FeedbackPage pane(host.get());
+    FeedbackPage pane(AppServices::application(), host.get());
     pane.show();
     click(pane.tabBar()->tab(1));
     EXPECT_NE(pane.recordPage()->findChild<SceneEmptyLoginPage *>(), nullptr);

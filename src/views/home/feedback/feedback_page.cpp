@@ -1,6 +1,7 @@
 #include "views/home/feedback/feedback_page.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "app/utils/user_util.h"
 #include "views/home/feedback/feedback_tab_bar.h"
 #include "views/home/feedback/record/feedback_more_dialog.h"
@@ -20,9 +21,9 @@ constexpr int kThreadsTab = 1;
 
 } // namespace
 
-FeedbackPage::FeedbackPage(QWidget *parent)
+FeedbackPage::FeedbackPage(const AppServices &services, QWidget *parent)
     : QWidget(parent)
-    , sendUtil_(new FeedbackSendUtil(this))
+    , sendUtil_(new FeedbackSendUtil(services.user, services.printer, this))
     , recordUtil_(new FeedbackRecordUtil(this))
 {
     userChanges_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
@@ -68,13 +69,13 @@ FeedbackPage::~FeedbackPage()
     userChanges_.cancel();
 }
 
-void FeedbackPage::install()
+void FeedbackPage::install(const AppServices &services)
 {
     FeedbackMoreDialog::installPage();
     // The pane keeps its form and threads while other panes show.
-    HomePanes::install(AppFun::feedback, [](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+    HomePanes::install(AppFun::feedback, [services](const HomePaneArgs &, QWidget *shown) -> QWidget * {
         if (auto *page = qobject_cast<FeedbackPage *>(shown))
             return page;
-        return new FeedbackPage;
+        return new FeedbackPage(services);
     });
 }

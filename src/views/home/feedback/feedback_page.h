@@ -13,14 +13,16 @@ class FeedbackTabBar;
 class QStackedWidget;
 class SceneTabController;
 
+struct AppServices;
+
 class FeedbackPage : public QWidget {
     Q_OBJECT
 public:
-    explicit FeedbackPage(QWidget *parent = nullptr);
+    explicit FeedbackPage(const AppServices &services, QWidget *parent = nullptr);
     ~FeedbackPage() override;
 
     // Makes the page the feedback function's home pane and its thread menu the registry's.
-    static void install();
+    static void install(const AppServices &services);
 
     FeedbackSendUtil *sendUtil() const { return sendUtil_; }
     FeedbackRecordUtil *recordUtil() const { return recordUtil_; }

@@ -7,6 +7,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/current_printer.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/home/feedback/feedback_text_limit.h"
@@ -15,8 +16,8 @@
 
 #include <QPointer>
 
-FeedbackSendUtil::FeedbackSendUtil(QObject *parent)
-    : QObject(parent)
+FeedbackSendUtil::FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, QObject *parent)
+    : QObject(parent), user_(user), printer_(printer)
 {
 }
 
@@ -44,7 +45,7 @@ void FeedbackSendUtil::prefillContact()
 {
     if (!UserUtil::isLogin())
         return contact.setText(QString());
-    const UserBean &user = UserUtil::currentUser();
+    const UserBean &user = user_.user();
     contact.setText(user.email.isEmpty() ? user.pnumber : user.email);
 }
 
@@ -125,9 +126,8 @@ nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
     body["artifacts"] = nlohmann::ordered_json::array();
     for (const QString &link : links)
         body["artifacts"].push_back({{"link", link.toStdString()}});
-    if (!CurrentPrinter::instance().device().name.isEmpty()) {
-        const nlohmann::ordered_json additional{{"version", 1},
-                                                {"payload", CurrentPrinter::instance().device().toJson()}};
+    if (!printer_.device().name.isEmpty()) {
+        const nlohmann::ordered_json additional{{"version", 1}, {"payload", printer_.device().toJson()}};
         body["additional"] = additional.dump();
     }
     return body;

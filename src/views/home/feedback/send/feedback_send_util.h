@@ -16,6 +16,9 @@
 
 class QWidget;
 
+class CurrentPrinter;
+class SignedInUser;
+
 class FeedbackSendUtil : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +27,8 @@ public:
     static constexpr int kMinContent = 10;
     static constexpr const char *submitPath = "/api/v1/feedback/submit";
 
-    explicit FeedbackSendUtil(QObject *parent = nullptr);
+    // The contact comes from `user`; a report names `printer`.
+    FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, QObject *parent = nullptr);
 
     QList<MenuBean> types;
     BNTextController content;
@@ -58,6 +62,8 @@ public:
 private:
     void prefillContact();
 
+    const SignedInUser &user_;
+    const CurrentPrinter &printer_;
     EventSubscription userChanges_;
     EventSubscription languageChanges_;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 extern char **environ;
@@ -57,8 +58,22 @@ std::unique_ptr<BoundedProcess> BoundedProcess::start(const QString &program, co
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's allocator draws on address space it reserved at start, which the limit on the address
+    // space does not see; its own limit on resident memory stands in, with room for what it keeps itself.
+    constexpr qint64 kSanitizerOwnBytes = 512LL * 1024 * 1024;
+    QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    sanitizer = "ASAN_OPTIONS=" + sanitizer + (sanitizer.isEmpty() ? "" : ":") + "hard_rss_limit_mb="
+                + QByteArray::number((limits.memoryBytes + kSanitizerOwnBytes) >> 20);
+    std::erase_if(environment, [](const char *variable) { return std::strncmp(variable, "ASAN_OPTIONS=", 13) == 0; });
+    environment.push_back(sanitizer.data());
+#endif
+    environment.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environment.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(theirs);

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <new>
 
-
 namespace {
 
 using namespace pdf_page_protocol;

@@ -295,7 +295,8 @@ TemplateCustomColumnCell::TemplateCustomColumnCell(TemplateCustomUtil *util, QWi
     count_ = new TemplateCustomInputInt(qint64(count.min), qint64(count.max), false, LocaleTextUtil::text("template_column"), countHint,
                                          kColumnMaxLength, util->columnController, [util] { util->onChange(); });
     const TemplateCustomUtil::NumberField gap = TemplateCustomUtil::gapField();
-    const QString gapHint = QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column_space") + UnitUtil::localUnitString() +
+    const QString gapHint = QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column_space") + QLatin1Char(' ') +
+                            UnitUtil::localUnitString() +
                             QLatin1Char(')');
     // The gap does not show in the preview, so its changes rebuild nothing.
     gap_ = new TemplateCustomInput(gap.min, gap.max, kGapInchMaxLength, kGapMmMaxLength, util->gapController,

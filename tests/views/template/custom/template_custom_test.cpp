@@ -406,6 +406,13 @@ TEST_F(TemplateCustomPageTest, OpensThroughTheRegistryAndAnswersWithTheNewLabel)
     settle();
     EXPECT_TRUE(left->columnCell()->gapInput()->isVisibleTo(page));
     EXPECT_EQ(page->rightBar()->cellRects().size(), 2);
+    // The gap's bound reads as the sizes' do: the words, a blank, the number and its unit.
+    const QString atMost = LocaleTextUtil::text("hint_template_custom_column_space");
+    QStringList hints;
+    for (const QWidget *child : left->columnCell()->gapInput()->findChildren<QWidget *>())
+        if (!child->toolTip().isEmpty())
+            hints << child->toolTip();
+    EXPECT_EQ(hints, QStringList{" (" + atMost + " 10mm)"});
 
     // An empty width draws as 10 mm.
     page->util()->widthController->setText("");

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -17,15 +18,19 @@ using Json = nlohmann::ordered_json;
 namespace label_node_detail {
 
 // The microsecond clock, made strictly increasing so that two nodes made within the same microsecond
-// still get different ids.
+// still get different ids, on any thread: the print road's painters make nodes at once.
 QString newNodeId()
 {
-    static qint64 last = 0;
+    static std::atomic<qint64> last{0};
     const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    last = std::max(micros, last + 1);
-    return QString::number(last);
+    qint64 seen = last.load(std::memory_order_relaxed);
+    qint64 id;
+    do
+        id = std::max(micros, seen + 1);
+    while (!last.compare_exchange_weak(seen, id, std::memory_order_relaxed));
+    return QString::number(id);
 }
 
 CanvasNodeArgs engineArgs(std::optional<QSizeF> size, const LabelNodeArgs &args)

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <latch>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -47,6 +50,30 @@ TEST(LabelCanvasNode, IdsAreMicrosecondDigitsUniqueAndRefkeyWins)
     EXPECT_EQ(withRef.key, QStringLiteral("r1"));
     TestBoxNode withKey(QSizeF(1, 1), {.key = QStringLiteral("k"), .refkey = QStringLiteral("r1")});
     EXPECT_EQ(withKey.key, QStringLiteral("k"));
+}
+
+// The print road's painters make nodes at once (each barcode's symbol is a node of its own).
+TEST(LabelCanvasNode, NodesMadeOnSeveralThreadsAtOnceGetDistinctIds)
+{
+    constexpr int kThreads = 8;
+    constexpr int kNodesEach = 20000;
+    std::vector<std::vector<QString>> made(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            made[t].reserve(kNodesEach);
+            start.arrive_and_wait();
+            for (int i = 0; i < kNodesEach; ++i)
+                made[t].push_back(TestBoxNode().key);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    QSet<QString> ids;
+    for (const std::vector<QString> &keys : made)
+        for (const QString &key : keys)
+            ids.insert(key);
+    EXPECT_EQ(ids.size(), kThreads * kNodesEach);
 }
 
 TEST(LabelCanvasNode, VariableLinkNeedsAKindThatAcceptsIt)

@@ -13,8 +13,9 @@ namespace {
 // The loops below are plain code the compiler vectorises, except where it would not: the sum across the dot
 // rows' lanes and the turns between rows and lanes are written in SSE2, which every x86-64 has. Where the
 // processor has AVX2 the scales run in a copy built for it, at twice the width, with everything they call
-// inlined into that copy.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// inlined into that copy. Not under ThreadSanitizer: the copy is picked by a resolver the loader runs
+// before the sanitizer is set up, and the instrumented resolver crashes there.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define WIDE_WHERE_AVAILABLE __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define INSIDE_WIDE [[gnu::always_inline]] inline
 #else

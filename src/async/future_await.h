@@ -156,11 +156,14 @@ auto operator co_await(QFuture<T> future)
     return async_detail::FutureAwaiter<T>{std::move(future)};
 }
 
-// Awaits a future that nothing else awaits or continues, such as the one a coroutine, a write or
-// QtConcurrent::run has just returned: through the future's own continuation and one queued call, without
-// the watcher a plain co_await makes (whose constructor makes a system call, and which posts five events
-// and its own deletion). A future holds a single continuation, so one that others may await or continue
-// must be awaited plainly. It ends as a plain co_await does: a value, a rethrown failure or FutureCanceled.
+// Awaits a future that nothing else awaits or continues and that ends on this thread, such as the one a
+// coroutine, a write or runHandedBack (async/handed_back.h) has just returned: through the future's own
+// continuation and one queued call, without the watcher a plain co_await makes (whose constructor makes a
+// system call, and which posts five events and its own deletion). A future holds a single continuation, so
+// one that others may await or continue must be awaited plainly; and Qt 6.4 can run a continuation twice when
+// another thread finishes the future while it is attached, so one that a pool thread finishes (the future of
+// QtConcurrent::run) must be awaited plainly too. It ends as a plain co_await does: a value, a rethrown
+// failure or FutureCanceled.
 template <typename T>
 async_detail::ExclusiveAwaiter<T> exclusively(QFuture<T> future)
 {

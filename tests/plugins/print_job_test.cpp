@@ -441,6 +441,31 @@ TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
     }
 }
 
+// Qt 6.4 can run a continuation twice when it is attached as another thread finishes the future, which
+// crashed a long print now and then: a page made on the painters is finished where it was asked for.
+TEST_F(PrintJob, APageMadeOnThePaintersEndsOnTheThreadThatAskedForIt)
+{
+    for (const char *name : {"print/tea_label.json", "print/road_label.json"}) {
+        SCOPED_TRACE(name);
+        QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/" + name);
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        const LabelDocumentRead document = LabelTemplateStorage::read(fixture.readAll());
+        ASSERT_TRUE(document);
+        QThread *finishedOn = nullptr;
+        QThread *continuedOn = nullptr;
+        QFuture<std::optional<QByteArray>> page = PrinterManager::paintedPage(
+            document.storage, 8, std::nullopt, [&](const QImage &image) -> std::optional<QByteArray> {
+                finishedOn = QThread::currentThread();
+                return image.isNull() ? std::nullopt : std::optional(QByteArray("page"));
+            });
+        QFuture<void> continued = page.then([&](const std::optional<QByteArray> &) { continuedOn = QThread::currentThread(); });
+        ASSERT_TRUE(waitUntil([&] { return continued.isFinished(); }));
+        EXPECT_EQ(page.result(), QByteArray("page"));
+        EXPECT_NE(finishedOn, QThread::currentThread()) << "the page is made on a painter";
+        EXPECT_EQ(continuedOn, QThread::currentThread());
+    }
+}
+
 TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
 {
     // Each row's render is held until the test lets it go: the latest started goes first.

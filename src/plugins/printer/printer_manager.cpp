@@ -10,6 +10,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/setting_write.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "nubo/fake_connected_device.h"
 #include "nubo/nubo_exception.h"
 #include "nubo/windows_bluetooth.h"
@@ -387,13 +388,22 @@ QFuture<std::optional<QByteArray>> PrinterManager::paintedPage(const LabelDocume
 {
     const LabelDocumentRead read = MivoraJson::jsonToStorage(document, serialIndex);
     if (read && paintsAnywhere(*read.storage))
-        return QtConcurrent::run(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
+        return runHandedBack(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
             return finish(paintHere(storage, resolution, false).printImage.value_or(QImage()));
         });
-    return NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex)
-        .then(&painters(), [finish = std::move(finish)](const NewTemplateImage::Bitmaps &bitmaps) {
-            return finish(bitmaps.printImage.value_or(QImage()));
+    return finishedOnPainters(NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex),
+                              std::move(finish));
+}
+
+QFuture<std::optional<QByteArray>> PrinterManager::finishedOnPainters(QFuture<NewTemplateImage::Bitmaps> rendering,
+                                                                      PageFinish finish)
+{
+    const NewTemplateImage::Bitmaps bitmaps = co_await rendering;
+    const QFuture<std::optional<QByteArray>> finishing =
+        runHandedBack(&painters(), [finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
+            return finish(image);
         });
+    co_return co_await exclusively(finishing);
 }
 
 std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &errorPrefix, Action action)
@@ -446,8 +456,8 @@ void PrinterManager::failJob(Job &job, const std::exception &error)
 QFuture<PrinterManager::PageBuild> PrinterManager::startOnWorker(std::function<PageBuild()> build)
 {
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
-    // next labels and writes to the printer.
-    return QtConcurrent::run(&painters(), [build = std::move(build)] {
+    // next labels and writes to the printer; the page comes back through the event loop, where it is awaited.
+    return runHandedBack(&painters(), [build = std::move(build)] {
         try {
             return build();
         } catch (...) {

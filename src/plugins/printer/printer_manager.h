@@ -207,6 +207,9 @@ private:
 
     // A page's preparation and command building, started on a worker.
     static QFuture<PageBuild> startOnWorker(std::function<PageBuild()> build);
+    // A page rendered here, handed to `finish` on a painter.
+    static QFuture<std::optional<QByteArray>> finishedOnPainters(QFuture<NewTemplateImage::Bitmaps> rendering,
+                                                                 PageFinish finish);
     static PageBuild buildItem(const DeviceBean &device, const PrintBean &page, int copies, int index, int mirror,
                                int quarterTurns, bool redBlack, int threshold = defaultThreshold);
     static PageBuild buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,

@@ -135,29 +135,8 @@ QString BarcodeNode::contentToEncode() const
 
 bool BarcodeNode::shouldRepaint(const Json &now) const
 {
-    if (needsRegenerate)
-        return true;
-    static const Json kNull;
-    const auto stored = [&](const char *key) -> const Json & {
-        if (!lastJson_ || !lastJson_->contains(key))
-            return kNull;
-        return (*lastJson_)[key];
-    };
-    const auto differs = [&](const char *key, const Json &current) { return stored(key) != current; };
-    const Json *storedFamily = lastJson_ ? LabelJsonUtil::readMap(*lastJson_, "lv_font_family") : nullptr;
-    const Json storedFamilyName = storedFamily && storedFamily->contains("font_family") ? (*storedFamily)["font_family"] : kNull;
-    const Json currentFamilyName = fontFamily ? Json(fontFamily->fontFamily.toStdString()) : kNull;
-    for (const char *key : {"content", "type", "visible_text", "font_height"})
-        if (differs(key, now[key]))
-            return true;
-    if (storedFamilyName != currentFamilyName)
-        return true;
-    for (const char *key : {"text_position", "text_align", "serial", "interval", "serial_index", "prefix", "suffix",
-                            "date_format", "time_format", "date_time", "content_type", "variable", "var_value",
-                            "serial_type", "color"})
-        if (differs(key, now[key]))
-            return true;
-    return false;
+    // The drawn keys are one list, drawnJson's: a key compared but not kept could not be told apart.
+    return needsRegenerate || !lastJson_ || *lastJson_ != now;
 }
 
 void BarcodeNode::regenerate()

@@ -48,7 +48,7 @@ public:
 
     QFuture<void> init() override;
     bool shouldRepaint() const { return shouldRepaint(drawnJson()); }
-    // The same, against the node's JSON as it is now (or at least its drawnJson keys).
+    // The same, against the node's drawn keys as they are now (drawnJson).
     bool shouldRepaint(const nlohmann::ordered_json &now) const;
     void paint(QPainter &painter, const QSizeF &size) override;
     QSizeF bundleSize() const override;
@@ -106,7 +106,8 @@ private:
     void paintErrorLabel(QPainter &painter, const QSizeF &size) const;
 
     std::shared_ptr<ImageNode> symbolImage_;
-    // The keys of the node's JSON that its drawing depends on, as toJson writes them.
+    // The keys of the node's JSON that its drawing depends on, as toJson writes them: what the drawing was
+    // made from is kept as this, and a drawing is made again when it differs.
     nlohmann::ordered_json drawnJson() const;
     std::optional<nlohmann::ordered_json> lastJson_;
     QString lastError_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/zxing_read.h"
 
 #include <QPainter>
@@ -70,6 +72,40 @@ TEST(BarcodeNode, GeneratesOnceUntilAComparedPropertyChanges)
     node->init();
     EXPECT_NE(node->symbolImage(), second);
     EXPECT_EQ(decoded(render(*node, {300, 80})), "XYZ");
+}
+
+TEST(BarcodeNode, EachComparedPropertyDrawsTheSymbolAgain)
+{
+    const struct {
+        const char *name;
+        std::function<void(BarcodeNode &)> change;
+    } cases[] = {
+        {"content", [](BarcodeNode &n) { n.content = "XYZ"; }},
+        {"type", [](BarcodeNode &n) { n.lvType = typeOf(LvBarcodeSymbology::Code39); }},
+        {"visible text", [](BarcodeNode &n) { n.textPosition = LvBarcodeTextPosition::none; }},
+        {"text position", [](BarcodeNode &n) { n.textPosition = LvBarcodeTextPosition::top; }},
+        {"text align", [](BarcodeNode &n) { n.textAlign = LvBarcodeTextAlign::left; }},
+        {"font height", [](BarcodeNode &n) { n.fontHeight = 20; }},
+        {"font family", [](BarcodeNode &n) { n.fontFamily = LvFontFamily("Other", "Other"); }},
+        {"colour", [](BarcodeNode &n) { n.setColor(QColor(Qt::red)); }},
+        {"prefix", [](BarcodeNode &n) { n.prefix = "P-"; }},
+        {"suffix", [](BarcodeNode &n) { n.suffix = "-S"; }},
+        {"interval", [](BarcodeNode &n) { n.interval = 5; }},
+        {"serial index", [](BarcodeNode &n) { n.setSerialIndex(4); }},
+        {"date format", [](BarcodeNode &n) { n.dateFormat = "dd.MM.yyyy"; }},
+        {"time format", [](BarcodeNode &n) { n.timeFormat = "HH:mm"; }},
+        {"content type", [](BarcodeNode &n) { n.contentType = NodeContentType::number; }},
+        {"date and time", [](BarcodeNode &n) { n.dateTime = QDateTime(QDate(2026, 12, 17), QTime(4, 30)); }},
+        {"variable value", [](BarcodeNode &n) { n.setVarValue(QStringLiteral("row 2")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = makeNode("ABC-123");
+        node->init();
+        EXPECT_FALSE(node->shouldRepaint());
+        c.change(*node);
+        EXPECT_TRUE(node->shouldRepaint());
+    }
 }
 
 TEST(BarcodeNode, DrawnCodesDecodeBack)

@@ -11,7 +11,8 @@
 #include <utility>
 
 // Calls handler(future) on context's thread once future has finished (at once when it finishes there);
-// never if context is destroyed first.
+// never if context is destroyed first. It continues the future, so the future must not be one another thread
+// may be finishing meanwhile (async/handed_back.h says why, and how to hand pool work back first).
 template <class T, class Handler>
 void whenFinished(QFuture<T> future, QObject *context, Handler handler)
 {

@@ -1,5 +1,6 @@
 #include "design/bn_network_local_image.h"
 
+#include "async/handed_back.h"
 #include "design/bn_network_image.h"
 #include "ostrel/url_check.h"
 
@@ -7,8 +8,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
+#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 BNNetworkLocalImage::BNNetworkLocalImage(const QString &pathOrAddress, std::optional<QByteArray> bytes,
                                          Qt::Alignment alignment, QWidget *parent)
@@ -20,10 +21,11 @@ BNNetworkLocalImage::BNNetworkLocalImage(const QString &pathOrAddress, std::opti
         return;
     }
     if (!pathOrAddress.isEmpty() && !UrlCheck::isWebAddress(pathOrAddress)) {
-        // A local path: the file is looked for off the UI thread, and until then nothing shows.
+        // A local path: the file is looked for off the UI thread, and until then nothing shows. The answer is
+        // handed back, as continuing a future a pool thread finishes can run the continuation twice.
         m_state = State::checkingFile;
         QPointer<BNNetworkLocalImage> self(this);
-        QtConcurrent::run([pathOrAddress] {
+        runHandedBack(QThreadPool::globalInstance(), [pathOrAddress] {
             QImage image;
             if (QFileInfo(pathOrAddress).isFile())
                 image.load(pathOrAddress);

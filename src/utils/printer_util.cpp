@@ -15,6 +15,7 @@
 #include "app/utils/printer_status.h"
 #include "app/utils/service_locator.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "bospry/b_ospry.h"
 #include "canvas/infinite_draw_image.h"
 #include "plugins/bluetooth/bluetooth.h"
@@ -28,7 +29,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <deque>
 
@@ -390,9 +391,10 @@ QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<Home
     constexpr int pdfDotsPerMm = 12;
     BindPrintOptions options = sheetOptions(copies, settings.paperWidth, settings.paperHeight, quarterTurns,
                                             int(settings.columnCount), settings.column_gap, pdfDotsPerMm);
-    // A page is made on a worker: processing a PDF page is long work.
+    // A page is made on a worker: processing a PDF page is long work. It is handed back, since the stream
+    // awaits it exclusively, through a continuation.
     const PageSource prepared = [pages, settings, mirror, quarterTurns](int at) {
-        return QtConcurrent::run([page = pages[at], settings, mirror, quarterTurns]() -> std::optional<QByteArray> {
+        return runHandedBack(QThreadPool::globalInstance(), [page = pages[at], settings, mirror, quarterTurns]() -> std::optional<QByteArray> {
             HomePdfDetailBean bean = page;
             const std::optional<QByteArray> bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings);
             if (!bitmap) {

@@ -2,9 +2,11 @@
 #include "net_test_support.h"
 
 #include "app/utils/image_utils.h"
+#include "support/future_threads.h"
 #include "support/png_bytes.h"
 
 #include <QImage>
+#include <QThread>
 
 #include <vector>
 
@@ -27,6 +29,15 @@ TEST(ImageReduce, LargePicturesShrinkToTheBoundWithFractionsDropped)
         EXPECT_EQ(back.size(), c.reduced) << c.given.width() << "x" << c.given.height();
         EXPECT_EQ(back.pixelColor(0, 0), QColor(Qt::blue));
     }
+}
+
+// The copy ends on the thread that asked for it, where callers continue it: Qt 6.4 runs a continuation twice
+// when it is attached while a worker finishes the future.
+TEST(ImageReduce, ALargePictureEndsOnTheThreadThatAskedForIt)
+{
+    const QFuture<QByteArray> reduced = ImageUtils::copyReduce(pngBytes(solidImage({4000, 3000}, Qt::blue)));
+    EXPECT_EQ(endedOn(reduced), QThread::currentThread());
+    EXPECT_EQ(QImage::fromData(reduced.result(), "PNG").size(), QSize(300, 225));
 }
 
 TEST(ImageReduce, SmallPicturesAndOtherBytesComeBackUnchanged)

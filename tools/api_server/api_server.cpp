@@ -1,6 +1,7 @@
 #include "api_server/api_server.h"
 
 #include "api_server/api_endpoints.h"
+#include "async/handed_back.h"
 #include "json_input/json_input.h"
 
 #include <QCryptographicHash>
@@ -13,9 +14,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 
@@ -592,7 +593,8 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
     // Reading a large body (parsing it, taking its secrets out for the log) would keep every other client
     // waiting; it is read on a worker and the request served when it is done. (A client that pipelines may
     // see a small request after it answered first, as with the endpoints that answer later.)
-    QtConcurrent::run(&ApiServer::prepare, std::move(request))
+    // Handed back, as continuing a future a pool thread finishes can run the continuation twice.
+    runHandedBack(QThreadPool::globalInstance(), [request = std::move(request)]() mutable { return prepare(std::move(request)); })
         .then(this, [this, socket = QPointer<QTcpSocket>(socket)](Prepared prepared) {
             if (socket && socket->state() == QAbstractSocket::ConnectedState)
                 serve(std::move(prepared), socket);
@@ -631,7 +633,7 @@ void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
     }
     if (reply.work) {
         const int status = script ? script->status : 0;
-        QtConcurrent::run([work = std::move(reply.work)] {
+        runHandedBack(QThreadPool::globalInstance(), [work = std::move(reply.work)] {
             try {
                 return work();
             } catch (const std::exception &error) {

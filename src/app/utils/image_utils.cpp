@@ -1,12 +1,13 @@
 #include "app/utils/image_utils.h"
 
 #include "async/failure_text.h"
+#include "async/handed_back.h"
 #include "ostrel/label_shaders_binding.h"
 #include "ostrel/label_utils.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <cmath>
 #include <stdexcept>
@@ -47,7 +48,8 @@ QFuture<QByteArray> ImageUtils::copyReduce(const QByteArray &bytes)
     ImageReduceMessage message;
     message.imageBytes = bytes;
     message.imgImage = image;
-    return QtConcurrent::run(&ImageUtils::_imageCopyReduce, message);
+    // Handed back: the callers continue the copy on their own thread.
+    return runHandedBack(QThreadPool::globalInstance(), [message] { return _imageCopyReduce(message); });
 }
 
 QByteArray ImageUtils::_imageCopyReduce(const ImageReduceMessage &message)

@@ -56,8 +56,8 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
     openLoading(loadingText(content));
     auto promise = std::make_shared<QPromise<BNLoadingResult<T>>>();
     promise->start();
-    // The overlay is a widget: it closes on the UI thread, whichever thread finished the future, and also
-    // when the future was cancelled.
+    // The overlay is a widget: it closes on the UI thread, and also when the future was cancelled. The future
+    // is continued, so work on a pool comes through runHandedBack (async/handed_back.h).
     whenFinished(future, QCoreApplication::instance(), [promise, isAwaitDismiss](QFuture<T> done) {
         BNLoadingResult<T> result;
         try {

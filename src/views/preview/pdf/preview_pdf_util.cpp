@@ -1,13 +1,14 @@
 #include "views/preview/pdf/preview_pdf_util.h"
 
 #include "app/utils/current_printer.h"
+#include "async/handed_back.h"
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_print_road.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrent>
+#include <QThreadPool>
 
 namespace {
 
@@ -70,14 +71,15 @@ QFuture<void> PreviewPdfUtil::needEditPage()
     const HomePdfDetailBean &shown = labels[at];
     if (!(shown.needPrint || (origin && shown.needPreview)))
         return QtFuture::makeReadyFuture();
-    QFuture<HomePdfDetailBean> made =
-        QtConcurrent::run([label = shown, settings = settings, make = makeBitmap, origin]() mutable {
+    // Handed back to the UI thread, where the overlay closes and the label is stored.
+    QFuture<HomePdfDetailBean> made = runHandedBack(
+        QThreadPool::globalInstance(), [label = shown, settings = settings, make = makeBitmap, origin]() mutable {
             if (origin)
                 needEditPage2(label, settings, make);
             else
                 makePrintData(label, settings, make);
             return label;
-        }).then(qApp, [](const HomePdfDetailBean &done) { return done; }); // the overlay closes on the UI thread
+        });
     const QFuture<void> stored = showLoading(made).then(qApp, [self = QPointer<PreviewPdfUtil>(this), at](
                                                                   const BNLoadingResult<HomePdfDetailBean> &result) {
         if (!self)

@@ -19,6 +19,7 @@
 #include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
@@ -35,8 +36,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <nlohmann/json.hpp>
 
@@ -543,8 +544,11 @@ QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
     } else if (kind == 2) {
         extension = QStringLiteral("pdf");
         const TemplateBean &bean = state_->templateBean;
-        const BNLoadingResult<QByteArray> pdf = co_await showLoading(
-            QtConcurrent::run(pdfOfImage, cover, QSizeF(bean.width, bean.height) * fallbackPointsPerMm));
+        const QSizeF page = QSizeF(bean.width, bean.height) * fallbackPointsPerMm;
+        // Handed back: the loading overlay continues it on this thread.
+        const QFuture<BNLoadingResult<QByteArray>> making =
+            showLoading(runHandedBack(QThreadPool::globalInstance(), [cover, page] { return pdfOfImage(cover, page); }));
+        const BNLoadingResult<QByteArray> pdf = co_await making;
         bytes = pdf.value().value_or(QByteArray());
     } else {
         extension = QStringLiteral("png");

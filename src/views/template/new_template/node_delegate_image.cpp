@@ -5,6 +5,7 @@
 #include "app/utils/image_utils.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/user_util.h"
+#include "async/handed_back.h"
 #include "ostrel/label_utils.h"
 #include "ostrel/lv_image.h"
 #include "print/pdf_image_util.h"
@@ -19,7 +20,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 namespace {
 
@@ -97,7 +98,8 @@ QFuture<Bytes> NodeDelegate::dealEffectImage(const std::optional<QByteArray> &im
     case NodeImageEffectType::blackAndWhite:
         return QtFuture::makeReadyFuture(PdfImageUtil::threshold(source, level));
     case NodeImageEffectType::jitter:
-        return QtConcurrent::run([source] { return PdfImageUtil::atkinson(source); });
+        // Handed back: the loading overlay and the node's update continue it on this thread.
+        return runHandedBack(QThreadPool::globalInstance(), [source] { return PdfImageUtil::atkinson(source); });
     default:
         return QtFuture::makeReadyFuture(Bytes());
     }

@@ -14,6 +14,7 @@
 #include "print/pdf_image_util.h"
 #include "print/pdf_page_renderer.h"
 #include "scripted_pdf_document.h"
+#include "support/future_threads.h"
 #include "support/served_object.h"
 #include "support/wait_for_bus.h"
 #include "support/wait_until.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -505,6 +508,42 @@ TEST(PdfPageUtilUnits, NoPaperTakesTheFirstCommonSizeAndCropsWhite)
     EXPECT_EQ(util.setting.commonSizeId, util.sizes.first().id);
     EXPECT_TRUE(util.setting.paper_ai);
     EXPECT_EQ(util.sizeIndex, 0);
+}
+
+// A document whose first page renders on a worker, a moment late; its second comes back cancelled, as a page
+// its document abandoned.
+class WorkerDocument : public PdfPageDocument {
+public:
+    int pageCount() const override { return 2; }
+    QFuture<std::optional<QByteArray>> render(int page) override
+    {
+        if (page == 1)
+            return QtConcurrent::run([] {
+                QThread::msleep(20);
+                return std::optional<QByteArray>("page");
+            });
+        QFutureInterface<std::optional<QByteArray>> abandoned;
+        abandoned.reportStarted();
+        abandoned.cancelAndFinish();
+        return abandoned.future();
+    }
+    void close() override {}
+    bool isClosed() const override { return false; }
+};
+
+// A page rendered on a worker ends on the thread that asked for it, where it is continued: Qt 6.4 runs a
+// continuation twice when it is attached while a worker finishes the future. An abandoned page gives none.
+TEST(PdfPageUtilView, APageRenderedOnAWorkerEndsOnTheThreadThatAskedForIt)
+{
+    PdfPageUtil util;
+    util.document = std::make_shared<WorkerDocument>();
+    const QFuture<std::optional<QByteArray>> first = util.getPdfPageImage(1);
+    EXPECT_EQ(endedOn(first), QThread::currentThread());
+    EXPECT_EQ(first.result(), QByteArray("page"));
+    const QFuture<std::optional<QByteArray>> abandoned = util.getPdfPageImage(2);
+    ASSERT_TRUE(waitUntil([&] { return abandoned.isFinished(); }));
+    ASSERT_EQ(abandoned.resultCount(), 1);
+    EXPECT_EQ(abandoned.result(), std::nullopt);
 }
 
 TEST(PdfPageUtilView, ZoomStopsNearItsBounds)

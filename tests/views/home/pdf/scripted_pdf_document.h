@@ -6,6 +6,7 @@
 #include "views/home/pdf/page/pdf_page_util.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QList>
 #include <QPromise>
 #include <QSet>
@@ -64,10 +65,14 @@ public:
                 promise->finish();
                 return;
             }
-            inner->render(page).then([promise](std::optional<QByteArray> image) {
-                promise->addResult(image);
+            // Watched, not continued: a pool thread finishes the inner render.
+            auto *watcher = new QFutureWatcher<std::optional<QByteArray>>();
+            QObject::connect(watcher, &QFutureWatcherBase::finished, [watcher, promise] {
+                watcher->deleteLater();
+                promise->addResult(watcher->future().isCanceled() ? std::nullopt : watcher->result());
                 promise->finish();
             });
+            watcher->setFuture(inner->render(page));
         };
         return promise->future();
     }

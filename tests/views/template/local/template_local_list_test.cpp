@@ -17,6 +17,7 @@
 #include "app/utils/file_util.h"
 #include "design/bn_empty_page.h"
 #include "design/bn_number_pagination.h"
+#include "support/future_threads.h"
 #include "support/png_bytes.h"
 #include "support/wait_until.h"
 #include "views/scene/scene_empty_page.h"
@@ -84,6 +85,18 @@ TEST_F(TemplateLocalList, PagesOfTwentyAndWhatAnEmptyOrLoadingListShows)
     ASSERT_NE(view.pagination(), nullptr);
     waitFor(util.onPageChange(1));
     EXPECT_EQ(titles(util), QStringList({"label 1"}));
+}
+
+// The files are read on workers and the page ends on the thread that asked for it, where the lists continue
+// it: Qt 6.4 runs a continuation twice when it is attached while a worker finishes the future.
+TEST_F(TemplateLocalList, APageReadOnWorkersEndsOnTheThreadThatAskedForIt)
+{
+    const QByteArray cover = pngBytes(solidImage({800, 600}, Qt::green));
+    for (int i = 0; i < 20; ++i)
+        addTemplate(QStringLiteral("label %1").arg(i + 1), 50, 30, {}, QStringLiteral("PRIVATE"), {}, cover);
+    const QFuture<QList<TemplateBean>> page = TemplateLocalPageUtil::readTemplatePage(TemplateQuery(), 1);
+    EXPECT_EQ(endedOn(page), QThread::currentThread());
+    EXPECT_EQ(page.result().size(), 20);
 }
 
 TEST_F(TemplateLocalList, OnlyTheLatestLoadIsShown)

@@ -5,6 +5,7 @@
 #include "app/generated/app_translation.h"
 #include "ostrel/lv_image.h"
 #include "print/pdf_image_util.h"
+#include "support/future_threads.h"
 #include "vevuzevido/views/nodes/mv_image_node.h"
 #include "views/template/new_template/node_delegate.h"
 
@@ -163,6 +164,17 @@ TEST_F(ImageNodeActions, ATypeChangeAfterACutoutWorksFromTheCroppedPictureAndKee
     node->effectType = NodeImageEffectType::blackAndWhite;
     EXPECT_EQ(look(*node), before);
     EXPECT_EQ(notified, notices);
+}
+
+// The dithered picture ends on the thread that asked for it, where the loading overlay and the node's update
+// continue it: Qt 6.4 runs a continuation twice when it is attached while a worker finishes the future.
+TEST_F(ImageNodeActions, TheDitheredPictureEndsOnTheThreadThatAskedForIt)
+{
+    const QByteArray picture = ramp(1600, 1200);
+    const QFuture<std::optional<QByteArray>> dithered =
+        NodeDelegate::dealEffectImage(picture, nullptr, NodeImageEffectType::jitter);
+    EXPECT_EQ(endedOn(dithered), QThread::currentThread());
+    EXPECT_EQ(dithered.result(), PdfImageUtil::atkinson(picture));
 }
 
 TEST_F(ImageNodeActions, ReplacingThePictureClearsCropAndMaterialLink)

@@ -10,6 +10,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "design/bn_empty_page.h"
+#include "support/future_threads.h"
 #include "support/wait_until.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
@@ -137,6 +138,17 @@ TEST_F(PrintHistory, PagesByTwentyNewestFirstAndASearchAlsoMatchesSizes)
     util->textController.setText(QStringLiteral("uncommitted"));
     util->textFocusNode.setHasFocus(false);
     EXPECT_EQ(util->textController.text(), "40");
+}
+
+// The records' files are read on workers and the page ends on the thread that asked for it, where the list
+// continues it: Qt 6.4 runs a continuation twice when it is attached while a worker finishes the future.
+TEST_F(PrintHistory, APageReadOnWorkersEndsOnTheThreadThatAskedForIt)
+{
+    addRecords(20);
+    const TemplateRecordUtil records;
+    const QFuture<QList<TemplateBean>> page = records.loadLocalTemplateData();
+    EXPECT_EQ(endedOn(page), QThread::currentThread());
+    EXPECT_EQ(page.result().size(), 20);
 }
 
 TEST_F(PrintHistory, AStartAndEndOnOneDayListExactlyThatLocalDay)

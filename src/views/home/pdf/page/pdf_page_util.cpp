@@ -41,12 +41,6 @@ QFuture<void> nextTurn(QObject *context)
     return promise->future();
 }
 
-// A render abandoned by its document gives none rather than an empty, cancelled future.
-QFuture<std::optional<QByteArray>> noneWhenCanceled(QFuture<std::optional<QByteArray>> future)
-{
-    return future.onCanceled([] { return std::optional<QByteArray>(); });
-}
-
 } // namespace
 
 PdfPageUtil::PdfPageUtil(QObject *parent) : QObject(parent)
@@ -237,8 +231,13 @@ QFuture<void> PdfPageUtil::loadData(QByteArray bytes)
 QFuture<std::optional<QByteArray>> PdfPageUtil::getPdfPageImage(int page)
 {
     if (!document || document->isClosed())
-        return readyFuture(std::optional<QByteArray>());
-    return noneWhenCanceled(document->render(page));
+        co_return std::nullopt;
+    // Watched, not continued: a pool thread finishes the render, and Qt 6.4 runs a continuation attached while
+    // another thread finishes the future twice. A render abandoned by its document gives none rather than a
+    // cancelled future.
+    const QFuture<std::optional<QByteArray>> rendering = document->render(page);
+    co_await whenDone(rendering);
+    co_return valueOf(rendering).value_or(std::nullopt);
 }
 
 QFuture<bool> PdfPageUtil::editLoadData()

@@ -14,6 +14,7 @@
 #include "app/utils/setting_write.h"
 #include "app/utils/unit_util.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "design/bn_dialog_helper.h"
 #include "print/home_pdf_frame.h"
 #include "print/pdf_image_util.h"
@@ -101,9 +102,10 @@ QFuture<void> PdfPageUtil::showNewPages()
 
 QFuture<bool> PdfPageUtil::cutPage(Page page, std::function<std::optional<QList<QByteArray>>()> cut)
 {
-    // Decoding, cutting and encoding a page takes long enough to freeze the window.
+    // Decoding, cutting and encoding a page takes long enough to freeze the window; the cut comes back to
+    // this thread, where the loading overlay continues it.
     QPointer<PdfPageUtil> self(this);
-    const auto cutting = showLoading(QtConcurrent::run(std::move(cut)));
+    const auto cutting = showLoading(runHandedBack(QThreadPool::globalInstance(), std::move(cut)));
     co_await whenDone(cutting);
     const std::optional<QList<QByteArray>> pieces = resultOf(cutting).value().value_or(std::nullopt);
     const qsizetype at = self ? images.indexOf(page) : -1;

@@ -1,10 +1,11 @@
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_util.h"
 
+#include "async/handed_back.h"
 #include "design/bn_dialog_helper.h"
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
 
-#include <QtConcurrent/QtConcurrent>
+#include <QThreadPool>
 
 ImageEditPdfAiUtil::ImageEditPdfAiUtil(QObject *parent)
     : QObject(parent)
@@ -33,7 +34,8 @@ QFuture<void> ImageEditPdfAiUtil::dealImage()
     arg.spaceX = spaceX;
     arg.spaceY = spaceY;
     arg.useAll = false;
-    auto found = QtConcurrent::run([detect = detect, arg] { return detect(arg); });
+    // Handed back: the loading overlay continues the search's future on this thread.
+    auto found = runHandedBack(QThreadPool::globalInstance(), [detect = detect, arg] { return detect(arg); });
     return showLoading(found).then(this, [this](const BNLoadingResult<std::optional<PdfImageUtilSquareArg>> &result) {
         if (result.value() && *result.value()) {
             offsets = *result.value();

@@ -87,7 +87,8 @@ public:
 
 private:
     static bool isBluetooth();
-    // One prepared page of a stream; none when it cannot be prepared.
+    // One prepared page of a stream; none when it cannot be prepared. The stream awaits it exclusively, so it
+    // ends on the UI thread (work on a pool is handed back, async/handed_back.h).
     using PageSource = std::function<QFuture<std::optional<QByteArray>>(int page)>;
     // Sends the pages one by one; a page that cannot be prepared fails the job ("failure_print"), no record.
     static QFuture<PrintOutcome> streamPages(BindPrintOptions options, int count, PageSource page,

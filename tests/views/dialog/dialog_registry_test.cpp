@@ -2,6 +2,7 @@
 
 #include "app/app_version.h"
 #include "app/utils/share_util.h"
+#include "async/handed_back.h"
 #include "design/bn_alert_message_widget.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
@@ -19,7 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <optional>
 #include <stdexcept>
@@ -278,11 +279,12 @@ TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
     EXPECT_TRUE(log.readAll().contains("disk full")) << "the failure is written to the error log";
 }
 
-// An operation that ends on a worker, or is cancelled, closes the overlay on the UI thread (the test build
-// aborts on an overlay touched from elsewhere) and answers empty for a cancellation.
+// An operation done on a worker (handed back: the overlay continues it), or cancelled, closes the overlay on
+// the UI thread (the test build aborts on an overlay touched from elsewhere) and answers empty for a
+// cancellation.
 TEST_F(DialogRegistryTest, LoadingClosesOnTheUiThreadWhateverEndsTheOperation)
 {
-    auto fromWorker = showLoading(QtConcurrent::run([] { return 3; }));
+    auto fromWorker = showLoading(runHandedBack(QThreadPool::globalInstance(), [] { return 3; }));
     waitFor(fromWorker);
     EXPECT_EQ(fromWorker.result().value(), std::optional<int>(3));
     EXPECT_FALSE(overlays().isLoading());

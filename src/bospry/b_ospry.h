@@ -34,7 +34,8 @@ public:
     std::optional<QString> defaultPrinter();
     void preference(const std::optional<QString> &folder, const QString &printer);
 
-    // Completes when the library has printed the page; fails with the library's text.
+    // Completes when the library has printed the page; fails with the library's text. This future and a
+    // stream's `outcome` end on a worker: they are awaited plainly, never continued (async/handed_back.h).
     QFuture<void> printWithBytes(const QByteArray &image, const std::optional<QString> &folder,
                                  const std::optional<BindPrintOptions> &options, const QString &printer);
 

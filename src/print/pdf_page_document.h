@@ -20,7 +20,8 @@ public:
 
     virtual int pageCount() const = 0;
     // Page (1-based) as encoded image bytes at the renderer's label scale on white; none when the page does
-    // not render or the document was closed before it finished.
+    // not render or the document was closed before it finished. It may end on a worker: it is awaited
+    // plainly, never continued (async/handed_back.h).
     virtual QFuture<std::optional<QByteArray>> render(int page) = 0;
     // Any render still running then gives none.
     virtual void close() = 0;

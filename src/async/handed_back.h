@@ -11,8 +11,8 @@
 
 #include "async/future_await.h"
 
-#include <QMetaObject>
 #include <QFutureInterface>
+#include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
 

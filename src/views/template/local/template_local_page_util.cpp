@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <nlohmann/json.hpp>
 
@@ -83,16 +82,7 @@ bool TemplateLocalPageUtil::takeCloudState(QList<TemplateBean> &templates, const
 
 QFuture<QList<TemplateBean>> TemplateLocalPageUtil::readTemplatePage(const TemplateQuery &query, int page)
 {
-    const std::optional<QList<Template>> rows =
-        CacheDBUtil::appDatabase().queryTemplates(query, (page - 1) * pageSize);
-    // Reading and decoding the files (covers included) is what takes time, so it runs on the worker pool,
-    // one file per task; the rows came from the database here, on its own thread.
-    // Watched, not continued: the pool thread that decodes the last file finishes the future, and Qt 6.4 runs
-    // a continuation attached while another thread finishes the future twice. The page ends on this thread.
-    const QFuture<TemplateBean> beans = QtConcurrent::mapped(
-        rows.value_or(QList<Template>()), [](const Template &row) { return CacheDBUtil::changeTemplate(row); });
-    co_await whenDone(beans);
-    co_return beans.results();
+    return CacheDBUtil::queryTemplatesOnWorkers(query, (page - 1) * pageSize);
 }
 
 QFuture<bool> TemplateLocalPageUtil::loadTemplateData()

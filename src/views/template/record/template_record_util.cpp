@@ -7,7 +7,6 @@
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
-#include "async/future_await.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -15,7 +14,6 @@
 
 #include <QDate>
 #include <QTimeZone>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <memory>
 
@@ -76,15 +74,7 @@ QFuture<bool> TemplateRecordUtil::loadTemplateData()
 
 QFuture<QList<TemplateBean>> TemplateRecordUtil::loadLocalTemplateData() const
 {
-    // The rows come from the database on this thread; reading and decoding the files is what takes time.
-    const std::optional<QList<Template>> rows =
-        CacheDBUtil::appDatabase().queryTemplates(filter(), (page - 1) * pageSize);
-    // Watched, not continued: the pool thread that decodes the last file finishes the future, and Qt 6.4 runs
-    // a continuation attached while another thread finishes the future twice.
-    const QFuture<TemplateBean> beans = QtConcurrent::mapped(
-        rows.value_or(QList<Template>()), [](const Template &row) { return CacheDBUtil::changeTemplate(row, true); });
-    co_await whenDone(beans);
-    co_return beans.results();
+    return CacheDBUtil::queryTemplatesOnWorkers(filter(), (page - 1) * pageSize);
 }
 
 QFuture<bool> TemplateRecordUtil::onRefresh()

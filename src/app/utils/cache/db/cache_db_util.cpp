@@ -8,6 +8,7 @@
 #include "app/utils/macos_file_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
+#include "async/future_await.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <memory>
 #include <utility>
@@ -310,6 +312,18 @@ QList<TemplateBean> CacheDBUtil::queryTemplates(const TemplateQuery &query, int 
     for (const Template &row : *rows)
         beans.append(changeTemplate(row, query.record));
     return beans;
+}
+
+QFuture<QList<TemplateBean>> CacheDBUtil::queryTemplatesOnWorkers(const TemplateQuery &query, int offset)
+{
+    const std::optional<QList<Template>> rows = appDatabase().queryTemplates(query, offset);
+    // Watched, not continued: the pool thread that decodes the last file finishes the future
+    // (async/handed_back.h says why that matters).
+    const QFuture<TemplateBean> beans =
+        QtConcurrent::mapped(rows.value_or(QList<Template>()),
+                             [record = query.record](const Template &row) { return changeTemplate(row, record); });
+    co_await whenDone(beans);
+    co_return beans.results();
 }
 
 qint64 CacheDBUtil::queryTemplateTotalPage(const TemplateQuery &query)

@@ -5,6 +5,7 @@
 #include "app/bean/template_bean.h"
 #include "app/utils/cache/db/app_database.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,9 @@ public:
     // One page of at most 20 records, newest first. A file whose text is no template marks its record
     // `localFileError` instead of failing the page.
     static QList<TemplateBean> queryTemplates(const TemplateQuery &query, int offset);
+    // The same page with its files read and decoded on the worker pool, one file per task (what takes the
+    // time); the rows come from the database here, and the page ends on this thread.
+    static QFuture<QList<TemplateBean>> queryTemplatesOnWorkers(const TemplateQuery &query, int offset);
     static qint64 queryTemplateTotalPage(const TemplateQuery &query);
     // The new row's id, or none.
     static std::optional<qint64> insertTemplate(const QString &filePath, const QString &title, double width,

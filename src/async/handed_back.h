@@ -19,6 +19,7 @@
 #include <exception>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // Runs work() on pool; the future ends on this thread's event loop with its value or its failure. Start it
 // from a thread with an event loop (the UI thread): the hand-back waits for that loop.
@@ -57,4 +58,11 @@ QFuture<std::invoke_result_t<Work &>> runHandedBack(QThreadPool *pool, Work work
             Qt::QueuedConnection);
     });
     return future;
+}
+
+// The same on the shared pool, where QtConcurrent::run(work) runs.
+template <typename Work>
+QFuture<std::invoke_result_t<Work &>> runHandedBack(Work work)
+{
+    return runHandedBack(QThreadPool::globalInstance(), std::move(work));
 }

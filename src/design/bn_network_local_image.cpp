@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 BNNetworkLocalImage::BNNetworkLocalImage(const QString &pathOrAddress, std::optional<QByteArray> bytes,
@@ -25,7 +24,7 @@ BNNetworkLocalImage::BNNetworkLocalImage(const QString &pathOrAddress, std::opti
         // handed back, as continuing a future a pool thread finishes can run the continuation twice.
         m_state = State::checkingFile;
         QPointer<BNNetworkLocalImage> self(this);
-        runHandedBack(QThreadPool::globalInstance(), [pathOrAddress] {
+        runHandedBack([pathOrAddress] {
             QImage image;
             if (QFileInfo(pathOrAddress).isFile())
                 image.load(pathOrAddress);

@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 #include <deque>
 
@@ -394,7 +393,7 @@ QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<Home
     // A page is made on a worker: processing a PDF page is long work. It is handed back, since the stream
     // awaits it exclusively, through a continuation.
     const PageSource prepared = [pages, settings, mirror, quarterTurns](int at) {
-        return runHandedBack(QThreadPool::globalInstance(), [page = pages[at], settings, mirror, quarterTurns]() -> std::optional<QByteArray> {
+        return runHandedBack([page = pages[at], settings, mirror, quarterTurns]() -> std::optional<QByteArray> {
             HomePdfDetailBean bean = page;
             const std::optional<QByteArray> bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings);
             if (!bitmap) {

@@ -14,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -594,7 +593,7 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
     // waiting; it is read on a worker and the request served when it is done. (A client that pipelines may
     // see a small request after it answered first, as with the endpoints that answer later.)
     // Handed back, as continuing a future a pool thread finishes can run the continuation twice.
-    runHandedBack(QThreadPool::globalInstance(), [request = std::move(request)]() mutable { return prepare(std::move(request)); })
+    runHandedBack([request = std::move(request)]() mutable { return prepare(std::move(request)); })
         .then(this, [this, socket = QPointer<QTcpSocket>(socket)](Prepared prepared) {
             if (socket && socket->state() == QAbstractSocket::ConnectedState)
                 serve(std::move(prepared), socket);
@@ -633,7 +632,7 @@ void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
     }
     if (reply.work) {
         const int status = script ? script->status : 0;
-        runHandedBack(QThreadPool::globalInstance(), [work = std::move(reply.work)] {
+        runHandedBack([work = std::move(reply.work)] {
             try {
                 return work();
             } catch (const std::exception &error) {

@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QThreadPool>
 
 #include <cmath>
 #include <stdexcept>
@@ -49,7 +48,7 @@ QFuture<QByteArray> ImageUtils::copyReduce(const QByteArray &bytes)
     message.imageBytes = bytes;
     message.imgImage = image;
     // Handed back: the callers continue the copy on their own thread.
-    return runHandedBack(QThreadPool::globalInstance(), [message] { return _imageCopyReduce(message); });
+    return runHandedBack([message] { return _imageCopyReduce(message); });
 }
 
 QByteArray ImageUtils::_imageCopyReduce(const ImageReduceMessage &message)

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <optional>
 #include <stdexcept>
@@ -284,7 +283,7 @@ TEST_F(DialogRegistryTest, LoadingWithFailingOperationClosesAndAnswersEmpty)
 // cancellation.
 TEST_F(DialogRegistryTest, LoadingClosesOnTheUiThreadWhateverEndsTheOperation)
 {
-    auto fromWorker = showLoading(runHandedBack(QThreadPool::globalInstance(), [] { return 3; }));
+    auto fromWorker = showLoading(runHandedBack([] { return 3; }));
     waitFor(fromWorker);
     EXPECT_EQ(fromWorker.result().value(), std::optional<int>(3));
     EXPECT_FALSE(overlays().isLoading());

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -72,14 +71,14 @@ QFuture<void> PreviewPdfUtil::needEditPage()
     if (!(shown.needPrint || (origin && shown.needPreview)))
         return QtFuture::makeReadyFuture();
     // Handed back to the UI thread, where the overlay closes and the label is stored.
-    QFuture<HomePdfDetailBean> made = runHandedBack(
-        QThreadPool::globalInstance(), [label = shown, settings = settings, make = makeBitmap, origin]() mutable {
-            if (origin)
-                needEditPage2(label, settings, make);
-            else
-                makePrintData(label, settings, make);
-            return label;
-        });
+    auto work = [label = shown, settings = settings, make = makeBitmap, origin]() mutable {
+        if (origin)
+            needEditPage2(label, settings, make);
+        else
+            makePrintData(label, settings, make);
+        return label;
+    };
+    QFuture<HomePdfDetailBean> made = runHandedBack(std::move(work));
     const QFuture<void> stored = showLoading(made).then(qApp, [self = QPointer<PreviewPdfUtil>(this), at](
                                                                   const BNLoadingResult<HomePdfDetailBean> &result) {
         if (!self)

@@ -36,7 +36,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -547,7 +546,7 @@ QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
         const QSizeF page = QSizeF(bean.width, bean.height) * fallbackPointsPerMm;
         // Handed back: the loading overlay continues it on this thread.
         const QFuture<BNLoadingResult<QByteArray>> making =
-            showLoading(runHandedBack(QThreadPool::globalInstance(), [cover, page] { return pdfOfImage(cover, page); }));
+            showLoading(runHandedBack([cover, page] { return pdfOfImage(cover, page); }));
         const BNLoadingResult<QByteArray> pdf = co_await making;
         bytes = pdf.value().value_or(QByteArray());
     } else {

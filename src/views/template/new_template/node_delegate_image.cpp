@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -99,7 +98,7 @@ QFuture<Bytes> NodeDelegate::dealEffectImage(const std::optional<QByteArray> &im
         return QtFuture::makeReadyFuture(PdfImageUtil::threshold(source, level));
     case NodeImageEffectType::jitter:
         // Handed back: the loading overlay and the node's update continue it on this thread.
-        return runHandedBack(QThreadPool::globalInstance(), [source] { return PdfImageUtil::atkinson(source); });
+        return runHandedBack([source] { return PdfImageUtil::atkinson(source); });
     default:
         return QtFuture::makeReadyFuture(Bytes());
     }

@@ -232,9 +232,8 @@ QFuture<std::optional<QByteArray>> PdfPageUtil::getPdfPageImage(int page)
 {
     if (!document || document->isClosed())
         co_return std::nullopt;
-    // Watched, not continued: a pool thread finishes the render, and Qt 6.4 runs a continuation attached while
-    // another thread finishes the future twice. A render abandoned by its document gives none rather than a
-    // cancelled future.
+    // Watched, not continued: a pool thread finishes the render (async/handed_back.h says why that matters). A
+    // render abandoned by its document gives none rather than a cancelled future.
     const QFuture<std::optional<QByteArray>> rendering = document->render(page);
     co_await whenDone(rendering);
     co_return valueOf(rendering).value_or(std::nullopt);

@@ -105,7 +105,7 @@ QFuture<bool> PdfPageUtil::cutPage(Page page, std::function<std::optional<QList<
     // Decoding, cutting and encoding a page takes long enough to freeze the window; the cut comes back to
     // this thread, where the loading overlay continues it.
     QPointer<PdfPageUtil> self(this);
-    const auto cutting = showLoading(runHandedBack(QThreadPool::globalInstance(), std::move(cut)));
+    const auto cutting = showLoading(runHandedBack(std::move(cut)));
     co_await whenDone(cutting);
     const std::optional<QList<QByteArray>> pieces = resultOf(cutting).value().value_or(std::nullopt);
     const qsizetype at = self ? images.indexOf(page) : -1;

@@ -5,7 +5,6 @@
 #include "print/pdf_image_util.h"
 #include "views/dialog/dialog_registry.h"
 
-#include <QThreadPool>
 
 ImageEditPdfAiUtil::ImageEditPdfAiUtil(QObject *parent)
     : QObject(parent)
@@ -35,7 +34,7 @@ QFuture<void> ImageEditPdfAiUtil::dealImage()
     arg.spaceY = spaceY;
     arg.useAll = false;
     // Handed back: the loading overlay continues the search's future on this thread.
-    auto found = runHandedBack(QThreadPool::globalInstance(), [detect = detect, arg] { return detect(arg); });
+    auto found = runHandedBack([detect = detect, arg] { return detect(arg); });
     return showLoading(found).then(this, [this](const BNLoadingResult<std::optional<PdfImageUtilSquareArg>> &result) {
         if (result.value() && *result.value()) {
             offsets = *result.value();

@@ -35,8 +35,9 @@ TEST(ImageReduce, LargePicturesShrinkToTheBoundWithFractionsDropped)
 // when it is attached while a worker finishes the future.
 TEST(ImageReduce, ALargePictureEndsOnTheThreadThatAskedForIt)
 {
+    HeldPool held;
     const QFuture<QByteArray> reduced = ImageUtils::copyReduce(pngBytes(solidImage({4000, 3000}, Qt::blue)));
-    EXPECT_EQ(endedOn(reduced), QThread::currentThread());
+    EXPECT_EQ(endedOn(reduced, held), QThread::currentThread());
     EXPECT_EQ(QImage::fromData(reduced.result(), "PNG").size(), QSize(300, 225));
 }
 

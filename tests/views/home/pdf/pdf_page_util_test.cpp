@@ -535,10 +535,11 @@ public:
 // continuation twice when it is attached while a worker finishes the future. An abandoned page gives none.
 TEST(PdfPageUtilView, APageRenderedOnAWorkerEndsOnTheThreadThatAskedForIt)
 {
+    HeldPool held;
     PdfPageUtil util;
     util.document = std::make_shared<WorkerDocument>();
     const QFuture<std::optional<QByteArray>> first = util.getPdfPageImage(1);
-    EXPECT_EQ(endedOn(first), QThread::currentThread());
+    EXPECT_EQ(endedOn(first, held), QThread::currentThread());
     EXPECT_EQ(first.result(), QByteArray("page"));
     const QFuture<std::optional<QByteArray>> abandoned = util.getPdfPageImage(2);
     ASSERT_TRUE(waitUntil([&] { return abandoned.isFinished(); }));

@@ -94,8 +94,9 @@ TEST_F(TemplateLocalList, APageReadOnWorkersEndsOnTheThreadThatAskedForIt)
     const QByteArray cover = pngBytes(solidImage({800, 600}, Qt::green));
     for (int i = 0; i < 20; ++i)
         addTemplate(QStringLiteral("label %1").arg(i + 1), 50, 30, {}, QStringLiteral("PRIVATE"), {}, cover);
+    HeldPool held;
     const QFuture<QList<TemplateBean>> page = TemplateLocalPageUtil::readTemplatePage(TemplateQuery(), 1);
-    EXPECT_EQ(endedOn(page), QThread::currentThread());
+    EXPECT_EQ(endedOn(page, held), QThread::currentThread());
     EXPECT_EQ(page.result().size(), 20);
 }
 

@@ -170,10 +170,11 @@ TEST_F(ImageNodeActions, ATypeChangeAfterACutoutWorksFromTheCroppedPictureAndKee
 // continue it: Qt 6.4 runs a continuation twice when it is attached while a worker finishes the future.
 TEST_F(ImageNodeActions, TheDitheredPictureEndsOnTheThreadThatAskedForIt)
 {
+    HeldPool held;
     const QByteArray picture = ramp(1600, 1200);
     const QFuture<std::optional<QByteArray>> dithered =
         NodeDelegate::dealEffectImage(picture, nullptr, NodeImageEffectType::jitter);
-    EXPECT_EQ(endedOn(dithered), QThread::currentThread());
+    EXPECT_EQ(endedOn(dithered, held), QThread::currentThread());
     EXPECT_EQ(dithered.result(), PdfImageUtil::atkinson(picture));
 }
 

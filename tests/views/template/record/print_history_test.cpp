@@ -145,9 +145,10 @@ TEST_F(PrintHistory, PagesByTwentyNewestFirstAndASearchAlsoMatchesSizes)
 TEST_F(PrintHistory, APageReadOnWorkersEndsOnTheThreadThatAskedForIt)
 {
     addRecords(20);
+    HeldPool held;
     const TemplateRecordUtil records;
     const QFuture<QList<TemplateBean>> page = records.loadLocalTemplateData();
-    EXPECT_EQ(endedOn(page), QThread::currentThread());
+    EXPECT_EQ(endedOn(page, held), QThread::currentThread());
     EXPECT_EQ(page.result().size(), 20);
 }
 

@@ -5,7 +5,6 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
-#include "app/utils/page_memory.h"
 #include "app/utils/share_util.h"
 #include "app/utils/single_instance_guard.h"
 #include "app/window_app.h"
@@ -61,7 +60,10 @@ int main(int argc, char *argv[])
         return NetHost::refusedHostExit;
     }
 
-    keepPageBuffersInTheHeap();
+    // No allocator policy of the print processes here (page_memory.h): the editor makes and frees many small
+    // and middle-sized blocks, and kept in the heap they stayed resident long after a large label was opened.
+    // glibc's own policy takes a page-sized block from the heap once one has been freed, so a print job reuses
+    // its page buffers all the same, and a freed heap top goes back to the system.
     QApplication app(argc, argv);
     BNElidingStyle::install();
     QApplication::setApplicationName(QStringLiteral("Tagwell"));

@@ -49,6 +49,16 @@ void printUsage(QTextStream &out)
     out << "\n'tagwell-dev <command> --help' describes one command.\n";
 }
 
+// The commands that print page after page keep their page buffers in the heap (page_memory.h); the others
+// (the editor's open, the gallery) run with the allocator's own policy, as the application does.
+bool printsPages(int argc, char *argv[])
+{
+    int at = 1;
+    if (at + 1 < argc && std::strcmp(argv[at], "--data") == 0)
+        at += 2;
+    return at < argc && (std::strcmp(argv[at], "print") == 0 || std::strcmp(argv[at], "pdf-labels") == 0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -56,8 +66,9 @@ int main(int argc, char *argv[])
     // A shell tool: it draws off-screen and never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (printsPages(argc, argv))
+        keepPageBuffersInTheHeap();
     // Widgets need a QApplication even off-screen (the control gallery draws real widgets).
-    keepPageBuffersInTheHeap();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,4 +1,5 @@
-// The allocator policy of a process that prints: call once at the start of main, before any thread.
+// The allocator policy of a process that only prints (the print tool's commands, the PDF page program): call
+// once at the start of main, before any thread. The application does without it (src/main/main.cpp).
 #pragma once
 
 #ifdef __GLIBC__

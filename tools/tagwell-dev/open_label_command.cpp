@@ -1,0 +1,140 @@
+// tagwell-dev open-label: a label document opened in its editor tab as the application opens it, timed from
+// the open to the first paint of its canvas, with the memory the process holds once the tab has settled.
+#include "dev_command.h"
+
+#include "app/utils/app_services.h"
+#include "app/utils/cache/cache_helper.h"
+#include "ostrel_view/label_canvas.h"
+#include "views/template/new_template/new_template_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <memory>
+
+namespace open_label_dev {
+
+constexpr const char *kUsage =
+    "usage: tagwell-dev open-label DOC.json [--width W --height H]\n"
+    "Opens the label document in an editor tab of 1250 x 700 pixels as the application opens a stored label\n"
+    "(W x H mm, 50 x 30 by default, as its record says) and prints, one per line:\n"
+    "  first_paint_ms  from the open to the end of the canvas's first paint\n"
+    "  resident_MB     the process's resident memory once the tab has settled\n"
+    "  heap_MB         of that, what the allocator has handed out and not taken back\n";
+
+// Ends `finished` (with the time) once the canvas has painted and the event queue has run dry after it.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const QElapsedTimer &clock) : clock_(clock) {}
+
+    std::optional<qint64> doneMs;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!painted_ && event->type() == QEvent::Paint && qobject_cast<LabelCanvas *>(watched)) {
+            painted_ = true;
+            // A zero timer fires once the paint in progress, and what it queued, are done.
+            QTimer::singleShot(0, this, [this] { doneMs = clock_.elapsed(); });
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &clock_;
+    bool painted_ = false;
+};
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+double heapMegabytes()
+{
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024.0 * 1024.0);
+#else
+    return -1;
+#endif
+}
+
+int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty() || args[0].startsWith(QLatin1Char('-')))
+        return devUsageError(err, kUsage);
+    double width = 50;
+    double height = 30;
+    for (qsizetype at = 1; at < args.size(); at += 2) {
+        bool numeric = false;
+        const double value = at + 1 < args.size() ? args[at + 1].toDouble(&numeric) : 0;
+        if (!numeric || value <= 0)
+            return devUsageError(err, kUsage, QStringLiteral("open-label: bad option %1").arg(args[at]));
+        if (args[at] == QLatin1String("--width"))
+            width = value;
+        else if (args[at] == QLatin1String("--height"))
+            height = value;
+        else
+            return devUsageError(err, kUsage, QStringLiteral("open-label: unknown option %1").arg(args[at]));
+    }
+    QFile file(args[0]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "open-label: cannot read " << args[0] << ": " << file.errorString() << '\n';
+        return 2;
+    }
+    QTemporaryDir scratch;
+    if (!CacheHelper::isInitialized())
+        CacheHelper::initUnder(scratch.path());
+
+    TemplateBean label;
+    label.title = QStringLiteral("Large label");
+    label.width = width;
+    label.height = height;
+    label.editJsonString = QString::fromUtf8(file.readAll());
+    file.close();
+
+    QElapsedTimer clock;
+    FirstPaint watch(clock);
+    qApp->installEventFilter(&watch);
+    clock.start();
+    auto page = std::make_unique<NewTemplatePage>(AppServices::application(), label);
+    page->resize(1250, 700);
+    page->show();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!watch.doneMs && deadline.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    qApp->removeEventFilter(&watch);
+    if (!watch.doneMs) {
+        err << "open-label: the canvas did not paint within a minute\n";
+        return 1;
+    }
+    // What the tab starts after its first paint (its snapshot, late layouts) runs before the memory is read.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    out << "first_paint_ms " << *watch.doneMs << '\n';
+    out << "resident_MB " << QString::number(residentMegabytes(), 'f', 1) << '\n';
+    out << "heap_MB " << QString::number(heapMegabytes(), 'f', 1) << '\n';
+    out.flush();
+    page.reset();
+    return 0;
+}
+
+} // namespace open_label_dev
+
+TAGWELL_DEV_COMMAND("open-label", "open a label in an editor tab: time to first paint, memory after",
+                    open_label_dev::kUsage, open_label_dev::openLabel);

@@ -549,8 +549,9 @@ TEST_F(ApiServerTest, ACodeSignInBindsTheAddressTheCodeWentToUnlessTheAccountHas
         EXPECT_EQ(setting["data"][c.key], c.bound) << setting.dump();
         const Json inspected = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/user/inspect", {}, token).json();
         EXPECT_EQ(inspected["data"][c.key], c.bound) << inspected.dump();
-        if (!c.region.empty())
+        if (!c.region.empty()) {
             EXPECT_EQ(inspected["data"]["pregion"], c.region);
+        }
     }
 }
 

@@ -422,8 +422,9 @@ TEST_F(SettingsTable, EveryKeyIsListedOnceAndItsAccessorsKeepItsFormAndDefault)
         forgetEverything();
         const Json expectedDefault = defaults.at(entry.key);
         EXPECT_EQ(it->read(), expectedDefault) << "default";
-        if (const std::optional<Json> listed = listedDefault(entry))
+        if (const std::optional<Json> listed = listedDefault(entry)) {
             EXPECT_EQ(*listed, expectedDefault) << "the table lists another default";
+        }
         ASSERT_TRUE(it->write());
         EXPECT_TRUE(holdsForm(entry, it->stored)) << it->stored.toStdString() << " is not stored in its form";
         EXPECT_EQ(it->read(), it->written) << "read back";

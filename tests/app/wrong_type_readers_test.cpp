@@ -168,7 +168,7 @@ TEST(WrongTypeReaders, EveryReaderTakesAValueOfTheWrongTypeInEveryPlaceWithoutAT
         ASSERT_TRUE(reader.sample.is_structured()) << reader.name;
         ASSERT_EQ(reader.read(reader.sample), QString()) << reader.name << " refuses its own sample";
         std::vector<Json::json_pointer> found;
-        places(reader.sample, {}, found);
+        places(reader.sample, Json::json_pointer(), found);
         for (const Json::json_pointer &at : found) {
             for (const Json &wrong : wrongValues()) {
                 if (wrong.type() == reader.sample.at(at).type())

@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+
+namespace {
+// What the spins write, so that the compiler keeps them.
+std::atomic<int> busy;
+} // namespace
 
 TEST(HandedBack, TheValueOrTheFailureArrivesOnTheStartingThread)
 {
@@ -41,16 +47,17 @@ TEST(HandedBack, AContinuationAttachedWhileTheWorkFinishesRunsOnce)
     for (int round = 0; round < kRounds; ++round) {
         const int spins = round % 97;
         QFuture<int> work = runHandedBack(&pool, [spins] {
-            for (volatile int spin = 0; spin < spins; ++spin) {
-            }
+            for (int spin = 0; spin < spins; ++spin)
+                busy.store(spin, std::memory_order_relaxed);
             return 1;
         });
         // Attached a varying moment after the start, so that some land as the work finishes.
-        for (volatile int spin = 0; spin < round % 89; ++spin) {
-        }
+        for (int spin = 0; spin < round % 89; ++spin)
+            busy.store(spin, std::memory_order_relaxed);
         work.then([&continued](int) { ++continued; });
-        if ((round + 1) % kBatch == 0 || round + 1 == kRounds)
+        if ((round + 1) % kBatch == 0 || round + 1 == kRounds) {
             ASSERT_TRUE(waitUntil([&] { return continued == round + 1; })) << continued << " of " << round + 1;
+        }
     }
     EXPECT_EQ(continued, kRounds);
 }

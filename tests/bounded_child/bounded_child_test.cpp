@@ -44,8 +44,8 @@ TEST(BoundedChild, EachEndIsToldApartAndTheCallerGoesOn)
         {"computes past its time", {1s, 256LL << 20, 4LL << 20},
          [](BoundedChild::Answer &answer) {
              answer.write("begun");
-             for (volatile unsigned spin = 0;; spin = spin + 1) {
-             }
+             for (volatile unsigned spin = 0;;)
+                 spin = spin + 1;
          },
          BoundedChild::End::TimedOut, {}},
         // What a loaded machine does to a child: its clock runs on while it gets no processor.

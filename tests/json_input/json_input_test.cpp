@@ -70,7 +70,7 @@ TEST(JsonInputTest, ObjectsWithManyKeysKeepEveryKeyInOrderAndASetAgainKeyInItsFi
     ASSERT_EQ(json.size(), 100001u);
     auto member = json.begin();
     for (int i = 0; i < 100000; ++i, ++member)
-        ASSERT_EQ(member.key(), "k" + std::to_string(i));
+        ASSERT_EQ(member.key(), std::string("k").append(std::to_string(i)));
     EXPECT_EQ(member.key(), "last");
     EXPECT_EQ(json.at("k5"), "again");
     EXPECT_EQ(json.at("last").dump(), R"({"k1":2})");

@@ -37,7 +37,7 @@ struct Scene {
     std::shared_ptr<Counted<LineNode>> line = std::make_shared<Counted<LineNode>>(
         LineNodeArgs{.width = 60, .thickness = 2}, LabelNodeArgs{.key = "line", .offset = QPointF(20, 80)});
     std::shared_ptr<Counted<LvTextNode>> text = std::make_shared<Counted<LvTextNode>>(
-        QStringLiteral("Label"), TextNodeStyle{.fontSize = 12}, std::nullopt,
+        QStringLiteral("Label"), TextNodeStyle{.fontSize = 12, .lvFontFamily = nullptr}, std::nullopt,
         LabelNodeArgs{.key = "text", .offset = QPointF(20, 140)});
     std::unique_ptr<LabelCanvasController> controller;
     std::unique_ptr<LabelCanvas> canvas;
@@ -141,8 +141,9 @@ TEST(LabelCanvasPictures, EveryWayOfEditingANodeDrawsItAgainAndOnlyIt)
                 EXPECT_EQ(drawn[i], 0) << "node " << i << " is copied from its picture";
         }
         EXPECT_TRUE(scene.settle());
-        if (c.shapeCentre)
+        if (c.shapeCentre) {
             EXPECT_EQ(scene.shownAt(*scene.shape), *c.shapeCentre) << "the new look is what stays shown";
+        }
     }
 }
 

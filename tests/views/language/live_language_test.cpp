@@ -284,11 +284,12 @@ TEST_F(LiveLanguage, TheUnitInForceStaysThroughASwitch)
     for (const auto &c : cases) {
         const std::string what = std::string(c.from) + " to " + c.to;
         // The application as started in that language, with the unit chosen or none.
-        AppSettings::language.set(QString::fromLatin1(c.from));
+        ASSERT_TRUE(AppSettings::language.set(QString::fromLatin1(c.from)));
         LocaleUtil::updateLocal();
-        Settings::remove("KEY_UNIT");
-        if (c.chosen)
-            CacheUtil::setUnit(*c.chosen);
+        ASSERT_TRUE(Settings::remove("KEY_UNIT"));
+        if (c.chosen) {
+            ASSERT_TRUE(CacheUtil::setUnit(*c.chosen));
+        }
         eventBus().fire(UnitChangeEvent{});
         ASSERT_TRUE(waitUntil([&] { return editor->state().controller().unit.type == c.shown; })) << what;
         switchTo(QString::fromLatin1(c.to));

@@ -483,7 +483,7 @@ TEST_F(NewTemplateSaveNet, APlainSaveWhoseUploadFailsSaysTheCloudCopyFollows)
     EXPECT_EQ(toasts, QStringList{text("success_save")});
 
     for (const ApiScript &failure : {ApiScript{.err = 1, .code = QStringLiteral("FAIL"), .msg = QStringLiteral("refused")},
-                                     ApiScript{.refuse = true}}) {
+                                     ApiScript{.err = std::nullopt, .code = {}, .msg = {}, .refuse = true}}) {
         toasts.clear();
         server.script(QLatin1String(modifyPath), failure);
         EXPECT_TRUE(save(logic));

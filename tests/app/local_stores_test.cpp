@@ -108,6 +108,32 @@ TEST(LocalStores, UnreadableStoreFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("preferences.json.unreadable-*")}).size(), 2);
 }
 
+// A change the file did not take is undone in memory: the run goes on with what is stored, and a later write
+// of another key does not store it behind the caller's back.
+TEST(LocalStores, AChangeTheFileDidNotTakeIsUndoneInMemory)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("support"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    JsonFileStore store;
+    store.open(folder + QStringLiteral("/preferences.json"));
+    ASSERT_TRUE(store.setValue(QStringLiteral("kept"), 1));
+
+    // The folder gone (the file helpers never make one), every kind of change fails.
+    const QString away = dir.filePath(QStringLiteral("away"));
+    ASSERT_TRUE(QDir().rename(folder, away));
+    EXPECT_FALSE(store.setValue(QStringLiteral("lost"), 2));
+    EXPECT_FALSE(store.setValue(QStringLiteral("kept"), 3));
+    EXPECT_FALSE(store.remove(QStringLiteral("kept")));
+    EXPECT_FALSE(store.clear());
+    EXPECT_FALSE(store.contains(QStringLiteral("lost")));
+    EXPECT_EQ(store.value(QStringLiteral("kept")), Json(1));
+
+    ASSERT_TRUE(QDir().rename(away, folder));
+    EXPECT_TRUE(store.setValue(QStringLiteral("next"), 4));
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("/preferences.json")), QByteArray(R"({"kept":1,"next":4})"));
+}
+
 TEST(LocalStores, FileHelpersReadByNameWriteAtomicallyAndNeverMakeFolders)
 {
     QTemporaryDir dir;

@@ -74,24 +74,33 @@ bool JsonFileStore::setValue(const QString &key, const Json &value)
 {
     if (!d_)
         return false;
-    d_->values[key.toStdString()] = value;
-    return save();
+    return changed([&](Json &values) { values[key.toStdString()] = value; });
 }
 
 bool JsonFileStore::remove(const QString &key)
 {
     if (!d_)
         return false;
-    d_->values.erase(key.toStdString());
-    return save();
+    return changed([&](Json &values) { values.erase(key.toStdString()); });
 }
 
 bool JsonFileStore::clear()
 {
     if (!d_)
         return false;
-    d_->values = Json::object();
-    return save();
+    return changed([](Json &values) { values = Json::object(); });
+}
+
+bool JsonFileStore::changed(const std::function<void(Json &)> &change)
+{
+    // A change the file did not take is taken back, so that the run goes on with what is stored and the
+    // next write of another key does not store it behind the caller's back.
+    Json before = d_->values;
+    change(d_->values);
+    if (save())
+        return true;
+    d_->values = std::move(before);
+    return false;
 }
 
 bool JsonFileStore::save() const

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,12 +30,13 @@ public:
 
     std::optional<Json> value(const QString &key) const;
     bool contains(const QString &key) const;
-    // Each change returns whether the file now holds it; the memory copy changes either way.
+    // Each change returns whether the file now holds it; one the file did not take is undone in memory too.
     bool setValue(const QString &key, const Json &value);
     bool remove(const QString &key);
     bool clear();
 
 private:
+    bool changed(const std::function<void(Json &)> &change);
     bool save() const;
 
     struct Data;

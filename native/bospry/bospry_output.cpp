@@ -204,7 +204,9 @@ QString writeDebug(const QString &job, const QString &printer, int pages, const 
                              {QStringLiteral("dotsPerMm"), options.dotsPerMm},
                              {QStringLiteral("extraOptions"), mapOf(options.extraOptions)}};
     QSaveFile file(QDir(folder).filePath(job + QStringLiteral(".json")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson()) < 0 || !file.commit())
+    const QByteArray bytes = QJsonDocument(record).toJson();
+    // Unbuffered: Qt commits a buffered save file whose last flush fell short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
         return QStringLiteral("cannot write the debug record: ") + file.errorString();
     return {};
 }

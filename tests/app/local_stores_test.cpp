@@ -166,20 +166,23 @@ TEST(LocalStores, FileHelpersReadByNameWriteAtomicallyAndNeverMakeFolders)
     EXPECT_EQ(fileBytes(path), QStringLiteral("Grüße").toUtf8());
     EXPECT_EQ(CacheHelper::writeFile(path, QByteArray("old")), path);
 
-    // A write cut short by the file-size limit (as a full disk would) leaves the old content whole.
-    const QByteArray big(1 << 20, 'x');
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const auto result = CacheHelper::writeFile(path, big);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(fileBytes(path), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("label.tqz")).size(), 1);
+    // A write cut short by the file-size limit (as a full disk would) leaves the old content whole: one too
+    // large for the file's buffer fails as it is written, a smaller one only when it is flushed at the end.
+    for (const int size : {1 << 20, 8 << 10}) {
+        const QByteArray big(size, 'x');
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const auto result = CacheHelper::writeFile(path, big);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(result) << size;
+        EXPECT_EQ(fileBytes(path), QByteArray("old")) << size;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("label.tqz")).size(), 1) << size;
+    }
 
     const QString created = dir.filePath(QStringLiteral("new.txt"));
     EXPECT_EQ(CacheHelper::createFile(created), created);

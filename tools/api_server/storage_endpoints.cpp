@@ -138,7 +138,7 @@ ApiReply storeObject(ApiServer &server, const ApiRequest &request)
     }
     const QString file = objectFile(server, bucket + QLatin1Char('/') + key);
     QSaveFile out(file);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path()) || !out.open(QIODevice::WriteOnly)
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path()) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
         || out.write(parts.constLast().content) != parts.constLast().content.size() || !out.commit())
         return ApiReply::bytes(500, "cannot store the object", "text/plain");

@@ -201,7 +201,8 @@ QFuture<std::optional<QByteArray>> NetClient::downloadSimple(const QString &url,
     QNetworkReply *reply = plain_->get(request);
     if (cancelToken)
         connect(cancelToken.get(), &NetCancelToken::cancelled, reply, &QNetworkReply::abort);
-    const bool opened = file->open(QIODevice::WriteOnly);
+    // Unbuffered, as CacheHelper writes: a buffered save file whose last flush falls short is still committed.
+    const bool opened = file->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     connect(reply, &QNetworkReply::finished, this, [reply, file, promise, opened] {
         logAnswer("GET", reply);
         const QByteArray body = reply->readAll();

@@ -22,7 +22,10 @@ void syncFolder(const QString &folder)
 bool writeWhole(const QString &path, const QByteArray &bytes, FileReaders readers)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the disk cuts short (full, or past the file-size limit) is seen as short
+    // here: Qt 6.4 commits a buffered file whose final flush fell short, which replaced a small store with
+    // its first part.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // Before the first byte. The temporary file has no name anyone could open it by until it is committed
     // (on a file system without unnamed files it has one, empty, for the moment until this change).

@@ -218,28 +218,50 @@ void InfiniteDrawImage::drawWidget(QPainter &painter, const InfiniteCanvasNode &
     painter.restore();
 }
 
+namespace infinite_draw_image_detail {
+
+QFuture<InfiniteDrawImage::Bitmap> startRender(std::optional<QColor> bgColor, bool bgColorRectangle,
+                                               std::optional<QImage> bgImage, bool circular, const QList<NodePtr> &nodes,
+                                               int quarterTurns, double ratioX, double ratioY, double cornerRadius,
+                                               const QSizeF &labelSize, const QSize &pixels)
+{
+    auto render = std::make_shared<Render>();
+    QFuture<InfiniteDrawImage::Bitmap> future = render->promise.future();
+    render->promise.start();
+    // Painted once onto its background: a label printed on white starts white, not transparent.
+    render->image = bitmapFilled(pixels, bgColor && bgColorRectangle ? *bgColor : QColor(Qt::transparent));
+    render->nodes = nodes;
+    render->painter = std::make_unique<QPainter>(&render->image);
+    QPainter &painter = *render->painter;
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.scale(ratioX, ratioY);
+    paintBackground(painter, bgColor, bgColorRectangle, bgImage, circular, quarterTurns, cornerRadius, labelSize);
+    bgImage.reset();
+    drawRemaining(render);
+    return future;
+}
+
+} // namespace infinite_draw_image_detail
+
 QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmap(std::optional<QColor> bgColor, bool bgColorRectangle,
                                                                std::optional<QImage> bgImage, bool circular,
                                                                const QList<NodePtr> &nodes, int quarterTurns,
                                                                double pixelRatio, double cornerRadius,
                                                                const QSizeF &labelSize)
 {
-    using namespace infinite_draw_image_detail;
-    auto render = std::make_shared<Render>();
-    QFuture<Bitmap> future = render->promise.future();
-    render->promise.start();
-    // Painted once onto its background: a label printed on white starts white, not transparent.
-    render->image = bitmapFilled(imageSize(labelSize, pixelRatio),
-                                 bgColor && bgColorRectangle ? *bgColor : QColor(Qt::transparent));
-    render->nodes = nodes;
-    render->painter = std::make_unique<QPainter>(&render->image);
-    QPainter &painter = *render->painter;
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    painter.scale(pixelRatio, pixelRatio);
-    paintBackground(painter, bgColor, bgColorRectangle, bgImage, circular, quarterTurns, cornerRadius, labelSize);
-    bgImage.reset();
-    drawRemaining(render);
-    return future;
+    return infinite_draw_image_detail::startRender(bgColor, bgColorRectangle, std::move(bgImage), circular, nodes,
+                                                   quarterTurns, pixelRatio, pixelRatio, cornerRadius, labelSize,
+                                                   imageSize(labelSize, pixelRatio));
+}
+
+QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmapSized(std::optional<QColor> bgColor,
+                                                                    bool bgColorRectangle, bool circular,
+                                                                    const QList<NodePtr> &nodes, double ratioX,
+                                                                    double ratioY, double cornerRadius,
+                                                                    const QSizeF &labelSize, const QSize &pixels)
+{
+    return infinite_draw_image_detail::startRender(bgColor, bgColorRectangle, std::nullopt, circular, nodes, 0, ratioX,
+                                                   ratioY, cornerRadius, labelSize, pixels);
 }
 
 QFuture<InfiniteDrawImageResult> InfiniteDrawImage::toImage(std::optional<QColor> bgColor, bool bgColorRectangle,

@@ -41,6 +41,11 @@ public:
     static QFuture<Bitmap> toBitmap(std::optional<QColor> bgColor, bool bgColorRectangle, std::optional<QImage> bgImage,
                                     bool circular, const QList<NodePtr> &nodes, int quarterTurns,
                                     double pixelRatio, double cornerRadius, const QSizeF &labelSize);
+    // The same drawn onto exactly `pixels`, the label stretched along each axis by its own ratio (pixels a
+    // unit across and down): a label drawn straight at a printer's dots. No background picture.
+    static QFuture<Bitmap> toBitmapSized(std::optional<QColor> bgColor, bool bgColorRectangle, bool circular,
+                                         const QList<NodePtr> &nodes, double ratioX, double ratioY,
+                                         double cornerRadius, const QSizeF &labelSize, const QSize &pixels);
     static std::optional<QByteArray> encodePng(const QImage &image);
     static QSize imageSize(const QSizeF &labelSize, double pixelRatio);
 

@@ -278,3 +278,79 @@ TEST(PrintLayout, RowOfLabels)
     EXPECT_EQ(broken.failure, "failure_image");
     EXPECT_FALSE(PrinterManager::generatePrintCommandColumn(device, 2, {}, 1, 0, 0, 2, false).arg);
 }
+
+namespace {
+
+// A label drawn by the layout itself, standing for a picture of `size`; it draws the layer's grey at the
+// pixels asked for (none when `fails`) and notes each request.
+struct Drawing {
+    QList<QPair<QSize, LabelDrawing::Layer>> asked;
+    bool fails = false;
+
+    PrintBean label(double width, double height, QSize size)
+    {
+        PrintBean bean = page(width, height, {});
+        bean.drawing = LabelDrawing{size, [this](const QSize &pixels, LabelDrawing::Layer layer) {
+            asked.append({pixels, layer});
+            return fails ? QImage() : filledImage(pixels.width(), pixels.height(),
+                                                  layer == LabelDrawing::Layer::red ? Qt::red : Qt::darkGray);
+        }};
+        return bean;
+    }
+};
+
+} // namespace
+
+// A label the layout draws itself is drawn once a layer, straight at the dots its page needs after the turn
+// and the print head's cap: the same fit a picture of the drawing's size gets, without a scale after it.
+TEST(PrintLayout, ADrawnLabelIsDrawnAtThePagesDots)
+{
+    using Layer = LabelDrawing::Layer;
+    const struct {
+        double width, height;
+        int quarterTurns, headMax;
+        QSize asked, prepared;
+    } cases[] = {
+        {50, 30, 0, 0, {384, 224}, {384, 224}},
+        {50, 30, 1, 0, {384, 224}, {224, 384}},
+        {100, 40, 0, 72, {544, 208}, {544, 208}},
+        {40, 100, 1, 72, {208, 544}, {544, 208}},
+    };
+    for (const auto &c : cases) {
+        DeviceBean device = printerWith("TSPL");
+        device.attribute.width_print_head_max = c.headMax;
+        Drawing drawing;
+        // The picture the drawing stands for is 24 px/mm, as far from the dots as a scale could be.
+        const PrintBean label = drawing.label(c.width, c.height, QSize(int(c.width * 24), int(c.height * 24)));
+        const auto prepared = PrinterManager::generatePrintCommandItem(device, label, 1, 0, 0, c.quarterTurns, false);
+        ASSERT_TRUE(prepared.arg) << prepared.failure.toStdString();
+        EXPECT_EQ(drawing.asked, (QList<QPair<QSize, Layer>>{{c.asked, Layer::all}})) << c.width << " turns " << c.quarterTurns;
+        EXPECT_EQ(prepared.arg->image->size(), c.prepared);
+        EXPECT_EQ(prepared.arg->image->format(), QImage::Format_Grayscale8);
+        EXPECT_EQ(qGray(prepared.arg->image->pixel(3, 3)), qGray(QColor(Qt::darkGray).rgb()));
+    }
+
+    // Two colours: the red layer first, then the black one, each at the page's dots.
+    Drawing layers;
+    const auto twoColour =
+        PrinterManager::generatePrintCommandItem(printerWith("TSPL"), layers.label(50, 30, {1200, 720}), 1, 0, 0, 0, true);
+    ASSERT_TRUE(twoColour.arg);
+    EXPECT_EQ(layers.asked, (QList<QPair<QSize, Layer>>{{{384, 224}, Layer::red}, {{384, 224}, Layer::black}}));
+    EXPECT_EQ(qGray(twoColour.arg->redImage->pixel(3, 3)), 255 / 3);
+
+    // In a row each record is drawn at its own fitted size, without a margin.
+    Drawing first, second;
+    const auto row = PrinterManager::generatePrintCommandColumn(
+        printerWith("TSPL"), 2, {first.label(40, 30, {960, 720}), second.label(40, 30, {480, 360})}, 2, 0, 0, 2, false);
+    ASSERT_TRUE(row.arg);
+    EXPECT_EQ(first.asked, (QList<QPair<QSize, Layer>>{{{320, 240}, Layer::all}}));
+    EXPECT_EQ(second.asked, (QList<QPair<QSize, Layer>>{{{320, 240}, Layer::all}}));
+
+    // A drawing that cannot be drawn leaves its page without a picture: that page fails alone, named.
+    Drawing broken;
+    broken.fails = true;
+    const auto failed =
+        PrinterManager::generatePrintCommandItem(printerWith("TSPL"), broken.label(50, 30, {600, 360}), 1, 4, 0, 0, false);
+    EXPECT_FALSE(failed.arg);
+    EXPECT_EQ(failed.failure, "failure_image:5");
+}

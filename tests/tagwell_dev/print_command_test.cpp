@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+#include <set>
+
 namespace print_command_test {
 
 QString fixture(const char *name)
@@ -103,6 +105,35 @@ TEST(TagwellDevPrint, TwentyCsvRowsGiveTwentyPages)
     ASSERT_EQ(pictures.size(), 20);
     for (int row = 0; row < 20; ++row)
         EXPECT_EQ(barcodeOf(pictures[row]), std::to_string(40063813 + row)) << "row " << row;
+}
+
+// Every label of a row job carries both its codes, each decoding to its row's content: the label is drawn
+// for the printer at its own dots, 50 x 30 mm at 8 dots/mm inside the 1 mm margin.
+TEST(TagwellDevPrint, EveryRowsCodesDecodeFromThePrintedBitmaps)
+{
+    QTemporaryDir out;
+    QFile csv(out.filePath("rows.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Name,Code,Link\r\n");
+    constexpr int kRows = 40;
+    for (int row = 0; row < kRows; ++row)
+        csv.write(QStringLiteral("Tea %1,%2,https://example.org/p/%1\r\n").arg(row).arg(40063813 + row).toUtf8());
+    csv.close();
+    const DevRun run = tagwellDev({"print", fixture("road_label.json"), "--rows", csv.fileName(), "--config",
+                                   fixture("printer_203.json"), "--out", out.filePath("job")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<QImage> pictures = bitmaps(jobFile(out.filePath("job")));
+    ASSERT_EQ(pictures.size(), kRows);
+    for (int row = 0; row < kRows; ++row) {
+        EXPECT_EQ(pictures[row].size(), QSize(384, 224));
+        // The Code 128 lies left of x = 246, the QR code right of it.
+        std::set<std::string> read;
+        for (const QImage &half : {pictures[row].copy(0, 0, 246, 224), pictures[row].copy(246, 0, 138, 224)})
+            read.insert(barcodeOf(half));
+        EXPECT_EQ(read, (std::set<std::string>{std::to_string(40063813 + row),
+                                               "https://example.org/p/" + std::to_string(row)}))
+            << "row " << row;
+    }
 }
 
 // The same rows through the system printers' road: the folder target writes each page as a picture, in

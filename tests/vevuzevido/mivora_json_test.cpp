@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <algorithm>
 #include <QFile>
 #include <QPainter>
 
@@ -99,6 +101,43 @@ TEST(MivoraJson, HandedOverDocumentPaintsTheSamePrintImage)
     EXPECT_EQ(image.pixel(blueAt), 0xFF0000FF);
     EXPECT_EQ(image.pixel(479, 359), 0xFFFFFFFF);
     EXPECT_FALSE(MivoraJson::toBitmapOfOwnDocument(nullptr, 12).result().failures.isEmpty());
+}
+
+// Drawn straight onto other pixels (a printer's dots, stretched unevenly), every box lands where the picture at
+// 12 px/mm scaled to those pixels shows it: the two differ only at the boxes' edges.
+TEST(MivoraJson, DrawnOntoGivenPixelsTheLabelLiesWhereItsScaledPictureDoes)
+{
+    ColourBoxReader reader;
+    const LabelDocumentRead read = LabelTemplateStorage::read(threeColourLabel());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(MivoraJson::printImageSize(*read.storage, 12), QSize(480, 360));
+    const QSize dots(304, 224);
+    const QImage scaled = MivoraJson::toBitmapOfOwnDocument(read.storage->copy(false), 12)
+                              .result()
+                              .image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn =
+        MivoraJson::toBitmapOfOwnDocumentAt(read.storage, 12, dots).result().image.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drawn.size(), dots);
+    const auto uniform = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (scaled.pixel(std::clamp(x + dx, 0, dots.width() - 1), std::clamp(y + dy, 0, dots.height() - 1))
+                    != scaled.pixel(x, y))
+                    return false;
+        return true;
+    };
+    int edges = 0;
+    for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x) {
+            if (uniform(x, y))
+                ASSERT_EQ(drawn.pixel(x, y), scaled.pixel(x, y)) << x << "," << y;
+            else
+                ++edges;
+        }
+    EXPECT_GT(edges, 0);
+    EXPECT_LT(edges, dots.width() * dots.height() / 20);
+    EXPECT_FALSE(MivoraJson::toBitmapOfOwnDocumentAt(read.storage, 12, QSize()).result().failures.isEmpty());
 }
 
 TEST(MivoraJson, LayersSplitRedFromEverythingElse)

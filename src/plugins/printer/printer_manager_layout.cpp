@@ -16,6 +16,39 @@ bool turnedSideways(int quarterTurns)
     return quarterTurns % 2 != 0;
 }
 
+// Whether the page holds what it prints: its drawing, or its layers in two colours, else its picture.
+bool hasImages(const PrintBean &page, bool redBlack)
+{
+    if (page.drawing)
+        return true;
+    return redBlack ? page.redImage && page.blackImage : !page.pageImage.isNull();
+}
+
+// The page's picture or one of its layers, at exactly width x height dots, turned and mirrored: a drawing is
+// drawn at those dots, a picture scaled to them. A drawing that could not be drawn sets `missing`: the label
+// has no picture, as a row whose render failed has none.
+std::optional<QImage> preparedLayer(const PrintBean &page, LabelDrawing::Layer layer, int width, int height, int mirror,
+                                    int quarterTurns, bool *missing = nullptr)
+{
+    if (page.drawing) {
+        if (width <= 0 || height <= 0)
+            return std::nullopt;
+        const QImage drawn = page.drawing->draw(QSize(width, height), layer);
+        if (drawn.size() != QSize(width, height)) {
+            if (missing)
+                *missing = true;
+            return std::nullopt;
+        }
+        return PrinterManager::handleResizeAndRotate(drawn, width, height, mirror, quarterTurns);
+    }
+    const std::optional<QImage> &picked = layer == LabelDrawing::Layer::red     ? page.redImage
+                                          : layer == LabelDrawing::Layer::black ? page.blackImage
+                                                                                : std::optional(page.pageImage);
+    if (!picked)
+        return std::nullopt;
+    return PrinterManager::handleResizeAndRotate(*picked, width, height, mirror, quarterTurns);
+}
+
 } // namespace
 
 QList<int> PrinterManager::rowCounts(int labels, int columns)
@@ -57,13 +90,13 @@ QSizeF PrinterManager::headFit(double width, double height, int headMax, int qua
 std::optional<QSize> PrinterManager::getFinalWH(const PrintBean &page, const DeviceConfigBean &config,
                                                 const PrintDPIBean &dpi, int quarterTurns, bool redBlack)
 {
-    const QImage examined = redBlack ? page.redImage.value_or(QImage()) : page.pageImage;
-    if (examined.isNull())
+    const QSize image = page.drawing ? page.drawing->size
+                                     : (redBlack ? page.redImage.value_or(QImage()) : page.pageImage).size();
+    if (image.isEmpty())
         return std::nullopt;
     const QSizeF fitted = headFit(page.width, page.height, config.width_print_head_max, quarterTurns);
     const double width = fitted.width();
     const double height = fitted.height();
-    const QSize image = examined.size();
     const double d = dpi.dotn;
     const double iw = image.width();
     const double ih = image.height();
@@ -109,21 +142,22 @@ PagePreparation<RenderArg> PrinterManager::generatePrintCommandItem(const Device
     const int innerHeight = fitted->height() - 2 * margin;
 
     RenderArg arg;
+    if (!hasImages(page, redBlack))
+        return {std::nullopt, failureOfPage};
+    using Layer = LabelDrawing::Layer;
+    bool missing = false;
+    const auto failed = [&] { return PagePreparation<RenderArg>{std::nullopt, missing ? failureOfPage : failure}; };
     if (redBlack) {
-        if (!page.redImage || !page.blackImage)
-            return {std::nullopt, failureOfPage};
-        arg.redImage = handleResizeAndRotate(*page.redImage, innerWidth, innerHeight, mirror, quarterTurns);
+        arg.redImage = preparedLayer(page, Layer::red, innerWidth, innerHeight, mirror, quarterTurns, &missing);
         if (!arg.redImage)
-            return {std::nullopt, failure};
-        arg.blackImage = handleResizeAndRotate(*page.blackImage, innerWidth, innerHeight, mirror, quarterTurns);
+            return failed();
+        arg.blackImage = preparedLayer(page, Layer::black, innerWidth, innerHeight, mirror, quarterTurns, &missing);
         if (!arg.blackImage)
-            return {std::nullopt, failure};
+            return failed();
     } else {
-        if (page.pageImage.isNull())
-            return {std::nullopt, failureOfPage};
-        arg.image = handleResizeAndRotate(page.pageImage, innerWidth, innerHeight, mirror, quarterTurns);
+        arg.image = preparedLayer(page, Layer::all, innerWidth, innerHeight, mirror, quarterTurns, &missing);
         if (!arg.image)
-            return {std::nullopt, failure};
+            return failed();
     }
 
     // The image is centred on the page in every turn, so the content margin stays free on both sides.
@@ -175,24 +209,23 @@ PagePreparation<ColumnRenderArg> PrinterManager::generatePrintCommandColumn(cons
             return failed;
         const int placed = row.size() == 1 ? count : 1;
         // Two-colour rows carry only their layers; the full-colour image is not needed for them.
+        if (!hasImages(page, redBlack))
+            return failed;
+        using Layer = LabelDrawing::Layer;
         if (redBlack) {
-            if (!page.redImage || !page.blackImage)
+            const auto red = preparedLayer(page, Layer::red, fitted->width(), fitted->height(), mirror, quarterTurns);
+            if (!red)
                 return failed;
-            const auto red = handleResizeAndRotate(*page.redImage, fitted->width(), fitted->height(), mirror,
-                                                   quarterTurns);
-            const auto black = handleResizeAndRotate(*page.blackImage, fitted->width(), fitted->height(), mirror,
-                                                     quarterTurns);
-            if (!red || !black)
+            const auto black = preparedLayer(page, Layer::black, fitted->width(), fitted->height(), mirror,
+                                             quarterTurns);
+            if (!black)
                 return failed;
             for (int copy = 0; copy < placed; ++copy) {
                 arg.redImages.append(*red);
                 arg.blackImages.append(*black);
             }
         } else {
-            if (page.pageImage.isNull())
-                return failed;
-            const auto image = handleResizeAndRotate(page.pageImage, fitted->width(), fitted->height(), mirror,
-                                                     quarterTurns);
+            const auto image = preparedLayer(page, Layer::all, fitted->width(), fitted->height(), mirror, quarterTurns);
             if (!image)
                 return failed;
             for (int copy = 0; copy < placed; ++copy)

@@ -47,32 +47,57 @@ QFuture<InfiniteDrawImageResult> failed(const QString &error)
     return QtFuture::makeReadyFuture(InfiniteDrawImageResult{std::nullopt, {error}});
 }
 
-QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
-                                                bool backgroundRectangle, std::optional<QImage> picture,
-                                                double pixelsPerMm, double cornerRadius, DrawImageNodeKeepColor drawColor)
+// The whole pixels of the document's picture at pixelsPerMm; empty, with the reason, when it cannot be made.
+QSize pictureSize(const LabelTemplateSchema &schema, double pixelsPerMm, QString *refusal)
 {
-    const LabelTemplateSchema &schema = storage->schema();
     // Measured in reals first: a document's size is its own to choose, and a huge one must not wrap round
     // when it becomes whole pixels.
     const QSizeF exact = schema.size * (pixelsPerMm / schema.scale);
     const double width = std::ceil(exact.width()), height = std::ceil(exact.height());
     if (!(schema.scale > 0) || !(pixelsPerMm > 0) || !(width >= 1 && width <= MivoraJson::kMaxImageSide)
-        || !(height >= 1 && height <= MivoraJson::kMaxImageSide) || width * height > double(MivoraJson::kMaxImagePixels))
-        return failedBitmap(QStringLiteral("the label cannot be rendered at %1 px/mm: it would be %2 x %3 pixels")
-                          .arg(pixelsPerMm)
-                          .arg(QString::number(width, 'f', 0), QString::number(height, 'f', 0)));
+        || !(height >= 1 && height <= MivoraJson::kMaxImageSide) || width * height > double(MivoraJson::kMaxImagePixels)) {
+        if (refusal)
+            *refusal = QStringLiteral("the label cannot be rendered at %1 px/mm: it would be %2 x %3 pixels")
+                           .arg(pixelsPerMm)
+                           .arg(QString::number(width, 'f', 0), QString::number(height, 'f', 0));
+        return {};
+    }
+    return {int(width), int(height)};
+}
+
+// Drawn at pixelsPerMm, or with `pixels` given onto exactly those pixels, stretched as the picture at
+// pixelsPerMm scaled to them would be.
+QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
+                                                bool backgroundRectangle, std::optional<QImage> picture,
+                                                double pixelsPerMm, double cornerRadius, DrawImageNodeKeepColor drawColor,
+                                                const QSize &pixels = {})
+{
+    const LabelTemplateSchema &schema = storage->schema();
+    QString refusal;
+    const QSize natural = pictureSize(schema, pixelsPerMm, &refusal);
+    if (natural.isEmpty())
+        return failedBitmap(refusal);
+    if (!pixels.isEmpty() && (pixels.width() > MivoraJson::kMaxImageSide || pixels.height() > MivoraJson::kMaxImageSide))
+        return failedBitmap(QStringLiteral("the label cannot be drawn at %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
     const QList<LabelNodePtr> read = storage->labelNodes();
     const QList<LabelNodePtr> kept = MivoraJson::keepColor(read, drawColor);
     if (background && background->alpha() == 0)
         background.reset();
     const QList<NodePtr> nodes(kept.begin(), kept.end());
-    return InfiniteDrawImage::toBitmap(background, backgroundRectangle, std::move(picture), schema.circular, nodes,
-                                       schema.quarterTurns, pixelsPerMm / schema.scale, cornerRadius, schema.size)
-        .then([read](const InfiniteDrawImage::Bitmap &bitmap) {
-            for (const LabelNodePtr &node : read)
-                node->dispose();
-            return bitmap;
-        });
+    const double ratio = pixelsPerMm / schema.scale;
+    QFuture<InfiniteDrawImage::Bitmap> drawn =
+        pixels.isEmpty()
+            ? InfiniteDrawImage::toBitmap(background, backgroundRectangle, std::move(picture), schema.circular, nodes,
+                                          schema.quarterTurns, ratio, cornerRadius, schema.size)
+            : InfiniteDrawImage::toBitmapSized(background, backgroundRectangle, schema.circular, nodes,
+                                               ratio * pixels.width() / natural.width(),
+                                               ratio * pixels.height() / natural.height(), cornerRadius, schema.size,
+                                               pixels);
+    return drawn.then([read](const InfiniteDrawImage::Bitmap &bitmap) {
+        for (const LabelNodePtr &node : read)
+            node->dispose();
+        return bitmap;
+    });
 }
 
 QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
@@ -147,6 +172,23 @@ QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapOfOwnDocument(const Label
     if (!document)
         return mivora_json_detail::failedBitmap(QStringLiteral("no document"));
     return mivora_json_detail::renderBitmap(document, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor);
+}
+
+QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapOfOwnDocumentAt(const LabelTemplateStoragePtr &document,
+                                                                      double pixelsPerMm, const QSize &pixels,
+                                                                      DrawImageNodeKeepColor drawColor)
+{
+    if (!document)
+        return mivora_json_detail::failedBitmap(QStringLiteral("no document"));
+    if (pixels.isEmpty())
+        return mivora_json_detail::failedBitmap(QStringLiteral("no pixels to draw the label on"));
+    return mivora_json_detail::renderBitmap(document, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor,
+                                            pixels);
+}
+
+QSize MivoraJson::printImageSize(const LabelTemplateStorage &document, double pixelsPerMm)
+{
+    return mivora_json_detail::pictureSize(document.schema(), pixelsPerMm, nullptr);
 }
 
 QFuture<InfiniteDrawImageResult> MivoraJson::toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,

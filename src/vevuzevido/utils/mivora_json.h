@@ -36,6 +36,14 @@ public:
     static QFuture<InfiniteDrawImage::Bitmap> toBitmapOfOwnDocument(const LabelTemplateStoragePtr &document,
                                                                     double pixelsPerMm,
                                                                     DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all);
+    // The same print image drawn straight onto `pixels` (a printer's dots): the picture toBitmapOfOwnDocument
+    // makes at `pixelsPerMm`, with every node where that picture scaled to `pixels` would show it, but drawn
+    // at the new size instead of scaled to it, so only glyph and shape edges come out otherwise.
+    static QFuture<InfiniteDrawImage::Bitmap> toBitmapOfOwnDocumentAt(const LabelTemplateStoragePtr &document,
+                                                                      double pixelsPerMm, const QSize &pixels,
+                                                                      DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all);
+    // The size of the picture toBitmapOfOwnDocument makes at `pixelsPerMm`; empty for one it refuses to make.
+    static QSize printImageSize(const LabelTemplateStorage &document, double pixelsPerMm);
     // The label as the editor shows it: its own background colour and picture, clipped to its shape and
     // the given corner radius.
     static QFuture<InfiniteDrawImageResult> toImageBackgroundImage(const LabelDocumentInput &document, double pixelsPerMm,

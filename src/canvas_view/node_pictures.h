@@ -30,8 +30,9 @@ public:
     static constexpr int kMarginPixels = 8;
     // Larger pictures (a node close up) are not kept: drawing directly costs no more than copying.
     static constexpr qint64 kMaxPicturePixels = 1024 * 1024;
-    // The pictures of one canvas together stay under this; nodes beyond it are drawn directly.
-    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    // The pictures of one canvas together stay under this; nodes beyond it are drawn directly. A label of
+    // two thousand codes close up would otherwise hold more in pictures than the rest of the application.
+    static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
 
     // Makes the build context the canvas hands a node.
     using ContextMaker = std::function<NodeBuildContext(const InfiniteCanvasNode *node)>;

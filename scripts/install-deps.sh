@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 libqt6opengl6-dev libgl-dev
   qtkeychain-qt6-dev
   # libraries
-  nlohmann-json3-dev libzint-dev libzxing-dev zlib1g-dev libicu-dev libgif-dev libsqlite3-dev
+  nlohmann-json3-dev libzint-dev libzxing-dev zlib1g-dev libicu-dev libgif-dev libsqlite3-dev libdeflate-dev
   # readers of uploaded spreadsheets in the local API server (xlsx, xls)
   libquazip1-qt6-dev libfreexl-dev
   # tests and benchmarks

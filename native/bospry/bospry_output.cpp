@@ -17,10 +17,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace bospry {
 
@@ -62,9 +64,46 @@ qint64 rowBytes(quint32 width, int depth, int colourType)
     return channels == 0 ? 0 : 1 + (qint64(width) * channels * depth + 7) / 8;
 }
 
+// The largest image data the check inflates in one piece; larger pages are inflated through a small window.
+constexpr qint64 kWholeInflateLimit = qint64(64) * 1024 * 1024;
+
+// Whether the image data (the IDAT chunks' contents in order) is one complete zlib stream that inflates to
+// exactly `rows` rows of `row` bytes, each behind a known filter. False also for any stream this cannot
+// settle, which the step-by-step inflate then judges.
+bool inflatesToRows(const QList<QByteArrayView> &data, qint64 rows, qint64 row)
+{
+    const qint64 expected = rows * row;
+    if (expected <= 0 || expected > kWholeInflateLimit)
+        return false;
+    QByteArray joined;
+    QByteArrayView stream;
+    if (data.size() == 1) {
+        stream = data.first();
+    } else {
+        for (const QByteArrayView &part : data)
+            joined.append(part);
+        stream = joined;
+    }
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor)
+        return false;
+    const std::unique_ptr<uchar[]> out(new uchar[std::size_t(expected)]);
+    std::size_t inflated = 0;
+    if (libdeflate_zlib_decompress(decompressor.get(), stream.data(), std::size_t(stream.size()), out.get(),
+                                   std::size_t(expected), &inflated)
+            != LIBDEFLATE_SUCCESS
+        || qint64(inflated) != expected)
+        return false;
+    for (qint64 at = 0; at < expected; at += row)
+        if (out[std::size_t(at)] > 4)
+            return false;
+    return true;
+}
+
 // The page is a PNG a decoder reads whole: signature, header, every chunk's CRC, and image data that inflates
 // to all of the header's rows, each behind a known filter. It is what a full decode finds, without
-// unfiltering a pixel or holding the image. Interlaced pages, which labels never are, are decoded.
+// unfiltering a pixel. Interlaced pages, which labels never are, are decoded.
 bool isWholePng(const QByteArray &page)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(page.constData());
@@ -72,30 +111,24 @@ bool isWholePng(const QByteArray &page)
     if (size < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0)
         return false;
     qint64 row = 0;
-    qint64 rowsLeft = -1; // until the header says
-    qint64 atInRow = 0;
+    qint64 height = -1; // until the header says
     bool paletteSeen = false;
     int colourType = 0;
-    z_stream stream{};
-    const auto finish = [&](bool result) {
-        if (rowsLeft >= 0)
-            inflateEnd(&stream);
-        return result;
-    };
+    QList<QByteArrayView> imageData;
     for (qsizetype at = 8; at + 12 <= size;) {
         const quint32 length = bigEndian(bytes + at);
         if (length > quint32(size - at - 12))
-            return finish(false);
+            return false;
         const uchar *type = bytes + at + 4;
         const uchar *data = type + 4;
         if (quint32(crc32(0, type, length + 4)) != bigEndian(data + length))
-            return finish(false);
+            return false;
         at += 12 + qsizetype(length);
-        if (rowsLeft < 0) {
+        if (height < 0) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
                 return false;
             const quint32 width = bigEndian(data);
-            const quint32 height = bigEndian(data + 4);
+            height = bigEndian(data + 4);
             colourType = data[9];
             row = rowBytes(width, data[8], colourType);
             if (width == 0 || height == 0 || width > 0x7fffffffU || height > 0x7fffffffU || row == 0 || data[10] != 0
@@ -107,42 +140,57 @@ bool isWholePng(const QByteArray &page)
                 return false;
             if (data[12] == 1)
                 return !QImage::fromData(page, "PNG").isNull();
-            if (inflateInit(&stream) != Z_OK)
-                return false;
-            rowsLeft = height;
             continue;
         }
         if (std::memcmp(type, "PLTE", 4) == 0) {
             paletteSeen = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             if (colourType == 3 && !paletteSeen)
-                return finish(false);
-            stream.next_in = const_cast<uchar *>(data);
-            stream.avail_in = length;
-            while (stream.avail_in > 0 && (rowsLeft > 0 || atInRow > 0)) {
-                uchar out[16384];
-                stream.next_out = out;
-                stream.avail_out = sizeof out;
-                const int status = inflate(&stream, Z_NO_FLUSH);
-                if (status != Z_OK && status != Z_STREAM_END)
-                    return finish(false);
-                for (const uchar *byte = out; byte < stream.next_out && (rowsLeft > 0 || atInRow > 0);) {
-                    if (atInRow == 0) {
-                        if (*byte > 4)
-                            return finish(false); // no such filter
-                        --rowsLeft;
-                    }
-                    const qint64 step = std::min<qint64>(row - atInRow, stream.next_out - byte);
-                    byte += step;
-                    atInRow = (atInRow + step) % row;
-                }
-                if (status == Z_STREAM_END)
-                    break;
-            }
+                return false;
+            imageData.append(QByteArrayView(data, length));
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             break;
         } else if (!(type[0] & 0x20)) {
-            return finish(false); // a critical chunk no decoder knows
+            return false; // a critical chunk no decoder knows
+        }
+    }
+    if (height < 0)
+        return false;
+    // A complete stream of exactly the rows, the case of every page made here, is settled in one piece.
+    if (inflatesToRows(imageData, height, row))
+        return true;
+    // Anything else is inflated step by step as a decoder does: it reads rows until it has them all.
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    qint64 rowsLeft = height;
+    qint64 atInRow = 0;
+    const auto finish = [&](bool result) {
+        inflateEnd(&stream);
+        return result;
+    };
+    for (const QByteArrayView &part : imageData) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(part.data()));
+        stream.avail_in = uInt(part.size());
+        while (stream.avail_in > 0 && (rowsLeft > 0 || atInRow > 0)) {
+            uchar out[16384];
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END)
+                return finish(false);
+            for (const uchar *byte = out; byte < stream.next_out && (rowsLeft > 0 || atInRow > 0);) {
+                if (atInRow == 0) {
+                    if (*byte > 4)
+                        return finish(false); // no such filter
+                    --rowsLeft;
+                }
+                const qint64 step = std::min<qint64>(row - atInRow, stream.next_out - byte);
+                byte += step;
+                atInRow = (atInRow + step) % row;
+            }
+            if (status == Z_STREAM_END)
+                break;
         }
     }
     return finish(rowsLeft == 0 && atInRow == 0);

@@ -30,12 +30,13 @@ QByteArray largeLabel(int elements)
         // Two texts to each code.
         const int kind = i % 4 == 1 ? 1 : i % 4 == 3 ? 2 : 0;
         Json node = kinds[std::size_t(kind)];
-        node["id"] = "n" + std::to_string(i);
+        node["id"] = QStringLiteral("n%1").arg(i).toStdString();
         node["offset"]["x"] = 2.0 + (i % 20) * 6.0;
         node["offset"]["y"] = 2.0 + (i / 20 % 25) * 3.0;
-        const std::string value = kind == 0 ? "Item " + std::to_string(i)
-                                  : kind == 1 ? std::to_string(40063813 + i)
-                                              : "https://example.org/p/" + std::to_string(i);
+        const std::string value = (kind == 0   ? QStringLiteral("Item %1").arg(i)
+                                   : kind == 1 ? QString::number(40063813 + i)
+                                               : QStringLiteral("https://example.org/p/%1").arg(i))
+                                      .toStdString();
         node[kind == 0 ? "text" : "content"] = value;
         node["var_value"] = value;
         node["variable"] = nullptr;
@@ -68,6 +69,7 @@ void OpenLargeLabel(benchmark::State &state)
     document.close();
     double resident = 0;
     double heap = 0;
+    double cpu = 0;
     for (auto _ : state) {
         QProcess tool;
         tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
@@ -81,9 +83,11 @@ void OpenLargeLabel(benchmark::State &state)
         state.SetIterationTime(read.at("first_paint_ms") / 1000.0);
         resident = std::max(resident, read.at("resident_MB"));
         heap = std::max(heap, read.at("heap_MB"));
+        cpu += read.at("cpu_ms");
     }
     state.counters["resident_MB"] = resident;
     state.counters["heap_MB"] = heap;
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 BENCHMARK(OpenLargeLabel)->ArgName("elements")->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace open_label_dev {
 
 constexpr const char *kUsage =
@@ -26,22 +28,35 @@ constexpr const char *kUsage =
     "Opens the label document in an editor tab of 1250 x 700 pixels as the application opens a stored label\n"
     "(W x H mm, 50 x 30 by default, as its record says) and prints, one per line:\n"
     "  first_paint_ms  from the open to the end of the canvas's first paint\n"
+    "  cpu_ms          the process's CPU time (user and system, every thread) over the same span\n"
     "  resident_MB     the process's resident memory once the tab has settled\n"
     "  heap_MB         of that, what the allocator has handed out and not taken back\n";
 
-// Ends `finished` (with the time) once the canvas has painted and the event queue has run dry after it.
+double cpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Notes the time (and the CPU time) once the canvas has painted and the event queue has run dry after it.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(const QElapsedTimer &clock) : clock_(clock) {}
 
     std::optional<qint64> doneMs;
+    double doneCpuMs = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (!painted_ && event->type() == QEvent::Paint && qobject_cast<LabelCanvas *>(watched)) {
             painted_ = true;
             // A zero timer fires once the paint in progress, and what it queued, are done.
-            QTimer::singleShot(0, this, [this] { doneMs = clock_.elapsed(); });
+            QTimer::singleShot(0, this, [this] {
+                doneMs = clock_.elapsed();
+                doneCpuMs = cpuMilliseconds();
+            });
         }
         return false;
     }
@@ -108,6 +123,7 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     QElapsedTimer clock;
     FirstPaint watch(clock);
     qApp->installEventFilter(&watch);
+    const double cpuAtOpen = cpuMilliseconds();
     clock.start();
     auto page = std::make_unique<NewTemplatePage>(AppServices::application(), label);
     page->resize(1250, 700);
@@ -127,6 +143,7 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     while (settle.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     out << "first_paint_ms " << *watch.doneMs << '\n';
+    out << "cpu_ms " << QString::number(watch.doneCpuMs - cpuAtOpen, 'f', 0) << '\n';
     out << "resident_MB " << QString::number(residentMegabytes(), 'f', 1) << '\n';
     out << "heap_MB " << QString::number(heapMegabytes(), 'f', 1) << '\n';
     out.flush();

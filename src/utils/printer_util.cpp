@@ -296,7 +296,7 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
         BOspry::Stream stream =
             co_await ospry().printWithSocket(dataPath, options, CurrentPrinter::instance().device().name);
         // Several pages are made at once; they go to the library strictly in order.
-        const int window = PrinterManager::pagesInFlight();
+        const int window = PrintPageBuilder::pagesInFlight();
         const PrintProgress::PrintingTexts printing;
         std::deque<QFuture<std::optional<QByteArray>>> making;
         int started = 0;
@@ -431,7 +431,7 @@ QFuture<std::optional<QByteArray>> preparedLabel(LabelDocumentInput document, do
     };
     std::optional<QByteArray> image;
     try {
-        image = co_await exclusively(PrinterManager::paintedPage(document, pixelsPerMm, serialIndex, finish));
+        image = co_await exclusively(PrintPageBuilder::paintedPage(document, pixelsPerMm, serialIndex, finish));
     } catch (const std::exception &error) {
         qCInfo(lcPrinterUtil) << error.what();
     }

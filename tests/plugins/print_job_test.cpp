@@ -453,7 +453,7 @@ TEST_F(PrintJob, APageMadeOnThePaintersEndsOnTheThreadThatAskedForIt)
         ASSERT_TRUE(document);
         QThread *finishedOn = nullptr;
         QThread *continuedOn = nullptr;
-        QFuture<std::optional<QByteArray>> page = PrinterManager::paintedPage(
+        QFuture<std::optional<QByteArray>> page = PrintPageBuilder::paintedPage(
             document.storage, 8, std::nullopt, [&](const QImage &image) -> std::optional<QByteArray> {
                 finishedOn = QThread::currentThread();
                 return image.isNull() ? std::nullopt : std::optional(QByteArray("page"));
@@ -478,7 +478,7 @@ TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
         held.append({serialIndex.value_or(-1), promise});
         return promise->future();
     });
-    const int window = PrinterManager::pagesInFlight();
+    const int window = PrintPageBuilder::pagesInFlight();
     const int count = window + 3;
     QList<WrapperRowBean> rows;
     QString colours;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plugins/printer/print_outcome.h"
+#include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/render_arg.h"
 #include "plugins/printer/wake_lock.h"
 
@@ -103,12 +104,8 @@ public:
     // The latest progress text, translated.
     const QString &statusText() const { return statusText_; }
 
-    // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
-    // when given: the red and black layers on a two-colour printer, else the print image; fails when the
-    // row cannot be rendered. By default a row whose nodes share nothing paints on a worker (a row filled
-    // as it renders is filled there too), any other through the label pictures' own print entry.
-    using RowRenderer = std::function<QFuture<NewTemplateImage::Bitmaps>(
-        const WrapperRowBean &row, double resolution, bool redBlack, std::optional<int> serialIndex)>;
+    // Renders each data row of a job (PrintPageBuilder::rowsPage); none for the default.
+    using RowRenderer = PrintPageBuilder::RowRenderer;
     void setRowRenderer(RowRenderer renderer);
 
     // Whether a printer is connected at write time; the Bluetooth central by default.
@@ -167,16 +164,6 @@ public:
     // None for ESC, which cannot place labels side by side.
     static std::optional<QByteArray> renderWithColumn(const ColumnRenderArg &arg);
 
-    // How many pages of a job are made at once (rendered and built) ahead of the one being written.
-    static int pagesInFlight();
-
-    // A label's full-colour print image for a page of another road, numbered with the serial index when
-    // given: painted on this road's painters when its nodes allow it, else rendered through the label
-    // pictures' own print entry here; then handed to `finish` on a painter. Fails as the render fails.
-    using PageFinish = std::function<std::optional<QByteArray>(const QImage &image)>;
-    static QFuture<std::optional<QByteArray>> paintedPage(const LabelDocumentInput &document, double resolution,
-                                                          std::optional<int> serialIndex, PageFinish finish);
-
 private:
     PrinterManager();
 
@@ -187,8 +174,9 @@ private:
     QString statusText_;
 
     struct Job;
-    struct PageBuild;
-    using PageStart = std::function<QFuture<PageBuild>(int page)>;
+    using PageStart = std::function<QFuture<PrintPageBuilder::Page>(int page)>;
+    static constexpr const char *dataSendErrorPrefix = "数据发送异常:";
+    static constexpr const char *queryErrorPrefix = "查询发送异常:";
 
     // The common frame: the busy guard, the wake lock, the progress, the end and the outcome on every path.
     std::shared_ptr<Job> startJob(const QString &errorPrefix, Action action);
@@ -205,23 +193,6 @@ private:
     // Whether a write went out; a failed one is logged with the prefix, and shown when asked.
     bool wrote(const nubo::WroteReporter &report, const QString &errorPrefix, bool showFailure);
 
-    // A page's preparation and command building, started on a worker.
-    static QFuture<PageBuild> startOnWorker(std::function<PageBuild()> build);
-    // A page rendered here, handed to `finish` on a painter.
-    static QFuture<std::optional<QByteArray>> finishedOnPainters(QFuture<NewTemplateImage::Bitmaps> rendering,
-                                                                 PageFinish finish);
-    static PageBuild buildItem(const DeviceBean &device, const PrintBean &page, int copies, int index, int mirror,
-                               int quarterTurns, bool redBlack, int threshold = defaultThreshold);
-    static PageBuild buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,
-                                 int mirror, int quarterTurns, double gap, bool redBlack);
-    using LabelsToPage = std::function<PageBuild(const QList<PrintBean> &labels)>;
-    // Has the rows of one page rendered, then builds the page for device on a worker.
-    QFuture<PageBuild> excelPage(const DeviceBean &device, QList<WrapperRowBean> rows, int columns, int count,
-                                 int copies, int index, int mirror, int quarterTurns, double gap, double labelWidth,
-                                 double labelHeight, double resolution, bool redBlack, bool useIndex);
-    // Awaits the rows' renders, then builds their page on a worker.
-    static QFuture<PageBuild> pageOfRenders(QList<QFuture<NewTemplateImage::Bitmaps>> renders, double labelWidth,
-                                            double labelHeight, LabelsToPage build);
     // Makes the pages of one pass: up to pagesInFlight() at a time, written strictly in order. False when
     // the job stopped (cancelled, or a page that ends the job).
     QFuture<bool> printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start);
@@ -241,7 +212,6 @@ private:
     std::unique_ptr<plugins::BluetoothPacketHandler> packetHandler_;
 
     RowRenderer rowRenderer_;
-    bool defaultRowRenderer_ = true;
     std::function<bool()> connectionTest_;
     std::shared_ptr<WakeLock> wakeLock_ = WakeLock::desktop();
     // The running job; a cancelled one may still be unwinding after a newer one started.

@@ -1,0 +1,280 @@
+#include "plugins/printer/print_page_builder.h"
+
+#include "async/future_await.h"
+#include "async/handed_back.h"
+#include "plugins/printer/printer_manager.h"
+#include "print/pdf_image_util.h"
+#include "vevuzevido/utils/mivora_json.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace {
+
+// Kinds whose preparation and painting touch nothing shared: text, codes, lines and shapes. Pictures
+// (downloads, shader programs) and tables prepare on the UI thread.
+bool paintsAnywhere(const LabelTemplateStorage &document)
+{
+    static constexpr NodeCode kinds[] = {NodeCode::text,      NodeCode::datetime, NodeCode::serialNumber,
+                                         NodeCode::barcode,   NodeCode::qrcode,   NodeCode::line,
+                                         NodeCode::path,      NodeCode::rectangle, NodeCode::circle,
+                                         NodeCode::triangle};
+    const QList<LabelNodePtr> nodes = document.labelNodes();
+    return std::all_of(nodes.cbegin(), nodes.cend(), [](const LabelNodePtr &node) {
+        return std::find(std::begin(kinds), std::end(kinds), node->code()) != std::end(kinds);
+    });
+}
+
+// Paints the layers of a document this thread alone holds, and spends it: its last layer paints the document
+// itself rather than a copy. A node still preparing finishes on the UI thread while this worker waits for it.
+NewTemplateImage::Bitmaps paintHere(const LabelTemplateStoragePtr &document, double resolution, bool redBlack)
+{
+    const auto layer = [&](DrawImageNodeKeepColor colour) {
+        const bool last = colour != DrawImageNodeKeepColor::red;
+        const InfiniteDrawImage::Bitmap bitmap =
+            (last ? MivoraJson::toBitmapOfOwnDocument(document, resolution, colour)
+                  : MivoraJson::toBitmapBackgroundColor(document, resolution, colour))
+                .result();
+        if (bitmap.image.isNull())
+            throw NewTemplateImage::RenderError(
+                (bitmap.failures.isEmpty() ? QStringLiteral("the label could not be rendered")
+                                           : bitmap.failures.join(QStringLiteral("; ")))
+                    .toStdString());
+        return bitmap.image;
+    };
+    NewTemplateImage::Bitmaps bitmaps;
+    if (redBlack) {
+        bitmaps.red = layer(DrawImageNodeKeepColor::red);
+        bitmaps.black = layer(DrawImageNodeKeepColor::black);
+    } else {
+        bitmaps.printImage = layer(DrawImageNodeKeepColor::all);
+    }
+    return bitmaps;
+}
+
+// What a row prints from: the document as the row gives it (filled now when it is filled as it prints), and
+// a private copy of it that paints on any thread, or null when the row renders through the label pictures'
+// own print entry (pictures, tables, a document that does not read).
+struct RowDocument {
+    LabelTemplateStoragePtr storage;
+    LabelTemplateStoragePtr paintable;
+};
+
+// A row filled as it renders is already a document nobody else holds: it paints without another copy.
+RowDocument rowDocument(const WrapperRowBean &row, std::optional<int> serialIndex)
+{
+    RowDocument document{row.document(), nullptr};
+    LabelDocumentRead read;
+    if (row.storage || !document.storage) {
+        read = MivoraJson::jsonToStorage(document.storage, serialIndex);
+    } else {
+        read.storage = document.storage;
+        if (serialIndex)
+            for (const LabelNodePtr &node : document.storage->labelNodes())
+                node->setSerialIndex(*serialIndex);
+    }
+    if (read && paintsAnywhere(*read.storage))
+        document.paintable = read.storage;
+    return document;
+}
+
+QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double resolution, bool redBlack,
+                                             std::optional<int> serialIndex)
+{
+    if (!document.paintable)
+        return NewTemplateImage::printBitmaps(document.storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
+    return QtConcurrent::run(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
+        return paintHere(document, resolution, redBlack);
+    });
+}
+
+PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, double height)
+{
+    PrintBean page;
+    page.width = width;
+    page.height = height;
+    page.pageImage = rendered.printImage.value_or(QImage());
+    page.redImage = rendered.red;
+    page.blackImage = rendered.black;
+    return page;
+}
+
+} // namespace
+
+// The threads that paint rows and build pages: every core but the one the UI thread needs to fill the rows
+// and write the pages. Qt keeps font faces and glyph caches per thread, about 7 MB a thread with the large
+// CJK faces labels use by default, so the road paints on threads of its own rather than on every pool
+// thread in turn, and no more than kMostPainters of them: a long job stays under 100 MB.
+QThreadPool &PrintPageBuilder::painters()
+{
+    static constexpr int kMostPainters = 7;
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 2, kMostPainters));
+        // A job that ended early leaves its pages in flight to finish: the application waits for them where
+        // it waits for its shared pool, before the image and font code they use is torn down.
+        qAddPostRoutine([] { painters().waitForDone(); });
+        return threads;
+    }();
+    return *pool;
+}
+
+int PrintPageBuilder::pagesInFlight()
+{
+    // Each page in flight holds its rendered labels: two for each painter, one painting while the other is
+    // handed between threads, keep them all busy.
+    return 2 * painters().maxThreadCount();
+}
+
+// A row turns the page by the quarter turns itself, as a single label does.
+std::optional<PrintBean> PrintPageBuilder::pdfLabel(const HomePdfDetailBean &page, const HomePdfSettingBean &settings)
+{
+    std::optional<QByteArray> bitmap = page.needPrint ? std::nullopt : page.printData;
+    if (!bitmap) {
+        HomePdfDetailBean bean = page;
+        bitmap = PdfImageUtil::print_pdf_dealImageData(bean, settings, false);
+    }
+    if (!bitmap)
+        return std::nullopt;
+    PrintBean label;
+    label.width = settings.paperWidth;
+    label.height = settings.paperHeight;
+    label.pageImage = QImage::fromData(*bitmap);
+    return label;
+}
+
+QFuture<std::optional<QByteArray>> PrintPageBuilder::paintedPage(const LabelDocumentInput &document, double resolution,
+                                                               std::optional<int> serialIndex, PageFinish finish)
+{
+    const LabelDocumentRead read = MivoraJson::jsonToStorage(document, serialIndex);
+    if (read && paintsAnywhere(*read.storage))
+        return runHandedBack(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
+            return finish(paintHere(storage, resolution, false).printImage.value_or(QImage()));
+        });
+    return finishedOnPainters(NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex),
+                              std::move(finish));
+}
+
+QFuture<std::optional<QByteArray>> PrintPageBuilder::finishedOnPainters(QFuture<NewTemplateImage::Bitmaps> rendering,
+                                                                      PageFinish finish)
+{
+    const NewTemplateImage::Bitmaps bitmaps = co_await rendering;
+    const QFuture<std::optional<QByteArray>> finishing =
+        runHandedBack(&painters(), [finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
+            return finish(image);
+        });
+    co_return co_await exclusively(finishing);
+}
+
+QFuture<PrintPageBuilder::Page> PrintPageBuilder::startOnWorker(std::function<Page()> build)
+{
+    // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
+    // next labels and writes to the printer; the page comes back through the event loop, where it is awaited.
+    return runHandedBack(&painters(), [build = std::move(build)] {
+        try {
+            return build();
+        } catch (...) {
+            return Page{std::nullopt, {}, std::current_exception()};
+        }
+    });
+}
+
+PrintPageBuilder::Page PrintPageBuilder::buildItem(const DeviceBean &device, const PrintBean &page, int copies,
+                                                    int index, int mirror, int quarterTurns, bool redBlack,
+                                                    int threshold)
+{
+    const auto prepared =
+        PrinterManager::generatePrintCommandItem(device, page, copies, index, mirror, quarterTurns, redBlack, threshold);
+    if (!prepared.arg)
+        return Page{std::nullopt, prepared.failure, nullptr};
+    return Page{PrinterManager::renderWithItem(*prepared.arg), {}, nullptr};
+}
+
+PrintPageBuilder::Page PrintPageBuilder::buildColumn(const DeviceBean &device, int columns,
+                                                      const QList<PrintBean> &row, int count, int mirror,
+                                                      int quarterTurns, double gap, bool redBlack)
+{
+    const auto prepared = PrinterManager::generatePrintCommandColumn(device, columns, row, count, mirror, quarterTurns, gap, redBlack);
+    if (!prepared.arg)
+        return Page{std::nullopt, prepared.failure, nullptr};
+    return Page{PrinterManager::renderWithColumn(*prepared.arg), {}, nullptr};
+}
+
+QFuture<PrintPageBuilder::Page> PrintPageBuilder::rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows,
+                                                           const RowRenderer &renderer)
+{
+    const DeviceBean device = shape.device;
+    const int columns = shape.columns, count = shape.count, copies = shape.copies, index = shape.index;
+    const int mirror = shape.mirror, quarterTurns = shape.quarterTurns;
+    const double gap = shape.gap, labelWidth = shape.labelWidth, labelHeight = shape.labelHeight;
+    const double resolution = shape.resolution;
+    const bool redBlack = shape.redBlack, useIndex = shape.useIndex;
+    LabelsToPage build;
+    if (columns <= 1)
+        build = [=](const QList<PrintBean> &labels) {
+            return buildItem(device, labels.value(0), copies, index, mirror, quarterTurns, redBlack,
+                             PrinterManager::defaultThreshold);
+        };
+    else
+        build = [=](const QList<PrintBean> &labels) {
+            return buildColumn(device, columns, labels, count, mirror, quarterTurns, gap, redBlack);
+        };
+    const auto serialOf = [useIndex](const WrapperRowBean &row) {
+        return useIndex ? std::optional(row.serialIndex) : std::nullopt;
+    };
+    QList<QFuture<NewTemplateImage::Bitmaps>> renders;
+    if (!renderer) {
+        QList<RowDocument> documents;
+        for (const WrapperRowBean &row : rows)
+            documents.append(rowDocument(row, serialOf(row)));
+        if (std::all_of(documents.cbegin(), documents.cend(), [](const RowDocument &d) { return d.paintable; })) {
+            // The whole page on one painter, from the rows' paint to the command bytes: the event loop only
+            // hands the rows' private documents over and takes the page back.
+            QList<LabelTemplateStoragePtr> paintable;
+            for (const RowDocument &document : documents)
+                paintable.append(document.paintable);
+            return startOnWorker([paintable, resolution, redBlack, labelWidth, labelHeight, build] {
+                QList<PrintBean> labels;
+                for (const LabelTemplateStoragePtr &document : paintable) {
+                    NewTemplateImage::Bitmaps rendered;
+                    try {
+                        rendered = paintHere(document, resolution, redBlack);
+                    } catch (...) {
+                        // A row that failed to render keeps no layer, so its page fails alone.
+                    }
+                    labels.append(rowPage(rendered, labelWidth, labelHeight));
+                }
+                return build(labels);
+            });
+        }
+        for (qsizetype at = 0; at < rows.size(); ++at)
+            renders.append(renderRow(documents[at], resolution, redBlack, serialOf(rows[at])));
+    } else {
+        for (const WrapperRowBean &row : rows)
+            renders.append(renderer(row, resolution, redBlack, serialOf(row)));
+    }
+    return pageOfRenders(std::move(renders), labelWidth, labelHeight, std::move(build));
+}
+
+QFuture<PrintPageBuilder::Page> PrintPageBuilder::pageOfRenders(QList<QFuture<NewTemplateImage::Bitmaps>> renders,
+                                                                 double labelWidth, double labelHeight,
+                                                                 LabelsToPage build)
+{
+    // The rows' renders are let go with their page, so a long job holds only the pages in flight.
+    QList<PrintBean> labels;
+    for (QFuture<NewTemplateImage::Bitmaps> &rendering : renders) {
+        NewTemplateImage::Bitmaps rendered;
+        try {
+            rendered = co_await rendering;
+        } catch (...) {
+            // A row that failed to render keeps no layer, so its page fails alone.
+        }
+        labels.append(rowPage(rendered, labelWidth, labelHeight));
+    }
+    std::function<Page()> page = [labels = std::move(labels), build = std::move(build)] { return build(labels); };
+    co_return co_await exclusively(startOnWorker(std::move(page)));
+}

@@ -1,0 +1,93 @@
+// Makes the pages of a Bluetooth print job: the labels rendered on the print road's own painters, laid out
+// and turned into the printer's commands off the event loop, each page handed back to the thread that
+// asked for it.
+#pragma once
+
+#include "app/bean/device_bean.h"
+#include "app/bean/home_pdf_setting_bean.h"
+#include "app/bean/print_bean.h"
+#include "app/bean/wrapper_row_bean.h"
+#include "print/home_pdf_bean.h"
+#include "print/new_template_image.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QThreadPool;
+
+class PrintPageBuilder {
+public:
+    // What a page worker gives back: the command bytes, or why there are none (a progress text, a page that
+    // ends the job, or the failure itself, which crosses back to the event loop to be handled there).
+    struct Page {
+        std::optional<QByteArray> bytes;
+        QString failure;
+        std::exception_ptr error;
+        bool endsJob = false;
+    };
+
+    // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
+    // when given: the red and black layers on a two-colour printer, else the print image; fails when the
+    // row cannot be rendered.
+    using RowRenderer = std::function<QFuture<NewTemplateImage::Bitmaps>(
+        const WrapperRowBean &row, double resolution, bool redBlack, std::optional<int> serialIndex)>;
+
+    // The threads that paint rows and build pages.
+    static QThreadPool &painters();
+    // How many pages of a job are made at once (rendered and built) ahead of the one being written.
+    static int pagesInFlight();
+
+    // A page's preparation and command building, started on a painter; its future ends on this thread.
+    static QFuture<Page> startOnWorker(std::function<Page()> build);
+    // One label on a page, or a row of labels side by side, as the printer's command bytes.
+    static Page buildItem(const DeviceBean &device, const PrintBean &page, int copies, int index, int mirror,
+                          int quarterTurns, bool redBlack, int threshold);
+    static Page buildColumn(const DeviceBean &device, int columns, const QList<PrintBean> &row, int count,
+                            int mirror, int quarterTurns, double gap, bool redBlack);
+    // A PDF page as a label of the sheet's own size; none when the page's bitmap cannot be made.
+    static std::optional<PrintBean> pdfLabel(const HomePdfDetailBean &page, const HomePdfSettingBean &settings);
+
+    // The page of data rows `rows` (one label, or a row of `count` labels across `columns`): the rows
+    // rendered, then the page built for device on a painter. `renderer` renders each row when given; by
+    // default a row whose nodes share nothing paints on a painter (a row filled as it renders is filled
+    // there too), any other through the label pictures' own print entry.
+    struct RowsPage {
+        DeviceBean device;
+        int columns = 1;
+        int count = 1;
+        int copies = 1;
+        int index = 0;
+        int mirror = 0;
+        int quarterTurns = 0;
+        double gap = 0;
+        double labelWidth = 0;
+        double labelHeight = 0;
+        double resolution = 0;
+        bool redBlack = false;
+        bool useIndex = false;
+    };
+    static QFuture<Page> rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows, const RowRenderer &renderer);
+
+    // A label's full-colour print image for a page of another road, numbered with the serial index when
+    // given: painted on the painters when its nodes allow it, else rendered through the label pictures' own
+    // print entry here; then handed to `finish` on a painter. Fails as the render fails.
+    using PageFinish = std::function<std::optional<QByteArray>(const QImage &image)>;
+    static QFuture<std::optional<QByteArray>> paintedPage(const LabelDocumentInput &document, double resolution,
+                                                          std::optional<int> serialIndex, PageFinish finish);
+
+private:
+    using LabelsToPage = std::function<Page(const QList<PrintBean> &labels)>;
+    // A page rendered here, handed to `finish` on a painter.
+    static QFuture<std::optional<QByteArray>> finishedOnPainters(QFuture<NewTemplateImage::Bitmaps> rendering,
+                                                                 PageFinish finish);
+    // Awaits the rows' renders, then builds their page on a painter.
+    static QFuture<Page> pageOfRenders(QList<QFuture<NewTemplateImage::Bitmaps>> renders, double labelWidth,
+                                       double labelHeight, LabelsToPage build);
+};

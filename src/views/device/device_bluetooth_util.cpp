@@ -119,8 +119,9 @@ QFuture<bool> DeviceBluetoothUtil::connectDevice(const Device &device)
 {
     if (Bluetooth::connecting || !device)
         return QtFuture::makeReadyFuture(false);
-    const QString text = LocaleTextUtil::text(QStringLiteral("print_connecting")) + QStringLiteral("...");
-    return showLoading(Bluetooth::instance().connectDevice(*device), text)
+    // The text is a whole sentence of its own, dots and all.
+    return showLoading(Bluetooth::instance().connectDevice(*device),
+                       LocaleTextUtil::text(QStringLiteral("print_connecting")))
         .then(this, [](const BNLoadingResult<std::shared_ptr<nubo::WindowsConnectedDevice>> &result) {
             const bool ok = result.hasValue() && *result.value() != nullptr;
             AppOverlay::toastKey(ok ? QStringLiteral("print_connection_success")

@@ -6,6 +6,11 @@
 #include "app/utils/cache/error_log.h"
 #include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
+#include "app/utils/cache/settings.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "design/bn_loading_widget.h"
+#include "design/overlay_manager.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -16,6 +21,8 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 class DeviceConnect : public DialogFixture {
 protected:
@@ -65,4 +72,34 @@ TEST_F(DeviceConnect, AFailedConnectionIsLoggedAndSaidAndTheDialogStaysOpen)
     EXPECT_TRUE(checkPrinterDialog());
     EXPECT_EQ(util.devices.size(), 1) << "the list stays as it was";
     EXPECT_FALSE(OverlayManager::instance().loadingView()) << "the connecting overlay is gone";
+}
+
+TEST_F(DeviceConnect, TheConnectingOverlaySaysItsSentenceAsTranslatedWithNothingAdded)
+{
+    fake->addPeripheral(fakeble::labelPrinter("AA", "XY 100"));
+    fake->connectHangs = true;
+    showPrinterDialog();
+    settle();
+    DevicePage *page = top<DevicePage>();
+    ASSERT_NE(page, nullptr);
+    DeviceBluetoothUtil &util = page->bluetoothUtil();
+    ASSERT_TRUE(waitUntil([&] { return util.devices.size() == 1; }));
+
+    for (const char *language : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {
+        ASSERT_TRUE(AppSettings::language.set(QString::fromLatin1(language)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        Bluetooth::connecting = false;
+        const QFuture<bool> connecting = util.connectDevice(util.devices.first());
+        auto *loading = qobject_cast<BNLoadingWidget *>(OverlayManager::instance().loadingView());
+        ASSERT_NE(loading, nullptr) << language;
+        ASSERT_NE(loading->messageLabel(), nullptr) << language;
+        EXPECT_EQ(loading->messageLabel()->text(), LocaleTextUtil::text("print_connecting")) << language;
+        OverlayManager::instance().closeLoading();
+        settle();
+    }
+    EXPECT_TRUE(AppSettings::language.set(QString()));
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
+    Bluetooth::connecting = false;
 }

@@ -8,6 +8,7 @@
 #include "views/preview/template/serial/preview_template_serial_page.h"
 
 #include "app/utils/app_limit.h"
+#include "fake_peripheral/scripted_printer.h"
 #include "views/main/preview_template_title_bar.h"
 #include "vevuzevido/utils/mivora_json.h"
 
@@ -161,6 +162,27 @@ TEST_F(Previews, ALabelWiderThanThePrintHeadSaysSoBesideThePrinterWithTheSizeItP
         dismissPreviewTemplateDialog();
         settle();
     }
+}
+
+// The development printer the README starts the application with has a real 203-dpi head, so a label
+// wider than it meets the notice there too.
+TEST_F(Previews, TheDevelopmentPrinterHasAPrintHeadAndAWiderLabelMeetsItsNotice)
+{
+    const fakeble::PrinterConfigRead read =
+        fakeble::readPrinterConfig(qEnvironmentVariable("TAGWELL_FIXTURES") + "/print/printer_203.json");
+    ASSERT_TRUE(read.config) << read.error.toStdString();
+    editPrinter([&](DeviceBean &printer) {
+        printer.bluetooth = true;
+        printer.attribute = *read.config;
+    });
+    TemplateBean bean = teaLabel();
+    bean.width = 100;
+    bean.height = 40;
+    PreviewTemplatePage *preview = openSingle(bean);
+    EXPECT_EQ(preview->leftBar()->headNotice(),
+              QStringLiteral("The print head is 56 mm wide: this label prints at 56 × 22 mm"));
+    dismissPreviewTemplateDialog();
+    settle();
 }
 
 TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewOpen)

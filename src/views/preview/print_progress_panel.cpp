@@ -160,7 +160,28 @@ PrintProgressPanel::PrintProgressPanel(QWidget *host) : QWidget(host)
     rows_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     rows_->setSpacing(12);
     host->installEventFilter(this);
+    connect(&OverlayManager::instance(), &OverlayManager::overlaysChanged, this, [this] {
+        watchDialog();
+        if (!isHidden()) {
+            place();
+            // A dialog opened since lies over the panel: the job stays in reach.
+            raise();
+        }
+    });
+    watchDialog();
     hide();
+}
+
+void PrintProgressPanel::watchDialog()
+{
+    QWidget *top = OverlayManager::instance().host() == parentWidget() ? OverlayManager::instance().topView() : nullptr;
+    if (top == dialog_)
+        return;
+    if (dialog_)
+        dialog_->removeEventFilter(this);
+    dialog_ = top;
+    if (dialog_)
+        dialog_->installEventFilter(this);
 }
 
 QList<PrintProgressPanel::Shown> PrintProgressPanel::shown() const
@@ -212,14 +233,46 @@ void PrintProgressPanel::follow()
 void PrintProgressPanel::place()
 {
     QWidget *host = parentWidget();
-    const int width = std::min(kWidth, host->width());
-    const int height = std::min(heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height(), host->height());
-    setGeometry((host->width() - width) / 2, std::max(0, host->height() - height - kBottomOffset), width, height);
+    QRect dialog;
+    if (dialog_ && dialog_->isVisible())
+        dialog = QRect(dialog_->mapTo(host, QPoint(0, 0)), dialog_->size());
+    const auto heightFor = [this, host](int width) {
+        const int wanted = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+        return std::min(wanted, host->height());
+    };
+    setGeometry(placement(host->size(), heightFor, dialog));
+}
+
+QRect PrintProgressPanel::placement(const QSize &hostSize, const std::function<int(int)> &heightFor,
+                                    const QRect &dialog)
+{
+    const int width = std::min(kWidth, hostSize.width());
+    const int height = heightFor(width);
+    const QRect foot((hostSize.width() - width) / 2, std::max(0, hostSize.height() - height - kBottomOffset), width,
+                     height);
+    if (dialog.isEmpty() || !foot.intersects(dialog))
+        return foot;
+    if (hostSize.height() - dialog.bottom() - 1 >= height + 2 * kMargin)
+        return {foot.x(), dialog.bottom() + 1 + kMargin, width, height};
+    if (dialog.top() >= height + 2 * kMargin)
+        return {foot.x(), dialog.top() - kMargin - height, width, height};
+    const int leftRoom = dialog.left() - 2 * kMargin;
+    const int rightRoom = hostSize.width() - dialog.right() - 1 - 2 * kMargin;
+    const int room = std::max(leftRoom, rightRoom);
+    if (room < kMinWidth)
+        return foot; // a window too small to keep both whole: the dialog's own controls come last in reach
+    const int besideWidth = std::min(kWidth, room);
+    const int besideHeight = heightFor(besideWidth);
+    const int x = rightRoom >= leftRoom ? dialog.right() + 1 + kMargin : dialog.left() - kMargin - besideWidth;
+    const int y = std::clamp(dialog.bottom() + 1 - besideHeight, 0, std::max(0, hostSize.height() - besideHeight));
+    return {x, y, besideWidth, besideHeight};
 }
 
 bool PrintProgressPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                       event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    if ((watched == parentWidget() || watched == dialog_.data()) && moved && !isHidden())
         place();
     return QWidget::eventFilter(watched, event);
 }

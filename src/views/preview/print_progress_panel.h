@@ -1,13 +1,15 @@
 // The small panel at the foot of the window that follows the print jobs: a running job's progress text,
 // "i of N", a bar and its Cancel button, then how the job ended for a few seconds. It is no dialog: it
-// covers nothing but itself, so the window stays in use while a job runs. A job of one page shows only
-// its result.
+// covers nothing but itself, so the window stays in use while a job runs; while a dialog is open it stands
+// beside it, so neither covers the other's controls. A job of one page shows only its result.
 #pragma once
 
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+
+#include <functional>
 
 class BNButton;
 class QLabel;
@@ -22,6 +24,15 @@ public:
     static constexpr int kWidth = 400;
     // Above the toasts, which stand 40 pixels over the window's foot.
     static constexpr int kBottomOffset = 96;
+    // Beside a dialog: the least width it narrows to, and the room kept to the dialog and the window's sides.
+    static constexpr int kMinWidth = 200;
+    static constexpr int kMargin = 12;
+
+    // Where the panel stands in a host of hostSize, heightFor giving its height at a width: at the foot,
+    // centred, unless that covers `dialog` (an open dialog's area in the host, or an empty rectangle); then
+    // under or over the dialog where it fits whole, else beside it on the side with more room, narrowed to
+    // that room, its foot level with the dialog's.
+    static QRect placement(const QSize &hostSize, const std::function<int(int)> &heightFor, const QRect &dialog);
 
     // From now on every followed job shows on the overlay manager's window.
     static void install();
@@ -52,9 +63,12 @@ private:
     class Row;
 
     void place();
+    // Follows the newest open dialog on the panel's window, to stand clear of it.
+    void watchDialog();
 
     QVBoxLayout *rows_;
     QHash<int, Row *> shownRows_;
     // Ended jobs whose result is on its way out.
     QSet<int> leaving_;
+    QPointer<QWidget> dialog_;
 };

@@ -1,0 +1,101 @@
+// Where the progress panel stands while a print preview is open: clear of the dialog, so the preview's
+// Print button and pager stay in reach, and above the dialog's mask, so the job's Cancel does too; in windows
+// from the least the application allows to a large screen, whether the job or the preview came first.
+#include "views/preview/print_progress_panel.h"
+#include "views/preview/template/preview_template_page.h"
+
+#include "design/bn_button.h"
+#include "plugins/printer/print_progress.h"
+
+#include "preview_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace preview_test;
+
+namespace print_progress_place_test {
+
+class ProgressPanelPlace : public PreviewFixture {
+protected:
+    PrintProgress &progress = PrintProgress::instance();
+
+    void SetUp() override
+    {
+        PreviewFixture::SetUp();
+        static const bool installed = [] {
+            PrintProgressPanel::install();
+            return true;
+        }();
+        (void)installed;
+        for (const PrintProgress::Job &job : QList<PrintProgress::Job>(progress.jobs()))
+            progress.forget(job.id);
+    }
+    void TearDown() override
+    {
+        for (const PrintProgress::Job &job : QList<PrintProgress::Job>(progress.jobs()))
+            progress.forget(job.id);
+        PreviewFixture::TearDown();
+    }
+    // The widget a pointer at the centre of `widget` would reach.
+    QWidget *reached(const QWidget *widget) const
+    {
+        return host->childAt(widget->mapTo(host.get(), widget->rect().center()));
+    }
+    static bool within(const QWidget *inner, const QWidget *outer)
+    {
+        return inner && (inner == outer || outer->isAncestorOf(inner));
+    }
+};
+
+TEST_F(ProgressPanelPlace, ThePanelStandsClearOfThePreviewAndBothKeepTheirControlsInReach)
+{
+    const QSize windows[] = {{1250, 700}, {1600, 900}, {1920, 1080}};
+    for (const QSize &window : windows) {
+        for (const bool jobFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << window.width() << " x " << window.height()
+                                            << (jobFirst ? ", job first" : ", preview first"));
+            host->resize(window);
+            settle();
+            int job = 0;
+            const auto startJob = [&] {
+                job = progress.begin([] {});
+                progress.step(job, 3, 200, PrintProgress::printingText(3, 200));
+            };
+            if (jobFirst)
+                startJob();
+            showPreviewTemplateDialog(teaLabel());
+            settle();
+            if (!jobFirst)
+                startJob();
+            settle();
+
+            auto *preview = top<PreviewTemplatePage>();
+            PrintProgressPanel *panel = PrintProgressPanel::current();
+            ASSERT_NE(preview, nullptr);
+            ASSERT_TRUE(panel && panel->isVisible());
+            const QRect dialog(preview->mapTo(host.get(), QPoint(0, 0)), preview->size());
+            EXPECT_FALSE(panel->geometry().intersects(dialog))
+                << "panel " << panel->geometry().x() << "," << panel->geometry().y() << " "
+                << panel->geometry().width() << "x" << panel->geometry().height();
+            EXPECT_TRUE(host->rect().contains(panel->geometry()));
+
+            const QList<PrintProgressPanel::Shown> lines = panel->shown();
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto &shown) { return shown.id == job; });
+            ASSERT_NE(line, lines.end());
+            ASSERT_NE(line->cancel, nullptr);
+            EXPECT_TRUE(within(reached(line->cancel), line->cancel)) << "the job's Cancel is in reach";
+            const PreviewPageBar *pager = preview->rightBar()->pageBar();
+            EXPECT_TRUE(within(reached(pager), pager)) << "the preview's pager is in reach";
+            const QWidget *print = preview->leftBar()->printButton();
+            ASSERT_NE(print, nullptr);
+            EXPECT_TRUE(within(reached(print), print)) << "the preview's Print button is in reach";
+
+            dismissPreviewTemplateDialog();
+            progress.end(job, PrintOutcome::cancelled());
+            progress.forget(job);
+            settle();
+        }
+    }
+}
+
+} // namespace print_progress_place_test

@@ -84,3 +84,37 @@ TEST(LocaleText, JapaneseSignInTabsTakeTheShortTitles)
     EXPECT_EQ(LocaleTextUtil::text("login_code_login"), "認証コード");
     EXPECT_EQ(LocaleTextUtil::text("login_pwd_login"), "パスワード");
 }
+
+TEST(LocaleText, ACountPicksItsLanguagesPluralFormAndIsWrittenAsTheLanguageWritesNumbers)
+{
+    const QString english = QStringLiteral("{0, plural, one {# label} other {# labels}}");
+    const QString russian =
+        QStringLiteral("{0, plural, one {# этикетка} few {# этикетки} many {# этикеток} other {# этикетки}}");
+    const QString japanese = QStringLiteral("{0, plural, other {#枚のラベル}}");
+    const struct {
+        const QString &pattern;
+        const char *locale;
+        qint64 count;
+        const char *text;
+    } cases[] = {
+        {english, "en_US", 1, "1 label"},
+        {english, "en_US", 2, "2 labels"},
+        {english, "en_US", 0, "0 labels"},
+        {english, "en_US", 1000, "1,000 labels"},
+        {english, "de_DE", 1000, "1.000 labels"},
+        {russian, "ru_RU", 1, "1 этикетка"},
+        {russian, "ru_RU", 2, "2 этикетки"},
+        {russian, "ru_RU", 5, "5 этикеток"},
+        {russian, "ru_RU", 11, "11 этикеток"},
+        {russian, "ru_RU", 21, "21 этикетка"},
+        {russian, "ru_RU", 1000, "1\u00A0000 этикеток"},
+        {japanese, "ja_JP", 1, "1枚のラベル"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LocaleTextUtil::pluralOf(c.pattern, c.count, QString::fromLatin1(c.locale)), QString::fromUtf8(c.text))
+            << c.locale << " " << c.count;
+    // A text that is no pattern stays as it is.
+    EXPECT_EQ(LocaleTextUtil::pluralOf(QStringLiteral("{0, plural, one {"), 1, QStringLiteral("en_US")),
+              QStringLiteral("{0, plural, one {"));
+    EXPECT_EQ(LocaleTextUtil::pluralOf(QStringLiteral("Printed"), 3, QStringLiteral("en_US")), QStringLiteral("Printed"));
+}

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <unicode/msgfmt.h>
+
 #include <vector>
 
 namespace {
@@ -210,4 +212,25 @@ QString LocaleTextUtil::text(const QString &key)
 {
     const auto found = cachedTexts().constFind(key);
     return found != cachedTexts().constEnd() ? *found : AppTranslation::text(key, LocaleUtil::getLocaleCode());
+}
+
+QString LocaleTextUtil::plural(const QString &key, qint64 count)
+{
+    return pluralOf(text(key), count, LocaleUtil::getLocaleCode());
+}
+
+QString LocaleTextUtil::pluralOf(const QString &pattern, qint64 count, const QString &localeCode)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString source(reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()));
+    const icu::MessageFormat format(source, icu::Locale(localeCode.toUtf8().constData()), status);
+    if (U_FAILURE(status))
+        return pattern;
+    const icu::Formattable arguments[] = {icu::Formattable(int64_t(count))};
+    icu::UnicodeString out;
+    icu::FieldPosition position;
+    format.format(arguments, 1, out, position, status);
+    if (U_FAILURE(status))
+        return pattern;
+    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }

@@ -17,4 +17,12 @@ public:
     static QString text(const QString &key);
     // Screens name their keys as literals; this spares each of them a conversion helper of its own.
     static QString text(const char *key) { return text(QString::fromLatin1(key)); }
+
+    // A sentence about a count: the key's text is a plural pattern ("{0, plural, one {# label has} other {#
+    // labels have}}"), whose form the current language's own rules pick, with # written as the language writes
+    // numbers ("1,000", "1.000", "1 000"). A text that is no such pattern is given as it stands.
+    static QString plural(const QString &key, qint64 count);
+    static QString plural(const char *key, qint64 count) { return plural(QString::fromLatin1(key), count); }
+    // The same for a text and a locale code ("ru_RU") of one's own.
+    static QString pluralOf(const QString &pattern, qint64 count, const QString &localeCode);
 };

@@ -1,6 +1,7 @@
 #include "canvas_view/infinite_canvas.h"
 
 #include "canvas/infinite_canvas_controller.h"
+#include "canvas/node_footprint.h"
 #include "canvas_view/marquee.h"
 #include "canvas/node_renderer.h"
 #include "canvas_view/point_background_painter.h"
@@ -19,6 +20,7 @@
 namespace infinite_canvas_detail {
 
 constexpr QRgb kScrollbarColor = 0x66000000;
+constexpr QRgb kOutsideColor = 0xFFF44336;
 
 QRectF labelBox(const InfiniteCanvasController &controller)
 {
@@ -203,6 +205,20 @@ void InfiniteCanvas::paintCanvas(QPainter &painter, const QRect &damage)
         pictures_.paint(painter, node, c, nodeDecoration_, contextMaker);
     }
     pictures_.sweep();
+
+    // What lies wholly beside the label never prints: its box is drawn in red, dashed, over the surface.
+    QPen outsidePen(QColor::fromRgba(infinite_canvas_detail::kOutsideColor), 1.5 / std::max(zoom, 1e-9));
+    outsidePen.setDashPattern({4, 3});
+    outsidePen.setCosmetic(false);
+    for (const NodePtr &node : nodes) {
+        if (!NodeFootprint::outside(*node, label))
+            continue;
+        painter.save();
+        painter.setPen(outsidePen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(NodeFootprint::of(*node));
+        painter.restore();
+    }
 
     std::optional<std::pair<double, double>> horizontalSelection;
     std::optional<std::pair<double, double>> verticalSelection;

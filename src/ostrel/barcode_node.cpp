@@ -133,6 +133,16 @@ QString BarcodeNode::contentToEncode() const
     return content;
 }
 
+QString BarcodeNode::refusal() const
+{
+    try {
+        lvType.getBarcode(textAlign, textPosition)->encode(contentToEncode());
+        return {};
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 bool BarcodeNode::shouldRepaint(const Json &now) const
 {
     // The drawn keys are one list, drawnJson's: a key compared but not kept could not be told apart.

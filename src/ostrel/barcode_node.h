@@ -68,6 +68,9 @@ public:
     QString getSerialContent() const;
     // What the symbol encodes, from the content source.
     QString contentToEncode() const;
+    // Why the symbology refuses what the symbol would encode now, in the encoder's words (the barcode
+    // library's own for what it checks); empty when the content encodes.
+    QString refusal() const;
     QString dateFormatCompose() const;
     std::optional<QString> dateTimeFormat() const;
 

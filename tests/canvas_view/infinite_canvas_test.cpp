@@ -383,3 +383,41 @@ TEST_F(InfiniteCanvasTest, RepaintOfASmallAreaDrawsOnlyTheNodesInIt)
     paint(aboveC);
     EXPECT_EQ(QList<int>({a->paints, b->paints, c->paints}), QList<int>({0, 0, 1}));
 }
+
+// What lies wholly beside the label never prints: the editor draws its box in red; what reaches onto the label,
+// however little, is drawn as it is.
+TEST_F(InfiniteCanvasTest, ANodeWhollyOutsideTheLabelIsMarkedInRed)
+{
+    const QRectF label(QPointF(0, 0), controller->canvasSize);
+    const auto outside = boxAt("outside", {label.right() + 40, 20, 40, 20});
+    const auto straddling = boxAt("straddling", {label.right() - 10, 100, 40, 20});
+    const auto above = boxAt("above", {20, -60, 40, 20});
+    controller->addAll({outside, straddling, above});
+    // Room on every side of the label.
+    controller->setTransform(QTransform::fromTranslate(100, 100));
+    QImage target(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        canvas->paintCanvas(painter);
+    }
+    // Red pixels on the border of a box, in viewport pixels.
+    const auto redOnBorder = [&](const NodePtr &node) {
+        const QRect box = controller->transform().mapRect(node->rect()).toAlignedRect();
+        int red = 0;
+        for (int x = box.left() - 1; x <= box.right() + 1; ++x)
+            for (int y = box.top() - 1; y <= box.bottom() + 1; ++y) {
+                const bool border = x <= box.left() + 1 || x >= box.right() - 1 || y <= box.top() + 1 ||
+                                    y >= box.bottom() - 1;
+                const QColor colour = target.pixelColor(x, y);
+                if (border && target.rect().contains(x, y) && colour.red() > 180 && colour.green() < 120 &&
+                    colour.blue() < 120)
+                    ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(redOnBorder(outside), 20);
+    EXPECT_GT(redOnBorder(above), 20);
+    EXPECT_EQ(redOnBorder(straddling), 0);
+    EXPECT_EQ(redOnBorder(a), 0);
+}

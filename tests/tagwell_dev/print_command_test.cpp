@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 
 namespace print_command_test {
@@ -71,6 +73,27 @@ QByteArray jobFile(const QString &dir)
     EXPECT_EQ(files, QStringList({"job-1.bin"}));
     QFile file(QDir(dir).filePath("job-1.bin"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The tea label with its barcode made an EAN-13 of fixed content, unless bound to the rows' Code column.
+QString eanLabel(const QString &dir, const std::string &content, bool bound)
+{
+    QFile source(fixture("tea_label.json"));
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    auto json = nlohmann::ordered_json::parse(source.readAll().toStdString());
+    for (auto &node : json["templates"]) {
+        if (node["code"] != "barcode")
+            continue;
+        node["type"] = "CodeEAN13";
+        node["lv_type"] = {{"type", "CodeEAN13"}, {"name", "EAN13"}, {"max_length", 13}, {"min_length", 13}};
+        node["content"] = content;
+        node["var_value"] = content;
+        node["is_link_variable"] = bound;
+    }
+    QFile file(QDir(dir).filePath("ean_label.json"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(json.dump()));
+    return file.fileName();
 }
 
 } // namespace print_command_test
@@ -184,4 +207,54 @@ TEST(TagwellDevPrint, BadInputWritesNothing)
         EXPECT_EQ(run.err.count("tagwell-dev print:"), 1) << run.err.toStdString();
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << c.message;
     }
+}
+
+// A barcode whose content its symbology refuses stops the print before anything is sent, naming the element and
+// the symbology's own words, on both roads; --force prints it as the user was warned.
+TEST(TagwellDevPrint, ABarcodeItsSymbologyRefusesStopsThePrintNamingItUnlessForced)
+{
+    QTemporaryDir scratch;
+    const QString label = eanLabel(scratch.path(), "ABC", false);
+    const QStringList roads[] = {{"--config", fixture("printer_203.json")}, {"--system-printer"}};
+    for (const QStringList &road : roads) {
+        SCOPED_TRACE(road.join(' ').toStdString());
+        QTemporaryDir refused;
+        const DevRun stopped = tagwellDev(QStringList{"print", label} + road + QStringList{"--out", refused.path()});
+        EXPECT_EQ(stopped.exitCode, 1);
+        EXPECT_TRUE(stopped.err.contains("barcode \"code\" (EAN13) cannot be printed")) << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.err.contains("Invalid character in data")) << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.err.contains("--force")) << stopped.err.toStdString();
+        EXPECT_TRUE(QDir(refused.path()).entryList(QDir::Files).isEmpty());
+
+        QTemporaryDir forced;
+        const DevRun printed =
+            tagwellDev(QStringList{"print", label, "--force"} + road + QStringList{"--out", forced.path()});
+        EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+        EXPECT_EQ(QDir(forced.path()).entryList(QDir::Files).size(), 1);
+    }
+}
+
+// Of data rows, the first row that cannot print is named with its row; the rows that can print read back.
+TEST(TagwellDevPrint, ARowWhoseBarcodeCannotPrintIsNamedByItsRow)
+{
+    QTemporaryDir scratch;
+    const QString label = eanLabel(scratch.path(), "4006381333931", true);
+    QFile csv(scratch.filePath("rows.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Name,Code\r\nTea,4006381333931\r\nCoffee,12345\r\nCocoa,ABC\r\n");
+    csv.close();
+    QTemporaryDir out;
+    const DevRun stopped = tagwellDev({"print", label, "--rows", csv.fileName(), "--config",
+                                       fixture("printer_203.json"), "--out", out.path()});
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.err.contains("2 of 3 labels")) << stopped.err.toStdString();
+    EXPECT_TRUE(stopped.err.contains("(row 2)")) << stopped.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    const DevRun printed = tagwellDev({"print", label, "--rows", csv.fileName(), "--force", "--config",
+                                       fixture("printer_203.json"), "--out", out.path()});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QList<QImage> pictures = bitmaps(jobFile(out.path()));
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_EQ(barcodeOf(pictures[0]), "4006381333931");
 }

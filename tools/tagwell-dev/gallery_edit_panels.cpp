@@ -148,6 +148,17 @@ void editPanelPictures(gallery_dev::Gallery &g)
         savePanel<CodeView>(g, QString::fromLatin1(code == NodeCode::barcode ? "panel_barcode" : "panel_qrcode"),
                             controller, node);
     }
+    {
+        // Content its symbology refuses: the symbology and its reason stand under the content field.
+        MvBarcodeAdapter adapter({}, NodeCode::barcode);
+        LabelNodePtr node =
+            adapter.createNode(controller, {.code = NodeCode::barcode}, {8, 8}, QStringLiteral("e")).result();
+        if (auto barcode = std::dynamic_pointer_cast<MvBarcodeNode>(node)) {
+            barcode->lvType = LvBarcodeType::defBarcodeTypes()[4];
+            barcode->content = QStringLiteral("ABC");
+        }
+        savePanel<CodeView>(g, QStringLiteral("panel_barcode_refused"), controller, node);
+    }
 
     LabelNodeArgs lineArgs;
     lineArgs.key = QStringLiteral("l");

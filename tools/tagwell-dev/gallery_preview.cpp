@@ -1,6 +1,7 @@
 // Gallery pictures of the print previews: one label, data rows with the range cell (a range, the current
 // page) and collate box, serial numbers, PDF labels, a round label turned and mirrored, a label wider than the
-// print head, and the progress panel of a long job. Labels are rendered from a small document of a product
+// head of the README's development printer, a label with content that cannot print, the progress panel of a
+// long job, and that panel beside an open preview. Labels are rendered from a small document of a product
 // name and its barcode.
 #include "app/utils/current_printer.h"
 #include "dev_await.h"
@@ -8,6 +9,8 @@
 #include "gallery_product_rows.h"
 
 #include "app/utils/app_limit.h"
+#include "design/overlay_manager.h"
+#include "fake_peripheral/scripted_printer.h"
 #include "print/pdf_image_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/utils/mivora_json.h"
@@ -149,10 +152,13 @@ void previewPictures(gallery_dev::Gallery &g)
         g.save(QStringLiteral("print_preview_round"), page, {}, gallery_dev::maskedBackdrop());
     }
     {
-        // A Bluetooth printer whose head is narrower than the label.
-        DeviceBean narrow(QStringLiteral("Pocket Label Printer"), QStringLiteral("AA:BB:CC:DD:EE:FF"));
+        // The README's development printer, whose head is narrower than the label.
+        const fakeble::PrinterConfigRead readme = fakeble::readPrinterConfig(QStringLiteral(TAGWELL_README_PRINTER));
+        DeviceBean narrow(readme.config ? readme.config->name : QStringLiteral("Tagwell Fake"),
+                          QStringLiteral("AA:BB:CC:DD:EE:FF"));
         narrow.bluetooth = true;
-        narrow.attribute.width_print_head_max = 48;
+        if (readme.config)
+            narrow.attribute = *readme.config;
         CurrentPrinter::instance().set(narrow);
         const QSizeF wide(100, 40);
         TemplateBean shelf = productLabel(productRows(wide).value(1), wide);
@@ -160,6 +166,27 @@ void previewPictures(gallery_dev::Gallery &g)
         auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), shelf);
         settle();
         g.save(QStringLiteral("print_preview_head_notice"), page, {}, gallery_dev::maskedBackdrop());
+        CurrentPrinter::instance().set(printer);
+    }
+    {
+        // A row whose barcode its symbology refuses and whose name text was dropped beside the label.
+        auto json = nlohmann::ordered_json::parse(rows.value(0)->toJsonText().toStdString());
+        for (auto &node : json["templates"]) {
+            if (node["code"] == "barcode") {
+                node["type"] = "CodeEAN13";
+                node["lv_type"] = {{"type", "CodeEAN13"}, {"name", "EAN13"}, {"max_length", 13}, {"min_length", 13}};
+                node["content"] = "ABC";
+                node["var_value"] = "ABC";
+            } else if (node["code"] == "text") {
+                node["offset"]["x"] = 400.0;
+            }
+        }
+        const LabelTemplateStoragePtr refused = LabelTemplateStorage::read(json).storage;
+        TemplateBean bean = productLabel(refused, size);
+        bean.editJsonString = QString::fromStdString(json.dump());
+        auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), bean);
+        settle();
+        g.save(QStringLiteral("print_preview_cannot_print"), page, {}, gallery_dev::maskedBackdrop());
     }
     {
         // A 200-row job a third of the way through, over the foot of a window.
@@ -172,6 +199,25 @@ void previewPictures(gallery_dev::Gallery &g)
         auto *panel = new PrintProgressPanel(window);
         panel->follow();
         g.save(QStringLiteral("print_progress_panel"), window, window->size());
+        progress.end(job, PrintOutcome::cancelled());
+        progress.forget(job);
+    }
+    {
+        // A long job while the preview is open again, in the least window the application allows: the panel
+        // stands beside the dialog, which keeps its Print button and pager.
+        PrintProgress &progress = PrintProgress::instance();
+        const int job = progress.begin([] {});
+        progress.step(job, 918, 1000, PrintProgress::printingText(918, 1000));
+        auto *window = new QWidget;
+        window->resize(1250, 700);
+        window->setAutoFillBackground(true);
+        OverlayManager::instance().setHost(window);
+        OverlayManager::instance().showDialog(new PreviewTemplateExcelPage(CurrentPrinter::instance(), 2, label, rows),
+                                              false, QStringLiteral("PreviewTemplateExcel"));
+        auto *panel = new PrintProgressPanel(window);
+        panel->follow();
+        g.save(QStringLiteral("print_progress_over_preview"), window, window->size());
+        OverlayManager::instance().setHost(nullptr);
         progress.end(job, PrintOutcome::cancelled());
         progress.forget(job);
     }

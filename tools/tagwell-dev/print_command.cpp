@@ -18,6 +18,7 @@
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/utils/label_print_check.h"
 #include "vevuzevido/utils/mivora_json.h"
 
 #include <QCoreApplication>
@@ -31,15 +32,17 @@
 namespace print_dev {
 
 constexpr const char *kUsage =
-    "usage: tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] --config DEVICE.json --out DIR\n"
-    "       tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] --system-printer --out DIR\n"
+    "usage: tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] [--force] --config DEVICE.json --out DIR\n"
+    "       tagwell-dev print DOC.json [--rows FILE.csv] [--copies N] [--force] --system-printer --out DIR\n"
     "Connects the scripted Bluetooth printer, makes DEVICE.json (a printer configuration, or a printer\n"
     "record holding one under \"attribute\") its configuration and prints the label document as the\n"
     "application does: once with --copies copies, or with --rows one label per CSV row (the first row\n"
     "names the columns, matched to the label's variables). The bytes the printer received are written\n"
     "to DIR as job-1.bin. Bad input writes nothing.\n"
     "With --system-printer the job goes the system printers' road instead, to the print library's folder\n"
-    "target, which writes every page it receives to DIR as a PNG file.\n";
+    "target, which writes every page it receives to DIR as a PNG file.\n"
+    "A label that cannot print as it stands (a barcode whose content its symbology refuses, an element wholly\n"
+    "outside the label) stops the job before anything is sent, naming the element, unless --force is given.\n";
 
 struct Failure {
     QString text;
@@ -226,11 +229,31 @@ void printOnTheFolderTarget(const LabelTemplateStoragePtr &document, const QList
     out << labels.size() * copies << " pages written to " << outDir << '\n';
 }
 
+// Stops a job of which some label cannot print as it stands, naming the first label's elements, as the
+// application asks before such a print.
+void refuseWhatCannotPrint(const LabelTemplateStoragePtr &document, const QList<WrapperRowBean> &rows)
+{
+    const LabelPrintTally tally = rows.isEmpty()
+                                      ? LabelPrintCheck::tally({document})
+                                      : LabelPrintCheck::tally(int(rows.size()), [&rows](int i) { return rows[i].document(); });
+    if (tally.labels == 0)
+        return;
+    QStringList said;
+    for (const LabelPrintIssue &issue : tally.firstIssues)
+        said << LabelPrintCheck::describe(issue);
+    const QString where = rows.isEmpty() ? QString() : QStringLiteral(" (row %1)").arg(tally.firstLabel + 1);
+    throw Failure{QStringLiteral("%1 of %2 labels cannot be printed as they stand: %3%4; --force prints them anyway")
+                      .arg(tally.labels)
+                      .arg(rows.isEmpty() ? 1 : rows.size())
+                      .arg(said.join(QStringLiteral("; ")), where)};
+}
+
 int print(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString documentPath, rowsPath, configPath, outDir;
     int copies = 1;
     bool systemPrinter = false;
+    bool force = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (!arg.startsWith(QLatin1String("--"))) {
@@ -241,6 +264,10 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         if (arg == QLatin1String("--system-printer")) {
             systemPrinter = true;
+            continue;
+        }
+        if (arg == QLatin1String("--force")) {
+            force = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -277,6 +304,8 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
             if (!rowsPath.isEmpty() && rows.isEmpty())
                 throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
+            if (!force)
+                refuseWhatCannotPrint(document, rows);
             if (!QDir().mkpath(outDir))
                 throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
             printOnTheFolderTarget(document, rows, copies, QFileInfo(documentPath).completeBaseName(), outDir, out);
@@ -294,6 +323,8 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
         if (!rowsPath.isEmpty() && rows.isEmpty())
             throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
+        if (!force)
+            refuseWhatCannotPrint(document, rows);
         if (!QDir().mkpath(outDir))
             throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
 

@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include <QRegularExpression>
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -164,8 +166,11 @@ BarcodeModules ZintEncoder::zintEncode(const Settings &settings, const QByteArra
     symbol->input_mode = settings.unicode ? UNICODE_MODE : DATA_MODE;
     const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
                                    static_cast<int>(data.size()));
-    if (rc >= ZINT_ERROR)
-        throw BarcodeException(QString::fromUtf8(symbol->errtxt));
+    if (rc >= ZINT_ERROR) {
+        // "Error 284: Invalid character in data (digits and "+" only)": the number means nothing to a user.
+        static const QRegularExpression number(QStringLiteral("^(Error|Warning) \\d+: "));
+        throw BarcodeException(QString::fromUtf8(symbol->errtxt).remove(number));
+    }
 
     BarcodeModules modules;
     modules.rows = symbol->rows;
@@ -177,6 +182,14 @@ BarcodeModules ZintEncoder::zintEncode(const Settings &settings, const QByteArra
                 (symbol->encoded_data[r][c >> 3] >> (c & 7)) & 1;
     modules.humanText = QString::fromUtf8(reinterpret_cast<const char *>(symbol->text));
     return modules;
+}
+
+void ZintEncoder::refuse(int symbology, const QString &data, const QString &ownReason)
+{
+    Settings settings;
+    settings.symbology = symbology;
+    zintEncode(settings, data.toUtf8());
+    throw BarcodeException(ownReason);
 }
 
 int BarcodeEncoder::gs1CheckDigit(const QString &digits)

@@ -125,6 +125,9 @@ public:
 
     // Runs zint on UTF-8 data; throws with zint's message when it refuses.
     static BarcodeModules zintEncode(const Settings &settings, const QByteArray &data);
+    // Refuses data our own rules for a symbology do not take (characters, a check digit): in zint's words when
+    // zint refuses it too (they say what the symbology takes), else in ours.
+    [[noreturn]] static void refuse(int symbology, const QString &data, const QString &ownReason);
 
 private:
     Settings settings_;

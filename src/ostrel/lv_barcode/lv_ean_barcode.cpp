@@ -49,12 +49,16 @@ BarcodeModules LvEanBarcode::encodeDigits(int symbology, const QString &digits) 
 
 QString LvEanBarcode::withCheckDigit(const QString &data, int n, const char *symbology)
 {
-    if (!allDigits(data) || (data.size() != n && data.size() != n - 1))
+    // zint's own reading of the same number with its check digit.
+    const int zintSymbology = n == 12 ? BARCODE_UPCA_CHK : BARCODE_EANX_CHK;
+    if (!allDigits(data))
+        ZintEncoder::refuse(zintSymbology, data, QStringLiteral("%1 takes digits only").arg(QLatin1String(symbology)));
+    if (data.size() != n && data.size() != n - 1)
         throw BarcodeException(
             QStringLiteral("%1 takes %2 or %3 digits").arg(QLatin1String(symbology)).arg(n - 1).arg(n));
     const int check = gs1CheckDigit(data.left(n - 1));
     if (data.size() == n && data.back().digitValue() != check)
-        throw BarcodeException(QStringLiteral("%1: invalid check digit").arg(QLatin1String(symbology)));
+        ZintEncoder::refuse(zintSymbology, data, QStringLiteral("%1: invalid check digit").arg(QLatin1String(symbology)));
     return data.left(n - 1) + QChar(u'0' + check);
 }
 
@@ -193,7 +197,7 @@ QString LvBarcodeUpcE::compressUpcA(const QString &upcA)
 QString LvBarcodeUpcE::normalizedDigits(const QString &data) const
 {
     if (!allDigits(data))
-        throw BarcodeException(QStringLiteral("UPC-E takes digits only"));
+        ZintEncoder::refuse(BARCODE_UPCE_CHK, data, QStringLiteral("UPC-E takes digits only"));
     QChar numberSystem;
     QString six;
     QString upcA;

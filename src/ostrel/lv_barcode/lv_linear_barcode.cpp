@@ -72,11 +72,14 @@ std::vector<BarcodeElement> LvLinearBarcode::makeText(const QString &data, doubl
 
 namespace {
 
-void requireCharacters(const QString &data, QStringView allowed, const char *symbology)
+// zintData is what zint is given for data (Codabar's with its start and stop characters).
+void requireCharacters(const QString &data, QStringView allowed, const char *symbology, int zintSymbology,
+                       const QString &zintData)
 {
     for (const QChar ch : data) {
         if (!allowed.contains(ch))
-            throw BarcodeException(QStringLiteral("%1 cannot encode '%2'").arg(QLatin1String(symbology), QString(ch)));
+            ZintEncoder::refuse(zintSymbology, zintData,
+                                          QStringLiteral("%1 cannot encode '%2'").arg(QLatin1String(symbology), QString(ch)));
     }
 }
 
@@ -93,7 +96,7 @@ BarcodeModules zintLinear(int symbology, const QString &data)
 
 BarcodeModules LvBarcodeCode39::encode(const QString &data) const
 {
-    requireCharacters(data, kCode39Set, "Code 39");
+    requireCharacters(data, kCode39Set, "Code 39", BARCODE_CODE39, data);
     if (data.isEmpty())
         return {};
     BarcodeModules modules = zintLinear(BARCODE_CODE39, data);
@@ -105,7 +108,7 @@ BarcodeModules LvBarcodeCode39::encode(const QString &data) const
 
 BarcodeModules LvBarcodeCode93::encode(const QString &data) const
 {
-    requireCharacters(data, kCode39Set, "Code 93");
+    requireCharacters(data, kCode39Set, "Code 93", BARCODE_CODE93, data);
     if (data.isEmpty())
         return {};
     return zintLinear(BARCODE_CODE93, data);
@@ -113,7 +116,7 @@ BarcodeModules LvBarcodeCode93::encode(const QString &data) const
 
 BarcodeModules LvBarcodeCodabar::encode(const QString &data) const
 {
-    requireCharacters(data, u"0123456789-$:/.+", "Codabar");
+    requireCharacters(data, u"0123456789-$:/.+", "Codabar", BARCODE_CODABAR, QLatin1Char('A') + data + QLatin1Char('B'));
     if (data.isEmpty())
         return {};
     BarcodeModules modules = zintLinear(BARCODE_CODABAR, QLatin1Char('A') + data + QLatin1Char('B'));
@@ -128,7 +131,7 @@ BarcodeModules LvBarcodeCodabar::encode(const QString &data) const
 
 BarcodeModules LvBarcodeItf::encode(const QString &data) const
 {
-    requireCharacters(data, u"0123456789", "Interleaved 2 of 5");
+    requireCharacters(data, u"0123456789", "Interleaved 2 of 5", BARCODE_C25INTER, data);
     if (data.size() % 2 != 0)
         throw BarcodeException(QStringLiteral("interleaved 2 of 5 needs an even number of digits"));
     if (data.isEmpty())

@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> DeDeString::entries() const
         {"upce_hint_text", "Nur Ziffern mit 6 oder 7 Stellen, die den Barcode-Regeln entsprechen"},
         {"itf_hint_text", "Nur eine gerade Anzahl von Ziffern"},
         {"barcode_error", "Das Datenformat wird nicht unterstützt"},
+        {"barcode_refused", "%1 kann diesen Inhalt nicht codieren: %2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "Tabelle"},
         {"tabel_tip", "Neue Funktionen folgen in Kürze. Bei Bedarf können Sie sie in der App ausprobieren"},

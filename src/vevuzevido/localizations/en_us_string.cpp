@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> EnUsString::entries() const
         {"upce_hint_text", "Numbers with a length of 6 or 7 are limited and comply with barcode regulations"},
         {"itf_hint_text", "Limited to even digits"},
         {"barcode_error", "The data format is not supported"},
+        {"barcode_refused", "%1 cannot encode this content: %2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "Table"},
         {"tabel_tip", "Please look forward to the new features. If necessary, you can go to the APP to experience"},

@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"upce_hint_text", "Solo números de 6 o 7 dígitos que cumplan las normas del código de barras"},
         {"itf_hint_text", "Solo un número par de dígitos"},
         {"barcode_error", "El formato de datos no es compatible"},
+        {"barcode_refused", "%1 no puede codificar este contenido: %2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "Tabla"},
         {"tabel_tip", "Próximamente habrá nuevas funciones. Si lo necesita, puede probarlas en la APP"},

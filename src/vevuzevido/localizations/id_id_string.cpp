@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> IdIDString::entries() const
         {"upce_hint_text", "Hanya angka sepanjang 6 atau 7 digit yang sesuai aturan barcode"},
         {"itf_hint_text", "Hanya jumlah digit genap"},
         {"barcode_error", "Format data tidak didukung"},
+        {"barcode_refused", "%1 tidak dapat mengodekan konten ini: %2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "Tabel"},
         {"tabel_tip", "Fitur baru segera hadir. Jika perlu, Anda dapat mencobanya di APLIKASI"},

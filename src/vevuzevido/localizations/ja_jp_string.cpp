@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> JaJpString::entries() const
         {"upce_hint_text", "6 桁または 7 桁の数字で、バーコード規格に準拠している必要があります"},
         {"itf_hint_text", "偶数桁の数字のみ"},
         {"barcode_error", "このデータ形式はサポートされていません"},
+        {"barcode_refused", "%1 ではこの内容をエンコードできません：%2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "表"},
         {"tabel_tip", "新機能は近日公開予定です。必要な場合はアプリでお試しください"},

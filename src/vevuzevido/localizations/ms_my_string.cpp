@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> MsMYString::entries() const
         {"upce_hint_text", "Hanya nombor sepanjang 6 atau 7 digit yang mematuhi peraturan kod bar"},
         {"itf_hint_text", "Hanya bilangan digit genap"},
         {"barcode_error", "Format data tidak disokong"},
+        {"barcode_refused", "%1 tidak dapat mengekod kandungan ini: %2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "Jadual"},
         {"tabel_tip", "Ciri baharu akan datang. Jika perlu, anda boleh mencubanya dalam APLIKASI"},

@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> PtPtString::entries() const
         {"upce_hint_text", "Apenas números com 6 ou 7 dígitos que cumpram as regras do código de barras"},
         {"itf_hint_text", "Apenas um número par de dígitos"},
         {"barcode_error", "O formato de dados não é suportado"},
+        {"barcode_refused", "%1 não consegue codificar este conteúdo: %2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "Tabela"},
         {"tabel_tip", "Novas funcionalidades em breve. Se necessário, pode experimentá-las na APP"},

@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> ZhCnString::entries() const
         {"upce_hint_text", "限定长度为 6 或 7 的数字，且符合条码规定"},
         {"itf_hint_text", "限定偶数位数字"},
         {"barcode_error", "不支持该数据格式"},
+        {"barcode_refused", "%1 无法编码此内容：%2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "表格"},
         {"tabel_tip", "新功能敬请期待，如有需要可前往 APP 体验"},

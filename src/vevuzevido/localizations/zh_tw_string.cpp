@@ -191,6 +191,7 @@ std::span<const EditorStringEntry> ZhTwString::entries() const
         {"upce_hint_text", "限定長度為 6 或 7 的數字，且符合條碼規定"},
         {"itf_hint_text", "限定偶數位數字"},
         {"barcode_error", "不支援此資料格式"},
+        {"barcode_refused", "%1 無法編碼此內容：%2"},
         {"v111", "V111-----------------------------"},
         {"new_table", "表格"},
         {"tabel_tip", "新功能敬請期待，如有需要可前往 APP 體驗"},

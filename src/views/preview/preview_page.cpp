@@ -88,6 +88,7 @@ PreviewRightBarArgs PreviewPage::commonRightArgs()
     args.pages.onZoomOut = [this] { util_.onImageSmall(); };
     args.pages.onZoomIn = [this] { util_.onImageBig(); };
     args.pages.onFit = [this] { util_.onImageFit(); };
+    args.mark = util_.labelMark();
     return args;
 }
 

@@ -4,6 +4,7 @@
 #include "views/preview/preview_frame.h"
 #include "views/preview/preview_image_bar.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -15,6 +16,14 @@ PreviewTemplateRightBar::PreviewTemplateRightBar(const PreviewRightBarArgs &args
     column->setSpacing(0);
     title_ = new PreviewTemplateTitleBar(args.title, args.columns, args.width, args.height);
     column->addWidget(title_);
+    if (!args.mark.isEmpty()) {
+        // Said between the label's line and its image, so the image stays whole as the label prints.
+        mark_ = new QLabel(args.mark);
+        mark_->setWordWrap(true);
+        mark_->setContentsMargins(PreviewFrame::pageBarSpace, 4, PreviewFrame::pageBarSpace, 4);
+        mark_->setStyleSheet(QStringLiteral("color: #F44336; font-size: 12px; background: #FDECEA;"));
+        column->addWidget(mark_);
+    }
     image_ = new PreviewImageBar(args.type, args.image, args.direction, args.mirror, args.controller);
     column->addWidget(image_, 1);
     pages_ = new PreviewPageBar(args.pages);

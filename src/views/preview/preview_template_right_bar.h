@@ -11,6 +11,7 @@
 
 class PreviewImageBar;
 class PreviewImageController;
+class QLabel;
 class PreviewTemplateTitleBar;
 
 struct PreviewRightBarArgs {
@@ -24,6 +25,8 @@ struct PreviewRightBarArgs {
     double height = 0;
     QString title;
     int type = 0; // 1: a round label
+    // What of the label shown cannot print, a sentence a line; empty when all of it prints.
+    QString mark;
     PreviewPageBarArgs pages;
 };
 
@@ -35,6 +38,8 @@ public:
     PreviewTemplateTitleBar *titleBar() const { return title_; }
     PreviewImageBar *imageBar() const { return image_; }
     PreviewPageBar *pageBar() const { return pages_; }
+    // The mark over the image, or nullptr when the label prints whole.
+    QLabel *mark() const { return mark_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,4 +48,5 @@ private:
     PreviewTemplateTitleBar *title_;
     PreviewImageBar *image_;
     PreviewPageBar *pages_;
+    QLabel *mark_ = nullptr;
 };

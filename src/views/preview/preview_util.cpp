@@ -2,6 +2,7 @@
 
 #include "app/utils/current_printer.h"
 #include "app/utils/locale_text_util.h"
+#include "design/bn_dialog_helper.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
@@ -120,6 +121,58 @@ bool PreviewUtil::readyToPrint()
         return false;
     }
     return !printer_.refusesAnotherJob();
+}
+
+QString PreviewUtil::labelMark() const
+{
+    const LabelTemplateStoragePtr label = shownLabel();
+    if (!label)
+        return {};
+    bool barcode = false;
+    bool outside = false;
+    for (const LabelPrintIssue &issue : LabelPrintCheck::issues(*label)) {
+        barcode = barcode || issue.kind == LabelPrintIssue::Kind::barcodeRefused;
+        outside = outside || issue.kind == LabelPrintIssue::Kind::outsideLabel;
+    }
+    QStringList lines;
+    if (barcode)
+        lines << LocaleTextUtil::text(QStringLiteral("preview_mark_barcode"));
+    if (outside)
+        lines << LocaleTextUtil::text(QStringLiteral("preview_mark_outside"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString PreviewUtil::printQuestion(const LabelPrintTally &tally)
+{
+    if (tally.labels == 0)
+        return {};
+    const char *key = tally.barcodeRefused && tally.outsideLabel ? "print_check_both"
+                      : tally.barcodeRefused                      ? "print_check_barcode"
+                                                                  : "print_check_outside";
+    return LocaleTextUtil::plural(key, tally.labels);
+}
+
+LabelPrintTally PreviewUtil::printTally()
+{
+    const LabelTemplateStoragePtr label = shownLabel();
+    return label ? LabelPrintCheck::tally({label}) : LabelPrintTally();
+}
+
+void PreviewUtil::printChecked(std::function<void()> print)
+{
+    const QString question = printQuestion(printTally());
+    if (question.isEmpty()) {
+        print();
+        return;
+    }
+    BNMessageAlertOptions options;
+    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+    options.warning = true;
+    BNDialogHelper::showMessageAlertDialog(question, LocaleTextUtil::text(QStringLiteral("print_anyway")), options)
+        .then(this, [print = std::move(print)](std::optional<BNDialogButtonType> pressed) {
+            if (pressed == BNDialogButtonType::positive)
+                print();
+        });
 }
 
 int PreviewUtil::copiesToPrint()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "design/bn_text_controller.h"
+#include "vevuzevido/utils/label_print_check.h"
 #include "views/preview/preview_image_controller.h"
 
 #include <QObject>
@@ -47,6 +48,11 @@ public:
     // the label prints at, turned as size() is. Empty otherwise.
     QString headNotice() const;
 
+    // What marks the label shown: a sentence a line for what of it cannot print; empty when all of it prints.
+    QString labelMark() const;
+    // The question asked before printing labels of which some cannot print wholly; empty when none.
+    static QString printQuestion(const LabelPrintTally &tally);
+
     // The printer's catalogue says it prints red and black.
     static bool showRedBlack(const CurrentPrinter &printer);
     // The current printer's settings: ours for a connected Bluetooth printer, else the system's own.
@@ -65,6 +71,12 @@ protected:
     bool readyToPrint();
     // A copies text still being edited is corrected the way its cell would on leaving it.
     int copiesToPrint();
+    // The label whose image shows; none where the preview shows no label document (a PDF's pictures).
+    virtual LabelTemplateStoragePtr shownLabel() const { return {}; }
+    // What of the labels a print would print now cannot print; by default the label shown.
+    virtual LabelPrintTally printTally();
+    // Runs print at once when every label of it prints wholly; else asks once, and runs it on "print anyway".
+    void printChecked(std::function<void()> print);
 
 private:
     CurrentPrinter &printer_;

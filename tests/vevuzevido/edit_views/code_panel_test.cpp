@@ -2,6 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/edit_views/code_edits.h"
+#include "vevuzevido/views/edit_views/code_fixed_content.h"
 #include "vevuzevido/views/edit_views/code_text_seting.h"
 #include "vevuzevido/views/edit_views/code_view.h"
 #include "vevuzevido/views/edit_views/code_zoom.h"
@@ -98,6 +99,38 @@ TEST_F(CodePanelTest, ContentTheSymbologyCannotEncodeIsKeptAndShownAsAnError)
     QPainter painter(&screen);
     node->build(painter, node->realSize(), NodeBuildContext{controller.get(), controller.get(), [] {}});
     EXPECT_FALSE(node->prepareError().isEmpty());
+}
+
+// The symbology and its own words for what it refuses stand under the content field as the content is typed.
+TEST_F(CodePanelTest, ContentTheSymbologyRefusesIsSaidUnderTheFieldAsItIsTyped)
+{
+    select({"a"});
+    const auto linear = LvBarcodeType::defBarcodeTypes();
+    const struct {
+        int symbology; // in defBarcodeTypes
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {4, "4006381333931", ""},
+        {4, "400638133393", ""},
+        {4, "ABC", "EAN13 cannot encode this content: Invalid character in data (digits and \"+\" only)"},
+        {4, "4006381333932", "EAN13 cannot encode this content: Invalid check digit '2', expecting '1'"},
+        {4, "40063813", "EAN13 cannot encode this content: EAN-13 takes 12 or 13 digits"},
+        {8, "12345", "ITF cannot encode this content: interleaved 2 of 5 needs an even number of digits"},
+        {8, "12A4", "ITF cannot encode this content: Invalid character in data (digits only)"},
+        {0, "ABC", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        CodeEdits::setSymbology(selection(), linear[c.symbology]);
+        auto *panel = showPanel<CodeView>();
+        auto *field = dynamic_cast<CodeFixedContent *>(panel->frame().rows().find(QStringLiteral("fixed")));
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(field->textEdit());
+        field->textEdit()->setPlainText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(node<MvBarcodeNode>("a")->content, c.typed);
+        EXPECT_EQ(field->refusalShown(), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(CodePanelTest, HintsFollowTheSymbology)

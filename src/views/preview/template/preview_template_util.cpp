@@ -6,6 +6,7 @@
 void PreviewTemplateUtil::loadConfig(const TemplateBean &bean)
 {
     templateBean = bean;
+    label_ = LabelTemplateStorage::read(bean.editJsonString.value_or(QString()).toUtf8()).storage;
     redBlack = bean.hasRed;
     loadPrinter();
 }
@@ -19,6 +20,8 @@ void PreviewTemplateUtil::onSend()
 {
     if (!readyToPrint())
         return;
-    PreviewPrintRoad::current().printTemplate(copiesToPrint(), mirror, direction, redBlackFlag(), templateBean);
-    dismissPreviewTemplateDialog();
+    printChecked([this] {
+        PreviewPrintRoad::current().printTemplate(copiesToPrint(), mirror, direction, redBlackFlag(), templateBean);
+        dismissPreviewTemplateDialog();
+    });
 }

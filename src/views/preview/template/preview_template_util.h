@@ -18,4 +18,9 @@ public:
 
 protected:
     QSizeF labelSize() const override;
+    LabelTemplateStoragePtr shownLabel() const override { return label_; }
+
+private:
+    // The document of the label, read once.
+    LabelTemplateStoragePtr label_;
 };

@@ -23,23 +23,33 @@ void PreviewTemplateExcelUtil::printOne(int index, int copiesCount)
     printRendered(rows.value(index), std::nullopt, copiesCount);
 }
 
+LabelPrintTally PreviewTemplateExcelUtil::printTally()
+{
+    if (rows.size() == 1 || range == 1)
+        return LabelPrintCheck::tally({rows.value(rows.size() == 1 ? 0 : current - 1)});
+    const auto [first, last] = printSpan(count());
+    return LabelPrintCheck::tally(rows.mid(first - 1, last - first + 1));
+}
+
 void PreviewTemplateExcelUtil::onSend()
 {
     if (!readyToPrint())
         return;
-    const int copiesCount = copiesToPrint();
-    PreviewPrintRoad &road = PreviewPrintRoad::current();
-    if (rows.size() == 1) {
-        road.printTemplate(copiesCount, mirror, direction, redBlackFlag(), templateBean);
-    } else if (range == 1) {
-        printOne(current - 1, copiesCount);
-    } else {
-        const auto [first, last] = printSpan(count());
-        if (first == last)
-            printOne(first - 1, copiesCount);
-        else
-            road.printTemplateExcel(collate, copiesCount, mirror, direction, redBlackFlag(), templateBean,
-                                    rows.mid(first - 1, last - first + 1));
-    }
-    dismissPreviewTemplateExcelDialog();
+    printChecked([this] {
+        const int copiesCount = copiesToPrint();
+        PreviewPrintRoad &road = PreviewPrintRoad::current();
+        if (rows.size() == 1) {
+            road.printTemplate(copiesCount, mirror, direction, redBlackFlag(), templateBean);
+        } else if (range == 1) {
+            printOne(current - 1, copiesCount);
+        } else {
+            const auto [first, last] = printSpan(count());
+            if (first == last)
+                printOne(first - 1, copiesCount);
+            else
+                road.printTemplateExcel(collate, copiesCount, mirror, direction, redBlackFlag(), templateBean,
+                                        rows.mid(first - 1, last - first + 1));
+        }
+        dismissPreviewTemplateExcelDialog();
+    });
 }

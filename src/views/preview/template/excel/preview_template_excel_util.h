@@ -20,4 +20,8 @@ public:
     QFuture<void> getTemplateImage(int index) override;
     void printOne(int index, int copiesCount) override;
     void onSend() override;
+
+protected:
+    LabelTemplateStoragePtr shownLabel() const override { return rows.value(current - 1); }
+    LabelPrintTally printTally() override;
 };

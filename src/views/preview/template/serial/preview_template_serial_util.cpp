@@ -9,6 +9,7 @@
 void PreviewTemplateSerialUtil::loadConfig(const TemplateBean &bean)
 {
     document = bean.editJsonString.value_or(QString());
+    label_ = LabelTemplateStorage::read(document.toUtf8()).storage;
     loadLabel(bean);
 }
 
@@ -31,30 +32,47 @@ void PreviewTemplateSerialUtil::printOne(int index, int copiesCount)
     printRendered(document.toUtf8(), index, copiesCount);
 }
 
+LabelTemplateStoragePtr PreviewTemplateSerialUtil::labelAt(int index) const
+{
+    return label_ ? label_->copyWithVariable(nullptr, index, false) : nullptr;
+}
+
+LabelPrintTally PreviewTemplateSerialUtil::printTally()
+{
+    const int countValue = PreviewNumberRules::toInt(serialCount.text());
+    if (countValue == 1 || range == 1)
+        return LabelPrintCheck::tally({labelAt(countValue == 1 ? 0 : current - 1)});
+    const auto [first, last] = printSpan(countValue);
+    return LabelPrintCheck::tally(last - first + 1, [this, first = first](int i) { return labelAt(first - 1 + i); });
+}
+
 void PreviewTemplateSerialUtil::onSend()
 {
     if (!readyToPrint())
         return;
-    const int copiesCount = copiesToPrint();
     // A count still being typed is corrected as its cell would on leaving it, and the series follows.
     const QString checkedCount = PreviewNumberRules::checkInput(serialCount.text());
     if (checkedCount != serialCount.text()) {
         serialCount.setText(checkedCount);
         onSerialChange();
     }
-    const int countValue = PreviewNumberRules::toInt(checkedCount);
-    PreviewPrintRoad &road = PreviewPrintRoad::current();
-    if (countValue == 1) {
-        road.printTemplate(copiesCount, mirror, direction, redBlackFlag(), templateBean);
-    } else if (range == 1) {
-        printOne(current - 1, copiesCount);
-    } else {
-        const auto [first, last] = printSpan(countValue);
-        if (first == last)
-            printOne(first - 1, copiesCount);
-        else
-            road.printTemplateSerial(collate, copiesCount, last, mirror, direction, redBlackFlag(), first, templateBean);
-    }
-    // The keep-awake lock belongs to the job just started, which ends it; closing leaves it alone.
-    dismissPreviewTemplateSerialDialog();
+    printChecked([this] {
+        const int copiesCount = copiesToPrint();
+        const int countValue = PreviewNumberRules::toInt(serialCount.text());
+        PreviewPrintRoad &road = PreviewPrintRoad::current();
+        if (countValue == 1) {
+            road.printTemplate(copiesCount, mirror, direction, redBlackFlag(), templateBean);
+        } else if (range == 1) {
+            printOne(current - 1, copiesCount);
+        } else {
+            const auto [first, last] = printSpan(countValue);
+            if (first == last)
+                printOne(first - 1, copiesCount);
+            else
+                road.printTemplateSerial(collate, copiesCount, last, mirror, direction, redBlackFlag(), first,
+                                         templateBean);
+        }
+        // The keep-awake lock belongs to the job just started, which ends it; closing leaves it alone.
+        dismissPreviewTemplateSerialDialog();
+    });
 }

@@ -21,4 +21,14 @@ public:
     void onSerialChange();
     void printOne(int index, int copiesCount) override;
     void onSend() override;
+
+protected:
+    LabelTemplateStoragePtr shownLabel() const override { return labelAt(current - 1); }
+    LabelPrintTally printTally() override;
+
+private:
+    // The label as it prints for a 0-based value of the series.
+    LabelTemplateStoragePtr labelAt(int index) const;
+    // The document, read once.
+    LabelTemplateStoragePtr label_;
 };

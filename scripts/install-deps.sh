@@ -26,6 +26,9 @@ PACKAGES=(
   xvfb xauth
   # data-source servers the tests run on loopback
   postgresql mariadb-server tdsodbc unixodbc-dev
+  # the print server a test runs with a queue of its own (cupsd, lpadmin, lpstat; the queue's pass-through
+  # filter comes with cups-core-drivers)
+  cups cups-client cups-core-drivers
   # fonts, so text renders the same everywhere
   fonts-noto-core fonts-noto-cjk fontconfig
   # the fonts' names in each language, for the system font list

@@ -13,6 +13,13 @@ using namespace kivlib;
 
 namespace {
 
+// A call carries its arguments and nothing after them; more bytes mean a bridge of another interface.
+void requireEnd(const WireReader &args)
+{
+    if (!args.atEnd())
+        throw WireError(std::to_string(args.rest().size()) + " bytes after the last argument");
+}
+
 QByteArray run(Function function, WireReader &args)
 {
     switch (function) {
@@ -26,6 +33,7 @@ QByteArray run(Function function, WireReader &args)
     case Function::preference: {
         const QString printer = args.text();
         args.optionalText();
+        requireEnd(args);
         const QString failure = bospry::openPreferences(printer);
         return failure.isEmpty() ? successReply() : failureReply(failure);
     }
@@ -34,6 +42,7 @@ QByteArray run(Function function, WireReader &args)
         args.optionalText();
         const QByteArray page = args.bytes();
         const std::optional<BindPrintOptions> options = args.options();
+        requireEnd(args);
         const QString failure = bospry::printPages(printer, {page}, options);
         return failure.isEmpty() ? successReply() : failureReply(failure);
     }
@@ -42,15 +51,12 @@ QByteArray run(Function function, WireReader &args)
         args.optionalText();
         const std::uint32_t port = args.u32();
         const std::optional<BindPrintOptions> options = args.options();
-        // The bridge appends the job's two secrets; they never leave the process.
-        bospry::StreamSecrets secrets;
-        secrets.client = args.bytes();
-        secrets.proof = args.bytes();
+        requireEnd(args);
         if (port < 1 || port > 65535)
             return failureReply(QStringLiteral("port %1 is out of range").arg(port));
         bospry::PageChecks checks;
         const bospry::StreamResult stream =
-            bospry::receivePages(quint16(port), secrets, [&checks](const QByteArray &page) { checks.check(page); });
+            bospry::receivePages(quint16(port), [&checks](const QByteArray &page) { checks.check(page); });
         if (!stream.failure.isEmpty())
             return failureReply(stream.failure);
         if (!checks.allDecode())

@@ -1,6 +1,7 @@
 #include "bospry_stream.h"
 
 #include "framing/kesql_package_assembler.h"
+#include "framing/loopback_peer.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -14,8 +15,8 @@ namespace {
 constexpr int kAcceptWindowMs = 15000;
 // The client renders the next page between packages; a silence this long means it is gone.
 constexpr int kIdleMs = 60000;
-// A stranger gets this long to send the opening package.
-constexpr int kHandshakeMs = 5000;
+// How long the client may take to close after its last page.
+constexpr int kClosingMs = 5000;
 // No label page comes near this; a larger one is refused rather than buffered.
 constexpr qsizetype kMaxPageBytes = qsizetype(512) * 1024 * 1024;
 
@@ -59,9 +60,9 @@ bool answer(QTcpSocket &socket, const QByteArray &bytes)
     return socket.write(bytes) == bytes.size() && socket.waitForBytesWritten(kIdleMs);
 }
 
-// The job's own client, or none when none proved itself in time.
-std::unique_ptr<QTcpSocket> acceptClient(QTcpServer &server, const StreamSecrets &secrets, QByteArray &buffer,
-                                         QString &failure)
+// The job's client: the first connection from a program of this library's own user. Another user's
+// program could reach the port too; its connection is closed unread.
+std::unique_ptr<QTcpSocket> acceptClient(QTcpServer &server, QString &failure)
 {
     QElapsedTimer clock;
     clock.start();
@@ -72,14 +73,8 @@ std::unique_ptr<QTcpSocket> acceptClient(QTcpServer &server, const StreamSecrets
         std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
         if (!socket)
             continue;
-        buffer.clear();
-        ParseResult::Parsed opening;
-        QString why;
-        if (readPackage(*socket, buffer, kHandshakeMs, opening, why) && opening.intact
-            && opening.package.sequence == 0 && opening.package.payload == secrets.client) {
-            if (answer(*socket, QByteArray(1, kGoOn) + secrets.proof))
-                return socket;
-        }
+        if (LoopbackPeer::isThisUser(*socket))
+            return socket;
         socket->abort();
     }
     failure = QStringLiteral("no client of this job connected");
@@ -88,21 +83,16 @@ std::unique_ptr<QTcpSocket> acceptClient(QTcpServer &server, const StreamSecrets
 
 } // namespace
 
-StreamResult receivePages(quint16 port, const StreamSecrets &secrets,
-                          const std::function<void(const QByteArray &page)> &arrived)
+StreamResult receivePages(quint16 port, const std::function<void(const QByteArray &page)> &arrived)
 {
     StreamResult result;
-    if (secrets.client.isEmpty()) {
-        result.failure = QStringLiteral("a page stream needs its client secret");
-        return result;
-    }
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, port)) {
         result.failure = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString());
         return result;
     }
     QByteArray buffer;
-    std::unique_ptr<QTcpSocket> socket = acceptClient(server, secrets, buffer, result.failure);
+    std::unique_ptr<QTcpSocket> socket = acceptClient(server, result.failure);
     server.close();
     if (!socket)
         return result;
@@ -133,7 +123,9 @@ StreamResult receivePages(quint16 port, const StreamSecrets &secrets,
             return stop(QStringLiteral("a page is larger than any label"));
         page += package.payload;
         ++expected;
-        if (!answer(*socket, QByteArray(1, kGoOn))) {
+        // A client that heard nothing for a while sends on and may close right after its last package,
+        // before this answer reaches it: the page is whole all the same.
+        if (!answer(*socket, QByteArray(1, kGoOn)) && package.flag != KesqlSocketPackage::kFlagLast) {
             result.failure = QStringLiteral("the client went away");
             return result;
         }
@@ -145,7 +137,7 @@ StreamResult receivePages(quint16 port, const StreamSecrets &secrets,
         page.clear();
         expected = 1;
         if (package.flag == KesqlSocketPackage::kFlagLast) {
-            socket->waitForDisconnected(kHandshakeMs);
+            socket->waitForDisconnected(kClosingMs);
             return result;
         }
     }

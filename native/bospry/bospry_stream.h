@@ -1,5 +1,5 @@
 // The receiving end of a page stream: one listener on the loopback port a job names, one accepted
-// client that proves it is the job's, and the pages it sends, each package answered with one byte.
+// client of this library's own user, and the pages it sends, each package answered with one byte.
 #pragma once
 
 #include <QByteArray>
@@ -10,21 +10,15 @@
 
 namespace bospry {
 
-struct StreamSecrets {
-    QByteArray client; // the first package's payload must be exactly this
-    QByteArray proof;  // sent back after it, so the client knows it reached this library
-};
-
 struct StreamResult {
     QList<QByteArray> pages;
     QString failure; // empty when the last page arrived whole
 };
 
 // Listens on 127.0.0.1:port until the job's client has sent its last page, the stream ends or fails.
-// Connections that do not open with the client secret are closed without reading further. Each whole page
-// is also handed to `arrived` as soon as its last package is in, while the stream goes on.
-StreamResult receivePages(quint16 port, const StreamSecrets &secrets,
-                          const std::function<void(const QByteArray &page)> &arrived = {});
+// Connections from other users' programs are closed without a byte read. Each whole page is also handed
+// to `arrived` as soon as its last package is in, while the stream goes on.
+StreamResult receivePages(quint16 port, const std::function<void(const QByteArray &page)> &arrived = {});
 
 // Answers of the stream: 1 goes on, anything else stops the sender.
 constexpr char kGoOn = 1;

@@ -16,8 +16,6 @@ Q_LOGGING_CATEGORY(lcBOspry, "tagwell.bospry", QtInfoMsg)
 namespace {
 
 constexpr const char *kLibraryFile = "libbosprylib.so";
-constexpr qsizetype kClientSecretBytes = 32;
-constexpr qsizetype kProofBytes = 16;
 // Prints run as long as the printer takes; each job holds its own worker, as many as the guard lets in.
 constexpr int kMaxWorkers = 8;
 
@@ -25,14 +23,6 @@ QString &libraryOverride()
 {
     static QString path;
     return path;
-}
-
-QByteArray randomBytes(qsizetype count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    for (qsizetype at = 0; at < count; ++at)
-        bytes[at] = char(QRandomGenerator::system()->bounded(256));
-    return bytes;
 }
 
 } // namespace
@@ -109,9 +99,8 @@ QFuture<BOspry::Stream> BOspry::printWithSocket(std::optional<QString> folder, s
     api();
     for (int attempt = 1;; ++attempt) {
         const quint16 port = portSource_();
-        const kivlib::StreamSecrets secrets{randomBytes(kClientSecretBytes), randomBytes(kProofBytes)};
-        QFuture<void> outcome = QtConcurrent::run(&workers(), [folder, options, printer, port, secrets] {
-            api().printWithSocket(printer, folder, port, options, secrets);
+        QFuture<void> outcome = QtConcurrent::run(&workers(), [folder, options, printer, port] {
+            api().printWithSocket(printer, folder, port, options);
             qCInfo(lcBOspry) << "print done";
         });
         auto handler = std::make_shared<PrintSocketHandler>(QStringLiteral("127.0.0.1"), port);
@@ -120,7 +109,7 @@ QFuture<BOspry::Stream> BOspry::printWithSocket(std::optional<QString> folder, s
             // The call stands apart from the co_await: GCC 12 destroys a lambda temporary of an awaited
             // expression twice, which released the job's future once too often.
             std::function<bool()> gaveUp = [outcome] { return outcome.isFinished(); };
-            QFuture<void> connecting = handler->connectToLibrary(secrets, std::move(gaveUp));
+            QFuture<void> connecting = handler->connectToLibrary(std::move(gaveUp));
             co_await connecting;
             co_return Stream{handler, outcome};
         } catch (const PrintStreamError &) {

@@ -2,6 +2,7 @@
 // own settings, and printing one page image or a stream of them. The print calls run on a worker each.
 #pragma once
 
+#include "bospry/kivlib_api_impl.h"
 #include "bospry/print_socket_handler.h"
 
 #include "app/bean/bind_print_options.h"
@@ -39,7 +40,7 @@ public:
     QFuture<void> printWithBytes(const QByteArray &image, const std::optional<QString> &folder,
                                  const std::optional<BindPrintOptions> &options, const QString &printer);
 
-    // A page stream, connected and proven; `outcome` completes when the library has printed the pages (or
+    // A page stream, connected to this user's listener; `outcome` completes when the library has printed the pages (or
     // fails with its text). Fails with PrintStreamError or kivlib::KivlibError when no stream could be
     // opened. The connecting goes on from the event loop; nothing waits for it.
     struct Stream {

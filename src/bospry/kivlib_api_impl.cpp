@@ -59,11 +59,10 @@ QByteArray KivlibApiImpl::printWithBytesArgs(const QString &printer, const std::
 }
 
 QByteArray KivlibApiImpl::printWithSocketArgs(const QString &printer, const std::optional<QString> &folder,
-                                              std::uint32_t port, const std::optional<BindPrintOptions> &options,
-                                              const StreamSecrets &secrets)
+                                              std::uint32_t port, const std::optional<BindPrintOptions> &options)
 {
     WireWriter args;
-    args.text(printer).optionalText(folder).u32(port).options(options).bytes(secrets.client).bytes(secrets.proof);
+    args.text(printer).optionalText(folder).u32(port).options(options);
     return args.data();
 }
 
@@ -74,9 +73,9 @@ void KivlibApiImpl::printWithBytes(const QString &printer, const std::optional<Q
 }
 
 void KivlibApiImpl::printWithSocket(const QString &printer, const std::optional<QString> &folder, std::uint32_t port,
-                                    const std::optional<BindPrintOptions> &options, const StreamSecrets &secrets) const
+                                    const std::optional<BindPrintOptions> &options) const
 {
-    call(Function::printWithSocket, printWithSocketArgs(printer, folder, port, options, secrets));
+    call(Function::printWithSocket, printWithSocketArgs(printer, folder, port, options));
 }
 
 QStringList KivlibApiImpl::printers() const

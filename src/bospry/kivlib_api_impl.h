@@ -8,12 +8,6 @@
 
 namespace kivlib {
 
-// The two secrets of one page stream, handed to the library inside the process.
-struct StreamSecrets {
-    QByteArray client;
-    QByteArray proof;
-};
-
 class KivlibApiImpl {
 public:
     explicit KivlibApiImpl(const KivlibWire &wire) : wire_(wire) {}
@@ -24,15 +18,14 @@ public:
     void printWithBytes(const QString &printer, const std::optional<QString> &folder, const QByteArray &image,
                         const std::optional<BindPrintOptions> &options) const;
     void printWithSocket(const QString &printer, const std::optional<QString> &folder, std::uint32_t port,
-                         const std::optional<BindPrintOptions> &options, const StreamSecrets &secrets) const;
+                         const std::optional<BindPrintOptions> &options) const;
     QStringList printers() const;
 
     // The argument bytes of each call, as sent.
     static QByteArray printWithBytesArgs(const QString &printer, const std::optional<QString> &folder,
                                          const QByteArray &image, const std::optional<BindPrintOptions> &options);
     static QByteArray printWithSocketArgs(const QString &printer, const std::optional<QString> &folder,
-                                          std::uint32_t port, const std::optional<BindPrintOptions> &options,
-                                          const StreamSecrets &secrets);
+                                          std::uint32_t port, const std::optional<BindPrintOptions> &options);
     // The result bytes of a success reply; throws KivlibError with the text of a failure reply.
     static WireReader result(const QByteArray &reply);
 

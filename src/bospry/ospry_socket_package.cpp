@@ -7,14 +7,3 @@ std::vector<OsprySocketPackage> OsprySocketPackage::createPackages(const QByteAr
         packages.emplace_back(std::move(package));
     return packages;
 }
-
-OsprySocketPackage OsprySocketPackage::opening(const QByteArray &secret)
-{
-    OsprySocketPackage package;
-    package.payload = secret;
-    package.length = quint32(secret.size());
-    package.sequence = 0;
-    package.checksum = crc32(secret);
-    package.flag = kFlagMore;
-    return package;
-}

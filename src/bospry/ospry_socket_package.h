@@ -19,6 +19,4 @@ public:
 
     // A page cut into packages numbered from 1; an empty page gives none.
     static std::vector<OsprySocketPackage> createPackages(const QByteArray &page, bool isLastPage);
-    // The opening package through which a client proves it belongs to the job: sequence 0.
-    static OsprySocketPackage opening(const QByteArray &secret);
 };

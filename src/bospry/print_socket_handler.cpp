@@ -1,6 +1,7 @@
 #include "bospry/print_socket_handler.h"
 
 #include "bospry/ospry_socket_package.h"
+#include "framing/loopback_peer.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -30,14 +31,14 @@ PrintSocketHandler::PrintSocketHandler(QString host, quint16 port) : host_(std::
         timer->setSingleShot(true);
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         latestReply_ = latestReply_.value_or(QByteArray()) + socket_.readAll();
-        if (onReply_ && latestReply_->size() >= awaitedBytes_)
+        if (onReply_ && !latestReply_->isEmpty())
             replyEnded(true);
     });
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         attemptTimer_.stop();
         connected_ = true;
         qCInfo(lcPrintSocket).noquote() << "Connected to: " + address();
-        proveClient();
+        checkListener();
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
         // Refusals while the library starts listening are expected; only a live stream's errors count.
@@ -108,13 +109,11 @@ QFuture<void> PrintSocketHandler::beginStep()
     return promise->future();
 }
 
-QFuture<void> PrintSocketHandler::connectToLibrary(const kivlib::StreamSecrets &secrets, std::function<bool()> gaveUp,
-                                                   int connectWindowMs)
+QFuture<void> PrintSocketHandler::connectToLibrary(std::function<bool()> gaveUp, int connectWindowMs)
 {
     if (done_ || connected_ || closed_)
         return failedStep(QStringLiteral("the stream to %1 is already open").arg(address()));
     QFuture<void> step = beginStep();
-    secrets_ = secrets;
     gaveUp_ = std::move(gaveUp);
     connectDeadline_ = QDateTime::currentMSecsSinceEpoch() + connectWindowMs;
     tryConnect();
@@ -141,24 +140,19 @@ void PrintSocketHandler::connectFailed()
     retryTimer_.start(connectRetryMs);
 }
 
-void PrintSocketHandler::proveClient()
+void PrintSocketHandler::checkListener()
 {
-    socket_.write(OsprySocketPackage::opening(secrets_.client).toBytes());
-    socket_.flush();
-    const QByteArray expected = QByteArray(1, 1) + secrets_.proof;
-    awaitReply(expected.size(), replyTimeoutMs_, [this, expected](bool held) {
-        if (!held || latestReply_->left(expected.size()) != expected) {
-            finish(QStringLiteral("the listener at %1 is not the print library").arg(address()));
-            return;
-        }
-        latestReply_.reset();
-        finish(std::nullopt);
-    });
+    if (!LoopbackPeer::isThisUser(socket_)) {
+        finish(QStringLiteral("the listener at %1 is not the print library: %2")
+                   .arg(address(), LoopbackPeer::strangerText(socket_)));
+        return;
+    }
+    finish(std::nullopt);
 }
 
-void PrintSocketHandler::awaitReply(qsizetype bytes, int timeoutMs, std::function<void(bool held)> then)
+void PrintSocketHandler::awaitReply(std::function<void(bool held)> then)
 {
-    if (latestReply_ && latestReply_->size() >= bytes) {
+    if (latestReply_ && !latestReply_->isEmpty()) {
         then(true);
         return;
     }
@@ -166,9 +160,8 @@ void PrintSocketHandler::awaitReply(qsizetype bytes, int timeoutMs, std::functio
         then(false);
         return;
     }
-    awaitedBytes_ = bytes;
     onReply_ = std::move(then);
-    replyTimer_.start(timeoutMs);
+    replyTimer_.start(replyTimeoutMs_);
 }
 
 void PrintSocketHandler::replyEnded(bool held)
@@ -209,14 +202,15 @@ void PrintSocketHandler::sendPackage()
     }
     socket_.write(packages_.takeFirst());
     socket_.flush();
-    awaitReply(1, replyTimeoutMs_, [this](bool held) {
+    awaitReply([this](bool held) {
         if (!held) {
             if (socket_.state() != QAbstractSocket::ConnectedState) {
                 finish(QStringLiteral("socket disconnected: ") + address());
                 return;
             }
+            // The library may be busy printing; it reads the next package when it can.
             qCInfo(lcPrintSocket) << "no response received within 5 seconds, exiting...";
-            finish(QStringLiteral("no response from the print library within %1 ms").arg(replyTimeoutMs_));
+            sendPackage();
             return;
         }
         if (latestReply_->at(0) != 1) {

@@ -3,8 +3,6 @@
 // goes on from the socket's signals and timers, and the caller learns the end through a future.
 #pragma once
 
-#include "bospry/kivlib_api_impl.h"
-
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -15,7 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
-// The stream cannot go on: connection lost, stopped by the library, or no answer in time.
+// The stream cannot go on: connection lost, stopped by the library, or the listener is another user's.
 class PrintStreamError : public std::runtime_error {
 public:
     explicit PrintStreamError(const QString &text) : std::runtime_error(text.toStdString()) {}
@@ -32,15 +30,16 @@ public:
     // A step still under way fails rather than being left to look finished.
     ~PrintSocketHandler() override;
 
-    // Connects, trying again every 50 ms while the library starts listening, and proves this client is the
-    // job's. Gives up when `gaveUp` turns true (the library's call ended) or the window runs out. The future
-    // fails with PrintStreamError.
-    QFuture<void> connectToLibrary(const kivlib::StreamSecrets &secrets, std::function<bool()> gaveUp,
-                                   int connectWindowMs = 5000);
+    // Connects, trying again every 50 ms while the library starts listening, and makes sure the listener
+    // belongs to this user: a port on the loopback is open to every user of the machine, and a page sent to
+    // another user's listener would be theirs. Gives up when `gaveUp` turns true (the library's call ended)
+    // or the window runs out. The future fails with PrintStreamError.
+    QFuture<void> connectToLibrary(std::function<bool()> gaveUp, int connectWindowMs = 5000);
 
-    // Sends one page, each package after the last one's answer; the last page closes the connection. The
-    // future fails with PrintStreamError when the connection is gone, the library says stop or stays
-    // silent; the stream is then closed and nothing more is sent. One page at a time.
+    // Sends one page, each package after the last one's answer; a package left unanswered for the reply
+    // time-out is followed by the next one all the same. The last page closes the connection. The future
+    // fails with PrintStreamError when the connection is gone or the library says stop; the stream is then
+    // closed and nothing more is sent. One page at a time.
     QFuture<void> write(const QByteArray &page, bool isLastPage);
 
     QString host() const { return host_; }
@@ -48,7 +47,7 @@ public:
     bool isClosed() const { return closed_; }
     // The last answer received and not yet accepted.
     std::optional<QByteArray> latestReply() const { return latestReply_; }
-    // How long a package may wait for its answer; tests shorten it.
+    // How long a package waits for its answer before the next one goes; tests shorten it.
     void setReplyTimeout(int ms) { replyTimeoutMs_ = ms; }
 
 private:
@@ -56,10 +55,9 @@ private:
 
     void tryConnect();
     void connectFailed();
-    void proveClient();
-    // Calls `then` once at least `bytes` answer bytes are held (true), or on silence or a lost
-    // connection (false).
-    void awaitReply(qsizetype bytes, int timeoutMs, std::function<void(bool held)> then);
+    void checkListener();
+    // Calls `then` once an answer byte is held (true), or on silence or a lost connection (false).
+    void awaitReply(std::function<void(bool held)> then);
     void replyEnded(bool held);
     void sendPackage();
     // Makes `done_` the end of a new step: its future fails with the text `finish` is given, if any.
@@ -81,11 +79,9 @@ private:
 
     // The step under way: the connection or one page.
     Done done_;
-    kivlib::StreamSecrets secrets_;
     std::function<bool()> gaveUp_;
     qint64 connectDeadline_ = 0;
     QList<QByteArray> packages_;
     bool lastPage_ = false;
-    qsizetype awaitedBytes_ = 0;
     std::function<void(bool)> onReply_;
 };

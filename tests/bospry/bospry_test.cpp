@@ -7,6 +7,7 @@
 #include "bospry/print_socket_handler.h"
 #include "framing/kesql_package_assembler.h"
 
+#include "support/other_user_socket.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -126,12 +127,11 @@ struct LibraryFixture : ::testing::Test {
     }
 };
 
-// Stands where the library listens: proves itself, then answers each package as a test scripts it.
+// Stands where the library listens and answers each package as a test scripts it.
 struct ScriptedListener {
     QTcpServer server;
     QTcpSocket *client = nullptr;
     QByteArray received;
-    kivlib::StreamSecrets secrets{QByteArray(32, 'c'), QByteArray(16, 'p')};
     std::function<QByteArray(const KesqlSocketPackage &)> answer; // empty: stay silent
     int packages = 0;
 
@@ -149,10 +149,6 @@ struct ScriptedListener {
         ParseResult parsed = KesqlPackageAssembler::parsePackages(received);
         received.remove(0, parsed.consumed);
         for (const auto &one : parsed.packages) {
-            if (one.package.sequence == 0) {
-                client->write(QByteArray(1, 1) + secrets.proof);
-                continue;
-            }
             ++packages;
             const QByteArray reply = answer ? answer(one.package) : QByteArray();
             if (!reply.isEmpty())
@@ -162,7 +158,7 @@ struct ScriptedListener {
     std::unique_ptr<PrintSocketHandler> connect()
     {
         auto handler = std::make_unique<PrintSocketHandler>(QStringLiteral("127.0.0.1"), server.serverPort());
-        settled(handler->connectToLibrary(secrets, {}));
+        settled(handler->connectToLibrary({}));
         return handler;
     }
 };
@@ -192,11 +188,10 @@ TEST(BindPrintOptionsWire, FiftyByThirtyLabelMatchesTheHandWorkedBytes)
 
 TEST(BindPrintOptionsWire, CallArgumentsAndRepliesKeepTheirOrder)
 {
-    const kivlib::StreamSecrets secrets{QByteArray("ab"), QByteArray("c")};
+    // Printer, folder, port, options: nothing before, between or after them.
     const QByteArray args = kivlib::KivlibApiImpl::printWithSocketArgs(QStringLiteral("P"), std::nullopt, 12345,
-                                                                       std::nullopt, secrets);
-    EXPECT_EQ(args.toHex(), (text("P") + QByteArray::fromHex("00") + le32(12345) + QByteArray::fromHex("00")
-                             + text("ab") + text("c")).toHex());
+                                                                       std::nullopt);
+    EXPECT_EQ(args.toHex(), (text("P") + QByteArray::fromHex("00") + le32(12345) + QByteArray::fromHex("00")).toHex());
     EXPECT_EQ(kivlib::KivlibApiImpl::printWithBytesArgs(QStringLiteral("é"), QStringLiteral("d"), "xy", std::nullopt)
                   .toHex(),
               (le32(2) + QByteArray("\xc3\xa9") + QByteArray::fromHex("01") + text("d") + text("xy")
@@ -280,36 +275,47 @@ TEST(PrintSocketHandler, AnEmptyLastPageSendsNothingAndCloses)
     EXPECT_TRUE(handler->isClosed());
 }
 
-TEST(PrintSocketHandler, AStopOrNoAnswerEndsTheStream)
+TEST(PrintSocketHandler, AStopEndsTheStream)
 {
-    for (const bool silent : {false, true}) {
-        ScriptedListener listener;
-        if (!silent)
-            listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 0); };
-        auto handler = listener.connect();
-        // The silence has to outlast the first package's way to the listener on a busy machine, or the handler
-        // drops it half sent; a stop is answered, so it must end the stream without any time-out.
-        handler->setReplyTimeout(silent ? 3000 : 60000);
-        try {
-            settled(handler->write(QByteArray(1'048'561, 'a'), false));
-            ADD_FAILURE() << "the stream went on after " << (silent ? "a silence" : "a stop");
-        } catch (const PrintStreamError &error) {
-            EXPECT_STREQ(error.what(), silent ? "no response from the print library within 3000 ms"
-                                              : "the print library stopped the stream");
-        }
-        // The listener counts a package once it has read it whole, which may come after the handler gave up.
-        EXPECT_TRUE(waitUntil([&] { return listener.packages > 0; }));
-        EXPECT_EQ(listener.packages, 1) << "nothing is sent after a stop or a silence";
-        EXPECT_TRUE(handler->isClosed());
-        try {
-            settled(handler->write(QByteArray(5, 'b'), true));
-            ADD_FAILURE() << "a closed stream took a page";
-        } catch (const PrintStreamError &error) {
-            EXPECT_STREQ(error.what(), QStringLiteral("socket disconnected: 127.0.0.1:%1")
-                                           .arg(listener.server.serverPort()).toUtf8().constData());
-        }
-        EXPECT_EQ(listener.packages, 1);
+    ScriptedListener listener;
+    listener.answer = [](const KesqlSocketPackage &) { return QByteArray(1, 0); };
+    auto handler = listener.connect();
+    // A stop is answered, so it must end the stream without any time-out.
+    handler->setReplyTimeout(60000);
+    try {
+        settled(handler->write(QByteArray(1'048'561, 'a'), false));
+        ADD_FAILURE() << "the stream went on after a stop";
+    } catch (const PrintStreamError &error) {
+        EXPECT_STREQ(error.what(), "the print library stopped the stream");
     }
+    EXPECT_EQ(listener.packages, 1) << "nothing is sent after a stop";
+    EXPECT_TRUE(handler->isClosed());
+    try {
+        settled(handler->write(QByteArray(5, 'b'), true));
+        ADD_FAILURE() << "a closed stream took a page";
+    } catch (const PrintStreamError &error) {
+        EXPECT_STREQ(error.what(), QStringLiteral("socket disconnected: 127.0.0.1:%1")
+                                       .arg(listener.server.serverPort()).toUtf8().constData());
+    }
+    EXPECT_EQ(listener.packages, 1);
+}
+
+// A library busy printing may leave a package unanswered; once the wait is over the next one goes all the
+// same, and the page ends as if it had been answered.
+TEST(PrintSocketHandler, AnUnansweredPackageIsFollowedByTheNext)
+{
+    ScriptedListener listener;
+    QList<quint32> seen;
+    listener.answer = [&](const KesqlSocketPackage &package) {
+        seen.append(package.sequence);
+        return seen.size() == 1 ? QByteArray() : QByteArray(1, 1);
+    };
+    auto handler = listener.connect();
+    handler->setReplyTimeout(300);
+    settled(handler->write(QByteArray(1'048'561, 'a'), false));
+    settled(handler->write(QByteArray(3, 'b'), true));
+    EXPECT_EQ(seen, (QList<quint32>{1, 2, 1}));
+    EXPECT_TRUE(handler->isClosed());
 }
 
 // The library listens some time after its call started: the handler returns at once and keeps trying from
@@ -322,11 +328,10 @@ TEST(PrintSocketHandler, ARefusedPortIsTriedAgainUntilTheLibraryListensOrGivesUp
         return probe.serverPort();
     }();
     ASSERT_NE(port, 0);
-    const kivlib::StreamSecrets secrets{QByteArray(32, 'c'), QByteArray(16, 'p')};
 
     PrintSocketHandler gone(QStringLiteral("127.0.0.1"), port);
     try {
-        settled(gone.connectToLibrary(secrets, [] { return true; }, 60000));
+        settled(gone.connectToLibrary([] { return true; }, 60000));
         ADD_FAILURE() << "a library that ended was waited for";
     } catch (const PrintStreamError &error) {
         EXPECT_STREQ(error.what(), QStringLiteral("cannot connect to the print library at 127.0.0.1:%1")
@@ -335,7 +340,7 @@ TEST(PrintSocketHandler, ARefusedPortIsTriedAgainUntilTheLibraryListensOrGivesUp
     EXPECT_TRUE(gone.isClosed());
 
     PrintSocketHandler handler(QStringLiteral("127.0.0.1"), port);
-    QFuture<void> connecting = handler.connectToLibrary(secrets, [] { return false; }, 60000);
+    QFuture<void> connecting = handler.connectToLibrary([] { return false; }, 60000);
     EXPECT_FALSE(connecting.isFinished()) << "nobody listens yet";
     ScriptedListener listener(port);
     ASSERT_TRUE(listener.server.isListening());
@@ -343,15 +348,28 @@ TEST(PrintSocketHandler, ARefusedPortIsTriedAgainUntilTheLibraryListensOrGivesUp
     EXPECT_FALSE(handler.isClosed());
 }
 
-TEST(PrintSocketHandler, AListenerThatCannotProveItselfIsLeft)
+// Any user may listen on a loopback port: a page goes only to a listener of this user's.
+TEST(PrintSocketHandler, AnotherUsersListenerGetsNoPage)
 {
-    ScriptedListener listener;
-    listener.secrets.proof = QByteArray(16, 'x');
-    auto handler = std::make_unique<PrintSocketHandler>(QStringLiteral("127.0.0.1"), listener.server.serverPort());
-    handler->setReplyTimeout(500);
-    EXPECT_THROW(settled(handler->connectToLibrary({QByteArray(32, 'c'), QByteArray(16, 'p')}, {})),
-                 PrintStreamError);
-    EXPECT_TRUE(handler->isClosed());
+    std::unique_ptr<other_user::Listener> theirs = other_user::listener();
+    if (!theirs)
+        GTEST_SKIP() << "only root can open a socket as another user here";
+    QByteArray heard;
+    theirs->accepted = [&heard](QTcpSocket *peer) {
+        QObject::connect(peer, &QTcpSocket::readyRead, [&heard, peer] { heard += peer->readAll(); });
+    };
+    PrintSocketHandler handler(QStringLiteral("127.0.0.1"), theirs->serverPort());
+    try {
+        settled(handler.connectToLibrary({}));
+        ADD_FAILURE() << "another user's listener was taken for the library";
+    } catch (const PrintStreamError &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).endsWith(QStringLiteral("belongs to user 65534, not to this user")))
+            << error.what();
+    }
+    EXPECT_TRUE(handler.isClosed());
+    EXPECT_THROW(settled(handler.write(png(10, 10), true)), PrintStreamError);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heard.isEmpty());
 }
 
 TEST_F(LibraryFixture, StreamedPagesArriveWholeInTheFolderTarget)
@@ -465,32 +483,31 @@ TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no part file is left";
 }
 
-TEST_F(LibraryFixture, AStrangerIsRefusedAndTheJobsClientStillPrints)
+// Another user's program that reaches the port first is closed unread; the job's own client still prints.
+TEST_F(LibraryFixture, AnotherUsersConnectionIsClosedAndTheJobsClientStillPrints)
 {
+    if (!other_user::available())
+        GTEST_SKIP() << "only root can open a socket as another user here";
     const quint16 port = BOspry::randomPort();
-    const kivlib::StreamSecrets secrets{QByteArray(32, 's'), QByteArray(16, 'q')};
-    QFuture<void> job = QtConcurrent::run([port, secrets] {
+    QFuture<void> job = QtConcurrent::run([port] {
         kivlib::Kivlib::current().init(BOspry::libraryPath());
         kivlib::Kivlib::current().api().printWithSocket(QStringLiteral("Tagwell Folder"), std::nullopt, port,
-                                                        std::nullopt, secrets);
+                                                        std::nullopt);
     });
-    QTcpSocket stranger;
-    for (int attempt = 0; attempt < 100 && stranger.state() != QAbstractSocket::ConnectedState; ++attempt) {
-        stranger.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!stranger.waitForConnected(100)) {
-            stranger.abort();
-            QThread::msleep(20);
-        }
-    }
-    ASSERT_EQ(stranger.state(), QAbstractSocket::ConnectedState);
-    stranger.write(OsprySocketPackage::opening(QByteArray(32, 'w')).toBytes());
-    stranger.write(OsprySocketPackage::createPackages(png(10, 10), true).front().toBytes());
-    stranger.flush();
-    EXPECT_TRUE(stranger.waitForDisconnected(5000));
-    EXPECT_FALSE(stranger.readAll().contains(secrets.proof));
+    std::unique_ptr<QTcpSocket> stranger;
+    // The library listens once its worker runs; until then the port refuses.
+    ASSERT_TRUE(waitUntil([&] {
+        if (!stranger)
+            stranger = other_user::connection(port);
+        return stranger != nullptr;
+    }));
+    stranger->write(OsprySocketPackage::createPackages(png(10, 10), true).front().toBytes());
+    stranger->flush();
+    EXPECT_TRUE(waitUntil([&] { return stranger->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(stranger->readAll().isEmpty()) << "the stranger got an answer";
 
     PrintSocketHandler handler(QStringLiteral("127.0.0.1"), port);
-    settled(handler.connectToLibrary(secrets, [job] { return job.isFinished(); }));
+    settled(handler.connectToLibrary([job] { return job.isFinished(); }));
     const QByteArray mine = png(20, 20);
     settled(handler.write(mine, true));
     job.waitForFinished();

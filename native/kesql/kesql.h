@@ -14,8 +14,8 @@ extern "C" {
 #endif
 
 // Runs the server on host:port until a client asks it to stop (or the calling QThread is asked to
-// interrupt). workDir must hold the file "kesql.secret", whose text every request has to carry; the
-// server reads and deletes it at start. Returns a NUL-terminated UTF-8 text owned by the library.
+// interrupt); workDir is where the server may keep files. Only programs of the user who started the server
+// are served. Returns a NUL-terminated UTF-8 text owned by the library.
 KESQL_EXPORT char *StartServer(const char *host, int32_t port, const char *workDir);
 
 // Releases a text returned by StartServer.

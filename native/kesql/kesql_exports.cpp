@@ -2,9 +2,7 @@
 #include "kesql.h"
 #include "kesql_server.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
@@ -16,8 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcKesqlServer)
 
 namespace {
 
-constexpr const char *kSecretFile = "kesql.secret";
-constexpr qsizetype kMinSecretLength = 16;
 constexpr int kInterruptPollMs = 100;
 
 char *ownedText(const QString &text)
@@ -33,18 +29,11 @@ extern "C" char *StartServer(const char *host, int32_t port, const char *workDir
     if (port < 1 || port > 65535)
         return ownedText(QStringLiteral("error: invalid port %1").arg(port));
 
-    // The secret proves that a request comes from whoever started us; it is read once and removed.
-    QFile secretFile(QDir(QString::fromUtf8(workDir ? workDir : "")).filePath(QLatin1String(kSecretFile)));
-    if (!secretFile.open(QIODevice::ReadOnly))
-        return ownedText(QStringLiteral("error: no secret in the working folder"));
-    const QByteArray secret = secretFile.readAll().trimmed();
-    secretFile.close();
-    secretFile.remove();
-    if (secret.size() < kMinSecretLength)
-        return ownedText(QStringLiteral("error: secret too short"));
+    // The server keeps no files; the folder is taken as the interface gives it.
+    Q_UNUSED(workDir);
 
     QEventLoop loop; // before the server, so its sockets get this thread's event dispatcher
-    KesqlServer server(secret);
+    KesqlServer server;
     if (!server.listen(hostText, quint16(port)))
         return ownedText(QStringLiteral("error: cannot listen on %1:%2: %3").arg(hostText).arg(port).arg(server.errorString()));
     QObject::connect(&server, &KesqlServer::stopRequested, &loop, &QEventLoop::quit, Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 
 #include "framing/kesql_socket_package.h"
 #include "framing/kesql_socket_reader.h"
+#include "framing/loopback_peer.h"
 #include "json_input/json_input.h"
 
 #include <QHostAddress>
@@ -21,19 +22,7 @@ namespace {
 constexpr int kInvalidRequest = -32600;
 constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
-constexpr int kUnauthorized = -32001;
 constexpr int kServerError = -32000;
-
-bool sameSecret(const QByteArray &expected, const std::string &given)
-{
-    // Constant time in the secret's length, so timing does not reveal a matching prefix.
-    if (qsizetype(given.size()) != expected.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        diff |= uchar(expected[i]) ^ uchar(given[size_t(i)]);
-    return diff == 0;
-}
 
 QString paramText(const nlohmann::ordered_json &params, const char *key)
 {
@@ -52,8 +41,7 @@ QString listedDsn(const KesqlDsn &dsn)
 
 } // namespace
 
-KesqlServer::KesqlServer(QByteArray secret, QObject *parent)
-    : QObject(parent), m_secret(std::move(secret)), m_server(new QTcpServer(this))
+KesqlServer::KesqlServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &KesqlServer::onNewConnection);
 }
@@ -95,6 +83,12 @@ QString KesqlServer::address() const
 void KesqlServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        if (!LoopbackPeer::isThisUser(*socket)) {
+            qCWarning(lcKesqlServer).noquote() << "closed a connection:" << LoopbackPeer::strangerText(*socket);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setParent(this);
         auto *reader = new KesqlSocketReader(socket, socket);
         reader->read({CallMode::peerPackage,
@@ -133,12 +127,6 @@ bool KesqlServer::handleRequest(QTcpSocket *socket, const Json &request)
     }
     static const Json kEmpty = Json::object();
     const Json &params = request.contains("params") && request["params"].is_object() ? request["params"] : kEmpty;
-    const auto secretIt = params.find("secret");
-    if (secretIt == params.end() || !secretIt->is_string() || !sameSecret(m_secret, secretIt->get<std::string>())) {
-        qCWarning(lcKesqlServer) << "refused a request without the server's secret";
-        sendError(socket, id, kUnauthorized, QStringLiteral("kesql >>> unauthorized"));
-        return false;
-    }
     const std::string method = request["method"].get<std::string>();
     if (method == "kesql_addConnection") {
         const QString name = paramText(params, "name"), dsn = paramText(params, "dsn");

@@ -18,8 +18,9 @@ struct KesqlSocketPackage;
 class KesqlServer : public QObject {
     Q_OBJECT
 public:
-    // Every request must carry this secret in its params under "secret".
-    explicit KesqlServer(QByteArray secret, QObject *parent = nullptr);
+    // Serves only connections from programs of this process's user: the port is open to every user of
+    // the machine, and registered connections hold database passwords.
+    explicit KesqlServer(QObject *parent = nullptr);
     ~KesqlServer() override;
 
     bool listen(const QString &host, quint16 port);
@@ -50,7 +51,6 @@ private:
     void removeConnection(const QString &name);
     Registered *find(const QString &name);
 
-    QByteArray m_secret;
     QTcpServer *m_server;
     std::vector<Registered> m_connections;
     QString m_address;

@@ -51,8 +51,7 @@ BNAdvanceClient FkesqltManager::advanceClient(const SQLConnectionBean &bean) con
 
 QFuture<std::shared_ptr<KesqlClient>> FkesqltManager::connectClient(QString address)
 {
-    return KesqlClient::connect(address, {m_options.replyTimeoutMs, m_options.connectDelayMs, 20000,
-                                          KesqlNanny::instance().secret()});
+    return KesqlClient::connect(address, {m_options.replyTimeoutMs, m_options.connectDelayMs, 20000});
 }
 
 QFuture<QString> FkesqltManager::startServer()

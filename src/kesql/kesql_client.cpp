@@ -2,6 +2,7 @@
 
 #include "framing/kesql_socket_package.h"
 #include "framing/kesql_socket_reader.h"
+#include "framing/loopback_peer.h"
 #include "json_input/json_input.h"
 
 #include <QElapsedTimer>
@@ -88,7 +89,14 @@ QFuture<std::shared_ptr<KesqlClient>> KesqlClient::connect(const QString &addres
     client->m_socket = socket;
     QElapsedTimer since;
     since.start();
-    QObject::connect(socket, &QTcpSocket::connected, client.get(), [client, promise, parts, port] {
+    QObject::connect(socket, &QTcpSocket::connected, client.get(), [client, promise, parts, port, fail] {
+        if (!LoopbackPeer::isThisUser(*client->m_socket)) {
+            const QString why = LoopbackPeer::strangerText(*client->m_socket);
+            QObject::disconnect(client->m_socket, nullptr, client.get(), nullptr);
+            client->m_socket->abort();
+            fail(why);
+            return;
+        }
         qCInfo(lcKesqlClient).noquote() << "✅ Connected to " + parts[0] + ":" + QString::number(port);
         auto *reader = new KesqlSocketReader(client->m_socket, client.get());
         KesqlClient *raw = client.get();
@@ -132,8 +140,6 @@ QString KesqlClient::send(const QString &method, Json params, qint64 id)
         return m_broken;
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState || m_socket->peerAddress().isNull())
         return QStringLiteral("socket disconnected: ") + m_address;
-    if (!m_options.secret.isEmpty())
-        params["secret"] = m_options.secret.toStdString();
     const Json message = Json::array({RequestPayload::newRequestPayload(std::move(params), id, method).toJson()});
     const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
     // The whole message goes into the socket in one write, so concurrent requests never interleave.

@@ -24,12 +24,12 @@ public:
         // again until this much time has passed.
         int connectDelayMs = 1000;
         int replyLifetimeMs = 20000; // how long a reply nobody took stays in the pool
-        QByteArray secret;          // sent with every request; the server refuses requests without it
     };
 
     static constexpr qint64 kMaxId = 100000000;
 
-    // Yields a connected client that is reading replies, or fails with KesqlException.
+    // Yields a connected client that is reading replies, or fails with KesqlException. A listener that
+    // belongs to another user is left before a request is sent: requests carry database passwords.
     static QFuture<std::shared_ptr<KesqlClient>> connect(const QString &address, Options options);
 
     ~KesqlClient() override;

@@ -4,13 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcKesqlNanny, "tagwell.kesql.nanny", QtInfoMsg)
@@ -18,7 +16,6 @@ Q_LOGGING_CATEGORY(lcKesqlNanny, "tagwell.kesql.nanny", QtInfoMsg)
 namespace {
 
 constexpr int kStopWaitMs = 5000;
-constexpr qsizetype kSecretBytes = 32;
 
 using StartServerFn = char *(*)(const char *, qint32, const char *);
 using FreePointerFn = void (*)(qint64 *);
@@ -41,7 +38,7 @@ protected:
             qCWarning(lcKesqlNanny).noquote() << "Error in isolate: " + look.errorString();
             return;
         }
-        const QByteArray host = m_host.toUtf8(), folder = QFile::encodeName(m_workDir);
+        const QByteArray host = m_host.toUtf8(), folder = m_workDir.toUtf8();
         char *text = start(host.constData(), m_port, folder.constData());
         const QString result = text ? QString::fromUtf8(text) : QString();
         if (text)
@@ -102,28 +99,11 @@ bool KesqlNanny::running() const
 
 QString KesqlNanny::startServer()
 {
-    // A private folder (mode 0700) carries the secret to the server without it touching a command
-    // line, the environment or a place other users can read.
-    auto workDir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesql-XXXXXX")));
-    if (!workDir->isValid())
-        throw KesqlException(QStringLiteral("cannot create the SQL server's working folder: ") + workDir->errorString());
-    QByteArray secret(kSecretBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(secret.data()),
-                                         reinterpret_cast<quint32 *>(secret.data() + secret.size()));
-    secret = secret.toHex();
-    QFile file(workDir->filePath(QStringLiteral("kesql.secret")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(secret) != secret.size())
-        throw KesqlException(QStringLiteral("cannot write the SQL server's secret: ") + file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.close();
-
     const quint16 port = pickServerPort({}, m_preferredPort);
-    auto *worker = new KesqlServerThread(libraryPath(), QStringLiteral("127.0.0.1"), port, workDir->path());
+    auto *worker = new KesqlServerThread(libraryPath(), QStringLiteral("127.0.0.1"), port, QDir::tempPath());
     QObject::connect(worker, &QThread::finished, [] { qCInfo(lcKesqlNanny) << "print done"; });
     worker->start();
     m_worker = worker;
-    m_workDir = std::move(workDir);
-    m_secret = secret;
     return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
@@ -140,6 +120,4 @@ void KesqlNanny::stopServer()
         qCWarning(lcKesqlNanny) << "SQL server worker still busy; it ends when its call returns";
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     }
-    m_workDir.reset();
-    m_secret.clear();
 }

@@ -1,14 +1,11 @@
 // Starts the native SQL server on a free loopback port in a worker thread of its own, and stops it.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QThread;
-class QTemporaryDir;
 
 class KesqlNanny {
 public:
@@ -20,15 +17,12 @@ public:
     static KesqlNanny &instance();
     ~KesqlNanny();
 
-    // Starts the worker and yields "127.0.0.1:port" without waiting for the server to listen.
-    // Throws KesqlException when no port or private working folder can be had.
+    // Starts the worker and yields "127.0.0.1:port" without waiting for the server to listen. The server's
+    // working folder is the system's temporary folder. Throws KesqlException when no port can be had.
     QString startServer();
     // Ends the worker, if any, and forgets it.
     void stopServer();
     bool running() const;
-
-    // The secret the server demands in every request of this run (empty before startServer).
-    QByteArray secret() const { return m_secret; }
 
     // Where the library is looked for; by default next to the executable, else the system's search.
     void setLibraryPath(const QString &path) { m_libraryPath = path; }
@@ -44,8 +38,6 @@ private:
     KesqlNanny() = default;
 
     QThread *m_worker = nullptr;
-    std::unique_ptr<QTemporaryDir> m_workDir;
-    QByteArray m_secret;
     QString m_libraryPath;
     quint16 m_preferredPort = kPreferredPort;
 };

@@ -4,6 +4,7 @@
 #include "async/future_await.h"
 #include "framing/kesql_package_assembler.h"
 #include "kesql/kesql_client.h"
+#include "support/other_user_socket.h"
 #include "support/wait_until.h"
 
 #include <QTcpServer>
@@ -30,7 +31,7 @@ public:
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
     std::shared_ptr<KesqlClient> connect(int timeoutMs = 0)
     {
-        return await(KesqlClient::connect(address(), {timeoutMs, 0, 20000, "s3cret-s3cret-s3cret"}));
+        return await(KesqlClient::connect(address(), {timeoutMs, 0, 20000}));
     }
     // Sends one reply message closed with flag.
     void reply(const Json &replies, quint32 flag) { socket->write(KesqlSocketPackage::messageBytes(QByteArray::fromStdString(replies.dump()), flag)); }
@@ -47,7 +48,7 @@ public:
                                      {}}};
 };
 
-TEST(KesqlClient, RequestsCarryIdMethodParamsAndSecret)
+TEST(KesqlClient, RequestsCarryIdMethodAndParams)
 {
     EXPECT_EQ(RequestPayload::newRequestPayload(Json::object(), 7, "kesql_listConnections").toJson().dump(),
               R"({"jsonrpc":"2.0","id":"7","method":"kesql_listConnections","params":{}})");
@@ -60,7 +61,8 @@ TEST(KesqlClient, RequestsCarryIdMethodParamsAndSecret)
     ASSERT_EQ(request.size(), 1u);
     EXPECT_EQ(request[0]["method"], "kesql_addConnection");
     EXPECT_EQ(request[0]["id"], "1");
-    EXPECT_EQ(request[0]["params"].dump(), R"({"dsn":"postgres://u:p@h:1/d","name":"conn","secret":"s3cret-s3cret-s3cret"})");
+    EXPECT_EQ(request[0].dump(),
+              R"({"jsonrpc":"2.0","id":"1","method":"kesql_addConnection","params":{"dsn":"postgres://u:p@h:1/d","name":"conn"}})");
     // A reply that carries both a result and an error counts as a result.
     peer.reply(Json::array({{{"jsonrpc", "2.0"}, {"id", "1"}, {"result", "conn"}, {"error", {{"code", 1}, {"message", "m"}}}}}), 0);
     const auto reply = await(added);
@@ -81,14 +83,31 @@ TEST(KesqlClient, IdsWrapAfterOneHundredMillion)
 
 TEST(KesqlClient, AddressErrors)
 {
-    EXPECT_EQ(failure(KesqlClient::connect("127.0.0.1", {0, 0, 20000, {}})),
+    EXPECT_EQ(failure(KesqlClient::connect("127.0.0.1", {0, 0, 20000})),
               QStringLiteral("Invalid address format. Expected host:port"));
-    EXPECT_EQ(failure(KesqlClient::connect("127.0.0.1:abc", {0, 0, 20000, {}})), QStringLiteral("Invalid port number: abc"));
+    EXPECT_EQ(failure(KesqlClient::connect("127.0.0.1:abc", {0, 0, 20000})), QStringLiteral("Invalid port number: abc"));
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
     const quint16 port = closed.serverPort();
     closed.close();
-    EXPECT_TRUE(failure(KesqlClient::connect(QStringLiteral("127.0.0.1:%1").arg(port), {0, 0, 20000, {}})).has_value());
+    EXPECT_TRUE(failure(KesqlClient::connect(QStringLiteral("127.0.0.1:%1").arg(port), {0, 0, 20000})).has_value());
+}
+
+// Requests carry database passwords: a listener of another user's gets none of them.
+TEST(KesqlClient, AnotherUsersListenerIsLeftBeforeAnyRequest)
+{
+    std::unique_ptr<other_user::Listener> theirs = other_user::listener();
+    if (!theirs)
+        GTEST_SKIP() << "only root can open a socket as another user here";
+    QByteArray heard;
+    theirs->accepted = [&heard](QTcpSocket *peer) {
+        QObject::connect(peer, &QTcpSocket::readyRead, [&heard, peer] { heard += peer->readAll(); });
+    };
+    const auto why = failure(KesqlClient::connect(QStringLiteral("127.0.0.1:%1").arg(theirs->serverPort()), {0, 0, 20000}));
+    ASSERT_TRUE(why.has_value());
+    EXPECT_TRUE(why->endsWith(QStringLiteral("belongs to user 65534, not to this user"))) << why->toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heard.isEmpty());
 }
 
 TEST(KesqlClient, QueryStreamsPartsInOrderUntilTheLastReply)

@@ -1,9 +1,10 @@
 // libkesql started through the starter, spoken to by the bridge client (SQLite needs no server).
 #include "kesql_test_support.h"
 
-#include "framing/kesql_package_assembler.h"
+#include "framing/kesql_socket_package.h"
 #include "kesql/kesql_client.h"
 #include "kesql/kesql_nanny.h"
+#include "support/other_user_socket.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,7 +19,7 @@ protected:
     {
         KesqlNanny::instance().setPreferredPort(ephemeralPort());
         address = KesqlNanny::instance().startServer();
-        client = await(KesqlClient::connect(address, {10000, 5000, 20000, KesqlNanny::instance().secret()}));
+        client = await(KesqlClient::connect(address, {10000, 5000, 20000}));
         SQLConnectionBean bean;
         bean.vendor = DatabaseVendor::Sqlite;
         bean.linkName = "local";
@@ -119,30 +120,20 @@ TEST_F(KesqlServerTest, ListingsNeverCarryPasswordsAndBadDsnsAreRefused)
     EXPECT_TRUE(listed[0].dsn.startsWith("sqlite3://me@")) << listed[0].dsn.toStdString();
 }
 
-TEST_F(KesqlServerTest, RequestsWithoutTheSecretAreRefused)
+// Registered connections hold passwords: another user's program is closed before its request is read.
+TEST_F(KesqlServerTest, AnotherUsersConnectionIsClosedUnread)
 {
-    const QStringList parts = address.split(':');
-    for (const char *params : {R"({})", R"({"secret":"guess"})"}) {
-        QTcpSocket raw;
-        raw.connectToHost(parts[0], parts[1].toUShort());
-        ASSERT_TRUE(raw.waitForConnected(5000));
-        raw.write(KesqlSocketPackage::messageBytes(
-            QByteArray(R"([{"jsonrpc":"2.0","id":"1","method":"kesql_listConnections","params":)") + params + "}]"));
-        std::vector<QByteArray> replies;
-        KesqlPackageAssembler assembler({[&](const KesqlSocketPackage &m) {
-                                             replies.push_back(m.payload);
-                                             return true;
-                                         },
-                                         {}});
-        QObject::connect(&raw, &QTcpSocket::readyRead, [&] { assembler.feed(raw.readAll()); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 60000));
-        ASSERT_EQ(replies.size(), 1u);
-        const Json reply = Json::parse(replies[0].toStdString());
-        EXPECT_EQ(reply[0]["error"]["code"], -32001);
-        EXPECT_FALSE(reply[0].contains("result"));
-    }
+    if (!other_user::available())
+        GTEST_SKIP() << "only root can open a socket as another user here";
+    ASSERT_FALSE(await(client->addConnection(sqlite.dsn, sqlite.name))->error);
+    std::unique_ptr<QTcpSocket> stranger = other_user::connection(address.split(':')[1].toUShort());
+    ASSERT_TRUE(stranger);
+    stranger->write(KesqlSocketPackage::messageBytes(
+        R"([{"jsonrpc":"2.0","id":"1","method":"kesql_listConnections","params":{}}])"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stranger->state() == QAbstractSocket::UnconnectedState; }, 60000));
+    EXPECT_TRUE(stranger->readAll().isEmpty());
     // The rightful client still works.
-    EXPECT_TRUE(await(client->listConnections()).isEmpty());
+    EXPECT_EQ(await(client->listConnections()).size(), 1);
 }
 
 TEST(KesqlNanny, PicksAnotherPortWhenThePreferredOneIsTaken)

@@ -21,8 +21,9 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The whole product on this machine: the local API server and the application against it (scripts/run-local.sh).
 run: build
-	$(BUILD_DIR)/bin/tagwell
+	bash scripts/run-local.sh $(BUILD_DIR)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

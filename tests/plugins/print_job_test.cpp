@@ -17,6 +17,7 @@
 #include "print_test_support.h"
 #include "support/edit_printer.h"
 #include "utils/printer_util.h"
+#include "vevuzevido/utils/mivora_json.h"
 
 #include "../app/app_test_env.h"
 
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include "app/utils/locale_text_util.h"
 #include "support/wait_for_bus.h"
 #include "support/wait_until.h"
@@ -85,6 +88,67 @@ QString bitmapColours(const QByteArray &bytes)
         colours += bytes.at(comma + 1) == '\0' ? 'B' : 'W';
     }
     return colours;
+}
+
+// A stream's commands with the rows of each uncompressed bitmap cut out, and those rows (0 = black) with their
+// width in bytes.
+struct SplitBitmaps {
+    QByteArray commands;
+    QList<QPair<int, QByteArray>> rows;
+};
+
+SplitBitmaps splitBitmaps(const QByteArray &bytes)
+{
+    SplitBitmaps split;
+    qsizetype from = 0;
+    for (qsizetype at = bytes.indexOf("BITMAP ", from); at >= 0; at = bytes.indexOf("BITMAP ", from)) {
+        const QList<QByteArray> fields = bytes.mid(at + 7, 40).split(','); // x, y, width, height, mode, ...
+        qsizetype comma = at;
+        for (int field = 0; field < 5; ++field)
+            comma = bytes.indexOf(',', comma + 1);
+        const int width = fields.value(2).toInt();
+        const qsizetype length = qsizetype(width) * fields.value(3).toInt();
+        split.commands += bytes.mid(from, comma + 1 - from);
+        split.rows.append({width, bytes.mid(comma + 1, length)});
+        from = comma + 1 + length;
+    }
+    split.commands += bytes.mid(from);
+    return split;
+}
+
+// Of the dots where two bitmaps of the same label differ: how many, and how many of them lie where the label,
+// drawn fine, has no edge (the area of the dot and its neighbours all one side of the threshold).
+QPair<int, int> differingDots(const QPair<int, QByteArray> &first, const QPair<int, QByteArray> &second,
+                              const QImage &fine)
+{
+    const int width = first.first * 8;
+    const int height = int(first.second.size() / std::max(1, first.first));
+    const auto black = [&](const QByteArray &rows, int x, int y) {
+        return !(uchar(rows.at(qsizetype(y) * first.first + x / 8)) & (0x80 >> (x % 8)));
+    };
+    const auto edgeAround = [&](int x, int y) {
+        const int left = std::max(0, (x - 1) * fine.width() / width);
+        const int right = std::min(fine.width(), (x + 2) * fine.width() / width + 1);
+        const int top = std::max(0, (y - 1) * fine.height() / height);
+        const int bottom = std::min(fine.height(), (y + 2) * fine.height() / height + 1);
+        bool dark = false, light = false;
+        for (int fy = top; fy < bottom; ++fy)
+            for (int fx = left; fx < right; ++fx) {
+                const QRgb p = fine.pixel(fx, fy);
+                (qRed(p) + qGreen(p) + qBlue(p) < 3 * PrinterManager::defaultThreshold ? dark : light) = true;
+            }
+        return dark && light;
+    };
+    int differing = 0;
+    int inside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (black(first.second, x, y) == black(second.second, x, y))
+                continue;
+            ++differing;
+            inside += edgeAround(x, y) ? 0 : 1;
+        }
+    return {differing, inside};
 }
 
 // The width in bytes and the height in dots of each bitmap sent, in order.
@@ -399,6 +463,9 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
     EXPECT_EQ(QByteArray(received()).count("BITMAP 336,0,"), 3);
 }
 
+// The painters draw each row at the printer's dots; the label pictures' own print entry, on the UI thread,
+// renders at the job's resolution and the layout scales that to the dots. The two give the same commands, and
+// their bitmaps differ only at glyph and shape edges.
 TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
 {
     const auto onTheUiThread = [](const WrapperRowBean &row, double resolution, bool redBlack,
@@ -435,8 +502,51 @@ TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
             manager.setRowRenderer({});
             EXPECT_EQ(sent[0].count("PRINT 1,1\r\n"), 5);
             EXPECT_EQ(sent[0].count("SETCOLOR RED"), redBlack ? 5 : 0);
-            EXPECT_TRUE(sent[0] == sent[1]) << "the printer gets the same bytes from either thread";
-            EXPECT_TRUE(sent[2] == sent[1]) << "rows filled as they print print as rows filled before the job";
+            EXPECT_TRUE(sent[2] == sent[0]) << "rows filled as they print print as rows filled before the job";
+            const SplitBitmaps drawn = splitBitmaps(sent[0]);
+            const SplitBitmaps scaled = splitBitmaps(sent[1]);
+            EXPECT_EQ(drawn.commands, scaled.commands) << "the same commands from either thread";
+            ASSERT_EQ(drawn.rows.size(), scaled.rows.size());
+            // The label drawn fine, in the layer each bitmap prints (red, then black, in two colours).
+            const auto fine = [&](DrawImageNodeKeepColor layer) {
+                return MivoraJson::toBitmapOfOwnDocument(document.storage->copy(false), 32, layer)
+                    .result()
+                    .image.convertToFormat(QImage::Format_RGB32);
+            };
+            const QList<QImage> layers = redBlack ? QList<QImage>{fine(DrawImageNodeKeepColor::red),
+                                                                  fine(DrawImageNodeKeepColor::black)}
+                                                  : QList<QImage>{fine(DrawImageNodeKeepColor::all)};
+            int differing = 0, dots = 0;
+            for (qsizetype at = 0; at < drawn.rows.size(); ++at) {
+                ASSERT_EQ(drawn.rows[at].second.size(), scaled.rows[at].second.size());
+                const auto [differ, inside] =
+                    differingDots(scaled.rows[at], drawn.rows[at], layers[at % layers.size()]);
+                EXPECT_EQ(inside, 0) << "bitmap " << at << ": a dot differs where the label has no edge";
+                differing += differ;
+                dots += int(drawn.rows[at].second.size()) * 8;
+            }
+            EXPECT_LT(differing, dots / 20) << differing << " of " << dots << " dots differ";
+            // Each label of the painters' job is the row drawn at the page's dots, 38 bytes by 224 inside the margin.
+            for (qsizetype at = 0; at < drawn.rows.size(); ++at) {
+                const int row = int(at / layers.size());
+                const DrawImageNodeKeepColor layer = !redBlack     ? DrawImageNodeKeepColor::all
+                                                     : at % 2 == 0 ? DrawImageNodeKeepColor::red
+                                                                   : DrawImageNodeKeepColor::black;
+                const QImage label =
+                    MivoraJson::toBitmapOfOwnDocumentAt(MivoraJson::jsonToStorage(document.storage, row).storage, 8,
+                                                        QSize(304, 224), layer)
+                        .result()
+                        .image;
+                ASSERT_EQ(drawn.rows[at].first, 38);
+                QByteArray expected(38 * 224, '\xff');
+                for (int y = 0; y < 224; ++y)
+                    for (int x = 0; x < 304; ++x) {
+                        const QRgb p = label.pixel(x, y);
+                        if (qRed(p) + qGreen(p) + qBlue(p) < 3 * PrinterManager::defaultThreshold)
+                            expected[y * 38 + x / 8] = char(uchar(expected[y * 38 + x / 8]) & ~(0x80 >> (x % 8)));
+                    }
+                EXPECT_TRUE(drawn.rows[at].second == expected) << "label " << row << " layer " << int(layer);
+            }
         }
     }
 }

@@ -92,6 +92,31 @@ QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double
     });
 }
 
+// A row's label drawn from its private document when its page is laid out, straight at the printer's dots.
+// A document the job cannot draw has no drawing, so its page fails alone, as a row whose render failed.
+PrintBean drawnRowPage(const LabelTemplateStoragePtr &document, double resolution, double width, double height)
+{
+    PrintBean page;
+    page.width = width;
+    page.height = height;
+    const QSize size = MivoraJson::printImageSize(*document, resolution);
+    if (size.isEmpty())
+        return page;
+    page.drawing = LabelDrawing{size, [document, resolution](const QSize &pixels, LabelDrawing::Layer layer) {
+        // The red layer draws from a copy; the last layer from the document itself, which it spends.
+        const auto colour = layer == LabelDrawing::Layer::red     ? DrawImageNodeKeepColor::red
+                            : layer == LabelDrawing::Layer::black ? DrawImageNodeKeepColor::black
+                                                                  : DrawImageNodeKeepColor::all;
+        try {
+            const LabelTemplateStoragePtr drawn = layer == LabelDrawing::Layer::red ? document->copy(false) : document;
+            return MivoraJson::toBitmapOfOwnDocumentAt(drawn, resolution, pixels, colour).result().image;
+        } catch (...) {
+            return QImage();
+        }
+    }};
+    return page;
+}
+
 PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, double height)
 {
     PrintBean page;
@@ -237,17 +262,10 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::rowsPage(const RowsPage &shape
             QList<LabelTemplateStoragePtr> paintable;
             for (const RowDocument &document : documents)
                 paintable.append(document.paintable);
-            return startOnWorker([paintable, resolution, redBlack, labelWidth, labelHeight, build] {
+            return startOnWorker([paintable, resolution, labelWidth, labelHeight, build] {
                 QList<PrintBean> labels;
-                for (const LabelTemplateStoragePtr &document : paintable) {
-                    NewTemplateImage::Bitmaps rendered;
-                    try {
-                        rendered = paintHere(document, resolution, redBlack);
-                    } catch (...) {
-                        // A row that failed to render keeps no layer, so its page fails alone.
-                    }
-                    labels.append(rowPage(rendered, labelWidth, labelHeight));
-                }
+                for (const LabelTemplateStoragePtr &document : paintable)
+                    labels.append(drawnRowPage(document, resolution, labelWidth, labelHeight));
                 return build(labels);
             });
         }

@@ -80,6 +80,8 @@ public:
         cancel.contentPadding = QMargins(12, 0, 12, 0);
         cancel.onTap = [id] { PrintProgress::instance().cancel(id); };
         cancel_ = new BNButton(cancel);
+        // Beside a dialog the panel is narrow: the bar gives way, the button's word never does.
+        cancel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         bottom->addWidget(cancel_);
         column->addLayout(bottom);
     }
@@ -120,6 +122,7 @@ private:
     void replaceCancel(const BNButtonOptions &options)
     {
         auto *button = new BNButton(options);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setVisible(!cancel_->isHidden());
         delete layout()->itemAt(1)->layout()->replaceWidget(cancel_, button);
         // The tap that asked may still be running inside the old button.

@@ -133,13 +133,17 @@ PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, doubl
 // The threads that paint rows and build pages: every core but the one the UI thread needs to fill the rows
 // and write the pages. Qt keeps font faces and glyph caches per thread, about 7 MB a thread with the large
 // CJK faces labels use by default, so the road paints on threads of its own rather than on every pool
-// thread in turn, and no more than kMostPainters of them: a long job stays under 100 MB.
+// thread in turn, and no more than kMostPainters of them: a long job stays under 100 MB. A painter starts
+// when a job first has a page for it, so a job of a few rows starts no more than it has pages at once, and
+// then stays for the process: the faces it loaded are there for the next job, which would otherwise load
+// them again on a fresh thread once the pool had let an idle one go.
 QThreadPool &PrintPageBuilder::painters()
 {
     static constexpr int kMostPainters = 7;
     static QThreadPool *pool = [] {
         auto *threads = new QThreadPool;
         threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 2, kMostPainters));
+        threads->setExpiryTimeout(-1);
         // A job that ended early leaves its pages in flight to finish: the application waits for them where
         // it waits for its shared pool, before the image and font code they use is torn down.
         qAddPostRoutine([] { painters().waitForDone(); });

@@ -65,6 +65,8 @@ public:
         bar_ = new QProgressBar;
         bar_->setTextVisible(false);
         bar_->setFixedHeight(6);
+        // A bar wants room for a percentage it never shows: beside a dialog it narrows for the Cancel button.
+        bar_->setMinimumWidth(40);
         bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: #EEEFF1; }"
                                            "QProgressBar::chunk { border-radius: 3px; background: #3370FF; }"));
         bottom->addWidget(bar_, 1);

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
 #include <QWidget>
@@ -120,6 +122,16 @@ std::optional<int> StartUp::answer(const StartArguments &arguments)
         return 2;
     }
     return 2;
+}
+
+std::optional<QString> StartUp::resolveDocuments(StartArguments &arguments, const QString &startFolder)
+{
+    const QDir from(startFolder);
+    for (QString &document : arguments.user)
+        document = QDir::cleanPath(from.absoluteFilePath(document));
+    if (arguments.user.isEmpty() || QFileInfo::exists(arguments.user.first()))
+        return std::nullopt;
+    return QStringLiteral("no such file: %1").arg(arguments.user.first());
 }
 
 void StartUp::keepQtSettingsIn(const QString &folder)

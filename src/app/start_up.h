@@ -32,6 +32,12 @@ public:
     static QString usage();
     // Prints what --help, --version or a wrong line ask for; the exit code, or nothing for a run.
     static std::optional<int> answer(const StartArguments &arguments);
+    // The exit code of a start whose document is not there.
+    static constexpr int missingDocumentExit = 2;
+    // Makes the documents handed over absolute against the folder the start was made from, before they
+    // travel to this instance's home page or a running instance with another working folder. Gives the one
+    // line that refuses the start when the first document does not exist, else nothing.
+    static std::optional<QString> resolveDocuments(StartArguments &arguments, const QString &startFolder);
     // Keeps what Qt stores for itself (the file dialogs' history and view) in the support folder, so a
     // start with --data writes nothing outside it.
     static void keepQtSettingsIn(const QString &folder);

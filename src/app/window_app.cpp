@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPointer>
@@ -66,13 +67,14 @@ void WindowApp::installDialogHooks(QWidget *window)
         QStringList patterns;
         for (const QString &extension : request.extensions)
             patterns << QStringLiteral("*.") + extension;
-        const QString path = QFileDialog::getOpenFileName(window.data(), QString(), QString(),
+        const QString path = QFileDialog::getOpenFileName(window.data(), QString(), request.folder,
                                                           QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     });
     PickUtil::setSaveChooser([window = QPointer<QWidget>(window)](const PickUtil::SaveRequest &request) -> std::optional<QString> {
         const QString filter = request.extension.isEmpty() ? QString() : QStringLiteral("(*.%1)").arg(request.extension);
-        const QString path = QFileDialog::getSaveFileName(window.data(), request.title, request.fileName, filter);
+        const QString path = QFileDialog::getSaveFileName(window.data(), request.title,
+                                                          QDir(request.folder).filePath(request.fileName), filter);
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     });
 }

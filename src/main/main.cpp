@@ -51,9 +51,13 @@ int main(int argc, char *argv[])
     QStringList commandLine;
     for (int i = 0; i < argc; ++i)
         commandLine << QString::fromLocal8Bit(argv[i]);
-    const StartArguments start = StartUp::parse(commandLine);
+    StartArguments start = StartUp::parse(commandLine);
     if (const std::optional<int> code = StartUp::answer(start))
         return *code;
+    if (const std::optional<QString> refusal = StartUp::resolveDocuments(start, QDir::currentPath())) {
+        QTextStream(stderr) << "tagwell: " << *refusal << '\n';
+        return StartUp::missingDocumentExit;
+    }
     const QStringList &arguments = start.user;
     if (const auto refusal = NetHost::developmentHostRefusal()) {
         QTextStream(stderr) << "tagwell: " << *refusal << '\n';

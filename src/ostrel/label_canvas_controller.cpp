@@ -115,25 +115,39 @@ QLocale LabelCanvasController::locale() const
 
 LabelCanvasController::~LabelCanvasController() = default;
 
+LabelCanvasController::EditorWords LabelCanvasController::EditorWords::current()
+{
+    using namespace label_controller_detail;
+    EditorWords words;
+    words.placeholder = osTr(QStringLiteral("text_double_input"));
+    for (size_t code = 0; code < LvEnumTraits<NodeCode>::names.size(); ++code)
+        words.names.insert(int(code), defaultNames(NodeCode(code)));
+    return words;
+}
+
 void LabelCanvasController::setLocale(const QLocale &locale)
+{
+    setLocale(locale, EditorWords::current());
+}
+
+void LabelCanvasController::setLocale(const QLocale &locale, const EditorWords &before)
 {
     using namespace label_controller_detail;
     // What the editor itself wrote into the nodes (a new text's "double-click" text, a new node's name) is
     // in the language of its day: it follows the new one, so that a new text's content field stays empty
     // and its panel is headed in the new language. Names and texts of the user's own stay.
-    const QString placeholderBefore = osTr(QStringLiteral("text_double_input"));
-    QList<std::pair<LabelNodePtr, QStringList>> named;
-    for (const NodePtr &node : std::as_const(nodes))
-        if (const auto label = std::dynamic_pointer_cast<LabelCanvasNode>(node); label && label->label)
-            named.append({label, defaultNames(label->code())});
     locale_ = locale;
     LabelLocalizationsDelegate::setCurrentString(LabelLocalizationsDelegate::stringFromLocale(locale));
-    for (const auto &[node, before] : std::as_const(named))
-        if (const auto name = renamed(*node->label, before, defaultNames(node->code())))
-            node->label = *name;
+    for (const NodePtr &node : std::as_const(nodes)) {
+        const auto label = std::dynamic_pointer_cast<LabelCanvasNode>(node);
+        if (!label || !label->label)
+            continue;
+        if (const auto name = renamed(*label->label, before.names.value(int(label->code())), defaultNames(label->code())))
+            label->label = *name;
+    }
     for (const NodePtr &node : std::as_const(nodes)) {
         const auto text = std::dynamic_pointer_cast<LvTextNode>(node);
-        if (text && text->text() == placeholderBefore)
+        if (text && text->text() == before.placeholder)
             text->setText(osTr(QStringLiteral("text_double_input")));
     }
     // The nodes' own words (an empty text's hint, an error label) follow the language: none may be copied

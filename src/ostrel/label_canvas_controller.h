@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QTimer>
 
@@ -60,8 +61,18 @@ public:
 
     // The locale of the current string table when it names one, else the stored locale.
     QLocale locale() const;
-    // Stores the locale, makes its string table current and notifies.
+    // The words the editor writes into nodes itself (a new text's content, the names it gives), in the
+    // language of the string table current when they are taken.
+    struct EditorWords {
+        QString placeholder;
+        QHash<int, QStringList> names; // by node code
+        static EditorWords current();
+    };
+    // Stores the locale, makes its string table current, renames the editor's own words and notifies. The
+    // table is shared by every open label, so a caller switching several takes the old words once, before
+    // the first switch, and hands them to each.
     void setLocale(const QLocale &locale);
+    void setLocale(const QLocale &locale, const EditorWords &before);
 
     // The clock: a 1 s timer that posts the current local date-time through realTimerTick.
     void enableRealTimer();

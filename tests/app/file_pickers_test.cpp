@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -97,4 +99,42 @@ TEST_F(FilePickers, ImagePickerAsksForImagesAndAnUnreadableFileIsNone)
     EXPECT_TRUE(asked.extensions.contains(QStringLiteral("png")));
     chosen = QStringLiteral("gone.png");
     EXPECT_FALSE(PickUtil::pickImage());
+}
+
+TEST_F(FilePickers, FileDialogsOpenInTheDocumentsFolderThenWhereTheUserLastWas)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    QStringList saveFolders;
+    PickUtil::setSaveChooser([&](const PickUtil::SaveRequest &request) -> std::optional<QString> {
+        saveFolders << request.folder;
+        return QDir(request.folder).filePath(request.fileName);
+    });
+    {
+        // The last folder is gone: as on a first start, the documents folder.
+        QTemporaryDir gone;
+        make(QStringLiteral("a.csv"), "x");
+        const QString moved = QDir(gone.path()).filePath(QStringLiteral("a.csv"));
+        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("a.csv")), moved));
+        PickUtil::setChooser([&](const PickUtil::PickRequest &) { return std::optional(moved); });
+        ASSERT_TRUE(PickUtil::pickFile({QStringLiteral("csv")}));
+    }
+    PickUtil::setChooser([this](const PickUtil::PickRequest &request) -> std::optional<QString> {
+        asked = request;
+        return dir.filePath(QStringLiteral("b.csv"));
+    });
+    make(QStringLiteral("b.csv"), "y");
+    ASSERT_TRUE(PickUtil::pickFile({QStringLiteral("csv")}));
+    EXPECT_EQ(asked.folder, documents);
+    EXPECT_NE(asked.folder, QDir::currentPath());
+
+    // Then the folder of the file last chosen, in the open and the save dialog alike.
+    ASSERT_TRUE(PickUtil::pickFile({QStringLiteral("csv")}));
+    EXPECT_EQ(QDir(asked.folder), QDir(dir.path()));
+    const std::optional<QString> saved =
+        PickUtil::saveFilePath(QStringLiteral("Save"), QStringLiteral(".tqz"), QStringLiteral("Shelf")).result();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(QDir(saveFolders.value(0)), QDir(dir.path()));
+    EXPECT_EQ(QFileInfo(*saved).fileName(), "Shelf.tqz");
+    PickUtil::setSaveChooser({});
 }

@@ -127,4 +127,7 @@ public:
     QString features;
     QString labels;
     bool hasRed = false;
+    // The members of the template document file this version does not know (a JSON object's text), written
+    // back as they were read; never written otherwise.
+    QByteArray fileKeptMembers;
 };

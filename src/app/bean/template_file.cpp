@@ -8,9 +8,39 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<long long> versionNumber(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    bool ok = false;
+    const long long number = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+} // namespace
+
 QByteArray TemplateFile::encode(const TemplateBean &bean)
 {
-    return QByteArray::fromStdString(bean.toJson().dump());
+    Json json = bean.toJson();
+    // What a newer version wrote into the file goes back as it was; a member this version writes stays its
+    // own, except a newer version.
+    if (!bean.fileKeptMembers.isEmpty()) {
+        const Json kept = JsonInput::parse(bean.fileKeptMembers);
+        if (kept.is_object()) {
+            for (const auto &[key, value] : kept.items()) {
+                const auto ours = json.find(key);
+                if (ours == json.end())
+                    json[key] = value;
+                else if (key == "version" && versionNumber(value) > versionNumber(*ours))
+                    *ours = value;
+            }
+        }
+    }
+    return QByteArray::fromStdString(json.dump());
 }
 
 TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
@@ -24,6 +54,15 @@ TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
     try {
         ReadResult read;
         read.bean = TemplateBean::fromJsonNamingRefused(json, read.refused);
+        const Json written = std::as_const(*read.bean).toJson();
+        Json kept = Json::object();
+        for (const auto &[key, value] : json.items()) {
+            const auto ours = written.find(key);
+            if (ours == written.end() || (key == "version" && versionNumber(value) > versionNumber(*ours)))
+                kept[key] = value;
+        }
+        if (!kept.empty())
+            read.bean->fileKeptMembers = QByteArray::fromStdString(kept.dump());
         return read;
     } catch (const NetJsonError &error) {
         return {std::nullopt, QString::fromStdString(error.what()), {}};

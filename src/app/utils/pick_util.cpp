@@ -8,8 +8,10 @@
 #include "app/utils/share_util.h"
 #include "async/future_await.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QImageReader>
 
 namespace {
@@ -24,6 +26,17 @@ PickUtil::SaveChooser &saveChooser()
 {
     static PickUtil::SaveChooser instance;
     return instance;
+}
+
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void remember(const QString &path)
+{
+    lastFolder() = QFileInfo(path).absolutePath();
 }
 
 QString translated(const char *key)
@@ -49,6 +62,14 @@ std::optional<PickedFile> refuse(const char *key)
 
 } // namespace
 
+QString PickUtil::startFolder()
+{
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        return lastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 void PickUtil::setChooser(Chooser given)
 {
     chooser() = std::move(given);
@@ -58,9 +79,12 @@ std::optional<PickedFile> PickUtil::pick(const PickRequest &request)
 {
     if (!chooser())
         return std::nullopt;
-    const std::optional<QString> path = chooser()(request);
+    PickRequest asked = request;
+    asked.folder = startFolder();
+    const std::optional<QString> path = chooser()(asked);
     if (!path || path->isEmpty())
         return std::nullopt;
+    remember(*path);
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Picked file %s cannot be read: %s", qUtf8Printable(*path), qUtf8Printable(file.errorString()));
@@ -90,7 +114,7 @@ std::optional<PickedFile> PickUtil::pickDoc(FileDocType kind)
 
 std::optional<PickedFile> PickUtil::pickFile(const QStringList &extensions)
 {
-    return pick({extensions, false});
+    return pick({extensions, false, {}});
 }
 
 std::optional<PickedFile> PickUtil::pickCsv()
@@ -119,7 +143,7 @@ std::optional<PickedFile> PickUtil::pickPdf()
 
 std::optional<PickedFile> PickUtil::pickImage()
 {
-    return pick({imageExtensions(), true});
+    return pick({imageExtensions(), true, {}});
 }
 
 QStringList PickUtil::imageExtensions()
@@ -152,9 +176,11 @@ QFuture<std::optional<QString>> PickUtil::saveFilePath(QString title, QString su
     if (!extension.isEmpty() && !FileUtil::checkFileExtension(fileName, suffix))
         fileName += QLatin1Char('.') + extension;
     while (true) {
-        const std::optional<QString> path = saveChooser() ? saveChooser()({title, extension, fileName}) : std::nullopt;
+        const std::optional<QString> path =
+            saveChooser() ? saveChooser()({title, extension, fileName, startFolder()}) : std::nullopt;
         if (!path || path->isEmpty())
             co_return std::nullopt;
+        remember(*path);
         if (!CacheHelper::internalFilePath(*path)) {
             const bool matches = extension.isEmpty() ||
                                  FileUtil::fileExtensionName(*path).compare(extension, Qt::CaseInsensitive) == 0;

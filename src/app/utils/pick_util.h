@@ -25,6 +25,8 @@ public:
     struct PickRequest {
         QStringList extensions;
         bool image = false;
+        // Where the dialog opens: startFolder().
+        QString folder;
     };
     // Shows the open-file dialog and gives the chosen path, or none when cancelled. The application
     // installs the system dialog; tests install their own. Without one nothing can be picked.
@@ -50,11 +52,17 @@ public:
         QString title;
         QString extension;
         QString fileName;
+        // Where the dialog opens: startFolder().
+        QString folder;
     };
     // Shows the save-file dialog and gives the chosen path, or none when cancelled. Installed like the
     // open-file dialog.
     using SaveChooser = std::function<std::optional<QString>(const SaveRequest &request)>;
     static void setSaveChooser(SaveChooser chooser);
+
+    // Where a file dialog opens: the folder of the last file chosen in one, else the user's documents
+    // folder; never the process's working folder.
+    static QString startFolder();
 
     // The translation keys of the question when the save dialog's answer lies inside the application's own
     // folder.

@@ -2,15 +2,20 @@
 
 #include "app/bean/template_file.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/service_locator.h"
+#include "app/utils/string_util.h"
 #include "app/utils/template_opener.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -72,26 +77,56 @@ QString ShareUtil::db_template_fileName(const QString &title)
 
 void ShareUtil::push()
 {
-    _pushTemplate();
+    const QString path = pendingPath;
+    if (!_pushTemplate() && !path.isEmpty()) {
+        qWarning("template document %s is not opened: %s", qUtf8Printable(path), qUtf8Printable(pushRefusal));
+        AppOverlay::toast(unopenableMessage(path, pushRefusal));
+    }
     pendingPath.clear();
+}
+
+QString ShareUtil::unopenableMessage(const QString &path, const QString &reason)
+{
+    // The parser says where it stopped and then quotes the text it stopped in: the place is what helps.
+    static const QRegularExpression place(QStringLiteral("line (\\d+), column (\\d+)"));
+    QString why = reason.section(QLatin1Char('\n'), 0, 0);
+    if (const QRegularExpressionMatch at = place.match(why); at.hasMatch())
+        why = QStringLiteral("not complete JSON (line %1, column %2)").arg(at.captured(1), at.captured(2));
+    QString message = LocaleTextUtil::text(QStringLiteral("hint_template_unreadable")) + QStringLiteral(": ") +
+                      QFileInfo(path).fileName();
+    if (!why.isEmpty())
+        message += QStringLiteral(": ") + StringUtil::shownReason(why);
+    return message;
 }
 
 bool ShareUtil::_pushTemplate()
 {
     const QString path = pendingPath;
-    // The command line takes the suffix exactly; the open dialog is the lenient way in.
-    if (path.isEmpty() || !path.endsWith(QLatin1String(templateSuffix), Qt::CaseSensitive))
+    pushRefusal.clear();
+    if (path.isEmpty())
         return false;
+    // The command line takes the suffix exactly; the open dialog is the lenient way in.
+    if (!path.endsWith(QLatin1String(templateSuffix), Qt::CaseSensitive)) {
+        pushRefusal = QStringLiteral("not a template document (%1)").arg(QLatin1String(templateSuffix));
+        return false;
+    }
+    const TemplateFile::ReadResult read = TemplateFile::read(path);
+    if (!read.bean) {
+        pushRefusal = read.error;
+        return false;
+    }
     const auto content = CacheHelper::readFile(path);
     const QString *text = content ? std::get_if<QString>(&*content) : nullptr;
-    if (!text)
+    std::optional<TemplateBean> bean = text ? createTemplate(path, *text) : std::nullopt;
+    if (!bean) {
+        pushRefusal = QStringLiteral("it could not be listed among the local templates");
         return false;
-    std::optional<TemplateBean> bean = createTemplate(path, *text);
-    if (!bean)
-        return false;
+    }
     TemplateOpener *opener = ServiceLocator::instance().find<TemplateOpener>();
-    if (!opener)
+    if (!opener) {
+        pushRefusal = QStringLiteral("no window to open it in");
         return false;
+    }
     opener->openTemplate(std::make_shared<TemplateBean>(std::move(*bean)));
     return true;
 }

@@ -15,11 +15,17 @@ public:
     // The document path a start handed over, until push takes it.
     static inline QString pendingPath;
 
-    // Opens the pending document, if any, and clears it.
+    // Opens the pending document, if any, and clears it; a document that cannot be opened is named to the
+    // user with the reason.
     static void push();
+    // What the user is told of a template document that cannot be opened: one sentence with the file's name
+    // and the reason, the reader's detail shortened (the log keeps it whole).
+    static QString unopenableMessage(const QString &path, const QString &reason);
     // push's work: true when the pending path names a readable template document (lower-case ".tqz"
     // only), it was registered and a label tab opened it.
     static bool _pushTemplate();
+    // Why the pending document was not opened by the last _pushTemplate; empty after a success.
+    static inline QString pushRefusal;
     // The registered record of the template document at `path` holding `text`; none when the text is
     // not a template record or the row cannot be added. Its title is the file's name.
     static std::optional<TemplateBean> createTemplate(const QString &path, const QString &text);

@@ -6,6 +6,7 @@
 #include "vevuzevido/entity/label_template_schema.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,6 +31,29 @@ struct LabelDocumentRead {
     explicit operator bool() const { return storage != nullptr; }
 };
 
+// What a document held that this version does not know, kept so that a save writes it back as it was read:
+// members of the document, of its schema and of its known nodes, whole nodes of unknown kinds, and a version
+// newer than the one this version writes. Each JSON object is kept as its text.
+struct LabelDocumentKept {
+    QByteArray documentMembers;
+    QByteArray schemaMembers;
+    // By node key.
+    QHash<QString, QByteArray> nodeMembers;
+    // A node of an unknown kind: its record, and the known node it followed (by key; empty at the start) with
+    // the number of known nodes before it, for when that node is gone.
+    struct Node {
+        QString after;
+        int before = 0;
+        QByteArray record;
+    };
+    QList<Node> unknownNodes;
+
+    bool isEmpty() const
+    {
+        return documentMembers.isEmpty() && schemaMembers.isEmpty() && nodeMembers.isEmpty() && unknownNodes.isEmpty();
+    }
+};
+
 class LabelTemplateStorage : public TemplateStorage {
 public:
     LabelTemplateStorage() = default;
@@ -39,14 +63,18 @@ public:
     // The nodes that are label nodes, in order.
     QList<LabelNodePtr> labelNodes() const;
 
-    // Reads "templates" (a list; nodes of unknown kinds are dropped) and "schema" (a map). Throws
+    // Reads "templates" (a list; nodes of unknown kinds are kept aside) and "schema" (a map). Throws
     // JsonTypeError for a value of the wrong kind, naming the node ("templates[3] text <id>: ...") or the schema.
     static LabelTemplateStoragePtr fromJson(const nlohmann::ordered_json &json, QStringList *refused = nullptr);
     // Decodes and reads a text, reads a map, or answers an in-memory document itself; never throws.
     static LabelDocumentRead read(const LabelDocumentInput &input);
+    // The document as this version writes it, with everything kept from its read put back.
     QByteArray toJsonText() const;
-    // How many nodes of unknown kinds the read dropped; writing the document back loses them.
-    int droppedNodes() const { return droppedNodes_; }
+    // How many nodes of unknown kinds the read kept aside; they are written back, not shown.
+    int droppedNodes() const { return int(kept.unknownNodes.size()); }
+
+    // What the read did not know; a copy carries it.
+    LabelDocumentKept kept;
 
     // Copies of every node (same key and offset) and a copy of the schema; a model copy's nodes have no
     // listeners and never notify anybody.
@@ -57,5 +85,4 @@ public:
 
 private:
     LabelTemplateSchema schema_;
-    int droppedNodes_ = 0;
 };

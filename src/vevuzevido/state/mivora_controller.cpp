@@ -231,7 +231,7 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
                                        : LabelTemplateStorage::read(map);
     if (!read)
         return read.error;
-    if (read.storage->droppedNodes() > 0 && options.nodesDropped)
+    if (!read.storage->kept.isEmpty() && options.nodesDropped)
         options.nodesDropped(read.storage->droppedNodes());
     importStorage(read.storage, options.backgroundImageURL);
     return {};
@@ -247,6 +247,7 @@ void MivoraController::importStorage(const LabelTemplateStoragePtr &storage, con
     backgroundColor = schema.backgroundColor;
     variableLinks = schema.variableLinks;
     excel = schema.excel;
+    keptUnknown = storage->kept;
     if (schema.columnCount)
         columnCount = *schema.columnCount;
     if (schema.columnSpacing)
@@ -298,6 +299,7 @@ LabelTemplateStoragePtr MivoraController::templateStorage() const
     schema.variableLinks = variableLinks;
     schema.excel = excel;
     storage->templates = nodes;
+    storage->kept = keptUnknown;
     return storage;
 }
 

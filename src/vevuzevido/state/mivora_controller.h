@@ -61,7 +61,8 @@ struct MivoraImportOptions {
     std::function<void(const QList<nlohmann::ordered_json> &fonts)> fontsMissing = nullptr;
     // Called once when the document holds legacy records that may look different here.
     std::function<void()> appTips = nullptr;
-    // Called once with the number of nodes of kinds this version cannot read, which the read dropped.
+    // Called once when the document holds what this version does not know (nodes of unknown kinds, counted,
+    // or unknown members alone, a count of 0), which the label keeps and a save writes back.
     std::function<void(int count)> nodesDropped = nullptr;
 };
 
@@ -123,6 +124,8 @@ public:
     // Variables and their bound columns; shared with every document made from the label.
     LvVariableLinks variableLinks;
     LvExcelEntityPtr excel;
+    // What the document read last held that this version does not know; written back by every export.
+    LabelDocumentKept keptUnknown;
 
     // Document.
     // Reads the document (text, map or in-memory, which is taken over) and replaces the label with it;

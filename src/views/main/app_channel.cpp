@@ -4,6 +4,7 @@
 #include "design/bn_dialog_helper.h"
 #include "design/design_clock.h"
 #include "kesql/fkesqlt_manager.h"
+#include "views/main/exit_print_watch.h"
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"
 
@@ -23,6 +24,12 @@ struct ExitHooks {
     // joining caller waits on its own promise.
     bool running = false;
     std::vector<std::shared_ptr<QPromise<bool>>> waiting;
+    // The labels the user chose not to save in the run under way: they close with the window, and stay open
+    // with their changes when the exit is cancelled.
+    QList<QPointer<TemplateTabPage>> notSaved;
+    // The user chose to exit once the print has ended: the run ends in the close without asking again.
+    bool exitConfirmed = false;
+    std::unique_ptr<ExitPrintWatch> print;
 };
 
 ExitHooks &hooks()
@@ -50,9 +57,18 @@ void closeWindow()
     }
 }
 
+ExitPrintWatch &printWatch()
+{
+    if (!hooks().print)
+        hooks().print = ExitPrintWatch::ofPrintJobs();
+    return *hooks().print;
+}
+
 void finish(bool exit)
 {
     hooks().running = false;
+    hooks().notSaved.clear();
+    hooks().exitConfirmed = false;
     for (const auto &waiter : std::exchange(hooks().waiting, {})) {
         waiter->addResult(exit);
         waiter->finish();
@@ -70,8 +86,40 @@ T answerOr(QFuture<T> future, T fallback)
     }
 }
 
+void examine();
+
+// The exit's answer while a job prints: wait for its end, or stop it, and then exit; or keep everything.
+void askAboutPrint(const QString &progress)
+{
+    BNThreeAlertOptions options;
+    options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
+    const QString message = LocaleTextUtil::text(QStringLiteral("hint_exit_printing")).arg(progress);
+    BNDialogHelper::showMessageAlertThreeDialog(message, LocaleTextUtil::text(QStringLiteral("generic_cancel")),
+                                                LocaleTextUtil::text(QStringLiteral("hint_exit_wait_print")),
+                                                LocaleTextUtil::text(QStringLiteral("hint_exit_stop_print")), options)
+        .then(qApp, [](const std::optional<BNDialogButtonType> &pressed) {
+            if (pressed != BNDialogButtonType::positive && pressed != BNDialogButtonType::positive2) {
+                finish(false);
+                return;
+            }
+            hooks().exitConfirmed = true;
+            if (pressed == BNDialogButtonType::positive2)
+                printWatch().stop();
+            // Labels changed while the print ran are asked about before the window closes.
+            printWatch().ended().then(qApp, [] { examine(); });
+        });
+}
+
 void askExit()
 {
+    if (const std::optional<QString> progress = printWatch().runningProgress()) {
+        askAboutPrint(*progress);
+        return;
+    }
+    if (hooks().exitConfirmed) {
+        finish(true);
+        return;
+    }
     BNMessageAlertOptions options;
     options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
     options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
@@ -82,8 +130,6 @@ void askExit()
             finish(pressed == BNDialogButtonType::positive);
         });
 }
-
-void examine();
 
 void askAbout(TemplateTabPage *page)
 {
@@ -113,6 +159,10 @@ void findUnsaved(QList<QPointer<TemplateTabPage>> pages, int from)
         return;
     }
     QPointer<TemplateTabPage> page = pages[from];
+    if (hooks().notSaved.contains(page)) {
+        findUnsaved(pages, from + 1);
+        return;
+    }
     page->isOld().then(qApp, [pages, from, page](QFuture<bool> old) {
         if (!answerOr(old, false) && page)
             askAbout(page);
@@ -175,26 +225,25 @@ QFuture<void> AppChannel::closeApp()
 
 QFuture<bool> AppChannel::showSaveTip(TemplateTabPage *page)
 {
-    BNMessageAlertOptions options;
+    BNThreeAlertOptions options;
     options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
-    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_close"));
     QPointer<TemplateTabPage> asked(page);
-    return BNDialogHelper::showMessageAlertDialog(LocaleTextUtil::text(QStringLiteral("dialog_template_save")),
-                                                  LocaleTextUtil::text(QStringLiteral("generic_save")), options)
+    // No tab closes before the exit is confirmed: "Cancel" on a later question keeps every label open.
+    return BNDialogHelper::showMessageAlertThreeDialog(LocaleTextUtil::text(QStringLiteral("dialog_template_save")),
+                                                       LocaleTextUtil::text(QStringLiteral("generic_cancel")),
+                                                       LocaleTextUtil::text(QStringLiteral("generic_save")),
+                                                       LocaleTextUtil::text(QStringLiteral("generic_no_save")), options)
         .then(qApp, [asked](const std::optional<BNDialogButtonType> &pressed) -> QFuture<bool> {
-            if (!pressed)
+            if (pressed != BNDialogButtonType::positive && pressed != BNDialogButtonType::positive2)
                 return QtFuture::makeReadyFuture(false);
             if (!asked)
                 return QtFuture::makeReadyFuture(true);
-            if (pressed == BNDialogButtonType::negative) {
-                MainLogic::closedTemplate(asked->templateBean());
+            if (pressed == BNDialogButtonType::positive2) {
+                hooks().notSaved << asked;
                 return QtFuture::makeReadyFuture(true);
             }
-            return asked->onSave().then(qApp, [asked](QFuture<bool> saved) {
-                if (answerOr(saved, false) && asked)
-                    MainLogic::closedTemplate(asked->templateBean());
-                return true;
-            });
+            // Whether or not it worked: a label whose save failed is asked about again.
+            return asked->onSave().then(qApp, [](QFuture<bool>) { return true; });
         })
         .unwrap();
 }
@@ -212,4 +261,9 @@ void AppChannel::setStopServer(StopServer stop)
 void AppChannel::setCloseWindow(std::function<void()> close)
 {
     hooks().closeWindow = std::move(close);
+}
+
+void AppChannel::setPrintWatch(std::unique_ptr<ExitPrintWatch> watch)
+{
+    hooks().print = std::move(watch);
 }

@@ -17,7 +17,7 @@ public:
 
     // The record the page shows; the tab's title and the tab rules read it.
     virtual TemplateBean &templateBean() = 0;
-    // True when the label has no unsaved changes.
+    // True when closing the label would lose nothing: no unsaved changes, no data rows bound since its save.
     virtual QFuture<bool> isOld() = 0;
     // Saves the label with its own prompts and messages; true only on success.
     virtual QFuture<bool> onSave() = 0;

@@ -48,7 +48,9 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));
     LocaleTextUtil::loadData();
-    // Open editors switch their own string table without being reopened.
+    // Open editors switch their own string table without being reopened. The table is one for all of them:
+    // the old words are taken before the first switches it.
+    const LabelCanvasController::EditorWords before = LabelCanvasController::EditorWords::current();
     for (TemplateTabPage *tab : MainLogic::getAllTemplates()) {
         auto *editor = dynamic_cast<NewTemplatePage *>(tab);
         if (!editor || !editor->state().hasController())
@@ -59,7 +61,7 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
         // gave): no change of the user's, so a label without unsaved changes stays without.
         const bool saved = state.preEditJson &&
                            controller.isEqualTemplate(state.preEditJson->toUtf8()) == MivoraController::templateUnchanged;
-        controller.setLocale(QLocale(locale));
+        controller.setLocale(QLocale(locale), before);
         if (saved)
             state.preEditJson = QString::fromUtf8(controller.exportJson());
     }

@@ -3,6 +3,7 @@
 #include "app/main_window_listener.h"
 #include "app/start_up.h"
 #include "app/utils/app_exit_procedure.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/app_frame.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/service_locator.h"
@@ -178,6 +179,58 @@ TEST(StartUp, ASecondStartOpensItsFirstArgumentAndAnEmptyListOnlyRaisesTheWindow
     StartUp::onSecondStart({first, second}, &window);
     EXPECT_EQ(opener.opened, QStringList{QStringLiteral("First")});
     EXPECT_TRUE(ShareUtil::pendingPath.isEmpty());
+    ServiceLocator::instance().remove<TemplateOpener>();
+}
+
+TEST(StartUp, SecondStartTakesARelativePathFromItsOwnFolderAndRefusesAMissingOne)
+{
+    app_test::dataRoot();
+    CacheDBUtil::init();
+    QTemporaryDir files;
+    TemplateBean bean;
+    bean.width = 40;
+    bean.height = 30;
+    ASSERT_TRUE(TemplateFile::write(QDir(files.path()).filePath(QStringLiteral("Shelf.tqz")), bean));
+    QFile damaged(QDir(files.path()).filePath(QStringLiteral("Half.tqz")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(TemplateFile::encode(bean).left(20));
+    damaged.close();
+    start_up_test::RecordingOpener opener;
+    ServiceLocator::instance().put<TemplateOpener>(&opener);
+    QStringList toasts;
+    AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
+
+    // Started from the folder that holds the file; the running instance works in another one.
+    StartArguments start = StartUp::parse({"tagwell", "--data", "D", "Shelf.tqz"});
+    EXPECT_EQ(StartUp::resolveDocuments(start, files.path()), std::nullopt);
+    EXPECT_EQ(start.user, QStringList{QDir(files.path()).filePath(QStringLiteral("Shelf.tqz"))});
+    EXPECT_EQ(start.dataDir, "D") << "only documents are resolved";
+    StartUp::onSecondStart(start.user, nullptr);
+    EXPECT_EQ(opener.opened, QStringList{QStringLiteral("Shelf")});
+    EXPECT_TRUE(toasts.isEmpty());
+
+    StartArguments missing = StartUp::parse({"tagwell", "Gone.tqz"});
+    const std::optional<QString> refusal = StartUp::resolveDocuments(missing, files.path());
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal, "no such file: " + QDir(files.path()).filePath(QStringLiteral("Gone.tqz")));
+    EXPECT_FALSE(refusal->contains('\n'));
+    EXPECT_EQ(StartUp::missingDocumentExit, 2);
+    StartArguments none = StartUp::parse({"tagwell"});
+    EXPECT_EQ(StartUp::resolveDocuments(none, files.path()), std::nullopt);
+
+    // The running instance names a file it cannot open, and why, in one sentence.
+    StartUp::onSecondStart({damaged.fileName()}, nullptr);
+    EXPECT_EQ(opener.opened.size(), 1);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.front().contains(QStringLiteral("Half.tqz"))) << toasts.front().toStdString();
+    EXPECT_TRUE(toasts.front().contains(QStringLiteral("not complete JSON (line 1, column "))) << toasts.front().toStdString();
+    EXPECT_FALSE(toasts.front().contains('\n'));
+    EXPECT_LT(toasts.front().size(), 160);
+    StartUp::onSecondStart({QDir(files.path()).filePath(QStringLiteral("Gone.tqz"))}, nullptr);
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_TRUE(toasts.back().contains(QStringLiteral("Gone.tqz: no such file"))) << toasts.back().toStdString();
+
+    AppOverlay::setToastSink({});
     ServiceLocator::instance().remove<TemplateOpener>();
 }
 

@@ -9,6 +9,8 @@
 #include "vevuzevido/views/edit_views/edit_variable_dropdown.h"
 
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -176,4 +178,35 @@ TEST_F(CodePanelTest, AFontHeightThatIsNoNumberChangesNothing)
     EXPECT_EQ(CodeEdits::commitFontHeight(selection(), 500), std::nullopt);
     EXPECT_EQ(node<MvBarcodeNode>("a")->fontHeight, 300);
     EXPECT_EQ(CodeEdits::commitFontHeight(selection(), std::nullopt), 300);
+}
+
+TEST_F(CodePanelTest, TabFocusLeavesTheContentUnchangedAndWalksThePanelBothWays)
+{
+    select({"a"});
+    auto *panel = showPanel<CodeView>();
+    editor->activateWindow();
+    auto *fixed = dynamic_cast<EditTextFiled *>(panel->frame().rows().find(QStringLiteral("fixed")));
+    ASSERT_TRUE(fixed);
+    QPlainTextEdit *content = fixed->textEdit();
+    ASSERT_TRUE(content);
+    content->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), content);
+
+    QTest::keyClick(content, Qt::Key_Tab);
+    QApplication::processEvents();
+    QWidget *next = QApplication::focusWidget();
+    EXPECT_NE(next, content) << "Tab moves on";
+    EXPECT_TRUE(next && panel->isAncestorOf(next)) << "to the next field of the panel";
+    EXPECT_EQ(content->toPlainText(), "12345678");
+    EXPECT_EQ(node<MvBarcodeNode>("a")->content, "12345678");
+
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), content) << "Shift+Tab comes back";
+
+    // A pasted tab character is content like any other.
+    content->insertPlainText(QStringLiteral("\t9"));
+    QApplication::processEvents();
+    EXPECT_TRUE(node<MvBarcodeNode>("a")->content.contains(QLatin1Char('\t')));
 }

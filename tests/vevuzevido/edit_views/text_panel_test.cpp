@@ -202,3 +202,40 @@ TEST_F(TextPanelTest, ALanguageSwitchTurnsTheEditorsOwnWordsAndKeepsTheUsers)
     EXPECT_EQ(TextEdits::contentText(node<MvTextNode>(QStringLiteral("fresh")).get()), "");
     controller->setLocale(before);
 }
+
+// Every open label shares the one string table: the words of the old language are taken once, before the
+// first label switches it, so the second label's default words are still known as the editor's own.
+TEST_F(TextPanelTest, LiveLanguageSwitchRenamesTheDefaultWordsOfEveryOpenLabel)
+{
+    const QLocale before = QLocale(QLocale::English, QLocale::UnitedStates);
+    std::vector<std::unique_ptr<MivoraController>> labels;
+    for (int tab = 0; tab < 2; ++tab) {
+        makeLabel({});
+        controller->setLocale(before);
+        controller->add(std::make_shared<MvTextNode>(QStringLiteral("fresh"), QStringLiteral("Text1"), QPointF(10, 10),
+                                                     osTr(QStringLiteral("text_double_input")), 12, 0),
+                        false);
+        controller->add(std::make_shared<MvTextNode>(QStringLiteral("own"), QStringLiteral("Price"), QPointF(10, 10),
+                                                     QStringLiteral("Text"), 12, 0),
+                        false);
+        LineNodeArgs line;
+        controller->add(std::make_shared<MvLineNode>(line, LabelNodeArgs{.key = QStringLiteral("line"),
+                                                                         .label = QStringLiteral("Shape-Line2")}),
+                        false);
+        labels.push_back(std::move(controller));
+    }
+    const LabelCanvasController::EditorWords english = LabelCanvasController::EditorWords::current();
+    for (const auto &label : labels)
+        label->setLocale(QLocale(QLocale::German, QLocale::Germany), english);
+    for (size_t tab = 0; tab < labels.size(); ++tab) {
+        const auto fresh = std::dynamic_pointer_cast<MvTextNode>(labels[tab]->getNode(QStringLiteral("fresh")));
+        const auto own = std::dynamic_pointer_cast<MvTextNode>(labels[tab]->getNode(QStringLiteral("own")));
+        EXPECT_EQ(fresh->label, "Text1") << "tab " << tab; // "Text" is German too
+        EXPECT_EQ(fresh->text(), "Zum Bearbeiten auf das Textfeld doppelklicken") << "tab " << tab;
+        EXPECT_EQ(own->label, "Price") << "tab " << tab;
+        EXPECT_EQ(own->text(), "Text") << "tab " << tab;
+        EXPECT_EQ(std::dynamic_pointer_cast<MvLineNode>(labels[tab]->getNode(QStringLiteral("line")))->label, "Form-Linie2")
+            << "tab " << tab;
+    }
+    labels.front()->setLocale(before);
+}

@@ -2,6 +2,7 @@
 
 #include "app/main_window_listener.h"
 #include "design/bn_alert_message_widget.h"
+#include "plugins/printer/print_progress.h"
 
 class AppChannelTest : public MainFixture {
 protected:
@@ -57,15 +58,18 @@ TEST_F(AppChannelTest, UnsavedLabelsAreAskedInTabOrderAfterTheirTabShows)
     EXPECT_EQ(alert(), nullptr) << "the question waits until the label is on screen";
     wait(AppChannel::kSaveTipDelayMs);
     EXPECT_EQ(alertText(), saveQuestion());
-    press(BNDialogButtonType::negative); // "Close": dropped unsaved
+    BNDialogActionBar *answers = alert()->actionBar();
+    EXPECT_EQ(answers->negativeButton()->options().text, en("generic_cancel"));
+    EXPECT_EQ(answers->positiveButton()->options().text, en("generic_save"));
+    EXPECT_EQ(answers->positiveButton2()->options().text, en("generic_no_save"));
+    press(BNDialogButtonType::positive2); // "Don't save": it closes unsaved with the window
 
     settle();
-    EXPECT_EQ(tabTitles(), (QStringList{"B", "C"}));
     EXPECT_EQ(selectedTitle(), "C");
     wait(AppChannel::kSaveTipDelayMs);
     EXPECT_EQ(alertText(), saveQuestion());
     press(BNDialogButtonType::positive); // "Save" works
-    EXPECT_EQ(tabTitles(), QStringList{"B"}) << "the unchanged label stays until the window closes";
+    EXPECT_EQ(tabTitles(), (QStringList{"A", "B", "C"})) << "no tab closes before the exit is confirmed";
 
     EXPECT_EQ(alertText(), exitQuestion());
     press(BNDialogButtonType::positive);
@@ -73,25 +77,57 @@ TEST_F(AppChannelTest, UnsavedLabelsAreAskedInTabOrderAfterTheirTabShows)
     EXPECT_FALSE(log.contains("save A"));
     EXPECT_TRUE(log.contains("save C"));
     EXPECT_EQ(log.first(), "isOld A");
+    EXPECT_EQ(log.count("isOld A"), 1) << "a label not to be saved is not asked about twice";
 }
 
-TEST_F(AppChannelTest, ADismissedSaveQuestionStopsAndKeepsWhatWasDone)
+TEST_F(AppChannelTest, CancellingTheExitAnywhereKeepsEveryTabSavedOnTheWayIncluded)
 {
+    struct Case {
+        const char *name;
+        bool atExitQuestion; // else at the second label's question
+        bool dismiss;        // else "Cancel"
+    };
+    const std::vector<Case> cases = {
+        {"Cancel on the second label's question", false, false},
+        {"the second label's question dismissed", false, true},
+        {"Cancel on the exit question", true, false},
+        {"the exit question dismissed", true, true},
+    };
     openWindow();
-    auto pages = openLabels({"A", "B"});
+    for (const Case &c : cases) {
+        auto pages = openLabels({"A", "B"});
+        pages[0]->old = false;
+        pages[1]->old = false;
+        auto done = AppChannel::onExitApp();
+        wait(AppChannel::kSaveTipDelayMs);
+        press(BNDialogButtonType::positive); // A is saved on the way
+        wait(AppChannel::kSaveTipDelayMs);
+        EXPECT_EQ(selectedTitle(), "B") << c.name;
+        if (c.atExitQuestion) {
+            press(BNDialogButtonType::positive2); // "Don't save" B
+            EXPECT_EQ(alertText(), exitQuestion()) << c.name;
+        }
+        if (c.dismiss)
+            BNDialogHelper::dismiss();
+        else
+            press(BNDialogButtonType::negative);
+        settle();
+        EXPECT_TRUE(done.isFinished()) << c.name;
+        EXPECT_EQ(tabTitles(), (QStringList{"A", "B"})) << c.name;
+        EXPECT_TRUE(pages[0]->old) << c.name;
+        EXPECT_FALSE(pages[1]->old) << c.name << ": B keeps its changes";
+        EXPECT_EQ(alert(), nullptr) << c.name;
+        EXPECT_EQ(windowCloses, 0) << c.name;
+        for (FakeTemplatePage *open : pages)
+            MainLogic::closedTemplate(open->templateBean());
+        settle();
+    }
+    // The next exit asks afresh: a label not saved in a cancelled run is asked about again.
+    auto pages = openLabels({"C"});
     pages[0]->old = false;
-    pages[1]->old = false;
-    auto done = AppChannel::onExitApp();
+    AppChannel::onExitApp();
     wait(AppChannel::kSaveTipDelayMs);
-    press(BNDialogButtonType::negative);
-    wait(AppChannel::kSaveTipDelayMs);
-    EXPECT_EQ(selectedTitle(), "B");
-    BNDialogHelper::dismiss();
-    settle();
-    EXPECT_TRUE(done.isFinished());
-    EXPECT_EQ(tabTitles(), QStringList{"B"}) << "A stays closed";
-    EXPECT_EQ(alert(), nullptr);
-    EXPECT_EQ(windowCloses, 0);
+    EXPECT_EQ(alertText(), saveQuestion());
 }
 
 TEST_F(AppChannelTest, AFailingSaveAsksAboutTheSameLabelAgain)
@@ -108,7 +144,7 @@ TEST_F(AppChannelTest, AFailingSaveAsksAboutTheSameLabelAgain)
     wait(AppChannel::kSaveTipDelayMs);
     EXPECT_EQ(alertText(), saveQuestion());
     EXPECT_EQ(log.count("save A"), 1);
-    press(BNDialogButtonType::negative);
+    press(BNDialogButtonType::positive2);
     EXPECT_EQ(alertText(), exitQuestion());
 }
 
@@ -157,7 +193,7 @@ TEST_F(AppChannelTest, TheWindowSystemsCloseAsksToo)
     wait(AppChannel::kSaveTipDelayMs);
     EXPECT_EQ(alertText(), saveQuestion());
     EXPECT_FALSE(host->close()) << "a second request while asking asks nothing twice";
-    press(BNDialogButtonType::negative);
+    press(BNDialogButtonType::positive2);
     EXPECT_EQ(alertText(), exitQuestion());
     press(BNDialogButtonType::positive);
     EXPECT_FALSE(host->isVisible());
@@ -182,4 +218,109 @@ TEST_F(AppChannelTest, TheCloseButtonsExitPassesTheWindowsHandlingWithoutAskingA
     EXPECT_EQ(overlays().openCount(), 0);
     EXPECT_EQ(serverStops, 1);
     EXPECT_EQ(listenerStops, 1) << "stopping twice is harmless";
+}
+
+// A job on the print road as its progress reports it; the road ends it when told to stop, after its last write.
+class RunningJob {
+public:
+    explicit RunningJob(int count) : count_(count)
+    {
+        id_ = PrintProgress::instance().begin([this] { stopAsked = true; });
+    }
+    ~RunningJob()
+    {
+        if (PrintProgress::instance().job(id_) && PrintProgress::instance().job(id_)->running())
+            PrintProgress::instance().end(id_, PrintOutcome::cancelled());
+        PrintProgress::instance().forget(id_);
+    }
+    void sent(int labels) { PrintProgress::instance().step(id_, labels, count_, QStringLiteral("printing")); }
+    void end(const PrintOutcome &outcome) { PrintProgress::instance().end(id_, outcome); }
+
+    bool stopAsked = false;
+
+private:
+    int id_ = 0;
+    int count_ = 0;
+};
+
+TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
+{
+    enum class Answer { wait, stop, cancel, dismiss };
+    struct Case {
+        const char *name;
+        Answer answer;
+    };
+    const std::vector<Case> cases = {
+        {"wait for the print", Answer::wait},
+        {"stop the print and exit", Answer::stop},
+        {"cancel", Answer::cancel},
+        {"dismissed", Answer::dismiss},
+    };
+    openWindow();
+    for (const Case &c : cases) {
+        windowCloses = 0;
+        RunningJob job(1000);
+        job.sent(338);
+        auto done = AppChannel::onExitApp();
+        settle();
+        EXPECT_EQ(alertText(), en("hint_exit_printing").arg("338 of 1000")) << c.name;
+        BNDialogActionBar *answers = alert()->actionBar();
+        EXPECT_EQ(answers->negativeButton()->options().text, en("generic_cancel"));
+        EXPECT_EQ(answers->positiveButton()->options().text, en("hint_exit_wait_print"));
+        EXPECT_EQ(answers->positiveButton2()->options().text, en("hint_exit_stop_print"));
+        switch (c.answer) {
+        case Answer::wait:
+            press(BNDialogButtonType::positive);
+            job.sent(999);
+            settle();
+            EXPECT_EQ(windowCloses, 0) << c.name << ": the print goes on";
+            EXPECT_FALSE(job.stopAsked) << c.name;
+            job.end(PrintOutcome::printed());
+            settle();
+            EXPECT_EQ(windowCloses, 1) << c.name << ": exits when the job ends";
+            break;
+        case Answer::stop:
+            press(BNDialogButtonType::positive2);
+            EXPECT_TRUE(job.stopAsked) << c.name;
+            EXPECT_EQ(windowCloses, 0) << c.name << ": not before the job has ended";
+            job.end(PrintOutcome::cancelled());
+            settle();
+            EXPECT_EQ(windowCloses, 1) << c.name;
+            break;
+        case Answer::cancel:
+        case Answer::dismiss:
+            if (c.answer == Answer::cancel)
+                press(BNDialogButtonType::negative);
+            else
+                BNDialogHelper::dismiss();
+            settle();
+            EXPECT_TRUE(done.isFinished()) << c.name;
+            EXPECT_FALSE(job.stopAsked) << c.name;
+            EXPECT_EQ(windowCloses, 0) << c.name;
+            break;
+        }
+        EXPECT_EQ(alert(), nullptr) << c.name << ": no further question";
+    }
+}
+
+TEST_F(AppChannelTest, ExitDuringAPrintStillAsksAboutLabelsChangedWhileItRan)
+{
+    openWindow();
+    auto pages = openLabels({"A"});
+    RunningJob job(10);
+    job.sent(3);
+    AppChannel::onExitApp();
+    settle();
+    EXPECT_EQ(alertText(), en("hint_exit_printing").arg("3 of 10"));
+    press(BNDialogButtonType::positive); // wait
+    pages[0]->old = false;                // an edit made while waiting
+    job.end(PrintOutcome::printed());
+    settle();
+    EXPECT_EQ(windowCloses, 0);
+    wait(AppChannel::kSaveTipDelayMs);
+    EXPECT_EQ(alertText(), saveQuestion());
+    press(BNDialogButtonType::positive);
+    EXPECT_TRUE(log.contains("save A"));
+    EXPECT_EQ(alert(), nullptr) << "the exit was confirmed already";
+    EXPECT_EQ(windowCloses, 1);
 }

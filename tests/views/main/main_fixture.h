@@ -121,8 +121,10 @@ protected:
     {
         BNAlertDialog *shown = alert();
         ASSERT_NE(shown, nullptr);
-        click(button == BNDialogButtonType::negative ? shown->actionBar()->negativeButton()
-                                                     : shown->actionBar()->positiveButton());
+        BNDialogActionBar *bar = shown->actionBar();
+        click(button == BNDialogButtonType::negative    ? bar->negativeButton()
+              : button == BNDialogButtonType::positive2 ? bar->positiveButton2()
+                                                        : bar->positiveButton());
     }
     void wait(int ms)
     {

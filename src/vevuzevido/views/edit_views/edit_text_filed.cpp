@@ -59,6 +59,8 @@ void EditTextFiled::ensureEditor(bool multiLine)
     if (multiLine) {
         plain_ = new QPlainTextEdit(this);
         plain_->setFixedHeight(kMultiLineHeight);
+        // Tab walks the panel like every other field; a tab character gets into a content only by paste.
+        plain_->setTabChangesFocus(true);
         plain_->setStyleSheet(fieldStyle("QPlainTextEdit"));
         plain_->installEventFilter(this);
         plain_->viewport()->installEventFilter(this);

@@ -20,6 +20,8 @@ TableCellField::TableCellField(MvTableNode &table, int row, int column, const QS
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab leaves the cell as it leaves any field; a tab character gets into a cell only by paste.
+    setTabChangesFocus(true);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     // A thin scrollbar, so that a cell holding more lines than it shows still scrolls.

@@ -121,6 +121,7 @@ bool TemplateCustomInputState::checkInputRange()
 
 void TemplateCustomInputState::focusNodeChange(bool hasFocus)
 {
+    fractionAt_.reset();
     if (hasFocus)
         return;
     if (checkInputRange() && rebuild)
@@ -131,12 +132,52 @@ void TemplateCustomInputState::focusNodeChange(bool hasFocus)
 
 QString TemplateCustomInputState::filter(const QString &typed) const
 {
-    static const QRegularExpression notWhole(QStringLiteral("[^0-9]"));
     static const QRegularExpression notDecimal(QStringLiteral("[^0-9.]"));
     if (kind_ == Kind::whole)
-        return QString(typed).remove(notWhole);
+        return wholeFilter(typed);
     QString text = BNNumInputFormatter::formatEditUpdate({}, {typed, int(typed.size())}).text;
     return text.remove(notDecimal);
+}
+
+// A whole-number cell never joins the digits around a separator: "30.5" would read 305. So a separator
+// ends what is put in at that point, and digits typed right after a refused separator are its fraction and
+// dropped too, until the caret moves or something is deleted.
+QString TemplateCustomInputState::wholeFilter(const QString &typed) const
+{
+    static const QRegularExpression notWhole(QStringLiteral("[^0-9]"));
+    static const QRegularExpression separator(QStringLiteral("[.,]"));
+    const QString before = text();
+    // The field asks again about what it shows already: that is no edit.
+    if (typed == before)
+        return typed;
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(before.size(), typed.size());
+    while (prefix < shorter && before[prefix] == typed[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == typed[typed.size() - 1 - suffix])
+        ++suffix;
+    const bool removed = before.size() - prefix - suffix > 0;
+    QString inserted = typed.mid(prefix, typed.size() - prefix - suffix);
+
+    const bool digitsOnly = !inserted.isEmpty() && !inserted.contains(notWhole);
+    if (fractionAt_ && !removed && prefix == *fractionAt_ && digitsOnly) {
+        inserted.clear();
+    } else {
+        fractionAt_.reset();
+        const qsizetype at = inserted.indexOf(separator);
+        if (at >= 0) {
+            inserted = inserted.left(at).remove(notWhole);
+            // Typed, the next digits are its fraction; pasted, the fraction came with it.
+            if (at == typed.size() - prefix - suffix - 1)
+                fractionAt_ = prefix + inserted.size();
+            if (onRefusedSeparator)
+                onRefusedSeparator();
+        } else {
+            inserted.remove(notWhole);
+        }
+    }
+    return typed.left(prefix).remove(notWhole) + inserted + typed.right(suffix).remove(notWhole);
 }
 
 void TemplateCustomInputState::onChange()

@@ -37,14 +37,18 @@ public:
     static QString checkedText(Kind kind, const QString &text, double min, double max);
     // Run on every focus change of the field; acts only when the field has lost the focus.
     void focusNodeChange(bool hasFocus);
-    // What the field shows after an edit: the characters the cell does not take are dropped.
+    // What the field shows after an edit: the characters the cell does not take are dropped. A whole-number
+    // cell takes no separator, and no fraction after one: "30.5" typed or pasted shows 30.
     QString filter(const QString &typed) const;
+    // Told when a whole-number cell refused a "." or ",".
+    std::function<void()> onRefusedSeparator;
 
     // Called after a step, and after a correction, so the cell can redraw itself.
     std::function<void()> rebuild;
 
 private:
     std::optional<QString> step(int direction) const;
+    QString wholeFilter(const QString &typed) const;
     bool stepBy(int direction);
     // Tells the caller after a step, unless the text is empty or reads 0.
     void onChange();
@@ -55,4 +59,6 @@ private:
     double max_;
     QPointer<BNTextController> controller_;
     std::function<void()> onChange_;
+    // Where the digits of a fraction typed after a refused separator arrive; they are dropped there.
+    mutable std::optional<qsizetype> fractionAt_;
 };

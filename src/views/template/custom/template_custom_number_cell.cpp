@@ -1,5 +1,6 @@
 #include "views/template/custom/template_custom_number_cell.h"
 
+#include "app/utils/app_overlay.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
@@ -76,6 +77,8 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     : QWidget(parent), state_(kind, args.min, args.max, args.controller, args.onChange)
 {
     state_.rebuild = [this] { update(); };
+    if (kind == TemplateCustomInputState::Kind::whole && args.showUnit)
+        state_.onRefusedSeparator = [] { AppOverlay::toastKey(QStringLiteral("hint_template_custom_whole_mm")); };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

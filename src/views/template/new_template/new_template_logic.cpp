@@ -145,7 +145,8 @@ QFuture<void> NewTemplateLogic::loadJsonData()
     };
 
     options.nodesDropped = [](int count) {
-        tell(LocaleTextUtil::text("hint_template_unknown_nodes").replace(QStringLiteral("%s"), QString::number(count)));
+        tell(count > 0 ? LocaleTextUtil::text("hint_template_unknown_kept").replace(QStringLiteral("%s"), QString::number(count))
+                       : LocaleTextUtil::text("hint_template_unknown_members_kept"));
     };
 
     // A document that cannot be read opens as an empty label; saving that over the stored file or its
@@ -193,35 +194,15 @@ QFuture<void> NewTemplateLogic::loadJsonData()
         unreadable(QStringLiteral("the answer is not a label document"));
 }
 
-QString NewTemplateLogic::renewedSnapshot() const
-{
-    const QByteArray current = controller().exportJson();
-    if (!state_->preEditJson || state_->preEditJson->isEmpty())
-        return QString::fromUtf8(current);
-    // The snapshot is the document as it was read from outside; the current export is our own text.
-    Json snapshot = JsonInput::parse(*state_->preEditJson);
-    Json now = Json::parse(current.constData(), current.constData() + current.size(), nullptr, false);
-    if (!snapshot.is_object() || !now.is_object() || !now.contains("schema") || !now["schema"].is_object())
-        return QString::fromUtf8(current);
-    // The settings are the label's as they are now; nodes and bindings stay as last snapshotted.
-    Json renewed = now;
-    renewed["templates"] = snapshot.value("templates", Json::array());
-    const Json schema = snapshot.value("schema", Json::object());
-    for (const char *key : {"variable_links", "excel"})
-        renewed["schema"][key] = schema.is_object() ? schema.value(key, Json()) : Json();
-    const QByteArray renewedText = QByteArray::fromStdString(renewed.dump());
-    if (controller().isEqualTemplate(renewedText) == MivoraController::templateUnchanged)
-        return QString::fromUtf8(current);
-    return QString::fromUtf8(renewedText);
-}
-
 QFuture<void> NewTemplateLogic::configPreEditJson()
 {
     QPointer<NewTemplateLogic> self(this);
     co_await after(preEditDelayMs, this);
-    if (!self || !state_->hasController())
+    // A label-settings change is an unsaved change like any edit, so a snapshot once taken stays the document
+    // as loaded or last saved; only a tab that has none yet takes it now.
+    if (!self || !state_->hasController() || (state_->preEditJson && !state_->preEditJson->isEmpty()))
         co_return;
-    state_->preEditJson = renewedSnapshot();
+    state_->preEditJson = QString::fromUtf8(controller().exportJson());
 }
 
 QFuture<void> NewTemplateLogic::checkLocal()
@@ -264,19 +245,28 @@ bool NewTemplateLogic::isOld() const
     return controller().isEqualTemplate(state_->preEditJson->toUtf8()) != MivoraController::templateChanged;
 }
 
+bool NewTemplateLogic::needsSaving() const
+{
+    return !isOld() || state_->dataSourceChanged;
+}
+
 QFuture<bool> NewTemplateLogic::checkSaveBack(bool denyUnable)
 {
-    if (isOld() && !state_->dataSourceChanged)
+    if (!needsSaving())
         co_return true;
     QPointer<NewTemplateLogic> self(this);
     co_await checkLocal();
-    const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(
-        LocaleTextUtil::text("generic_tip"), LocaleTextUtil::text("dialog_template_save"), LocaleTextUtil::text("generic_cancel"), LocaleTextUtil::text("generic_save"));
-    if (!answer)
-        co_return false;
-    if (*answer == BNDialogButtonType::positive)
+    const QString question = LocaleTextUtil::text("dialog_template_save");
+    const QString cancel = LocaleTextUtil::text("generic_cancel");
+    const QString save = LocaleTextUtil::text("generic_save");
+    // "Cancel" and a dismissed question keep the tab with its changes; going on unsaved is an answer of its
+    // own, offered only where the caller may go on without a save.
+    const AppOverlay::ButtonAnswer answer =
+        denyUnable ? co_await AppOverlay::showMessage(LocaleTextUtil::text("generic_tip"), question, cancel, save)
+                   : co_await AppOverlay::showThree(question, cancel, save, LocaleTextUtil::text("generic_no_save"));
+    if (answer == BNDialogButtonType::positive)
         co_return self ? co_await self->onSave() : false;
-    co_return !denyUnable;
+    co_return answer == BNDialogButtonType::positive2 && !denyUnable;
 }
 
 QFuture<bool> NewTemplateLogic::templateClosed()

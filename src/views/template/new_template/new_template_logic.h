@@ -54,8 +54,8 @@ public:
     std::shared_ptr<LvImage> templateBackgroundImage(const std::optional<QByteArray> &bytes, const QString &text) const;
     // Bound data rows, else the stored document, else the cloud copy, else an empty label.
     QFuture<void> loadJsonData();
-    // Renews the snapshot after a label-settings change, 300 ms later. Unsaved edits made before the
-    // change stay unsaved.
+    // Takes the snapshot 300 ms later when the tab has none yet; a label-settings change keeps the one it has,
+    // so the change counts as unsaved.
     QFuture<void> configPreEditJson();
     // Ties a private cloud template to its local database row.
     QFuture<void> checkLocal();
@@ -65,8 +65,10 @@ public:
     void writeNewData();
     // True when the tab has no unsaved changes.
     bool isOld() const;
-    // Asks to save when there are unsaved changes; true when the caller may go on. With denyUnable a
-    // "don't save" answer does not let the caller go on.
+    // True when closing the tab would lose something: unsaved changes, or data rows bound since the last save.
+    bool needsSaving() const;
+    // Asks to save when closing would lose something: "Save" goes on when the save succeeded, "Don't save"
+    // goes on without it, "Cancel" or a dismissed question stays. With denyUnable "Don't save" is not offered.
     QFuture<bool> checkSaveBack(bool denyUnable = false);
     // Asks before the tab is removed; on true it announces the closed record to the fill page.
     QFuture<bool> templateClosed();
@@ -128,14 +130,11 @@ signals:
     void updateUI();
 
 private:
-    // The document of a label-settings renewal: the document as last snapshotted under the label's
-    // current settings, so edits made before the change still differ from it.
-    QString renewedSnapshot() const;
     void onEvent(const BusMessage &message);
     void applyUnit();
 
-    // The message of a plain save that wrote its file and row: saved, or saved here with the cloud copy to
-    // follow when its upload did not get through.
+    // The message of a plain save that wrote its file and row: saved, at once; later, when its upload did not
+    // get through, that the cloud copy follows.
     QFuture<void> tellSaved();
     // Whether the path is the file this label was read from or last saved to.
     bool ownFile(const QString &path) const;
@@ -143,6 +142,8 @@ private:
     std::shared_ptr<NewTemplateState> state_;
     const QString tag_;
     bool nameTaken_ = false;
+    // Why the last saveData did not write its file, for the message of the save.
+    QString failure_;
     // The answer of the upload the last saveData handed to the queue, for the message of the save.
     std::optional<QFuture<bool>> upload_;
 };

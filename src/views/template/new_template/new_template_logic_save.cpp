@@ -7,6 +7,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/folder_sync.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
@@ -16,10 +17,12 @@
 #include "app/utils/pick_util.h"
 #include "app/utils/save_util.h"
 #include "app/utils/share_util.h"
+#include "app/utils/string_util.h"
 #include "app/utils/template_util.h"
 #include "app/utils/user_util.h"
 #include "async/future_await.h"
 #include "async/handed_back.h"
+#include "async/when_finished.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
@@ -35,6 +38,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QPromise>
 #include <QTimer>
 
@@ -73,18 +77,45 @@ SharedTemplate shared(const TemplateBean &bean)
     return std::make_shared<const TemplateBean>(bean);
 }
 
-// The template document file written in one step, its folder made first; none when it could not be.
+// Replaces the file in one step (a temporary file beside it renamed over it); why it could not, or nothing.
+std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting(); // the old content stays
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    syncFolder(QFileInfo(path).absolutePath());
+    return std::nullopt;
+}
+
+// The template document file written in one step, its folder made first; why it could not, or nothing.
 std::optional<QString> writeTemplateFile(const QString &path, const TemplateBean &bean)
 {
     CacheHelper::createDirectory(CacheHelper::fileDirname(path));
-    return TemplateFile::write(path, bean);
+    const std::optional<QString> why = writeWholeFile(path, TemplateFile::encode(bean));
+    if (why)
+        qCWarning(lcTemplateSave).noquote() << "cannot write" << path << ":" << *why;
+    return why;
+}
+
+// A save that did not happen, said with its reason.
+void tellFailure(const QString &reason)
+{
+    const QString failed = LocaleTextUtil::text(QStringLiteral("failure_save"));
+    AppOverlay::toast(reason.isEmpty() ? failed : failed + QStringLiteral(": ") + StringUtil::shownReason(reason));
 }
 
 enum class Claim { claimed, taken, failed };
 
 // Makes the file, empty, only when there is none yet: of two saves that chose one name at once, one gets it
 // and the other learns it is taken, instead of both writing and both saying so.
-Claim claimFileName(const QString &path)
+Claim claimFileName(const QString &path, QString *why = nullptr)
 {
     CacheHelper::createDirectory(CacheHelper::fileDirname(path));
     QFile file(path);
@@ -95,6 +126,8 @@ Claim claimFileName(const QString &path)
         return Claim::taken;
     }
     qCWarning(lcTemplateSave).noquote() << "cannot create" << path << ":" << file.errorString();
+    if (why)
+        *why = file.errorString();
     return Claim::failed;
 }
 
@@ -236,21 +269,28 @@ QFuture<bool> NewTemplateLogic::onSave()
         // Another save took the name after the check: the check asks again, now seeing that file.
         state_->filePath.clear();
     }
-    AppOverlay::toastKey(QStringLiteral("failure_save"));
+    tellFailure(failure_);
     co_return false;
 }
 
 QFuture<void> NewTemplateLogic::tellSaved()
 {
-    // A save the upload queue takes up is saved once its cloud copy is: the user hears whether it got there.
-    const std::optional<QFuture<bool>> upload = std::exchange(upload_, std::nullopt);
-    if (!upload) {
-        AppOverlay::toastKey(QStringLiteral("success_save"));
-        co_return;
+    // The label is saved once its file and row are written; the cloud copy follows in the background (the
+    // queue tries again later), and only its failure is told, whenever it comes, without holding the user.
+    AppOverlay::toastKey(QStringLiteral("success_save"));
+    if (const std::optional<QFuture<bool>> upload = std::exchange(upload_, std::nullopt)) {
+        whenFinished(*upload, QCoreApplication::instance(), [](QFuture<bool> done) {
+            bool uploaded = false;
+            try {
+                uploaded = resultOf(done, false);
+            } catch (const std::exception &error) {
+                qCWarning(lcTemplateSave) << "the cloud copy's upload failed:" << error.what();
+            }
+            if (!uploaded)
+                AppOverlay::toastKey(QStringLiteral("hint_saved_cloud_later"));
+        });
     }
-    const BNLoadingResult<bool> uploaded = co_await showLoading(*upload);
-    AppOverlay::toastKey(uploaded.value().value_or(false) ? QStringLiteral("success_save")
-                                                         : QStringLiteral("hint_saved_cloud_later"));
+    return QtFuture::makeReadyFuture();
 }
 
 bool NewTemplateLogic::ownFile(const QString &path) const
@@ -330,6 +370,7 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
 QFuture<bool> NewTemplateLogic::saveData(QString path)
 {
     nameTaken_ = false;
+    failure_.clear();
     if (!state_->unreadable.isEmpty())
         co_return false;
     std::optional<TemplateBean> filled = co_await filledCopy(this, true);
@@ -345,13 +386,14 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
             co_return false;
     } else {
         if (!ownFile(path)) {
-            const Claim claim = claimFileName(path);
+            const Claim claim = claimFileName(path, &failure_);
             nameTaken_ = claim == Claim::taken;
             if (claim != Claim::claimed)
                 co_return false;
             existed = false;
         }
-        if (!writeTemplateFile(path, copy)) {
+        if (const std::optional<QString> why = writeTemplateFile(path, copy)) {
+            failure_ = *why;
             if (!existed)
                 CacheHelper::deleteFile(path);
             co_return false;
@@ -368,8 +410,10 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         update.fileBookmark = copy.db_fileBookmark;
         update.saveNet = 0;
         update.saveNetErrorTimes = 0;
-        if (LocalTemplates::update(bean.db_id.toLongLong(), copy.customized, update) < 0)
+        if (LocalTemplates::update(bean.db_id.toLongLong(), copy.customized, update) < 0) {
+            failure_ = QStringLiteral("the list of local templates could not be updated");
             co_return false;
+        }
     } else {
         TemplateInsert insert;
         insert.fileBookmark = copy.db_fileBookmark;
@@ -378,6 +422,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         insert.customized = copy.customized;
         const qint64 id = LocalTemplates::insert(path, copy.title, copy.width, copy.height, insert);
         if (id < 0) {
+            failure_ = QStringLiteral("the list of local templates could not be updated");
             // A file no row lists would only block its title's name.
             if (!existed)
                 CacheHelper::deleteFile(path);
@@ -408,12 +453,20 @@ QFuture<void> NewTemplateLogic::onSaveAsLocal()
         LocaleTextUtil::text("dialog_save_to"), QString::fromLatin1(ShareUtil::templateSuffix), ShareUtil::db_template_fileName(bean.title));
     if (!path)
         co_return;
-    const std::optional<TemplateBean> copy = co_await filledCopy(this, false);
-    if (!copy || !writeTemplateFile(*path, *copy))
+    const std::optional<TemplateBean> copy = co_await filledCopy(this, true);
+    if (!copy) {
+        tellFailure(QString());
         co_return;
+    }
+    if (const std::optional<QString> why = writeTemplateFile(*path, *copy)) {
+        tellFailure(*why);
+        co_return;
+    }
     const std::optional<TemplateBean> registered = TemplateUtil::saveAsLocal(*copy, QString(), *path);
-    if (!registered)
+    if (!registered) {
+        tellFailure(QStringLiteral("the file was written but could not be listed among the local templates"));
         co_return;
+    }
     AppOverlay::toastKey(QStringLiteral("success_save"));
     markSaved(*this, *copy->editJsonString);
     openOne(*registered);
@@ -505,7 +558,7 @@ QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBea
     // The cloud copy stands without it: a file of that name is never written over.
     if (claimFileName(path) != Claim::claimed)
         return QtFuture::makeReadyFuture();
-    if (!writeTemplateFile(path, *copy)) {
+    if (writeTemplateFile(path, *copy)) {
         CacheHelper::deleteFile(path);
         return QtFuture::makeReadyFuture();
     }
@@ -531,9 +584,11 @@ QByteArray NewTemplateLogic::imageToPdf(const QByteArray &png) const
 
 QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
 {
-    const std::optional<TemplateBean> copy = co_await filledCopy(this, false);
-    if (!copy)
+    const std::optional<TemplateBean> copy = co_await filledCopy(this, true);
+    if (!copy) {
+        tellFailure(QString());
         co_return;
+    }
     const QByteArray &cover = *copy->editCoverData;
     QString extension;
     QByteArray bytes;
@@ -553,13 +608,19 @@ QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
         extension = QStringLiteral("png");
         bytes = cover;
     }
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        tellFailure(QStringLiteral("the picture could not be made"));
         co_return;
+    }
     const std::optional<QString> path = co_await PickUtil::saveFilePath(
         LocaleTextUtil::text("dialog_save_as_image") + QStringLiteral("（*") + extension + QStringLiteral("）"),
         QLatin1Char('.') + extension, state_->templateBean.title + QLatin1Char('.') + extension);
-    if (path && !CacheHelper::writeFile(*path, bytes))
-        qCWarning(lcTemplateSave) << "the picture could not be written to" << *path;
+    if (!path)
+        co_return;
+    if (const std::optional<QString> why = writeWholeFile(*path, bytes)) {
+        qCWarning(lcTemplateSave).noquote() << "the picture could not be written to" << *path << ":" << *why;
+        tellFailure(*why);
+    }
 }
 
 void NewTemplateLogic::openOne(const TemplateBean &templateBean)

@@ -86,7 +86,8 @@ TemplateBean &NewTemplatePage::templateBean()
 
 QFuture<bool> NewTemplatePage::isOld()
 {
-    return QtFuture::makeReadyFuture(logic_->isOld());
+    // The window's close loses what the tab's close would: data rows bound since the last save count too.
+    return QtFuture::makeReadyFuture(!logic_->needsSaving());
 }
 
 QFuture<bool> NewTemplatePage::onSave()

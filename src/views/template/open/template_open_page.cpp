@@ -189,8 +189,7 @@ void TemplateOpenPage::onAdd()
         // gives the reader's reason.
         const QString reason = TemplateFile::read(file->path).error;
         qWarning("template file %s cannot be opened: %s", qUtf8Printable(file->path), qUtf8Printable(reason));
-        const QString unreadable = LocaleTextUtil::text(QStringLiteral("hint_template_unreadable"));
-        AppOverlay::toast(reason.isEmpty() ? unreadable : unreadable + QStringLiteral(": ") + StringUtil::shownReason(reason));
+        AppOverlay::toast(ShareUtil::unopenableMessage(file->path, reason));
         return;
     }
     dismissTemplateOpenDialog();

@@ -7,7 +7,9 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/time_util.h"
 #include "design/bn_button.h"
@@ -175,10 +177,75 @@ TEST(TemplateCustomInputCells, FieldsFilterAndLimitWhatIsTyped)
     QLineEdit *decimalEdit = inches.field()->lineEdit();
     ASSERT_TRUE(wholeEdit && decimalEdit);
     QTest::keyClicks(wholeEdit, "1a2.34");
-    EXPECT_EQ(whole.text(), "123") << "digits only, three of them";
+    EXPECT_EQ(whole.text(), "12") << "digits only, and no fraction";
     QTest::keyClicks(decimalEdit, ".5");
     EXPECT_EQ(decimal.text(), "0.5");
     EXPECT_EQ(decimalEdit->cursorPosition(), 3) << "the caret stands at the end";
+}
+
+class TemplateCustomDecimalTest : public TemplateCustomFixture {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(AppSettings::language.set(QString()));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        TemplateCustomFixture::TearDown();
+    }
+};
+
+TEST_F(TemplateCustomDecimalTest, AWholeMillimetreCellNeverJoinsTheDigitsAroundASeparator)
+{
+    struct Case {
+        const char *language;
+        const char *before; // in the cell, the caret at its end
+        const char *put;
+        bool pasted;        // else typed key by key
+        const char *shown;
+        bool hinted;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", "", "30.5", false, "30", true},
+        {"en_US", "", "30.5", true, "30", true},
+        {"de_DE", "", "30,5", false, "30", true},
+        {"de_DE", "", "30,5", true, "30", true},
+        {"ru_RU", "", "30,5", false, "30", true},
+        {"ru_RU", "", "30,5", true, "30", true},
+        {"en_US", "", "30.55", false, "30", true},
+        {"en_US", "3", "0.5", true, "30", true},
+        {"en_US", "", "305", false, "305", false},
+        {"en_US", "", "3 0", true, "30", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(AppSettings::language.set(QString::fromLatin1(c.language)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        BNTextController text;
+        TemplateCustomInputInt height(1, 999, true, "Height", {}, 4, &text, {});
+        QLineEdit *edit = height.field()->lineEdit();
+        ASSERT_TRUE(edit);
+        edit->setText(QString::fromLatin1(c.before));
+        toastTexts.clear();
+        if (c.pasted)
+            edit->insert(QString::fromLatin1(c.put));
+        else
+            QTest::keyClicks(edit, c.put);
+        EXPECT_EQ(text.text(), QString::fromLatin1(c.shown)) << c.language << " " << c.put << (c.pasted ? " pasted" : " typed");
+        const QString hint = LocaleTextUtil::text(QStringLiteral("hint_template_custom_whole_mm"));
+        EXPECT_EQ(toastTexts.contains(hint), c.hinted) << c.language << " " << c.put;
+        // Going on after the fraction, or deleting, types again.
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, "7");
+        EXPECT_EQ(text.text(), QString::fromLatin1(c.shown).chopped(1) + "7") << c.language << " " << c.put;
+    }
+
+    // A column count takes whole numbers without the hint about millimetres.
+    BNTextController columns;
+    TemplateCustomInputInt count(1, 20, false, "Columns", {}, 2, &columns, {});
+    toastTexts.clear();
+    QTest::keyClicks(count.field()->lineEdit(), "2.5");
+    EXPECT_EQ(columns.text(), "2");
+    EXPECT_TRUE(toastTexts.isEmpty());
 }
 
 // --- controller ---

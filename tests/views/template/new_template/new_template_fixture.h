@@ -23,11 +23,17 @@ protected:
         app_test::openStores<NewTemplateFixture>();
         DialogFixture::SetUp();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
-        AppOverlay::setDialogs({[this](const QString &, const QString &message, const QString &, const QString &) {
+        AppOverlay::setDialogs({[this](const QString &, const QString &message, const QString &, const QString &positive) {
                                     questions << message;
+                                    buttons = {positive};
                                     return QtFuture::makeReadyFuture(answer);
                                 },
-                                {},
+                                [this](const QString &message, const QString &, const QString &positive,
+                                       const QString &positive2) {
+                                    questions << message;
+                                    buttons = {positive, positive2};
+                                    return QtFuture::makeReadyFuture(answer);
+                                },
                                 {}});
     }
     void TearDown() override
@@ -88,5 +94,7 @@ protected:
     ScopedFakeClock clock;
     std::optional<BNDialogButtonType> answer;
     QStringList questions;
+    // The answers besides "Cancel" the last question offered.
+    QStringList buttons;
     std::vector<std::unique_ptr<NewTemplatePage>> pages;
 };

@@ -58,7 +58,31 @@ TEST_F(NewTemplateTabLogic, UnsavedChangesAreEditsAndSettingsNotTheSnapshotsTimi
              page.logic().writeNewData();
          },
          false, true},
-        {"width only", [](FakeDesignClock &clock, NewTemplatePage &page) { changeWidth(page, 60); clock.advance(1000); }, true, false},
+        {"width only", [](FakeDesignClock &clock, NewTemplatePage &page) { changeWidth(page, 60); clock.advance(1000); }, false, true},
+        {"circle through the label settings",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             TemplateBean changed = page.state().templateBean;
+             changed.type = 1;
+             page.state().buttonDelegate->applyLabelSettings(changed);
+             clock.advance(1000);
+         },
+         false, true},
+        {"background colour through the label settings",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             TemplateBean changed = page.state().templateBean;
+             changed.background_color = QStringLiteral("ffffcc00");
+             page.state().buttonDelegate->applyLabelSettings(changed);
+             clock.advance(1000);
+         },
+         false, true},
+        {"height through the label settings",
+         [](FakeDesignClock &clock, NewTemplatePage &page) {
+             TemplateBean changed = page.state().templateBean;
+             changed.height = 40;
+             page.state().buttonDelegate->applyLabelSettings(changed);
+             clock.advance(1000);
+         },
+         false, true},
         {"an edit, then a width change",
          [](FakeDesignClock &clock, NewTemplatePage &page) {
              clock.advance(1000);
@@ -93,6 +117,12 @@ TEST_F(NewTemplateTabLogic, UnsavedChangesAreEditsAndSettingsNotTheSnapshotsTimi
         {"bound data rows, then a save",
          [](FakeDesignClock &, NewTemplatePage &page) { DialogFixture::waitFor(page.logic().onSave()); }, true,
          false},
+        {"bound data rows, the second shown, then a save",
+         [](FakeDesignClock &, NewTemplatePage &page) {
+             page.state().controller().updateVariableStoragesIndex(1);
+             DialogFixture::waitFor(page.logic().onSave());
+         },
+         true, false},
     };
     for (const Case &c : cases) {
         questions.clear();
@@ -109,29 +139,37 @@ TEST_F(NewTemplateTabLogic, UnsavedChangesAreEditsAndSettingsNotTheSnapshotsTimi
     }
 }
 
-TEST_F(NewTemplateTabLogic, CloseQuestionAnswers)
+TEST_F(NewTemplateTabLogic, CloseTabAsksSaveDontSaveOrCancel)
 {
+    const QStringList three = {en("generic_save"), en("generic_no_save")};
+    const QStringList saveOnly = {en("generic_save")};
     struct Case {
         const char *name;
         std::optional<BNDialogButtonType> answer;
         bool denyUnable;
+        QStringList offered;
         bool goOn;
     };
     const std::vector<Case> cases = {
-        {"dismissed", std::nullopt, false, false},
-        {"don't save", BNDialogButtonType::negative, false, true},
-        {"don't save where the caller needs it saved", BNDialogButtonType::negative, true, false},
+        {"Cancel keeps the tab", BNDialogButtonType::negative, false, three, false},
+        {"dismissed is Cancel", std::nullopt, false, three, false},
+        {"Don't save", BNDialogButtonType::positive2, false, three, true},
+        {"where the caller needs it saved, Cancel", BNDialogButtonType::negative, true, saveOnly, false},
+        {"where the caller needs it saved, dismissed", std::nullopt, true, saveOnly, false},
     };
     for (const Case &c : cases) {
         NewTemplatePage &page = open(storedLabel());
         edit(page.state().controller());
+        const QByteArray edited = page.state().controller().exportJson();
         answer = c.answer;
         questions.clear();
         const QFuture<bool> goOn = page.logic().checkSaveBack(c.denyUnable);
         DialogFixture::waitFor(goOn);
         EXPECT_EQ(questions, QStringList{en("dialog_template_save")}) << c.name;
+        EXPECT_EQ(buttons, c.offered) << c.name;
         EXPECT_EQ(goOn.result(), c.goOn) << c.name;
         EXPECT_FALSE(page.logic().isOld()) << c.name;
+        EXPECT_EQ(page.state().controller().exportJson(), edited) << c.name << ": the change is kept";
     }
 
     // "Save" goes on exactly when the save succeeded.
@@ -140,7 +178,25 @@ TEST_F(NewTemplateTabLogic, CloseQuestionAnswers)
     answer = BNDialogButtonType::positive;
     const QFuture<bool> goOn = page.logic().checkSaveBack();
     DialogFixture::waitFor(goOn);
-    EXPECT_EQ(goOn.result(), page.logic().isOld());
+    EXPECT_TRUE(goOn.result());
+    EXPECT_TRUE(page.logic().isOld());
+}
+
+TEST_F(NewTemplateTabLogic, WindowCloseAsksAboutANeverSavedDataRowLabelAsItsTabDoes)
+{
+    TemplateBean bean = storedLabel();
+    NewTemplatePage &page = open(bean, twoRows(*bean.editJsonString));
+    clock.clock->advance(1000);
+    settle();
+    ASSERT_TRUE(page.logic().isOld()) << "nothing edited";
+    TemplateTabPage &asWindowSees = page;
+    const QFuture<bool> old = asWindowSees.isOld();
+    DialogFixture::waitFor(old);
+    EXPECT_FALSE(old.result()) << "the window's close asks: the bound rows were never saved";
+    DialogFixture::waitFor(page.logic().onSave());
+    const QFuture<bool> saved = asWindowSees.isOld();
+    DialogFixture::waitFor(saved);
+    EXPECT_TRUE(saved.result());
 }
 
 TEST_F(NewTemplateTabLogic, ClosingAnnouncesACopyMarkedAsComingFromAnEditorTab)
@@ -158,7 +214,12 @@ TEST_F(NewTemplateTabLogic, ClosingAnnouncesACopyMarkedAsComingFromAnEditorTab)
     settle();
     EXPECT_TRUE(announced.isEmpty());
 
-    answer = BNDialogButtonType::negative;
+    answer = BNDialogButtonType::negative; // "Cancel": the tab stays
+    DialogFixture::waitFor(page.templateClosed());
+    settle();
+    EXPECT_TRUE(announced.isEmpty());
+
+    answer = BNDialogButtonType::positive2;
     const QFuture<bool> closed = page.templateClosed();
     DialogFixture::waitFor(closed);
     settle();

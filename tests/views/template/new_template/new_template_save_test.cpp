@@ -2,6 +2,7 @@
 // files inside and outside the application's folder, failures that keep the tab changed, exported
 // pictures and the cloud save as.
 #include "new_template_fixture.h"
+#include "support/wait_until.h"
 
 #include "api_server/api_server.h"
 #include "app/utils/cache/local_templates.h"
@@ -213,7 +214,9 @@ TEST_F(NewTemplateSave, AnUnwritableFolderFailsAndTheTabStaysChanged)
     logic.state().templateBean.column_count = 2;
     logic.writeNewData();
     EXPECT_FALSE(save(logic));
-    EXPECT_EQ(toasts, QStringList{text("failure_save")});
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.front().startsWith(text("failure_save") + QStringLiteral(": "))) << "with the reason";
+    EXPECT_GT(toasts.front().size(), text("failure_save").size() + 4);
     EXPECT_FALSE(logic.isOld());
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(logic.state().templateBean.db_id.isEmpty());
@@ -289,11 +292,75 @@ TEST_F(NewTemplateSave, ElementsOfUnknownKindsAreAnnouncedOnceWhenTheLabelOpens)
     bean.editJsonString = QString::fromStdString(document.dump());
     NewTemplatePage &page = open(bean);
     EXPECT_EQ(size_t(page.state().controller().nodes.size()), kept);
-    EXPECT_EQ(alertText(), text("hint_template_unknown_nodes").replace(QStringLiteral("%s"), QStringLiteral("2")));
+    EXPECT_EQ(alertText(), text("hint_template_unknown_kept").replace(QStringLiteral("%s"), QStringLiteral("2")));
     EXPECT_TRUE(page.state().unreadable.isEmpty()) << "the rest of the label saves as usual";
     overlays().dismiss();
     settle();
     EXPECT_EQ(alertText(), QString()) << "one message";
+}
+
+// A file from a newer version: members this version does not know on the file, the document, the schema and a
+// known element, and an element of an unknown kind, all written back as read, with the newer version.
+TEST_F(NewTemplateSave, UnknownKindsAndMembersAtEveryLevelAreWrittenBackWithTheirVersion)
+{
+    Json document = Json::parse(fileBytes(fixturePath("vevuzevido/two_colour_label.json")).toStdString());
+    document["future_document"] = {{"layers", 2}};
+    document["schema"]["version"] = "009";
+    document["schema"]["future_schema"] = "glossy";
+    document["templates"][0]["version"] = "009";
+    document["templates"][0]["future_member"] = {{"glow", true}};
+    const Json hologram = {{"code", "hologram"}, {"id", "h1"}, {"version", "009"}, {"depth", 3}};
+    document["templates"].insert(document["templates"].begin() + 2, hologram);
+    TemplateBean stored = label(QStringLiteral("Newer"));
+    stored.editJsonString = QString::fromStdString(document.dump());
+    Json file = Json::parse(TemplateFile::encode(stored).toStdString());
+    file["future_file"] = "kept";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Newer.tqz"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(file.dump()));
+    out.close();
+
+    TemplateFile::ReadResult read = TemplateFile::read(path);
+    ASSERT_TRUE(read.bean);
+    read.bean->db_filePath = path;
+    NewTemplatePage &page = open(*read.bean);
+    EXPECT_EQ(alertText(), text("hint_template_unknown_kept").replace(QStringLiteral("%s"), QStringLiteral("1")));
+    overlays().dismiss();
+    settle();
+    edit(page.state().controller()); // the first element goes: its members go with it
+    ASSERT_TRUE(save(page.logic()));
+
+    const Json saved = Json::parse(fileBytes(path).toStdString());
+    EXPECT_EQ(saved.value("future_file", ""), "kept");
+    const Json written = Json::parse(saved.value("editJsonString", ""));
+    EXPECT_EQ(written["future_document"], document["future_document"]);
+    EXPECT_EQ(written["schema"]["future_schema"], "glossy");
+    EXPECT_EQ(written["schema"]["version"], "009");
+    ASSERT_EQ(written["templates"].size(), document["templates"].size() - 1);
+    EXPECT_EQ(written["templates"][1], hologram) << "after the element that stood before it";
+    EXPECT_EQ(written["templates"][0]["id"], "t2");
+
+    // Saved again with the first element kept, its members and version stay too.
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(file.dump()));
+    out.close();
+    TemplateFile::ReadResult again = TemplateFile::read(path);
+    ASSERT_TRUE(again.bean);
+    again.bean->db_filePath = path;
+    NewTemplatePage &second = open(*again.bean);
+    overlays().dismiss();
+    settle();
+    second.state().templateBean.column_count = 2;
+    second.logic().writeNewData();
+    ASSERT_TRUE(save(second.logic()));
+    const Json resaved = Json::parse(Json::parse(fileBytes(path).toStdString()).value("editJsonString", ""));
+    EXPECT_EQ(resaved["templates"][0]["future_member"], document["templates"][0]["future_member"]);
+    EXPECT_EQ(resaved["templates"][0]["version"], "009");
+    EXPECT_EQ(resaved["templates"][1]["version"], "004") << "an element as this version wrote it keeps its own";
+    EXPECT_EQ(resaved["templates"][2], hologram);
+    EXPECT_EQ(Json::parse(fileBytes(path).toStdString()).value("future_file", ""), "kept");
 }
 
 TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
@@ -315,6 +382,37 @@ TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
     EXPECT_TRUE(written.bean->editCoverData);
     EXPECT_TRUE(logic.isOld());
     EXPECT_TRUE(uploads.isEmpty());
+}
+
+TEST_F(NewTemplateSave, SaveAsATemplateFileOrAPictureThatCannotBeWrittenSaysWhy)
+{
+    // A file where the chosen folder should be: nothing can be written there, as on a full or lost disk.
+    QTemporaryDir out;
+    QFile blocker(out.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));
+    edit(logic.controller());
+    PickUtil::setSaveChooser([&](const PickUtil::SaveRequest &request) {
+        return std::optional(out.filePath(QStringLiteral("blocked/") + request.fileName));
+    });
+    const std::vector<std::pair<const char *, std::function<QFuture<void>()>>> saves = {
+        {"template file", [&] { return logic.onSaveAsLocal(); }},
+        {"PNG", [&] { return logic.onSaveAsFile(0); }},
+        {"JPEG", [&] { return logic.onSaveAsFile(1); }},
+        {"PDF", [&] { return logic.onSaveAsFile(2); }},
+    };
+    for (const auto &[name, start] : saves) {
+        toasts.clear();
+        waitFor(start(), kWaitMs);
+        ASSERT_EQ(toasts.size(), 1) << name;
+        EXPECT_TRUE(toasts.front().startsWith(text("failure_save") + QStringLiteral(": "))) << name << ": "
+                                                                                          << toasts.front().toStdString();
+        EXPECT_FALSE(toasts.front().contains('\n')) << name;
+    }
+    EXPECT_FALSE(logic.isOld()) << "nothing was saved";
+    EXPECT_TRUE(rows().empty());
+    PickUtil::setSaveChooser({});
 }
 
 TEST_F(NewTemplateSave, PicturesAreWrittenAsPngJpegAndAPdfPageOfTheCoversPixels)
@@ -471,8 +569,8 @@ TEST_F(NewTemplateSaveNet, APlainSaveWarnsOfAFullCloudOnlyForTheApplicationsOwnN
     }
 }
 
-// With the upload queue running, a plain save says it saved once its cloud copy is in, and that the label is
-// saved here with its cloud copy to follow when the server refused the upload; an unreachable server the same.
+// With the upload queue running, a plain save says it saved as soon as its file is written; when the server
+// refuses the upload, or cannot be reached, a later notice says the cloud copy follows.
 TEST_F(NewTemplateSaveNet, APlainSaveWhoseUploadFailsSaysTheCloudCopyFollows)
 {
     TemplateUtil::templates.clear();
@@ -487,9 +585,28 @@ TEST_F(NewTemplateSaveNet, APlainSaveWhoseUploadFailsSaysTheCloudCopyFollows)
         toasts.clear();
         server.script(QLatin1String(modifyPath), failure);
         EXPECT_TRUE(save(logic));
-        EXPECT_TRUE(toasts.contains(text("hint_saved_cloud_later"))) << toasts.join(" | ").toStdString();
-        EXPECT_FALSE(toasts.contains(text("success_save")));
+        EXPECT_EQ(toasts.value(0), text("success_save"));
+        EXPECT_TRUE(waitUntil([&] { return toasts.contains(text("hint_saved_cloud_later")); }, kWaitMs))
+            << toasts.join(" | ").toStdString();
     }
+    TemplateUtil::dispose();
+    TemplateUtil::setMonitor(nullptr);
+    TemplateUtil::templates.clear();
+}
+
+// A slow server never holds the user: the save is done, and said, while the upload still waits for its answer.
+TEST_F(NewTemplateSaveNet, APlainSaveSaysSavedWithoutWaitingForASlowServer)
+{
+    TemplateUtil::templates.clear();
+    TemplateUtil::setMonitor(std::make_unique<ConnectivityMonitor>());
+    TemplateUtil::init();
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));
+    server.script(QLatin1String(modifyPath), ApiScript{.status = 0, .err = std::nullopt, .code = {}, .msg = {}, .delayMs = 20000});
+    const QFuture<bool> saved = logic.onSave();
+    waitFor(saved, kWaitMs);
+    ASSERT_TRUE(saved.isFinished());
+    EXPECT_TRUE(saved.result());
+    EXPECT_EQ(toasts, QStringList{text("success_save")});
     TemplateUtil::dispose();
     TemplateUtil::setMonitor(nullptr);
     TemplateUtil::templates.clear();

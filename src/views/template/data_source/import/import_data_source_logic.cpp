@@ -701,16 +701,13 @@ QFuture<void> ImportDataSourceLogic::onSureImport(QWidget *context)
     const std::optional<ImportDataSourceBean> bean = importTemplateDataSource();
     if (!bean)
         return ready();
-    // The label holds the rows now; the success is said only when the source is also kept in the list of
-    // recent sources, else the failure is.
-    if (CacheUtil::writeImportDataSource(bean->docBean)) {
-        AppOverlay::toast(LocaleTextUtil::text("last_data_import_tip_success_1")
-                          + QString::number(state_->tableController.selectRows().size())
-                          + LocaleTextUtil::text("last_data_import_tip_success_2"));
-    } else {
+    // The label holds the rows now: that is the import's success. Keeping the source among the recent ones
+    // is a convenience whose failure costs nothing of the import, so it is logged only.
+    if (!CacheUtil::writeImportDataSource(bean->docBean))
         qWarning().noquote() << "the data source" << bean->docBean.name << "could not be kept in the recent list";
-        AppOverlay::toastKey(QStringLiteral("failure_save"));
-    }
+    AppOverlay::toast(LocaleTextUtil::text("last_data_import_tip_success_1")
+                      + QString::number(state_->tableController.selectRows().size())
+                      + LocaleTextUtil::text("last_data_import_tip_success_2"));
     BNDialogHelper::dismissFrom(context, QVariant::fromValue(*bean));
     return ready();
 }

@@ -165,7 +165,7 @@ TEST_F(ImportDataSourceLogicTest, SearchLeavingThreeOfTenRowsImportsThreeAndKeep
     EXPECT_EQ(CacheUtil::readImportDataSource().value(0).id, doc.id);
 }
 
-TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptSaysSoInsteadOfSuccess)
+TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptAmongRecentOnesIsStillASuccess)
 {
     const DocBean doc = csv(tenGoods());
     openDialog(doc, ImportDataRelationMode::variable, label(100, {QStringLiteral("name")}));
@@ -181,8 +181,10 @@ TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptSaysSoInsteadOf
     awaitLoad(logic().onSureImport(top<ImportDataSourceDialog>()));
     QDir(store).removeRecursively();
     waitFor(result);
-    EXPECT_EQ(toasts, QStringList{text("failure_save")});
-    ASSERT_TRUE(result.isFinished()) << "the label holds the rows all the same";
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.front().startsWith(text("last_data_import_tip_success_1"))) << toasts.front().toStdString();
+    EXPECT_FALSE(toasts.contains(text("failure_save")));
+    ASSERT_TRUE(result.isFinished()) << "the label holds the rows";
     EXPECT_EQ(result.result().value<ImportDataSourceBean>().storages.size(), 10);
 }
 

@@ -1,0 +1,24 @@
+// What the exit asks of the print jobs: whether one runs and how far it has come, stopping it, and hearing
+// it end. The exit knows the jobs only through this, so the print road can change behind it.
+#pragma once
+
+#include <QFuture>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ExitPrintWatch {
+public:
+    virtual ~ExitPrintWatch() = default;
+
+    // How far the running job has come, as its progress panel shows it ("338 of 1000"); none when no job runs.
+    virtual std::optional<QString> runningProgress() const = 0;
+    // Asks every running job to stop as its Cancel does; a job past the point of stopping ends by itself.
+    virtual void stop() = 0;
+    // Completes on the UI thread once no job runs.
+    virtual QFuture<void> ended() = 0;
+
+    // The watch over the application's print jobs.
+    static std::unique_ptr<ExitPrintWatch> ofPrintJobs();
+};

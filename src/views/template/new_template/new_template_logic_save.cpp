@@ -81,7 +81,8 @@ SharedTemplate shared(const TemplateBean &bean)
 std::optional<QString> writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, as writeWhole: a write a full disk cuts short is seen here, never committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();

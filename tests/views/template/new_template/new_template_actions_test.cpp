@@ -271,7 +271,7 @@ TEST_F(NewTemplateActions, LabelSettingsReachTheRecordAndTheEditor)
     EXPECT_FALSE(page.logic().isOld()) << "a new title counts as a change";
 }
 
-TEST_F(NewTemplateActions, APanelChangeWritesTheRecordAndOnlyTheSizeIsNoUnsavedChange)
+TEST_F(NewTemplateActions, APanelChangeWritesTheRecordAndIsAnUnsavedChange)
 {
     NewTemplatePage &page = open(storedLabel());
     page.logic().writeOldData();
@@ -291,7 +291,7 @@ TEST_F(NewTemplateActions, APanelChangeWritesTheRecordAndOnlyTheSizeIsNoUnsavedC
     EXPECT_DOUBLE_EQ(record.width, 60);
     EXPECT_EQ(record.background_color, "ff102030");
     EXPECT_EQ(record.type, 0);
-    EXPECT_TRUE(page.logic().isOld());
+    EXPECT_FALSE(page.logic().isOld()) << "closing would lose the new size and colour";
 }
 
 TEST_F(NewTemplateActions, TheRecentMenuListsTwentyNewestFirstAndOpensByTheMenusIndex)

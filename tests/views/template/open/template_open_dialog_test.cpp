@@ -7,6 +7,7 @@
 #include "views/template/open/template_open_page.h"
 
 #include "app/bean/template_file.h"
+#include "app/utils/share_util.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_button.h"
@@ -129,7 +130,10 @@ TEST_F(TemplateOpenDialog, ABrokenDocumentOpensNothingAndAddsNoRow)
         // Damaged, with the reader's own reason, not a request to pick another kind of file.
         const QString reason = TemplateFile::read(path).error;
         EXPECT_FALSE(reason.isEmpty());
-        EXPECT_EQ(shownToasts, QStringList({tr("hint_template_unreadable") + QStringLiteral(": ") + reason}));
+        EXPECT_EQ(shownToasts, QStringList({ShareUtil::unopenableMessage(path, reason)}));
+        // One sentence naming the file; the parser's quote of where it stopped stays in the log.
+        EXPECT_TRUE(shownToasts.value(0).startsWith(tr("hint_template_unreadable") + QStringLiteral(": broken.tqz")));
+        EXPECT_FALSE(shownToasts.value(0).contains(QStringLiteral("last read")));
         EXPECT_EQ(LocalTemplates::query(1, {}).size(), 1);
     }
     // A file of another kind still asks for a template file.

@@ -19,6 +19,8 @@
 #include "bospry/b_ospry.h"
 #include "canvas/infinite_draw_image.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_job.h"
+#include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "print/new_template_image.h"
@@ -27,6 +29,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
 
@@ -98,6 +101,15 @@ LabelDocumentInput documentOf(const TemplateBean &templateBean)
     return templateBean.editJsonString.value_or(QString()).toUtf8();
 }
 
+// A system-printer job that failed: the library's or the stream's text is logged and is the reason the
+// user reads; a toast says at once that the print failed.
+void failed(PrintJob &job, const QString &error, bool atLabel)
+{
+    ErrorLog::write(QString::fromUtf8(PrinterUtil::systemErrorPrefix) + error);
+    AppOverlay::toastKey(QStringLiteral("failure_print"));
+    job.fail(error, true, atLabel);
+}
+
 PrintOutcome failed(const QString &error)
 {
     ErrorLog::write(QString::fromUtf8(PrinterUtil::systemErrorPrefix) + error);
@@ -112,6 +124,23 @@ PrintOutcome pageFailed(int index)
     PrintOutcome outcome = failed(QStringLiteral("page %1 could not be prepared").arg(index + 1));
     outcome.page = index + 1;
     return outcome;
+}
+
+// The print record of a job that printed; why it could not be kept goes with the job's result.
+void keepRecord(PrintJob &job, const PrinterUtil::RecordAction &record)
+{
+    if (const std::optional<QString> why = record ? record() : std::nullopt)
+        job.setRecordFailure(*why);
+}
+
+// More copies than one job on a system printer carries: refused, the limit named.
+std::optional<PrintOutcome> beyondCopies(int copies)
+{
+    if (copies <= PrinterUtil::maxSystemCopies)
+        return std::nullopt;
+    const QString limit = PrinterManager::copiesLimitText(PrinterUtil::maxSystemCopies);
+    AppOverlay::toast(limit);
+    return PrintOutcome::failed(limit, true);
 }
 
 // Nothing to print: the job ends without a word, as its caller asked for nothing that prints.
@@ -264,76 +293,94 @@ std::optional<QByteArray> PrinterUtil::dealImage(const QByteArray &image, int mi
     return PdfImageUtil::mirror(result, mirror == 2);
 }
 
-QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions options, std::function<void()> record)
+QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions options, RecordAction record,
+                                            PrintOutcome::Unit unit)
 {
     PrintingSlot slot;
-    PrintProgress &progress = PrintProgress::instance();
-    const int job = progress.begin();
-    std::optional<PrintOutcome> failure;
+    PrintJob::Options shape;
+    shape.unit = unit;
+    shape.total = std::max<qint64>(1, options.copies);
+    shape.pages = 1;
+    const std::shared_ptr<PrintJob> job = PrintJob::start(std::move(shape));
+    // The one call hands the whole job to the library: from now on there is nothing to stop.
+    job->handOver();
     try {
         co_await ospry().printWithBytes(image, dataPath, options, CurrentPrinter::instance().device().name);
+        job->setDone(job->total());
     } catch (const std::exception &error) {
-        failure = failed(QString::fromUtf8(error.what()));
+        failed(*job, QString::fromUtf8(error.what()), false);
     }
-    const PrintOutcome outcome = failure.value_or(PrintOutcome::printed());
-    if (outcome.ok())
-        record();
-    progress.end(job, outcome);
-    co_return outcome;
+    if (job->outcome().ok())
+        keepRecord(*job, record);
+    co_return job->finish();
 }
 
+namespace {
+
+// A page of a stream as the job takes it: none ends the job, said once in the log.
+QFuture<PrintJob::Page> streamPage(QFuture<std::optional<QByteArray>> making, int index)
+{
+    const std::optional<QByteArray> image = co_await exclusively(making);
+    if (!image) {
+        ErrorLog::write(QString::fromUtf8(PrinterUtil::systemErrorPrefix)
+                        + QStringLiteral("page %1 could not be prepared").arg(index + 1));
+        co_return PrintJob::Page{std::nullopt, {}, nullptr, true};
+    }
+    co_return PrintJob::Page{*image, {}, nullptr, false};
+}
+
+QFuture<bool> streamWrite(std::shared_ptr<PrintSocketHandler> handler, QByteArray page, bool last)
+{
+    co_await exclusively(handler->write(page, last));
+    co_return true;
+}
+
+} // namespace
+
 QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int count, PageSource page,
-                                               std::function<void()> record)
+                                               RecordAction record, PrintOutcome::Unit unit)
 {
     PrintingSlot slot;
-    PrintProgress &progress = PrintProgress::instance();
-    // Stopping ends the stream unfinished, which makes the library drop the whole job: no page of it prints.
-    auto stop = std::make_shared<bool>(false);
-    const int job = progress.begin([stop] { *stop = true; });
-    std::optional<PrintOutcome> failure;
-    int at = 0;
+    const qint64 copies = std::max<qint64>(1, options.copies);
+    auto handler = std::make_shared<std::shared_ptr<PrintSocketHandler>>();
+    PrintJob::Options shape;
+    shape.unit = unit;
+    shape.total = qint64(count) * copies;
+    shape.pages = count;
+    shape.inFlight = PrintPageBuilder::pagesInFlight();
+    // The library prints a stream only once it ends with its last page: a job stopped early ends it with the
+    // page it kept back, so that what was handed over comes out.
+    shape.holdsBack = true;
+    shape.write = [handler](QByteArray bytes, bool last) { return streamWrite(*handler, std::move(bytes), last); };
+    const std::shared_ptr<PrintJob> job = PrintJob::start(std::move(shape));
     try {
         BOspry::Stream stream =
             co_await ospry().printWithSocket(dataPath, options, CurrentPrinter::instance().device().name);
-        // Several pages are made at once; they go to the library strictly in order.
-        const int window = PrintPageBuilder::pagesInFlight();
-        const PrintProgress::PrintingTexts printing;
-        std::deque<QFuture<std::optional<QByteArray>>> making;
-        int started = 0;
-        for (; at < count && !failure && !*stop; ++at) {
-            progress.step(job, at + 1, count, printing.of(at + 1, count));
-            while (started < count && int(making.size()) < window)
-                making.push_back(page(started++));
-            const QFuture<std::optional<QByteArray>> next = making.front();
-            making.pop_front();
-            const std::optional<QByteArray> image = co_await exclusively(next);
-            if (*stop)
-                break;
-            // Leaving the stream unfinished makes the library drop the whole job.
-            if (!image)
-                failure = pageFailed(at);
-            else
-                co_await exclusively(stream.handler->write(*image, at + 1 == count));
-        }
-        // A stop asked for while the last page went out comes too late: the job is the library's.
-        if (!failure && at == count) {
-            progress.handedOver(job);
-            co_await stream.outcome;
+        *handler = stream.handler;
+        PrintJob::Pass pass;
+        pass.count = count;
+        pass.weight = [copies](int) { return copies; };
+        pass.start = [page](int at) { return streamPage(page(at), at); };
+        co_await job->run(pass);
+        if (job->wroteLast()) {
+            try {
+                co_await stream.outcome;
+            } catch (const std::exception &error) {
+                // What the library printed of a job it failed is not known: no count is named.
+                failed(*job, QString::fromUtf8(error.what()), false);
+                job->setDone(0);
+            }
+        } else {
+            // A stream left without its last page is dropped whole by the library.
+            job->setDone(0);
         }
     } catch (const std::exception &error) {
-        failure = failed(QString::fromUtf8(error.what()));
-        if (at < count)
-            failure->page = at + 1;
+        failed(*job, QString::fromUtf8(error.what()), true);
+        job->setDone(0);
     }
-    PrintOutcome outcome = PrintOutcome::printed();
-    if (failure)
-        outcome = *failure;
-    else if (at < count)
-        outcome = PrintOutcome::cancelled();
-    if (outcome.ok())
-        record();
-    progress.end(job, outcome);
-    co_return outcome;
+    if (job->outcome().ok())
+        keepRecord(*job, record);
+    co_return job->finish();
 }
 
 QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int quarterTurns, bool redBlack,
@@ -342,7 +389,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int qua
     if (!templateBean.printData)
         co_return nothingToPrint();
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
-    const std::function<void()> record = [templateBean] { printRecordTemplate(templateBean); };
+    const RecordAction record = [templateBean] { return printRecordTemplate(templateBean); };
     if (isBluetooth()) {
         PrintBean page;
         page.width = templateBean.width;
@@ -367,12 +414,14 @@ QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int qua
                                                                       record, pages, templateBean.column_gap,
                                                                       quarterTurns, redBlack);
     }
+    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+        co_return *refusal;
     const std::optional<QByteArray> image = dealImage(*templateBean.printData, mirror, quarterTurns);
     if (!image)
         co_return pageFailed(0);
     BindPrintOptions options = templateSheet(templateBean, copies, quarterTurns).options;
     options.extraOptions = extraOptions(false);
-    co_return co_await printOne(*image, options, record);
+    co_return co_await printOne(*image, options, record, PrintOutcome::Unit::copy);
 }
 
 QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
@@ -381,12 +430,14 @@ QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<Home
     QList<QByteArray> images;
     for (const HomePdfDetailBean &page : pages)
         images << page.editData;
-    const std::function<void()> record = [images, settings, title] { printRecordPdf(images, settings, title); };
+    const RecordAction record = [images, settings, title] { return printRecordPdf(images, settings, title); };
     if (isBluetooth())
         co_return co_await PrinterManager::instance().doPrintPDF(collate, copies, pages, mirror, record, quarterTurns,
                                                                  settings);
     if (pages.isEmpty())
         co_return nothingToPrint();
+    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+        co_return *refusal;
     constexpr int pdfDotsPerMm = 12;
     BindPrintOptions options = sheetOptions(copies, settings.paperWidth, settings.paperHeight, quarterTurns,
                                             int(settings.columnCount), settings.column_gap, pdfDotsPerMm);
@@ -408,10 +459,10 @@ QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<Home
         if (!image)
             co_return pageFailed(0);
         options.extraOptions = extraOptions(false);
-        co_return co_await printOne(*image, options, record);
+        co_return co_await printOne(*image, options, record, PrintOutcome::Unit::label);
     }
     options.extraOptions = extraOptions(true, collate);
-    co_return co_await streamPages(options, int(pages.size()), prepared, record);
+    co_return co_await streamPages(options, int(pages.size()), prepared, record, PrintOutcome::Unit::label);
 }
 
 namespace {
@@ -447,7 +498,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateExcel(bool collate, int copies, 
                                                       QList<LabelTemplateStoragePtr> rows)
 {
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
-    const std::function<void()> record = [templateBean] { printRecordTemplate(templateBean); };
+    const RecordAction record = [templateBean] { return printRecordTemplate(templateBean); };
     if (isBluetooth()) {
         QList<WrapperRowBean> wrapped;
         for (const LabelTemplateStoragePtr &row : rows)
@@ -458,6 +509,8 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateExcel(bool collate, int copies, 
     }
     if (rows.isEmpty())
         co_return nothingToPrint();
+    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+        co_return *refusal;
     const TemplateSheet sheet = templateSheet(templateBean, copies, quarterTurns);
     BindPrintOptions options = sheet.options;
     const int sheetRatio = sheet.dotsPerMm;
@@ -465,7 +518,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateExcel(bool collate, int copies, 
     const PageSource page = [rows, sheetRatio, mirror, quarterTurns](int at) {
         return preparedLabel(rows[at], sheetRatio, std::nullopt, mirror, quarterTurns);
     };
-    co_return co_await streamPages(options, int(rows.size()), page, record);
+    co_return co_await streamPages(options, int(rows.size()), page, record, PrintOutcome::Unit::label);
 }
 
 QList<int> PrinterUtil::serialIndexes(int startIndex, int endIndex)
@@ -482,7 +535,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateSerial(bool collate, int copies,
 {
     const int ratio = AppLimit::templateImageRatio(templateSize(templateBean));
     const LabelDocumentInput document = documentOf(templateBean);
-    const std::function<void()> record = [templateBean] { printRecordTemplate(templateBean); };
+    const RecordAction record = [templateBean] { return printRecordTemplate(templateBean); };
     const QList<int> indexes = serialIndexes(startIndex, endIndex);
     if (indexes.isEmpty())
         co_return nothingToPrint();
@@ -498,6 +551,8 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateSerial(bool collate, int copies,
             collate, int(templateBean.column_count), copies, wrapped, mirror, templateBean.column_gap,
             templateBean.height, ratio, templateBean.width, record, quarterTurns, redBlack, true);
     }
+    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+        co_return *refusal;
     const TemplateSheet sheet = templateSheet(templateBean, copies, quarterTurns);
     BindPrintOptions options = sheet.options;
     const int sheetRatio = sheet.dotsPerMm;
@@ -505,13 +560,14 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateSerial(bool collate, int copies,
     const PageSource page = [document, indexes, sheetRatio, mirror, quarterTurns](int at) {
         return preparedLabel(document, sheetRatio, indexes[at], mirror, quarterTurns);
     };
-    co_return co_await streamPages(options, int(indexes.size()), page, record);
+    co_return co_await streamPages(options, int(indexes.size()), page, record, PrintOutcome::Unit::label);
 }
 
 namespace {
 
-// Writes the printed template into the record folder and lists it; false when either step fails.
-bool storeRecord(TemplateBean templateBean, std::optional<qint64> customized)
+// Writes the printed template into the record folder and lists it; none when both steps were done, else
+// why not.
+std::optional<QString> storeRecord(TemplateBean templateBean, std::optional<qint64> customized)
 {
     templateBean.printRecord = true;
     templateBean.visibility = QStringLiteral("PRIVATE");
@@ -519,28 +575,32 @@ bool storeRecord(TemplateBean templateBean, std::optional<qint64> customized)
     templateBean.id.clear();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString path = CacheDBUtil::templateFilePath(QString::number(now), true);
+    // A record folder removed since the start is made again rather than losing the record.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!CacheHelper::writeFile(path, QString::fromStdString(templateBean.toJson().dump())))
-        return false;
+        return LocaleTextUtil::text(QStringLiteral("print_record_file_failed")).arg(QDir::toNativeSeparators(path));
     TemplateInsert values;
     values.customized = customized;
     values.record = true;
     values.timestamp = now;
-    if (LocalTemplates::insert(path, templateBean.title, templateBean.width, templateBean.height, values) < 0)
-        return false;
+    if (LocalTemplates::insert(path, templateBean.title, templateBean.width, templateBean.height, values) < 0) {
+        CacheHelper::deleteFile(path);
+        return LocaleTextUtil::text(QStringLiteral("print_record_row_failed"));
+    }
     eventBus().fire(PrintRecordRefreshEvent{});
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
 
-bool PrinterUtil::printRecordTemplate(TemplateBean templateBean)
+std::optional<QString> PrinterUtil::printRecordTemplate(TemplateBean templateBean)
 {
     const qint64 customized = templateBean.customized;
     return storeRecord(std::move(templateBean), customized);
 }
 
-bool PrinterUtil::printRecordPdf(const QList<QByteArray> &images, const HomePdfSettingBean &settings,
-                                 const QString &title)
+std::optional<QString> PrinterUtil::printRecordPdf(const QList<QByteArray> &images, const HomePdfSettingBean &settings,
+                                                   const QString &title)
 {
     TemplateBean templateBean;
     templateBean.title = title;

@@ -70,9 +70,11 @@ public:
     // Turned clockwise by quarter turns, then flipped (1 left-right, 2 top-bottom); none when a step fails.
     static std::optional<QByteArray> dealImage(const QByteArray &image, int mirror, int quarterTurns);
 
-    static bool printRecordTemplate(TemplateBean templateBean);
-    static bool printRecordPdf(const QList<QByteArray> &images, const HomePdfSettingBean &settings,
-                               const QString &title);
+    // Keep what was printed as a print record: none when it was kept, else why not (said after the print).
+    [[nodiscard]] static std::optional<QString> printRecordTemplate(TemplateBean templateBean);
+    [[nodiscard]] static std::optional<QString> printRecordPdf(const QList<QByteArray> &images,
+                                                               const HomePdfSettingBean &settings, const QString &title);
+    using RecordAction = std::function<std::optional<QString>()>;
 
     // The options of a label job on a system printer: the sheet of columns labels of width x height mm,
     // turned by quarter turns, at dotsPerMm.
@@ -82,6 +84,8 @@ public:
     static BindPrintOptions::Options extraOptions(bool stream, bool collate = true);
 
     static constexpr int maxSystemJobs = 6;
+    // The most copies one job carries to the print library (its copies are sixteen bits); more are refused.
+    static constexpr int maxSystemCopies = 65535;
     static constexpr const char *imageFailureLine = "获取图片失败";
     static constexpr const char *systemErrorPrefix = "[system-printer] ";
 
@@ -90,8 +94,11 @@ private:
     // One prepared page of a stream; none when it cannot be prepared. The stream awaits it exclusively, so it
     // ends on the UI thread (work on a pool is handed back, async/handed_back.h).
     using PageSource = std::function<QFuture<std::optional<QByteArray>>(int page)>;
-    // Sends the pages one by one; a page that cannot be prepared fails the job ("failure_print"), no record.
-    static QFuture<PrintOutcome> streamPages(BindPrintOptions options, int count, PageSource page,
-                                             std::function<void()> record);
-    static QFuture<PrintOutcome> printOne(QByteArray image, BindPrintOptions options, std::function<void()> record);
+    // Sends the pages one by one as a PrintJob; a job that stops early (cancelled, or a page that cannot be
+    // prepared) ends the stream with the page it kept back, so that the library prints what it was given.
+    // The record is kept only for a job that printed.
+    static QFuture<PrintOutcome> streamPages(BindPrintOptions options, int count, PageSource page, RecordAction record,
+                                             PrintOutcome::Unit unit);
+    static QFuture<PrintOutcome> printOne(QByteArray image, BindPrintOptions options, RecordAction record,
+                                          PrintOutcome::Unit unit);
 };

@@ -13,6 +13,7 @@
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "print_test_support.h"
 #include "support/edit_printer.h"
@@ -164,6 +165,9 @@ QStringList bitmapSizes(const QByteArray &bytes)
 
 } // namespace
 
+// The suite is named after the job type it tests, which this namespace keeps apart from it.
+namespace print_job_test {
+
 class PrintJob : public ::testing::Test {
 protected:
     std::shared_ptr<fakeble::QuickBleClock> clock = std::make_shared<fakeble::QuickBleClock>();
@@ -213,10 +217,27 @@ QString tr(const char *key)
 {
     return LocaleTextUtil::text(QString::fromLatin1(key));
 }
-QString printing(int total, int at)
+using Unit = PrintOutcome::Unit;
+// The text of label (or copy) `at` of `total` on its way to the printer.
+QString printing(int total, int at, Unit unit = Unit::copy)
 {
-    return tr("hint_printing0") + QString::number(total) + tr("hint_printing1") + QString::number(at)
-           + tr("hint_printing2");
+    return PrintProgress::printingText(unit, at, total);
+}
+// The one sentence a job ends with.
+QString ended(PrintOutcome::Status status, qint64 done, qint64 total, Unit unit, const QString &reason = {})
+{
+    PrintOutcome outcome;
+    outcome.status = status;
+    outcome.done = done;
+    outcome.total = total;
+    outcome.unit = unit;
+    outcome.reason = reason;
+    outcome.page = status == PrintOutcome::Status::failed ? done + 1 : 0;
+    return PrintProgress::resultText(outcome);
+}
+QString printedAll(qint64 total, Unit unit)
+{
+    return ended(PrintOutcome::Status::printed, total, total, unit);
 }
 
 } // namespace
@@ -225,7 +246,7 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
 {
     manager.doPrintTemplate(1, 2, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({tr("print_printing"), tr("success_print")}));
+    EXPECT_EQ(statuses, QStringList({printing(2, 1), printedAll(2, Unit::copy)}));
     EXPECT_TRUE(received().startsWith("SIZE 40 mm,30 mm\r\n"));
     EXPECT_TRUE(received().endsWith("PRINT 1,2\r\n")); // the one page carries the copies
 
@@ -235,7 +256,7 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
     manager.doPrintTemplate(1, 2, 0, {}, {page, page, page}, 0, 0, false);
     waitForTheJob();
     EXPECT_EQ(statuses, QStringList({printing(3, 1), printing(3, 2),
-                                     printing(3, 3), tr("success_print")}));
+                                     printing(3, 3), printedAll(3, Unit::copy)}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 3);
     EXPECT_EQ(wakeLock->taken, 2);
     EXPECT_EQ(wakeLock->held, 0);
@@ -260,7 +281,8 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
     EXPECT_TRUE(job.result().shown);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(statuses, QStringList({printing(4, 1), printing(4, 2),
-                                     tr("failure_print")}));
+                                     ended(PrintOutcome::Status::failed, 1, 4, Unit::copy, tr("failure_command_send"))}));
+    EXPECT_EQ(job.result().done, 1) << "the page the printer acknowledged";
     EXPECT_EQ(toasts, QStringList({tr("failure_command_send")}));
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 1);
     EXPECT_TRUE(manager.cancelled());
@@ -268,6 +290,19 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
     const auto log = ErrorLog::read();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().error.startsWith("数据发送异常:")) << log.last().error.toStdString();
+}
+
+// The first-success action keeps the print record; when it cannot, the job says so after its result.
+TEST_F(PrintJob, ARecordThatCouldNotBeKeptIsSaidAfterThePrint)
+{
+    QFuture<PrintOutcome> job = manager.doPrintTemplate(
+        1, 1, 0, [] { return std::optional<QString>(QStringLiteral("disk full")); }, {label(filledImage(320, 240))}, 0,
+        0, false);
+    waitForTheJob();
+    ASSERT_TRUE(job.isFinished());
+    EXPECT_TRUE(job.result().ok());
+    EXPECT_EQ(job.result().recordFailure, QStringLiteral("disk full"));
+    EXPECT_EQ(statuses.last(), QStringLiteral("Printed 1 of 1 copy; the print record could not be kept: disk full"));
 }
 
 TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
@@ -301,6 +336,30 @@ TEST_F(PrintJob, CancelReleasesTheWakeLockAndABusyManagerRefusesAJob)
     EXPECT_EQ(wakeLock->held, 0);
     EXPECT_EQ(wakeLock->taken, 1);
     EXPECT_FALSE(manager.rendering());
+}
+
+// Cancelled while its third page goes out: that page is written whole, and the result names the pages the
+// printer acknowledged, in the panel as in the job's last progress text.
+TEST_F(PrintJob, CancelReportsTheCountThePrinterAcknowledged)
+{
+    fake->latencyMs = 2000; // every chunk takes 40 ms on the quick clock
+    const PrintBean page = label(filledImage(320, 240));
+    EventSubscription canceller = eventBus().on<PrinterLoadingRefreshEvent>([&](const PrinterLoadingRefreshEvent &event) {
+        if (event.data == printing(6, 3))
+            manager.onCancelPrint();
+    });
+    QFuture<PrintOutcome> job = manager.doPrintTemplate(1, 1, 0, {}, {page, page, page, page, page, page}, 0, 0, false);
+    waitForTheJob();
+    ASSERT_TRUE(waitUntil([&] { return job.isFinished() && fake->pendingOperations() == 0; }));
+    const PrintOutcome outcome = job.result();
+    EXPECT_EQ(outcome.status, PrintOutcome::Status::cancelled);
+    const qsizetype acknowledged = received().count("PRINT 1,1\r\n");
+    EXPECT_EQ(acknowledged, 3);
+    EXPECT_EQ(outcome.done, acknowledged);
+    EXPECT_EQ(outcome.total, 6);
+    const QString said = ended(PrintOutcome::Status::cancelled, acknowledged, 6, Unit::copy);
+    EXPECT_EQ(statuses.last(), said);
+    EXPECT_EQ(PrintProgress::instance().jobs().last().text, said);
 }
 
 TEST_F(PrintJob, ACancelledJobHoldsThePrinterUntilItsPageIsWrittenWhole)
@@ -385,7 +444,7 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     configure([](DeviceConfigBean &config) { config.dpi = "600"; });
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({tr("failure_print")}));
+    EXPECT_EQ(statuses, QStringList({ended(PrintOutcome::Status::failed, 0, 1, Unit::copy, tr("failure_print"))}));
     EXPECT_EQ(toasts, QStringList({tr("failure_print")}));
     EXPECT_TRUE(received().isEmpty());
     EXPECT_EQ(wakeLock->held, 0);
@@ -396,11 +455,13 @@ TEST_F(PrintJob, FailuresThatEndTheJobAreShown)
     statuses.clear();
     QFuture<PrintOutcome> job = manager.doPrintTemplate(1, 1, 0, {}, {label({}), label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({tr("failure_image"), tr("failure_render"), printing(2, 2),
-                                     tr("failure_print")}));
+    // The second page counts as the first that came out.
+    EXPECT_EQ(statuses, QStringList({tr("failure_image"), tr("failure_render"), printing(2, 1),
+                                     ended(PrintOutcome::Status::failed, 0, 2, Unit::copy, tr("failure_render"))}));
     ASSERT_TRUE(job.isFinished());
     EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
-    EXPECT_EQ(job.result().reason, tr("failure_print"));
+    EXPECT_EQ(job.result().reason, tr("failure_render"));
+    EXPECT_EQ(job.result().done, 1);
 }
 
 TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
@@ -432,7 +493,8 @@ TEST_F(PrintJob, TransparentPixelsPrintWhiteAndLongEscFeedsAddUp)
     configure([](DeviceConfigBean &config) { config.esc_location_value = 300; });
     manager.doPrintTemplate(1, 1, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
     waitForTheJob();
-    EXPECT_EQ(statuses, QStringList({tr("failure_render")}));
+    EXPECT_EQ(statuses, QStringList({tr("failure_render"),
+                                     ended(PrintOutcome::Status::failed, 0, 1, Unit::copy, tr("failure_render"))}));
     EXPECT_TRUE(received().isEmpty());
     const QString logged = ErrorLog::read().last().error;
     EXPECT_TRUE(logged.startsWith("打印pdf异常:ESC value 300 is outside 0..255")) << logged.toStdString();
@@ -452,7 +514,7 @@ TEST_F(PrintJob, DataRowsRenderOneAheadAndPrintEachRow)
     waitForTheJob();
     EXPECT_EQ(actions, 1); // once, although page 1 prints in both passes
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 6);
-    EXPECT_EQ(statuses.last(), tr("success_print"));
+    EXPECT_EQ(statuses.last(), printedAll(6, Unit::label));
 
     // Two columns, 3 rows x 2 copies not collated: 3 printer pages of 2 labels.
     fake->chunks.clear();
@@ -625,7 +687,7 @@ TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 2 * count);
     EXPECT_EQ(actions, 1);
     EXPECT_TRUE(job.result().ok());
-    EXPECT_EQ(statuses.last(), tr("success_print"));
+    EXPECT_EQ(statuses.last(), printedAll(2 * count, Unit::label));
 }
 
 // The pages of a job are made for the printer it started with: choosing another printer, or settings of
@@ -685,7 +747,7 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
         EXPECT_EQ(bytes.count(c.printLine), c.printed) << name.toStdString();
         EXPECT_EQ(bitmapColours(bytes), c.colours) << name.toStdString();
         EXPECT_EQ(actions, 1) << name.toStdString();
-        EXPECT_EQ(statuses.last(), tr("success_print")) << name.toStdString();
+        EXPECT_EQ(statuses.last(), printedAll(4, Unit::label)) << name.toStdString();
     }
 
     // A page whose bitmap cannot be made ends the job and says so, in one column as in two.
@@ -697,7 +759,8 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
         settings.paper_ai = true; // cutting the white border needs a page that decodes
         manager.doPrintPDF(true, 1, {HomePdfDetailBean("not an image"), pages[0]}, 0, {}, 0, settings);
         waitForTheJob();
-        EXPECT_EQ(statuses, QStringList({tr("failure_print")})) << columns;
+        EXPECT_EQ(statuses, QStringList({ended(PrintOutcome::Status::failed, 0, 2, Unit::label, tr("failure_print"))}))
+            << columns;
         EXPECT_EQ(toasts, QStringList({tr("failure_print")})) << columns;
         EXPECT_TRUE(received().isEmpty()) << columns;
         EXPECT_EQ(wakeLock->held, 0);
@@ -711,7 +774,7 @@ TEST_F(PrintJob, PdfPagesInOneOrMoreColumns)
     manager.doPrintPDF(true, 2, {pages[0], HomePdfDetailBean("not an image")}, 0, {}, 0, settings);
     waitForTheJob();
     EXPECT_EQ(bitmapColours(received()), "B");
-    EXPECT_EQ(statuses.last(), tr("failure_print"));
+    EXPECT_EQ(statuses.last(), ended(PrintOutcome::Status::failed, 1, 4, Unit::label, tr("failure_print")));
 }
 
 TEST_F(PrintJob, TheApplicationSeesTheBluetoothPrinterConnectedAndBusy)
@@ -792,3 +855,5 @@ TEST_F(PrintJob, TakeoverStoresThePrinterAndKeepsTheUsersChoices)
     EXPECT_TRUE(again->attribute.enable_compress);
     EXPECT_EQ(CurrentPrinter::instance().device().mac, "AA");
 }
+
+} // namespace print_job_test

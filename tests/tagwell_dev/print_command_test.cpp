@@ -177,6 +177,25 @@ TEST(TagwellDevPrint, CsvRowsOnTheSystemPrinterGiveTheirPagesInOrder)
     }
 }
 
+// The print library takes sixteen bits of copies: more are refused with the limit named, where they would
+// have been cut to what fits. Within it, the pages the command reports are the pages the folder holds.
+TEST(TagwellDevPrint, CopiesBeyondTheSystemPrintersLimitAreRefusedAndPagesWrittenArePagesReported)
+{
+    QTemporaryDir out;
+    const DevRun refused = tagwellDev({"print", fixture("tea_label.json"), "--copies", "65537", "--system-printer",
+                                       "--out", out.path()});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("65,535")) << refused.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    const DevRun run = tagwellDev({"print", fixture("tea_label.json"), "--copies", "3", "--system-printer", "--out",
+                                   out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const qsizetype written = QDir(out.path()).entryList({"*.png"}, QDir::Files).size();
+    EXPECT_EQ(written, 3);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("%1 pages written").arg(written))) << run.out.toStdString();
+}
+
 TEST(TagwellDevPrint, BadInputWritesNothing)
 {
     QTemporaryDir scratch;

@@ -10,6 +10,7 @@
 #include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
 #include "bospry/b_ospry.h"
+#include "plugins/printer/print_progress.h"
 #include "print/pdf_image_util.h"
 #include "support/label_bean.h"
 #include "vevuzevido/utils/mivora_json.h"
@@ -187,6 +188,36 @@ TEST_F(SystemPrinter, OneLabelPrintsAsRenderedWithItsRecord)
     ASSERT_TRUE(printed(PrinterUtil::printTemplate(1, 1, 1, false, label())));
     const QImage source = QImage::fromData(*label().printData).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(page(2), source.transformed(QTransform().rotate(90)).mirrored(true, false));
+}
+
+// A data folder that cannot take the print record: the label prints, and the result says after it that its
+// record could not be kept, and why. A plain file stands where the record folder belongs, since the tests may
+// run with rights that a read-only folder does not stop.
+TEST_F(SystemPrinter, APrintWhoseRecordCannotBeKeptSaysSoAfterThePrint)
+{
+    const QString recordDir = CacheDBUtil::templateFileDir(true);
+    settle();
+    records = 0;
+    ASSERT_TRUE(QDir(recordDir).removeRecursively());
+    QFile blocker(recordDir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QFuture<PrintOutcome> job = PrinterUtil::printTemplate(2, 0, 0, false, label());
+    ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }));
+    const PrintOutcome outcome = job.result();
+    settle();
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(pages().size(), 2) << "the label printed";
+    EXPECT_EQ(records, 0);
+    EXPECT_TRUE(outcome.recordFailure.contains(QDir::toNativeSeparators(recordDir))) << outcome.recordFailure.toStdString();
+    EXPECT_TRUE(PrintProgress::resultText(outcome)
+                    .startsWith(QStringLiteral("Printed 2 of 2 copies; the print record could not be kept: its file ")))
+        << PrintProgress::resultText(outcome).toStdString();
+    EXPECT_EQ(PrintProgress::instance().jobs().last().text, PrintProgress::resultText(outcome));
+
+    ASSERT_TRUE(QFile::remove(recordDir));
+    ASSERT_TRUE(QDir().mkpath(recordDir));
 }
 
 TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)

@@ -192,7 +192,8 @@ void previewPictures(gallery_dev::Gallery &g)
         // A 200-row job a third of the way through, over the foot of a window.
         PrintProgress &progress = PrintProgress::instance();
         const int job = progress.begin([] {});
-        progress.step(job, 67, 200, PrintProgress::printingText(67, 200));
+        progress.shape(job, PrintOutcome::Unit::label, 200, 200);
+        progress.step(job, 66, PrintProgress::printingText(PrintOutcome::Unit::label, 67, 200));
         auto *window = new QWidget;
         window->resize(640, 240);
         window->setAutoFillBackground(true);
@@ -207,7 +208,8 @@ void previewPictures(gallery_dev::Gallery &g)
         // stands beside the dialog, which keeps its Print button and pager.
         PrintProgress &progress = PrintProgress::instance();
         const int job = progress.begin([] {});
-        progress.step(job, 918, 1000, PrintProgress::printingText(918, 1000));
+        progress.shape(job, PrintOutcome::Unit::label, 1000, 1000);
+        progress.step(job, 917, PrintProgress::printingText(PrintOutcome::Unit::label, 918, 1000));
         auto *window = new QWidget;
         window->resize(1250, 700);
         window->setAutoFillBackground(true);

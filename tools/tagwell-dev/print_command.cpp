@@ -13,6 +13,7 @@
 #include "fake_peripheral/scripted_printer.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
@@ -226,7 +227,8 @@ void printOnTheFolderTarget(const LabelTemplateStoragePtr &document, const QList
         throw Failure{QStringLiteral("the job ended with \"%1\"%2")
                           .arg(outcome.reason,
                                toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
-    out << labels.size() * copies << " pages written to " << outDir << '\n';
+    // What the library printed, as the job counted it: never the number asked for.
+    out << outcome.done << " pages written to " << outDir << '\n';
 }
 
 // Stops a job of which some label cannot print as it stands, naming the first label's elements, as the
@@ -290,6 +292,10 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (documentPath.isEmpty() || configPath.isEmpty() != systemPrinter || outDir.isEmpty())
         return devUsageError(err, kUsage);
+    // The copies a road carries: the print library's are sixteen bits; a Bluetooth printer prints as many.
+    const int mostCopies = systemPrinter ? PrinterUtil::maxSystemCopies : PrinterManager::maxCopies;
+    if (copies > mostCopies)
+        return devUsageError(err, kUsage, QStringLiteral("print: --copies: %1").arg(PrinterManager::copiesLimitText(mostCopies)));
 
     QTemporaryDir support;
     if (!CacheHelper::isInitialized())
@@ -353,6 +359,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         const int ratio = AppLimit::templateImageRatio(sizeMm);
         const int columns = schema.columnCount.value_or(1);
         const double gap = schema.columnSpacing.value_or(0);
+        QFuture<PrintOutcome> job;
         if (rows.isEmpty()) {
             const InfiniteDrawImage::Bitmap image = waitFor(MivoraJson::toBitmapBackgroundColor(document, ratio));
             if (image.image.isNull())
@@ -361,15 +368,14 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             page.width = sizeMm.width();
             page.height = sizeMm.height();
             page.pageImage = image.image;
-            manager.doPrintTemplate(columns, copies, 0, {}, {page}, gap, 0, false);
+            job = manager.doPrintTemplate(columns, copies, 0, {}, {page}, gap, 0, false);
         } else {
-            manager.doPrintExcel(true, columns, copies, rows, 0, gap, sizeMm.height(), ratio, sizeMm.width(), {}, 0);
+            job = manager.doPrintExcel(true, columns, copies, rows, 0, gap, sizeMm.height(), ratio, sizeMm.width(), {}, 0);
         }
-        while (manager.rendering())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (manager.statusText() != LocaleTextUtil::text(QStringLiteral("success_print")))
+        const PrintOutcome outcome = waitFor(job);
+        if (!outcome.ok())
             throw Failure{QStringLiteral("the job ended with \"%1\"%2")
-                              .arg(manager.statusText(),
+                              .arg(PrintProgress::resultText(outcome),
                                    toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
 
         printer.flushReceived();

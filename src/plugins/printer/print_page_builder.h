@@ -7,6 +7,7 @@
 #include "app/bean/home_pdf_setting_bean.h"
 #include "app/bean/print_bean.h"
 #include "app/bean/wrapper_row_bean.h"
+#include "plugins/printer/print_job.h"
 #include "print/home_pdf_bean.h"
 #include "print/new_template_image.h"
 
@@ -24,14 +25,8 @@ class QThreadPool;
 
 class PrintPageBuilder {
 public:
-    // What a page worker gives back: the command bytes, or why there are none (a progress text, a page that
-    // ends the job, or the failure itself, which crosses back to the event loop to be handled there).
-    struct Page {
-        std::optional<QByteArray> bytes;
-        QString failure;
-        std::exception_ptr error;
-        bool endsJob = false;
-    };
+    // What a page worker gives back: the command bytes, or why there are none.
+    using Page = PrintJob::Page;
 
     // Renders what a data row prints at the job's pixels per millimetre, numbered with the serial index
     // when given: the red and black layers on a two-colour printer, else the print image; fails when the

@@ -1,6 +1,7 @@
 #include "plugins/printer/print_progress.h"
 
 #include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 
 #include <algorithm>
 
@@ -9,6 +10,11 @@ namespace {
 QString progressText(const char *key)
 {
     return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+QString unitKey(PrintOutcome::Unit unit, const char *labelKey, const char *copyKey)
+{
+    return QString::fromLatin1(unit == PrintOutcome::Unit::copy ? copyKey : labelKey);
 }
 
 } // namespace
@@ -33,12 +39,21 @@ std::optional<PrintProgress::Job> PrintProgress::job(int id) const
     return std::nullopt;
 }
 
+QList<PrintProgress::Job> PrintProgress::running() const
+{
+    QList<Job> list;
+    for (const Job &job : jobs_)
+        if (job.running())
+            list << job;
+    return list;
+}
+
 int PrintProgress::begin(std::function<void()> cancel)
 {
     Job job;
     job.id = nextId_++;
     job.text = progressText("hint_rendering");
-    job.cancellable = bool(cancel);
+    job.stoppable = job.cancellable = bool(cancel);
     if (cancel)
         cancels_.insert(job.id, std::move(cancel));
     jobs_.append(job);
@@ -46,14 +61,25 @@ int PrintProgress::begin(std::function<void()> cancel)
     return job.id;
 }
 
-void PrintProgress::step(int id, int page, int count, const QString &text)
+void PrintProgress::shape(int id, Unit unit, qint64 total, int pages)
 {
     Job *job = find(id);
     if (!job || !job->running())
         return;
-    job->page = page;
-    job->count = count;
-    job->text = text;
+    job->unit = unit;
+    job->total = total;
+    job->pages = pages;
+    emit changed();
+}
+
+void PrintProgress::step(int id, qint64 done, const QString &text)
+{
+    Job *job = find(id);
+    if (!job || !job->running())
+        return;
+    job->done = std::clamp<qint64>(done, 0, std::max<qint64>(job->total, 0));
+    if (!text.isEmpty())
+        job->text = text;
     emit changed();
 }
 
@@ -69,8 +95,9 @@ void PrintProgress::setText(int id, const QString &text)
 void PrintProgress::handedOver(int id)
 {
     Job *job = find(id);
-    if (!job || !job->running() || !job->cancellable)
+    if (!job || !job->running() || job->handedOver)
         return;
+    job->handedOver = true;
     job->cancellable = false;
     cancels_.remove(id);
     emit changed();
@@ -82,7 +109,8 @@ void PrintProgress::end(int id, const PrintOutcome &outcome)
     if (!job || !job->running())
         return;
     job->outcome = outcome;
-    job->text = resultText(outcome, job->count);
+    job->text = resultText(outcome);
+    job->cancellable = false;
     cancels_.remove(id);
     // The oldest ended jobs go once more than a few are kept: nobody may be there to let them go.
     int ended = int(std::count_if(jobs_.cbegin(), jobs_.cend(), [](const Job &kept) { return !kept.running(); }));
@@ -95,6 +123,7 @@ void PrintProgress::end(int id, const PrintOutcome &outcome)
         }
     }
     emit changed();
+    emit this->ended(id, outcome);
 }
 
 void PrintProgress::cancel(int id)
@@ -103,7 +132,8 @@ void PrintProgress::cancel(int id)
     if (!job || !job->running() || !job->cancellable || job->cancelAsked)
         return;
     job->cancelAsked = true;
-    const std::function<void()> stop = cancels_.value(id);
+    job->cancellable = false;
+    const std::function<void()> stop = cancels_.take(id);
     emit changed();
     if (stop)
         stop();
@@ -118,40 +148,51 @@ void PrintProgress::forget(int id)
     emit changed();
 }
 
-QString PrintProgress::resultText(const PrintOutcome &outcome, int count)
+QString PrintProgress::number(qint64 value)
 {
+    // As the plural sentences write their counts.
+    return LocaleTextUtil::pluralOf(QStringLiteral("{0, number, integer}"), value, LocaleUtil::getLocaleCode());
+}
+
+QString PrintProgress::countText(qint64 done, qint64 total)
+{
+    return progressText("print_progress_count").arg(number(done), number(total));
+}
+
+QString PrintProgress::printingText(Unit unit, qint64 at, qint64 total)
+{
+    return LocaleTextUtil::plural(unitKey(unit, "print_printing_label", "print_printing_copy"), total).arg(number(at));
+}
+
+QString PrintProgress::resultText(const PrintOutcome &outcome)
+{
+    const Unit unit = outcome.unit;
+    QString sentence;
     switch (outcome.status) {
     case PrintOutcome::Status::printed:
-        return progressText("success_print");
+        sentence = outcome.total > 0
+                       ? LocaleTextUtil::plural(unitKey(unit, "print_printed_label", "print_printed_copy"), outcome.total)
+                             .arg(number(outcome.done))
+                       : progressText("success_print");
+        break;
     case PrintOutcome::Status::cancelled:
-        return progressText("print_cancelled");
-    case PrintOutcome::Status::failed:
+        sentence = outcome.total > 0
+                       ? LocaleTextUtil::plural(unitKey(unit, "print_cancelled_label", "print_cancelled_copy"),
+                                                outcome.total)
+                             .arg(number(outcome.done))
+                       : progressText("print_cancelled");
+        break;
+    case PrintOutcome::Status::failed: {
+        const QString reason = outcome.reason.isEmpty() ? progressText("failure_print") : outcome.reason;
+        if (outcome.page > 0 && outcome.total > 0)
+            sentence = LocaleTextUtil::plural(unitKey(unit, "print_failed_label", "print_failed_copy"), outcome.total)
+                           .arg(number(outcome.page), reason);
+        else
+            sentence = reason;
         break;
     }
-    if (outcome.page > 0 && count > 1)
-        return progressText("failure_print_page").arg(countText(outcome.page, count));
-    return progressText("failure_print");
-}
-
-QString PrintProgress::countText(int page, int count)
-{
-    return progressText("print_progress_count").arg(page).arg(count);
-}
-
-QString PrintProgress::printingText(int page, int count)
-{
-    return PrintingTexts().of(page, count);
-}
-
-PrintProgress::PrintingTexts::PrintingTexts()
-    : single_(progressText("print_printing")), before_(progressText("hint_printing0")),
-      middle_(progressText("hint_printing1")), after_(progressText("hint_printing2"))
-{
-}
-
-QString PrintProgress::PrintingTexts::of(int page, int count) const
-{
-    if (count <= 1)
-        return single_;
-    return before_ + QString::number(count) + middle_ + QString::number(page) + after_;
+    }
+    if (!outcome.recordFailure.isEmpty())
+        sentence = progressText("print_record_not_kept").arg(sentence, outcome.recordFailure);
+    return sentence;
 }

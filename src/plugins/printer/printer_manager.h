@@ -2,6 +2,7 @@
 // the printer commands of a page, as plain functions of their arguments.
 #pragma once
 
+#include "plugins/printer/print_job.h"
 #include "plugins/printer/print_outcome.h"
 #include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/render_arg.h"
@@ -62,10 +63,12 @@ public:
     // True, with a toast, while a job runs.
     bool cannotPrint();
 
-    using Action = std::function<void()>;
+    // Runs once after a job's first page printed: the print record, which may say why it was not kept.
+    using Action = PrintAction;
     // Jobs return at once with the job's outcome to come: they run on workers and the event loop, report
-    // their progress through PrinterLoadingRefreshEvent, and end printed, cancelled or failed. A busy
-    // manager refuses the job (failed, its toast shown).
+    // their progress through PrinterLoadingRefreshEvent and PrintProgress, and end printed, cancelled or
+    // failed, each as a PrintJob. A busy manager, or more copies than maxCopies, refuses the job (failed,
+    // its toast shown).
     QFuture<PrintOutcome> doPrintTemplate(int columns, int copies, int mirror, Action action, QList<PrintBean> pages,
                                           double gap, int quarterTurns, bool redBlack);
     QFuture<PrintOutcome> doPrintPDF(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
@@ -116,6 +119,10 @@ public:
     const std::shared_ptr<nubo::ConnectedDevice> &device() const { return device_; }
 
     static constexpr int replyQuietMs = 200;
+    // The most copies one job prints: a printer's copies count is sixteen bits in its commands.
+    static constexpr int maxCopies = 65535;
+    // "At most 65,535 copies …": the limit named.
+    static QString copiesLimitText(int limit);
     static constexpr int defaultThreshold = 190;
     // PDF pages printed with print effect 2 are already dithered.
     static constexpr int ditheredPdfThreshold = 150;
@@ -174,17 +181,24 @@ private:
     QString statusText_;
 
     struct Job;
-    using PageStart = std::function<QFuture<PrintPageBuilder::Page>(int page)>;
     static constexpr const char *dataSendErrorPrefix = "数据发送异常:";
     static constexpr const char *queryErrorPrefix = "查询发送异常:";
 
-    // The common frame: the busy guard, the wake lock, the progress, the end and the outcome on every path.
-    std::shared_ptr<Job> startJob(const QString &errorPrefix, Action action);
+    // A job this manager will not start: busy (its toast shown), or more copies than it prints.
+    std::optional<PrintOutcome> refused(int copies);
+    // The common frame: the wake lock, the busy state and the job that reports the progress.
+    std::shared_ptr<Job> startJob(const QString &errorPrefix, Action action, PrintOutcome::Unit unit, qint64 total,
+                                  int pages);
+    // Runs the job's passes; a failure ends the job, logged and shown.
+    QFuture<void> runPasses(std::shared_ptr<Job> job, PrintJob::Pass pass, int passes);
     PrintOutcome endJob(const std::shared_ptr<Job> &job);
     void failJob(Job &job, const std::exception &error);
+    // A job asked to stop lets the machine sleep, and the printer go unless a page is being written.
+    void stopped(const std::shared_ptr<Job> &job);
+    // One page of a job to the printer; true once it acknowledged the page. A job cancelled meanwhile lets
+    // the printer go at the write's end; a failed write fails and cancels the job.
+    QFuture<bool> writePage(std::shared_ptr<Job> job, QByteArray bytes);
     void setStatus(const QString &text);
-    // The progress text of a running job, also to what the user follows of it.
-    void report(const Job &job, const QString &text);
     void toast(const QString &key);
     bool connected() const;
     QFuture<bool> write(QByteArray bytes, QString errorPrefix, bool showFailure);
@@ -192,16 +206,6 @@ private:
     QFuture<nubo::WroteReporter> send(QByteArray bytes);
     // Whether a write went out; a failed one is logged with the prefix, and shown when asked.
     bool wrote(const nubo::WroteReporter &report, const QString &errorPrefix, bool showFailure);
-
-    // Makes the pages of one pass: up to pagesInFlight() at a time, written strictly in order. False when
-    // the job stopped (cancelled, or a page that ends the job).
-    QFuture<bool> printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start);
-    // A made page about to be written is counted and reported with its printing text; false, the page
-    // counted as failed, when it could not be made.
-    bool startPage(Job &job, bool made, const QString &printing);
-    // The end of a page's write: the printer let go if the job was cancelled meanwhile, the job's last page
-    // reported, a failed write ending the job. False when the page was not printed.
-    bool pageWritten(const std::shared_ptr<Job> &job, bool written, bool reachable, int index, int count);
 
     std::shared_ptr<nubo::ConnectedDevice> device_;
     std::optional<nubo::GenericTSPL> tsplSet_;

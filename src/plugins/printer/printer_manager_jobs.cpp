@@ -1,5 +1,5 @@
-// The print jobs of the connected Bluetooth printer: the common frame of every job, its page loop and its
-// cancellation.
+// The job runner of the connected Bluetooth printer: each job's shape (its printer pages, what each carries,
+// in how many passes), the manager's busy state and wake lock around it, and its pages written one by one.
 #include "plugins/printer/printer_manager.h"
 
 #include "app/utils/app_events.h"
@@ -9,27 +9,18 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "async/future_await.h"
-#include "nubo/nubo_exception.h"
+#include "plugins/printer/print_job.h"
 #include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
 
-#include <deque>
 #include <exception>
+#include <numeric>
 
 namespace {
 
 QString text(const char *key)
 {
     return LocaleTextUtil::text(QString::fromLatin1(key));
-}
-
-// "failure_image:2" shows as the translated text, the colon and the page number.
-QString shownFailure(const QString &failure)
-{
-    const qsizetype colon = failure.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return LocaleTextUtil::text(failure);
-    return LocaleTextUtil::text(failure.left(colon)) + failure.mid(colon);
 }
 
 constexpr const char *kTemplateErrorPrefix = "打印pdf异常:";
@@ -56,22 +47,17 @@ PrintOutcome busy()
     return PrintOutcome::failed(text("dialog_waiting"), true);
 }
 
+qint64 sum(const QList<int> &counts)
+{
+    return std::accumulate(counts.cbegin(), counts.cend(), qint64(0));
+}
+
 } // namespace
 
+// A job on this printer: the job itself and what the manager holds while it runs.
 struct PrinterManager::Job {
+    std::shared_ptr<PrintJob> print;
     QString errorPrefix;
-    Action action;
-    bool actionDone = false;
-    bool cancelled = false;
-    bool pageFailed = false;
-    // What the user follows: the job's entry, its printer pages over every pass, the one under way and the
-    // first that failed (1-based).
-    int progressId = 0;
-    int pages = 0;
-    int page = 0;
-    int failedPage = 0;
-    // Why the job stopped, once it did.
-    std::optional<PrintOutcome> failure;
     std::unique_ptr<WakeLock::Hold> wakeHold;
 };
 
@@ -81,24 +67,41 @@ void PrinterManager::setStatus(const QString &text)
     eventBus().fire(PrinterLoadingRefreshEvent{text});
 }
 
-void PrinterManager::report(const Job &job, const QString &text)
-{
-    setStatus(text);
-    PrintProgress::instance().step(job.progressId, job.page, job.pages, text);
-}
-
-std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &errorPrefix, Action action)
+std::optional<PrintOutcome> PrinterManager::refused(int copies)
 {
     if (cannotPrint())
-        return nullptr;
+        return busy();
+    if (copies > maxCopies) {
+        const QString limit = copiesLimitText(maxCopies);
+        AppOverlay::toast(limit);
+        return PrintOutcome::failed(limit, true);
+    }
+    return std::nullopt;
+}
+
+QString PrinterManager::copiesLimitText(int limit)
+{
+    return text("print_copies_limit").arg(PrintProgress::number(limit));
+}
+
+std::shared_ptr<PrinterManager::Job> PrinterManager::startJob(const QString &errorPrefix, Action action,
+                                                              PrintOutcome::Unit unit, qint64 total, int pages)
+{
     auto job = std::make_shared<Job>();
     job->errorPrefix = errorPrefix;
-    job->action = std::move(action);
     job->wakeHold = wakeLock_ ? wakeLock_->hold() : nullptr;
-    job->progressId = PrintProgress::instance().begin([this, running = std::weak_ptr<Job>(job)] {
-        if (const std::shared_ptr<Job> cancelled = running.lock(); cancelled && cancelled == job_)
-            onCancelPrint();
-    });
+    PrintJob::Options options;
+    options.unit = unit;
+    options.total = total;
+    options.pages = pages;
+    options.inFlight = PrintPageBuilder::pagesInFlight();
+    options.errorPrefix = errorPrefix;
+    const std::weak_ptr<Job> weak = job;
+    options.write = [this, weak](QByteArray bytes, bool) { return writePage(weak.lock(), std::move(bytes)); };
+    options.onCancel = [this, weak] { stopped(weak.lock()); };
+    options.onText = [this](const QString &text) { setStatus(text); };
+    job->print = PrintJob::start(std::move(options));
+    job->print->setAction(std::move(action));
     statusText_ = text("hint_rendering");
     isCancel_ = false;
     isRendering_ = true;
@@ -114,139 +117,25 @@ PrintOutcome PrinterManager::endJob(const std::shared_ptr<Job> &job)
         job_.reset();
         isRendering_ = false;
     }
-    PrintOutcome outcome = PrintOutcome::printed();
-    if (job->failure)
-        outcome = *job->failure;
-    else if (job->cancelled)
-        outcome = PrintOutcome::cancelled();
-    else if (job->pageFailed)
-        outcome = PrintOutcome::failed(text("failure_print"), false, job->failedPage);
-    PrintProgress::instance().end(job->progressId, outcome);
-    return outcome;
+    return job->print->finish();
 }
 
 void PrinterManager::failJob(Job &job, const std::exception &error)
 {
     // A job that stops on an error says so, not only the log.
     ErrorLog::write(job.errorPrefix + QString::fromUtf8(error.what()));
-    report(job, text("failure_print"));
     toast("failure_print");
-    job.failure = PrintOutcome::failed(text("failure_print"), true);
+    job.print->fail(text("failure_print"), true);
 }
 
-QFuture<bool> PrinterManager::printPages(std::shared_ptr<Job> job, int count, bool firstPass, PageStart start)
+void PrinterManager::stopped(const std::shared_ptr<Job> &job)
 {
-    // Several pages are made at once; they go to the printer strictly in order, each after the last one
-    // was written.
-    const int window = PrintPageBuilder::pagesInFlight();
-    // Texts looked up once a pass, not once a page.
-    const QString rendering = text("hint_rendering");
-    const PrintProgress::PrintingTexts printing;
-    std::deque<QFuture<PrintPageBuilder::Page>> making;
-    int started = 0;
-    for (int index = 0; index < count; ++index) {
-        if (job->cancelled)
-            co_return false;
-        while (started < count && int(making.size()) < window)
-            making.push_back(start(started++));
-        statusText_ = rendering;
-        const QFuture<PrintPageBuilder::Page> next = making.front();
-        making.pop_front();
-        const PrintPageBuilder::Page built = co_await exclusively(next);
-        if (job->cancelled)
-            co_return false;
-        std::optional<QByteArray> bytes = built.bytes;
-        if (built.error) {
-            try {
-                std::rethrow_exception(built.error);
-            } catch (const nubo::NuboException &e) {
-                ErrorLog::write(job->errorPrefix + QString::fromUtf8(e.what()));
-                bytes.reset();
-            }
-        }
-        if (built.endsJob) {
-            // The page cannot be printed: say so rather than end silently.
-            report(*job, text("failure_print"));
-            toast("failure_print");
-            job->failure = PrintOutcome::failed(text("failure_print"), true, job->page + 1);
-            co_return false;
-        }
-        if (!built.failure.isEmpty())
-            report(*job, shownFailure(built.failure));
-        // The page's write is awaited here, with no coroutine of its own between: a long job resumes once a
-        // page, not once for each layer of the write.
-        bool ok = false;
-        if (startPage(*job, bytes.has_value(), printing.of(index + 1, count))) {
-            const bool reachable = connected() && tsplSet_;
-            isPrinting_ = true;
-            readMark_ = ReadMark::OPERATE_PRINT;
-            bool written = false;
-            if (reachable) {
-                const QFuture<nubo::WroteReporter> writing = send(std::move(*bytes));
-                const nubo::WroteReporter sent = co_await exclusively(writing);
-                written = wrote(sent, QString::fromUtf8(dataSendErrorPrefix), true);
-            }
-            ok = pageWritten(job, written, reachable, index, count);
-        }
-        if (ok && index == 0 && firstPass && !job->actionDone) {
-            job->actionDone = true;
-            if (job->action)
-                job->action();
-        }
-        if (job->cancelled || job->failure)
-            co_return false;
-    }
-    co_return true;
-}
-
-bool PrinterManager::startPage(Job &job, bool made, const QString &printing)
-{
-    if (job.cancelled)
-        return false;
-    const int page = ++job.page;
-    if (!made) {
-        job.pageFailed = true;
-        if (job.failedPage == 0)
-            job.failedPage = page;
-        report(job, text("failure_render"));
-        return false;
-    }
-    report(job, printing);
-    return true;
-}
-
-bool PrinterManager::pageWritten(const std::shared_ptr<Job> &job, bool written, bool reachable, int index, int count)
-{
-    if (job_ == job) {
-        isPrinting_ = false;
-        readMark_ = ReadMark::NONE;
-        // A job cancelled during this write held the printer until the write ended.
-        if (job->cancelled) {
-            job_.reset();
-            isRendering_ = false;
-        }
-    }
-    if (written) {
-        // The last page reports the whole job: a job with a failed page did not print successfully.
-        if (index + 1 == count && !job->cancelled)
-            report(*job, text(job->pageFailed ? "failure_print" : "success_print"));
-        return true;
-    }
-    report(*job, text("failure_print"));
-    job->failure = reachable ? PrintOutcome::failed(text("failure_command_send"), true, job->page)
-                             : PrintOutcome::failed(text("print_disconnect"), false, job->page);
-    if (job_ == job)
-        onCancelPrint();
-    return false;
-}
-
-void PrinterManager::onCancelPrint()
-{
-    if (job_) {
-        job_->cancelled = true;
-        // The job unwinds once what it awaits is done; the machine may sleep again now.
-        job_->wakeHold.reset();
-    }
+    if (!job)
+        return;
+    // The job unwinds once what it awaits is done; the machine may sleep again now.
+    job->wakeHold.reset();
+    if (job_ != job)
+        return;
     isCancel_ = true;
     // A page being written goes out whole, and until it has the cancelled job still holds the printer: a
     // new job now would write between its chunks. The write's end lets the printer go.
@@ -256,90 +145,134 @@ void PrinterManager::onCancelPrint()
     }
 }
 
+void PrinterManager::onCancelPrint()
+{
+    isCancel_ = true;
+    if (job_)
+        job_->print->cancel();
+}
+
+QFuture<bool> PrinterManager::writePage(std::shared_ptr<Job> job, QByteArray bytes)
+{
+    if (!job)
+        co_return false;
+    const bool reachable = connected() && tsplSet_;
+    isPrinting_ = true;
+    readMark_ = ReadMark::OPERATE_PRINT;
+    bool written = false;
+    if (reachable) {
+        // A write with response: it ends once the printer acknowledged every chunk.
+        const QFuture<nubo::WroteReporter> writing = send(std::move(bytes));
+        const nubo::WroteReporter sent = co_await exclusively(writing);
+        written = wrote(sent, QString::fromUtf8(dataSendErrorPrefix), true);
+    }
+    if (job_ == job) {
+        isPrinting_ = false;
+        readMark_ = ReadMark::NONE;
+        // A job cancelled during this write held the printer until the write ended.
+        if (job->print->cancelled()) {
+            job_.reset();
+            isRendering_ = false;
+        }
+    }
+    if (!written) {
+        job->print->fail(reachable ? text("failure_command_send") : text("print_disconnect"), reachable);
+        if (job_ == job)
+            onCancelPrint();
+    }
+    co_return written;
+}
+
 QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, int mirror, Action action,
                                                       QList<PrintBean> pages, double gap, int quarterTurns,
                                                       bool redBlack)
 {
-    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kTemplateErrorPrefix), std::move(action));
-    if (!job)
-        co_return busy();
-    try {
-        const DeviceBean device = CurrentPrinter::instance().device();
-        const bool twoColour = twoColourOn(device, redBlack);
-        if (columns <= 1) {
-            const int count = int(pages.size());
-            const PageStart start = [=](int i) {
-                return PrintPageBuilder::startOnWorker([=] {
-                    return PrintPageBuilder::buildItem(device, pages[i], count <= 1 ? copies : 1, i, mirror, quarterTurns,
-                                                   twoColour, defaultThreshold);
-                });
-            };
-            job->pages = count;
-            co_await printPages(job, count, true, start);
-        } else if (!pages.isEmpty()) {
-            const QList<int> rows = rowCounts(copies, columns);
-            const PageStart start = [=](int k) {
-                return PrintPageBuilder::startOnWorker([=] {
-                    return PrintPageBuilder::buildColumn(device, columns, {pages.first()}, rows[k], mirror, quarterTurns, gap, twoColour);
-                });
-            };
-            job->pages = int(rows.size());
-            co_await printPages(job, int(rows.size()), true, start);
-        }
-    } catch (const std::exception &e) {
-        failJob(*job, e);
+    if (const std::optional<PrintOutcome> refusal = refused(copies))
+        co_return *refusal;
+    // Every page is made for the printer the job started with, whatever is chosen meanwhile.
+    const DeviceBean device = CurrentPrinter::instance().device();
+    const bool twoColour = twoColourOn(device, redBlack);
+    PrintJob::Pass pass;
+    qint64 total = 0;
+    if (columns <= 1) {
+        const int count = int(pages.size());
+        const int perPage = count <= 1 ? copies : 1;
+        pass.count = count;
+        pass.weight = [perPage](int) { return qint64(perPage); };
+        pass.start = [=](int i) {
+            return PrintPageBuilder::startOnWorker([=] {
+                return PrintPageBuilder::buildItem(device, pages[i], perPage, i, mirror, quarterTurns, twoColour,
+                                                   defaultThreshold);
+            });
+        };
+        total = qint64(count) * perPage;
+    } else if (!pages.isEmpty()) {
+        const QList<int> rows = rowCounts(copies, columns);
+        pass.count = int(rows.size());
+        pass.weight = [rows](int k) { return qint64(rows[k]); };
+        pass.start = [=](int k) {
+            return PrintPageBuilder::startOnWorker([=] {
+                return PrintPageBuilder::buildColumn(device, columns, {pages.first()}, rows[k], mirror, quarterTurns,
+                                                     gap, twoColour);
+            });
+        };
+        total = sum(rows);
     }
+    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kTemplateErrorPrefix), std::move(action),
+                                              PrintOutcome::Unit::copy, total, pass.count);
+    co_await runPasses(job, pass, 1);
     co_return endJob(job);
 }
 
 QFuture<PrintOutcome> PrinterManager::doPrintPDF(bool collate, int copies, QList<HomePdfDetailBean> pages, int mirror,
                                                  Action action, int quarterTurns, HomePdfSettingBean settings)
 {
-    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kTemplateErrorPrefix), std::move(action));
-    if (!job)
-        co_return busy();
-    try {
-        const DeviceBean device = CurrentPrinter::instance().device();
-        const int columns = int(settings.columnCount);
-        if (columns <= 1) {
-            const int count = int(pages.size());
-            const int threshold = settings.printIndex == 2 ? ditheredPdfThreshold : defaultThreshold;
-            const int perPage = copiesPerPage(copies, collate);
-            const int passes = passCount(copies, collate);
-            const PageStart start = [=](int i) {
-                return PrintPageBuilder::startOnWorker([=] {
-                    const std::optional<PrintBean> label = PrintPageBuilder::pdfLabel(pages[i], settings);
+    if (const std::optional<PrintOutcome> refusal = refused(copies))
+        co_return *refusal;
+    const DeviceBean device = CurrentPrinter::instance().device();
+    const int columns = int(settings.columnCount);
+    PrintJob::Pass pass;
+    int passes = 1;
+    qint64 total = 0;
+    if (columns <= 1) {
+        const int count = int(pages.size());
+        const int threshold = settings.printIndex == 2 ? ditheredPdfThreshold : defaultThreshold;
+        const int perPage = copiesPerPage(copies, collate);
+        passes = passCount(copies, collate);
+        pass.count = count;
+        pass.weight = [perPage](int) { return qint64(perPage); };
+        pass.start = [=](int i) {
+            return PrintPageBuilder::startOnWorker([=] {
+                const std::optional<PrintBean> label = PrintPageBuilder::pdfLabel(pages[i], settings);
+                if (!label)
+                    return PrintPageBuilder::Page{std::nullopt, {}, nullptr, true};
+                return PrintPageBuilder::buildItem(device, *label, perPage, i, mirror, quarterTurns, false, threshold);
+            });
+        };
+        total = qint64(passes) * count * perPage;
+    } else {
+        const QList<HomePdfDetailBean> list = expandForColumns(pages, copies, collate);
+        const QList<int> counts = rowCounts(int(list.size()), columns);
+        pass.count = int(counts.size());
+        pass.weight = [counts](int k) { return qint64(counts[k]); };
+        pass.start = [=](int k) {
+            return PrintPageBuilder::startOnWorker([=] {
+                QList<PrintBean> row;
+                for (int at : rowIndices(columns, k, counts[k])) {
+                    const std::optional<PrintBean> label = PrintPageBuilder::pdfLabel(list[at], settings);
                     if (!label)
                         return PrintPageBuilder::Page{std::nullopt, {}, nullptr, true};
-                    return PrintPageBuilder::buildItem(device, *label, perPage, i, mirror, quarterTurns, false, threshold);
-                });
-            };
-            job->pages = passes * count;
-            for (int pass = 0; pass < passes; ++pass)
-                if (!co_await printPages(job, count, pass == 0, start))
-                    break;
-        } else {
-            const QList<HomePdfDetailBean> list = expandForColumns(pages, copies, collate);
-            const QList<int> counts = rowCounts(int(list.size()), columns);
-            const PageStart start = [=](int k) {
-                return PrintPageBuilder::startOnWorker([=] {
-                    QList<PrintBean> row;
-                    for (int at : rowIndices(columns, k, counts[k])) {
-                        const std::optional<PrintBean> label = PrintPageBuilder::pdfLabel(list[at], settings);
-                        if (!label)
-                            return PrintPageBuilder::Page{std::nullopt, {}, nullptr, true};
-                        row.append(*label);
-                    }
-                    return PrintPageBuilder::buildColumn(device, columns, row, counts[k], mirror, quarterTurns, settings.column_gap,
-                                       false);
-                });
-            };
-            job->pages = int(counts.size());
-            co_await printPages(job, int(counts.size()), true, start);
-        }
-    } catch (const std::exception &e) {
-        failJob(*job, e);
+                    row.append(*label);
+                }
+                return PrintPageBuilder::buildColumn(device, columns, row, counts[k], mirror, quarterTurns,
+                                                     settings.column_gap, false);
+            });
+        };
+        total = sum(counts);
     }
+    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kTemplateErrorPrefix), std::move(action),
+                                              PrintOutcome::Unit::label, total, passes * pass.count);
+    co_await runPasses(job, pass, passes);
     co_return endJob(job);
 }
 
@@ -348,41 +281,66 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
                                                    double labelWidth, Action action, int quarterTurns, bool redBlack,
                                                    bool useIndex)
 {
-    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kExcelErrorPrefix), std::move(action));
-    if (!job)
-        co_return busy();
+    if (const std::optional<PrintOutcome> refusal = refused(copies))
+        co_return *refusal;
+    const DeviceBean device = CurrentPrinter::instance().device();
+    const bool twoColour = twoColourOn(device, redBlack);
+    PrintPageBuilder::RowsPage shape;
+    shape.device = device;
+    shape.mirror = mirror;
+    shape.quarterTurns = quarterTurns;
+    shape.gap = gap;
+    shape.labelWidth = labelWidth;
+    shape.labelHeight = labelHeight;
+    shape.resolution = resolution;
+    shape.redBlack = twoColour;
+    shape.useIndex = useIndex;
+    PrintJob::Pass pass;
+    int passes = 1;
+    qint64 total = 0;
+    if (columns <= 1) {
+        const int count = int(rows.size());
+        const int perPage = copiesPerPage(copies, collate);
+        passes = passCount(copies, collate);
+        shape.copies = perPage;
+        pass.count = count;
+        pass.weight = [perPage](int) { return qint64(perPage); };
+        pass.start = [=, this](int i) {
+            PrintPageBuilder::RowsPage page = shape;
+            page.index = i;
+            return PrintPageBuilder::rowsPage(page, {rows[i]}, rowRenderer_);
+        };
+        total = qint64(passes) * count * perPage;
+    } else {
+        const QList<WrapperRowBean> list = expandForColumns(rows, copies, collate);
+        const QList<int> counts = rowCounts(int(list.size()), columns);
+        shape.columns = columns;
+        pass.count = int(counts.size());
+        pass.weight = [counts](int k) { return qint64(counts[k]); };
+        pass.start = [=, this](int k) {
+            PrintPageBuilder::RowsPage page = shape;
+            page.index = k;
+            page.count = counts[k];
+            return PrintPageBuilder::rowsPage(page, list.mid(qsizetype(columns) * k, counts[k]), rowRenderer_);
+        };
+        total = sum(counts);
+    }
+    const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kExcelErrorPrefix), std::move(action),
+                                              PrintOutcome::Unit::label, total, passes * pass.count);
+    co_await runPasses(job, pass, passes);
+    co_return endJob(job);
+}
+
+QFuture<void> PrinterManager::runPasses(std::shared_ptr<Job> job, PrintJob::Pass pass, int passes)
+{
     try {
-        // Every page is made for the printer the job started with, whatever is chosen meanwhile.
-        const DeviceBean device = CurrentPrinter::instance().device();
-        const bool twoColour = twoColourOn(device, redBlack);
-        if (columns <= 1) {
-            const int count = int(rows.size());
-            const int perPage = copiesPerPage(copies, collate);
-            const int passes = passCount(copies, collate);
-            const PageStart start = [=, this](int i) {
-                PrintPageBuilder::RowsPage shape{device,      1,          1,          perPage,    i,         mirror,
-                                                 quarterTurns, gap,       labelWidth, labelHeight, resolution,
-                                                 twoColour,   useIndex};
-                return PrintPageBuilder::rowsPage(shape, {rows[i]}, rowRenderer_);
-            };
-            job->pages = passes * count;
-            for (int pass = 0; pass < passes; ++pass)
-                if (!co_await printPages(job, count, pass == 0, start))
-                    break;
-        } else {
-            const QList<WrapperRowBean> list = expandForColumns(rows, copies, collate);
-            const QList<int> counts = rowCounts(int(list.size()), columns);
-            const PageStart start = [=, this](int k) {
-                PrintPageBuilder::RowsPage shape{device,      columns,    counts[k],  1,          k,         mirror,
-                                                 quarterTurns, gap,       labelWidth, labelHeight, resolution,
-                                                 twoColour,   useIndex};
-                return PrintPageBuilder::rowsPage(shape, list.mid(qsizetype(columns) * k, counts[k]), rowRenderer_);
-            };
-            job->pages = int(counts.size());
-            co_await printPages(job, int(counts.size()), true, start);
+        for (int at = 0; at < passes; ++at) {
+            pass.first = at == 0;
+            pass.last = at + 1 == passes;
+            if (!co_await job->print->run(pass))
+                break;
         }
     } catch (const std::exception &e) {
         failJob(*job, e);
     }
-    co_return endJob(job);
 }

@@ -24,7 +24,7 @@ public:
     {
         for (const PrintProgress::Job &job : PrintProgress::instance().jobs()) {
             if (job.running())
-                return PrintProgress::countText(job.page, job.count);
+                return PrintProgress::countText(job.done, job.total);
         }
         return std::nullopt;
     }

@@ -25,6 +25,8 @@ constexpr QRgb kBlue = 0xFF3370FF;
 constexpr QRgb kBorder = 0xFFDCDCDC;
 constexpr int kPadding = 14;
 constexpr int kRadius = 8;
+// A job of more labels than a bar has steps moves its bar by whole steps.
+constexpr qint64 kBarSteps = 1000000;
 
 QPointer<PrintProgressPanel> &panel()
 {
@@ -95,16 +97,19 @@ public:
         count_->setVisible(progress);
         bar_->setVisible(progress);
         if (progress) {
-            count_->setText(PrintProgress::countText(job.page, job.count));
-            bar_->setRange(0, job.count);
-            bar_->setValue(std::clamp(job.page, 0, job.count));
+            // What the printer acknowledged, never what is only on its way.
+            count_->setText(PrintProgress::countText(job.done, job.total));
+            const qint64 scale = std::max<qint64>(1, (job.total + kBarSteps - 1) / kBarSteps);
+            bar_->setRange(0, int(std::max<qint64>(job.total, 0) / scale));
+            bar_->setValue(int(std::clamp<qint64>(job.done, 0, std::max<qint64>(job.total, 0)) / scale));
         }
-        // Once asked, or once the pages are the printer's, there is nothing more to stop.
-        cancel_->setVisible(progress && (job.cancellable || job.cancelAsked));
-        if (job.cancelAsked && !cancel_->isDisabled()) {
-            BNButtonOptions asked = cancel_->options();
-            asked.disabled = true;
-            replaceCancel(asked);
+        // A job that can be stopped keeps its Cancel in view while it runs; once asked, or once the printer
+        // or the library has the whole job, there is nothing more to stop and it is disabled.
+        cancel_->setVisible(progress && job.stoppable);
+        if (!job.cancellable && !cancel_->isDisabled()) {
+            BNButtonOptions done = cancel_->options();
+            done.disabled = true;
+            replaceCancel(done);
         }
     }
 

@@ -223,9 +223,10 @@ TEST_F(AppChannelTest, TheCloseButtonsExitPassesTheWindowsHandlingWithoutAskingA
 // A job on the print road as its progress reports it; the road ends it when told to stop, after its last write.
 class RunningJob {
 public:
-    explicit RunningJob(int count) : count_(count)
+    explicit RunningJob(int count)
     {
         id_ = PrintProgress::instance().begin([this] { stopAsked = true; });
+        PrintProgress::instance().shape(id_, PrintOutcome::Unit::label, count, count);
     }
     ~RunningJob()
     {
@@ -233,14 +234,13 @@ public:
             PrintProgress::instance().end(id_, PrintOutcome::cancelled());
         PrintProgress::instance().forget(id_);
     }
-    void sent(int labels) { PrintProgress::instance().step(id_, labels, count_, QStringLiteral("printing")); }
+    void sent(int labels) { PrintProgress::instance().step(id_, labels, QStringLiteral("printing")); }
     void end(const PrintOutcome &outcome) { PrintProgress::instance().end(id_, outcome); }
 
     bool stopAsked = false;
 
 private:
     int id_ = 0;
-    int count_ = 0;
 };
 
 TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
@@ -263,7 +263,7 @@ TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
         job.sent(338);
         auto done = AppChannel::onExitApp();
         settle();
-        EXPECT_EQ(alertText(), en("hint_exit_printing").arg("338 of 1000")) << c.name;
+        EXPECT_EQ(alertText(), en("hint_exit_printing").arg("338 of 1,000")) << c.name;
         BNDialogActionBar *answers = alert()->actionBar();
         EXPECT_EQ(answers->negativeButton()->options().text, en("generic_cancel"));
         EXPECT_EQ(answers->positiveButton()->options().text, en("hint_exit_wait_print"));

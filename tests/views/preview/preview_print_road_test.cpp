@@ -161,7 +161,7 @@ TEST_F(PreviewPrintRoadTest, AFailureTheRoadLeftUnsaidIsShownOnceWhenTheJobEnds)
     ASSERT_TRUE(waitForBus());
     EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
     AppOverlay::setToastSink({});
-    EXPECT_EQ(shown, QStringList({LocaleTextUtil::text(QStringLiteral("failure_print"))}));
+    EXPECT_EQ(shown, QStringList({LocaleTextUtil::text(QStringLiteral("failure_render"))}));
     EXPECT_FALSE(printer.received().contains("PRINT "));
     EXPECT_FALSE(manager.rendering());
     EXPECT_EQ(wakeLock->held, 0);

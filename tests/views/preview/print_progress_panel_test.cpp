@@ -65,10 +65,17 @@ protected:
                 return page;
         return 0;
     }
-    bool resultShown(const char *key) const
+    bool resultShown(const char *key) const { return resultShown(en(key)); }
+    static bool resultShown(const QString &text)
     {
         const std::optional<PrintProgressPanel::Shown> line = newest();
-        return line && line->text == en(key) && line->count.isEmpty() && line->bar < 0 && !line->cancel;
+        return line && line->text == text && line->count.isEmpty() && line->bar < 0 && !line->cancel;
+    }
+    // Whether the newest line is a result that starts so.
+    static bool resultStarts(const QString &start)
+    {
+        const std::optional<PrintProgressPanel::Shown> line = newest();
+        return line && line->text.startsWith(start) && line->count.isEmpty() && line->bar < 0 && !line->cancel;
     }
 
     // Starts all rows of the data-row preview.
@@ -78,8 +85,8 @@ protected:
         settle();
         top<PreviewTemplateExcelPage>()->util().onSend();
     }
-    // Waits until the panel shows the job past its first page of `count`, then presses its Cancel: the page
-    // shown then, the one on its way to the printer.
+    // Waits until the panel shows the job with at least two of `count` labels acknowledged, then presses its
+    // Cancel: the count shown then. The page on its way at that moment still goes out whole.
     int cancelOnceUnderWay(int count)
     {
         int page = 0;
@@ -90,7 +97,7 @@ protected:
         if (!cancel)
             return 0;
         click(cancel);
-        EXPECT_TRUE(waitUntil([&] { return resultShown("print_cancelled"); }));
+        EXPECT_TRUE(waitUntil([&] { return resultStarts(QStringLiteral("Cancelled: ")); }));
         return page;
     }
 };
@@ -101,16 +108,19 @@ using namespace print_progress_test;
 
 TEST_F(PrintProgressPanelTest, FollowsAJobOfSeveralPagesToItsEndAndShowsAJobOfOnePageOnlyByItsResult)
 {
+    using Unit = PrintOutcome::Unit;
     int stops = 0;
     const int job = progress.begin([&] { ++stops; });
     EXPECT_TRUE(shown().isEmpty()) << "nothing to follow before the first page";
-    progress.step(job, 3, 200, PrintProgress::printingText(3, 200));
+    progress.shape(job, Unit::label, 200, 200);
+    // Two labels acknowledged, the third on its way: the count and the bar say what reached the printer.
+    progress.step(job, 2, PrintProgress::printingText(Unit::label, 3, 200));
     settle();
     ASSERT_EQ(shown().size(), 1);
     PrintProgressPanel::Shown line = shown().first();
-    EXPECT_EQ(line.text, QStringLiteral("A total of 200 copies, printing 3 copy"));
-    EXPECT_EQ(line.count, QStringLiteral("3 of 200"));
-    EXPECT_EQ(line.bar, 3);
+    EXPECT_EQ(line.text, QStringLiteral("Printing label 3 of 200"));
+    EXPECT_EQ(line.count, QStringLiteral("2 of 200"));
+    EXPECT_EQ(line.bar, 2);
     ASSERT_TRUE(line.cancel);
     EXPECT_FALSE(line.cancel->isDisabled());
 
@@ -120,8 +130,11 @@ TEST_F(PrintProgressPanelTest, FollowsAJobOfSeveralPagesToItsEndAndShowsAJobOfOn
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(shown().first().cancel->isDisabled());
 
-    progress.end(job, PrintOutcome::cancelled());
-    EXPECT_TRUE(resultShown("print_cancelled"));
+    PrintOutcome cancelled = PrintOutcome::cancelled();
+    cancelled.done = 3;
+    cancelled.total = 200;
+    progress.end(job, cancelled);
+    EXPECT_TRUE(resultShown(QStringLiteral("Cancelled: 3 of 200 labels sent")));
     clock->advance(PrintProgressPanel::kResultMs);
     settle();
     EXPECT_TRUE(shown().isEmpty());
@@ -129,18 +142,38 @@ TEST_F(PrintProgressPanelTest, FollowsAJobOfSeveralPagesToItsEndAndShowsAJobOfOn
 
     // One page: no bar and no Cancel while it prints, only how it ended.
     const int single = progress.begin([&] { ++stops; });
-    progress.step(single, 1, 1, PrintProgress::printingText(1, 1));
+    progress.shape(single, Unit::copy, 2, 1);
+    progress.step(single, 0, PrintProgress::printingText(Unit::copy, 1, 2));
     EXPECT_TRUE(shown().isEmpty());
-    progress.end(single, PrintOutcome::printed());
-    EXPECT_TRUE(resultShown("success_print"));
+    PrintOutcome printed = PrintOutcome::printed();
+    printed.done = printed.total = 2;
+    printed.unit = Unit::copy;
+    progress.end(single, printed);
+    EXPECT_TRUE(resultShown(QStringLiteral("Printed 2 of 2 copies")));
+
+    // Handed over to the printer or the library: Cancel stays where it was, disabled.
+    const int handed = progress.begin([&] { ++stops; });
+    progress.shape(handed, Unit::label, 4, 4);
+    progress.step(handed, 4, PrintProgress::printingText(Unit::label, 4, 4));
+    progress.handedOver(handed);
+    settle();
+    ASSERT_TRUE(newest() && newest()->cancel) << "its Cancel is still in view";
+    EXPECT_TRUE(newest()->cancel->isDisabled());
+    click(newest()->cancel);
+    EXPECT_EQ(stops, 1);
+    progress.end(handed, PrintOutcome::printed());
 
     // A failure says on which page.
     const int failing = progress.begin();
-    progress.step(failing, 2, 4, PrintProgress::printingText(2, 4));
+    progress.shape(failing, Unit::label, 4, 4);
+    progress.step(failing, 1, PrintProgress::printingText(Unit::label, 2, 4));
     settle();
     EXPECT_FALSE(newest()->cancel) << "a job that cannot be stopped offers no Cancel";
-    progress.end(failing, PrintOutcome::failed(QStringLiteral("Failed to send command"), true, 2));
-    EXPECT_EQ(newest()->text, QStringLiteral("Print failed on page 2 of 4"));
+    PrintOutcome failed = PrintOutcome::failed(QStringLiteral("Failed to send command"), true, 2);
+    failed.done = 1;
+    failed.total = 4;
+    progress.end(failing, failed);
+    EXPECT_EQ(newest()->text, QStringLiteral("Failed at label 2 of 4: Failed to send command"));
 }
 
 TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryLanguage)
@@ -151,7 +184,8 @@ TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryL
         LocaleUtil::updateLocal();
         LocaleTextUtil::loadData();
         const int job = progress.begin([] {});
-        progress.step(job, 3, 200, PrintProgress::printingText(3, 200));
+        progress.shape(job, PrintOutcome::Unit::label, 200, 200);
+        progress.step(job, 2, PrintProgress::printingText(PrintOutcome::Unit::label, 3, 200));
         settle();
         const std::optional<PrintProgressPanel::Shown> line = newest();
         ASSERT_TRUE(line && line->cancel);
@@ -206,7 +240,9 @@ TEST_F(BluetoothProgressTest, ASecondJobWaitsAndCancelStopsA200RowJobAfterAWhole
     const QByteArray sent = printer.received();
     const qsizetype labels = sent.count("PRINT 1,1\r\n");
     EXPECT_LT(labels, 200);
-    EXPECT_EQ(labels, cancelledAt) << "the page on its way when Cancel was pressed is the last";
+    EXPECT_GE(labels, cancelledAt) << "the count shown never ran ahead of the printer";
+    EXPECT_LE(labels, cancelledAt + 1) << "the page on its way when Cancel was pressed is the last";
+    EXPECT_TRUE(resultShown(QStringLiteral("Cancelled: %1 of 200 labels sent").arg(labels))) << newest()->text.toStdString();
     // Every label begun was sent whole, and nothing follows the last one.
     EXPECT_EQ(sent.count("SIZE 40 mm,30 mm\r\n"), labels);
     EXPECT_TRUE(sent.endsWith("PRINT 1,1\r\n"));
@@ -215,7 +251,8 @@ TEST_F(BluetoothProgressTest, ASecondJobWaitsAndCancelStopsA200RowJobAfterAWhole
 TEST_F(BluetoothProgressTest, AJobThatRunsToItsEndSaysSo)
 {
     printRows(3);
-    ASSERT_TRUE(waitUntil([&] { return resultShown("success_print"); }));
+    ASSERT_TRUE(waitUntil([&] { return resultShown(QStringLiteral("Printed 3 of 3 labels")); }))
+        << (newest() ? newest()->text.toStdString() : std::string("nothing shown"));
     EXPECT_EQ(printer.received().count("PRINT 1,1\r\n"), 3);
 }
 
@@ -246,18 +283,30 @@ protected:
     }
 };
 
-TEST_F(FolderProgressTest, CancelStopsA200RowJobBeforeTheLibraryPrintsIt)
+// The library prints a stream only once it ends with its last page: the job ends it with the page it made
+// last, so what was handed over comes out, and the result names exactly that.
+TEST_F(FolderProgressTest, CancelReportsThePagesWritten)
 {
     printRows(200);
-    EXPECT_GE(cancelOnceUnderWay(200), 2);
+    const int shownAtCancel = cancelOnceUnderWay(200);
+    EXPECT_GE(shownAtCancel, 2);
     ASSERT_TRUE(waitUntil([] { return PrinterUtil::printingCount == 0; }));
-    // An unfinished stream is dropped whole by the library: no label, and none cut short.
-    EXPECT_TRUE(pages().isEmpty()) << pages().join(", ").toStdString();
+    const qsizetype written = pages().size();
+    EXPECT_GE(written, shownAtCancel) << "the count shown never ran ahead of the library";
+    EXPECT_LT(written, 200);
+    EXPECT_TRUE(resultShown(QStringLiteral("Cancelled: %1 of 200 labels sent").arg(written)))
+        << newest()->text.toStdString();
+
+    // The printer is ready for the next job.
+    printRows(3);
+    ASSERT_TRUE(waitUntil([&] { return resultShown(QStringLiteral("Printed 3 of 3 labels")); }));
+    EXPECT_EQ(pages().size(), written + 3);
 }
 
 TEST_F(FolderProgressTest, AJobThatRunsToItsEndSaysSo)
 {
     printRows(3);
-    ASSERT_TRUE(waitUntil([&] { return resultShown("success_print"); }));
+    ASSERT_TRUE(waitUntil([&] { return resultShown(QStringLiteral("Printed 3 of 3 labels")); }));
     EXPECT_EQ(pages().size(), 3);
+    EXPECT_TRUE(progress.jobs().last().handedOver) << "the library had the whole job before it printed";
 }

@@ -59,7 +59,8 @@ TEST_F(ProgressPanelPlace, ThePanelStandsClearOfThePreviewAndBothKeepTheirContro
             int job = 0;
             const auto startJob = [&] {
                 job = progress.begin([] {});
-                progress.step(job, 3, 200, PrintProgress::printingText(3, 200));
+                progress.shape(job, PrintOutcome::Unit::label, 200, 200);
+                progress.step(job, 2, PrintProgress::printingText(PrintOutcome::Unit::label, 3, 200));
             };
             if (jobFirst)
                 startJob();

@@ -1,0 +1,214 @@
+#include "plugins/printer/print_job.h"
+
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/error_log.h"
+#include "app/utils/locale_text_util.h"
+#include "async/future_await.h"
+#include "nubo/nubo_exception.h"
+#include "plugins/printer/print_progress.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+QString jobText(const char *key)
+{
+    return LocaleTextUtil::text(QString::fromLatin1(key));
+}
+
+// "failure_image:2" shows as the translated text, the colon and the page number.
+QString shownFailure(const QString &failure)
+{
+    const qsizetype colon = failure.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return LocaleTextUtil::text(failure);
+    return LocaleTextUtil::text(failure.left(colon)) + failure.mid(colon);
+}
+
+} // namespace
+
+std::shared_ptr<PrintJob> PrintJob::start(Options options)
+{
+    std::shared_ptr<PrintJob> job(new PrintJob(std::move(options)));
+    PrintProgress &progress = job->progress();
+    job->id_ = progress.begin([weak = std::weak_ptr<PrintJob>(job)] {
+        if (const std::shared_ptr<PrintJob> running = weak.lock())
+            running->cancel();
+    });
+    progress.shape(job->id_, job->options_.unit, job->options_.total, job->options_.pages);
+    return job;
+}
+
+PrintJob::PrintJob(Options options) : options_(std::move(options))
+{
+    options_.inFlight = std::max(1, options_.inFlight);
+    result_.start();
+}
+
+PrintProgress &PrintJob::progress() const
+{
+    return options_.progress ? *options_.progress : PrintProgress::instance();
+}
+
+void PrintJob::cancel()
+{
+    if (cancelled_ || handedOver_ || ended_)
+        return;
+    cancelled_ = true;
+    progress().cancel(id_);
+    if (options_.onCancel)
+        options_.onCancel();
+}
+
+void PrintJob::handOver()
+{
+    if (handedOver_ || ended_)
+        return;
+    handedOver_ = true;
+    progress().handedOver(id_);
+}
+
+void PrintJob::fail(const QString &reason, bool shown, bool atLabel)
+{
+    if (failure_ || ended_)
+        return;
+    failure_ = PrintOutcome::failed(reason, shown, atLabel ? std::min(done_ + 1, std::max<qint64>(options_.total, 1)) : 0);
+}
+
+void PrintJob::setDone(qint64 done)
+{
+    done_ = std::clamp<qint64>(done, 0, options_.total);
+    progress().step(id_, done_, QString());
+}
+
+void PrintJob::report(const QString &text)
+{
+    if (ended_)
+        return;
+    progress().setText(id_, text);
+    if (options_.onText)
+        options_.onText(text);
+}
+
+PrintOutcome PrintJob::outcome() const
+{
+    PrintOutcome outcome = PrintOutcome::printed();
+    if (failure_)
+        outcome = *failure_;
+    else if (cancelled_ && !(wroteLast_ && done_ == options_.total))
+        outcome = PrintOutcome::cancelled();
+    else if (failedAlone_ > 0)
+        outcome = PrintOutcome::failed(failedAloneText_, false, failedAlone_);
+    outcome.done = done_;
+    outcome.total = options_.total;
+    outcome.unit = options_.unit;
+    if (outcome.ok())
+        outcome.recordFailure = recordFailure_;
+    return outcome;
+}
+
+PrintOutcome PrintJob::finish()
+{
+    if (endedWith_)
+        return *endedWith_;
+    endedWith_ = outcome();
+    // The last word of the job is its result, whatever it showed last.
+    if (options_.onText)
+        options_.onText(PrintProgress::resultText(*endedWith_));
+    ended_ = true;
+    progress().end(id_, *endedWith_);
+    result_.addResult(*endedWith_);
+    result_.finish();
+    return *endedWith_;
+}
+
+QFuture<bool> PrintJob::writePage(QByteArray bytes, int index, bool last, const Pass &pass)
+{
+    const std::shared_ptr<PrintJob> self = shared_from_this();
+    report(PrintProgress::printingText(options_.unit, std::min(done_ + 1, options_.total), options_.total));
+    const QFuture<bool> writing = options_.write(std::move(bytes), last);
+    const bool written = co_await exclusively(writing);
+    if (!written)
+        co_return false;
+    done_ = std::min(done_ + (pass.weight ? pass.weight(index) : 1), options_.total);
+    progress().step(id_, done_, QString());
+    if (last) {
+        wroteLast_ = true;
+        handOver();
+    }
+    if (index == 0 && pass.first && !actionDone_) {
+        actionDone_ = true;
+        if (const std::optional<QString> why = action_())
+            recordFailure_ = *why;
+    }
+    co_return true;
+}
+
+QFuture<bool> PrintJob::run(Pass pass)
+{
+    const std::shared_ptr<PrintJob> self = shared_from_this();
+    std::deque<QFuture<Page>> making;
+    int started = 0;
+    // The newest made page a page stream keeps back, and its index.
+    std::optional<QByteArray> held;
+    int heldIndex = 0;
+    bool going = true;
+    for (int index = 0; index < pass.count && going; ++index) {
+        if (cancelled_ || failure_)
+            break;
+        while (started < pass.count && int(making.size()) < options_.inFlight)
+            making.push_back(pass.start(started++));
+        const QFuture<Page> next = making.front();
+        making.pop_front();
+        Page page = co_await exclusively(next);
+        if (cancelled_ || failure_)
+            break;
+        if (page.error) {
+            try {
+                std::rethrow_exception(page.error);
+            } catch (const nubo::NuboException &e) {
+                ErrorLog::write(options_.errorPrefix + QString::fromUtf8(e.what()));
+                page.bytes.reset();
+            }
+        }
+        if (page.endsJob) {
+            // The page cannot be printed: say so rather than end silently.
+            AppOverlay::toastKey(QStringLiteral("failure_print"));
+            fail(jobText("failure_print"), true);
+            break;
+        }
+        if (!page.failure.isEmpty())
+            report(shownFailure(page.failure));
+        if (!page.bytes) {
+            if (failedAlone_ == 0) {
+                failedAlone_ = std::min(done_ + 1, std::max<qint64>(options_.total, 1));
+                failedAloneText_ = jobText("failure_render");
+            }
+            report(jobText("failure_render"));
+            continue;
+        }
+        const bool last = pass.last && index + 1 == pass.count;
+        if (!options_.holdsBack) {
+            going = co_await writePage(std::move(*page.bytes), index, last, pass);
+            continue;
+        }
+        if (held) {
+            const std::optional<QByteArray> previous = std::exchange(held, std::nullopt);
+            if (!co_await writePage(*previous, heldIndex, false, pass)) {
+                going = false;
+                continue;
+            }
+        }
+        if (last) {
+            going = co_await writePage(std::move(*page.bytes), index, true, pass);
+            continue;
+        }
+        held = std::move(page.bytes);
+        heldIndex = index;
+    }
+    // A stream stopped early ends with the page it kept back, so that the library prints what it was given.
+    if (held && !wroteLast_ && (cancelled_ || failure_))
+        co_await writePage(*held, heldIndex, true, pass);
+    co_return going && !cancelled_ && !failure_;
+}

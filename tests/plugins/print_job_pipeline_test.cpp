@@ -1,0 +1,197 @@
+// The print job on its own, on a road the test answers for: pages made ahead and written strictly in order,
+// counted only once the write was acknowledged, a page stream stopped early that still ends with a last
+// page, and page builds whose futures end on the thread that started them.
+#include "plugins/printer/print_job.h"
+#include "plugins/printer/print_page_builder.h"
+#include "plugins/printer/print_progress.h"
+
+#include "../app/app_test_env.h"
+#include "support/wait_until.h"
+
+#include <QPromise>
+#include <QSemaphore>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A road whose pages and writes the test finishes by hand.
+struct HeldRoad {
+    QList<std::shared_ptr<QPromise<PrintJob::Page>>> pages;
+    struct Write {
+        QByteArray bytes;
+        bool last;
+        std::shared_ptr<QPromise<bool>> ack;
+    };
+    QList<Write> writes;
+
+    PrintJob::PageStart start()
+    {
+        return [this](int) {
+            auto promise = std::make_shared<QPromise<PrintJob::Page>>();
+            promise->start();
+            pages << promise;
+            return promise->future();
+        };
+    }
+    PrintJob::PageWrite write()
+    {
+        return [this](QByteArray bytes, bool last) {
+            auto ack = std::make_shared<QPromise<bool>>();
+            ack->start();
+            writes << Write{bytes, last, ack};
+            return ack->future();
+        };
+    }
+    void make(int index)
+    {
+        pages[index]->addResult(PrintJob::Page{QByteArray::number(index), {}, nullptr, false});
+        pages[index]->finish();
+    }
+    void acknowledge(int index, bool ok = true)
+    {
+        writes[index].ack->addResult(ok);
+        writes[index].ack->finish();
+    }
+    QStringList sent() const
+    {
+        QStringList list;
+        for (const Write &write : writes)
+            list << QString::fromLatin1(write.bytes) + (write.last ? "!" : "");
+        return list;
+    }
+};
+
+} // namespace
+
+class PrintJobPipeline : public ::testing::Test {
+protected:
+    void SetUp() override { app_test::dataRoot(); }
+    PrintProgress model;
+    HeldRoad road;
+
+    std::shared_ptr<PrintJob> job(int pages, qint64 total, bool holdsBack, int inFlight = 2)
+    {
+        PrintJob::Options options;
+        options.total = total;
+        options.pages = pages;
+        options.inFlight = inFlight;
+        options.holdsBack = holdsBack;
+        options.write = road.write();
+        options.progress = &model;
+        return PrintJob::start(std::move(options));
+    }
+    PrintJob::Pass pass(int count, qint64 weight = 1)
+    {
+        PrintJob::Pass pass;
+        pass.count = count;
+        pass.start = road.start();
+        pass.weight = [weight](int) { return weight; };
+        return pass;
+    }
+    qint64 shownDone(const PrintJob &job) const { return model.job(job.id())->done; }
+};
+
+TEST_F(PrintJobPipeline, PagesGoOutInOrderAndCountOnlyOnceTheWriteWasAcknowledged)
+{
+    const std::shared_ptr<PrintJob> printing = job(3, 6, false);
+    QFuture<bool> run = printing->run(pass(3, 2));
+    ASSERT_EQ(road.pages.size(), 2) << "two pages are made at once";
+    road.make(1); // the second page is made first
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(road.writes.isEmpty()) << "nothing goes out before the first page";
+    road.make(0);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 1; }));
+    EXPECT_EQ(model.job(printing->id())->text, QStringLiteral("Printing label 1 of 6"));
+    EXPECT_EQ(shownDone(*printing), 0) << "a page on its way is not counted";
+    road.acknowledge(0);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 2; }));
+    EXPECT_EQ(shownDone(*printing), 2);
+    EXPECT_EQ(model.job(printing->id())->text, QStringLiteral("Printing label 3 of 6"));
+    road.acknowledge(1);
+    ASSERT_TRUE(waitUntil([&] { return road.pages.size() == 3; }));
+    road.make(2);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 3; }));
+    EXPECT_FALSE(printing->handedOver());
+    road.acknowledge(2);
+    ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+    EXPECT_TRUE(run.result());
+    EXPECT_EQ(road.sent(), QStringList({"0", "1", "2!"}));
+    EXPECT_TRUE(printing->handedOver()) << "the printer has the whole job once its last page is acknowledged";
+    const PrintOutcome outcome = printing->finish();
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.done, 6);
+}
+
+TEST_F(PrintJobPipeline, AFailedWriteEndsTheJobAtTheLabelItCarried)
+{
+    const std::shared_ptr<PrintJob> printing = job(3, 3, false, 1);
+    QFuture<bool> run = printing->run(pass(3));
+    road.make(0);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 1; }));
+    road.acknowledge(0);
+    ASSERT_TRUE(waitUntil([&] { return road.pages.size() == 2; }));
+    road.make(1);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 2; }));
+    printing->fail(QStringLiteral("gone"), true);
+    road.acknowledge(1, false);
+    ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+    EXPECT_FALSE(run.result());
+    EXPECT_EQ(road.pages.size(), 2) << "nothing more is made";
+    const PrintOutcome outcome = printing->finish();
+    EXPECT_EQ(outcome.status, PrintOutcome::Status::failed);
+    EXPECT_EQ(outcome.page, 2);
+    EXPECT_EQ(outcome.done, 1);
+    EXPECT_EQ(model.job(printing->id())->text, QStringLiteral("Failed at label 2 of 3: gone"));
+}
+
+TEST_F(PrintJobPipeline, AStreamStoppedEarlyEndsWithThePageItKeptBack)
+{
+    // Cancelled while its first page is written: the page made meanwhile goes out as the last.
+    const std::shared_ptr<PrintJob> printing = job(5, 5, true);
+    QFuture<bool> run = printing->run(pass(5));
+    road.make(0);
+    road.make(1);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 1; }));
+    EXPECT_EQ(road.sent(), QStringList({"0"})) << "a page goes out once the next one is made";
+    model.cancel(printing->id());
+    road.acknowledge(0);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 2; }));
+    road.acknowledge(1);
+    ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+    EXPECT_FALSE(run.result());
+    EXPECT_EQ(road.sent(), QStringList({"0", "1!"}));
+    EXPECT_TRUE(printing->wroteLast());
+    const PrintOutcome outcome = printing->finish();
+    EXPECT_EQ(outcome.status, PrintOutcome::Status::cancelled);
+    EXPECT_EQ(outcome.done, 2);
+
+    // Cancelled before a page was made: nothing goes out, and none is counted.
+    road = HeldRoad();
+    const std::shared_ptr<PrintJob> early = job(5, 5, true);
+    QFuture<bool> stopped = early->run(pass(5));
+    early->cancel();
+    road.make(0);
+    ASSERT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
+    EXPECT_TRUE(road.writes.isEmpty());
+    EXPECT_FALSE(early->wroteLast());
+    EXPECT_EQ(early->finish().done, 0);
+}
+
+// A page build that a pool thread finished would run the job's continuation there (and Qt 6.4 can run it
+// twice): the build is held until the continuation is attached, so where it runs is seen every time.
+TEST_F(PrintJobPipeline, APageBuildEndsOnTheThreadThatStartedIt)
+{
+    QSemaphore attached;
+    QFuture<PrintJob::Page> page = PrintPageBuilder::startOnWorker([&] {
+        attached.acquire();
+        return PrintJob::Page{QByteArray("page"), {}, nullptr, false};
+    });
+    QThread *continuedOn = nullptr;
+    QFuture<void> continued = page.then([&](const PrintJob::Page &) { continuedOn = QThread::currentThread(); });
+    attached.release();
+    ASSERT_TRUE(waitUntil([&] { return continued.isFinished(); }));
+    EXPECT_EQ(continuedOn, QThread::currentThread());
+    EXPECT_EQ(page.result().bytes, QByteArray("page"));
+}

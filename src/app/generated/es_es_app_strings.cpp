@@ -432,6 +432,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_scan_var_check", "Seleccione las variables que se escanean e imprimen"},
         {"hint_time_error", "Error de hora"},
         {"hint_template_unreadable", "No se pudo leer el archivo de la plantilla"},
+        {"hint_data_source_unread", "No se pudieron volver a leer las filas de datos de «%s»: el archivo ya no existe o no se puede acceder a él. Impórtelas de nuevo desde la fuente de datos."},
         {"hint_template_unreadable_save", "El guardado está desactivado para esta etiqueta para conservar el archivo guardado; use «Guardar como» para conservar sus cambios."},
         {"hint_template_unknown_nodes", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %s. Al guardarla se eliminarán."},
         {"hint_template_unknown_kept", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %s. Se conservan tal cual al guardar."},

@@ -432,6 +432,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_scan_var_check", "Pilih variabel yang akan dipindai dan dicetak"},
         {"hint_time_error", "Kesalahan waktu"},
         {"hint_template_unreadable", "File templat tidak dapat dibaca"},
+        {"hint_data_source_unread", "Baris data “%s” tidak dapat dibaca lagi: file sudah tidak ada atau tidak dapat dijangkau. Impor lagi melalui sumber data."},
         {"hint_template_unreadable_save", "Simpan dinonaktifkan untuk label ini agar file tersimpan tetap utuh; gunakan Simpan sebagai untuk menyimpan perubahan Anda."},
         {"hint_template_unknown_nodes", "Label ini berisi %s elemen yang tidak dapat ditampilkan versi ini. Menyimpannya akan menghapus elemen tersebut."},
         {"hint_template_unknown_kept", "Label ini berisi elemen yang tidak dapat ditampilkan versi ini: %s. Elemen tersebut tetap disimpan apa adanya."},

@@ -432,6 +432,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_scan_var_check", "Pilih pemboleh ubah untuk diimbas dan dicetak"},
         {"hint_time_error", "Ralat masa"},
         {"hint_template_unreadable", "Fail templat tidak dapat dibaca"},
+        {"hint_data_source_unread", "Baris data “%s” tidak dapat dibaca semula: fail sudah tiada atau tidak dapat dicapai. Import semula melalui sumber data."},
         {"hint_template_unreadable_save", "Simpan dimatikan untuk label ini supaya fail yang disimpan kekal; gunakan Simpan sebagai untuk menyimpan perubahan anda."},
         {"hint_template_unknown_nodes", "Label ini mengandungi %s elemen yang tidak dapat dipaparkan oleh versi ini. Menyimpannya akan membuang elemen tersebut."},
         {"hint_template_unknown_kept", "Label ini mengandungi elemen yang tidak dapat dipaparkan oleh versi ini: %s. Elemen itu dikekalkan seadanya semasa disimpan."},

@@ -432,6 +432,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"hint_scan_var_check", "Selecione as variáveis a digitalizar e imprimir"},
         {"hint_time_error", "Erro de hora"},
         {"hint_template_unreadable", "Não foi possível ler o ficheiro do modelo"},
+        {"hint_data_source_unread", "Não foi possível ler novamente as linhas de dados de «%s»: o ficheiro já não existe ou não está acessível. Importe-as novamente a partir da fonte de dados."},
         {"hint_template_unreadable_save", "Guardar está desativado para esta etiqueta para manter o ficheiro guardado; utilize «Guardar como» para manter as suas alterações."},
         {"hint_template_unknown_nodes", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %s. Guardá-la irá removê-los."},
         {"hint_template_unknown_kept", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %s. São mantidos tal como estão ao guardar."},

@@ -5,6 +5,7 @@
 #include "app/template_editor.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
+#include "app/utils/file_util.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/string_util.h"
@@ -14,12 +15,14 @@
 #include "async/future_await.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_clock.h"
+#include "design/table_view/material_table_controller.h"
 #include "json_input/json_input.h"
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_image.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/new_template/button_delegate.h"
+#include "views/template/new_template/data_source_links.h"
 #include "views/template/new_template/node_delegate.h"
 
 #include <QPointer>
@@ -110,6 +113,9 @@ QFuture<void> NewTemplateLogic::initMivoraController()
 
     QPointer<NewTemplateLogic> self(this);
     co_await loadJsonData();
+    if (!self)
+        co_return;
+    co_await restoreDataSource();
     if (!self)
         co_return;
     // The snapshot is the document as loaded: an edit made right after the load is an unsaved change.
@@ -307,6 +313,69 @@ void NewTemplateLogic::loadVariableStorages(const ImportDataSourceBean &dataSour
         return;
     state_->dataSourceBean = dataSourceBean;
     controller().importVariableStorages(dataSourceBean.storages);
+    emit updateUI();
+}
+
+QFuture<void> NewTemplateLogic::restoreDataSource()
+{
+    if (state_->dataSourceBean || !state_->unreadable.isEmpty() || !state_->hasController() || !controller().hasExcel())
+        co_return;
+    const std::optional<DataSourceLink> link = DataSourceLinks::recall(state_->templateBean.db_filePath);
+    if (!link)
+        co_return;
+    QPointer<NewTemplateLogic> self(this);
+    const std::optional<QString> sheetName = link->sheetName.isEmpty() ? std::nullopt : std::optional(link->sheetName);
+    const BNLoadingResult<std::optional<DataSourceBean>> read =
+        co_await showLoading(FileUtil::docCloudReadSheet(link->docBean, sheetName));
+    if (!self || state_->dataSourceBean)
+        co_return;
+    const std::optional<DataSourceBean> sheet = read.value().value_or(std::nullopt);
+    QList<QStringList> cells;
+    QList<TableRowData> rows;
+    if (sheet) {
+        for (const QStringList &values : sheet->data)
+            rows.append(TableRowData{false, values});
+        for (int row : link->rows) {
+            if (row < rows.size()) {
+                rows[row].selected = true;
+                cells.append(rows[row].values);
+            }
+        }
+    }
+    // A document that cannot be read leaves the label with its variables, as it was saved; the user learns
+    // why its rows are missing instead of finding them gone.
+    const auto unread = [&link] {
+        qWarning("the data rows of %s could not be read again", qUtf8Printable(link->docBean.name));
+        tell(LocaleTextUtil::text("hint_data_source_unread").replace(QStringLiteral("%s"), link->docBean.name));
+    };
+    if (cells.isEmpty()) {
+        unread();
+        co_return;
+    }
+    MivoraController &editor = controller();
+    const std::optional<QList<LabelTemplateStoragePtr>> storages = editor.importExcel(editor.excel, cells);
+    if (!storages || storages->isEmpty()) {
+        unread();
+        co_return;
+    }
+    MaterialTableController table;
+    table.updateDataBean(*sheet);
+    QList<TableHeadData> heads = table.headDataList();
+    for (TableHeadData &head : heads) {
+        const auto bound = std::find_if(editor.excel->headers.cbegin(), editor.excel->headers.cend(),
+                                        [&head](const LvExcelHeader &header) { return header.columnIdx == head.index; });
+        head.variable = bound == editor.excel->headers.cend() ? std::nullopt : bound->variable;
+        head.selected = head.variable.has_value();
+    }
+    ImportDataSourceBean bean;
+    bean.allSheets = link->allSheets.isEmpty() ? sheet->sheets : link->allSheets;
+    bean.sheetName = link->sheetName.isEmpty() ? bean.allSheets.value(0) : link->sheetName;
+    bean.docBean = link->docBean.copyNew({.all_sheets = bean.allSheets, .cur_sheet_name = bean.sheetName});
+    bean.headDataList = heads;
+    bean.rowDataList = rows;
+    bean.storages = *storages;
+    state_->dataSourceBean = std::move(bean);
+    editor.importVariableStorages(*storages);
     emit updateUI();
 }
 

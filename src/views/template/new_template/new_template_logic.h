@@ -78,6 +78,9 @@ public:
     QFuture<void> onEdit(const TemplateBean &templateBean);
     // Binds the rows of a data source chosen on the cloud document page; an empty list changes nothing.
     void loadVariableStorages(const ImportDataSourceBean &dataSourceBean);
+    // A label saved while bound binds the same rows of its document again, read anew, when it opens from its
+    // file; the user is told when they cannot be read.
+    QFuture<void> restoreDataSource();
     // Writes customized and variables of a record from the controller's variable links.
     void changeVars(TemplateBean &templateBean) const;
 

@@ -27,6 +27,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
+#include "views/template/new_template/data_source_links.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -205,6 +206,15 @@ QFuture<std::optional<QByteArray>> renderedCover(const NewTemplateLogic *logic, 
             AppOverlay::toast(QString::fromLatin1(imageErrorText));
         co_return std::nullopt;
     }
+}
+
+// The rows bound to the label are bound again when its file is opened later.
+void rememberDataSource(const NewTemplateLogic &logic, const QString &path)
+{
+    const std::optional<DataSourceLink> link =
+        logic.isLinkDataSource() ? DataSourceLinks::linkOf(logic.state().dataSourceBean) : std::nullopt;
+    if (const std::optional<QString> why = DataSourceLinks::remember(path, link))
+        qCWarning(lcTemplateSave).noquote() << "the data source of" << path << "could not be kept:" << *why;
 }
 
 // After a save the tab counts as unchanged until the next edit.
@@ -443,6 +453,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
     bean.db_fileBookmark = copy.db_fileBookmark;
     bean.db_filePath = path;
     markSaved(*this, *copy.editJsonString);
+    rememberDataSource(*this, path);
     SaveUtil::updateRelativeTemplate(copy);
     co_return true;
 }
@@ -470,6 +481,7 @@ QFuture<void> NewTemplateLogic::onSaveAsLocal()
     }
     AppOverlay::toastKey(QStringLiteral("success_save"));
     markSaved(*this, *copy->editJsonString);
+    rememberDataSource(*this, *path);
     openOne(*registered);
 }
 

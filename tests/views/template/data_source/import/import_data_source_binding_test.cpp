@@ -10,6 +10,10 @@
 #include "views/template/data_source/import/component/data_source_bar.h"
 #include "views/template/data_source/import/component/left_relation_view.h"
 #include "views/template/new_template/button_delegate.h"
+#include "views/template/new_template/data_source_links.h"
+#include "app/bean/template_file.h"
+
+#include <nlohmann/json.hpp>
 
 class ImportDataSourceBinding : public ImportDataSourceFixture {
 protected:
@@ -146,4 +150,92 @@ TEST_F(ImportDataSourceBinding, LinkedLabelImportsANewSourceAfterTheMainButton)
     ASSERT_TRUE(tab.logic().isLinkDataSource());
     EXPECT_EQ(shownValues(tab), QList<QString>({"Tea", "Salt"}));
     EXPECT_EQ(tab.state().dataSourceBean->rowDataList.size(), 3);
+}
+
+TEST_F(ImportDataSourceBinding, BoundThroughTheDialogThenSavedClosesWithoutAsking)
+{
+    NewTemplatePage &tab = NewTemplateFixture::open(label(100, {QStringLiteral("name")}));
+    bind(tab);
+    ASSERT_FALSE(tab.logic().isOld()) << "the import changed the label";
+    const QFuture<bool> saved = tab.logic().onSave();
+    waitFor(saved);
+    ASSERT_TRUE(saved.result());
+    clock.clock->advance(1000); // timers the save and the new frame started come due
+    settle();
+    EXPECT_TRUE(tab.logic().isOld());
+    questions.clear();
+    const QFuture<bool> closing = tab.logic().templateClosed();
+    waitFor(closing);
+    EXPECT_TRUE(closing.result());
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ImportDataSourceBinding, ReopenedFromItsFileABoundLabelBindsItsRowsAgainOrSaysWhyNot)
+{
+    struct Case {
+        const char *name;
+        bool fileGone;
+    };
+    const std::vector<Case> cases = {{"the file is there", false}, {"the file is gone", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateBean bean = label(100, {QStringLiteral("name")});
+        bean.title = QString::fromLatin1(c.name);
+        NewTemplatePage &tab = NewTemplateFixture::open(bean);
+        bind(tab);
+        // Two of the three rows, so that the selection is what comes back, not the whole sheet.
+        pressDataSourceButton(tab);
+        ASSERT_TRUE(waitUntil([this] { return top<ImportDataSourceDialog>() != nullptr; }));
+        settle();
+        click(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton());
+        state().tableController.selectRowChanged(false, 1);
+        click(top<ImportDataSourceDialog>()->dataSourceBar()->mainButton());
+        ASSERT_TRUE(waitUntil(closed));
+        settle();
+        ASSERT_EQ(shownValues(tab), QList<QString>({"Tea", "Salt"}));
+        const QFuture<bool> saved = tab.logic().onSave();
+        waitFor(saved);
+        ASSERT_TRUE(saved.result());
+        const QString file = tab.state().templateBean.db_filePath;
+        if (c.fileGone) {
+            // The store names a document the server no longer has.
+            QFile store(DataSourceLinks::path());
+            ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+            QByteArray text = store.readAll();
+            store.close();
+            text.replace(doc.link.toUtf8(), (server.origin() + QStringLiteral("/files/gone.csv")).toUtf8());
+            ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            store.write(text);
+            store.close();
+        }
+        pages.pop_back();
+        settle();
+
+        // Opened again the way the home list opens it: the record read from its file.
+        const TemplateFile::ReadResult read = TemplateFile::read(file);
+        ASSERT_TRUE(read.bean);
+        TemplateBean reopened = *read.bean;
+        reopened.db_filePath = file;
+        NewTemplatePage &again = NewTemplateFixture::open(reopened);
+        ASSERT_TRUE(waitUntil([&] { return again.state().preEditJson.has_value() && !overlays().isLoading(); }));
+        settle();
+        if (c.fileGone) {
+            EXPECT_FALSE(again.logic().isLinkDataSource());
+            EXPECT_TRUE(again.state().controller().variableStorages.isEmpty());
+            EXPECT_EQ(alertText(), en("hint_data_source_unread").replace(QStringLiteral("%s"), doc.name));
+            EXPECT_TRUE(again.state().controller().hasExcel()) << "the label keeps its binding as saved";
+            overlays().dismiss();
+            settle();
+        } else {
+            ASSERT_TRUE(again.logic().isLinkDataSource());
+            EXPECT_EQ(shownValues(again), QList<QString>({"Tea", "Salt"}));
+            EXPECT_EQ(again.state().dataSourceBean->docBean.id, doc.id);
+            EXPECT_EQ(again.state().dataSourceBean->rowDataList.size(), 3);
+            EXPECT_EQ(again.state().dataSourceBean->headDataList.at(0).variable, QStringLiteral("name"));
+        }
+        EXPECT_TRUE(again.logic().isOld()) << "nothing changed since the save";
+        EXPECT_FALSE(again.logic().needsSaving());
+        pages.pop_back();
+        settle();
+    }
 }

@@ -274,8 +274,9 @@ TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)
             fake->failWriteAt = int(fake->chunks.size());
         },
         {page, page, page, page}, 0, 0, false);
+    // The failed write cancels the job, which lets the printer go at once and ends a moment later.
+    ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }));
     waitForTheJob();
-    ASSERT_TRUE(job.isFinished());
     EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
     EXPECT_EQ(job.result().reason, tr("failure_command_send"));
     EXPECT_TRUE(job.result().shown);

@@ -126,6 +126,7 @@ TEST_F(PrintProgressPanelTest, FollowsAJobOfSeveralPagesToItsEndAndShowsAJobOfOn
 
     // Cancel asks once and then has nothing more to ask.
     click(line.cancel);
+    ASSERT_TRUE(shown().first().cancel) << "Cancel stays in view once asked, disabled";
     click(shown().first().cancel);
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(shown().first().cancel->isDisabled());

@@ -7,6 +7,9 @@
 // never continued from another thread; a plain co_await, which watches the future instead, is safe. The
 // future of runHandedBack is finished on the starting thread, by one call queued to its event loop, and is
 // awaited with `exclusively` or continued there like any future of that thread.
+//
+// Pool work is started here and nowhere else (scripts/check_pool_work.py refuses QtConcurrent and a lambda
+// started on a pool outside this folder), so no future that a pool thread finishes reaches the rest of the code.
 #pragma once
 
 #include "async/future_await.h"
@@ -14,12 +17,59 @@
 #include <QFutureInterface>
 #include <QMetaObject>
 #include <QThread>
+#include <QList>
 #include <QThreadPool>
 
+#include <atomic>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
+#include <vector>
+
+namespace async_detail {
+
+// Reports an outcome taken on a pool thread into state, at home.
+template <typename T>
+void reportAtHome(QFutureInterface<T> &state, std::optional<T> &value, const std::exception_ptr &failure)
+{
+    if (failure)
+        state.reportException(failure);
+    else
+        state.reportAndMoveResult(std::move(*value));
+    state.reportFinished();
+}
+
+inline void reportAtHome(QFutureInterface<void> &state, std::optional<std::monostate> &, const std::exception_ptr &failure)
+{
+    if (failure)
+        state.reportException(failure);
+    state.reportFinished();
+}
+
+// What a piece of work gave: its value (none for void work, as std::monostate) or its failure.
+template <typename T>
+using Outcome = std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>>;
+
+template <typename T, typename Work>
+void take(Outcome<T> &value, std::exception_ptr &failure, Work &work)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            work();
+            value.emplace();
+        } else {
+            value.emplace(work());
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+}
+
+} // namespace async_detail
 
 // Runs work() on pool; the future ends on this thread's event loop with its value or its failure. Start it
 // from a thread with an event loop (the UI thread): the hand-back waits for that loop.
@@ -27,7 +77,6 @@ template <typename Work>
 QFuture<std::invoke_result_t<Work &>> runHandedBack(QThreadPool *pool, Work work)
 {
     using T = std::invoke_result_t<Work &>;
-    static_assert(!std::is_void_v<T>, "the work hands back a value");
     Q_ASSERT(QThread::currentThread()->eventDispatcher());
     // The future's state as an interface rather than a QPromise: a queued call that Qt drops unrun, as it
     // tears an event queue down at exit, then leaves the future unfinished instead of cancelling it inside
@@ -38,31 +87,112 @@ QFuture<std::invoke_result_t<Work &>> runHandedBack(QThreadPool *pool, Work work
     QFuture<T> future = state.future();
     QObject *home = async_detail::resumeContext();
     pool->start([state = std::move(state), home, work = std::move(work)]() mutable {
-        std::optional<T> value;
+        async_detail::Outcome<T> value;
         std::exception_ptr failure;
-        try {
-            value.emplace(work());
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        async_detail::take<T>(value, failure, work);
         // The state goes with the call, so that it is only ever reported, and let go, at home.
         QMetaObject::invokeMethod(
             home,
             [state = std::move(state), value = std::move(value), failure]() mutable {
-                if (failure)
-                    state.reportException(failure);
-                else
-                    state.reportAndMoveResult(std::move(*value));
-                state.reportFinished();
+                async_detail::reportAtHome(state, value, failure);
             },
             Qt::QueuedConnection);
     });
     return future;
 }
 
-// The same on the shared pool, where QtConcurrent::run(work) runs.
+// The same on the shared pool.
 template <typename Work>
 QFuture<std::invoke_result_t<Work &>> runHandedBack(Work work)
 {
     return runHandedBack(QThreadPool::globalInstance(), std::move(work));
+}
+
+// Runs map(item) for every item of items on pool, as many at once as the pool allows; the future ends on this
+// thread's event loop, once every item is done (a map of nothing too), with the results in the items' order,
+// or with the first failure. Start it from a thread with an event loop, as runHandedBack.
+template <typename Sequence, typename Map>
+QFuture<QList<std::invoke_result_t<Map &, const typename Sequence::value_type &>>>
+mapHandedBack(QThreadPool *pool, Sequence items, Map map)
+{
+    using R = std::invoke_result_t<Map &, const typename Sequence::value_type &>;
+    static_assert(!std::is_void_v<R>, "the map hands back a value for each item");
+    Q_ASSERT(QThread::currentThread()->eventDispatcher());
+    QFutureInterface<QList<R>> state;
+    state.reportStarted();
+    QFuture<QList<R>> future = state.future();
+    QObject *home = async_detail::resumeContext();
+    if (items.empty()) {
+        // Through the event loop all the same, so that a caller never sees the end before it returns.
+        QMetaObject::invokeMethod(
+            home,
+            [state = std::move(state)]() mutable {
+                state.reportAndMoveResult(QList<R>());
+                state.reportFinished();
+            },
+            Qt::QueuedConnection);
+        return future;
+    }
+    // What the items share: each writes its own slot; the one that ends last hands the whole back.
+    struct Shared {
+        Shared(Sequence items, Map map, QFutureInterface<QList<R>> state)
+            : items(std::move(items)), map(std::move(map)), results(std::size_t(this->items.size())),
+              left(qsizetype(this->items.size())), state(std::move(state))
+        {
+        }
+        const Sequence items;
+        Map map;
+        std::vector<std::optional<R>> results;
+        std::mutex lock;
+        std::exception_ptr failure;
+        std::atomic<qsizetype> left;
+        QFutureInterface<QList<R>> state;
+    };
+    const qsizetype count = qsizetype(items.size());
+    auto shared = std::make_shared<Shared>(std::move(items), std::move(map), std::move(state));
+    for (qsizetype at = 0; at < count; ++at) {
+        pool->start([shared, home, at] {
+            try {
+                shared->results[std::size_t(at)].emplace(shared->map(shared->items[at]));
+            } catch (...) {
+                const std::lock_guard held(shared->lock);
+                if (!shared->failure)
+                    shared->failure = std::current_exception();
+            }
+            if (shared->left.fetch_sub(1, std::memory_order_acq_rel) != 1)
+                return;
+            QMetaObject::invokeMethod(
+                home,
+                [shared]() mutable {
+                    if (shared->failure) {
+                        shared->state.reportException(shared->failure);
+                    } else {
+                        QList<R> results;
+                        results.reserve(qsizetype(shared->results.size()));
+                        for (std::optional<R> &result : shared->results)
+                            results.append(std::move(*result));
+                        shared->state.reportAndMoveResult(std::move(results));
+                    }
+                    shared->state.reportFinished();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    return future;
+}
+
+// The same on the shared pool.
+template <typename Sequence, typename Map>
+auto mapHandedBack(Sequence items, Map map)
+{
+    return mapHandedBack(QThreadPool::globalInstance(), std::move(items), std::move(map));
+}
+
+// Lets value go on a pool thread, for a value whose end takes time (a helper program to stop, buffers to free)
+// that the caller must not wait for; nothing comes back.
+template <typename T>
+void letGoOnPool(QThreadPool *pool, T value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    pool->start([held = std::move(held)]() mutable { held.reset(); });
 }

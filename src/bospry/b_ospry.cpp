@@ -1,6 +1,7 @@
 #include "bospry/b_ospry.h"
 
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "bospry/kivlib.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcBOspry, "tagwell.bospry", QtInfoMsg)
 
@@ -87,7 +87,7 @@ QFuture<void> BOspry::printWithBytes(const QByteArray &image, const std::optiona
                                      const std::optional<BindPrintOptions> &options, const QString &printer)
 {
     api(); // a missing library fails here, on the caller's thread
-    return QtConcurrent::run(&workers(), [image, folder, options, printer] {
+    return runHandedBack(&workers(), [image, folder, options, printer] {
         api().printWithBytes(printer, folder, image, options);
         qCInfo(lcBOspry) << "print done";
     });
@@ -99,7 +99,7 @@ QFuture<BOspry::Stream> BOspry::printWithSocket(std::optional<QString> folder, s
     api();
     for (int attempt = 1;; ++attempt) {
         const quint16 port = portSource_();
-        QFuture<void> outcome = QtConcurrent::run(&workers(), [folder, options, printer, port] {
+        QFuture<void> outcome = runHandedBack(&workers(), [folder, options, printer, port] {
             api().printWithSocket(printer, folder, port, options);
             qCInfo(lcBOspry) << "print done";
         });

@@ -11,7 +11,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
-#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cmath>

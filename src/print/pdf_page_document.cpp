@@ -1,7 +1,8 @@
 #include "print/pdf_page_document.h"
 
+#include "async/handed_back.h"
+
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
 
 std::unique_ptr<PdfPageDocument> PdfRendererDocument::open(const QByteArray &bytes, QString *error)
 {
@@ -28,7 +29,7 @@ QFuture<std::optional<QByteArray>> PdfRendererDocument::render(int page)
 {
     if (*closed_)
         return QtFuture::makeReadyFuture(std::optional<QByteArray>());
-    return QtConcurrent::run([file = file_, renderers = renderers_, page, closed = closed_]() -> std::optional<QByteArray> {
+    return runHandedBack([file = file_, renderers = renderers_, page, closed = closed_]() -> std::optional<QByteArray> {
         if (*closed)
             return std::nullopt;
         PdfPageRenderer renderer = file;
@@ -64,5 +65,5 @@ void PdfRendererDocument::endIdleRenderers()
         ending.swap(renderers_->idle);
     }
     if (!ending.empty())
-        (void)QtConcurrent::run([ending = std::move(ending)] {});
+        letGoOnPool(QThreadPool::globalInstance(), std::move(ending));
 }

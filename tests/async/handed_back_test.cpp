@@ -1,6 +1,7 @@
 // Work done on a pool comes back to the thread that started it, where it is continued and awaited safely.
 #include "async/handed_back.h"
 
+#include "support/future_threads.h"
 #include "support/wait_until.h"
 
 #include <QThread>
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -60,4 +65,90 @@ TEST(HandedBack, AContinuationAttachedWhileTheWorkFinishesRunsOnce)
         }
     }
     EXPECT_EQ(continued, kRounds);
+}
+
+// Work without a value, and a map over many items, end on the starting thread as a single piece of work does:
+// held on the pool until the check is attached, so that quick work cannot end before anyone looks.
+TEST(HandedBack, WorkWithoutAValueAndAMapEndOnTheStartingThread)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    {
+        HeldPool held(&pool);
+        QThread *workedOn = nullptr;
+        QFuture<void> done = runHandedBack(&pool, [&] { workedOn = QThread::currentThread(); });
+        EXPECT_EQ(endedOn(done, held), QThread::currentThread());
+        EXPECT_NE(workedOn, QThread::currentThread());
+    }
+    {
+        HeldPool held(&pool);
+        QFuture<void> failed = runHandedBack(&pool, [] { throw std::runtime_error("no printer"); });
+        EXPECT_EQ(endedOn(failed, held), QThread::currentThread());
+        EXPECT_THROW(failed.waitForFinished(), std::runtime_error);
+    }
+    {
+        HeldPool held(&pool);
+        std::mutex lock;
+        QSet<QThread *> mappedOn;
+        QList<int> items;
+        for (int item = 0; item < 200; ++item)
+            items.append(item);
+        QFuture<QList<int>> squares = mapHandedBack(&pool, items, [&](int item) {
+            {
+                const std::lock_guard guard(lock);
+                mappedOn.insert(QThread::currentThread());
+            }
+            return item * item;
+        });
+        EXPECT_EQ(endedOn(squares, held), QThread::currentThread());
+        ASSERT_EQ(squares.resultCount(), 1);
+        const QList<int> values = squares.result();
+        ASSERT_EQ(values.size(), items.size());
+        for (int item : items)
+            EXPECT_EQ(values[item], item * item) << "in the items' order";
+        EXPECT_FALSE(mappedOn.contains(QThread::currentThread()));
+    }
+}
+
+// A map fails with an item's failure once every item has ended; a map of nothing ends empty, on the event
+// loop as any other, never before its caller has returned.
+TEST(HandedBack, AMapFailsWithAnItemsFailureAndAMapOfNothingEndsEmpty)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    std::atomic<int> ran = 0;
+    QFuture<QList<int>> failed = mapHandedBack(&pool, QList<int>{1, 2, 3, 4, 5}, [&](int item) {
+        ++ran;
+        if (item == 3)
+            throw std::runtime_error("row 3 unreadable");
+        return item;
+    });
+    ASSERT_TRUE(waitUntil([&] { return failed.isFinished(); }));
+    EXPECT_EQ(ran, 5) << "the others still ran";
+    EXPECT_THROW(failed.waitForFinished(), std::runtime_error);
+
+    QFuture<QList<int>> none = mapHandedBack(&pool, QList<int>(), [](int item) { return item; });
+    EXPECT_FALSE(none.isFinished());
+    ASSERT_TRUE(waitUntil([&] { return none.isFinished(); }));
+    EXPECT_TRUE(none.result().isEmpty());
+}
+
+// What is let go on the pool ends there, not on the caller's thread.
+TEST(HandedBack, AValueLetGoOnThePoolEndsThere)
+{
+    struct Ending {
+        std::shared_ptr<std::atomic<QThread *>> endedOn;
+        ~Ending()
+        {
+            if (endedOn)
+                endedOn->store(QThread::currentThread());
+        }
+        Ending(std::shared_ptr<std::atomic<QThread *>> seen) : endedOn(std::move(seen)) {}
+        Ending(Ending &&other) noexcept : endedOn(std::move(other.endedOn)) {}
+    };
+    QThreadPool pool;
+    auto seen = std::make_shared<std::atomic<QThread *>>(nullptr);
+    letGoOnPool(&pool, Ending(seen));
+    ASSERT_TRUE(waitUntil([&] { return seen->load() != nullptr; }));
+    EXPECT_NE(seen->load(), QThread::currentThread());
 }

@@ -383,7 +383,7 @@ TEST_F(LibraryFixture, StreamedPagesArriveWholeInTheFolderTarget)
     EXPECT_LE(stream.handler->port(), BOspry::portLast);
     for (qsizetype at = 0; at < pages.size(); ++at)
         settled(stream.handler->write(pages[at], at + 1 == pages.size()));
-    stream.outcome.waitForFinished();
+    settled(stream.outcome);
     const QStringList files = written();
     ASSERT_EQ(files.size(), 3);
     for (qsizetype at = 0; at < pages.size(); ++at)
@@ -399,7 +399,7 @@ TEST_F(LibraryFixture, AStreamWithABrokenPagePrintsNone)
         BOspry::instance().printWithSocket(QDir::tempPath(), std::nullopt, QStringLiteral("Tagwell Folder")));
     for (qsizetype at = 0; at < pages.size(); ++at)
         settled(stream.handler->write(pages[at], at + 1 == pages.size()));
-    EXPECT_THROW(stream.outcome.waitForFinished(), kivlib::KivlibError);
+    EXPECT_THROW(settled(stream.outcome), kivlib::KivlibError);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -420,7 +420,7 @@ TEST_F(LibraryFixture, TheFolderTargetWritesEveryCopyInTheJobsOrder)
             settled(BOspry::instance().printWithSocket(QDir::tempPath(), options, QStringLiteral("Tagwell Folder")));
         for (qsizetype at = 0; at < pages.size(); ++at)
             settled(stream.handler->write(pages[at], at + 1 == pages.size()));
-        stream.outcome.waitForFinished();
+        settled(stream.outcome);
         const QStringList files = written().mid(before);
         ASSERT_EQ(files.size(), c.order.size());
         for (qsizetype at = 0; at < files.size(); ++at)
@@ -430,20 +430,20 @@ TEST_F(LibraryFixture, TheFolderTargetWritesEveryCopyInTheJobsOrder)
     BindPrintOptions three = label50x30();
     three.copies = 3;
     const qsizetype before = written().size();
-    BOspry::instance().printWithBytes(png(50, 30), std::nullopt, three, QStringLiteral("Tagwell Folder")).waitForFinished();
+    settled(BOspry::instance().printWithBytes(png(50, 30), std::nullopt, three, QStringLiteral("Tagwell Folder")));
     EXPECT_EQ(written().size() - before, 3);
 }
 
 TEST_F(LibraryFixture, OneImagePrintsAndAFailureReachesTheCaller)
 {
     const QByteArray image = png(50, 30);
-    BOspry::instance().printWithBytes(image, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")).waitForFinished();
+    settled(BOspry::instance().printWithBytes(image, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")));
     ASSERT_EQ(written().size(), 1);
     EXPECT_EQ(page(written().first()), image);
 
     QFuture<void> broken = BOspry::instance().printWithBytes("not an image", std::nullopt, label50x30(),
                                                              QStringLiteral("Tagwell Folder"));
-    EXPECT_THROW(broken.waitForFinished(), kivlib::KivlibError);
+    EXPECT_THROW(settled(broken), kivlib::KivlibError);
     EXPECT_EQ(written().size(), 1);
 }
 
@@ -473,11 +473,11 @@ TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
         EXPECT_TRUE(QImage::fromData(c.page, "PNG").isNull());
         QFuture<void> job = BOspry::instance().printWithBytes(c.page, std::nullopt, label50x30(),
                                                               QStringLiteral("Tagwell Folder"));
-        EXPECT_THROW(job.waitForFinished(), kivlib::KivlibError);
+        EXPECT_THROW(settled(job), kivlib::KivlibError);
     }
     EXPECT_TRUE(written().isEmpty());
 
-    BOspry::instance().printWithBytes(whole, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")).waitForFinished();
+    settled(BOspry::instance().printWithBytes(whole, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")));
     ASSERT_EQ(written().size(), 1);
     EXPECT_EQ(page(written().first()), whole);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no part file is left";

@@ -701,7 +701,7 @@ TEST(PdfRender, TheDocumentDrawsPageAfterPageInOneProgramThatEndsWithIt)
     ASSERT_TRUE(document);
     for (const int page : {1, 2, 1}) {
         auto rendering = document->render(page);
-        rendering.waitForFinished();
+        ASSERT_TRUE(waitUntil([&] { return rendering.isFinished(); })) << page;
         EXPECT_TRUE(rendering.result()) << page;
     }
     EXPECT_EQ(pageReaders().size(), 1);

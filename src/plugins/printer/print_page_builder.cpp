@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -87,7 +86,7 @@ QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double
 {
     if (!document.paintable)
         return NewTemplateImage::printBitmaps(document.storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
-    return QtConcurrent::run(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
+    return runHandedBack(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
         return paintHere(document, resolution, redBlack);
     });
 }

@@ -1,7 +1,8 @@
 #include "views/image/edit/image_edit_util.h"
 
+#include "async/handed_back.h"
+
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrent>
 
 ImageEditUtil::ImageEditUtil(QObject *parent)
     : QObject(parent)
@@ -39,5 +40,5 @@ void ImageEditUtil::cropImage()
         if (onFinish)
             onFinish(*info);
     });
-    watcher->setFuture(QtConcurrent::run([state = *state] { return CropEditorHelper::cropImageFromEditor(state); }));
+    watcher->setFuture(runHandedBack([state = *state] { return CropEditorHelper::cropImageFromEditor(state); }));
 }

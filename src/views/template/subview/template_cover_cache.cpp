@@ -1,9 +1,10 @@
 #include "views/template/subview/template_cover_cache.h"
 
+#include "async/handed_back.h"
+
 #include <QBuffer>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -59,7 +60,7 @@ void TemplateCoverCache::start(const Pending &job)
                     images_.insert(ticket, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
                 emit decoded(ticket, image);
             });
-    watcher->setFuture(QtConcurrent::run([bytes = job.bytes, box = job.box] { return decodeFitted(bytes, box); }));
+    watcher->setFuture(runHandedBack([bytes = job.bytes, box = job.box] { return decodeFitted(bytes, box); }));
 }
 
 QImage TemplateCoverCache::decodeFitted(const QByteArray &bytes, QSize box)

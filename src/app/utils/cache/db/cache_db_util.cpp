@@ -9,6 +9,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/time_util.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -20,7 +21,6 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <memory>
 #include <utility>
@@ -317,13 +317,10 @@ QList<TemplateBean> CacheDBUtil::queryTemplates(const TemplateQuery &query, int 
 QFuture<QList<TemplateBean>> CacheDBUtil::queryTemplatesOnWorkers(const TemplateQuery &query, int offset)
 {
     const std::optional<QList<Template>> rows = appDatabase().queryTemplates(query, offset);
-    // Watched, not continued: the pool thread that decodes the last file finishes the future
-    // (async/handed_back.h says why that matters).
-    const QFuture<TemplateBean> beans =
-        QtConcurrent::mapped(rows.value_or(QList<Template>()),
-                             [record = query.record](const Template &row) { return changeTemplate(row, record); });
-    co_await whenDone(beans);
-    co_return beans.results();
+    // Named before the await: GCC 12 destroys a lambda written inside an awaited expression twice.
+    const auto decode = [record = query.record](const Template &row) { return changeTemplate(row, record); };
+    QFuture<QList<TemplateBean>> beans = mapHandedBack(rows.value_or(QList<Template>()), decode);
+    co_return co_await exclusively(std::move(beans));
 }
 
 qint64 CacheDBUtil::queryTemplateTotalPage(const TemplateQuery &query)

@@ -9,6 +9,7 @@
 #include "app/utils/file_util.h"
 #include "app/utils/unit_util.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "json_input/json_input.h"
@@ -18,7 +19,6 @@
 
 #include <QPointer>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
@@ -186,7 +186,7 @@ QFuture<void> PdfPageUtil::loadData(QByteArray bytes)
     resetData();
     closeDocument();
     const quint64 generation = loadGeneration_;
-    const auto opening = QtConcurrent::run([open = openDocument, bytes]() -> OpenedPdf {
+    const auto opening = runHandedBack([open = openDocument, bytes]() -> OpenedPdf {
         QString error;
         std::shared_ptr<PdfPageDocument> opened = open ? open(bytes, &error) : nullptr;
         return {std::move(opened), error};
@@ -232,8 +232,7 @@ QFuture<std::optional<QByteArray>> PdfPageUtil::getPdfPageImage(int page)
 {
     if (!document || document->isClosed())
         co_return std::nullopt;
-    // Watched, not continued: a pool thread finishes the render (async/handed_back.h says why that matters). A
-    // render abandoned by its document gives none rather than a cancelled future.
+    // A render abandoned by its document gives none rather than a cancelled future.
     const QFuture<std::optional<QByteArray>> rendering = document->render(page);
     co_await whenDone(rendering);
     co_return valueOf(rendering).value_or(std::nullopt);
@@ -411,7 +410,7 @@ std::optional<QByteArray> PdfPageUtil::dealImageData(const QByteArray &bytes, co
 
 QFuture<std::optional<QByteArray>> PdfPageUtil::dealImageData(const QByteArray &bytes)
 {
-    return QtConcurrent::run([bytes, copy = setting] { return dealImageData(bytes, copy); });
+    return runHandedBack([bytes, copy = setting] { return dealImageData(bytes, copy); });
 }
 
 namespace {
@@ -436,7 +435,7 @@ QFuture<bool> PdfPageUtil::dealEditPage(Page bean)
     dealOperation = operation;
     const quint64 generation = dealGeneration_;
     // Both steps run in a worker, so that a page never holds the window up.
-    const auto working = QtConcurrent::run(
+    const auto working = runHandedBack(
         [deal, show, edit = bean->editData, dealt = bean->dealData, copy = setting] {
             PageWork result;
             // With no step to run, the page is shown from its own bytes.
@@ -527,7 +526,7 @@ QFuture<bool> PdfPageUtil::dealWaterOpacity(double value)
         co_return false;
     QPointer<PdfPageUtil> self(this);
     const auto applying =
-        QtConcurrent::run([data = *setting.waterData, value] { return PdfImageUtil::opacity(data, value); });
+        runHandedBack([data = *setting.waterData, value] { return PdfImageUtil::opacity(data, value); });
     co_await whenDone(applying);
     const std::optional<QByteArray> result = resultOf(applying);
     if (!self || !result)

@@ -25,7 +25,6 @@
 #include <QPromise>
 #include <QTimer>
 #include <QWidget>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -131,7 +130,7 @@ QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteAr
         eventBus().on<DealImagesCancelEvent>([canceled](const DealImagesCancelEvent &) { *canceled = true; });
     QList<Page> cutPages;
     for (const Page &page : pages) {
-        const QFuture<std::optional<QList<QByteArray>>> cutting = QtConcurrent::run(cut, page->editData);
+        const QFuture<std::optional<QList<QByteArray>>> cutting = runHandedBack([cut, data = page->editData] { return cut(data); });
         co_await whenDone(cutting);
         const std::optional<QList<QByteArray>> pieces = resultOf(cutting);
         if (!self)
@@ -404,7 +403,7 @@ QFuture<bool> PdfPageUtil::dealWaterImage(QWidget *context, double opacity)
     QPointer<PdfPageUtil> self(this);
     QPointer<QWidget> anchor(context);
     const QByteArray water = setting.waterData.value_or(QByteArray());
-    const QFuture<QSize> measuring = QtConcurrent::run([water] { return PdfImageUtil::imageSize(water); });
+    const QFuture<QSize> measuring = runHandedBack([water] { return PdfImageUtil::imageSize(water); });
     co_await whenDone(measuring);
     const QSize size = resultOf(measuring);
     if (!self)

@@ -86,7 +86,8 @@ QByteArray png(int width, int height, bool noise = false)
 
 // A PNG written out by hand: an 8-bit image of the colour type whose IDAT inflates to `rows` (each with
 // its filter byte), every chunk with its CRC; `breakCrc` spoils the IDAT's.
-QByteArray handPng(int width, int height, char colourType, const QByteArray &rows, bool breakCrc = false)
+QByteArray handPng(int width, int height, char colourType, const QByteArray &rows, bool breakCrc = false,
+                   const QByteArray &palette = {})
 {
     const auto chunk = [](const char *type, const QByteArray &data) {
         const QByteArray body = QByteArray(type, 4) + data;
@@ -105,6 +106,8 @@ QByteArray handPng(int width, int height, char colourType, const QByteArray &row
     QByteArray data = chunk("IDAT", deflated);
     if (breakCrc)
         data[data.size() - 1] = char(data.back() ^ 1);
+    if (!palette.isEmpty())
+        data.prepend(chunk("PLTE", palette));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + data + chunk("IEND", {});
 }
 
@@ -454,6 +457,11 @@ TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
     const QByteArray rows = QByteArray::fromHex("00102030" "02010101");
     const QByteArray whole = handPng(3, 2, 0, rows);
     ASSERT_EQ(QImage::fromData(whole, "PNG").pixel(2, 1), qRgb(0x31, 0x31, 0x31)) << "the hand-made page decodes";
+    // The same size in three colours of a palette: each pixel is an index into it.
+    const QByteArray indices = QByteArray::fromHex("00000102" "00020100");
+    const QByteArray palette = QByteArray::fromHex("ff0000" "00ff00" "0000ff");
+    const QByteArray paletted = handPng(3, 2, 3, indices, false, palette);
+    ASSERT_EQ(QImage::fromData(paletted, "PNG").pixel(0, 1), qRgb(0, 0, 0xff)) << "the hand-made palette page decodes";
     const struct {
         const char *what;
         QByteArray page;
@@ -465,6 +473,7 @@ TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
         {"cut inside its data", whole.left(whole.indexOf("IEND") - 10)},
         {"no header", whole.mid(0, 8) + whole.mid(33)},
         {"an RGB header for grey rows", handPng(3, 2, 2, rows)},
+        {"a palette page without its palette", handPng(3, 2, 3, indices)},
         // Whole, but a decoder refuses to allocate more than 256 MB of 32-bit pixels.
         {"more pixels than a decoder takes", handPng(8200, 8200, 0, QByteArray(8201 * 8200, '\0'))},
     };
@@ -481,6 +490,8 @@ TEST_F(LibraryFixture, APageADecoderWouldNotReadWholeIsRefused)
     ASSERT_EQ(written().size(), 1);
     EXPECT_EQ(page(written().first()), whole);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no part file is left";
+    settled(BOspry::instance().printWithBytes(paletted, std::nullopt, label50x30(), QStringLiteral("Tagwell Folder")));
+    ASSERT_EQ(written().size(), 2) << "a palette page with its palette prints";
 }
 
 // Another user's program that reaches the port first is closed unread; the job's own client still prints.

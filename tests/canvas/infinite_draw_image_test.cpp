@@ -138,19 +138,24 @@ TEST(InfiniteDrawImage, PngTakesTheFewestChannelsThatKeepEveryPixel)
         {"one see-through pixel", QImage::Format_ARGB32_Premultiplied, 0xFE404040u, 6},
         {"already grey", QImage::Format_Grayscale8, 0xFF404040u, 0},
     };
+    // The odd pixel anywhere in a row, not only where a row ends: a check that reads a row's last pixel alone
+    // would miss the others.
+    const QPoint spots[] = {{36, 20}, {0, 0}, {18, 9}, {0, 20}, {35, 5}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        QImage label(37, 21, QImage::Format_ARGB32_Premultiplied);
-        label.fill(white);
-        for (int x = 0; x < label.width(); ++x)
-            label.setPixel(x, 5, qRgb(x * 7, x * 7, x * 7));
-        label.setPixel(36, 20, c.odd);
-        label = label.convertToFormat(c.format);
-        const auto png = InfiniteDrawImage::encodePng(label);
-        ASSERT_TRUE(png);
-        EXPECT_EQ(png->at(25), c.colourType);
-        const QImage decoded = QImage::fromData(*png, "PNG");
-        EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), label.convertToFormat(QImage::Format_ARGB32));
+        for (const QPoint spot : spots) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << spot.x() << "," << spot.y());
+            QImage label(37, 21, QImage::Format_ARGB32_Premultiplied);
+            label.fill(white);
+            for (int x = 0; x < label.width(); ++x)
+                label.setPixel(x, 5, qRgb(x * 7, x * 7, x * 7));
+            label.setPixel(spot, c.odd);
+            label = label.convertToFormat(c.format);
+            const auto png = InfiniteDrawImage::encodePng(label);
+            ASSERT_TRUE(png);
+            EXPECT_EQ(png->at(25), c.colourType);
+            const QImage decoded = QImage::fromData(*png, "PNG");
+            EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), label.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
 

@@ -15,7 +15,8 @@ Q_LOGGING_CATEGORY(lcKesqlNanny, "tagwell.kesql.nanny", QtInfoMsg)
 
 namespace {
 
-constexpr int kStopWaitMs = 5000;
+// How long the process's end waits for a worker still inside a database call.
+constexpr unsigned long kExitWaitMs = 5000;
 
 using StartServerFn = char *(*)(const char *, qint32, const char *);
 using FreePointerFn = void (*)(qint64 *);
@@ -68,7 +69,11 @@ KesqlNanny &KesqlNanny::instance()
 
 KesqlNanny::~KesqlNanny()
 {
+    // At the process's end, after the event loop: a thread still running as its objects go would crash.
     stopServer();
+    for (const QPointer<QThread> &worker : m_stopping)
+        if (worker)
+            worker->wait(kExitWaitMs);
 }
 
 quint16 KesqlNanny::pickServerPort(const std::function<quint16()> &randomPort, quint16 preferred)
@@ -100,10 +105,10 @@ bool KesqlNanny::running() const
 QString KesqlNanny::startServer()
 {
     const quint16 port = pickServerPort({}, m_preferredPort);
-    auto *worker = new KesqlServerThread(libraryPath(), QStringLiteral("127.0.0.1"), port, QDir::tempPath());
-    QObject::connect(worker, &QThread::finished, [] { qCInfo(lcKesqlNanny) << "print done"; });
+    auto worker = std::make_unique<KesqlServerThread>(libraryPath(), QStringLiteral("127.0.0.1"), port, QDir::tempPath());
+    QObject::connect(worker.get(), &QThread::finished, [] { qCInfo(lcKesqlNanny) << "print done"; });
     worker->start();
-    m_worker = worker;
+    m_worker = std::move(worker);
     return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
@@ -111,13 +116,14 @@ void KesqlNanny::stopServer()
 {
     if (!m_worker)
         return;
-    QThread *worker = std::exchange(m_worker, nullptr);
+    // The server leaves its loop at the interruption, or when a database call it is inside returns, which may
+    // take long: the thread is not waited for but deletes itself once it has ended, through the event loop of
+    // the thread that started it.
+    QThread *worker = m_worker.release();
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->requestInterruption();
-    if (worker->wait(kStopWaitMs)) {
-        delete worker;
-    } else {
-        // Still inside a database call: let it finish on its own rather than block the UI.
-        qCWarning(lcKesqlNanny) << "SQL server worker still busy; it ends when its call returns";
-        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    }
+    if (worker->isFinished())
+        worker->deleteLater(); // ended before the connection was made (a second deleteLater is harmless)
+    std::erase_if(m_stopping, [](const QPointer<QThread> &gone) { return gone.isNull(); });
+    m_stopping.emplace_back(worker);
 }

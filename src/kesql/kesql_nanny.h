@@ -1,11 +1,13 @@
 // Starts the native SQL server on a free loopback port in a worker thread of its own, and stops it.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <functional>
-
-class QThread;
+#include <memory>
+#include <vector>
 
 class KesqlNanny {
 public:
@@ -20,7 +22,8 @@ public:
     // Starts the worker and yields "127.0.0.1:port" without waiting for the server to listen. The server's
     // working folder is the system's temporary folder. Throws KesqlException when no port can be had.
     QString startServer();
-    // Ends the worker, if any, and forgets it.
+    // Asks the worker, if any, to end and forgets it without waiting: a worker still inside a database call
+    // ends when the call returns, and is let go then.
     void stopServer();
     bool running() const;
 
@@ -37,7 +40,9 @@ public:
 private:
     KesqlNanny() = default;
 
-    QThread *m_worker = nullptr;
+    std::unique_ptr<QThread> m_worker;
+    // Workers asked to end that delete themselves once they have; the process's end waits a little for them.
+    std::vector<QPointer<QThread>> m_stopping;
     QString m_libraryPath;
     quint16 m_preferredPort = kPreferredPort;
 };

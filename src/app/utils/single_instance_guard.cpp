@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 
+#include <memory>
+
 namespace {
 
 // A running instance answers at once; a socket file left by a crashed one refuses at once.
@@ -68,8 +70,8 @@ void SingleInstanceGuard::readConnection()
 {
     while (QLocalSocket *socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto *buffer = new QByteArray;
-        connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+        // Held by the connections below, which go with the socket.
+        auto buffer = std::make_shared<QByteArray>();
         const auto take = [socket, buffer] {
             buffer->append(socket->readAll());
             if (buffer->size() > kMaxMessageBytes) {

@@ -35,7 +35,7 @@ void dropLater(QPointer<T> &piece)
 } // namespace
 
 PdfPage::PdfPage(const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), util_(new PdfPageUtil(this))
+    : QWidget(parent), util_(std::make_unique<PdfPageUtil>())
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("PdfPage { background: white; }"));
@@ -68,10 +68,9 @@ PdfPage::~PdfPage()
 {
     subscription_.cancel();
     util_->rebuild = nullptr;
-    // The views go before the controller whose text fields and scroll positions they are bound to.
-    delete rightBar_;
-    delete work_;
-    delete util_;
+    // Every view goes before the controller whose text fields and scroll positions they are bound to, which
+    // the page owns and which ends with its members, after this.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
 void PdfPage::install()
@@ -132,7 +131,7 @@ void PdfPage::rebuild()
     TemplateNavBarArgs nav;
     nav.title = LocaleTextUtil::text(QStringLiteral("print_pdf"));
     nav.reset = util_->file.fileData.has_value() || util_->templateBean.has_value();
-    QPointer<PdfPageUtil> util = util_;
+    QPointer<PdfPageUtil> util = util_.get();
     nav.onReset = [util] {
         if (util)
             util->onRefresh();
@@ -150,7 +149,7 @@ void PdfPage::showEmpty()
     dropLater(panel_);
     dropLater(images_);
     if (!empty_) {
-        QPointer<PdfPageUtil> util = util_;
+        QPointer<PdfPageUtil> util = util_.get();
         empty_ = new PdfEmpty(
             [util] {
                 if (util)
@@ -169,13 +168,13 @@ void PdfPage::showEmpty()
 void PdfPage::showPages()
 {
     dropLater(empty_);
-    QPointer<PdfPageUtil> util = util_;
+    QPointer<PdfPageUtil> util = util_.get();
     if (!panel_) {
         panel_ = new QWidget(work_);
         panelColumn_ = new QVBoxLayout(panel_);
         panelColumn_->setContentsMargins(0, 0, 0, kBottomGap);
         panelColumn_->setSpacing(0);
-        header_ = new PdfContentHeader(util_, panel_);
+        header_ = new PdfContentHeader(util_.get(), panel_);
         panelColumn_->addWidget(header_, 1);
         workColumn_->insertWidget(0, panel_);
         images_ = new PdfImages(&util_->imagesController, work_);

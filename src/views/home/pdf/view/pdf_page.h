@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class PdfContentBottomMenu;
@@ -40,7 +41,7 @@ public:
     double windowHeight() const;
     double homeCenterWidth() const;
 
-    PdfPageUtil *util() const { return util_; }
+    PdfPageUtil *util() const { return util_.get(); }
     TemplateNavBar *navBar() const { return nav_; }
     // Null while pages are shown.
     PdfEmpty *emptyZone() const;
@@ -67,7 +68,7 @@ private:
     void showPages();
     void rebuildRightBar();
 
-    PdfPageUtil *util_;
+    std::unique_ptr<PdfPageUtil> util_;
     EventSubscription subscription_;
     bool dirty_ = true;
     TemplateNavBar *nav_;

@@ -4,10 +4,13 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_util.h"
 #include "app/utils/current_printer.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/printer_status.h"
 #include "async/future_await.h"
+#include "design/bn_dialog_helper.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
+#include "vevuzevido/utils/label_print_check.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"
@@ -40,6 +43,19 @@ QFuture<void> FillLogic::onSend()
     if (CurrentPrinter::instance().refusesAnotherJob() || !state_.labelController)
         co_return;
     QPointer<FillLogic> self(this);
+    // Asked as the previews ask, before anything is drawn: the label goes only on "Print anyway".
+    if (const QString question =
+            PreviewUtil::printQuestion(LabelPrintCheck::tally({state_.labelController->exportStorage()}));
+        !question.isEmpty()) {
+        BNMessageAlertOptions options;
+        options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+        options.warning = true;
+        const QFuture<std::optional<BNDialogButtonType>> asking =
+            BNDialogHelper::showMessageAlertDialog(question, LocaleTextUtil::text(QStringLiteral("print_anyway")), options);
+        const std::optional<BNDialogButtonType> pressed = co_await asking;
+        if (!self || pressed != BNDialogButtonType::positive || !state_.labelController)
+            co_return;
+    }
     const QString json = QString::fromUtf8(state_.labelController->exportJson());
     TemplateBean copy = state_.fillTemplate->copyNew();
     copy.editJsonString = json;

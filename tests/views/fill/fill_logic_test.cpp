@@ -6,10 +6,15 @@
 #include "app/utils/app_events.h"
 #include "ostrel/lv_date_time_node.h"
 #include "app/utils/event_bus.h"
+#include "design/bn_alert_dialog.h"
+#include "design/bn_button.h"
+#include "design/bn_dialog_action_bar.h"
 #include "support/edit_printer.h"
 #include "views/main/main_logic.h"
 #include "views/main/main_page.h"
 #include "views/main/template_tab_page.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +127,43 @@ TEST_F(FillLogicTest, AFailedPrintLeavesTheSerialTheValuesAndTheStripAsTheyWere)
     EXPECT_EQ(logic.state().serialCounter, 1);
     EXPECT_EQ(logic.state().fillRecords.size(), 1);
     EXPECT_EQ(logic.state().variableRows[0].text, QString());
+}
+
+// A label with an element wholly outside it asks before it prints, as the previews ask, and goes to the print
+// road only on "Print anyway"; Cancel leaves the values, the serial and the strip as they were.
+TEST_F(FillLogicTest, ALabelThatCannotPrintWhollyAsksFirstAndPrintsOnlyOnPrintAnyway)
+{
+    TemplateBean outside = fillLabel();
+    Json document = Json::parse(outside.editJsonString->toStdString());
+    for (Json &node : document["templates"])
+        if (node["id"] == "price")
+            node["offset"]["x"] = 500.0;
+    outside.editJsonString = QString::fromStdString(document.dump());
+    FillLogic &logic = loaded(AppFun::fill, outside);
+    logic.notifyTextChanged(0, QStringLiteral("Typed"));
+    for (const auto pressed : {BNDialogButtonType::negative, BNDialogButtonType::positive}) {
+        QFuture<void> sending = logic.onSend();
+        settle();
+        EXPECT_TRUE(calls.isEmpty()) << "nothing printed before the answer";
+        auto *alert = top<BNAlertDialog>();
+        ASSERT_NE(alert, nullptr);
+        const auto *message = alert->content()->findChild<QLabel *>();
+        const QString shown = message ? message->text() : qobject_cast<QLabel *>(alert->content())->text();
+        EXPECT_EQ(shown, "1 label has an element outside the label, which does not print: print anyway?");
+        click(pressed == BNDialogButtonType::negative ? alert->actionBar()->negativeButton()
+                                                      : alert->actionBar()->positiveButton());
+        waitFor(sending);
+        if (pressed == BNDialogButtonType::negative) {
+            EXPECT_TRUE(calls.isEmpty());
+            EXPECT_EQ(logic.state().serialCounter, 0);
+            EXPECT_TRUE(logic.state().fillRecords.isEmpty());
+            EXPECT_EQ(logic.state().variableRows[0].text, QStringLiteral("Typed"));
+        } else {
+            ASSERT_EQ(calls.size(), 1);
+            EXPECT_EQ(calls[0].entry, "printTemplate");
+            EXPECT_EQ(logic.state().serialCounter, 1);
+        }
+    }
 }
 
 TEST_F(FillLogicTest, ClearingAfterAPrintFollowsTheModeAndItsSwitch)

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wait_until.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -123,6 +131,56 @@ TEST_F(ApiServerHostileTest, PagingClampsPageNumbersSoNoPageRepeatsAnother)
         EXPECT_EQ(huge["list"].size(), huge["total_row"].get<size_t>()) << path;
         EXPECT_EQ(page("pn=-5&ps=-1")["page"], 1) << path;
     }
+}
+
+TEST_F(ApiServerHostileTest, HeavyWorkWaitsItsTurnWithinTheBudgetAndTooManyWaitingAreRefused)
+{
+    // Each request's work takes 60 of a budget of 100, so one runs at a time; two may wait.
+    server.setWorkBudget(100, 2);
+    auto release = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = release->get_future().share();
+    auto running = std::make_shared<std::atomic<int>>(0);
+    auto most = std::make_shared<std::atomic<int>>(0);
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/test/heavy"), [=](ApiServer &, const ApiRequest &) {
+        return ApiReply::later(
+            [=] {
+                const int now = ++*running;
+                for (int seen = most->load(); seen < now && !most->compare_exchange_weak(seen, now);) {
+                }
+                released.wait_for(std::chrono::seconds(60));
+                --*running;
+                return ApiReply::ok("done");
+            },
+            60);
+    });
+    QNetworkAccessManager manager;
+    std::vector<std::unique_ptr<QNetworkReply>> replies;
+    for (int request = 0; request < 5; ++request)
+        replies.emplace_back(manager.get(QNetworkRequest(QUrl(server.origin() + "/api/v1/test/heavy"))));
+    const auto finished = [&] {
+        return std::count_if(replies.begin(), replies.end(), [](const auto &reply) { return reply->isFinished(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return finished() == 2; }));
+    for (const auto &reply : replies) {
+        if (!reply->isFinished())
+            continue;
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
+        const QByteArray body = reply->readAll();
+        const Json busy = JsonInput::parse(body);
+        ASSERT_TRUE(busy.is_object()) << body.constData();
+        EXPECT_EQ(busy["code"], "SERVER_BUSY");
+        EXPECT_EQ(busy["msg"], "The server is busy: 2 such requests are waiting already; try again in a moment.");
+    }
+    expectServing();
+    release->set_value();
+    ASSERT_TRUE(waitUntil([&] { return finished() == 5; }));
+    EXPECT_EQ(most->load(), 1);
+    int done = 0;
+    for (const auto &reply : replies) {
+        const Json answer = JsonInput::parse(reply->readAll());
+        done += answer.is_object() && answer["data"] == "done";
+    }
+    EXPECT_EQ(done, 3);
 }
 
 } // namespace

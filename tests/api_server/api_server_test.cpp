@@ -12,7 +12,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <memory>
@@ -47,7 +49,11 @@ std::vector<std::vector<std::string>> requestRows(const QString &dataDir)
 
 class ApiServerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.start()); }
+    void SetUp() override
+    {
+        server.setDevelopmentCode(QStringLiteral("123456"));
+        ASSERT_TRUE(server.start());
+    }
 
     QTemporaryDir dir;
     ApiServer server{dir.path()};
@@ -62,6 +68,7 @@ TEST_F(ApiServerTest, RecordsEveryRequestInItsDatabase)
     EXPECT_FALSE(answer.json()["data"].empty());
     fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", R"({"filename":"a.png"})");
 
+    server.requests(); // the log is written on its own thread; this waits for it
     const auto rows = requestRows(dir.path());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], "GET");
@@ -137,7 +144,7 @@ TEST_F(ApiServerTest, UserEndpointsNeedAKnownToken)
 TEST_F(ApiServerTest, StoresPresignedUploadsAndServesThemBack)
 {
     const QByteArray content("\x89PNG\r\n\x1a\n\0\xff", 10);
-    const QString address = upload(server.origin(), "cover image.png", content);
+    const QString address = upload(server, "cover image.png", content);
     EXPECT_TRUE(address.startsWith(server.origin() + "/oss/tagwell/uploads/")) << address.toStdString();
     const Answer served = fetch(QStringLiteral("GET"), address);
     EXPECT_EQ(served.status, 200);
@@ -148,13 +155,15 @@ TEST_F(ApiServerTest, StoresPresignedUploadsAndServesThemBack)
                                 formOf({{"key", "uploads/x/a.png"}}, "a.png", "bytes"));
     EXPECT_EQ(forged.status, 403);
     EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/oss/tagwell/%2E%2E/%2E%2E/api.db").status, 404);
-    EXPECT_EQ(fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", "{}").json()["err"], 1);
+    server.addUser(QStringLiteral("u1"));
+    const QList<QPair<QByteArray, QByteArray>> signedIn = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    EXPECT_EQ(fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", "{}", signedIn).json()["err"], 1);
 
     // A name the store could not write is refused when the upload is asked for, not when it is stored.
     const QByteArray longest = QByteArray(251, 'n') + ".png";
-    EXPECT_EQ(fetch(QStringLiteral("GET"), upload(server.origin(), longest, content)).body, content);
+    EXPECT_EQ(fetch(QStringLiteral("GET"), upload(server, longest, content)).body, content);
     const Json tooLong = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned",
-                               R"({"filename":")" + QByteArray(5000, 'n') + R"(.png"})")
+                               R"({"filename":")" + QByteArray(5000, 'n') + R"(.png"})", signedIn)
                              .json();
     EXPECT_EQ(tooLong["code"], "PARAM_ERROR") << tooLong.dump();
     EXPECT_FALSE(tooLong.contains("data") && tooLong["data"].is_object());
@@ -164,7 +173,8 @@ TEST(ApiServerCommand, ServesTheApiFromADataFolder)
 {
     QTemporaryDir dir;
     QProcess tool;
-    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", dir.path()});
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH),
+               {"api-server", "--port", "0", "--data", dir.path(), "--development-code", "246810"});
     ASSERT_TRUE(tool.waitForStarted(10000));
     ASSERT_TRUE(tool.waitForReadyRead(20000)) << tool.readAllStandardError().constData();
     const QString origin = QString::fromUtf8(tool.readLine()).trimmed();
@@ -173,19 +183,26 @@ TEST(ApiServerCommand, ServesTheApiFromADataFolder)
     const Answer locales = fetch(QStringLiteral("GET"), origin + "/api/v1/locale/list");
     EXPECT_EQ(locales.json()["err"], 0);
     EXPECT_TRUE(locales.json()["data"].is_array() && !locales.json()["data"].empty());
-    const QString address = upload(origin, "label.tqz", "{\"n\":1}");
+    const Json signedIn = fetch(QStringLiteral("POST"), origin + "/api/v1/auth/code-login",
+                                R"({"username":"dev@example.com","type":"LOGIN_VERIFY_CODE","code":"246810"})").json();
+    ASSERT_EQ(signedIn["err"], 0) << signedIn.dump();
+    const QString address = upload(origin, "label.tqz", "{\"n\":1}",
+                                   QByteArray::fromStdString(signedIn["data"]["token"].get<std::string>()));
     EXPECT_EQ(fetch(QStringLiteral("GET"), address).body, "{\"n\":1}");
+    // The log is written on its own thread, a moment after each answer.
+    EXPECT_TRUE(waitUntil([&] { return requestRows(dir.path()).size() == 5; }));
     tool.kill();
     tool.waitForFinished(5000);
 
     QStringList paths;
     for (const auto &row : requestRows(dir.path()))
         paths << QString::fromStdString(row[0] + " " + row[1]);
-    ASSERT_EQ(paths.size(), 4);
+    ASSERT_EQ(paths.size(), 5);
     EXPECT_EQ(paths[0], "GET /api/v1/locale/list");
-    EXPECT_EQ(paths[1], "POST /api/v1/oss/presigned");
-    EXPECT_EQ(paths[2], "POST /oss/tagwell");
-    EXPECT_TRUE(paths[3].startsWith("GET /oss/tagwell/uploads/"));
+    EXPECT_EQ(paths[1], "POST /api/v1/auth/code-login");
+    EXPECT_EQ(paths[2], "POST /api/v1/oss/presigned");
+    EXPECT_EQ(paths[3], "POST /oss/tagwell");
+    EXPECT_TRUE(paths[4].startsWith("GET /oss/tagwell/uploads/"));
 }
 
 TEST(ApiServerCommand, OutOfFileDescriptorsItWaitsAndAcceptsAgainOnceConnectionsClose)
@@ -219,6 +236,80 @@ TEST(ApiServerCommand, OutOfFileDescriptorsItWaitsAndAcceptsAgainOnceConnections
     tool.waitForFinished(5000);
 }
 
+// Processor time a process has used, in clock ticks.
+qint64 processorTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
+}
+
+TEST(ApiServerCommand, OutOfFileDescriptorsItHoldsAcceptingInsteadOfTryingAgainAtOnce)
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.setChildProcessModifier([] {
+        const rlimit few{64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+    });
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", dir.path()});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return tool.canReadLine(); })) << tool.readAllStandardError().constData();
+    const quint16 port = quint16(QUrl(QString::fromUtf8(tool.readLine()).trimmed()).port());
+    QByteArray log;
+    QObject::connect(&tool, &QProcess::readyReadStandardError, [&] { log += tool.readAllStandardError(); });
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int at = 0; at < 100; ++at) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    ASSERT_TRUE(waitUntil([&] { return log.contains("cannot accept a connection"); })) << log.constData();
+    const qint64 held = processorTicks(tool.processId());
+    // Two retries later (a second apart) the connections still wait, and accepting cost next to nothing.
+    ASSERT_TRUE(waitUntil([&] { return log.count("still no file descriptors to spare") >= 2; })) << log.constData();
+    EXPECT_LT(processorTicks(tool.processId()) - held, 30) << "ticks of 10 ms spent while holding";
+    tool.kill();
+    tool.waitForFinished(5000);
+}
+
+TEST_F(ApiServerTest, ASignInWithNoFileDescriptorLeftIsRefusedAsBusy)
+{
+    // The connection is open and has been answered once; then every descriptor of the process goes.
+    QTcpSocket socket;
+    QByteArray answers;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answers += socket.readAll(); });
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    socket.write("GET /api/v1/locale/list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return answers.contains("\r\n\r\n"); }));
+    answers.clear();
+    server.requests(); // the log has written what it holds
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    std::vector<int> filler;
+    {
+        const rlimit few{std::min<rlim_t>(saved.rlim_cur, 4096), saved.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &few);
+        for (int descriptor = ::open("/dev/null", O_RDONLY); descriptor >= 0 && filler.size() < 4096;
+             descriptor = ::open("/dev/null", O_RDONLY))
+            filler.push_back(descriptor);
+    }
+    const QByteArray body = R"({"category":"EMAIL","username":"lee@example.com","type":"LOGIN_VERIFY_CODE","code":"123456"})";
+    socket.write("POST /api/v1/auth/code-login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const bool answered = waitUntil([&] { return answers.contains("}"); });
+    for (const int descriptor : filler)
+        ::close(descriptor);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(answers.startsWith("HTTP/1.1 503 ")) << answers.constData();
+    const Json refusal = JsonInput::parse(answers.mid(answers.indexOf("\r\n\r\n") + 4));
+    EXPECT_EQ(refusal["code"], "SERVER_BUSY") << refusal.dump();
+    EXPECT_FALSE(refusal.contains("data") && refusal["data"].is_object()) << "no token that never works";
+}
+
 // Every file below a folder, with its bytes and mode.
 struct StoredFile {
     QString path;
@@ -243,7 +334,8 @@ TEST(ApiServerCommand, KeepsNoPasswordTokenOrCodeOnDisk)
     QTemporaryDir dir;
     const QString data = dir.filePath("api");
     QProcess tool;
-    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", data});
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH),
+               {"api-server", "--port", "0", "--data", data, "--development-code", "123456"});
     ASSERT_TRUE(tool.waitForStarted(10000));
     ASSERT_TRUE(tool.waitForReadyRead(20000)) << tool.readAllStandardError().constData();
     const QString origin = QString::fromUtf8(tool.readLine()).trimmed();
@@ -265,7 +357,7 @@ TEST(ApiServerCommand, KeepsNoPasswordTokenOrCodeOnDisk)
     // A JSON body nested past what the log keeps is recorded without its content.
     fetch(QStringLiteral("POST"), origin + "/api/v1/auth/login",
           QByteArray(100, '[') + R"({"password":")" + password + R"("})" + QByteArray(100, ']'));
-    upload(origin, "stored.txt", "object");
+    upload(origin, "stored.txt", "object", token);
     tool.terminate();
     tool.waitForFinished(5000);
     const QString startUp = QString::fromUtf8(tool.readAllStandardError());

@@ -2,6 +2,7 @@
 // way object storage expects them.
 #pragma once
 
+#include "api_server/api_server.h"
 #include "json_input/json_input.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +72,13 @@ inline QHttpMultiPart *formOf(const QList<QPair<QByteArray, QByteArray>> &fields
     return form;
 }
 
-// Asks for a ticket and posts the form the way object storage expects it; returns the object's address.
-inline QString upload(const QString &origin, const QByteArray &fileName, const QByteArray &content)
+// Asks for a ticket as the signed-in holder of `token` and posts the form the way object storage expects
+// it; returns the object's address.
+inline QString upload(const QString &origin, const QByteArray &fileName, const QByteArray &content,
+                      const QByteArray &token)
 {
     const Json ticket = fetch(QStringLiteral("POST"), origin + "/api/v1/oss/presigned",
-                              R"({"filename":")" + fileName + R"("})").json()["data"];
+                              R"({"filename":")" + fileName + R"("})", {{"Authorization", token}}).json()["data"];
     QList<QPair<QByteArray, QByteArray>> fields;
     for (const auto &[name, value] : ticket["presigned"].items())
         fields.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value.get<std::string>())});
@@ -85,6 +88,15 @@ inline QString upload(const QString &origin, const QByteArray &fileName, const Q
     const Answer stored = fetch(QStringLiteral("POST"), target, {}, {}, formOf(fields, fileName, content));
     EXPECT_EQ(stored.status, 204) << stored.body.constData();
     return target + "/" + QString::fromStdString(ticket["key"].get<std::string>());
+}
+
+// The same as a user of the server's own, made for uploads.
+inline QString upload(ApiServer &server, const QByteArray &fileName, const QByteArray &content)
+{
+    const QString uploader = QStringLiteral("uploader@example.com");
+    if (!server.user(uploader))
+        server.addUser(uploader);
+    return upload(server.origin(), fileName, content, server.issueToken(uploader).toUtf8());
 }
 
 } // namespace api_test

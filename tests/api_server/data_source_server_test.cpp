@@ -163,7 +163,7 @@ TEST_F(ReadExcelServerTest, ReadsEveryUploadedKindBackCellByCell)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.sheet.dump());
-        const QString url = upload(server.origin(), c.name, c.content);
+        const QString url = upload(server, c.name, c.content);
         const Json answer =
             post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", url.toStdString()}, {"sheet", c.sheet}, {"encoding", c.encoding}});
         ASSERT_EQ(answer["err"], 0) << answer.dump();
@@ -187,13 +187,13 @@ TEST_F(ReadExcelServerTest, RefusesACsvWhoseQuoteIsNeverClosedNamingTheLineWhere
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content);
-        const QString url = upload(server.origin(), "goods.csv", QByteArray(c.content));
+        const QString url = upload(server, "goods.csv", QByteArray(c.content));
         const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", url.toStdString()}});
         EXPECT_EQ(answer["err"], 1);
         EXPECT_EQ(answer["msg"], std::string("the quote opened on ") + c.line + " is never closed");
     }
     // A quote closed on the last line still reads.
-    const QString url = upload(server.origin(), "goods.csv", QByteArray("name\n\"a\nb\""));
+    const QString url = upload(server, "goods.csv", QByteArray("name\n\"a\nb\""));
     const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", url.toStdString()}});
     ASSERT_EQ(answer["err"], 0) << answer.dump();
     EXPECT_EQ(answer["data"]["data"], Json::array({texts({"a\nb"})}));
@@ -201,7 +201,7 @@ TEST_F(ReadExcelServerTest, RefusesACsvWhoseQuoteIsNeverClosedNamingTheLineWhere
 
 TEST_F(ReadExcelServerTest, TakesTheCharacterSetAndNameOfTheRegisteredDocument)
 {
-    const QString url = upload(server.origin(), "upload.csv", fixture(QStringLiteral("goods_gbk.csv")));
+    const QString url = upload(server, "upload.csv", fixture(QStringLiteral("goods_gbk.csv")));
     server.setDocument(QStringLiteral("documents:u1"),
                        Json::array({{{"id", "d"}, {"name", "商品.csv"}, {"link", url.toStdString()}, {"encoding", "gbk"}}}));
     const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"), {{"url", url.toStdString()}, {"sheet", nullptr}});
@@ -222,12 +222,13 @@ TEST_F(ReadExcelServerTest, RefusesEveryUrlItDidNotStoreWithoutFetchingIt)
     QTemporaryDir elsewhereDir;
     ApiServer elsewhere(elsewhereDir.path());
     ASSERT_TRUE(elsewhere.start());
-    const QString foreign = upload(elsewhere.origin(), "goods.csv", fixture(QStringLiteral("goods_utf8_bom.csv")));
+    const QString foreign = upload(elsewhere, "goods.csv", fixture(QStringLiteral("goods_utf8_bom.csv")));
     elsewhere.clearRequests();
-    const QString stored = upload(server.origin(), "goods.csv", fixture(QStringLiteral("goods_utf8_bom.csv")));
+    const QString stored = upload(server, "goods.csv", fixture(QStringLiteral("goods_utf8_bom.csv")));
     const QString storedKey = stored.section(QLatin1Char('/'), -3);
     const QString presignedOnly = QString::fromStdString(
-        fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", R"({"filename":"never.csv"})")
+        fetch(QStringLiteral("POST"), server.origin() + "/api/v1/oss/presigned", R"({"filename":"never.csv"})",
+              {{"Authorization", token}})
             .json()["data"]["key"]
             .get<std::string>());
 
@@ -269,7 +270,7 @@ TEST_F(ReadExcelServerTest, RefusesFilesThatHoldNoSheet)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString url = upload(server.origin(), c.name, c.content);
+        const QString url = upload(server, c.name, c.content);
         server.setDocument(QStringLiteral("documents:u1"),
                            Json::array({{{"id", "d"}, {"name", c.name}, {"link", url.toStdString()}}}));
         const Json answer = post(QStringLiteral("/api/v1/goods/read-excel"),
@@ -299,7 +300,7 @@ TEST_F(ReadExcelServerTest, ReadsALargeSheetWhileItAnswersOtherClients)
     QByteArray csv = "name,code,price\n";
     for (int row = 0; row < 50000; ++row)
         csv += "item " + QByteArray::number(row) + ",69" + QByteArray::number(1000000 + row) + ",3.5\n";
-    const QString url = upload(server.origin(), "large.csv", csv);
+    const QString url = upload(server, "large.csv", csv);
 
     QNetworkAccessManager manager;
     QNetworkRequest readRequest(QUrl(server.origin() + "/api/v1/goods/read-excel"));

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -94,8 +96,8 @@ protected:
 
 TEST_F(RequestLimitsTest, AGigabyteBodyIsRefusedEarlyWhileAnotherClientIsAnswered)
 {
-    constexpr qint64 askAt = 8 * 1024 * 1024;
-    constexpr qint64 holdBytes = 32 * 1024 * 1024; // well short of the body limit: the server cannot refuse yet
+    const qint64 askAt = server.limits().bodyBytes / 4;
+    const qint64 holdBytes = server.limits().bodyBytes / 2; // well short of the body limit: the server cannot refuse yet
     for (const bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked" : "declared");
         StreamingPost post(server.port(), kGigabyte, chunked, 1024 * 1024);
@@ -209,6 +211,62 @@ TEST_F(RequestLimitsTest, AHeadTheGuardCannotFrameExactlyIsRefusedBeforeTheServe
     for (const Case &c : cases)
         EXPECT_EQ(rawStatus(server.port(), c.request), c.status) << c.name;
     EXPECT_EQ(server.requests(QStringLiteral("/api/v1/none")).size(), 3);
+}
+
+TEST_F(RequestLimitsTest, PipelinedRequestsOfAnySizeKeepTheirFraming)
+{
+    // The parser leaves a request's successor unread until it has answered; the guard must not read those
+    // bytes again as a new request when they show up once more.
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(70000), qsizetype(1 << 20)}) {
+        SCOPED_TRACE(size);
+        QByteArray requests;
+        for (int copy = 0; copy < 3; ++copy)
+            requests += "POST /api/v1/none HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(size)
+                        + "\r\n\r\n" + QByteArray(size, char('a' + copy));
+        QTcpSocket socket;
+        QByteArray answers;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answers += socket.readAll(); });
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        socket.write(requests);
+        ASSERT_TRUE(waitUntil([&] { return answers.count("HTTP/1.1 ") == 3 || socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(answers.count("HTTP/1.1 404 "), 3) << answers.left(600).constData();
+    }
+}
+
+// The peak of a process's resident memory, from its status.
+qint64 peakResidentBytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+TEST(RequestLimitsCommand, ABodyPastTheCapIsRefusedBeforeItIsReadWhateverItsHeaders)
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"api-server", "--port", "0", "--data", dir.path()});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(tool.waitForReadyRead(20000)) << tool.readAllStandardError().constData();
+    const quint16 port = quint16(QString::fromUtf8(tool.readLine()).trimmed().section(QLatin1Char(':'), -1).toUInt());
+    const qint64 before = peakResidentBytes(tool.processId());
+    ASSERT_GT(before, 0);
+    constexpr qint64 kBody = 60LL * 1024 * 1024;
+    const qint64 cap = RequestLimits().bodyBytes;
+    // Secrets in the head and the body once made the server keep the whole body for the log.
+    StreamingPost post(port, kBody, false, 1024 * 1024, "Authorization: 0123456789abcdef\r\n");
+    ASSERT_TRUE(waitUntil([&] { return post.status() != 0; }));
+    EXPECT_EQ(post.status(), 413) << post.answer().left(300).constData();
+    EXPECT_FALSE(post.done());
+    const qint64 grown = peakResidentBytes(tool.processId()) - before;
+    EXPECT_LT(grown, 2 * cap) << "the server grew by " << (grown >> 20) << " MiB";
+    tool.kill();
+    tool.waitForFinished(5000);
 }
 
 } // namespace

@@ -17,6 +17,7 @@ TEST_F(PresignedUploadTest, SendsFilesAsTheirBytesAndGivesThePublicAddress)
 {
     // Latin-1 text and binary bytes must arrive as they are on disk, whatever the name says.
     const QByteArray content("caf\xe9 \x89PNG\0\xff", 11);
+    server.signInByToken(QStringLiteral("ann"));
     for (const char *name : {"label.tqz", "notes.txt", "cover.png"}) {
         SCOPED_TRACE(name);
         QFile file(dir.filePath(name));
@@ -41,9 +42,11 @@ TEST_F(PresignedUploadTest, SendsFilesAsTheirBytesAndGivesThePublicAddress)
 
 TEST_F(PresignedUploadTest, StorageNeverSeesTheTokenOrApiHeaders)
 {
-    netClient().storeToken("tok");
+    server.addUser(QStringLiteral("ann"));
+    const QString token = server.issueToken(QStringLiteral("ann"));
+    netClient().storeToken(token);
     EXPECT_FALSE(await(RequestUploadClient::uploadFileData("x", "a.bin")).isEmpty());
-    EXPECT_EQ(server.requests(RequestUploadClient::presignedPath)[0].header("Authorization"), "tok");
+    EXPECT_EQ(server.requests(RequestUploadClient::presignedPath)[0].header("Authorization"), token.toUtf8());
     const RecordedRequest stored = server.requests("/oss/tagwell")[0];
     EXPECT_FALSE(stored.hasHeader("Authorization"));
     EXPECT_FALSE(stored.hasHeader("x-app"));

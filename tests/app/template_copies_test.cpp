@@ -3,9 +3,9 @@
 #include "net_test_support.h"
 #include "sqlite_reader.h"
 
+#include "api_server/api_test_client.h"
 #include "app/bean/template_file.h"
 #include "app/generated/app_translation.h"
-#include "app/net/request_upload_client.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/template_util.h"
@@ -68,8 +68,8 @@ protected:
         bean.title = QStringLiteral("Title in the cloud");
         bean.width = 50;
         bean.height = 25;
-        bean.link = await(RequestUploadClient::uploadFileString(document, QStringLiteral("doc.json")));
-        bean.cover = await(RequestUploadClient::uploadFileData(cover, QStringLiteral("cover.png")));
+        bean.link = api_test::upload(server, "doc.json", document.toUtf8());
+        bean.cover = api_test::upload(server, "cover.png", cover);
         EXPECT_FALSE(bean.link.isEmpty());
         EXPECT_FALSE(bean.cover.isEmpty());
         return bean;

@@ -27,7 +27,8 @@ class TestApiServer : private api_server_fixture::ServerFolder, public ApiServer
 public:
     using MessageSink = std::function<void(const QString &)>;
 
-    TestApiServer() : ApiServer(folder.path()) {}
+    // Every account signs in with the code "123456" as well, as a developer's server started with it does.
+    TestApiServer() : ApiServer(folder.path()) { setDevelopmentCode(QStringLiteral("123456")); }
 
     // Listens on loopback and becomes the host of the application's client, with any error pause of an
     // earlier test forgotten; the client's messages go to `sink` when one is given. False when the server

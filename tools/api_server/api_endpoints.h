@@ -3,10 +3,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <optional>
 
 class ApiServer;
+struct ApiRequest;
+struct ApiReply;
 
 // Registers every area below.
 void registerApiEndpoints(ApiServer &server);
@@ -15,7 +18,8 @@ void registerApiEndpoints(ApiServer &server);
 void registerLocaleEndpoints(ApiServer &server);
 // GET "/api/v1/i18n/gather" (the document "err_locales" when set).
 void registerI18nEndpoints(ApiServer &server);
-// POST "/api/v1/oss/presigned", the storage form upload and GET of stored objects.
+// POST "/api/v1/oss/presigned" (signed in), the storage form upload (once per ticket, within 15 minutes,
+// while the sign-in that asked for the ticket lasts) and GET of stored objects.
 void registerStorageEndpoints(ApiServer &server);
 // The file of an object this server stored, found by the public address it gave for it; empty for any other
 // address, which is never fetched nor opened as a path.
@@ -39,16 +43,24 @@ void registerCatalogueEndpoints(ApiServer &server);
 // GET "/api/v1/version/latest" (the document "version_latest" when set).
 void registerVersionEndpoints(ApiServer &server);
 // Sign-in by code, password, binding and reset, each issuing a token (an unknown account is created and
-// marked new); verification codes, a fresh one per account and purpose, written to the log ("123456" until
-// one was sent); the first password; QR-code tickets (generate, check, and the phone app's confirm and an
-// expiry); the signed-in user's profile, unread feedback count and deactivation.
+// marked new); verification codes, a fresh one per account and purpose, written to the log, each taken
+// once, only for its account and purpose and only within ApiServer::kCodeLifetimeMs; the first password;
+// QR-code tickets (generate, check, and the phone app's confirm and an expiry); the signed-in user's
+// profile, unread feedback count and deactivation (which ends every session of the account).
 void registerUserEndpoints(ApiServer &server);
 // The state behind those endpoints, for tests: the last code sent for a purpose ("LOGIN_VERIFY_CODE" ...)
 // and account; a QR ticket confirmed for a user (false when the ticket or user is unknown) or expired.
 QString sentCodeKey(const QString &purpose, const QString &userId);
 std::optional<QString> sentCode(const ApiServer &api, const QString &purpose, const QString &userId);
-// Whether a code is the one an account and purpose accept now; the document holding a user's password digest.
+// Whether a code is the one an account and purpose accept now (the code sent, or the server's development
+// code); the document holding a user's password digest.
 bool codeAccepted(const ApiServer &api, const QString &purpose, const QString &userId, const QString &code);
+// The refusal of a code check: a pause while the account or address made too many wrong attempts, else a
+// wrong code (counted); none when the code is right, which it then takes.
+std::optional<ApiReply> checkCode(ApiServer &api, const ApiRequest &request, const QString &purpose,
+                                  const QString &userId, const QString &code);
+// The answer during such a pause, naming it.
+ApiReply tooManyAttempts(qint64 pauseMs);
 QString passwordKey(const QString &userId);
 bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId);
 bool expireQrTicket(ApiServer &api, const QString &ticket);

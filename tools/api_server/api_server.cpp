@@ -5,6 +5,7 @@
 #include "json_input/json_input.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,13 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -72,9 +79,8 @@ QByteArray reasonPhrase(int status)
 
 // Bodies up to this size are read on the event loop; larger ones on a worker.
 constexpr qsizetype kInlineBodyBytes = 64 * 1024;
-// How many redacted requests keep their original in memory for requests(); past it the oldest read as
-// recorded.
-constexpr std::size_t kKeptOriginals = 100'000;
+// Log rows waiting for the log's thread; past it a row is dropped (and said), never the event loop held.
+constexpr qint64 kQueuedLogBytes = 64LL * 1024 * 1024;
 // Bodies nested deeper are recorded without their content: nothing of them is needed to read a log.
 constexpr int kRecordedDepth = 64;
 constexpr const char *kRedacted = "[redacted]";
@@ -166,7 +172,8 @@ RecordedRequest recordOf(const ApiRequest &request, const QString &parseError, b
 {
     QUrlQuery query = request.query;
     *redacted = redactQuery(query);
-    RecordedRequest recorded{request.method, request.path, query.toString(QUrl::FullyEncoded), {}, request.body};
+    RecordedRequest recorded{request.method, request.path, query.toString(QUrl::FullyEncoded), {}, request.body,
+                             request.body.size()};
     for (const auto &[name, value] : request.headers) {
         const bool secret = isSecretName(QString::fromLatin1(name));
         recorded.headers.append({name, secret ? QByteArray(kRedacted) : value});
@@ -191,7 +198,164 @@ bool exec(QSqlQuery &query)
     return false;
 }
 
+// Whether the process has no file descriptor left: SQLite then cannot open its journal.
+bool outOfDescriptors()
+{
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe >= 0) {
+        ::close(probe);
+        return false;
+    }
+    return errno == EMFILE || errno == ENFILE;
+}
+
+// Connections share api.db: a write of one waits for the other's instead of failing at once.
+void shareDatabase(QSqlDatabase &db)
+{
+    QSqlQuery(QStringLiteral("PRAGMA busy_timeout = 10000"), db);
+}
+
+ApiServer::Json storedJson(const QSqlQuery &query, int column)
+{
+    return JsonInput::parse(query.value(column).toByteArray());
+}
+
 } // namespace
+
+// Writes the request log into api.db on a thread of its own, through a connection of its own, so that a
+// large body or a slow disk never holds the event loop; requests() first waits for what was queued.
+class RequestLog {
+public:
+    struct Row {
+        qint64 id = 0;
+        RecordedRequest recorded;
+    };
+
+    explicit RequestLog(const QString &dbFile) : thread_([this, dbFile] { run(dbFile); }) {}
+
+    ~RequestLog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    void add(Row row)
+    {
+        const qint64 bytes = row.recorded.body.size() + 1024;
+        {
+            std::lock_guard lock(mutex_);
+            if (queuedBytes_ + bytes > kQueuedLogBytes) {
+                ++dropped_;
+                return;
+            }
+            queuedBytes_ += bytes;
+            queue_.push_back({std::move(row), bytes, false});
+            ++queued_;
+        }
+        changed_.notify_all();
+    }
+
+    void clear()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back({{}, 0, true});
+            ++queued_;
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until every row queued so far is written.
+    void flush()
+    {
+        std::unique_lock lock(mutex_);
+        const qint64 wanted = queued_;
+        changed_.wait(lock, [&] { return written_ >= wanted; });
+    }
+
+private:
+    struct Entry {
+        Row row;
+        qint64 bytes = 0;
+        bool clear = false;
+    };
+
+    void run(const QString &dbFile)
+    {
+        const QString name = QStringLiteral("api_log_") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dbFile);
+            if (!db.open())
+                qWarning("api server: the request log cannot open %s", qPrintable(dbFile));
+            shareDatabase(db);
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty())
+                    break;
+                std::deque<Entry> batch;
+                batch.swap(queue_);
+                lock.unlock();
+                write(db, batch);
+                lock.lock();
+                for (const Entry &entry : batch)
+                    queuedBytes_ -= entry.bytes;
+                written_ += qint64(batch.size());
+                if (dropped_) {
+                    qWarning("api server: %lld requests were not logged, the log could not keep up", dropped_);
+                    dropped_ = 0;
+                }
+                changed_.notify_all();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    static void write(QSqlDatabase &db, const std::deque<Entry> &batch)
+    {
+        db.transaction();
+        QSqlQuery query(db);
+        for (const Entry &entry : batch) {
+            if (entry.clear) {
+                query.prepare(QStringLiteral("DELETE FROM requests"));
+                exec(query);
+                continue;
+            }
+            const RecordedRequest &recorded = entry.row.recorded;
+            Json headers = Json::array();
+            for (const auto &[name, value] : recorded.headers)
+                headers.push_back(Json::array({name.toStdString(), value.toStdString()}));
+            query.prepare(QStringLiteral("INSERT INTO requests (id, method, path, query, headers, body, body_size) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            query.addBindValue(entry.row.id);
+            query.addBindValue(recorded.method);
+            query.addBindValue(recorded.path);
+            query.addBindValue(recorded.query);
+            query.addBindValue(QString::fromStdString(headers.dump()));
+            query.addBindValue(recorded.body.left(ApiServer::kLoggedBodyBytes));
+            query.addBindValue(recorded.bodySize);
+            exec(query);
+        }
+        if (!db.commit())
+            qWarning("api server: the request log could not be written: %s", qPrintable(db.lastError().text()));
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Entry> queue_;
+    qint64 queuedBytes_ = 0;
+    qint64 queued_ = 0;
+    qint64 written_ = 0;
+    qint64 dropped_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 QByteArray ApiRequest::header(const QByteArray &name) const
 {
@@ -231,10 +395,11 @@ ApiReply ApiReply::bytes(int status, const QByteArray &body, const QByteArray &c
     return {status, contentType, body, {}};
 }
 
-ApiReply ApiReply::later(std::function<ApiReply()> work)
+ApiReply ApiReply::later(std::function<ApiReply()> work, qint64 workBytes)
 {
     ApiReply reply;
     reply.work = std::move(work);
+    reply.workBytes = workBytes;
     return reply;
 }
 
@@ -272,7 +437,8 @@ ApiReply ApiReply::page(const ApiRequest &request, const std::vector<Json> &item
 
 ApiServer::ApiServer(const QString &dataDir, QObject *parent)
     : QAbstractHttpServer(parent), dataDir_(dataDir),
-      connectionName_(QStringLiteral("api_server_") + QUuid::createUuid().toString(QUuid::Id128))
+      connectionName_(QStringLiteral("api_server_") + QUuid::createUuid().toString(QUuid::Id128)),
+      clock_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     // The log and the stored objects are the developer's alone. SQLite gives its journal the database's
     // mode, so creating api.db 0600 covers both.
@@ -285,6 +451,7 @@ ApiServer::ApiServer(const QString &dataDir, QObject *parent)
     db.setDatabaseName(dbFile);
     if (!db.open())
         qWarning("api server: cannot open %s", qPrintable(db.databaseName()));
+    shareDatabase(db);
     QSqlQuery query(db);
     for (const char *statement : {
              // Deleted rows (revoked tokens, cleared requests) leave no readable bytes in the file.
@@ -294,18 +461,27 @@ ApiServer::ApiServer(const QString &dataDir, QObject *parent)
              "CREATE TABLE IF NOT EXISTS scripts (path TEXT PRIMARY KEY, status INTEGER, err INTEGER, "
              "code TEXT, msg TEXT, delay_ms INTEGER, refuse INTEGER)",
              "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, record TEXT)",
-             "CREATE TABLE IF NOT EXISTS tokens (token TEXT PRIMARY KEY, user_id TEXT)",
-             "CREATE TABLE IF NOT EXISTS documents (name TEXT PRIMARY KEY, json TEXT)",
-             // Tokens of an older folder were kept in clear; a digest is 64 hex digits.
-             "DELETE FROM tokens WHERE length(token) <> 64"}) {
+             // Tokens of an older folder never expired (nor were all kept as digests): they are let go.
+             "DROP TABLE IF EXISTS tokens",
+             "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, user_id TEXT, expires INTEGER)",
+             "CREATE TABLE IF NOT EXISTS documents (name TEXT PRIMARY KEY, json TEXT)"}) {
         query.prepare(QString::fromLatin1(statement));
         exec(query);
     }
+    // A log of an older folder kept whole bodies and no sizes.
+    if (!query.exec(QStringLiteral("SELECT body_size FROM requests LIMIT 0"))) {
+        query.prepare(QStringLiteral("ALTER TABLE requests ADD COLUMN body_size INTEGER"));
+        exec(query);
+    }
+    if (query.exec(QStringLiteral("SELECT MAX(id) FROM requests")) && query.next())
+        nextRequestId_ = query.value(0).toLongLong() + 1;
+    log_ = std::make_unique<RequestLog>(dbFile);
     registerApiEndpoints(*this);
 }
 
 ApiServer::~ApiServer()
 {
+    log_.reset();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -313,11 +489,12 @@ ApiServer::~ApiServer()
 bool ApiServer::start(quint16 port, const QHostAddress &address)
 {
     auto *server = new GuardedTcpServer(&limits_, this);
-    if (!server->listen(address, port)) {
+    if (!server->listenHeld(address, port)) {
         delete server;
         return false;
     }
     bind(server);
+    server->followParser();
     port_ = server->serverPort();
     address_ = address;
     return true;
@@ -404,15 +581,31 @@ std::optional<ApiScript> ApiServer::scriptOf(const QString &path) const
     return script;
 }
 
+void ApiServer::change(QSqlQuery &query, const QString &what)
+{
+    if (query.exec())
+        return;
+    const QString why = query.lastError().text();
+    qWarning().noquote() << "api server: could not store" << what << ':' << why;
+    if (outOfDescriptors())
+        throw StoreError(QStringLiteral("SERVER_BUSY"),
+                         QStringLiteral("the server is busy (no file left to open); try again in a moment"), 503);
+    throw StoreError(QStringLiteral("STORE_FAILED"), QStringLiteral("the server could not store %1: %2").arg(what, why));
+}
+
 void ApiServer::addUser(const QString &userId, const Json &record)
 {
     Json stored = record.is_object() ? record : Json::object();
     stored["id"] = userId.toStdString();
+    const std::string text = stored.dump();
+    if (qint64(text.size()) > limits_.bodyBytes)
+        throw StoreError(QStringLiteral("DOCUMENT_TOO_LARGE"),
+                         QStringLiteral("the account's record would be larger than %1 bytes").arg(limits_.bodyBytes), 413);
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO users (id, record) VALUES (?, ?)"));
     query.addBindValue(userId);
-    query.addBindValue(QString::fromStdString(stored.dump()));
-    exec(query);
+    query.addBindValue(QString::fromStdString(text));
+    change(query, QStringLiteral("the account"));
 }
 
 std::optional<ApiServer::Json> ApiServer::user(const QString &userId) const
@@ -422,26 +615,35 @@ std::optional<ApiServer::Json> ApiServer::user(const QString &userId) const
     query.addBindValue(userId);
     if (!exec(query) || !query.next())
         return std::nullopt;
-    return Json::parse(query.value(0).toString().toStdString(), nullptr, false);
+    return storedJson(query, 0);
 }
 
 QString ApiServer::issueToken(const QString &userId)
 {
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
     QSqlQuery query(QSqlDatabase::database(connectionName_));
-    query.prepare(QStringLiteral("INSERT INTO tokens (token, user_id) VALUES (?, ?)"));
+    query.prepare(QStringLiteral("INSERT INTO sessions (token, user_id, expires) VALUES (?, ?, ?)"));
     query.addBindValue(digestOf(token));
     query.addBindValue(userId);
-    exec(query);
+    query.addBindValue(now() + tokenLifetimeMs_);
+    change(query, QStringLiteral("the sign-in"));
     return token;
 }
 
 void ApiServer::revokeToken(const QString &token)
 {
     QSqlQuery query(QSqlDatabase::database(connectionName_));
-    query.prepare(QStringLiteral("DELETE FROM tokens WHERE token = ?"));
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE token = ?"));
     query.addBindValue(digestOf(token));
-    exec(query);
+    change(query, QStringLiteral("the sign-out"));
+}
+
+void ApiServer::revokeTokensOf(const QString &userId)
+{
+    QSqlQuery query(QSqlDatabase::database(connectionName_));
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"));
+    query.addBindValue(userId);
+    change(query, QStringLiteral("the sign-out"));
 }
 
 QString ApiServer::userOfToken(const QString &token) const
@@ -449,18 +651,60 @@ QString ApiServer::userOfToken(const QString &token) const
     if (token.isEmpty())
         return {};
     QSqlQuery query(QSqlDatabase::database(connectionName_));
-    query.prepare(QStringLiteral("SELECT user_id FROM tokens WHERE token = ?"));
+    query.prepare(QStringLiteral("SELECT user_id FROM sessions WHERE token = ? AND expires > ?"));
     query.addBindValue(digestOf(token));
+    query.addBindValue(now());
     return exec(query) && query.next() ? query.value(0).toString() : QString();
+}
+
+std::optional<qint64> ApiServer::attemptPause(const QString &account, const QHostAddress &peer) const
+{
+    const qint64 since = now() - kAttemptWindowMs;
+    std::optional<qint64> pause;
+    const auto check = [&](const QString &key, int most) {
+        const auto found = wrongAttempts_.constFind(key);
+        if (found == wrongAttempts_.cend())
+            return;
+        const std::deque<qint64> &times = *found;
+        const auto recent = std::count_if(times.begin(), times.end(), [&](qint64 at) { return at > since; });
+        if (recent < most)
+            return;
+        // The window opens again when the oldest of the last `most` leaves it.
+        const qint64 wait = times[times.size() - size_t(most)] - since;
+        pause = std::max(pause.value_or(0), wait);
+    };
+    check(QStringLiteral("account:") + account.toLower(), kWrongAttempts);
+    check(QStringLiteral("address:") + peer.toString(), kWrongAttemptsPerAddress);
+    return pause;
+}
+
+void ApiServer::noteWrongAttempt(const QString &account, const QHostAddress &peer)
+{
+    const qint64 at = now();
+    // Only what a window still counts is kept, and a flood of accounts never grows the table without end.
+    if (wrongAttempts_.size() > 10'000) {
+        wrongAttempts_.removeIf([&](const auto &entry) { return entry.value().back() <= at - kAttemptWindowMs; });
+    }
+    for (const auto &[key, most] : {std::pair(QStringLiteral("account:") + account.toLower(), kWrongAttempts),
+                                    std::pair(QStringLiteral("address:") + peer.toString(), kWrongAttemptsPerAddress)}) {
+        std::deque<qint64> &times = wrongAttempts_[key];
+        times.push_back(at);
+        while (times.size() > size_t(most))
+            times.pop_front();
+    }
 }
 
 void ApiServer::setDocument(const QString &name, const Json &value)
 {
+    const std::string text = value.dump();
+    if (qint64(text.size()) > limits_.bodyBytes)
+        throw StoreError(QStringLiteral("DOCUMENT_TOO_LARGE"),
+                         QStringLiteral("%1 would be larger than %2 bytes").arg(name).arg(limits_.bodyBytes), 413);
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO documents (name, json) VALUES (?, ?)"));
     query.addBindValue(name);
-    query.addBindValue(QString::fromStdString(value.dump()));
-    exec(query);
+    query.addBindValue(QString::fromStdString(text));
+    change(query, name);
 }
 
 std::optional<ApiServer::Json> ApiServer::document(const QString &name) const
@@ -470,7 +714,13 @@ std::optional<ApiServer::Json> ApiServer::document(const QString &name) const
     query.addBindValue(name);
     if (!exec(query) || !query.next())
         return std::nullopt;
-    return Json::parse(query.value(0).toString().toStdString(), nullptr, false);
+    QString error;
+    Json json = JsonInput::parse(query.value(0).toByteArray(), &error);
+    if (json.is_discarded()) {
+        qWarning().noquote() << "api server: the stored document" << name << "is not readable:" << error;
+        return std::nullopt;
+    }
+    return json;
 }
 
 ApiServer::Json ApiServer::sample(const QString &name, const Json &builtIn) const
@@ -489,15 +739,25 @@ ApiServer::Json ApiServer::sample(const QString &name, const Json &builtIn) cons
     return builtIn;
 }
 
-void ApiServer::keepSecret(const QString &name, const QString &value)
+void ApiServer::keepSecret(const QString &name, const QString &value, qint64 lifetimeMs)
 {
-    secrets_.insert(name, value);
+    const qint64 at = now();
+    if (secrets_.size() > 10'000)
+        secrets_.removeIf([&](const auto &entry) { return entry.value().expires <= at; });
+    secrets_.insert(name, {value, at + lifetimeMs});
 }
 
 std::optional<QString> ApiServer::secret(const QString &name) const
 {
     const auto found = secrets_.constFind(name);
-    return found == secrets_.cend() ? std::nullopt : std::optional(*found);
+    if (found == secrets_.cend() || found->expires <= now())
+        return std::nullopt;
+    return found->value;
+}
+
+void ApiServer::forgetSecret(const QString &name)
+{
+    secrets_.remove(name);
 }
 
 ApiServer::Prepared ApiServer::prepare(ApiRequest request)
@@ -517,35 +777,32 @@ ApiServer::Prepared ApiServer::prepare(ApiRequest request)
 
 void ApiServer::record(const Prepared &prepared)
 {
-    const ApiRequest &request = prepared.request;
-    const RecordedRequest &recorded = prepared.recorded;
-    const bool redacted = prepared.redacted;
-    Json headers = Json::array();
-    for (const auto &[name, value] : recorded.headers)
-        headers.push_back(Json::array({name.toStdString(), value.toStdString()}));
-    QSqlQuery query(QSqlDatabase::database(connectionName_));
-    query.prepare(QStringLiteral("INSERT INTO requests (method, path, query, headers, body) VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(recorded.method);
-    query.addBindValue(recorded.path);
-    query.addBindValue(recorded.query);
-    query.addBindValue(QString::fromStdString(headers.dump()));
-    query.addBindValue(recorded.body);
-    if (!exec(query) || !redacted)
+    const qint64 id = nextRequestId_++;
+    log_->add({id, prepared.recorded});
+    if (!prepared.redacted)
         return;
-    originals_[query.lastInsertId().toLongLong()] = {request.method, request.path,
-                                                     request.query.toString(QUrl::FullyEncoded), request.headers,
-                                                     request.body};
-    if (originals_.size() > kKeptOriginals)
+    // The original is kept whole or not at all; the oldest go first to keep within the budget.
+    const ApiRequest &request = prepared.request;
+    const qint64 bytes = request.body.size();
+    if (bytes > kKeptOriginalBytes)
+        return;
+    originals_[id] = {request.method,  request.path, request.query.toString(QUrl::FullyEncoded), request.headers,
+                      request.body,    bytes};
+    originalBytes_ += bytes;
+    while (originalBytes_ > kKeptOriginalBytes && !originals_.empty()) {
+        originalBytes_ -= originals_.begin()->second.body.size();
         originals_.erase(originals_.begin());
+    }
 }
 
 QList<RecordedRequest> ApiServer::requests(const QString &path) const
 {
+    log_->flush();
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(path.isEmpty()
-                      ? QStringLiteral("SELECT method, path, query, headers, body, id FROM requests ORDER BY id")
-                      : QStringLiteral("SELECT method, path, query, headers, body, id FROM requests WHERE path = ? "
-                                       "ORDER BY id"));
+                      ? QStringLiteral("SELECT method, path, query, headers, body, id, body_size FROM requests ORDER BY id")
+                      : QStringLiteral("SELECT method, path, query, headers, body, id, body_size FROM requests "
+                                       "WHERE path = ? ORDER BY id"));
     if (!path.isEmpty())
         query.addBindValue(path);
     QList<RecordedRequest> list;
@@ -557,12 +814,14 @@ QList<RecordedRequest> ApiServer::requests(const QString &path) const
             continue;
         }
         RecordedRequest recorded{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                 {}, query.value(4).toByteArray()};
-        const Json headers = Json::parse(query.value(3).toString().toStdString(), nullptr, false);
+                                 {}, query.value(4).toByteArray(), query.value(6).toLongLong()};
+        const Json headers = storedJson(query, 3);
         if (headers.is_array()) {
-            for (const Json &pair : headers)
-                recorded.headers.append({QByteArray::fromStdString(pair.at(0).get<std::string>()),
-                                         QByteArray::fromStdString(pair.at(1).get<std::string>())});
+            for (const Json &pair : headers) {
+                if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+                    recorded.headers.append({QByteArray::fromStdString(pair[0].get<std::string>()),
+                                             QByteArray::fromStdString(pair[1].get<std::string>())});
+            }
         }
         list.append(recorded);
     }
@@ -571,10 +830,10 @@ QList<RecordedRequest> ApiServer::requests(const QString &path) const
 
 void ApiServer::clearRequests()
 {
-    QSqlQuery query(QSqlDatabase::database(connectionName_));
-    query.prepare(QStringLiteral("DELETE FROM requests"));
-    exec(query);
+    log_->clear();
+    log_->flush();
     originals_.clear();
+    originalBytes_ = 0;
 }
 
 bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
@@ -585,6 +844,7 @@ bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket 
     request.query = httpRequest.query();
     request.headers = httpRequest.headers();
     request.body = httpRequest.body();
+    request.peer = socket->peerAddress();
     if (request.body.size() <= kInlineBodyBytes) {
         serve(prepare(std::move(request)), socket);
         return true;
@@ -631,20 +891,7 @@ void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
                     : answer(*route, request);
     }
     if (reply.work) {
-        const int status = script ? script->status : 0;
-        runHandedBack([work = std::move(reply.work)] {
-            try {
-                return work();
-            } catch (const std::exception &error) {
-                return ApiReply::failure(1, QStringLiteral("SERVER_ERROR"), QString::fromUtf8(error.what()), 500);
-            }
-        })
-            .then(this, [this, socket = QPointer<QTcpSocket>(socket), status, delayMs](ApiReply done) {
-                if (status)
-                    done.status = status;
-                if (socket)
-                    send(socket, done, delayMs);
-            });
+        runLater(std::move(reply), socket, script ? script->status : 0, delayMs);
         return;
     }
     if (script && script->status)
@@ -652,12 +899,74 @@ void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
     send(socket, reply, delayMs);
 }
 
+void ApiServer::runLater(ApiReply reply, QTcpSocket *socket, int status, int delayMs)
+{
+    if (reply.workBytes <= 0) {
+        execute(std::move(reply), socket, status, delayMs, 0);
+        return;
+    }
+    if (waitingWork_.size() >= size_t(waitingWorkMost_)) {
+        send(socket,
+             ApiReply::failure(1, QStringLiteral("SERVER_BUSY"),
+                               QStringLiteral("The server is busy: %1 such requests are waiting already; try again in "
+                                              "a moment.").arg(waitingWorkMost_),
+                               503),
+             0);
+        return;
+    }
+    waitingWork_.push_back({std::move(reply), socket, status, delayMs});
+    startWaitingWork();
+}
+
+void ApiServer::startWaitingWork()
+{
+    while (!waitingWork_.empty()) {
+        // Work larger than the whole budget runs alone.
+        const qint64 bytes = std::min(waitingWork_.front().reply.workBytes, workBudgetBytes_);
+        if (runningWork_ > 0 && workBytes_ + bytes > workBudgetBytes_)
+            return;
+        WaitingWork next = std::move(waitingWork_.front());
+        waitingWork_.pop_front();
+        // A client that went away meanwhile costs no work.
+        if (!next.socket || next.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        workBytes_ += bytes;
+        ++runningWork_;
+        execute(std::move(next.reply), next.socket, next.status, next.delayMs, bytes);
+    }
+}
+
+void ApiServer::execute(ApiReply reply, QTcpSocket *socket, int status, int delayMs, qint64 heldBytes)
+{
+    runHandedBack([work = std::move(reply.work)] {
+        try {
+            return work();
+        } catch (const std::exception &error) {
+            return ApiReply::failure(1, QStringLiteral("SERVER_ERROR"), QString::fromUtf8(error.what()), 500);
+        }
+    })
+        .then(this, [this, socket = QPointer<QTcpSocket>(socket), status, delayMs, heldBytes](ApiReply done) {
+            if (heldBytes > 0) {
+                workBytes_ -= heldBytes;
+                --runningWork_;
+                startWaitingWork();
+            }
+            if (status)
+                done.status = status;
+            if (socket)
+                send(socket, done, delayMs);
+        });
+}
+
 ApiReply ApiServer::answer(const Route &route, const ApiRequest &request)
 {
-    // A handler that throws answers 500; the server goes on with the next request.
+    // A handler that throws answers 500; the server goes on with the next request. A change that could
+    // not be stored says why.
     QString why;
     try {
         return route.handler(*this, request);
+    } catch (const StoreError &error) {
+        return ApiReply::failure(1, error.code, QString::fromUtf8(error.what()), error.status);
     } catch (const std::exception &error) {
         why = QString::fromUtf8(error.what());
     } catch (...) {

@@ -10,16 +10,24 @@
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QString>
 #include <QUrlQuery>
 
+class QSqlQuery;
+
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
+
+class RequestLog;
 
 struct ApiRequest {
     using Json = nlohmann::ordered_json;
@@ -29,6 +37,8 @@ struct ApiRequest {
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The client's address.
+    QHostAddress peer;
     // The signed-in user of the request's token; empty when it carried none the server knows.
     QString userId;
     // The body as read once by the server (discarded when it is not JSON); json() reads it otherwise.
@@ -54,10 +64,12 @@ struct ApiReply {
     // An answer made by `work` on a worker thread, for an endpoint whose work (reading an uploaded sheet)
     // would keep every other client waiting. The work must not touch the server: its database belongs to
     // the server's thread.
-    static ApiReply later(std::function<ApiReply()> work);
+    static ApiReply later(std::function<ApiReply()> work, qint64 workBytes = 0);
 
-    // Set by later(): the work that makes the answer.
+    // Set by later(): the work that makes the answer, and the memory it may take (0: little). Work that
+    // declares its memory waits its turn within the server's budget for such work.
     std::function<ApiReply()> work;
+    qint64 workBytes = 0;
     // The whole HTTP/1.1 answer; `closing` tells the client the connection ends after it.
     QByteArray message(bool closing = false) const;
     // One page of `items` by the request's "pn" (from 1) and "ps", as {page, page_size, total_row, total_page,
@@ -79,13 +91,26 @@ struct ApiScript {
     bool refuse = false;
 };
 
+// A change the server could not store: the request is answered with this error instead of success.
+class StoreError : public std::runtime_error {
+public:
+    StoreError(const QString &code, const QString &why, int status = 500)
+        : std::runtime_error(why.toStdString()), code(code), status(status)
+    {
+    }
+    QString code;
+    int status;
+};
+
 // One request as the server received it.
 struct RecordedRequest {
     QString method;
     QString path;
     QString query;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // The log keeps the first kLoggedBodyBytes of a body; `bodySize` is what came.
     QByteArray body;
+    qint64 bodySize = 0;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
@@ -124,27 +149,66 @@ public:
 
     // Users and their tokens, kept in api.db (tokens only as digests); a record is the user's JSON as
     // sign-in answers give it.
+    // Every change throws StoreError when it could not be stored.
     void addUser(const QString &userId, const Json &record = Json::object());
     std::optional<Json> user(const QString &userId) const;
+    // A token lives kTokenLifetimeMs (setTokenLifetime) from its issue.
     QString issueToken(const QString &userId);
     void revokeToken(const QString &token);
-    // The user a token belongs to; empty when none.
+    void revokeTokensOf(const QString &userId);
+    // The user a token belongs to; empty when none, or when it expired.
     QString userOfToken(const QString &token) const;
+    static constexpr qint64 kTokenLifetimeMs = 30LL * 24 * 3600 * 1000;
+    void setTokenLifetime(qint64 ms) { tokenLifetimeMs_ = ms; }
 
-    // Named JSON documents endpoints answer from (for example a catalogue), kept in api.db.
+    // Milliseconds on the clock that codes, tokens and wrong attempts are timed by (for tests).
+    void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+    qint64 now() const { return clock_(); }
+
+    // Wrong codes and passwords: after kWrongAttempts for one account, or kWrongAttemptsPerAddress from one
+    // client address, within kAttemptWindowMs, every check waits until the oldest of them leaves the window.
+    static constexpr int kWrongAttempts = 5;
+    static constexpr int kWrongAttemptsPerAddress = 20;
+    static constexpr qint64 kAttemptWindowMs = 60'000;
+    // The milliseconds left to wait before `account` may be checked from `peer`; none when it may now.
+    std::optional<qint64> attemptPause(const QString &account, const QHostAddress &peer) const;
+    void noteWrongAttempt(const QString &account, const QHostAddress &peer);
+    // A code every account and purpose accept besides the codes sent, for a developer without mail or phone;
+    // none unless set.
+    void setDevelopmentCode(const QString &code) { developmentCode_ = code; }
+    QString developmentCode() const { return developmentCode_; }
+
+    // Named JSON documents endpoints answer from (for example a catalogue), kept in api.db. A document is
+    // held to what one request may send (limits().bodyBytes), so reading it back never costs more than
+    // reading a request.
     void setDocument(const QString &name, const Json &value);
     std::optional<Json> document(const QString &name) const;
     // What an endpoint answers with: the document of that name, else the JSON file DIR/<name>.json (sample
     // data a developer puts in the folder), else the endpoint's own sample.
     Json sample(const QString &name, const Json &builtIn) const;
 
-    // Short-lived secrets (the verification codes sent), kept in memory only and never in api.db.
-    void keepSecret(const QString &name, const QString &value);
+    // Short-lived secrets (the verification codes sent), kept in memory only and never in api.db, each for
+    // `lifetimeMs`.
+    static constexpr qint64 kCodeLifetimeMs = 10 * 60'000;
+    void keepSecret(const QString &name, const QString &value, qint64 lifetimeMs = kCodeLifetimeMs);
     std::optional<QString> secret(const QString &name) const;
+    void forgetSecret(const QString &name);
+
+    // Work that takes much memory (reading a sheet) runs within a budget of bytes, one at least, the rest
+    // waiting in turn; past `waiting` of them waiting, a request for more is refused as busy.
+    static constexpr qint64 kWorkBudgetBytes = 768LL * 1024 * 1024;
+    static constexpr int kWaitingWork = 8;
+    void setWorkBudget(qint64 bytes, int waiting)
+    {
+        workBudgetBytes_ = bytes;
+        waitingWorkMost_ = waiting;
+    }
 
     // Recorded requests in arrival order, all or those of one path. api.db holds them with the
-    // Authorization header, passwords, codes and tokens redacted; while the server runs, this gives them
-    // as they came.
+    // Authorization header, passwords, codes and tokens redacted, each body up to kLoggedBodyBytes; while the
+    // server runs, this gives the redacted ones as they came, as long as they fit kKeptOriginalBytes.
+    static constexpr qsizetype kLoggedBodyBytes = 64 * 1024;
+    static constexpr qint64 kKeptOriginalBytes = 32LL * 1024 * 1024;
     QList<RecordedRequest> requests(const QString &path = QString()) const;
     void clearRequests();
 
@@ -178,6 +242,13 @@ private:
     std::optional<ApiScript> scriptOf(const QString &path) const;
     void record(const Prepared &prepared);
     void send(QTcpSocket *socket, const ApiReply &reply, int delayMs);
+    // Runs the work of a later() answer, or queues it within the memory budget; answers it when done.
+    void runLater(ApiReply reply, QTcpSocket *socket, int status, int delayMs);
+    void startWaitingWork();
+    // Runs the work on a worker; `heldBytes` of the budget are given back when it is done.
+    void execute(ApiReply reply, QTcpSocket *socket, int status, int delayMs, qint64 heldBytes);
+    // Throws StoreError for a failed change.
+    void change(QSqlQuery &query, const QString &what);
 
     QString dataDir_;
     QString connectionName_;
@@ -185,7 +256,33 @@ private:
     QHostAddress address_;
     QList<Route> routes_;
     RequestLimits limits_;
-    QHash<QString, QString> secrets_;
-    // The requests whose record was redacted, as they came, by row id; bounded, the oldest go first.
+    struct Secret {
+        QString value;
+        qint64 expires = 0;
+    };
+    QHash<QString, Secret> secrets_;
+    // Times of recent wrong attempts by "account:" and "address:" keys.
+    QHash<QString, std::deque<qint64>> wrongAttempts_;
+    QString developmentCode_;
+    qint64 tokenLifetimeMs_ = kTokenLifetimeMs;
+    std::function<qint64()> clock_;
+    // The requests whose record was redacted, as they came, by row id; within kKeptOriginalBytes, the oldest
+    // go first.
     std::map<qint64, RecordedRequest> originals_;
+    qint64 originalBytes_ = 0;
+    // Writes the request log on its own thread.
+    std::unique_ptr<RequestLog> log_;
+    qint64 nextRequestId_ = 1;
+    // Work waiting for memory, and the memory the running work holds.
+    struct WaitingWork {
+        ApiReply reply;
+        QPointer<QTcpSocket> socket;
+        int status = 0;
+        int delayMs = 0;
+    };
+    std::deque<WaitingWork> waitingWork_;
+    qint64 workBytes_ = 0;
+    int runningWork_ = 0;
+    qint64 workBudgetBytes_ = kWorkBudgetBytes;
+    int waitingWorkMost_ = kWaitingWork;
 };

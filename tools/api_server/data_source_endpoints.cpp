@@ -91,6 +91,10 @@ ApiReply modifyConnection(ApiServer &api, const ApiRequest &request)
     return documents.answer(changed);
 }
 
+// What reading a sheet holds at its peak for each byte of its file: every cell as text, then as JSON, then
+// the answer written out (a CSV file of short cells took about seventeen times its size).
+constexpr qint64 kSheetBytesPerFileByte = 24;
+
 // One sheet of a file the server stored: "head" is its first row, "data" the rest.
 ApiReply readExcel(ApiServer &api, const ApiRequest &request)
 {
@@ -109,7 +113,8 @@ ApiReply readExcel(ApiServer &api, const ApiRequest &request)
         encoding = docText(document, "encoding");
     const QString fileName = docText(document, "name").isEmpty() ? QFileInfo(file).fileName() : docText(document, "name");
     const QString sheet = docText(body, "sheet");
-    // A large sheet takes seconds to read; meanwhile the server answers everyone else.
+    // A large sheet takes seconds to read; meanwhile the server answers everyone else. Reads wait their
+    // turn within the server's memory budget.
     return ApiReply::later([file, sheet, encoding, fileName] {
         const SheetRead read = readSheetFile(file, sheet, encoding, fileName);
         if (!read.error.isEmpty())
@@ -126,7 +131,7 @@ ApiReply readExcel(ApiServer &api, const ApiRequest &request)
         return ApiReply::ok({{"sheets", texts(read.sheets)},
                              {"head", texts(read.rows.isEmpty() ? QStringList() : read.rows.constFirst())},
                              {"data", data}});
-    });
+    }, std::max<qint64>(1, QFileInfo(file).size() * kSheetBytesPerFileByte));
 }
 
 } // namespace

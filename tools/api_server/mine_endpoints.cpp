@@ -23,11 +23,6 @@ bool isEmailCategory(const QString &category)
     return category == QLatin1String("EMAIL");
 }
 
-ApiReply refusedCode()
-{
-    return ApiReply::failure(1, QStringLiteral("VERIFY_CODE_ERROR"), QStringLiteral("VERIFY_CODE_ERROR"));
-}
-
 // A few questions per language; other languages read the English ones.
 Json builtInIssues(const QString &locale)
 {
@@ -65,16 +60,18 @@ void registerMineEndpoints(ApiServer &server)
     }, ApiServer::Access::user);
     server.route(post, QStringLiteral("/api/v1/verify-code/check-verify-code"), [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
-        if (!codeAccepted(api, bodyField(body, "type"), bodyField(body, "username"), bodyField(body, "code")))
-            return refusedCode();
+        // Only a code sent for a change proves the bound address.
+        if (auto refused = checkCode(api, request, QStringLiteral("CHANGE_VERIFY_CODE"), bodyField(body, "username"),
+                                     bodyField(body, "code")))
+            return *refused;
         return ApiReply::ok();
     }, ApiServer::Access::user);
     // The new address proves itself with a code sent for a change.
     server.route(post, QStringLiteral("/api/v1/user/bind-phone-mail"), [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
         const QString address = bodyField(body, "username");
-        if (address.isEmpty() || !codeAccepted(api, QStringLiteral("CHANGE_VERIFY_CODE"), address, bodyField(body, "code")))
-            return refusedCode();
+        if (auto refused = checkCode(api, request, QStringLiteral("CHANGE_VERIFY_CODE"), address, bodyField(body, "code")))
+            return *refused;
         Json user = api.user(request.userId).value_or(Json::object());
         user[isEmailCategory(bodyField(body, "category")) ? "email" : "pnumber"] = address.toStdString();
         api.addUser(request.userId, user);

@@ -115,9 +115,9 @@ const std::optional<RequestScanner::Refusal> &RequestScanner::scan(QByteArrayVie
             const qint64 size = chunk.value_or(0);
             if (!chunk) {
                 refuse(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("a chunk size is not a number"));
-            } else if (size > limits_.bodyBytes - chunkedBytes_) {
+            } else if (size > bodyLimit_ - chunkedBytes_) {
                 refuse(413, QStringLiteral("BODY_TOO_LARGE"),
-                       QStringLiteral("the request body is larger than %1 bytes").arg(limits_.bodyBytes));
+                       QStringLiteral("the request body is larger than %1 bytes").arg(bodyLimit_));
             } else if (size == 0) {
                 stage_ = Stage::trailer;
             } else {
@@ -201,12 +201,14 @@ void RequestScanner::startBody(const QByteArray &head)
         bad(QStringLiteral("a request has a Content-Length or chunks, not both"));
         return;
     }
+    const QByteArray target = lines.constFirst().split(' ').value(1);
+    bodyLimit_ = target.startsWith("/oss/") ? limits_.objectBytes : limits_.bodyBytes;
     if (chunked) {
         chunkedBytes_ = 0;
         stage_ = Stage::chunkSize;
-    } else if (length.value_or(0) > limits_.bodyBytes) {
+    } else if (length.value_or(0) > bodyLimit_) {
         refuse(413, QStringLiteral("BODY_TOO_LARGE"),
-               QStringLiteral("the request body is larger than %1 bytes").arg(limits_.bodyBytes));
+               QStringLiteral("the request body is larger than %1 bytes").arg(bodyLimit_));
     } else {
         left_ = length.value_or(0);
         stage_ = left_ > 0 ? Stage::body : Stage::head;

@@ -9,9 +9,12 @@
 
 #include <optional>
 
+// A body of the API is JSON a few kilobytes long; an object stored through the storage form ("/oss/...") is
+// a picture, a label document or a sheet.
 struct RequestLimits {
     qint64 headBytes = 64 * 1024;
-    qint64 bodyBytes = 64 * 1024 * 1024;
+    qint64 bodyBytes = 16 * 1024 * 1024;
+    qint64 objectBytes = 32 * 1024 * 1024;
 };
 
 class RequestScanner {
@@ -41,6 +44,8 @@ private:
     void refuse(int status, const QString &code, const QString &why);
 
     RequestLimits limits_;
+    // The limit of the body under way.
+    qint64 bodyLimit_ = 0;
     Stage stage_ = Stage::head;
     std::optional<Refusal> refusal_;
     // The head, or the chunk-size or trailer line, read so far.

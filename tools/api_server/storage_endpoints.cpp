@@ -90,6 +90,14 @@ QString ticketName(const QString &key)
     return QStringLiteral("ticket:") + key;
 }
 
+// The token that asked for a ticket, kept in memory while the ticket may be used: a ticket serves one
+// upload, within this time, while that sign-in lasts.
+QString grantName(const QString &key)
+{
+    return QStringLiteral("upload:") + key;
+}
+constexpr qint64 kTicketLifetimeMs = 15 * 60'000;
+
 ApiReply presign(ApiServer &server, const ApiRequest &request)
 {
     const Json body = request.json();
@@ -109,6 +117,7 @@ ApiReply presign(ApiServer &server, const ApiRequest &request)
     const Json fields = {{"policy", QUuid::createUuid().toString(QUuid::Id128).toStdString()},
                          {"x-signature", QUuid::createUuid().toString(QUuid::Id128).toStdString()}};
     server.setDocument(ticketName(key), fields);
+    server.keepSecret(grantName(key), QString::fromUtf8(request.header("Authorization")), kTicketLifetimeMs);
     const auto prefix = server.document(QStringLiteral("storage_prefix"));
     return ApiReply::ok({{"bucket", bucketName},
                          {"endpoint", (server.origin() + QLatin1String(storagePath)).toStdString()},
@@ -133,15 +142,21 @@ ApiReply storeObject(ApiServer &server, const ApiRequest &request)
     qsizetype index = 0;
     for (const auto &[name, value] : fields->items()) {
         const FormPart &part = parts.at(index++);
-        if (part.name.toStdString() != name || part.content.toStdString() != value.get<std::string>())
+        if (part.name.toStdString() != name || !value.is_string() || part.content.toStdString() != value.get<std::string>())
             return forbidden();
     }
+    const auto token = server.secret(grantName(key));
+    if (!token)
+        return ApiReply::bytes(403, "the ticket was used or has expired", "text/plain");
+    if (server.userOfToken(*token).isEmpty())
+        return ApiReply::bytes(403, "the sign-in that asked for the ticket has ended", "text/plain");
     const QString file = objectFile(server, bucket + QLatin1Char('/') + key);
     QSaveFile out(file);
     if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path()) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
         || out.write(parts.constLast().content) != parts.constLast().content.size() || !out.commit())
-        return ApiReply::bytes(500, "cannot store the object", "text/plain");
+        return ApiReply::bytes(500, "cannot store the object: " + out.errorString().toUtf8(), "text/plain");
+    server.forgetSecret(grantName(key));
     return ApiReply::bytes(204, {}, "text/plain");
 }
 
@@ -177,7 +192,7 @@ QString storedObjectFile(const ApiServer &server, const QString &address)
 
 void registerStorageEndpoints(ApiServer &server)
 {
-    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/oss/presigned"), presign);
+    server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/oss/presigned"), presign, ApiServer::Access::user);
     server.route(QStringLiteral("POST"), QLatin1String(storagePath) + QStringLiteral("/*"), storeObject);
     server.route(QStringLiteral("GET"), QLatin1String(storagePath) + QStringLiteral("/*"), serveObject);
 }

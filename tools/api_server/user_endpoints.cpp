@@ -11,10 +11,6 @@ namespace {
 
 using Json = ApiServer::Json;
 
-// The code an account and purpose accept until a code was sent for them, so a developer can sign in
-// without mail or phone.
-constexpr const char *verificationCode = "123456";
-
 QString field(const Json &body, const char *key)
 {
     return body.is_object() && body.contains(key) && body[key].is_string()
@@ -90,6 +86,16 @@ ApiReply wrongCode()
     return ApiReply::failure(1, QStringLiteral("VERIFY_CODE_ERROR"), QStringLiteral("VERIFY_CODE_ERROR"));
 }
 
+ApiReply wrongPassword()
+{
+    return ApiReply::failure(1, QStringLiteral("PASSWORD_ERROR"), QStringLiteral("PASSWORD_ERROR"));
+}
+
+// The purposes of the codes each way of signing in takes, whatever the request names.
+constexpr const char *kSignInPurpose = "LOGIN_VERIFY_CODE";
+constexpr const char *kBindPurpose = "BIND_ACCOUNT_VERIFY_CODE";
+constexpr const char *kResetPurpose = "RESET_PASSWD_VERIFY_CODE";
+
 } // namespace
 
 QString chatUnreadKey(const QString &userId)
@@ -113,29 +119,37 @@ void registerUserEndpoints(ApiServer &server)
         qInfo().noquote() << "verification code" << purpose << userId << code;
         return ApiReply::ok();
     });
-    const auto codeSignIn = [](ApiServer &api, const ApiRequest &request) {
-        const Json body = request.json();
-        const QString userId = field(body, "username");
-        if (!codeAccepted(api, field(body, "type"), userId, field(body, "code")))
-            return wrongCode();
-        return signIn(api, userId, body);
+    const auto codeSignIn = [](const char *purpose) {
+        return [purpose](ApiServer &api, const ApiRequest &request) {
+            const Json body = request.json();
+            const QString userId = field(body, "username");
+            if (auto refused = checkCode(api, request, QLatin1String(purpose), userId, field(body, "code")))
+                return *refused;
+            return signIn(api, userId, body);
+        };
     };
-    server.route(post, QStringLiteral("/api/v1/auth/code-login"), codeSignIn);
-    server.route(post, QStringLiteral("/api/v1/auth/third-login"), codeSignIn);
+    server.route(post, QStringLiteral("/api/v1/auth/code-login"), codeSignIn(kSignInPurpose));
+    server.route(post, QStringLiteral("/api/v1/auth/third-login"), codeSignIn(kBindPurpose));
     server.route(post, QStringLiteral("/api/v1/auth/login"), [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
         const QString userId = field(body, "username");
+        if (const auto pause = api.attemptPause(userId, request.peer))
+            return tooManyAttempts(*pause);
         const auto stored = api.document(passwordKey(userId));
-        if (!stored || *stored != digest(field(body, "password")))
-            return ApiReply::failure(1, QStringLiteral("PASSWORD_ERROR"), QStringLiteral("PASSWORD_ERROR"));
+        if (!stored || *stored != digest(field(body, "password"))) {
+            api.noteWrongAttempt(userId, request.peer);
+            return wrongPassword();
+        }
         return signIn(api, userId);
     });
     server.route(post, QStringLiteral("/api/v1/auth/reset-password"), [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
         const QString userId = field(body, "username");
-        if (!codeAccepted(api, QStringLiteral("RESET_PASSWD_VERIFY_CODE"), userId, field(body, "code")))
-            return wrongCode();
+        if (auto refused = checkCode(api, request, QLatin1String(kResetPurpose), userId, field(body, "code")))
+            return *refused;
         api.setDocument(passwordKey(userId), digest(field(body, "password")));
+        // Whoever held the account before the reset is signed out.
+        api.revokeTokensOf(userId);
         return signIn(api, userId);
     });
     server.route(post, QStringLiteral("/api/v1/user/set-password"), [](ApiServer &api, const ApiRequest &request) {
@@ -202,8 +216,9 @@ void registerUserEndpoints(ApiServer &server)
         api.setDocument(chatUnreadKey(request.userId), 0);
         return ApiReply::ok();
     }, ApiServer::Access::user);
+    // Every session of the account ends with it, not only the one that asked.
     server.route(post, QStringLiteral("/api/v1/user/deactivate"), [](ApiServer &api, const ApiRequest &request) {
-        api.revokeToken(QString::fromUtf8(request.header("Authorization")));
+        api.revokeTokensOf(request.userId);
         return ApiReply::ok();
     }, ApiServer::Access::user);
 }
@@ -214,11 +229,35 @@ QString passwordKey(const QString &userId)
     return QStringLiteral("password:") + userId;
 }
 
-// A sent code takes the place of the developer's code for its account and purpose.
 bool codeAccepted(const ApiServer &api, const QString &purpose, const QString &userId, const QString &code)
 {
+    if (code.isEmpty() || userId.isEmpty())
+        return false;
+    if (!api.developmentCode().isEmpty() && code == api.developmentCode())
+        return true;
     const auto sent = sentCode(api, purpose, userId);
-    return code == sent.value_or(QString::fromLatin1(verificationCode));
+    return sent && code == *sent;
+}
+
+ApiReply tooManyAttempts(qint64 pauseMs)
+{
+    const qint64 seconds = std::max<qint64>(1, (pauseMs + 999) / 1000);
+    return ApiReply::failure(1, QStringLiteral("TOO_MANY_ATTEMPTS"),
+                             QStringLiteral("Too many wrong codes or passwords; try again in %1 s.").arg(seconds));
+}
+
+std::optional<ApiReply> checkCode(ApiServer &api, const ApiRequest &request, const QString &purpose,
+                                  const QString &userId, const QString &code)
+{
+    if (const auto pause = api.attemptPause(userId, request.peer))
+        return tooManyAttempts(*pause);
+    if (!codeAccepted(api, purpose, userId, code)) {
+        api.noteWrongAttempt(userId, request.peer);
+        return wrongCode();
+    }
+    // A code serves once.
+    api.forgetSecret(sentCodeKey(purpose, userId));
+    return std::nullopt;
 }
 
 QString sentCodeKey(const QString &purpose, const QString &userId)

@@ -66,7 +66,7 @@ protected:
     DocBean fileDoc(const char *fixture, FileDocType type, const QString &sheet = {}, const QString &encoding = {})
     {
         const QString name = QString::fromLatin1(fixture);
-        const QString link = api_test::upload(server.origin(), fixture, fixtureBytes(fixture));
+        const QString link = api_test::upload(server, fixture, fixtureBytes(fixture));
         server.setDocument(QStringLiteral("documents:ann"),
                            Json::array({{{"id", "d1"}, {"name", name.toStdString()}, {"link", link.toStdString()}}}));
         return DocBean({.id = QStringLiteral("d1"), .name = name, .link = link, .extension = name.section('.', -1),

@@ -237,7 +237,7 @@ TEST_F(CloudDocs, AnEmptiedLaterPageStepsBackWhileARenameOrOtherKindStays)
 TEST_F(CloudDocs, APdfGoesToThePdfPaneUnderItsFileName)
 {
     const QByteArray bytes("%PDF-1.4 report");
-    const QString link = api_test::upload(server.origin(), "stored.pdf", bytes);
+    const QString link = api_test::upload(server, "stored.pdf", bytes);
     storeDocuments(0, Json::array({doc("r1", "report", "PDF", "pdf", link)}));
     QList<SharedTemplate> handed;
     EventSubscription heard = eventBus().on<HomeTabChangeEvent>([&handed](const HomeTabChangeEvent &event) {

@@ -41,7 +41,7 @@ protected:
     // A CSV document stored on the server.
     DocBean csv(const QByteArray &content, const QString &name = QStringLiteral("goods.csv"))
     {
-        return DocBean({.id = name, .name = name, .link = api_test::upload(server.origin(), name.toUtf8(), content),
+        return DocBean({.id = name, .name = name, .link = api_test::upload(server, name.toUtf8(), content),
                         .extension = QStringLiteral("csv"), .encoding = QStringLiteral("utf-8"),
                         .type = QStringLiteral("CSV"), .docType = FileDocType::csv});
     }

@@ -279,7 +279,7 @@ TEST_F(ImportDataSourceLogicTest, DeselectingABoundColumnGivesItsNodesTheirLoade
 TEST_F(ImportDataSourceLogicTest, SheetChangesAskOnlyForAnotherSheet)
 {
     DocBean doc({.id = QStringLiteral("x1"), .name = QStringLiteral("goods.xls"),
-                 .link = api_test::upload(server.origin(), "goods.xls", fixtureBytes("goods.xls")),
+                 .link = api_test::upload(server, "goods.xls", fixtureBytes("goods.xls")),
                  .extension = QStringLiteral("xls"), .type = QStringLiteral("EXCEL"), .docType = FileDocType::excel});
     openDialog(doc, ImportDataRelationMode::variable,
          label(100, {QStringLiteral("item")}, binding({{0, QStringLiteral("Item"), QStringLiteral("item")}})));

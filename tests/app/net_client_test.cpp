@@ -1,9 +1,13 @@
 #include "net_test_support.h"
 
+#include "support/wait_until.h"
+
 #include "app/net/net_host.h"
 #include "app/net/net_interceptor.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -134,6 +138,65 @@ TEST_F(NetClientTest, AbandonsARequestAfterItsTimeout)
     options.timeoutMs = 50;
     EXPECT_EQ(await(netClient().get<Json>("/api/v1/locale/list", {}, options)), std::nullopt);
     EXPECT_EQ(toasts, QStringList{netErrorText});
+}
+
+// Answers every request with a long body sent one byte at a time, never silent long enough for the
+// silence limit.
+class TricklingServer : public QTcpServer {
+public:
+    TricklingServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                auto *drip = new QTimer(socket);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, drip] {
+                    socket->readAll();
+                    if (drip->isActive())
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n{");
+                    drip->start(20);
+                });
+                connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
+
+TEST_F(NetClientTest, ARequestEndsAtItsWholeTransferDeadlineEvenWhenNeverSilent)
+{
+    TricklingServer trickling;
+    netClient().setDeadlines(300, 400);
+    struct Case {
+        const char *name;
+        std::function<QFuture<bool>()> start;
+    };
+    const Case cases[] = {
+        {"API request",
+         [&] {
+             return netClient().get<Json>(trickling.origin() + "/api/v1/catalogues").then([](const std::optional<Json> &got) {
+                 return got.has_value();
+             });
+         }},
+        {"download",
+         [&] {
+             return netClient()
+                 .downloadSimple(trickling.origin() + "/f", dir.filePath("f.bin"))
+                 .then([](const std::optional<QByteArray> &got) { return got.has_value(); });
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFuture<bool> got = c.start();
+        // The body would take half an hour at that pace.
+        EXPECT_TRUE(waitUntil([&] { return got.isFinished(); }, 30000));
+        if (got.isFinished())
+            EXPECT_FALSE(got.result());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("f.bin")));
+    netClient().setDeadlines(NetClient::transferDeadlineMs, NetClient::bulkDeadlineMs);
 }
 
 TEST_F(NetClientTest, DownloadLeavesNoFileWhenItFails)

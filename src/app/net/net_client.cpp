@@ -37,13 +37,19 @@ void logAnswer(const QByteArray &method, QNetworkReply *reply)
                        << statusOf(reply) << reply->error();
 }
 
+// Set on a reply aborted at its whole-transfer deadline, to the deadline's milliseconds.
+constexpr const char *kDeadlineProperty = "transferDeadlineMs";
+
 NetException::Transport transportOf(QNetworkReply *reply, const QByteArray &body)
 {
     // Qt ends a request whose transfer time-out ran out as cancelled; nothing else cancels these replies
-    // (an abandoned request is told apart before), so it is the time-out.
+    // (an abandoned request is told apart before) but the deadline, so it is a time-out.
     const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
-    return {timedOut ? QNetworkReply::TimeoutError : reply->error(),
-            timedOut ? QStringLiteral("no answer within %1 s").arg(NetClient::timeoutMs / 1000) : reply->errorString(),
+    const QVariant deadline = reply->property(kDeadlineProperty);
+    const QString why = deadline.isValid()
+                            ? QStringLiteral("the answer did not come whole within %1 s").arg(deadline.toInt() / 1000)
+                            : QStringLiteral("no answer within %1 s").arg(NetClient::timeoutMs / 1000);
+    return {timedOut ? QNetworkReply::TimeoutError : reply->error(), timedOut ? why : reply->errorString(),
             statusOf(reply), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), body};
 }
 
@@ -122,6 +128,7 @@ QNetworkReply *NetClient::send(Call &call)
         NetInterceptor::onRequest(call.request, NetHost::originOf(QUrl(baseUrl_)));
     QNetworkAccessManager *manager = call.api ? api_ : plain_;
     QNetworkReply *reply = manager->sendCustomRequest(call.request, call.method, call.body);
+    holdToDeadline(reply, transferDeadlineMs_);
     if (call.options.timeoutMs) {
         QTimer::singleShot(*call.options.timeoutMs, reply, [reply] {
             reply->setProperty("abandoned", true);
@@ -129,6 +136,16 @@ QNetworkReply *NetClient::send(Call &call)
         });
     }
     return reply;
+}
+
+void NetClient::holdToDeadline(QNetworkReply *reply, int ms)
+{
+    QTimer::singleShot(ms, reply, [reply, ms] {
+        if (reply->isFinished())
+            return;
+        reply->setProperty(kDeadlineProperty, ms);
+        reply->abort();
+    });
 }
 
 void NetClient::run(Call call, std::function<void(std::any)> done)
@@ -199,6 +216,7 @@ QFuture<std::optional<QByteArray>> NetClient::downloadSimple(const QString &url,
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = plain_->get(request);
+    holdToDeadline(reply, bulkDeadlineMs_);
     if (cancelToken)
         connect(cancelToken.get(), &NetCancelToken::cancelled, reply, &QNetworkReply::abort);
     // Unbuffered, as CacheHelper writes: a buffered save file whose last flush falls short is still committed.
@@ -228,6 +246,7 @@ QFuture<std::optional<NetClient::PlainAnswer>> NetClient::postForm(const QString
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = plain_->post(request, form);
+    holdToDeadline(reply, bulkDeadlineMs_);
     form->setParent(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, promise, showErrorToast] {
         logAnswer("POST", reply);

@@ -31,6 +31,18 @@ public:
 
     static constexpr int timeoutMs = 120000;
     static constexpr qint64 errorPauseMs = 3000;
+    // timeoutMs ends a request that hears nothing for that long. A server that sends a byte now and then is
+    // held to a deadline for the whole transfer too: an API request or a plain GET must be done within
+    // transferDeadlineMs, a download or a form upload (files of megabytes) within bulkDeadlineMs. A request
+    // past its deadline fails as a time-out.
+    static constexpr int transferDeadlineMs = 180000;
+    static constexpr int bulkDeadlineMs = 600000;
+    // Other deadlines, for tests.
+    void setDeadlines(int transferMs, int bulkMs)
+    {
+        transferDeadlineMs_ = transferMs;
+        bulkDeadlineMs_ = bulkMs;
+    }
 
     struct Options {
         QUrlQuery queryParameters;
@@ -126,6 +138,8 @@ private:
     Call makeCall(const QString &method, const QString &pathOrUrl, const Json *data, Options options) const;
     Call plainCall(const QString &url, bool showErrorToast) const;
     QNetworkReply *send(Call &call);
+    // Aborts `reply` as timed out once `ms` have passed.
+    static void holdToDeadline(QNetworkReply *reply, int ms);
     // Runs the call; `done` gets the result, or an empty value for none.
     void run(Call call, std::function<void(std::any)> done);
     std::any handleResponse(const Call &call, int status, const QByteArray &body);
@@ -156,6 +170,8 @@ private:
     QNetworkAccessManager *api_;
     QNetworkAccessManager *plain_;
     QString baseUrl_;
+    int transferDeadlineMs_ = transferDeadlineMs;
+    int bulkDeadlineMs_ = bulkDeadlineMs;
     std::function<qint64()> clock_;
     std::optional<qint64> errorShownAt_;
 };

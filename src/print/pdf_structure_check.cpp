@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -21,11 +22,15 @@ constexpr qint64 kObjectStreamBytes = 16LL * 1024 * 1024;
 
 struct Node {
     QList<int> kids;
+    // "/Kids N 0 R": the kids are the array object N.
+    std::optional<int> kidsObject;
     bool inner = false; // a page tree node with kids, not a page
 };
 
 struct Scan {
     QHash<int, Node> nodes;
+    // The references of every object that is an array, for kids given by reference.
+    QHash<int, QList<int>> arrays;
     QString refusal;
 };
 
@@ -154,15 +159,28 @@ private:
     QString dictionary(int number, QByteArrayView bytes)
     {
         static const QRegularExpression kids(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
+        static const QRegularExpression kidsObject(QStringLiteral("/Kids\\s+(\\d+)\\s+\\d+\\s+R"));
         static const QRegularExpression reference(QStringLiteral("(\\d+)\\s+\\d+\\s+R"));
         static const QRegularExpression pages(QStringLiteral("/Type\\s*/Pages\\b"));
         static const QRegularExpression count(QStringLiteral("/Count\\s+(\\d+)"));
         const QString text = QString::fromLatin1(bytes);
+        const auto references = [&](const QString &list) {
+            QList<int> found;
+            for (auto it = reference.globalMatch(list); it.hasNext();)
+                found.append(it.next().captured(1).toInt());
+            return found;
+        };
+        if (const QString body = text.trimmed(); body.startsWith(QLatin1Char('['))) {
+            const qsizetype end = body.indexOf(QLatin1Char(']'));
+            scan_.arrays.insert(number, references(end < 0 ? body.mid(1) : body.mid(1, end - 1)));
+        }
         Node node;
         if (const QRegularExpressionMatch list = kids.match(text); list.hasMatch()) {
             node.inner = true;
-            for (auto it = reference.globalMatch(list.captured(1)); it.hasNext();)
-                node.kids.append(it.next().captured(1).toInt());
+            node.kids = references(list.captured(1));
+        } else if (const QRegularExpressionMatch object = kidsObject.match(text); object.hasMatch()) {
+            node.inner = true;
+            node.kidsObject = object.captured(1).toInt();
         }
         if (pages.match(text).hasMatch()) {
             node.inner = true;
@@ -179,7 +197,8 @@ private:
     void streamData(const QString &dictionary, QByteArrayView data)
     {
         static const QRegularExpression length(QStringLiteral("/Length\\s+(\\d+)(?!\\s+\\d+\\s+R)"));
-        static const QRegularExpression flate(QStringLiteral("/Filter\\s*\\[?\\s*/(FlateDecode|Fl)\\b"));
+        static const QRegularExpression filters(QStringLiteral("/Filter\\s*(\\[[^\\]]*\\]|/[A-Za-z0-9]+)"));
+        static const QRegularExpression name(QStringLiteral("/([A-Za-z0-9]+)"));
         static const QRegularExpression objectStreamType(QStringLiteral("/Type\\s*/ObjStm\\b"));
         static const QRegularExpression count(QStringLiteral("/N\\s+(\\d+)"));
         static const QRegularExpression first(QStringLiteral("/First\\s+(\\d+)"));
@@ -196,18 +215,68 @@ private:
             tooLarge(data.size());
             return;
         }
-        if (!flate.match(dictionary).hasMatch())
-            return;
-        const bool objects = objectStreamType.match(dictionary).hasMatch();
-        QByteArray kept;
-        const qint64 size = inflated(data, objects ? kObjectStreamBytes : PdfStructureCheck::kMaxStreamBytes,
-                                     objects ? &kept : nullptr);
-        if (size > PdfStructureCheck::kMaxStreamBytes) {
-            tooLarge(size);
-            return;
+        // The filters in the order they decode; those read here are hexadecimal text and deflate, each taken
+        // in turn. A chain with any other filter is left to the library.
+        QStringList chain;
+        if (const QRegularExpressionMatch given = filters.match(dictionary); given.hasMatch()) {
+            for (auto it = name.globalMatch(given.captured(1)); it.hasNext();)
+                chain.append(it.next().captured(1));
         }
-        if (objects && size <= kObjectStreamBytes)
-            objectStream(kept, integerAfter(dictionary, count).value_or(0), integerAfter(dictionary, first).value_or(0));
+        const bool objects = objectStreamType.match(dictionary).hasMatch();
+        const qint64 most = objects ? kObjectStreamBytes : PdfStructureCheck::kMaxStreamBytes;
+        QByteArray decoded;
+        QByteArrayView current = data;
+        for (qsizetype at = 0; at < chain.size(); ++at) {
+            const QString &filter = chain[at];
+            const bool last = at + 1 == chain.size();
+            if (filter == QLatin1String("AHx") || filter == QLatin1String("ASCIIHexDecode")) {
+                decoded = fromHex(current);
+            } else if (filter == QLatin1String("Fl") || filter == QLatin1String("FlateDecode")) {
+                QByteArray kept;
+                const bool keep = !last || objects;
+                const qint64 size = inflated(current, keep ? most : PdfStructureCheck::kMaxStreamBytes,
+                                             keep ? &kept : nullptr);
+                if (size > PdfStructureCheck::kMaxStreamBytes) {
+                    tooLarge(size);
+                    return;
+                }
+                if (keep && size > most)
+                    return;
+                decoded = std::move(kept);
+            } else {
+                return;
+            }
+            current = decoded;
+        }
+        if (objects)
+            objectStream(current.toByteArray(), integerAfter(dictionary, count).value_or(0),
+                         integerAfter(dictionary, first).value_or(0));
+    }
+
+    // Hexadecimal text as bytes: blanks are skipped, ">" ends it, an odd last digit is followed by 0.
+    static QByteArray fromHex(QByteArrayView text)
+    {
+        QByteArray bytes;
+        bytes.reserve(text.size() / 2 + 1);
+        int high = -1;
+        for (const char c : text) {
+            if (c == '>')
+                break;
+            const int digit = std::isxdigit(static_cast<unsigned char>(c))
+                                  ? (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10)
+                                  : -1;
+            if (digit < 0)
+                continue;
+            if (high < 0) {
+                high = digit;
+            } else {
+                bytes.append(char(high << 4 | digit));
+                high = -1;
+            }
+        }
+        if (high >= 0)
+            bytes.append(char(high << 4));
+        return bytes;
     }
 
     Scan &scan_;
@@ -259,5 +328,11 @@ QString PdfStructureCheck::check(const QByteArray &bytes)
 {
     Scan scan;
     Scanner(scan).objects(bytes);
-    return scan.refusal.isEmpty() ? walk(scan.nodes) : scan.refusal;
+    if (!scan.refusal.isEmpty())
+        return scan.refusal;
+    for (Node &node : scan.nodes) {
+        if (node.kidsObject)
+            node.kids = scan.arrays.value(*node.kidsObject);
+    }
+    return walk(scan.nodes);
 }

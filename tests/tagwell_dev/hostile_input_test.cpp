@@ -156,6 +156,26 @@ QByteArray deflatedZeros(qint64 bytes)
     return out;
 }
 
+// Objects numbered from `first` packed into one deflated object stream.
+QByteArray objectStream(int first, const QList<QByteArray> &objects)
+{
+    QByteArray header;
+    QByteArray inside;
+    for (qsizetype at = 0; at < objects.size(); ++at) {
+        header += QByteArray::number(first + at) + ' ' + QByteArray::number(inside.size()) + ' ';
+        inside += objects[at] + '\n';
+    }
+    const QByteArray plain = header + inside;
+    uLongf size = compressBound(uLong(plain.size()));
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(plain.constData()),
+              uLong(plain.size()), 9);
+    packed.truncate(qsizetype(size));
+    return "<< /Type /ObjStm /N " + QByteArray::number(objects.size()) + " /First " + QByteArray::number(header.size())
+           + " /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n" + packed
+           + "\nendstream";
+}
+
 struct Case {
     const char *name;
     QString fileName;
@@ -311,6 +331,20 @@ INSTANTIATE_TEST_SUITE_P(
                                          "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"}));
              },
              {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "page tree loops back on itself"},
+        Case{"pdf_page_tree_loop_behind_references", "loop_by_reference.pdf",
+             [](const QString &path) {
+                 writeBytes(path, pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids 4 0 R /Count 1 >>",
+                                         "<< /Type /Pages /Parent 2 0 R /Kids 5 0 R /Count 1 >>", "[3 0 R]", "[2 0 R]"}));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "page tree loops back on itself"},
+        Case{"pdf_page_tree_loop_in_an_object_stream", "loop_packed.pdf",
+             [](const QString &path) {
+                 // Objects 2 and 3 live in the object stream 4; the numbers they would have at the top are free.
+                 writeBytes(path, pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "null", "null",
+                                         objectStream(2, {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                          "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"})}));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "page tree loops back on itself"},
         Case{"pdf_page_count", "count.pdf",
              [](const QString &path) {
                  writeBytes(path, pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 2000000000 >>",
@@ -336,6 +370,12 @@ INSTANTIATE_TEST_SUITE_P(
              [](const QString &path) {
                  const QByteArray bomb = deflatedZeros(256LL << 20);
                  writeBytes(path, pdfPageWith("/Length " + QByteArray::number(bomb.size()) + " /Filter /FlateDecode", bomb));
+             },
+             {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "holds a stream of more than 128 MB"},
+        Case{"pdf_inflating_stream_behind_hexadecimal", "hex_inflating.pdf",
+             [](const QString &path) {
+                 const QByteArray bomb = deflatedZeros(256LL << 20).toHex() + '>';
+                 writeBytes(path, pdfPageWith("/Length " + QByteArray::number(bomb.size()) + " /Filter [/AHx /Fl]", bomb));
              },
              {"pdf-labels", "FILE", "--settings", "SETTINGS", "--out", "OUT"}, "holds a stream of more than 128 MB"},
         Case{"csv_line_feeds", "lf.csv",

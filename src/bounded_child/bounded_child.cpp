@@ -16,6 +16,8 @@
 
 namespace {
 
+volatile sig_atomic_t allocationFailed = 0;
+
 // The processor time a child may take, in the whole seconds the system counts.
 rlim_t processorSeconds(const BoundedChild::Limits &limits)
 {
@@ -65,6 +67,7 @@ void closeAllBut(int kept)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     BoundedChild::endOnOutOfMemory();
+    BoundedChild::endAbortsForWantOfMemory();
     BoundedChild::Answer answer(answerFd);
     try {
         work(answer);
@@ -91,6 +94,28 @@ void BoundedChild::endOnOutOfMemory()
         }
         _exit(1);
     });
+}
+
+void BoundedChild::noteFailedAllocation()
+{
+    allocationFailed = 1;
+}
+
+void BoundedChild::endAbortsForWantOfMemory()
+{
+    struct sigaction action{};
+    // Only calls safe in a signal handler: the heap may be in any state.
+    action.sa_handler = [](int) {
+        rlimit space{};
+        const bool nearLimit = getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY
+                               && virtualBytes() + kAbortMarginBytes >= qint64(space.rlim_cur);
+        if (allocationFailed || nearLimit)
+            _exit(kOutOfMemoryExit);
+        // Back to the default (SA_RESETHAND): the abort goes on and ends the process by its signal.
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGABRT, &action, nullptr);
 }
 
 void BoundedChild::limitNextPiece(const Limits &limits)

@@ -62,4 +62,10 @@ public:
     static void endOnOutOfMemory();
     static void limitNextPiece(const Limits &limits);
     static constexpr int kOutOfMemoryExit = 3;
+    // Some libraries abort when an allocation fails. Once this is called, an abort ends the process as out of
+    // memory when an allocation failed before it (noteFailedAllocation, from the program's own allocator
+    // hooks) or the address space is within kAbortMarginBytes of its limit; any other abort ends it as before.
+    static void endAbortsForWantOfMemory();
+    static void noteFailedAllocation();
+    static constexpr qint64 kAbortMarginBytes = 32LL * 1024 * 1024;
 };

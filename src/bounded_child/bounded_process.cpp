@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -18,6 +19,33 @@
 #include <vector>
 
 extern char **environ;
+
+namespace {
+
+pid_t expectedParent = 0;
+// Sent when the thread that started the program ends; the process it belongs to may live on.
+constexpr int kParentSignal = SIGUSR2;
+
+} // namespace
+
+void BoundedProcess::endWithParent(pid_t parent)
+{
+    expectedParent = parent;
+    struct sigaction action{};
+    // A program whose parent process ended is adopted by another: then it ends too. When only the thread that
+    // started it ended, the parent is the same process and nothing happens.
+    action.sa_handler = [](int) {
+        if (getppid() != expectedParent)
+            _exit(kParentGoneExit);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(kParentSignal, &action, nullptr);
+    prctl(PR_SET_PDEATHSIG, kParentSignal);
+    // Ended before the watch began.
+    if (getppid() != parent)
+        _exit(kParentGoneExit);
+}
 
 std::unique_ptr<BoundedProcess> BoundedProcess::start(const QString &program, const QStringList &arguments,
                                                       const BoundedChild::Limits &limits)
@@ -36,7 +64,7 @@ std::unique_ptr<BoundedProcess> BoundedProcess::start(const QString &program, co
     for (const QString &argument : arguments)
         words.append(argument.toLocal8Bit());
     words << "--seconds" << QByteArray::number(qint64(std::chrono::ceil<std::chrono::seconds>(limits.time).count()))
-          << "--memory" << QByteArray::number(limits.memoryBytes);
+          << "--memory" << QByteArray::number(limits.memoryBytes) << "--parent" << QByteArray::number(getpid());
     std::vector<char *> argv;
     for (QByteArray &word : words)
         argv.push_back(word.data());

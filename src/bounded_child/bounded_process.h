@@ -23,6 +23,10 @@ public:
     static std::unique_ptr<BoundedProcess> start(const QString &program, const QStringList &arguments,
                                                  const BoundedChild::Limits &limits);
     static constexpr int kSocket = 3;
+    // The program is also given "--parent PID", this process's id, for endWithParent: the program ends when
+    // this process does, even while it works and reads nothing from the socket.
+    static void endWithParent(pid_t parent);
+    static constexpr int kParentGoneExit = 4;
 
     BoundedProcess(const BoundedProcess &) = delete;
     BoundedProcess &operator=(const BoundedProcess &) = delete;

@@ -19,6 +19,40 @@
 #include <cstring>
 #include <new>
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The PDF library ends the program when an allocation fails; noted here, that end is told as a lack of memory.
+// (The sanitizers bring allocators of their own.)
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *block, size_t size);
+
+void *malloc(size_t size) noexcept
+{
+    void *block = __libc_malloc(size);
+    if (!block && size)
+        BoundedChild::noteFailedAllocation();
+    return block;
+}
+
+void *calloc(size_t count, size_t size) noexcept
+{
+    void *block = __libc_calloc(count, size);
+    if (!block && count && size)
+        BoundedChild::noteFailedAllocation();
+    return block;
+}
+
+void *realloc(void *block, size_t size) noexcept
+{
+    void *moved = __libc_realloc(block, size);
+    if (!moved && size)
+        BoundedChild::noteFailedAllocation();
+    return moved;
+}
+}
+#endif
+
 namespace {
 
 using namespace pdf_page_protocol;
@@ -109,12 +143,15 @@ int main(int argc, char *argv[])
     // A page is drawn into a new image of the same size each time.
     keepPageBuffersInTheHeap();
     BoundedChild::endOnOutOfMemory();
+    BoundedChild::endAbortsForWantOfMemory();
     BoundedChild::Limits limits{std::chrono::seconds(30), 1LL << 30, 0};
     for (int at = 1; at + 1 < argc; at += 2) {
         if (std::strcmp(argv[at], "--seconds") == 0)
             limits.time = std::chrono::seconds(std::atoll(argv[at + 1]));
         else if (std::strcmp(argv[at], "--memory") == 0)
             limits.memoryBytes = std::atoll(argv[at + 1]);
+        else if (std::strcmp(argv[at], "--parent") == 0)
+            BoundedProcess::endWithParent(pid_t(std::atoll(argv[at + 1])));
     }
     QCoreApplication application(argc, argv);
     try {

@@ -19,8 +19,12 @@
 #include <QPdfDocument>
 #include <QRandomGenerator>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <signal.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -616,6 +620,34 @@ QByteArray manyRectangles(int count)
                   manyRectanglesStream(count)});
 }
 
+// One page whose content is `bytes` zero bytes deflated and written as hexadecimal text: a filter chain the
+// library decodes into one growing buffer, and aborts on when that buffer cannot grow.
+QByteArray inflatingPage(qint64 bytes)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray packed;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (qint64 left = bytes; left >= 0; left -= zeros.size()) {
+        const bool last = left <= zeros.size();
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(piece.data());
+            stream.avail_out = uInt(piece.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(piece.constData(), piece.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (last)
+            break;
+    }
+    deflateEnd(&stream);
+    return pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+                  streamOf("/Filter [/AHx /Fl]", packed.toHex() + '>')});
+}
+
 // The library can be told no limit, so it draws in a child that is stopped at its limits; the process that
 // asked goes on and draws the next file.
 TEST(PdfRender, APageBeyondTheReadersLimitsIsGivenUpAndTheNextFileRenders)
@@ -637,6 +669,9 @@ TEST(PdfRender, APageBeyondTheReadersLimitsIsGivenUpAndTheNextFileRenders)
 #else
         {"millions of rectangles", manyRectangles(2'000'000), {usual.time, 64LL << 20, usual.answerBytes},
          "Page 1 needs more than 64 MB of memory to draw"},
+        // The library aborts when its buffer cannot grow: told by its cause, not as a failure of the reader.
+        {"a content stream inflating past the memory", inflatingPage(100LL << 20), {usual.time, 64LL << 20, usual.answerBytes},
+         "Page 1 needs more than 64 MB of memory to draw"},
 #endif
     };
     for (const Case &c : cases) {
@@ -652,8 +687,8 @@ TEST(PdfRender, APageBeyondTheReadersLimitsIsGivenUpAndTheNextFileRenders)
     EXPECT_EQ(page.pixel(250, 125), qRgb(255, 0, 0));
 }
 
-// The page-drawing programs this process started and that still run.
-QList<pid_t> pageReaders()
+// The page-drawing programs `parent` started and that still run (an ended one waiting to be reaped does not).
+QList<pid_t> pageReadersOf(pid_t parent)
 {
     QList<pid_t> found;
     for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -665,10 +700,51 @@ QList<pid_t> pageReaders()
         // "pid (name) state parent ...", the name cut to 15 characters.
         const QByteArray text = stat.readAll();
         const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (text.contains("(tagwell-pdf-pag") && after.size() > 1 && after[1].toInt() == getpid())
+        if (text.contains("(tagwell-pdf-pag") && after.size() > 1 && after[1].toInt() == parent && after[0] != "Z")
             found << pid;
     }
     return found;
+}
+
+QList<pid_t> pageReaders()
+{
+    return pageReadersOf(getpid());
+}
+
+// Whether a process still runs (an ended one not yet reaped does not).
+bool running(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// A process killed while its page program draws a page that never ends takes the program with it, instead
+// of leaving it to draw until its time runs out.
+TEST(PdfRender, TheDrawingProgramEndsWithTheProcessThatStartedIt)
+{
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath(QStringLiteral("hangs.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(formsDrawingForms());
+    pdf.close();
+    QFile settings(dir.filePath(QStringLiteral("settings.json")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("{}");
+    settings.close();
+    QProcess tool;
+    tool.start(QStringLiteral(TAGWELL_DEV_PATH), {"pdf-labels", pdf.fileName(), "--settings", settings.fileName(),
+                                                  "--out", dir.filePath(QStringLiteral("out"))});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return !pageReadersOf(pid_t(tool.processId())).isEmpty(); }));
+    const QList<pid_t> drawing = pageReadersOf(pid_t(tool.processId()));
+    ::kill(pid_t(tool.processId()), SIGKILL);
+    tool.waitForFinished(10000);
+    // The program's own limit is 30 s of processor time; it ends long before.
+    for (const pid_t program : drawing)
+        EXPECT_TRUE(waitUntil([&] { return !running(program); }, 10000)) << program;
 }
 
 // The pages come out of the program that draws them as the library draws them in this process, laid onto

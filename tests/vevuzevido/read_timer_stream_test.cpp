@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <thread>
+
 using Lifecycle = FocusDetector::AppLifecycleState;
 
 TEST(FocusDetector, VisibilityAndLifecycleReports)
@@ -239,4 +241,40 @@ TEST(ReadTimerStream, LabelCanvasHandsItsClockToLiveNodes)
     controller.tickRealTimer();
     QCoreApplication::processEvents();
     EXPECT_EQ(node->getDateTime(), fixed);
+}
+
+// A print draws copies of the label's nodes on painter threads, without a label canvas, and lets them go there:
+// a clock object made with the copy would belong to the thread that made it and be destroyed on another,
+// while the application's state signal may still call it.
+TEST(ReadTimerStream, ACopyDrawnForAPrintMakesNoClockObject)
+{
+    MvBarcodeNodeArgs barcode;
+    barcode.barcode.contentType = NodeContentType::time;
+    barcode.barcode.dateType = DateType::changes;
+    MvDateTimeNodeArgs date;
+    date.date.dateType = DateType::changes;
+    const std::shared_ptr<LabelCanvasNode> nodes[] = {
+        std::make_shared<MvBarcodeNode>(NodeCode::qrcode, QString(), QStringLiteral("q"), std::nullopt,
+                                        LvBarcodeType::defQrcodeTypes().front(), 20, QPointF(0, 0), 0, QSizeF(60, 60),
+                                        barcode),
+        std::make_shared<MvDateTimeNode>(std::nullopt, QPointF(5, 5), 10, 0.1, date),
+    };
+    const auto madeClock = [](const LabelCanvasNode &node) {
+        if (const auto *code = dynamic_cast<const MvBarcodeNode *>(&node))
+            return code->timerStreamIfMade() != nullptr;
+        return dynamic_cast<const MvDateTimeNode &>(node).timerStreamIfMade() != nullptr;
+    };
+    for (const auto &node : nodes) {
+        std::shared_ptr<LabelCanvasNode> copy = node->copy();
+        bool made = true;
+        std::thread painter([&] {
+            QImage page(80, 80, QImage::Format_ARGB32_Premultiplied);
+            QPainter painting(&page);
+            copy->build(painting, QSizeF(60, 60), NodeBuildContext{});
+            made = madeClock(*copy);
+            copy.reset();
+        });
+        painter.join();
+        EXPECT_FALSE(made);
+    }
 }

@@ -58,20 +58,26 @@ MvBarcodeNode::MvBarcodeNode(NodeCode code, const QString &content, const std::o
                       args.node.label = label;
                       args.node.offset = offset;
                       return args.node;
-                  }()),
-      timerStream_(std::make_unique<ReadTimerStream>(
-          [this](QPainter &painter, const QSizeF &box, const NodeBuildContext &context) {
-              BarcodeNode::build(painter, box, context);
-          },
-          [this](const NodeBuildContext &context, bool visible, const QVariant &tick) {
-              return realTimerListen(context, visible, tick);
-          },
-          ReadTimerStream::nodeMounted(*this)))
+                  }())
 {
     serialTypeWrapper = MvSerialNode::configuredWrapper(args.barcode.serialType);
 }
 
 MvBarcodeNode::~MvBarcodeNode() = default;
+
+ReadTimerStream &MvBarcodeNode::timerStream()
+{
+    if (!timerStream_)
+        timerStream_ = std::make_unique<ReadTimerStream>(
+            [this](QPainter &painter, const QSizeF &box, const NodeBuildContext &context) {
+                BarcodeNode::build(painter, box, context);
+            },
+            [this](const NodeBuildContext &context, bool visible, const QVariant &tick) {
+                return realTimerListen(context, visible, tick);
+            },
+            ReadTimerStream::nodeMounted(*this));
+    return *timerStream_;
+}
 
 std::shared_ptr<MvBarcodeNode> MvBarcodeNode::fromJson(const Json &json)
 {
@@ -175,7 +181,11 @@ std::shared_ptr<NodeButtonDecoration> MvBarcodeNode::buttonDecoration() const
 
 void MvBarcodeNode::build(QPainter &painter, const QSizeF &box, const NodeBuildContext &context)
 {
-    timerStream_->build(painter, box, context);
+    if (!timerStream_ && !context.labelScope) {
+        BarcodeNode::build(painter, box, context);
+        return;
+    }
+    timerStream().build(painter, box, context);
 }
 
 bool MvBarcodeNode::realTimerListen(const NodeBuildContext &context, bool visible, const QVariant &tick)
@@ -190,7 +200,8 @@ bool MvBarcodeNode::realTimerListen(const NodeBuildContext &context, bool visibl
 
 void MvBarcodeNode::dispose()
 {
-    timerStream_->dispose();
+    if (timerStream_)
+        timerStream_->dispose();
     BarcodeNode::dispose();
 }
 

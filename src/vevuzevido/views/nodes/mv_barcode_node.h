@@ -45,7 +45,10 @@ public:
     void build(QPainter &painter, const QSizeF &size, const NodeBuildContext &context) override;
     // A clock tick: applied always; true when the node is shown and its date-time moved.
     bool realTimerListen(const NodeBuildContext &context, bool visible, const QVariant &tick);
-    ReadTimerStream &timerStream() { return *timerStream_; }
+    // Made at the first drawing on a label canvas, on that canvas's thread: a copy drawn for a print, on a
+    // painter thread and without a canvas, never makes it (a QObject belongs to the thread that made it).
+    ReadTimerStream &timerStream();
+    const ReadTimerStream *timerStreamIfMade() const { return timerStream_.get(); }
     void dispose() override;
 
     QString getSerial() const override { return serial_.value_or(QString()); }

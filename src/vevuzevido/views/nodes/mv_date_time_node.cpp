@@ -27,19 +27,25 @@ QDateTime readDateTime(const nlohmann::ordered_json &json)
 MvDateTimeNode::MvDateTimeNode(const std::optional<QString> &label, const QPointF &offset, double fontSize,
                                double textStyleHeight, MvDateTimeNodeArgs args)
     : LvDateTimeNode(args.date, MvTextKeys::sized(args.style, fontSize, textStyleHeight), args.size,
-                     MvNodeHelpers::placed(args.node, label, offset)),
-      timerStream_(std::make_unique<ReadTimerStream>(
-          [this](QPainter &painter, const QSizeF &box, const NodeBuildContext &context) {
-              LvDateTimeNode::build(painter, box, context);
-          },
-          [this](const NodeBuildContext &context, bool visible, const QVariant &tick) {
-              return realTimerListen(context, visible, tick);
-          },
-          ReadTimerStream::nodeMounted(*this)))
+                     MvNodeHelpers::placed(args.node, label, offset))
 {
 }
 
 MvDateTimeNode::~MvDateTimeNode() = default;
+
+ReadTimerStream &MvDateTimeNode::timerStream()
+{
+    if (!timerStream_)
+        timerStream_ = std::make_unique<ReadTimerStream>(
+            [this](QPainter &painter, const QSizeF &box, const NodeBuildContext &context) {
+                LvDateTimeNode::build(painter, box, context);
+            },
+            [this](const NodeBuildContext &context, bool visible, const QVariant &tick) {
+                return realTimerListen(context, visible, tick);
+            },
+            ReadTimerStream::nodeMounted(*this));
+    return *timerStream_;
+}
 
 std::shared_ptr<MvDateTimeNode> MvDateTimeNode::fromJson(const nlohmann::ordered_json &json)
 {
@@ -81,7 +87,11 @@ std::shared_ptr<LabelCanvasNode> MvDateTimeNode::copy(const NodeCopyArgs &args) 
 
 void MvDateTimeNode::build(QPainter &painter, const QSizeF &box, const NodeBuildContext &context)
 {
-    timerStream_->build(painter, box, context);
+    if (!timerStream_ && !context.labelScope) {
+        LvDateTimeNode::build(painter, box, context);
+        return;
+    }
+    timerStream().build(painter, box, context);
 }
 
 bool MvDateTimeNode::realTimerListen(const NodeBuildContext &context, bool visible, const QVariant &tick)
@@ -96,6 +106,7 @@ bool MvDateTimeNode::realTimerListen(const NodeBuildContext &context, bool visib
 
 void MvDateTimeNode::dispose()
 {
-    timerStream_->dispose();
+    if (timerStream_)
+        timerStream_->dispose();
     LvDateTimeNode::dispose();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 using Json = nlohmann::ordered_json;
@@ -384,4 +385,26 @@ TEST_F(MivoraControllerTest, HostActionsGoThroughTheHost)
     controller->onNewNodeBar(NodeCode::image);
     ASSERT_TRUE(controller->willNewNode && controller->willNewNode->image);
     EXPECT_EQ(controller->willNewNode->image->fileName, "a.png");
+}
+
+namespace {
+QStringList g_editorMessages;
+void collectMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_editorMessages << message;
+}
+} // namespace
+
+// Editing writes nothing to stderr unless the editor's trace is turned on by its logging rule.
+TEST_F(MivoraControllerTest, EditsTraceOnlyWhenTheEditorCategoryIsOn)
+{
+    auto controller = label();
+    g_editorMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
+    controller->addChangeStack(true);
+    QLoggingCategory::setFilterRules(QStringLiteral("tagwell.editor.debug=true"));
+    controller->addChangeStack(true);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_editorMessages, QStringList{QStringLiteral("addChangeStack -- isForce = true")});
 }

@@ -12,6 +12,7 @@
 #include "vevuzevido/entity/mv_node_helpers.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
 #include "vevuzevido/state/mivora_key_bindings.h"
+#include "vevuzevido/state/mivora_log.h"
 #include "vevuzevido/state/mivora_pointer_cursor.h"
 #include "vevuzevido/state/mv_label_settings.h"
 #include "vevuzevido/state/mv_undo_step.h"
@@ -466,7 +467,7 @@ void MivoraController::addChangeStack(bool force, bool refreshBar)
 {
     if (!recordStep(force))
         return;
-    qDebug().noquote().nospace() << "addChangeStack -- isForce = " << (force ? "true" : "false");
+    qCDebug(lcEditor).noquote().nospace() << "addChangeStack -- isForce = " << (force ? "true" : "false");
     if (refreshBar)
         updateVariableStoragesBar();
 }

@@ -4,6 +4,7 @@
 
 #include "design/design_clock.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
+#include "vevuzevido/state/mivora_log.h"
 #include "vevuzevido/views/variable/variable_storages_bar.h"
 
 #include <QDebug>
@@ -37,7 +38,7 @@ LabelTemplateStoragePtr MivoraController::exportExcelTemplateJson(const QStringL
     LabelTemplateStoragePtr document = exportStorage();
     const LvExcelEntityPtr &columns = document->schema().excel;
     if (!columns || columns->headers.isEmpty()) {
-        qDebug() << "excelDataSource?.headers == null";
+        qCDebug(lcEditor) << "excelDataSource?.headers == null";
         return nullptr;
     }
     for (const LabelNodePtr &node : document->labelNodes()) {

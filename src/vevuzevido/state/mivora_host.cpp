@@ -1,4 +1,5 @@
 #include "vevuzevido/state/mivora_host.h"
+#include "vevuzevido/state/mivora_log.h"
 
 #include "design/overlay_manager.h"
 #include "ostrel/label_canvas_node.h"
@@ -112,5 +113,5 @@ void MivoraHost::showToast(QWidget *, const QString &text)
 
 void MivoraHost::timeFormatNoneTip()
 {
-    qDebug() << "timeFormatNoneTip: the date and the time pattern cannot both be none";
+    qCDebug(lcEditor) << "timeFormatNoneTip: the date and the time pattern cannot both be none";
 }

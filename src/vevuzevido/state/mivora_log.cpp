@@ -1,0 +1,3 @@
+#include "vevuzevido/state/mivora_log.h"
+
+Q_LOGGING_CATEGORY(lcEditor, "tagwell.editor", QtInfoMsg)

@@ -1,4 +1,5 @@
 #include "app/generated/app_translation.h"
+#include "support/full_width_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(AppTranslationTables, ElevenLanguagesInTableOrder)
 TEST(AppTranslationTables, EveryTableHoldsExactlyTheListedKeys)
 {
     const QStringList keys = listedKeys();
-    ASSERT_EQ(keys.size(), 729);
+    ASSERT_EQ(keys.size(), 736);
     const QSet<QString> listed(keys.begin(), keys.end());
     ASSERT_EQ(listed.size(), keys.size());
     ASSERT_FALSE(AppTranslation::translations().isEmpty());
@@ -81,6 +82,18 @@ TEST(AppTranslationTables, TextsFollowTheKeyConventions)
                 << code << " " << key.toStdString();
         }
         EXPECT_EQ(table.texts.value(QStringLiteral("app_name")), QStringLiteral("Tagwell")) << code;
+    }
+}
+
+// Chinese and Japanese write full-width punctuation; the other languages write their own half-width marks.
+TEST(AppTranslationTables, OnlyChineseAndJapaneseWriteFullWidthMarks)
+{
+    for (const AppTranslationTable &table : AppTranslation::translations()) {
+        if (table.code.startsWith(QLatin1String("zh")) || table.code.startsWith(QLatin1String("ja")))
+            continue;
+        for (auto it = table.texts.cbegin(); it != table.texts.cend(); ++it)
+            EXPECT_FALSE(holdsFullWidthMark(it.value()))
+                << table.code.toStdString() << " " << it.key().toStdString() << ": " << it.value().toStdString();
     }
 }
 
@@ -162,9 +175,8 @@ struct CountText {
 };
 
 const CountText countTexts[] = {
-    {"selected rows",
-     [](const QString &c, const QString &n) { return textIn(c, "hint_check_0") + n + textIn(c, "hint_check_2"); }},
-    {"selected items", [](const QString &c, const QString &n) { return n + QLatin1Char(' ') + textIn(c, "hint_check_1"); }},
+    {"selected rows", [](const QString &c, const QString &n) { return textIn(c, "hint_check_rows").arg(n); }},
+    {"selected items", [](const QString &c, const QString &n) { return textIn(c, "hint_check_items").arg(n); }},
     {"page count", [](const QString &c, const QString &n) { return n + QLatin1Char(' ') + textIn(c, "hint_print_page1"); }},
     {"imported rows",
      [](const QString &c, const QString &n) {
@@ -188,40 +200,40 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
         const char *text; // %1 stands for the count
     };
     const Case cases[] = {
-        {"en_US", "selected rows", "Selected:%1 row(s)"},
-        {"en_US", "selected items", "%1 item(s)"},
+        {"en_US", "selected rows", "Selected: %1 row(s)"},
+        {"en_US", "selected items", "Selected: %1 item(s)"},
         {"en_US", "page count", "%1 page(s)"},
         {"en_US", "imported rows", "Imported %1 row(s) successfully"},
         {"en_US", "unknown elements", "This label holds elements this version cannot show: %1. Saving it will remove them."},
         {"en_US", "recovered templates", "The template list could not be read and was rebuilt; templates recovered: %1. The damaged copy is kept here:"},
         {"en_US", "failed fonts", "Fonts that failed to download: %1"},
         {"en_US", "missing fonts", "Missing fonts: %1. Download them now?"},
-        {"de_DE", "selected rows", "Ausgewählt:%1 Zeile(n)"},
-        {"de_DE", "selected items", "%1 Element(e)"},
+        {"de_DE", "selected rows", "Ausgewählt: %1 Zeile(n)"},
+        {"de_DE", "selected items", "Ausgewählt: %1 Element(e)"},
         {"de_DE", "page count", "%1 Seite(n)"},
         {"de_DE", "imported rows", "Erfolgreich importiert: %1 Zeile(n)"},
         {"de_DE", "unknown elements", "Dieses Etikett enthält Elemente, die diese Version nicht anzeigen kann: %1. Beim Speichern werden sie entfernt."},
         {"de_DE", "recovered templates", "Die Vorlagenliste war nicht lesbar und wurde neu aufgebaut; wiederhergestellte Vorlagen: %1. Die beschädigte Kopie liegt hier:"},
         {"de_DE", "failed fonts", "Schriftarten, die nicht heruntergeladen werden konnten: %1"},
         {"de_DE", "missing fonts", "Fehlende Schriftarten: %1. Jetzt herunterladen?"},
-        {"es_ES", "selected rows", "Seleccionados:%1 fila(s)"},
-        {"es_ES", "selected items", "%1 elemento(s)"},
+        {"es_ES", "selected rows", "Seleccionados: %1 fila(s)"},
+        {"es_ES", "selected items", "Seleccionados: %1 elemento(s)"},
         {"es_ES", "page count", "%1 página(s)"},
         {"es_ES", "imported rows", "Importación correcta: %1 fila(s)"},
         {"es_ES", "unknown elements", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %1. Al guardarla se eliminarán."},
         {"es_ES", "recovered templates", "No se pudo leer la lista de plantillas y se reconstruyó; plantillas recuperadas: %1. La copia dañada se guarda aquí:"},
         {"es_ES", "failed fonts", "Fuentes que no se pudieron descargar: %1"},
         {"es_ES", "missing fonts", "Fuentes que faltan: %1. ¿Descargarlas ahora?"},
-        {"pt_PT", "selected rows", "Selecionados:%1 linha(s)"},
-        {"pt_PT", "selected items", "%1 item(ns)"},
+        {"pt_PT", "selected rows", "Selecionados: %1 linha(s)"},
+        {"pt_PT", "selected items", "Selecionados: %1 item(ns)"},
         {"pt_PT", "page count", "%1 página(s)"},
         {"pt_PT", "imported rows", "Importação concluída: %1 linha(s)"},
         {"pt_PT", "unknown elements", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %1. Guardá-la irá removê-los."},
         {"pt_PT", "recovered templates", "Não foi possível ler a lista de modelos e ela foi reconstruída; modelos recuperados: %1. A cópia danificada está guardada aqui:"},
         {"pt_PT", "failed fonts", "Tipos de letra que não foi possível transferir: %1"},
         {"pt_PT", "missing fonts", "Tipos de letra em falta: %1. Transferir agora?"},
-        {"ru_RU", "selected rows", "Выбрано:%1 стр."},
-        {"ru_RU", "selected items", "%1 шт."},
+        {"ru_RU", "selected rows", "Выбрано: %1 стр."},
+        {"ru_RU", "selected items", "Выбрано: %1 шт."},
         {"ru_RU", "page count", "%1 стр."},
         {"ru_RU", "imported rows", "Успешно импортировано %1 стр."},
         {"ru_RU", "unknown elements", "Эта этикетка содержит элементы, которые эта версия не может показать: %1. При сохранении они будут удалены."},

@@ -141,3 +141,19 @@ TEST(DisplayHelpers, DataKindTitles)
         EXPECT_EQ(AppFunUtil::funTitle(fun), title) << title;
     }
 }
+
+// A date or date-time shown to the user, where no format was chosen, is written as the language writes it.
+TEST(DisplayHelpers, ShownDatesFollowTheLanguage)
+{
+    const QDate date(2024, 3, 9);
+    const QDateTime time(date, QTime(14, 5));
+    for (const char *code : {"de_DE", "ru_RU", "ja_JP", "en_US"}) {
+        const ScopedLocale locale(QString::fromLatin1(code), QString::fromLatin1(code));
+        const QLocale qt(QString::fromLatin1(code));
+        EXPECT_EQ(TimeUtil::shownDate(date), qt.toString(date, QLocale::ShortFormat)) << code;
+        EXPECT_EQ(TimeUtil::shownDateTime(QStringLiteral("2024-03-09 14:05:00")), qt.toString(time, QLocale::ShortFormat))
+            << code;
+        EXPECT_EQ(TimeUtil::shownDateTime(QStringLiteral("2024-03-09")), qt.toString(date, QLocale::ShortFormat)) << code;
+        EXPECT_EQ(TimeUtil::shownDateTime(QStringLiteral("not a time")), QStringLiteral("not a time"));
+    }
+}

@@ -1,4 +1,5 @@
 #include "vevuzevido/localizations/editor_string_tables.h"
+#include "support/full_width_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,18 @@ TEST(EditorStringTablesTest, LocaleChoosesTheCurrentTable)
     EXPECT_EQ(osTr("barcode_error"), "Format data tidak disokong");
     EXPECT_EQ(LabelLocalizationsDelegate::currentString().value("country_code"), "MY");
     EditorLocalizationsString::registerEditorLanguages(QLocale("en_US"));
+}
+
+// Chinese and Japanese write full-width punctuation; the other languages write their own half-width marks.
+TEST(EditorStringTablesTest, OnlyChineseAndJapaneseWriteFullWidthMarks)
+{
+    for (const auto &table : allEditorTables()) {
+        const QString language = table->languageCode();
+        if (language == QLatin1String("zh") || language == QLatin1String("ja"))
+            continue;
+        for (const auto &entry : table->entries()) {
+            const QString text = QString::fromUtf8(entry.text);
+            EXPECT_FALSE(holdsFullWidthMark(text)) << language.toStdString() << " " << entry.key << ": " << entry.text;
+        }
+    }
 }

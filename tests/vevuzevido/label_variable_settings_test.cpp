@@ -114,7 +114,7 @@ TEST_F(VariableDialogTest, LabelWithoutVariablesStartsWithOneEmptyRowThatConfirm
     EXPECT_EQ(row->nameField()->placeholderText(), osTr("var_enter_hint"));
 
     confirm(dialog->frame());
-    EXPECT_EQ(toasts, QStringList{"LVAR1：" + osTr("var_enter_hint")});
+    EXPECT_EQ(toasts, QStringList{"LVAR1: " + osTr("var_enter_hint")});
     // Neither the refusal nor a click outside closes the dialog.
     clickAt({3, 3});
     EXPECT_FALSE(listAnswer.isFinished());
@@ -128,7 +128,7 @@ TEST_F(VariableDialogTest, LabelWithoutVariablesStartsWithOneEmptyRowThatConfirm
     first->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(first, "price");
     confirm(dialog->frame());
-    EXPECT_EQ(toasts.last(), "LVAR2：" + osTr("var_enter_hint"));
+    EXPECT_EQ(toasts.last(), "LVAR2: " + osTr("var_enter_hint"));
     rename(dialog->rows()[1]->nameField(), "size");
     confirm(dialog->frame());
     ASSERT_TRUE(listAnswer.isFinished());

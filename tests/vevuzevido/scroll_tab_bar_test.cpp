@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 // A strip of 30 buttons, 40 wide each (1200 in all), in a bar 400 wide.
 class ScrollTabBarTest : public ::testing::Test {
@@ -159,6 +160,34 @@ TEST_F(ScrollTabBarTest, DraggingMovesTheStripUnlessAViewInsideHasTheFocus)
     field->clearFocus();
     window.setFocus();
     EXPECT_TRUE(bar->isDragEnabled());
+}
+
+// The wheel over any button moves the strip a button's length a notch, either way, within its ends; a
+// touchpad's pixels move it by as many.
+TEST_F(ScrollTabBarTest, TheWheelOverTheStripScrollsIt)
+{
+    for (const Qt::Orientation direction : {Qt::Vertical, Qt::Horizontal}) {
+        make(direction);
+        auto *button = bar->strip()->findChildren<LabelButton *>().at(3);
+        const auto turn = [&](QPoint angle, QPoint pixels = {}) {
+            QWheelEvent wheel(QPointF(10, 10), QPointF(button->mapToGlobal(QPoint(10, 10))), pixels, angle, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(button, &wheel);
+        };
+        turn({0, -120});
+        EXPECT_DOUBLE_EQ(bar->scrollOffset(), ScrollTabBar::kWheelStep);
+        turn({0, -240});
+        EXPECT_DOUBLE_EQ(bar->scrollOffset(), 3 * ScrollTabBar::kWheelStep);
+        turn({0, 120}, {0, 25});
+        EXPECT_DOUBLE_EQ(bar->scrollOffset(), 3 * ScrollTabBar::kWheelStep - 25);
+        turn({0, -120 * 100});
+        EXPECT_DOUBLE_EQ(bar->scrollOffset(), bar->maxScrollOffset());
+        EXPECT_FALSE(bar->isEndArrowShown());
+        turn({120 * 100, 0}); // a sideways wheel
+        EXPECT_DOUBLE_EQ(bar->scrollOffset(), 0);
+        delete bar;
+        bar = nullptr;
+    }
 }
 
 TEST_F(ScrollTabBarTest, VerticalStripWithLeadingViewAndArrowClips)

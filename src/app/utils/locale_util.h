@@ -4,6 +4,7 @@
 
 #include "app/bean/menu_bean.h"
 #include "app/utils/unit_type.h"
+#include "ostrel/locale_marks.h"
 
 #include <QList>
 #include <QString>
@@ -47,6 +48,8 @@ public:
     static bool isForeign();
     static bool isLocale(const LocaleFlags &flags);
     static UnitType getDefaultUnit();
+    // The punctuation of the current language, for joining a caption to its value.
+    static LocaleMarks marks() { return LocaleMarks(getLocaleCode()); }
 
     // The interface languages of the language menu: own name as title, locale code as value.
     static const QList<MenuBean> &languages();

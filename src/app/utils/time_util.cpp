@@ -4,6 +4,7 @@
 #include "app/utils/locale_util.h"
 #include "ostrel/label_utils.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <array>
@@ -134,6 +135,23 @@ qint64 TimeUtil::timestamp(const QString &text)
     static const QRegularExpression subMillisecond(QStringLiteral("(\\.\\d{3})\\d+"));
     const auto time = parse(QString(text).replace(subMillisecond, QStringLiteral("\\1")), localZone());
     return time ? time->toMSecsSinceEpoch() : 0;
+}
+
+QString TimeUtil::shownDate(const QDate &date)
+{
+    return QLocale(LocaleUtil::getLocaleCode()).toString(date, QLocale::ShortFormat);
+}
+
+QString TimeUtil::shownDateTime(const QString &localText)
+{
+    const auto time = parse(localText, localZone());
+    if (!time)
+        return localText;
+    const QLocale locale(LocaleUtil::getLocaleCode());
+    // A date alone stays a date.
+    if (localText.trimmed().size() <= 10)
+        return locale.toString(time->date(), QLocale::ShortFormat);
+    return locale.toString(QDateTime(time->date(), time->time()), QLocale::ShortFormat);
 }
 
 QString TimeUtil::now_weekDay()

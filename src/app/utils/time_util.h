@@ -57,6 +57,10 @@ public:
     static qint64 timestamp(const QString &text);
     // Today's weekday in the current language.
     static QString now_weekDay();
+    // A date, and a local date-time text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"), as the current language writes
+    // them (the locale's short forms); a text that is no date-time is shown as it is.
+    static QString shownDate(const QDate &date);
+    static QString shownDateTime(const QString &localText);
 
     // Reads the date-time texts the server and local rows carry ("yyyy-MM-dd HH:mm:ss[.fff]", with "T"
     // or a space, or a date alone); `zone` applies when the text names none.

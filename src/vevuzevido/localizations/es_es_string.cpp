@@ -121,7 +121,7 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"shape_fill", "Relleno"},
         {"label_rectangle", "Rectángulo"},
         {"label_circular", "Círculo"},
-        {"label_custom", "Personalizar"},
+        {"label_custom", "Personalizado"},
         {"label_size", "Tamaño de etiqueta"},
         {"label_shape", "Forma de etiqueta"},
         {"label_diameter", "Diámetro de etiqueta"},

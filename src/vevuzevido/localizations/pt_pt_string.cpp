@@ -121,7 +121,7 @@ std::span<const EditorStringEntry> PtPtString::entries() const
         {"shape_fill", "Preenchimento"},
         {"label_rectangle", "Retângulo"},
         {"label_circular", "Círculo"},
-        {"label_custom", "Personalizar"},
+        {"label_custom", "Personalizado"},
         {"label_size", "Tamanho da etiqueta"},
         {"label_shape", "Forma da etiqueta"},
         {"label_diameter", "Diâmetro da etiqueta"},

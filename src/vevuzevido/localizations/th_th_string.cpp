@@ -139,7 +139,7 @@ std::span<const EditorStringEntry> ThTHString::entries() const
         {"image_print_effect", "เอฟเฟกต์การพิมพ์"},
         {"image_effect_original", "ต้นฉบับ"},
         {"image_effect_black_White", "ขาว/ดำ"},
-        {"image_effect_Jitter", "ดิทเทอร์"},
+        {"image_effect_Jitter", "ดิทเทอริง"},
         {"image_crop", "ครอบตัด"},
         {"image_zoom", "ซูม"},
         {"image_zoom_scale", "ซูมตามสัดส่วน"},

@@ -1,5 +1,6 @@
 #include "vevuzevido/state/mivora_config.h"
 
+#include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
 #include "vevuzevido/entity/mv_date_time_adapter.h"
 #include "vevuzevido/entity/mv_image_adapter.h"
@@ -17,6 +18,8 @@
 #include "vevuzevido/views/edit_views/shape_view.h"
 #include "vevuzevido/views/edit_views/table_view.h"
 #include "vevuzevido/views/edit_views/text_view.h"
+
+#include <QHash>
 
 namespace mivora_config_detail {
 MivoraConfig::AdapterFactory &adapterFactory()
@@ -96,6 +99,35 @@ const QStringList &MivoraConfig::dateFormats()
         "MM/dd",      "MM/dd/yy",       "MM-dd-yy",   "MM.dd.yy",   "MMddyy",     "dd/MM/yyyy", "dd-MM-yyyy",
         "dd.MM.yyyy", "dd/MM/yy",       "dd-MM-yy",   "dd.MM.yy",   "dd"};
     return formats;
+}
+
+QStringList MivoraConfig::offeredDateFormats(const QString &language)
+{
+    // Each language's everyday forms, most usual first.
+    static const QHash<QString, QStringList> own = {
+        {"en", {"MM/dd/yyyy", "MM/dd/yy", "MM/dd", "MM-dd-yyyy"}},
+        {"de", {"dd.MM.yyyy", "dd.MM.yy"}},
+        {"ru", {"dd.MM.yyyy", "dd.MM.yy"}},
+        {"es", {"dd/MM/yyyy", "dd/MM/yy", "dd-MM-yyyy"}},
+        {"pt", {"dd/MM/yyyy", "dd-MM-yyyy", "dd/MM/yy"}},
+        {"id", {"dd/MM/yyyy", "dd-MM-yyyy", "dd/MM/yy"}},
+        {"ms", {"dd/MM/yyyy", "dd-MM-yyyy", "dd/MM/yy"}},
+        {"th", {"dd/MM/yyyy", "dd/MM/yy"}},
+        {"ja", {"yyyy/MM/dd", "yyyy年MM月dd日", "yyyy年MM月", "MM月dd日", "MM/dd"}},
+        {"zh", {"yyyy年MM月dd日", "yyyy年MM月", "MM月dd日", "yyyy-MM-dd", "yyyy/MM/dd"}},
+    };
+    const QString code = (language.isEmpty() ? osTr(QStringLiteral("language_code")) : language).left(2);
+    const QStringList &all = dateFormats();
+    QStringList offered{all.first()};
+    offered << own.value(code);
+    const bool hanzi = code == QLatin1String("zh") || code == QLatin1String("ja");
+    QStringList last;
+    for (const QString &pattern : all.mid(1)) {
+        if (offered.contains(pattern))
+            continue;
+        (!hanzi && pattern.contains(QChar(0x6708)) ? last : offered) << pattern; // 月
+    }
+    return offered + last;
 }
 
 const QStringList &MivoraConfig::timeFormats()

@@ -31,6 +31,10 @@ public:
     static const QList<NodeCode> &adapterCodes();
     // The empty choice of each list is the string-table key "edit_none".
     static const QStringList &dateFormats();
+    // The date formats as the date panel offers them in a language ("de", "ja"; the editor's current one when
+    // empty): the empty choice, the formats that language writes dates in, then the others in list order,
+    // with the formats of Chinese characters last outside Chinese and Japanese.
+    static QStringList offeredDateFormats(const QString &language = {});
     static const QStringList &timeFormats();
 
     // No host means the do-nothing default.

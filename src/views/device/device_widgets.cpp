@@ -8,6 +8,7 @@
 #include "design/bn_empty_page.h"
 #include "design/rotation_animation_tap.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "app/utils/locale_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,7 +110,7 @@ DeviceTopBar::DeviceTopBar(const CurrentPrinter &printer, std::function<void()> 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
-    layout->addWidget(text(LocaleTextUtil::text("generic_my_printer") + QStringLiteral("："), kText, 14));
+    layout->addWidget(text(LocaleUtil::marks().caption(LocaleTextUtil::text("generic_my_printer")), kText, 14));
     const bool bluetoothConnected = printer.device().bluetooth && Bluetooth::connected;
     layout->addWidget(icon(bluetoothConnected ? QStringLiteral(":/assets/images/ic_printer_blue.png")
                                               : QStringLiteral(":/assets/images/ic_printer_n.png"),

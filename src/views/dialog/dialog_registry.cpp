@@ -468,7 +468,7 @@ QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manua
             BNMessageAlertOptions options;
             options.hideNegative = true;
             options.title = DesignTranslation::tr("generic_tip");
-            BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("app_name") + QLatin1Char(' ') + DesignTranslation::tr("dialog_last_version"),
+            BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_app_latest").arg(DesignTranslation::tr("app_name")),
                                                    DesignTranslation::tr("generic_i_known"), options);
         }
         return none();

@@ -26,7 +26,7 @@ QWidget *welcomePanel(QWidget *parent)
     layout->setContentsMargins(30, 60, 30, 30);
     auto *heading = new QLabel(QStringLiteral("Welcome！"), panel);
     heading->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 26pt; font-weight: 600; }"));
-    auto *line = new QLabel(loginText("hint_greetings_come") + QLatin1Char(' ') + loginText("app_name"), panel);
+    auto *line = new QLabel(loginText("hint_greetings_app").arg(loginText("app_name")), panel);
     line->setWordWrap(true);
     line->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14pt; }"));
     layout->addWidget(heading);

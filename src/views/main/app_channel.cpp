@@ -123,8 +123,8 @@ void askExit()
     BNMessageAlertOptions options;
     options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
     options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
-    const QString message = LocaleTextUtil::text(QStringLiteral("hint_exit")) + QLatin1Char(' ') +
-                            LocaleTextUtil::text(QStringLiteral("app_name")) + QStringLiteral(" ?");
+    const QString message =
+        LocaleTextUtil::text(QStringLiteral("hint_exit_app")).arg(LocaleTextUtil::text(QStringLiteral("app_name")));
     BNDialogHelper::showMessageAlertDialog(message, LocaleTextUtil::text(QStringLiteral("generic_exit")), options)
         .then(qApp, [](const std::optional<BNDialogButtonType> &pressed) {
             finish(pressed == BNDialogButtonType::positive);

@@ -3,6 +3,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_style.h"
+#include "app/utils/locale_util.h"
 
 #include <QPainter>
 
@@ -23,10 +24,11 @@ PreviewTemplateTitleBar::PreviewTemplateTitleBar(const QString &title, int colum
 
 QString PreviewTemplateTitleBar::text(const QString &title, int columns, double width, double height)
 {
-    return LocaleTextUtil::text(QStringLiteral("template_tag")) + QStringLiteral("：") + title + QStringLiteral("  ") +
-           LocaleTextUtil::text(QStringLiteral("generic_specification")) + QStringLiteral("：") +
-           UnitUtil::localSizeString(width, height) + QStringLiteral("，") +
-           LocaleTextUtil::text(QStringLiteral("template_column")) + QStringLiteral(": ") + QString::number(columns);
+    const LocaleMarks marks = LocaleUtil::marks();
+    return marks.labelled(LocaleTextUtil::text(QStringLiteral("template_tag")), title) + marks.gap() +
+           marks.labelled(LocaleTextUtil::text(QStringLiteral("generic_specification")),
+                          UnitUtil::localSizeString(width, height)) +
+           marks.comma() + marks.labelled(LocaleTextUtil::text(QStringLiteral("template_column")), QString::number(columns));
 }
 
 void PreviewTemplateTitleBar::paintEvent(QPaintEvent *)

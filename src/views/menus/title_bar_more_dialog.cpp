@@ -32,7 +32,7 @@ TitleBarMoreDialog::TitleBarMoreDialog(QWidget *parent) : QWidget(parent)
         bool submenu;
     };
     const QList<Row> entries{
-        {DesignTranslation::tr("generic_download") + QStringLiteral(" App"), [this] { showDownloadPanel(); }, true},
+        {DesignTranslation::tr("hint_app_download"), [this] { showDownloadPanel(); }, true},
         {DesignTranslation::tr("mine_change_unit"), [this] { showUnitPanel(); }, true},
         {LocaleTextUtil::text(QStringLiteral("mine_change_language")), [] { onSystem(); }, false},
         {LocaleTextUtil::text(QStringLiteral("mine_version_update")), [] { onUpdate(); }, false},
@@ -74,7 +74,7 @@ QFuture<AppUpdate::Result> TitleBarMoreDialog::onUpdate()
                 BNMessageAlertOptions options;
                 options.hideNegative = true;
                 options.title = DesignTranslation::tr("generic_tip");
-                BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("app_name") + QLatin1Char(' ') + DesignTranslation::tr("dialog_last_version"),
+                BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_app_latest").arg(DesignTranslation::tr("app_name")),
                                                        DesignTranslation::tr("generic_i_known"), options);
             }
             return check;

@@ -10,6 +10,7 @@
 #include "views/login/login_controls.h"
 #include "views/login/login_views.h"
 #include "views/mine/mine_widgets.h"
+#include "app/utils/locale_util.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ private:
 
 QPushButton *contactRow(const char *labelKey, const QString &value, QWidget *parent)
 {
-    auto *row = new QPushButton(loginText(labelKey) + QStringLiteral("：") + value, parent);
+    auto *row = new QPushButton(LocaleUtil::marks().labelled(loginText(labelKey), value), parent);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setToolTip(loginText("generic_copy"));
@@ -98,7 +99,7 @@ QFuture<void> MineAboutPage::onUpdateCheck()
         BNMessageAlertOptions options;
         options.hideNegative = true;
         options.title = loginText("generic_tip");
-        BNDialogHelper::showMessageAlertDialog(loginText("app_name") + QLatin1Char(' ') + loginText("dialog_last_version"),
+        BNDialogHelper::showMessageAlertDialog(loginText("dialog_app_latest").arg(loginText("app_name")),
                                                loginText("generic_i_known"), options);
     });
 }
@@ -141,8 +142,8 @@ MineAboutPage::MineAboutPage(QWidget *parent) : QWidget(parent)
 
     auto *version = new QHBoxLayout;
     version->setSpacing(8);
-    version->addWidget(new QLabel(loginText("mine_current_version") + QStringLiteral("：V") +
-                                      QString::fromLatin1(AppVersion::text),
+    version->addWidget(new QLabel(LocaleUtil::marks().labelled(loginText("mine_current_version"),
+                                                            QStringLiteral("V") + QString::fromLatin1(AppVersion::text)),
                                   this));
     version->addWidget(separator(this));
     auto *update = loginTextButton(loginText("dialog_version_update_check"), [] { onUpdateCheck(); }, this);

@@ -17,6 +17,7 @@
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"
 #include "views/mine/mine_widgets.h"
+#include "app/utils/locale_util.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -144,7 +145,7 @@ void MineInfoDialog::showUser(const UserBean &user)
     auto *nickname = new QLabel(user.profile.nickname, header);
     nickname->setObjectName(QStringLiteral("mineNickname"));
     nickname->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: 600;"));
-    auto *id = new QLabel(loginText("mine_TWID") + QStringLiteral("：") + user.id, header);
+    auto *id = new QLabel(LocaleUtil::marks().labelled(loginText("mine_TWID"), user.id), header);
     id->setObjectName(QStringLiteral("mineId"));
     id->setStyleSheet(QStringLiteral("font-size: 12pt; color: #8A8D93;"));
     // A long caption and address take a second line rather than losing the address's end.

@@ -4,11 +4,14 @@
 #include "vevuzevido/views/edit_views/edit_current_time.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
+#include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/views/edit_views/time_edits.h"
 
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +60,7 @@ TEST_F(DateTimeSectionTest, NoSelectedNodeIsLeftWithoutBothPatterns)
 
     EXPECT_TRUE(TimeEdits::setTimeFormat(selection(), 0, refuse)); // every node keeps its date
     EXPECT_FALSE(node<MvDateTimeNode>("both")->getTimeFormat());
-    EXPECT_TRUE(TimeEdits::setDateFormat(selection(), 9, refuse));
+    EXPECT_TRUE(TimeEdits::setDateFormat(selection(), int(MivoraConfig::offeredDateFormats().indexOf("yyMMdd")), refuse));
     EXPECT_EQ(node<MvDateTimeNode>("dateOnly")->getDateFormat(), "yyMMdd");
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(undoSteps(), 2);
@@ -169,4 +172,26 @@ TEST_F(DateTimeSectionTest, TheLiveButtonFollowsTheTopMostNode)
     EXPECT_EQ(node<MvDateTimeNode>("both")->getDateType(), DateType::regular);
     TimeEdits::toggleLive(selection());
     EXPECT_EQ(node<MvDateTimeNode>("both")->getDateType(), DateType::changes);
+}
+
+// Each language's date menu offers its own forms first; Chinese-character forms stay last in other
+// languages, and every pattern of the list is still offered once.
+TEST(OfferedDateFormats, EachLanguageOffersItsOwnFormsFirst)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"en", {"edit_none", "MM/dd/yyyy"}}, {"de", {"edit_none", "dd.MM.yyyy"}},
+        {"ru", {"edit_none", "dd.MM.yyyy"}}, {"pt", {"edit_none", "dd/MM/yyyy"}},
+        {"ja", {"edit_none", "yyyy/MM/dd", "yyyy年MM月dd日"}}, {"zh", {"edit_none", "yyyy年MM月dd日"}},
+    };
+    QStringList all = MivoraConfig::dateFormats();
+    std::sort(all.begin(), all.end());
+    for (const auto &[language, first] : cases) {
+        QStringList offered = MivoraConfig::offeredDateFormats(QString::fromLatin1(language));
+        EXPECT_EQ(offered.mid(0, first.size()), first) << language;
+        const bool hanzi = QLatin1String(language) == "ja" || QLatin1String(language) == "zh";
+        if (!hanzi)
+            EXPECT_TRUE(offered.last().contains(QStringLiteral("月"))) << language;
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, all) << language;
+    }
 }

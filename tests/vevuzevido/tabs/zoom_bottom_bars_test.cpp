@@ -106,13 +106,15 @@ TEST_F(BottomBarTest, LabelTextInTheDisplayUnit)
     };
     // The count follows the caption, so that one column reads as right as two in every language.
     const Case cases[] = {
-        {{50, 30}, MvUnitType::mm, 1, "en_US", "Label specifications：50*30mm, Columns: 1"},
-        {{40.5, 30}, MvUnitType::mm, 1, "en_US", "Label specifications：40.5*30mm, Columns: 1"},
-        {{50.8, 25.4}, MvUnitType::inch, 2, "en_US", "Label specifications：2*1inch, Columns: 2"},
-        {{50, 30}, MvUnitType::mm, 1, "de_DE", "Etikettenformat：50*30mm, Spalten: 1"},
-        {{50, 30}, MvUnitType::mm, 2, "de_DE", "Etikettenformat：50*30mm, Spalten: 2"},
-        {{50, 30}, MvUnitType::mm, 1, "ru_RU", "Параметры этикетки：50*30mm, Столбцы: 1"},
-        {{50, 30}, MvUnitType::mm, 2, "ru_RU", "Параметры этикетки：50*30mm, Столбцы: 2"},
+        {{50, 30}, MvUnitType::mm, 1, "en_US", "Label specifications: 50*30mm, Columns: 1"},
+        {{40.5, 30}, MvUnitType::mm, 1, "en_US", "Label specifications: 40.5*30mm, Columns: 1"},
+        {{50.8, 25.4}, MvUnitType::inch, 2, "en_US", "Label specifications: 2*1inch, Columns: 2"},
+        {{50, 30}, MvUnitType::mm, 1, "de_DE", "Etikettenformat: 50*30mm, Spalten: 1"},
+        {{50, 30}, MvUnitType::mm, 2, "de_DE", "Etikettenformat: 50*30mm, Spalten: 2"},
+        {{50, 30}, MvUnitType::mm, 1, "ru_RU", "Параметры этикетки: 50*30mm, Столбцы: 1"},
+        {{50, 30}, MvUnitType::mm, 2, "ru_RU", "Параметры этикетки: 50*30mm, Столбцы: 2"},
+        // Chinese and Japanese keep their full-width marks, without spaces.
+        {{50, 30}, MvUnitType::mm, 2, "ja_JP", "ラベル仕様：50*30mm，列数：2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -395,7 +395,7 @@ TEST_F(DialogRegistryTest, UpdateIsOfferedOnlyForANewerVersion)
         if (alert) {
             auto *message = qobject_cast<BNAlertMessageWidget *>(alert->content());
             ASSERT_NE(message, nullptr);
-            EXPECT_EQ(message->text(), en("app_name") + " " + en("dialog_last_version"));
+            EXPECT_EQ(message->text(), QStringLiteral("Tagwell is up to date"));
             BNButton *negative = alert->actionBar()->negativeButton();
             EXPECT_TRUE(negative == nullptr || negative->isHidden());
         }

@@ -18,6 +18,7 @@
 #include "app/window_app.h"
 #include "main/screens.h"
 #include "support/api_server_fixture.h"
+#include "support/full_width_marks.h"
 #include "support/wait_until.h"
 #include "ostrel/lv_text_node.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -122,6 +123,7 @@ protected:
         }
         if (count)
             *count += int(painted.size());
+        lastPainted = painted;
         return tables.foreign(painted, visible_texts::TableTexts::shownNow());
     }
 
@@ -138,6 +140,7 @@ protected:
     }
 
     TestApiServer server;
+    QStringList lastPainted;
     QWidget window;
     QPointer<WindowApp> root;
 };
@@ -188,6 +191,16 @@ TEST_F(LiveLanguage, EveryScreenShowsOnlyTheLanguageInForceAfterEachSwitch)
             const QStringList foreign = foreignTexts(tables, &texts);
             EXPECT_TRUE(foreign.isEmpty()) << code.toStdString() << ", " << screen.toStdString() << ": "
                                            << foreign.join(QStringLiteral(" | ")).toStdString();
+            // Only Chinese and Japanese write full-width marks, also where a caption is joined to its value.
+            if (!code.startsWith(QLatin1String("zh")) && !code.startsWith(QLatin1String("ja"))) {
+                QStringList fullWidth;
+                for (const QString &text : std::as_const(lastPainted)) {
+                    if (holdsFullWidthMark(text))
+                        fullWidth << text;
+                }
+                EXPECT_TRUE(fullWidth.isEmpty()) << code.toStdString() << ", " << screen.toStdString() << ": "
+                                                 << fullWidth.join(QStringLiteral(" | ")).toStdString();
+            }
         };
         // The home window with each of its panes.
         logic->onTabIndexChange(0);

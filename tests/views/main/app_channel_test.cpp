@@ -15,7 +15,8 @@ protected:
         return message ? message->text() : QString();
     }
     static QString saveQuestion() { return en("dialog_template_save"); }
-    static QString exitQuestion() { return en("hint_exit") + " " + en("app_name") + " ?"; }
+    // One whole sentence, with the name in its place, not a caption joined to " ?".
+    static QString exitQuestion() { return QStringLiteral("Exit Tagwell?"); }
 };
 
 TEST_F(AppChannelTest, WithoutLabelsOnlyExitCloses)

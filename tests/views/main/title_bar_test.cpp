@@ -97,8 +97,8 @@ TEST_F(TitleBarTest, PreviewLineJoinsNameSizeAndColumns)
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
     // The count follows the columns' caption, which reads right for one column as for three.
     PreviewTemplateTitleBar line("A", 3, 50, 30);
-    EXPECT_EQ(line.shownText(), QString::fromUtf8("Tag name：A  Specification：50*30mm，Columns: 3"));
+    EXPECT_EQ(line.shownText(), QString::fromUtf8("Tag name: A  Specification: 50*30mm, Columns: 3"));
     EXPECT_EQ(PreviewTemplateTitleBar::text("A", 1, 50, 30),
-              QString::fromUtf8("Tag name：A  Specification：50*30mm，Columns: 1"));
+              QString::fromUtf8("Tag name: A  Specification: 50*30mm, Columns: 1"));
     EXPECT_EQ(line.height(), PreviewTemplateTitleBar::kHeight);
 }

@@ -101,7 +101,7 @@ TEST_F(AppMenus, MoreMenuOffersItsFiveRowsAndACellWithoutTapIsNoClickArea)
         titles << row->title();
         EXPECT_NE(row->click(), nullptr);
     }
-    EXPECT_EQ(titles, (QStringList{en("generic_download") + " App", en("mine_change_unit"), en("mine_change_language"),
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Download App"), en("mine_change_unit"), en("mine_change_language"),
                                    en("mine_version_update"), en("mine_about")}));
 
     DialogInfoCell plain(QStringLiteral("plain"));

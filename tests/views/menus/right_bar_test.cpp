@@ -164,7 +164,7 @@ TEST_F(RightBar, SigningOutRedrawsWithoutTheQuota)
     server.setDocument(QStringLiteral("document_limit"), 10);
     showBar();
     ASSERT_TRUE(waitUntil([&] { return bar->cloudBar() != nullptr; }));
-    EXPECT_EQ(bar->userBar()->idLabel()->text(), en("mine_TWID") + "：u1");
+    EXPECT_EQ(bar->userBar()->idLabel()->text(), en("mine_TWID") + ": u1");
 
     netClient().storeToken(QString());
     eventBus().fire(UserChangeEvent{});
@@ -221,7 +221,7 @@ TEST_F(RightBar, TheBarShowsEachChangeOfItsUserAtOnceAndAHiddenBarWhenItComesBac
     bea.profile.nickname = QStringLiteral("Bea");
     user.set(bea);
     EXPECT_EQ(bar->userBar()->nameLabel()->text(), QStringLiteral("Bea"));
-    EXPECT_EQ(bar->userBar()->idLabel()->text(), en("mine_TWID") + "：u9");
+    EXPECT_EQ(bar->userBar()->idLabel()->text(), en("mine_TWID") + ": u9");
 
     bar->hide();
     user.change([](UserBean &changed) { changed.profile.nickname = QStringLiteral("Cy"); });
@@ -243,6 +243,26 @@ TEST_F(RightBar, TheGreetingTurnsAtNoon)
     TimeUtil::ClockOverride noon(TimeUtil::fixedClock(at(12, 0), zone));
     HomeRightDayBar day;
     EXPECT_EQ(day.greeting()->text(), en("hint_greetings_pm"));
+}
+
+// Today's date is written as each language writes dates (the locale's short form), and the weekday stands in
+// that language's brackets.
+TEST_F(RightBar, TodayIsWrittenAsTheLanguageWritesDates)
+{
+    const QTimeZone zone = QTimeZone::utc();
+    const QDate thursday(2026, 12, 17);
+    TimeUtil::ClockOverride clock(TimeUtil::fixedClock(QDateTime(thursday, QTime(9, 0), zone).toMSecsSinceEpoch(), zone));
+    const std::pair<const char *, const char *> cases[] = {
+        {"de_DE", "Heute (Donnerstag)"}, {"ru_RU", nullptr}, {"ja_JP", nullptr}, {"en_US", nullptr}};
+    for (const auto &[code, today] : cases) {
+        setLanguage(QString::fromLatin1(code));
+        HomeRightDayBar day;
+        EXPECT_EQ(day.date()->text(), QLocale(QString::fromLatin1(code)).toString(thursday, QLocale::ShortFormat)) << code;
+        if (today)
+            EXPECT_EQ(day.today()->text(), QString::fromUtf8(today));
+    }
+    setLanguage(QStringLiteral("ja_JP"));
+    EXPECT_EQ(HomeRightDayBar().today()->text(), QStringLiteral("今日（木曜日）"));
 }
 
 } // namespace right_bar_test

@@ -227,7 +227,7 @@ TEST_F(SettingsDialogs, UpdateCheckShowsTheLatestVersionAlertUnlessANewerOneIsOf
         settle();
         auto *stand = top<QLabel>();
         EXPECT_EQ(stand && stand->objectName() == "updateStandIn", c.updateShown) << c.name;
-        EXPECT_EQ(alertMessage(), c.updateShown ? QString() : key("app_name") + ' ' + key("dialog_last_version"))
+        EXPECT_EQ(alertMessage(), c.updateShown ? QString() : key("dialog_app_latest").arg(key("app_name")))
             << c.name;
         const RecordedRequest asked = server.requests("/api/v1/version/latest").constLast();
         EXPECT_EQ(asked.query, "platform=WINDOWS&platformtype=X64") << c.name;
@@ -248,7 +248,7 @@ TEST_F(SettingsDialogs, AboutLinksHoldNoBookTitleBracketsInAnyLanguage)
     }
     MineAboutPage about;
     EXPECT_EQ(about.privacyLink()->text(), "Privacy Policy");
-    EXPECT_EQ(about.phoneRow()->text(), key("mine_customer_service") + "：" + MineAboutPage::kSupportPhone);
+    EXPECT_EQ(about.phoneRow()->text(), key("mine_customer_service") + ": " + MineAboutPage::kSupportPhone);
     click(about.emailRow());
     EXPECT_EQ(toasts.constLast(), key("success_copy"));
 }

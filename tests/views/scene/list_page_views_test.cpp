@@ -407,12 +407,13 @@ TEST_F(ListPageViews, CheckBarStatesAndTheCountLineBreaksOnlyInRussian)
             EXPECT_EQ(deletes, 1);
         }
     }
-    for (const char *code : {"en_US", "ru_RU", "es_ES", "de_DE"}) {
+    // One line, as each language writes the count.
+    const std::pair<const char *, const char *> counts[] = {
+        {"en_US", "Selected: 4 item(s)"}, {"ru_RU", "Выбрано: 4 шт."}, {"de_DE", "Ausgewählt: 4 Element(e)"},
+        {"ja_JP", "選択済み：4件"}};
+    for (const auto &[code, text] : counts) {
         useLocale(QLatin1String(code));
-        const QString text = SceneCheckBar::countText(4);
-        const QString head = LocaleTextUtil::text(QStringLiteral("hint_check_0"));
-        EXPECT_EQ(text.mid(head.size(), 1), QLatin1String(code) == QLatin1String("ru_RU") ? "\n" : " ") << code;
-        EXPECT_TRUE(text.endsWith(QStringLiteral("4 ") + LocaleTextUtil::text(QStringLiteral("hint_check_1")))) << code;
+        EXPECT_EQ(SceneCheckBar::countText(4), QString::fromUtf8(text)) << code;
     }
 }
 

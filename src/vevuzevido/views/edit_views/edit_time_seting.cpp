@@ -99,7 +99,7 @@ void EditTimeSeting::buildChildren(EditRows &rows)
             owner->config->host()->timeFormatNoneTip();
     };
     QStringList dates;
-    for (const QString &pattern : MivoraConfig::dateFormats())
+    for (const QString &pattern : MivoraConfig::offeredDateFormats())
         dates.append(osTr(pattern));
     EditDropdownButtonArgs date;
     date.title = osTr(QStringLiteral("time_date_format"));

@@ -14,6 +14,7 @@
 #include "vevuzevido/views/edit_views/edit_options.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_color_picker.h"
+#include "ostrel/locale_marks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ constexpr int kDeleteInset = 26;
 
 QString hint(const QString &middle)
 {
-    return QStringLiteral("（") + middle + QStringLiteral("）");
+    return LocaleMarks::editor().hint(middle);
 }
 
 // A preset written as width*height and the unit.

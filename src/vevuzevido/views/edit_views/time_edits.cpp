@@ -37,9 +37,10 @@ bool TimeEdits::setDateFormat(const Selection &selection, int index, const std::
 {
     using namespace time_edits_detail;
     const Selection live = selection.alive();
-    if (index < 0 || index >= MivoraConfig::dateFormats().size())
+    const QStringList offered = MivoraConfig::offeredDateFormats();
+    if (index < 0 || index >= offered.size())
         return false;
-    const std::optional<QString> pattern = patternOf(MivoraConfig::dateFormats(), index);
+    const std::optional<QString> pattern = patternOf(offered, index);
     if (!pattern) {
         // Every node must keep at least one pattern, not only the one the panel shows.
         const bool orphan = live.isEmpty() || std::any_of(live.nodes().begin(), live.nodes().end(), [](const auto &n) {

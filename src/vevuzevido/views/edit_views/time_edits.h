@@ -20,7 +20,8 @@ public:
 
     // Live when the top-most node is fixed, fixed otherwise, for every node.
     static void toggleLive(const Selection &selection);
-    // Entry `index` of the editor's date (time) patterns, 0 meaning none. Refused, with `refuse` called and
+    // Entry `index` of the date patterns as offered (MivoraConfig::offeredDateFormats), or of the time
+    // patterns, 0 meaning none. Refused, with `refuse` called and
     // nothing written, when a selected node would be left with neither pattern. Answers whether it was
     // written.
     static bool setDateFormat(const Selection &selection, int index, const std::function<void()> &refuse);

@@ -8,6 +8,7 @@
 #include "vevuzevido/views/tabs/tab_bar_kit.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_divider.h"
+#include "ostrel/locale_marks.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ QString PositionText::yText() const
 
 void PositionText::rebuild()
 {
-    location_->setText(osTr(QStringLiteral("bbar_location")) + QStringLiteral("："));
+    location_->setText(LocaleMarks::editor().caption(osTr(QStringLiteral("bbar_location"))));
     if (!controller_)
         return;
     const QPointF local = controller_->toLocal(controller_->mousePosition);
@@ -96,9 +97,9 @@ QString BottomInfoBar::labelText(const MivoraController &controller)
     const QString height = MvUnitUtil::decimal0(MvEditorUnits::ptToType(controller, size.height(), kPrecision));
     // The count follows the columns' caption, which reads right for one column as for several in every
     // language, where a noun after the count would need its plural forms.
-    return osTr(QStringLiteral("bbar_label")) + QStringLiteral("：") + width + QLatin1Char('*') + height +
-           controller.unit.name() + QStringLiteral(", ") + osTr(QStringLiteral("label_column")) + QStringLiteral(": ") +
-           QString::number(controller.columnCount);
+    const LocaleMarks marks = LocaleMarks::editor();
+    return marks.labelled(osTr(QStringLiteral("bbar_label")), width + QLatin1Char('*') + height + controller.unit.name()) +
+           marks.comma() + marks.labelled(osTr(QStringLiteral("label_column")), QString::number(controller.columnCount));
 }
 
 LabelButton *BottomInfoBar::printerButton() const

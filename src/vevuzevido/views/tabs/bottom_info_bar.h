@@ -40,7 +40,7 @@ public:
 
     explicit BottomInfoBar(QWidget *parent = nullptr);
 
-    // "Label specifications：50*30mm, 1column" for the controller's label.
+    // "Label specifications: 50*30mm, Columns: 1" for the controller's label, in its language's marks.
     static QString labelText(const MivoraController &controller);
 
     QString labelTextShown() const;

@@ -2,6 +2,7 @@
 
 #include "design/bn_palette.h"
 #include "vevuzevido/state/mivora_theme.h"
+#include "ostrel/locale_marks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ QString tooltip(const QString &text, const QString &shortcut, const QString &des
 {
     QString first = text;
     if (!shortcut.isEmpty())
-        first += QStringLiteral("（") + shortcut + QStringLiteral("）");
+        first = LocaleMarks::editor().bracketed(first, shortcut);
     return description.isEmpty() ? first : first + QLatin1Char('\n') + description;
 }
 

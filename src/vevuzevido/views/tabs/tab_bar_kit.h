@@ -23,7 +23,8 @@ constexpr QRgb kLightGreyBorder = 0xFFE5E5E5;
 QLabel *label(const QString &text, const BNTextStyle &style, QWidget *parent = nullptr);
 void setStyle(QLabel *label, const BNTextStyle &style);
 
-// "Text（Ctrl+K）", the description on the second line; an empty shortcut leaves the brackets out.
+// "Text (Ctrl+K)" (full-width brackets in Chinese and Japanese), the description on the second line; an
+// empty shortcut leaves the brackets out.
 QString tooltip(const QString &text, const QString &shortcut, const QString &description);
 
 // A bar's white ground with a one-pixel line in the editor's divider colour along one edge.

@@ -10,6 +10,7 @@
 #include "vevuzevido/views/widgets/label_alert_dialog.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_dialog_base_widget.h"
+#include "ostrel/locale_marks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -261,7 +262,7 @@ void LabelVariableSettings::onConfirm()
     for (int i = 0; i < dataSource_.size(); ++i) {
         if (dataSource_[i]->variable.isEmpty()) {
             if (controller_)
-                MvUtils::showToast(this, QStringLiteral("LVAR%1：").arg(i + 1) + osTr(QStringLiteral("var_enter_hint")),
+                MvUtils::showToast(this, LocaleMarks::editor().labelled(QStringLiteral("LVAR%1").arg(i + 1), osTr(QStringLiteral("var_enter_hint"))),
                                    *controller_);
             return;
         }

@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QTransform>
 
@@ -355,6 +356,22 @@ void ScrollTabBar::jumpTo(double offset)
 {
     offset_ = std::clamp(offset, 0.0, maxScrollOffset());
     placeContent();
+}
+
+void ScrollTabBar::wheelEvent(QWheelEvent *event)
+{
+    if (maxScrollOffset() <= 0) {
+        event->ignore();
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    const auto main = [](QPoint delta) { return delta.y() != 0 ? delta.y() : delta.x(); };
+    const double delta = !pixels.isNull() ? main(pixels) : main(angle) / double(QWheelEvent::DefaultDeltasPerStep) * kWheelStep;
+    panTween_->stop();
+    // Turning the wheel towards the user (a negative delta) shows what lies further on.
+    jumpTo(offset_ - delta);
+    event->accept();
 }
 
 void ScrollTabBar::scrollListener()

@@ -15,6 +15,8 @@ public:
     static constexpr int kArrowThreshold = 20;
     static constexpr int kArrowThickness = 20;
     static constexpr int kPanStep = 10;
+    // How far one notch of a mouse wheel moves the strip: about one button of the editor's bars.
+    static constexpr int kWheelStep = 60;
     static constexpr int kPanAnimationMs = 50;
     static constexpr int kPanRepeatMs = 50;
     static constexpr int kArrowFadeMs = 150;
@@ -67,6 +69,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The wheel (either of its axes, or a touchpad's pixels) moves the strip along its direction.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     class Arrow;

@@ -34,7 +34,7 @@ TemplateCellArgs CloudDocListPage::cellArgs(int row)
     TemplateCellArgs args;
     args.cover = CloudDocGridCell::cover(doc);
     args.title = doc.name;
-    args.time = TimeUtil::changeUtcStrToLocalStr(doc.ctime);
+    args.time = TimeUtil::shownDateTime(doc.ctime);
     args.isMoreOpen = doc.moreMenuOpen;
     args.isCheck = util_->showCheck && doc.listSelected;
     args.checkable = util_->showCheck;

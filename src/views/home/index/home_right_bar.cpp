@@ -56,10 +56,10 @@ HomeRightDayBar::HomeRightDayBar(QWidget *parent) : QWidget(parent)
     auto *top = new QHBoxLayout;
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    lines->addWidget(label(DesignTranslation::tr("generic_today") + QStringLiteral("（") + TimeUtil::now_weekDay() +
-                               QStringLiteral("）"),
-                           14));
-    lines->addWidget(label(TimeUtil::now_yyyy1MM1dd(), 12, kGrey));
+    today_ = label(LocaleUtil::marks().bracketed(DesignTranslation::tr("generic_today"), TimeUtil::now_weekDay()), 14);
+    lines->addWidget(today_);
+    date_ = label(TimeUtil::shownDate(TimeUtil::now().date()), 12, kGrey);
+    lines->addWidget(date_);
     top->addLayout(lines, 1);
     top->addWidget(picture(MenuPictures::weatherSun(kSunSide)), 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -112,8 +112,9 @@ HomeRightCloudBar::HomeRightCloudBar(qint64 total, qint64 limit, QWidget *parent
     setFixedHeight((tall ? 40 : 30) + 5 + 15);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(15, 5, 15, 15 + kBarHeight);
-    auto *text = label(QStringLiteral("%1：<span style=\"color:%2\">%3</span>/%4")
-                           .arg(DesignTranslation::tr("mine_my_cloud").toHtmlEscaped(), countColor().name())
+    auto *text = label(LocaleUtil::marks().labelled(DesignTranslation::tr("mine_my_cloud").toHtmlEscaped(),
+                                               QStringLiteral("<span style=\"color:%1\">%2</span>/%3"))
+                           .arg(countColor().name())
                            .arg(total_)
                            .arg(limit_),
                        12);

@@ -19,9 +19,13 @@ class HomeRightDayBar : public QWidget {
     Q_OBJECT
 public:
     explicit HomeRightDayBar(QWidget *parent = nullptr);
+    QLabel *today() const { return today_; }
+    QLabel *date() const { return date_; }
     QLabel *greeting() const { return greeting_; }
 
 private:
+    QLabel *today_;
+    QLabel *date_;
     QLabel *greeting_;
 };
 

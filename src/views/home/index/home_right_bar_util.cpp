@@ -10,6 +10,7 @@
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
 #include "views/dialog/dialog_registry.h"
+#include "app/utils/locale_util.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,7 +131,7 @@ QString HomeRightBarUtil::idLine() const
     const QString id = user_.user().id;
     if (UserUtil::isGuestLogin())
         return DesignTranslation::tr("generic_tourists") + QLatin1Char(' ') + id;
-    return DesignTranslation::tr("mine_TWID") + QStringLiteral("：") + id;
+    return LocaleUtil::marks().labelled(DesignTranslation::tr("mine_TWID"), id);
 }
 
 QString HomeRightBarUtil::avatar() const

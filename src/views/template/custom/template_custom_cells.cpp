@@ -2,6 +2,7 @@
 
 #include "app/utils/app_color.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_click.h"
 #include "design/bn_icons.h"
@@ -120,8 +121,8 @@ BNClick *boxClick(QWidget *content, std::function<void()> onTap, bool dotted = f
 
 QString lengthHint(double max)
 {
-    return QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column_space") + QLatin1Char(' ') + UnitUtil::decimal0(max) +
-           UnitUtil::localName() + QLatin1Char(')');
+    return LocaleUtil::marks().hint(LocaleTextUtil::text("hint_template_custom_column_space") + QLatin1Char(' ') +
+                                    UnitUtil::decimal0(max) + UnitUtil::localName());
 }
 
 } // namespace
@@ -289,15 +290,14 @@ TemplateCustomColumnCell::TemplateCustomColumnCell(TemplateCustomUtil *util, QWi
     : QWidget(parent), util_(util)
 {
     const TemplateCustomUtil::NumberField count = TemplateCustomUtil::columnField();
-    const QString countHint = QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column0") + QLatin1Char(' ') +
-                              QString::number(qint64(count.max)) + QLatin1Char(' ') +
-                              LocaleTextUtil::text("hint_template_custom_column1") + QLatin1Char(')');
+    const QString countHint = LocaleUtil::marks().hint(LocaleTextUtil::text("hint_template_custom_column0") + QLatin1Char(' ') +
+                                                       QString::number(qint64(count.max)) + QLatin1Char(' ') +
+                                                       LocaleTextUtil::text("hint_template_custom_column1"));
     count_ = new TemplateCustomInputInt(qint64(count.min), qint64(count.max), false, LocaleTextUtil::text("template_column"), countHint,
                                          kColumnMaxLength, util->columnController, [util] { util->onChange(); });
     const TemplateCustomUtil::NumberField gap = TemplateCustomUtil::gapField();
-    const QString gapHint = QStringLiteral(" (") + LocaleTextUtil::text("hint_template_custom_column_space") + QLatin1Char(' ') +
-                            UnitUtil::localUnitString() +
-                            QLatin1Char(')');
+    const QString gapHint = LocaleUtil::marks().hint(LocaleTextUtil::text("hint_template_custom_column_space") +
+                                                     QLatin1Char(' ') + UnitUtil::localUnitString());
     // The gap does not show in the preview, so its changes rebuild nothing.
     gap_ = new TemplateCustomInput(gap.min, gap.max, kGapInchMaxLength, kGapMmMaxLength, util->gapController,
                                     LocaleTextUtil::text("template_column_space"), gapHint, {});

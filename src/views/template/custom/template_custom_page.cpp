@@ -63,9 +63,9 @@ TemplateCustomPage::TemplateCustomPage(Catalogues &catalogues, const std::option
     refresh();
 }
 
-QString TemplateCustomPage::title()
+QString TemplateCustomPage::title() const
 {
-    return LocaleTextUtil::text(QStringLiteral("template_create"));
+    return LocaleTextUtil::text(util_->isEdit ? QStringLiteral("template_settings") : QStringLiteral("template_create"));
 }
 
 // The fields are made with their texts; a new language makes them again from what the util holds, so what

@@ -35,7 +35,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    static QString title();
+    // Titled by what the dialog does: it changes the open label, or it makes a new one.
+    QString title() const;
     void refresh();
 
     TemplateCustomUtil *util_;

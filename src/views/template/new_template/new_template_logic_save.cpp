@@ -28,6 +28,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 #include "views/template/new_template/data_source_links.h"
+#include "app/utils/locale_util.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -626,7 +627,7 @@ QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
         co_return;
     }
     const std::optional<QString> path = co_await PickUtil::saveFilePath(
-        LocaleTextUtil::text("dialog_save_as_image") + QStringLiteral("（*") + extension + QStringLiteral("）"),
+        LocaleUtil::marks().bracketed(LocaleTextUtil::text("dialog_save_as_image"), QStringLiteral("*.") + extension),
         QLatin1Char('.') + extension, state_->templateBean.title + QLatin1Char('.') + extension);
     if (!path)
         co_return;

@@ -7,6 +7,7 @@
 #include "views/template/record/template_list_check_cell.h"
 #include "views/template/record/template_record_top_bar.h"
 #include "views/template/subview/template_list_body.h"
+#include "app/utils/time_util.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -74,7 +75,7 @@ TemplateCheckCellArgs TemplateRecordPage::cellArgs(int row)
         args.cover = *record.editCoverData;
     args.isFileError = record.localFileError;
     args.title = record.title;
-    args.time = record.displayTime;
+    args.time = TimeUtil::shownDateTime(record.displayTime);
     args.width = record.width;
     args.height = record.height;
     args.isCheck = record.listSelected;

@@ -52,9 +52,7 @@ BNButton *SceneCheckBar::makeCheckAllBox(bool isCheckAll, int checkCount, std::f
 
 QString SceneCheckBar::countText(int checkCount)
 {
-    const bool russian = LocaleUtil::isLocale(LocaleFlags{.isRuRu = true});
-    return LocaleTextUtil::text(QStringLiteral("hint_check_0")) + (russian ? QStringLiteral("\n") : QStringLiteral(" "))
-           + QString::number(checkCount) + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_check_1"));
+    return LocaleTextUtil::text(QStringLiteral("hint_check_items")).arg(checkCount);
 }
 
 SceneCheckBar::SceneCheckBar(bool isCheckAll, int checkCount, std::function<void()> onCheckAll,

@@ -461,6 +461,7 @@ TEST_F(TemplateCustomPageTest, OpensThroughTheRegistryAndAnswersWithTheNewLabel)
     EXPECT_TRUE(showTemplateAddDialog().isFinished()) << "a second one opens nothing";
     TemplateCustomLeftBar *left = page->leftBar();
     EXPECT_EQ(left->sendButton()->options().text, LocaleTextUtil::text("generic_create"));
+    EXPECT_EQ(page->findChild<BNDialogTitleBar *>()->title(), QStringLiteral("New label"));
     EXPECT_EQ(left->bgCell()->colorText(), "#FFFFFFFF");
     EXPECT_EQ(left->typeCell()->menuText(), LocaleTextUtil::text("generic_customize"));
     EXPECT_TRUE(left->typeCell()->presetText().isEmpty());
@@ -507,7 +508,7 @@ TEST_F(TemplateCustomPageTest, LabelSettingsModeShowsTheOpenLabelAndItsCircle)
     ASSERT_TRUE(page);
     TemplateCustomLeftBar *left = page->leftBar();
     EXPECT_EQ(left->sendButton()->options().text, LocaleTextUtil::text("generic_sure"));
-    EXPECT_EQ(page->findChild<BNDialogTitleBar *>()->title(), LocaleTextUtil::text("template_create"));
+    EXPECT_EQ(page->findChild<BNDialogTitleBar *>()->title(), QStringLiteral("Label settings"));
     EXPECT_TRUE(left->sizeCell()->diameterInput()->isVisibleTo(page));
     EXPECT_FALSE(left->sizeCell()->widthInput()->isVisibleTo(page));
     EXPECT_EQ(TemplateCustomLeftBar::customSizeStr(*page->util()), "40mm");

@@ -40,7 +40,7 @@ TEST_F(MaterialManager, AllLinkSelectsEveryMaterialAndTheCheckButtonClearsThem)
     EXPECT_EQ(dialog->size(), QSize(740, 600));
     EXPECT_EQ(dialog->tiles().size(), 4);
     ASSERT_NE(dialog->allLink(), nullptr);
-    EXPECT_EQ(dialog->allLink()->options().text, en("generic_all") + QStringLiteral("（3）"));
+    EXPECT_EQ(dialog->allLink()->options().text, en("generic_all") + QStringLiteral(" (3)"));
     EXPECT_EQ(dialog->deleteButton(), nullptr) << "nothing to delete while nothing is chosen";
 
     click(dialog->allLink());
@@ -51,7 +51,7 @@ TEST_F(MaterialManager, AllLinkSelectsEveryMaterialAndTheCheckButtonClearsThem)
     click(dialog->checkButton());
     EXPECT_TRUE(logic().state().selectedIds.isEmpty());
     ASSERT_NE(dialog->allLink(), nullptr);
-    EXPECT_EQ(dialog->allLink()->options().text, en("generic_all") + QStringLiteral("（3）"));
+    EXPECT_EQ(dialog->allLink()->options().text, en("generic_all") + QStringLiteral(" (3)"));
 
     // A tile's click chooses it and a second click lets it go; the add tile is never chosen.
     click(dialog->tiles().at(2));

@@ -5,6 +5,7 @@
 #include "design/bn_button.h"
 #include "views/main/app_images.h"
 #include "views/scene/scene_style.h"
+#include "app/utils/locale_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,6 @@ constexpr int kSheetBoxWidth = 160;
 constexpr int kButtonHeight = 36;
 constexpr int kNameMaxWidth = 320;
 // What follows a caption in the bar: a full-width colon.
-const QString kColon = QStringLiteral("：");
 
 // One line of text cut with an ellipsis to the room the row leaves it.
 class ElidedLabel : public QLabel {
@@ -51,7 +51,7 @@ private:
 
 QLabel *caption(const QString &key)
 {
-    auto *label = new QLabel(scene_style::text(key) + kColon);
+    auto *label = new QLabel(LocaleUtil::marks().caption(scene_style::text(key)));
     label->setStyleSheet(QStringLiteral("color: #262626; font-size: 14px;"));
     return label;
 }

@@ -26,7 +26,7 @@ FeedbackRecordCell::FeedbackRecordCell(const ChatBean &thread, FeedbackCellCallb
     kind_ = new QLabel(DesignTranslation::tr(kindKey(thread.type)));
     kind_->setStyleSheet(QStringLiteral("color: #3370FF; background: #E8F3FF; border-radius: 4px; padding: 2px 8px;"));
     head->addWidget(kind_);
-    auto *time = new QLabel(TimeUtil::changeUtcStrToLocalStr(thread.ctime));
+    auto *time = new QLabel(TimeUtil::shownDateTime(TimeUtil::changeUtcStrToLocalStr(thread.ctime)));
     time->setStyleSheet(QStringLiteral("color: #86909C;"));
     head->addWidget(time);
     head->addStretch(1);

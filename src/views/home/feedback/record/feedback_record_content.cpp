@@ -101,7 +101,7 @@ QWidget *FeedbackRecordContent::replyCell(const ChatBean &reply)
     name->setStyleSheet(own ? QStringLiteral("color: #1D2129; font-weight: 600;")
                             : QStringLiteral("color: %1; font-weight: 600;").arg(QColor::fromRgba(kSupportColor).name()));
     head->addWidget(name);
-    auto *time = new QLabel(TimeUtil::changeUtcStrToLocalStr(reply.ctime));
+    auto *time = new QLabel(TimeUtil::shownDateTime(TimeUtil::changeUtcStrToLocalStr(reply.ctime)));
     time->setStyleSheet(QStringLiteral("color: #86909C;"));
     head->addWidget(time);
     head->addStretch(1);

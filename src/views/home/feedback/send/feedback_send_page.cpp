@@ -8,6 +8,7 @@
 #include "views/home/feedback/feedback_text_limit.h"
 #include "views/home/feedback/send/feedback_send_util.h"
 #include "views/scene/scene_empty_login_page.h"
+#include "app/utils/locale_util.h"
 
 #include <QEnterEvent>
 #include <QGridLayout>
@@ -30,7 +31,7 @@ namespace {
 
 QLabel *sectionTitle(const QString &text)
 {
-    auto *label = new QLabel(text + QStringLiteral("："));
+    auto *label = new QLabel(LocaleUtil::marks().caption(text));
     label->setStyleSheet(QStringLiteral("font-weight: 600; color: #1D2129;"));
     return label;
 }
@@ -239,9 +240,9 @@ QWidget *FeedbackSendPage::buildForm()
     boxColumn->addLayout(bottom);
     column->addWidget(box);
 
-    column->addWidget(sectionTitle(DesignTranslation::tr("mine_problem_screenshot") + QStringLiteral("（") + DesignTranslation::tr("hint_feedback_img_tip0")
-                                   + QStringLiteral(" %1 ").arg(FeedbackSendUtil::kMaxImages)
-                                   + DesignTranslation::tr("hint_feedback_img_tip1") + QStringLiteral("）")));
+    column->addWidget(sectionTitle(LocaleUtil::marks().bracketed(
+        DesignTranslation::tr("mine_problem_screenshot"),
+        DesignTranslation::tr("hint_feedback_img_tip").arg(FeedbackSendUtil::kMaxImages))));
     auto *shots = new QHBoxLayout;
     for (int i = 0; i < util_->images.size(); ++i) {
         shots->addWidget(new ImageCell(util_->images[i], i, [this, i] { util_->onSeeImage(i); },

@@ -9,6 +9,7 @@
 #include "design/bn_palette.h"
 #include "design/bn_retire.h"
 #include "views/template/new_template/material_manager/material_manager_logic.h"
+#include "app/utils/locale_util.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -204,8 +205,7 @@ void MaterialManagerDialog::rebuildHeader()
     MaterialManagerLogic *logic = logic_;
     counterText_.clear();
     if (state.selectedIds.isEmpty()) {
-        allLink_ = textButton(LocaleTextUtil::text("generic_all") + QStringLiteral("（") + QString::number(state.materialCount()) +
-                                  QStringLiteral("）"),
+        allLink_ = textButton(LocaleUtil::marks().bracketed(LocaleTextUtil::text("generic_all"), QString::number(state.materialCount())),
                               kLinkColor, [logic] { logic->onAllSelection(); });
         headerRow_->addWidget(allLink_);
         headerRow_->addStretch(1);

@@ -7,6 +7,7 @@
 #include "views/template/scene/content/template_content_util.h"
 #include "views/template/subview/template_cover_view.h"
 #include "views/template/subview/unit_text.h"
+#include "app/utils/time_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ DefVariableTemplateWidget::DefVariableTemplateWidget(TemplateContentUtil *pageUt
     row->addStretch(1);
 
     if (!templateBean.isPublic()) {
-        auto *time = new QLabel(templateBean.displayTime);
+        auto *time = new QLabel(TimeUtil::shownDateTime(templateBean.displayTime));
         time->setFont(BNTextStyle{QColor::fromRgba(scene_style::kTextGrey), 12, 400, std::nullopt}.font());
         row->addWidget(time);
     }

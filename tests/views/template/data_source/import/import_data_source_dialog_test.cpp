@@ -34,7 +34,7 @@ TEST_F(ImportDataSourceScreen, TransformModeShowsConversionsAndTheTitleOption)
         openDialog(csv("Name,Code,Price\nTea,T1,3\nRice,R2,4\n"), ImportDataRelationMode::transform, label(100));
     DataSourceSearchBar *bar = dialog.searchBar();
     EXPECT_TRUE(bar->titleOption()->isVisibleTo(bar));
-    EXPECT_EQ(bar->countLabel()->text(), en("hint_check_0") + QStringLiteral("2") + en("hint_check_2"));
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("Selected: 2 row(s)"));
     const auto &rows = dialog.leftView()->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).menuButton->options().text, en("last_data_import_text"));
@@ -45,7 +45,7 @@ TEST_F(ImportDataSourceScreen, TransformModeShowsConversionsAndTheTitleOption)
     bar->searchField()->setText(QStringLiteral("Ri"));
     settle();
     EXPECT_EQ(state().tableController.rowCount(), 1);
-    EXPECT_EQ(bar->countLabel()->text(), en("hint_check_0") + QStringLiteral("1") + en("hint_check_2"));
+    EXPECT_EQ(bar->countLabel()->text(), QStringLiteral("Selected: 1 row(s)"));
     bar->searchField()->clear();
 
     // One of three columns left: the heading box is mixed and its press selects all again.

@@ -5,6 +5,7 @@
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "views/template/data_source/import/component/import_style.h"
 #include "views/template/data_source/import/import_data_source_logic.h"
+#include "app/utils/locale_util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@ constexpr int kRadius = 4;
 
 QLabel *caption(const char *key, QWidget *parent)
 {
-    auto *label = new QLabel(text(key) + kColon, parent);
+    auto *label = new QLabel(LocaleUtil::marks().caption(text(key)), parent);
     label->setStyleSheet(QStringLiteral("color: #262626; font-size: 14px;"));
     return label;
 }

@@ -18,7 +18,6 @@ constexpr QRgb kDisabledFill = 0xFFF5F6F8;
 constexpr int kRowHeight = 44;
 constexpr int kButtonHeight = 28;
 // What follows a label in the bars: a full-width colon.
-inline const QString kColon = QStringLiteral("：");
 
 inline QString text(const char *key)
 {

@@ -3,6 +3,7 @@
 #include "design/bn_checkbox.h"
 #include "views/template/data_source/import/component/import_style.h"
 #include "views/template/data_source/import/import_data_source_logic.h"
+#include "app/utils/locale_util.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ DataSourceSearchBar::DataSourceSearchBar(QWidget *parent) : QWidget(parent), log
     left->setFixedWidth(kLeftPart);
     auto *leftRow = new QHBoxLayout(left);
     leftRow->setContentsMargins(0, 0, 0, 0);
-    leftRow->addWidget(label(text("last_data_import_data_linked") + kColon, 14, left));
+    leftRow->addWidget(label(LocaleUtil::marks().caption(text("last_data_import_data_linked")), 14, left));
     leftRow->addStretch(1);
     titleOption_ = new QWidget(left);
     auto *optionRow = new QHBoxLayout(titleOption_);
@@ -84,6 +85,5 @@ void DataSourceSearchBar::rebuild()
     const ImportDataSourceState &state = logic_->state();
     titleOption_->setVisible(state.relationMode == ImportDataRelationMode::transform);
     titleBox_->setValue(state.titleVisible);
-    count_->setText(text("hint_check_0") + QString::number(state.tableController.selectedRowCount())
-                    + text("hint_check_2"));
+    count_->setText(text("hint_check_rows").arg(state.tableController.selectedRowCount()));
 }

@@ -9,6 +9,7 @@
 #include "design/overlay_manager.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_logic.h"
 #include "views/template/data_source/add/add_data_file/component/data_page_parts.h"
+#include "app/utils/locale_util.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,7 +38,7 @@ FileDataPage::FileDataPage(AddDataFileLogic *logic, Kind kind, QWidget *parent)
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QLabel *name = label(translated("last_data_import_file_name") + QStringLiteral("："));
+    QLabel *name = label(LocaleUtil::marks().caption(translated("last_data_import_file_name")));
     name->setMinimumWidth(kLabelWidth);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(name, 0, Qt::AlignTop);

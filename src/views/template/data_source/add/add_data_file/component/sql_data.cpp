@@ -11,6 +11,7 @@
 #include "design/overlay_manager.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_logic.h"
 #include "views/template/data_source/add/add_data_file/component/data_page_parts.h"
+#include "app/utils/locale_util.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -195,7 +196,7 @@ QWidget *SqlData::fieldRow(Field which, const char *labelKey, bool required)
     line->setSpacing(12);
     const QString star = required ? QStringLiteral("<span style=\"color:%1\">*</span>").arg(QColor::fromRgba(kRequired).name())
                                   : QString();
-    QLabel *name = label(star + translated(labelKey).toHtmlEscaped() + QStringLiteral("："));
+    QLabel *name = label(star + LocaleUtil::marks().caption(translated(labelKey).toHtmlEscaped()));
     name->setTextFormat(Qt::RichText);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(name, kLabelStretch);

@@ -222,12 +222,18 @@ void BNTextFit::notePainted(QWidget *widget, const QRectF &box, const QString &t
         note(widget, text, BNTextPainter::measure(text, style, QWIDGETSIZE_MAX, 1).width(), box.width());
         return;
     }
-    // Wrapped: cut when the lines it may use hold less than the whole text.
+    // Wrapped: cut when the lines it may use hold less than the whole text, when a word is wider than the
+    // box (it runs over the widget's padding and border), or when the lines are taller than the widget.
     const bool whole = BNTextPainter::fits(text, style, box.width(), maxLines);
     const qreal line = BNTextPainter::measure(QStringLiteral("X"), style, QWIDGETSIZE_MAX, 1).height();
-    const qreal height = BNTextPainter::measure(text, style, box.width(), maxLines).height();
-    widget->setProperty(kLines, line > 0 ? qRound(height / line) : 1);
-    note(widget, text, whole ? box.width() : box.width() + 1, box.width());
+    const QSizeF laidOut = BNTextPainter::measure(text, style, box.width(), maxLines);
+    widget->setProperty(kLines, line > 0 ? qRound(laidOut.height() / line) : 1);
+    if (whole && isCut(laidOut.width(), box.width())) {
+        note(widget, text, laidOut.width(), box.width());
+        return;
+    }
+    const bool tall = laidOut.height() > widget->height() + 1;
+    note(widget, text, whole && !tall ? box.width() : box.width() + 1, box.width());
 }
 
 void BNTextFit::setFixedTexts(QSet<QString> texts)

@@ -39,6 +39,7 @@
 #include "design/rotation_animation_tap.h"
 #include "design/table_view/material_table_view.h"
 #include "ostrel/label_localizations_delegate.h"
+#include "fake_peripheral/scripted_printer.h"
 #include "vevuzevido/localizations/editor_string_tables.h"
 #include "vevuzevido/views/widgets/fluent_tooltip.h"
 #include "vevuzevido/views/widgets/fluent_tooltip_bubble.h"
@@ -387,6 +388,11 @@ QSet<QString> fixedTexts()
         texts.insert(LocaleTextUtil::text(key));
     for (const QString &text : LabelLocalizationsDelegate::currentString())
         texts.insert(text);
+    // Short texts of the sample data that a screen has room for and must not cut: the connected printer's
+    // name and the signed-in account's id line.
+    texts.insert(QString::fromLatin1(fakeble::ScriptedPrinter::name));
+    texts.insert(LocaleUtil::marks().labelled(AppTranslation::text(QStringLiteral("mine_TWID"), chosenLocale()),
+                                              QStringLiteral("80012345")));
     return texts;
 }
 

@@ -136,8 +136,8 @@ void editorFramePictures(gallery_dev::Gallery &g)
              TopTabFileButton::items(*editor, {QStringLiteral("Shelf label"), QStringLiteral("Parcel 100x150")}, nullptr),
              TopTabFileButton::kMenuWidth);
     saveBar<EditToolBar>(g, QStringLiteral("editor_tool_bar"), *editor,
-                         QSize(kFrameSize.width() - NewNodeBar::kWidth, EditToolBar::kHeight));
-    saveBar<NewNodeBar>(g, QStringLiteral("editor_new_node_bar"), *editor, QSize(NewNodeBar::kWidth, 640));
+                         QSize(kFrameSize.width() - NewNodeBar::currentWidth(), EditToolBar::kHeight));
+    saveBar<NewNodeBar>(g, QStringLiteral("editor_new_node_bar"), *editor, QSize(NewNodeBar::currentWidth(), 640));
     saveMenu(g, QStringLiteral("editor_shape_menu"), NewNodeBar::shapeItems(*editor), NewNodeBar::kShapeMenuMinWidth);
 }
 

@@ -84,6 +84,15 @@ void mainPictures(gallery_dev::Gallery &g)
         MainLogic::jumpToHomeTab();
         g.save(QStringLiteral("main_window"), window, QSize(1250, 700));
         UserUtil::unreadNum = 0;
+        {
+            // A label whose file name is longer than its tab, in front.
+            auto *long_ = new MainPage;
+            TemplateBean named;
+            named.title = QStringLiteral("Cold storage aisle 12 shelf labels, revised for the spring inventory 2027");
+            long_->logic()->addTemplateTab(shelf);
+            long_->logic()->addTemplateTab(named);
+            g.save(QStringLiteral("main_window_long_title"), long_, QSize(1250, 700));
+        }
 
         g.save(QStringLiteral("home_nav_en_us"), navigation(), QSize(760, 620));
         auto *buttons = new QWidget;

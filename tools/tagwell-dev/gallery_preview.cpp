@@ -4,6 +4,8 @@
 // long job, and that panel beside an open preview. Labels are rendered from a small document of a product
 // name and its barcode.
 #include "app/utils/current_printer.h"
+#include "app/utils/printer_status.h"
+#include "app/utils/service_locator.h"
 #include "dev_await.h"
 #include "gallery.h"
 #include "gallery_product_rows.h"
@@ -20,6 +22,7 @@
 #include "views/preview/template/excel/preview_template_excel_page.h"
 #include "views/preview/template/preview_template_page.h"
 #include "views/preview/template/serial/preview_template_serial_page.h"
+#include "fake_peripheral/scripted_printer.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -88,6 +91,64 @@ HomePdfPreviewBean pdfJob()
         job.images << HomePdfDetailBean(PdfImageUtil::covertImage(page));
     }
     return job;
+}
+
+// The Bluetooth printer connected, as the fake printer answers: its name shows and its settings open.
+class ConnectedStatus : public PrinterStatus {
+public:
+    bool bluetoothConnected() const override { return true; }
+    bool bluetoothBusy() const override { return busy; }
+    int systemJobsInFlight() const override { return 0; }
+    bool busy = false;
+};
+
+// The four previews with a Bluetooth printer connected (its name and the settings button), the single one
+// also while a job prints.
+void connectedPictures(gallery_dev::Gallery &g, const TemplateBean &label, const QList<LabelTemplateStoragePtr> &rows)
+{
+    // The gallery runs no print road, so nothing else tells the printers' state meanwhile.
+    ConnectedStatus status;
+    ServiceLocator::instance().put<PrinterStatus>(&status);
+    DeviceBean fake(QString::fromLatin1(fakeble::ScriptedPrinter::name), QStringLiteral("AA:BB:CC:DD:EE:01"));
+    fake.bluetooth = true;
+    fake.attribute.enable_red_black_print = true;
+    CurrentPrinter::instance().set(fake);
+    const auto settle = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+    {
+        auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), label);
+        settle();
+        g.save(QStringLiteral("print_preview_single_connected"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        auto *page = new PreviewTemplateExcelPage(CurrentPrinter::instance(), 2, label, rows);
+        settle();
+        g.save(QStringLiteral("print_preview_rows_connected"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        auto *page = new PreviewTemplateSerialPage(CurrentPrinter::instance(), label);
+        settle();
+        g.save(QStringLiteral("print_preview_serial_connected"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        auto *page = new PreviewPdfPage(CurrentPrinter::instance(), pdfJob());
+        settle();
+        devAwait(page->util().needEditPage(), 10000);
+        g.save(QStringLiteral("print_preview_pdf_connected"), page, {}, gallery_dev::maskedBackdrop());
+    }
+    {
+        // A job a third of the way through while the preview stays open.
+        status.busy = true;
+        PrintProgress &progress = PrintProgress::instance();
+        const int job = progress.begin([] {});
+        progress.step(job, 67, 200, PrintProgress::printingText(67, 200));
+        auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), label);
+        settle();
+        g.save(QStringLiteral("print_preview_single_printing"), page, {}, gallery_dev::maskedBackdrop());
+        progress.end(job, PrintOutcome::cancelled());
+        progress.forget(job);
+        status.busy = false;
+    }
+    ServiceLocator::instance().remove<PrinterStatus>();
 }
 
 void previewPictures(gallery_dev::Gallery &g)
@@ -223,6 +284,7 @@ void previewPictures(gallery_dev::Gallery &g)
         progress.end(job, PrintOutcome::cancelled());
         progress.forget(job);
     }
+    connectedPictures(g, label, rows);
     CurrentPrinter::instance().set(saved);
 }
 

@@ -185,20 +185,40 @@ QWidget *preview_cells::picture(const QString &name, QSize size)
 PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerUsable, bool bluetooth,
                                        std::function<void()> onChoosePrinter, std::function<void()> onPrinterSettings,
                                        std::function<void()> onDebug, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), usable_(printerUsable)
 {
     QVBoxLayout *column = cellColumn(this);
-    column->addWidget(styled(new LongPressLabel(LocaleTextUtil::text("generic_printer"), std::move(onDebug)), kHeadingColor, 12));
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->addWidget(styled(new LongPressLabel(LocaleTextUtil::text("generic_printer"), std::move(onDebug)), kHeadingColor, 12));
+    headingRow->addStretch(1);
+    column->addLayout(headingRow);
     auto *row = new QHBoxLayout;
-    row->setSpacing(10);
-    auto *name = new BNClick(new PrinterNameRow(printerName.isEmpty() ? LocaleTextUtil::text("hint_choose") : printerName, true,
-                                                bluetooth),
-                             std::move(onChoosePrinter), kRoundedTap);
-    name->setFixedHeight(kControlHeight);
-    row->addWidget(name, 1);
+    row->setSpacing(kRowSpacing);
+    name_ = new BNClick(new PrinterNameRow(printerName.isEmpty() ? LocaleTextUtil::text("hint_choose") : printerName, true,
+                                           bluetooth),
+                        std::move(onChoosePrinter), kRoundedTap);
+    name_->setFixedHeight(kControlHeight);
+    row->addWidget(name_, 1);
+
+    // The button takes one line: the prepared text breaks lines only where a caption has room for two.
+    const QString settingsText = LocaleTextUtil::text("print_printer_setting").replace(u'\n', u' ');
+    BNButtonOptions link;
+    link.text = settingsText;
+    link.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 12, 400, std::nullopt};
+    link.fillColor = Qt::transparent;
+    link.hoverColor = Qt::transparent;
+    link.pressedColor = Qt::transparent;
+    link.cursor = Qt::PointingHandCursor;
+    link.disabled = !printerUsable;
+    link.onTap = onPrinterSettings;
+    link_ = new BNButton(link);
+    link_->setMinimumWidth(link_->sizeHint().width());
+    link_->hide();
+    headingRow->addWidget(link_);
 
     BNButtonOptions settings;
-    settings.text = LocaleTextUtil::text("print_printer_setting");
+    settings.text = settingsText;
     settings.textStyle = BNTextStyle{QColor::fromRgba(kBlue), 12, 400, std::nullopt};
     settings.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
     settings.cornerRadius = 4;
@@ -216,6 +236,17 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
     settings_ = button;
     row->addWidget(button);
     column->addLayout(row);
+}
+
+void PreviewPrinterCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Where the printer's name and the button do not both fit the row, the name takes the whole row and the
+    // settings stand as a link at the end of the heading, so that neither is cut.
+    const bool beside =
+        !usable_ || name_->sizeHint().width() + kRowSpacing + settings_->sizeHint().width() <= width();
+    settings_->setVisible(beside);
+    link_->setVisible(!beside);
 }
 
 PreviewPrinterContent::PreviewPrinterContent(const CurrentPrinter &printer, QWidget *parent) : QWidget(parent)

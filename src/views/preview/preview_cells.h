@@ -20,10 +20,18 @@ public:
                        std::function<void()> onPrinterSettings, std::function<void()> onDebug = {},
                        QWidget *parent = nullptr);
 
-    QWidget *settingsButton() const { return settings_; }
+    // The bordered button beside the name, or, where the row has no room for both, the link in the heading.
+    QWidget *settingsButton() const { return link_->isVisibleTo(this) ? link_ : settings_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static constexpr int kRowSpacing = 10;
+    bool usable_;
+    QWidget *name_;
     QWidget *settings_;
+    QWidget *link_;
 };
 
 // The current printer's name with the Bluetooth mark and the drop-down arrow; the host handles the tap.

@@ -189,8 +189,9 @@ TEST(OfferedDateFormats, EachLanguageOffersItsOwnFormsFirst)
         QStringList offered = MivoraConfig::offeredDateFormats(QString::fromLatin1(language));
         EXPECT_EQ(offered.mid(0, first.size()), first) << language;
         const bool hanzi = QLatin1String(language) == "ja" || QLatin1String(language) == "zh";
-        if (!hanzi)
+        if (!hanzi) {
             EXPECT_TRUE(offered.last().contains(QStringLiteral("月"))) << language;
+        }
         std::sort(offered.begin(), offered.end());
         EXPECT_EQ(offered, all) << language;
     }

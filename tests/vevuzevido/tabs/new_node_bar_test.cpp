@@ -6,6 +6,8 @@
 #include "fluent_controls/flyout_overlay.h"
 #include "vevuzevido/entity/mv_material_adapter.h"
 #include "vevuzevido/state/mivora_config.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_material_dropdown.h"
@@ -171,3 +173,30 @@ TEST_F(NewNodeBarTest, EachPickerOpensOnItsOwnLastGroup)
 }
 
 } // namespace
+
+// Every caption's words fit their button on one line, at one size, in every language: the bar widens for a
+// language whose compounds are longer than it (German "Seriennummer", Russian "Изображение") and the frame
+// moves what stands beside it; after a switch back, and after a switch, each button still arms its own node.
+TEST_F(NewNodeBarTest, TheBarIsWideEnoughForEveryCaptionWordOfTheLanguage)
+{
+    for (const char *locale : {"de_DE", "ru_RU", "pt_PT", "ja_JP", "en_US"}) {
+        LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QString::fromLatin1(locale)));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(&bar(), &change);
+        settle();
+        EXPECT_EQ(bar().width(), bar().barWidth()) << locale;
+        EXPECT_EQ(frame->findChild<EditToolBar *>()->x(), bar().barWidth()) << locale;
+        for (LabelButton *button : bar().buttons()) {
+            const QString caption = *button->options().text;
+            for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts)) {
+                EXPECT_LE(BNTextPainter::measure(word, *button->options().textStyle, QWIDGETSIZE_MAX, 1).width(),
+                          bar().barWidth() - 2 * NewNodeBar::kButtonGap)
+                    << locale << ": " << word.toStdString();
+            }
+            EXPECT_EQ(button->options().textStyle->size, 12) << locale << ": " << caption.toStdString();
+        }
+    }
+    EXPECT_EQ(bar().barWidth(), NewNodeBar::kWidth) << "English fits the narrow bar";
+    press(NodeCode::text);
+    EXPECT_EQ(pending(), NodeCode::text);
+}

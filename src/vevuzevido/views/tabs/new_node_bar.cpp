@@ -14,6 +14,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace new_node_bar_detail {
 
 constexpr int kMarkSize = 8;
@@ -22,21 +25,14 @@ constexpr int kMarkBottom = 4;
 constexpr int kShapeIconSize = 16;
 constexpr int kShapeTextSize = 13;
 constexpr qreal kCaptionSize = 12;
-constexpr qreal kSmallestCaptionSize = 9;
-// The caption's room inside the button, beside the button's rounded inset.
-constexpr qreal kCaptionRoom = NewNodeBar::kWidth - 2 * NewNodeBar::kButtonGap - 4;
+// The caption's inset inside its button, beside the button's rounded corners.
+constexpr int kCaptionInset = 2;
 
-// Captions wrap between words; a single word wider than the button (a long compound in some languages)
-// is set a size smaller, down to a floor, rather than cut.
-BNTextStyle captionStyle(const QString &caption)
+// Captions wrap between words, all in one size; a compound longer than the button carries soft hyphens in
+// its table, where it breaks with a hyphen as that language hyphenates it.
+BNTextStyle captionStyle()
 {
-    BNTextStyle style{QColor::fromRgba(tab_bar_kit::kDarkGreyText), kCaptionSize, 400, std::nullopt};
-    for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts)) {
-        while (style.size > kSmallestCaptionSize &&
-               BNTextPainter::measure(word, style, QWIDGETSIZE_MAX, 1).width() > kCaptionRoom)
-            style.size -= 0.5;
-    }
-    return style;
+    return BNTextStyle{QColor::fromRgba(tab_bar_kit::kDarkGreyText), kCaptionSize, 400, std::nullopt};
 }
 
 struct Entry {
@@ -93,12 +89,34 @@ CustomFlyoutTargetBuilder *NewNodeBar::flyoutTarget(NodeCode code) const
     return targets_.value(code);
 }
 
+int NewNodeBar::widthFor(const QStringList &captions)
+{
+    qreal widest = 0;
+    for (const QString &caption : captions) {
+        for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, BNTextPainter::measure(word, captionStyle(), QWIDGETSIZE_MAX, 1).width());
+    }
+    return std::max(kWidth, int(std::ceil(widest)) + 2 * (kButtonGap + kCaptionInset));
+}
+
+int NewNodeBar::currentWidth()
+{
+    QStringList captions;
+    for (const Entry &entry : kEntries)
+        captions << osTr(QString::fromLatin1(entry.text));
+    return widthFor(captions);
+}
+
 // The strip's buttons carry their captions and tooltips: a new language makes the strip again.
 void NewNodeBar::retranslate()
 {
     delete strip_;
     strip_ = nullptr;
+    buttons_.clear();
+    codes_.clear();
+    targets_.clear();
     build();
+    emit captionsChanged();
 }
 
 void NewNodeBar::bBuild(const MivoraTheme &, MivoraController &)
@@ -108,16 +126,17 @@ void NewNodeBar::bBuild(const MivoraTheme &, MivoraController &)
         return;
     QList<QWidget *> children;
     const int count = int(std::size(kEntries));
+    barWidth_ = currentWidth();
     for (int i = 0; i < count; ++i) {
         const Entry &entry = kEntries[i];
         LabelButtonOptions options;
         options.icon = EditIcons::pixmap(QString::fromLatin1(entry.image), kIconSize);
         options.text = osTr(QString::fromLatin1(entry.text));
-        options.textStyle = captionStyle(*options.text);
+        options.textStyle = captionStyle();
         options.textAlign = Qt::AlignCenter;
         options.direction = Qt::Vertical;
         options.spacing = 4;
-        options.minSize = QSize(kWidth - 2 * kButtonGap, kButtonMinHeight);
+        options.minSize = QSize(barWidth_ - 2 * kButtonGap, kButtonMinHeight);
         options.radius = 4;
         options.margin = QMargins(kButtonGap, i == 0 ? kEndGap : kButtonGap / 2, kButtonGap,
                                   i == count - 1 ? kEndGap : kButtonGap / 2);

@@ -28,6 +28,13 @@ public:
 
     explicit NewNodeBar(QWidget *parent = nullptr);
 
+    // The bar's width for these captions: kWidth, or wider where a word of a caption (a long compound of
+    // some languages) would not fit a button of kWidth on one line.
+    static int widthFor(const QStringList &captions);
+    // The width for the editor's captions in the language in force, and the width the bar was built with.
+    static int currentWidth();
+    int barWidth() const { return barWidth_; }
+
     // The shape menu's rows: line, rectangle, round and triangle, each arming its node.
     static FluentMenuRows shapeItems(MivoraController &controller);
 
@@ -39,7 +46,11 @@ public:
     // What the open flyouts give when they close (the shape menu gives nothing; it arms by its rows).
     QFuture<QVariant> lastFlyout() const { return lastFlyout_; }
 
-    QSize sizeHint() const override { return {kWidth, 0}; }
+    QSize sizeHint() const override { return {barWidth_, 0}; }
+
+signals:
+    // The captions were made again in another language, and with them the bar's width.
+    void captionsChanged();
 
 protected:
     void retranslate() override;
@@ -52,6 +63,7 @@ private:
     // The material or symbol picker, opened on the group of the last choice of its own kind.
     void onPickerPressed(NodeCode code);
 
+    int barWidth_ = kWidth;
     ScrollTabBar *strip_ = nullptr;
     QList<LabelButton *> buttons_;
     QList<NodeCode> codes_;

@@ -81,6 +81,11 @@ VevuzeVido::VevuzeVido(std::shared_ptr<MivoraHost> host, MivoraController *contr
                 if (slide_->state() != QAbstractAnimation::Running)
                     place(target());
             });
+            // Captions of another language may widen the new-element bar, and so move what stands beside it.
+            connect(newNodeBar_, &NewNodeBar::captionsChanged, this, [this] {
+                if (slide_->state() != QAbstractAnimation::Running)
+                    place(target());
+            });
             bottomBar_ = new BottomInfoBar(body_);
             // A click on a bar's button would otherwise hand the keyboard to the tab view around the editor,
             // and the canvas's shortcuts (Ctrl+Z right after Rotate) would reach nothing. The bars pass the
@@ -115,7 +120,8 @@ bool VevuzeVido::hasDataRows() const
 
 VevuzeVidoLayout VevuzeVido::target() const
 {
-    return VevuzeVidoLayout::compute(body_->size(), hasDataRows(), showVariableStorages_, zoomBar_->sizeHint());
+    return VevuzeVidoLayout::compute(body_->size(), hasDataRows(), showVariableStorages_, zoomBar_->sizeHint(),
+                                     newNodeBar_->barWidth());
 }
 
 void VevuzeVido::place(const VevuzeVidoLayout &layout)

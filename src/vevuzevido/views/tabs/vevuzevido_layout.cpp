@@ -8,8 +8,10 @@ int VevuzeVidoLayout::dataRowInset(bool hasDataRows, bool showVariableStorages)
     return hasDataRows && showVariableStorages ? kDataRowBarHeight : 0;
 }
 
-VevuzeVidoLayout VevuzeVidoLayout::compute(QSize frame, bool hasDataRows, bool showVariableStorages, QSize zoomBarSize)
+VevuzeVidoLayout VevuzeVidoLayout::compute(QSize frame, bool hasDataRows, bool showVariableStorages, QSize zoomBarSize,
+                                           int newNodeBarWidth)
 {
+    const int bar = std::max(newNodeBarWidth, int(kNewNodeBarWidth));
     const int w = frame.width();
     const int h = frame.height();
     const int d = dataRowInset(hasDataRows, showVariableStorages);
@@ -21,14 +23,14 @@ VevuzeVidoLayout VevuzeVidoLayout::compute(QSize frame, bool hasDataRows, bool s
 
     VevuzeVidoLayout layout;
     layout.topBar = box(0, 0, w, kTopBarHeight);
-    layout.toolBar = box(kNewNodeBarWidth, kTopBarHeight, w, underBars);
-    layout.newNodeBar = box(0, kTopBarHeight, kNewNodeBarWidth, h - kBottomBarHeight);
+    layout.toolBar = box(bar, kTopBarHeight, w, underBars);
+    layout.newNodeBar = box(0, kTopBarHeight, bar, h - kBottomBarHeight);
     layout.rightPanel = box(w - kRightPanelWidth, underBars, w, h - kBottomBarHeight);
-    layout.canvas = box(kNewNodeBarWidth, underBars, w - kRightPanelWidth, h - std::max(d, kBottomBarHeight));
+    layout.canvas = box(bar, underBars, w - kRightPanelWidth, h - std::max(d, kBottomBarHeight));
     if (hasDataRows) {
         const int bottom = showVariableStorages ? kBottomBarHeight : -kDataRowBarHeight;
-        layout.dataRowBar = QRect(kNewNodeBarWidth, h - bottom - kDataRowBarHeight,
-                                  std::max(0, w - kRightPanelWidth - kNewNodeBarWidth), kDataRowBarHeight);
+        layout.dataRowBar = QRect(bar, h - bottom - kDataRowBarHeight, std::max(0, w - kRightPanelWidth - bar),
+                                  kDataRowBarHeight);
     }
     const int zoomRight = w - kRightPanelWidth - kZoomBarGap;
     const int zoomBottom = h - (d + kBottomBarHeight + kZoomBarGap);

@@ -28,8 +28,10 @@ struct VevuzeVidoLayout {
     QRect zoomBar;
     QRect bottomBar;
 
-    // hasDataRows: the controller holds at least one per-row document; zoomBarSize: the zoom bar's own size.
-    static VevuzeVidoLayout compute(QSize frame, bool hasDataRows, bool showVariableStorages, QSize zoomBarSize);
+    // hasDataRows: the controller holds at least one per-row document; zoomBarSize: the zoom bar's own size;
+    // newNodeBarWidth: the new-element bar's width in the language in force (at least kNewNodeBarWidth).
+    static VevuzeVidoLayout compute(QSize frame, bool hasDataRows, bool showVariableStorages, QSize zoomBarSize,
+                                    int newNodeBarWidth = kNewNodeBarWidth);
     // The height the data-row bar takes from the canvas's bottom edge (0 while there is none or it is hidden).
     static int dataRowInset(bool hasDataRows, bool showVariableStorages);
 

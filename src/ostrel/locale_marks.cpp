@@ -36,6 +36,11 @@ QString LocaleMarks::hint(const QString &inside) const
     return fullWidth_ ? QStringLiteral("（") + inside + QStringLiteral("）") : QStringLiteral(" (") + inside + QStringLiteral(")");
 }
 
+QString LocaleMarks::rangeMark() const
+{
+    return fullWidth_ ? QStringLiteral("～") : QStringLiteral("–");
+}
+
 QString LocaleMarks::comma() const
 {
     return fullWidth_ ? QStringLiteral("，") : QStringLiteral(", ");

@@ -24,6 +24,8 @@ public:
     QString hint(const QString &inside) const;
     // The separator between items of one line: ", " / "，".
     QString comma() const;
+    // The mark between the two ends of a range standing in fields of their own: "～" / "–".
+    QString rangeMark() const;
     // A gap between two labelled items on one line.
     QString gap() const;
 

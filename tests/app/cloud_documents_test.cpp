@@ -189,7 +189,7 @@ TEST_F(CloudDocuments, FullQuotaOrSignedOutUploadsNothing)
 {
     server.setDocument("document_limit", 0);
     EXPECT_FALSE(upload("notes.txt", "hi", FileDocType::txt));
-    EXPECT_EQ(toasts, QStringList{"The number of cloud files exceeds the limit~"});
+    EXPECT_EQ(toasts, QStringList{"The number of cloud files exceeds the limit"});
     EXPECT_TRUE(server.requests(RequestUploadClient::presignedPath).isEmpty());
     EXPECT_TRUE(await(FileUtil::docCountOver()));
     EXPECT_FALSE(await(FileUtil::checkDocNum()));
@@ -261,7 +261,7 @@ TEST_F(CloudDocuments, CopyAndRenameAskAgainOnEveryClash)
 
     server.setDocument("document_limit", 3);
     EXPECT_EQ(await(FileUtil::docCloudCopy(report->id, "third.csv")), NetResponseAction::other);
-    EXPECT_EQ(toasts, QStringList{"The number of cloud files exceeds the limit~"});
+    EXPECT_EQ(toasts, QStringList{"The number of cloud files exceeds the limit"});
 }
 
 TEST(CloudDocumentCharsets, ByteOrderMarkFirstThenTheCandidatesInOrder)

@@ -36,4 +36,6 @@ TEST(LocaleMarks, EachLanguageJoinsWithItsOwnMarks)
     EXPECT_EQ(LocaleMarks(u"de_DE").bracketed({}, QStringLiteral("max. 10")), QStringLiteral("(max. 10)"));
     EXPECT_EQ(LocaleMarks(u"de_DE").hint(QStringLiteral("max. 10")), QStringLiteral(" (max. 10)"));
     EXPECT_EQ(LocaleMarks(u"ja_JP").hint(QStringLiteral("最大 10")), QStringLiteral("（最大 10）"));
+    EXPECT_EQ(LocaleMarks(u"ja_JP").rangeMark(), QStringLiteral("～"));
+    EXPECT_EQ(LocaleMarks(u"pt_PT").rangeMark(), QStringLiteral("–"));
 }

@@ -168,6 +168,8 @@ TEST_F(ScrollTabBarTest, TheWheelOverTheStripScrollsIt)
 {
     for (const Qt::Orientation direction : {Qt::Vertical, Qt::Horizontal}) {
         make(direction);
+        QApplication::processEvents(); // lays the strip out
+        ASSERT_GT(bar->maxScrollOffset(), 0);
         auto *button = bar->strip()->findChildren<LabelButton *>().at(3);
         const auto turn = [&](QPoint angle, QPoint pixels = {}) {
             QWheelEvent wheel(QPointF(10, 10), QPointF(button->mapToGlobal(QPoint(10, 10))), pixels, angle, Qt::NoButton,

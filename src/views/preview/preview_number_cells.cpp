@@ -1,6 +1,7 @@
 #include "views/preview/preview_number_cells.h"
 
 #include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "design/bn_click.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_retire.h"
@@ -209,7 +210,7 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
     using Field = PreviewNumberRules::Field;
     fields->addWidget(
         fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, fromField_, edited, left));
-    auto *tilde = new QLabel(QStringLiteral("～"));
+    auto *tilde = new QLabel(LocaleUtil::marks().rangeMark());
     tilde->setStyleSheet(QStringLiteral("color: #484A4D; font-size: 16px;"));
     fields->addWidget(tilde);
     fields->addWidget(fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, toField_, edited, left));

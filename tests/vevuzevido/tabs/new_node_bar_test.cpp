@@ -7,7 +7,6 @@
 #include "vevuzevido/entity/mv_material_adapter.h"
 #include "vevuzevido/state/mivora_config.h"
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_material_dropdown.h"
@@ -179,13 +178,15 @@ TEST_F(NewNodeBarTest, EachPickerOpensOnItsOwnLastGroup)
 // moves what stands beside it; after a switch back, and after a switch, each button still arms its own node.
 TEST_F(NewNodeBarTest, TheBarIsWideEnoughForEveryCaptionWordOfTheLanguage)
 {
+    makeLabel({});
+    showFrame();
     for (const char *locale : {"de_DE", "ru_RU", "pt_PT", "ja_JP", "en_US"}) {
         LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QString::fromLatin1(locale)));
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&bar(), &change);
         settle();
         EXPECT_EQ(bar().width(), bar().barWidth()) << locale;
-        EXPECT_EQ(frame->findChild<EditToolBar *>()->x(), bar().barWidth()) << locale;
+        EXPECT_EQ(frame->toolBar()->x(), bar().barWidth()) << locale;
         for (LabelButton *button : bar().buttons()) {
             const QString caption = *button->options().text;
             for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts)) {

@@ -440,6 +440,12 @@ bool ScrollTabBar::eventFilter(QObject *watched, QEvent *event)
     if (sendingCancel_ || !watched->isWidgetType())
         return false;
     switch (event->type()) {
+    case QEvent::Wheel: {
+        // Over any view of the strip: the first that sees it moves the strip, so it moves once.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        wheelEvent(wheel);
+        return wheel->isAccepted();
+    }
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // The same press reaches the parents of a view that ignores it.

@@ -194,7 +194,7 @@ TEST_F(TemplateSelection, MyCloudTemplatesSignedOutListNothingWithoutARequest)
     // The picker lists only templates with variables, and its empty view says so.
     auto *empty = qobject_cast<SceneEmptyPage *>(dialog()->contentPage()->listWidget()->emptyView());
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->emptyPage()->textLabel()->text(), QStringLiteral("No templates with variables yet~"));
+    EXPECT_EQ(empty->emptyPage()->textLabel()->text(), QStringLiteral("No templates with variables yet"));
 }
 
 TEST_F(TemplateSelection, ChoosingATemplateEndsTheDialogWithItButAnUnreadableOneOnlyOffersItsDeletion)

@@ -7,6 +7,9 @@
 #include "vevuzevido/views/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/nodes/mv_date_time_node.h"
 #include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "ostrel/label_utils.h"
+#include "ostrel/lv_font_family.h"
+#include "ostrel/lv_text_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -176,5 +179,21 @@ TEST_F(EditorNodeAdaptersTest, DocumentsReadTheseKindsAndCopiesAreNamedInTheEdit
         const LabelNodePtr twin = node->copy({.key = QStringLiteral("twin"), .controller = controller.get()});
         EXPECT_EQ(twin->label, *node->label + "-Copy") << enumName(code).toStdString();
         EXPECT_EQ(twin->offset(), node->offset() + QPointF(10, 10)); // the source's place is taken
+    }
+}
+
+// A new date element's box holds its default date and time on one line, whatever the label's size.
+TEST_F(EditorNodeAdaptersTest, NewDatesHoldTheirDefaultTextOnOneLine)
+{
+    for (const QSizeF mm : {QSizeF(20, 10), QSizeF(50, 30), QSizeF(100, 80)}) {
+        auto controller = editor(mm);
+        const auto node = create<MvDateTimeNode>(*controller, NodeCode::datetime);
+        ASSERT_TRUE(node);
+        LvTextStyle style;
+        style.fontSize = node->fontSize;
+        style.family = QString::fromLatin1(LvFontFamily::defaultFamilyAsset);
+        ASSERT_TRUE(node->size);
+        EXPECT_GE(node->size->width(), LabelUtils::getTextSize(style, node->text()).width()) << mm.width();
+        EXPECT_FALSE(node->text().contains(u'\n'));
     }
 }

@@ -3,6 +3,10 @@
 #include "gallery.h"
 
 #include "app/utils/current_printer.h"
+#include "app/utils/printer_status.h"
+#include "app/utils/service_locator.h"
+#include "fake_peripheral/scripted_printer.h"
+#include "vevuzevido/views/label_canvas_mous_right_items.h"
 #include "vevuzevido/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/lv_variable_link.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
@@ -32,6 +36,14 @@ public:
     {
         return [](QWidget *parent) { return new PreviewPrinterContent(CurrentPrinter::instance(), parent); };
     }
+};
+
+// The Bluetooth printer connected, as the fake printer answers.
+class ConnectedStatus : public PrinterStatus {
+public:
+    bool bluetoothConnected() const override { return true; }
+    bool bluetoothBusy() const override { return false; }
+    int systemJobsInFlight() const override { return 0; }
 };
 
 // A 50 x 30 mm label: a product name bound to a column, a barcode and a rounded frame; the name selected.
@@ -139,6 +151,31 @@ void editorFramePictures(gallery_dev::Gallery &g)
                          QSize(kFrameSize.width() - NewNodeBar::currentWidth(), EditToolBar::kHeight));
     saveBar<NewNodeBar>(g, QStringLiteral("editor_new_node_bar"), *editor, QSize(NewNodeBar::currentWidth(), 640));
     saveMenu(g, QStringLiteral("editor_shape_menu"), NewNodeBar::shapeItems(*editor), NewNodeBar::kShapeMenuMinWidth);
+    // The canvas's context menus: on the empty canvas, on a selection, and its align and layer submenus.
+    constexpr int kCanvasMenuWidth = 160;
+    editor->deselectAll();
+    saveMenu(g, QStringLiteral("editor_canvas_menu"), LabelCanvasMousRightItems::generalMenuItems(*editor),
+             kCanvasMenuWidth);
+    editor->select(QStringLiteral("name"));
+    saveMenu(g, QStringLiteral("editor_canvas_menu_selection"), LabelCanvasMousRightItems::hasSelectionNodeItems(*editor),
+             kCanvasMenuWidth);
+    saveMenu(g, QStringLiteral("editor_canvas_menu_align"), LabelCanvasMousRightItems::alignItems(*editor),
+             kCanvasMenuWidth);
+    saveMenu(g, QStringLiteral("editor_canvas_menu_layers"), LabelCanvasMousRightItems::layerItems(*editor),
+             kCanvasMenuWidth);
+    {
+        // The Bluetooth printer connected: its mark and name in the bottom bar.
+        ConnectedStatus status;
+        ServiceLocator::instance().put<PrinterStatus>(&status);
+        DeviceBean fake(QString::fromLatin1(fakeble::ScriptedPrinter::name), QStringLiteral("AA:BB:CC:DD:EE:01"));
+        fake.bluetooth = true;
+        CurrentPrinter::instance().set(fake);
+        auto connected = fixtureLabel();
+        g.save(QStringLiteral("editor_frame_connected"),
+               new VevuzeVido(std::make_shared<PrinterHost>(), connected.get(), false, true), kFrameSize);
+        CurrentPrinter::instance().set(DeviceBean());
+        ServiceLocator::instance().remove<PrinterStatus>();
+    }
 }
 
 } // namespace gallery_editor_frame

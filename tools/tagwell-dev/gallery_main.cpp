@@ -8,6 +8,9 @@
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
+#include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "views/home/index/home_nav_bar.h"
 #include "views/home/index/home_page.h"
@@ -92,6 +95,20 @@ void mainPictures(gallery_dev::Gallery &g)
             long_->logic()->addTemplateTab(shelf);
             long_->logic()->addTemplateTab(named);
             g.save(QStringLiteral("main_window_long_title"), long_, QSize(1250, 700));
+        }
+        {
+            // Signed in: the home's right bar with the account and its cloud.
+            if (!Credentials::installed())
+                Credentials::install(std::make_unique<MemoryCredentialStore>());
+            const QString savedToken = CacheUtil::getToken();
+            CacheUtil::setToken(QStringLiteral("gallery"));
+            SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("80012345"); });
+            SignedInUser::instance().change([](UserBean &user) { user.profile.nickname = QStringLiteral("Ada Baker"); });
+            auto *signedIn = new MainPage;
+            MainLogic::jumpToHomeTab();
+            g.save(QStringLiteral("main_window_signed_in"), signedIn, QSize(1250, 700));
+            UserUtil::resetUser();
+            CacheUtil::setToken(savedToken);
         }
 
         g.save(QStringLiteral("home_nav_en_us"), navigation(), QSize(760, 620));

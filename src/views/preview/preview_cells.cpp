@@ -234,6 +234,9 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
         button->setGraphicsEffect(effect);
     }
     settings_ = button;
+    // Never narrower than its text and padding beside the name: the name gives way, elided with its tooltip,
+    // or the settings move to the heading.
+    button->setMinimumWidth(button->sizeHint().width());
     row->addWidget(button);
     column->addLayout(row);
 }

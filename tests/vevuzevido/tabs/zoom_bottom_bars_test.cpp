@@ -128,7 +128,7 @@ TEST_F(BottomBarTest, LabelTextInTheDisplayUnit)
     showFrame();
     controller->updateTemplate(MivoraTemplateUpdate{.size = QSizeF(60, 40)});
     QApplication::processEvents();
-    EXPECT_EQ(frame->bottomBar()->labelTextShown(), QStringLiteral("Label specifications：60*40mm, Columns: 2"));
+    EXPECT_EQ(frame->bottomBar()->labelTextShown(), QStringLiteral("Label specifications: 60*40mm, Columns: 2"));
 }
 
 TEST_F(BottomBarTest, DefaultPrinterButtonIsAnEmptyBoxThatRebuildsTheEditor)

@@ -136,7 +136,7 @@ QString BarcodeNode::contentToEncode() const
 QString BarcodeNode::refusal() const
 {
     try {
-        lvType.getBarcode(textAlign, textPosition)->encode(contentToEncode());
+        lvType.getBarcode(textAlign, textPosition)->check(contentToEncode());
         return {};
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());

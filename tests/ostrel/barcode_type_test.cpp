@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace barcode_type_test {
 
 using Json = nlohmann::ordered_json;
@@ -125,4 +127,57 @@ TEST(LvBarcodeType, OfferedListsAndHints)
     EXPECT_EQ(linear[1].hintKey(), "code93_hint_text"); // Code 39 shares the Code 93 hint
     EXPECT_EQ(linear[0].hintKey(), "code123_hint_text");
     EXPECT_TRUE(twoD[0].hintKey().isEmpty());
+}
+
+// What refuses a barcode's content before a print is check(), which skips the choice of a mask and of
+// PDF417's column count: it must refuse exactly what encode refuses, in the same words.
+TEST(LvBarcodeType, CheckRefusesExactlyWhatEncodeRefuses)
+{
+    using S = LvBarcodeSymbology;
+    const QString longText = QString(3000, QLatin1Char('x'));
+    const QString longDigits = QString(8000, QLatin1Char('7'));
+    const QString kanji = QStringLiteral("\u65E5\u672C\u8A9E\u30E9\u30D9\u30EB");
+    const struct {
+        S type;
+        QStringList contents;
+    } cases[] = {
+        {S::QrCode, {"https://example.org/p/1", "", "0123456789", kanji, longText, longDigits}},
+        {S::DataMatrix, {"ABC-123", kanji, longText, QString(1600, QLatin1Char('9'))}},
+        {S::Aztec, {"ABC-123", kanji, longText}},
+        {S::PDF417, {"ABC-123", "x", kanji, QString(1000, QLatin1Char('x')), longText, longDigits}},
+        {S::Code128, {"40063813", QStringLiteral("caf\u00e9"), ""}},
+        {S::Code39, {"ABC-1", "abc"}},
+        {S::CodeEAN13, {"590123412345", "5901234123457", "5901234123458", "ABC"}},
+        {S::CodeUPCE, {"0123456", "2123456", "01234566"}},
+        {S::CodeITF14, {"1234567890123", "12345", "1234567890123X"}},
+        {S::Itf, {"1234", "12345"}},
+        {S::CodeISBN, {"9780306406157", "9780306406158", "ABC"}},
+        {S::GS128, {"[01]09501101530003", "no brackets"}},
+        {S::Telepen, {"Tea 1", QStringLiteral("caf\u00e9")}},
+        {S::Rm4scc, {"SN34RD1A", "sn-34"}},
+        {S::Codabar, {"123-45", "A123B"}},
+    };
+    int refused = 0;
+    int accepted = 0;
+    for (const auto &c : cases) {
+        const LvBarcodeType type{c.type, enumName(c.type), std::nullopt, std::nullopt};
+        const auto encoder = type.getBarcode(LvBarcodeTextAlign::center, LvBarcodeTextPosition::bottom);
+        for (const QString &content : c.contents) {
+            const auto refusal = [&](auto &&run) -> std::optional<std::string> {
+                try {
+                    run();
+                } catch (const BarcodeException &error) {
+                    return std::string(error.what());
+                }
+                return std::nullopt;
+            };
+            const auto byEncode = refusal([&] { encoder->encode(content); });
+            const auto byCheck = refusal([&] { encoder->check(content); });
+            EXPECT_EQ(byCheck, byEncode) << enumName(c.type).toStdString() << " " << content.left(40).toStdString();
+            (byEncode ? refused : accepted)++;
+        }
+    }
+    // The table holds both kinds for every symbology it names, so neither side is vacuous.
+    EXPECT_GE(refused, 20);
+    EXPECT_GE(accepted, 20);
 }

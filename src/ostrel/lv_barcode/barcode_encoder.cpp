@@ -9,6 +9,13 @@
 
 #include <memory>
 
+namespace {
+
+// The widest PDF417 symbol zint makes.
+constexpr int kPdf417MaxColumns = 30;
+
+} // namespace
+
 BarcodeModules BarcodeModules::fromPattern(const std::vector<bool> &row, QString text)
 {
     BarcodeModules modules;
@@ -154,15 +161,20 @@ QString BarcodeEncoder::toSvg(const std::vector<BarcodeElement> &elements, doubl
     return out;
 }
 
-BarcodeModules ZintEncoder::zintEncode(const Settings &settings, const QByteArray &data)
+namespace {
+
+using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
+
+// Runs zint on data; throws with zint's message when it refuses.
+ZintSymbol zintRun(const ZintEncoder::Settings &settings, const QByteArray &data, int option3)
 {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    ZintSymbol symbol(ZBarcode_Create(), &ZBarcode_Delete);
     if (!symbol)
         throw BarcodeException(QStringLiteral("barcode generator unavailable"));
     symbol->symbology = settings.symbology;
     symbol->option_1 = settings.option1;
     symbol->option_2 = settings.option2;
-    symbol->option_3 = settings.option3;
+    symbol->option_3 = option3;
     symbol->input_mode = settings.unicode ? UNICODE_MODE : DATA_MODE;
     const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
                                    static_cast<int>(data.size()));
@@ -171,6 +183,22 @@ BarcodeModules ZintEncoder::zintEncode(const Settings &settings, const QByteArra
         static const QRegularExpression number(QStringLiteral("^(Error|Warning) \\d+: "));
         throw BarcodeException(QString::fromUtf8(symbol->errtxt).remove(number));
     }
+    return symbol;
+}
+
+} // namespace
+
+void ZintEncoder::zintCheck(const Settings &settings, const QByteArray &data)
+{
+    // zint reads a fixed mask N from bits 8 and up of option_3 as N + 1, beside the option's own low byte.
+    constexpr int kFirstMask = 1 << 8;
+    const bool maskSelectable = ZBarcode_Cap(settings.symbology, ZINT_CAP_MASK) & ZINT_CAP_MASK;
+    zintRun(settings, data, maskSelectable ? ((settings.option3 & 0xFF) | kFirstMask) : settings.option3);
+}
+
+BarcodeModules ZintEncoder::zintEncode(const Settings &settings, const QByteArray &data)
+{
+    const ZintSymbol symbol = zintRun(settings, data, settings.option3);
 
     BarcodeModules modules;
     modules.rows = symbol->rows;
@@ -207,6 +235,25 @@ bool BarcodeEncoder::allDigits(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
 }
 
+void ZintEncoder::check(const QString &data) const
+{
+    // Interleaved 2 of 5 of fixed length is checked by our own rules first, and is linear and cheap.
+    if (settings_.fixedDigits > 0) {
+        encode(data);
+        return;
+    }
+    if (settings_.symbology != BARCODE_PDF417) {
+        zintCheck(settings_, data.toUtf8());
+        return;
+    }
+    // encode refuses only when no column count takes the data, in the words of the widest try. The widest
+    // has the fewest rows, and the codeword limit does not depend on the columns: whatever a narrower count
+    // takes, the widest takes too.
+    Settings widest = settings_;
+    widest.option2 = kPdf417MaxColumns;
+    zintCheck(widest, data.toUtf8());
+}
+
 BarcodeModules ZintEncoder::encode(const QString &data) const
 {
     if (settings_.fixedDigits > 0) {
@@ -229,7 +276,7 @@ BarcodeModules ZintEncoder::encode(const QString &data) const
     // PDF417: the column count whose symbol comes closest to three times as wide as high.
     constexpr double kPreferredRatio = 3.0;
     constexpr double kRowHeight = 2.0;
-    constexpr int kMaxColumns = 30;
+    constexpr int kMaxColumns = kPdf417MaxColumns;
     BarcodeModules best;
     double bestDistance = 0;
     for (int columns = 1; columns <= kMaxColumns; ++columns) {

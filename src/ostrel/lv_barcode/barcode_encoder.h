@@ -66,6 +66,9 @@ public:
 
     // The module sequence; throws BarcodeException for data the symbology refuses.
     virtual BarcodeModules encode(const QString &data) const = 0;
+    // Throws exactly what encode throws for data, and nothing otherwise; an encoder may skip there the work
+    // that only shapes an accepted symbol.
+    virtual void check(const QString &data) const { encode(data); }
 
     static QString toSvg(const std::vector<BarcodeElement> &elements, double W, double H, QColor color,
                          const BarcodeSvgStyle &style, double fontSize);
@@ -120,11 +123,15 @@ public:
     explicit ZintEncoder(Settings settings) : settings_(settings) {}
 
     BarcodeModules encode(const QString &data) const override;
+    void check(const QString &data) const override;
     std::vector<BarcodeElement> makeBytes(const QString &data, double W, double H, bool textShown, double F,
                                           double P) const override;
 
     // Runs zint on UTF-8 data; throws with zint's message when it refuses.
     static BarcodeModules zintEncode(const Settings &settings, const QByteArray &data);
+    // The same refusal, without the modules: a symbology whose mask zint lets the caller fix gets the first
+    // one, since choosing the best mask (the bulk of a small QR code's cost) never decides whether data fits.
+    static void zintCheck(const Settings &settings, const QByteArray &data);
     // Refuses data our own rules for a symbology do not take (characters, a check digit): in zint's words when
     // zint refuses it too (they say what the symbology takes), else in ours.
     [[noreturn]] static void refuse(int symbology, const QString &data, const QString &ownReason);

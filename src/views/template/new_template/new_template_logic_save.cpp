@@ -392,6 +392,19 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
     TemplateBean copy = std::move(*filled);
     copy.db_ctimestamp = nowMs();
 
+    // The row says "waiting" before the file changes, and the file says so too: a process ended between the
+    // file and the row leaves a label that is uploaded at the next start, never one whose edit the row
+    // calls uploaded.
+    copy.db_saveNet = 0;
+    if (!bean.db_id.isEmpty()) {
+        TemplateUpdate waiting;
+        waiting.saveNet = 0;
+        waiting.timestamp = copy.db_ctimestamp;
+        if (LocalTemplates::update(bean.db_id.toLongLong(), copy.customized, waiting) < 0) {
+            failure_ = QStringLiteral("the list of local templates could not be updated");
+            co_return false;
+        }
+    }
     bool existed = true;
     if (!bean.db_fileBookmark.isEmpty()) {
         if (MacosFileUtil::writeTemplate(bean.db_fileBookmark, QString::fromUtf8(TemplateFile::encode(copy))).isEmpty())
@@ -572,6 +585,8 @@ QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBea
     // The cloud copy stands without it: a file of that name is never written over.
     if (claimFileName(path) != Claim::claimed)
         return QtFuture::makeReadyFuture();
+    // The file says it is the cloud copy, so a rebuilt database links it again instead of uploading it anew.
+    copy->db_saveNet = savedInCloud;
     if (writeTemplateFile(path, *copy)) {
         CacheHelper::deleteFile(path);
         return QtFuture::makeReadyFuture();
@@ -585,7 +600,6 @@ QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBea
         return QtFuture::makeReadyFuture();
     eventBus().fire(TemplateLocalRefreshEvent{});
     copy->db_filePath = path;
-    copy->db_saveNet = savedInCloud;
     copy->db_id = QString::number(id);
     return QtFuture::makeReadyFuture();
 }

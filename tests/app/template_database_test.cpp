@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -58,6 +60,8 @@ protected:
         SqliteFile(dbFile()).exec("DELETE FROM \"template\"; DELETE FROM \"record\"");
         for (bool record : {false, true})
             QDir(CacheDBUtil::templatePath(record)).removeRecursively();
+        for (const char *list : {CacheDBUtil::outsideListName, CacheDBUtil::unlinkedListName})
+            QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(list));
         CacheDBUtil::init();
     }
 
@@ -414,6 +418,7 @@ TEST_F(TemplateDatabase, ARebuildKeepsTheReadableRowsWhoseFilesAreThereAndAddsTh
     const std::optional<CacheDBUtil::Rebuild> rebuild = CacheDBUtil::takeRebuild();
     ASSERT_TRUE(rebuild);
     EXPECT_EQ(rebuild->templates, 3);
+    EXPECT_EQ(rebuild->missing, QStringList{QStringLiteral("Gone")});
     EXPECT_TRUE(QFileInfo(rebuild->keptAs).isFile());
     EXPECT_FALSE(CacheDBUtil::takeRebuild());
     EXPECT_EQ(titles(CacheDBUtil::queryTemplates({}, 0)),
@@ -423,4 +428,64 @@ TEST_F(TemplateDatabase, ARebuildKeepsTheReadableRowsWhoseFilesAreThereAndAddsTh
     EXPECT_EQ(row->title, QStringLiteral("Kept"));
     EXPECT_EQ(row->id, QStringLiteral("net-1"));
     EXPECT_TRUE(SqliteFile(dbFile()).value("PRAGMA quick_check") == "ok");
+}
+
+// A database of nothing but garbage: the rebuild finds the labels kept outside the template folder in their
+// list beside the database, and names the one whose file is gone.
+TEST_F(TemplateDatabase, ARebuildFindsOutsideLabelsInTheirListAndNamesTheOnesThatAreGone)
+{
+    QTemporaryDir outside;
+    save(QStringLiteral("Here"), 40, 30, kDay);
+    save(QStringLiteral("Outside here"), 50, 30, kDay, {}, outside.filePath(QStringLiteral("Outside here.tqz")));
+    save(QStringLiteral("Outside gone"), 50, 30, kDay, {}, outside.filePath(QStringLiteral("Outside gone.tqz")));
+    ASSERT_TRUE(QFile::remove(outside.filePath(QStringLiteral("Outside gone.tqz"))));
+    (void)CacheDBUtil::takeRebuild();
+    putFile(dbFile(), QByteArray(64 * 1024, char(0xA5)));
+
+    CacheDBUtil::init();
+    const std::optional<CacheDBUtil::Rebuild> rebuild = CacheDBUtil::takeRebuild();
+    ASSERT_TRUE(rebuild);
+    EXPECT_EQ(rebuild->templates, 2);
+    EXPECT_EQ(rebuild->missing, QStringList{QStringLiteral("Outside gone")});
+    EXPECT_EQ(titles(CacheDBUtil::queryTemplates({}, 0)),
+              (QSet<QString>{QStringLiteral("Here"), QStringLiteral("Outside here")}));
+}
+
+// A first start ended while it made the database leaves an empty file (its journal rolled back): with no label
+// anywhere it is a first start again, made anew without a notice and with nothing set aside.
+TEST_F(TemplateDatabase, AnEmptyDatabaseWithNoLabelBesideItIsAFirstStartAgainNotARebuild)
+{
+    (void)CacheDBUtil::takeRebuild();
+    (void)CacheHelper::takeKeptAside();
+    const auto keptCopies = [] { return QDir(CacheDBUtil::dbPath()).entryList({QStringLiteral("UserDB.db.unreadable-*")}); };
+    const QStringList keptBefore = keptCopies();
+    putFile(dbFile(), QByteArray());
+
+    CacheDBUtil::init();
+    EXPECT_FALSE(CacheDBUtil::takeRebuild());
+    EXPECT_EQ(CacheHelper::takeKeptAside(), QStringList());
+    EXPECT_EQ(keptCopies(), keptBefore);
+    EXPECT_GT(save(QStringLiteral("First"), 40, 30, kDay), 0);
+}
+
+// A killed write leaves its temporary copy beside the label on a file system without unnamed files: the next
+// start removes it, and leaves alone one that a live writer still holds.
+TEST_F(TemplateDatabase, TemporaryCopiesLeftByKilledWritesGoAtTheNextStart)
+{
+    save(QStringLiteral("Shelf"), 40, 30, kDay);
+    const QString left = CacheDBUtil::templateFilePath(QStringLiteral("Shelf")) + QStringLiteral(".Ab12Cd");
+    putFile(left, "half a label");
+    const QString held = CacheDBUtil::templateFilePath(QStringLiteral("Shelf")) + QStringLiteral(".Zz98Yx");
+    putFile(held, "a label being written");
+    QFile writer(held);
+    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(writer.handle(), LOCK_EX | LOCK_NB), 0);
+    const QString other = CacheDBUtil::templatePath() + QStringLiteral("/notes.txt.Ab12Cd");
+    putFile(other, "not ours");
+
+    CacheDBUtil::init();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(held));
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(CacheDBUtil::templateFilePath(QStringLiteral("Shelf"))));
 }

@@ -424,4 +424,63 @@ TEST_F(UploadQueue, ASignInDuringAPassReplacesTheQueueWithoutQueueingTheRunningU
     EXPECT_EQ(row(saved[1]).substr(0, 2), "2 ");
 }
 
+// A database whose every page is garbage, beside two labels uploaded to the cloud (one of whose files was left
+// without its cloud id, as a process ended before writing it leaves it) and one label kept outside the template
+// folder: the rebuild brings all three back and names nothing missing, and the next pass uploads no new cloud
+// template, the unlinked one found in the account's list by its title.
+TEST_F(UploadQueue, RebuildOfAnUnreadableDatabaseKeepsItsCloudLabelsAndUploadsNothingNew)
+{
+    QDir(CacheDBUtil::templatePath()).removeRecursively();
+    QDir().mkpath(CacheDBUtil::templatePath());
+    for (const char *list : {CacheDBUtil::outsideListName, CacheDBUtil::unlinkedListName})
+        QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(list));
+    TemplateUtil::init();
+    QList<TemplateBean> saved;
+    for (const char *title : {"crate", "drawer"}) {
+        TemplateBean bean = label(QLatin1String(title));
+        ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(bean.title), bean));
+        save(bean);
+        saved << bean;
+    }
+    settle();
+    ASSERT_EQ(server.document("templates:ann")->size(), 2u);
+    ASSERT_EQ(row(saved[0]).substr(0, 2), "2 ");
+    ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(QStringLiteral("drawer")), saved[1]));
+    QTemporaryDir elsewhere;
+    TemplateBean outside;
+    outside.title = QStringLiteral("bin");
+    outside.width = 40;
+    outside.height = 20;
+    const QString outsidePath = elsewhere.filePath(QStringLiteral("bin.tqz"));
+    ASSERT_TRUE(TemplateFile::write(outsidePath, outside));
+    ASSERT_GT(LocalTemplates::insert(outsidePath, outside.title, 40, 20), 0);
+    const qsizetype modifiesBefore = modifies().size();
+
+    const QString database = CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db");
+    {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(64 * 1024, char(0xA5)));
+    }
+    (void)CacheDBUtil::takeRebuild();
+    CacheDBUtil::init();
+    const std::optional<CacheDBUtil::Rebuild> rebuild = CacheDBUtil::takeRebuild();
+    ASSERT_TRUE(rebuild);
+    EXPECT_EQ(rebuild->templates, 3);
+    EXPECT_EQ(rebuild->missing, QStringList());
+    QStringList titles;
+    for (const auto &rowOf : SqliteFile(database).rows("SELECT title FROM \"template\" ORDER BY title"))
+        titles << QString::fromStdString(rowOf[0].value_or(""));
+    EXPECT_EQ(titles, (QStringList{"bin", "crate", "drawer"}));
+
+    TemplateUtil::loadData();
+    settle();
+    EXPECT_EQ(server.document("templates:ann")->size(), 2u);
+    const QList<Json> bodies = modifies();
+    for (qsizetype at = modifiesBefore; at < bodies.size(); ++at)
+        EXPECT_TRUE(bodies[at].contains("id")) << bodies[at].dump();
+    // Matched once, the label is not looked for again.
+    EXPECT_FALSE(QFile::exists(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(CacheDBUtil::unlinkedListName)));
+}
+
 } // namespace

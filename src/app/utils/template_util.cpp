@@ -7,6 +7,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
@@ -336,6 +337,11 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
         qWarning("template %s is not uploaded: its document cannot be read", qUtf8Printable(bean->title));
         return ready(true);
     }
+    if (bean->id.isEmpty() && CacheDBUtil::needsAccountMatch(bean->db_id))
+        return matchInAccount(bean)
+            .then(QCoreApplication::instance(),
+                  [bean](bool matched) { return matched ? saveToNetData(bean) : ready(false); })
+            .unwrap();
     QFuture<bool> room = ready(true);
     if (bean->id.isEmpty())
         room = FileUtil::docCount(false).then([](const std::optional<DocCountBean> &quota) {
@@ -352,6 +358,33 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
                 .unwrap();
         })
         .unwrap();
+}
+
+QFuture<bool> TemplateUtil::matchInAccount(const std::shared_ptr<TemplateBean> &bean)
+{
+    // The newest of the account's templates with this title (the list holds every title that contains it).
+    return myTemplates(1, matchPageSize, bean->title)
+        .then(QCoreApplication::instance(), [bean](const std::optional<TemplatePageBean> &page) {
+            if (!page)
+                return false;
+            for (const TemplateBean &cloud : page->list) {
+                if (cloud.title != bean->title || cloud.id.isEmpty())
+                    continue;
+                bean->id = cloud.id;
+                bean->visibility = QLatin1String(privateVisibility);
+                TemplateUpdate update;
+                update.netId = cloud.id;
+                update.timestamp = bean->db_ctimestamp;
+                if (LocalTemplates::update(bean->db_id.toLongLong(), bean->customized, update) < 0) {
+                    qWarning("template %s: the cloud template found for it could not be recorded yet",
+                             qUtf8Printable(bean->title));
+                    unrecordedIds_.insert(bean->db_id, cloud.id);
+                }
+                break;
+            }
+            CacheDBUtil::accountMatched(bean->db_id);
+            return true;
+        });
 }
 
 // Ends the upload (true) when the account is full; none goes on with the upload.
@@ -377,6 +410,8 @@ QFuture<std::optional<bool>> TemplateUtil::copyFromGallery(const std::shared_ptr
                 // The copy's id is kept in memory and written again with the upload's end.
                 if (LocalTemplates::update(bean->db_id.toLongLong(), bean->customized, update) < 0)
                     qWarning("template %s: the id of its cloud copy could not be written yet", qUtf8Printable(bean->title));
+                else
+                    (void)CacheDBUtil::recordCloudLink(bean->db_id, copied, bean->db_ctimestamp, false);
                 SaveUtil::updateRelativeTemplate(*bean);
             }
             return std::nullopt;
@@ -459,6 +494,10 @@ bool TemplateUtil::_updateLocal(const TemplateBean &bean)
         return false;
     }
     unrecordedIds_.remove(bean.db_id);
+    // The file holds the link too, once the row does: a database rebuilt from the files finds the cloud copy
+    // instead of uploading the label as a new one.
+    if (!bean.id.isEmpty())
+        (void)CacheDBUtil::recordCloudLink(bean.db_id, bean.id, bean.db_ctimestamp, bean.db_saveNet == saveNetDone);
     SaveUtil::updateRelativeTemplate(bean);
     eventBus().fire(TemplateUtilLocalRefreshEvent{shared(bean)});
     return true;

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFolderSync, "tagwell.cache")
@@ -27,6 +28,10 @@ bool writeWhole(const QString &path, const QByteArray &bytes, FileReaders reader
     // its first part.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    // Held while this process lives: a start that clears the temporary files killed writers left beside
+    // their stores leaves this one alone.
+    if (file.handle() >= 0)
+        (void)::flock(file.handle(), LOCK_EX | LOCK_NB);
     // Before the first byte. The temporary file has no name anyone could open it by until it is committed
     // (on a file system without unnamed files it has one, empty, for the moment until this change).
     if (readers == FileReaders::userOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {

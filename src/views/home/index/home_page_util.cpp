@@ -146,6 +146,8 @@ QString HomePageUtil::keptDataNotice()
         lines << LocaleTextUtil::text(QStringLiteral("hint_templates_recovered"))
                      .replace(QStringLiteral("%s"), QString::number(rebuild->templates))
               << QDir::toNativeSeparators(rebuild->keptAs);
+        if (!rebuild->missing.isEmpty())
+            lines << LocaleTextUtil::text(QStringLiteral("hint_templates_not_recovered")) << rebuild->missing;
     }
     if (!kept.isEmpty()) {
         lines << LocaleTextUtil::text(QStringLiteral("hint_saved_data_unreadable"));

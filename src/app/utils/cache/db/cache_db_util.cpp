@@ -10,6 +10,7 @@
 #include "app/utils/time_util.h"
 #include "async/future_await.h"
 #include "async/handed_back.h"
+#include "json_input/json_input.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -21,9 +22,18 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcTemplates, "tagwell.templates")
 
@@ -34,6 +44,8 @@ std::unique_ptr<AppDatabase> &database()
     static std::unique_ptr<AppDatabase> db;
     return db;
 }
+
+using Json = nlohmann::ordered_json;
 
 std::optional<qint64> idOf(const QString &db_id)
 {
@@ -50,6 +62,122 @@ const QStringList &companionEndings()
 {
     static const QStringList endings = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
     return endings;
+}
+
+QString outsideListPath()
+{
+    return joined(CacheDBUtil::dbPath(), QLatin1String(CacheDBUtil::outsideListName));
+}
+
+QString unlinkedListPath()
+{
+    return joined(CacheDBUtil::dbPath(), QLatin1String(CacheDBUtil::unlinkedListName));
+}
+
+// One of our small list files, read as any outside text is; an empty list when there is none. One that
+// cannot be read is kept aside (and the user told), never taken as empty and written over.
+Json readList(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return Json::array();
+    QFile file(path);
+    QString why = QStringLiteral("cannot be opened");
+    if (file.open(QIODevice::ReadOnly)) {
+        Json list = JsonInput::parse(file.readAll(), &why);
+        if (list.is_array())
+            return list;
+        if (!list.is_discarded())
+            why = QStringLiteral("not a list");
+    }
+    qCWarning(lcTemplates).noquote() << path << "cannot be read:" << why;
+    file.close();
+    CacheHelper::keepAside(path, QStringLiteral("label list"));
+    return Json::array();
+}
+
+bool writeList(const QString &path, const Json &list)
+{
+    const QByteArray bytes = QByteArray::fromStdString(list.dump());
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
+    current.close();
+    if (writeWhole(path, bytes))
+        return true;
+    qCWarning(lcTemplates).noquote() << path << "could not be written";
+    return false;
+}
+
+QString textOf(const Json &entry, const char *key)
+{
+    const auto found = entry.is_object() ? entry.find(key) : entry.end();
+    return found != entry.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+// The labels kept outside the template folder, as the database's rows name them now.
+void rememberOutsideLabels()
+{
+    const auto rows = CacheDBUtil::appDatabase().queryOutsideTemplates();
+    if (!rows)
+        return;
+    Json list = Json::array();
+    for (const Template &row : *rows)
+        list.push_back({{"title", row.title.toStdString()},
+                        {"path", QDir::cleanPath(joined(row.fileDir, row.fileName)).toStdString()}});
+    (void)writeList(outsideListPath(), list);
+}
+
+// Whether a process still writes the file: writeWhole holds a lock on its temporary file while it lives.
+bool heldByAWriter(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return true;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// On a file system without unnamed files, a store written by a process that was ended before its rename
+// leaves a temporary copy beside it: the store's name and six more letters. No writer holds it any more.
+void removeLeftTemporaries(const QString &folder, const QRegularExpression &names)
+{
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!names.match(files.fileName()).hasMatch() || heldByAWriter(path))
+            continue;
+        if (QFile::remove(path))
+            qCInfo(lcTemplates).noquote() << "removed" << path << "left by a write that was cut short";
+    }
+}
+
+void removeLeftTemporaries()
+{
+    static const QRegularExpression stores(QStringLiteral("^.+\\.(tqz|json|db)\\.[A-Za-z0-9]{6}$"));
+    for (const QString &folder : {CacheHelper::filePath(), CacheDBUtil::dbPath(), CacheDBUtil::templatePath(false),
+                                  CacheDBUtil::templatePath(true)})
+        removeLeftTemporaries(folder, stores);
+    // Beside a label kept elsewhere, only that label's own temporary copies: the folder is the user's.
+    for (const Json &entry : readList(outsideListPath())) {
+        const QFileInfo label(textOf(entry, "path"));
+        if (label.fileName().endsWith(QLatin1String(ShareUtil::templateSuffix)))
+            removeLeftTemporaries(label.path(),
+                                  QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(label.fileName()) +
+                                                     QStringLiteral("\\.[A-Za-z0-9]{6}$")));
+    }
+}
+
+// Whether the folders hold no label and no print record, and no label is known outside them.
+bool noLabelAnywhere()
+{
+    for (bool record : {false, true}) {
+        QDirIterator files(CacheDBUtil::templatePath(record),
+                           {QStringLiteral("*") + QLatin1String(ShareUtil::templateSuffix)}, QDir::Files);
+        if (files.hasNext())
+            return false;
+    }
+    return !QFileInfo::exists(outsideListPath());
 }
 
 // Whether SQLite can use the database as the application does: opened read-write, so that the journal of a
@@ -126,14 +254,20 @@ TemplatesCompanion rowOfFile(const QFileInfo &info)
 
 // The rows of a rebuilt table: every row the damaged file still holds whose template file is there (wherever
 // it lies), then a row for each file of the table's folder that none of them names.
-QList<TemplatesCompanion> rebuiltRows(const QString &damaged, bool record)
+// The labels kept outside the template folder join them from the list beside the database, for when the old
+// rows cannot be read. Every label the old rows or that list name whose file is gone is named in `missing`.
+QList<TemplatesCompanion> rebuiltRows(const QString &damaged, bool record, QStringList &missing)
 {
     QList<TemplatesCompanion> rows;
     QSet<QString> named;
     for (const Template &row : AppDatabase::salvageRows(damaged, record)) {
         const QString path = QDir::cleanPath(joined(row.fileDir, row.fileName));
-        if (row.fileBookmark.isEmpty() && !QFileInfo(path).isFile())
+        if (row.fileBookmark.isEmpty() && !QFileInfo(path).isFile()) {
+            if (!record)
+                missing.append(row.title);
+            named.insert(path);
             continue;
+        }
         named.insert(path);
         rows.append(companionOf(row));
     }
@@ -143,14 +277,86 @@ QList<TemplatesCompanion> rebuiltRows(const QString &damaged, bool record)
         const QString path = QDir::cleanPath(files.next());
         if (!named.contains(path))
             rows.append(rowOfFile(files.fileInfo()));
+        named.insert(path);
+    }
+    if (record)
+        return rows;
+    for (const Json &entry : readList(outsideListPath())) {
+        const QString path = QDir::cleanPath(textOf(entry, "path"));
+        if (path.isEmpty() || named.contains(path))
+            continue;
+        named.insert(path);
+        const QFileInfo file(path);
+        if (file.isFile())
+            rows.append(rowOfFile(file));
+        else
+            missing.append(textOf(entry, "title").isEmpty() ? file.completeBaseName() : textOf(entry, "title"));
     }
     return rows;
+}
+
+QString reportPath(const QString &fresh)
+{
+    return fresh + QStringLiteral(".json");
+}
+
+// What a rebuild did, kept beside its new database until that has moved in, so that a start that finishes
+// a rebuild another start began can say what it did.
+Json reportJson(const CacheDBUtil::Rebuild &report)
+{
+    Json missing = Json::array();
+    for (const QString &title : report.missing)
+        missing.push_back(title.toStdString());
+    return {{"keptAs", report.keptAs.toStdString()},
+            {"templates", report.templates},
+            {"records", report.records},
+            {"missing", std::move(missing)}};
+}
+
+CacheDBUtil::Rebuild reportOf(const Json &json)
+{
+    CacheDBUtil::Rebuild report;
+    report.keptAs = textOf(json, "keptAs");
+    const auto count = [&json](const char *key) {
+        const auto found = json.is_object() ? json.find(key) : json.end();
+        return found != json.end() && found->is_number_integer() ? int(std::clamp<qint64>(found->get<qint64>(), 0, INT_MAX)) : 0;
+    };
+    report.templates = count("templates");
+    report.records = count("records");
+    if (const auto found = json.is_object() ? json.find("missing") : json.end(); found != json.end() && found->is_array())
+        for (const Json &title : *found)
+            if (title.is_string())
+                report.missing.append(QString::fromStdString(title.get<std::string>()));
+    return report;
 }
 
 std::optional<CacheDBUtil::Rebuild> &rebuildReport()
 {
     static std::optional<CacheDBUtil::Rebuild> report;
     return report;
+}
+
+// Moves the whole new database in once the damaged one has gone aside, and takes up what the rebuild
+// reported, so that the start that finishes a rebuild (this one, or the next after a kill) says what it did.
+void finishRebuild(const QString &path, const QString &fresh)
+{
+    for (const QString &ending : companionEndings())
+        if (QFile::exists(path + ending))
+            CacheHelper::keepAside(path + ending, QStringLiteral("template database journal"));
+    if (!QFile::rename(fresh, path)) {
+        qCWarning(lcTemplates) << "the rebuilt template database could not be moved to" << path;
+        return;
+    }
+    syncFolder(CacheDBUtil::dbPath());
+    QFile file(reportPath(fresh));
+    const CacheDBUtil::Rebuild report =
+        reportOf(file.open(QIODevice::ReadOnly) ? JsonInput::parse(file.readAll()) : Json());
+    file.close();
+    CacheHelper::deleteFile(reportPath(fresh));
+    qCInfo(lcTemplates) << "rebuilt" << report.templates << "templates and" << report.records << "print records";
+    if (!report.missing.isEmpty())
+        qCWarning(lcTemplates).noquote() << "labels not found again:" << report.missing.join(QStringLiteral(", "));
+    rebuildReport() = report;
 }
 
 // Builds the new database beside the damaged one in one transaction, and only once it is whole moves the
@@ -161,31 +367,42 @@ void rebuild(const QString &path, const QString &fresh)
 {
     for (const QString &ending : QStringList{QString()} + companionEndings())
         CacheHelper::deleteFile(fresh + ending);
-    const QList<TemplatesCompanion> templates = rebuiltRows(path, false);
-    const QList<TemplatesCompanion> records = rebuiltRows(path, true);
+    QStringList missing;
+    const QList<TemplatesCompanion> templates = rebuiltRows(path, false, missing);
+    QStringList missingRecords;
+    const QList<TemplatesCompanion> records = rebuiltRows(path, true, missingRecords);
     bool built = false;
+    Json unlinked = Json::array();
     {
         AppDatabase database(fresh);
         built = database.insertAll(templates, records);
+        // A label whose cloud id neither its old row nor its file kept may have been uploaded all the same:
+        // the upload looks for it in the account first.
+        const auto rows = built ? database.queryUnlinkedTemplates() : std::nullopt;
+        built = built && rows;
+        for (const Template &row : rows.value_or(QList<Template>()))
+            unlinked.push_back(QString::number(row.id).toStdString());
     }
-    if (!built) {
+    if (!built || !writeList(unlinkedListPath(), unlinked)) {
         qCWarning(lcTemplates) << "the template database could not be rebuilt; it is left as it is";
         return;
     }
     syncFolder(CacheDBUtil::dbPath());
-    const std::optional<QString> aside = CacheHelper::keepAside(path, QStringLiteral("template database"));
-    if (!aside)
-        return;
-    for (const QString &ending : companionEndings())
-        if (QFile::exists(path + ending) && !QFile::rename(path + ending, *aside + ending))
-            qCWarning(lcTemplates) << "could not move" << path + ending << "aside";
-    if (!QFile::rename(fresh, path)) {
-        qCWarning(lcTemplates) << "the rebuilt template database could not be moved to" << path;
+    const QString aside = path + QStringLiteral(".unreadable-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    CacheDBUtil::Rebuild report{aside, int(templates.size()), int(records.size()), missing};
+    if (!writeWhole(reportPath(fresh), QByteArray::fromStdString(reportJson(report).dump()))) {
+        qCWarning(lcTemplates) << "the template database could not be rebuilt; it is left as it is";
         return;
     }
-    syncFolder(CacheDBUtil::dbPath());
-    qCInfo(lcTemplates) << "rebuilt" << templates.size() << "templates and" << records.size() << "print records";
-    rebuildReport() = CacheDBUtil::Rebuild{*aside, int(templates.size()), int(records.size())};
+    if (!QFile::rename(path, aside)) {
+        qCWarning(lcTemplates).noquote() << "template database" << path << "is unreadable and could not be moved aside";
+        return;
+    }
+    qCWarning(lcTemplates).noquote() << "template database" << path << "was unreadable and is kept as" << aside;
+    for (const QString &ending : companionEndings())
+        if (QFile::exists(path + ending) && !QFile::rename(path + ending, aside + ending))
+            qCWarning(lcTemplates) << "could not move" << path + ending << "aside";
+    finishRebuild(path, fresh);
 }
 
 } // namespace
@@ -198,15 +415,20 @@ void CacheDBUtil::init()
     const QString fresh = path + QStringLiteral(".rebuilt");
     // A rebuild ended after the damaged file went aside: the new file is whole and only has to move in, once
     // nothing of the damaged one is left beside its name.
-    if (!QFile::exists(path) && QFile::exists(fresh)) {
-        for (const QString &ending : companionEndings())
-            if (QFile::exists(path + ending))
-                CacheHelper::keepAside(path + ending, QStringLiteral("template database journal"));
-        if (QFile::rename(fresh, path))
-            qCInfo(lcTemplates) << "the rebuilt template database moved in";
+    if (!QFile::exists(path) && QFile::exists(fresh))
+        finishRebuild(path, fresh);
+    if (damagedDatabase(path)) {
+        // A first start ended while it made the database leaves it empty: there is nothing to rebuild it from
+        // and nothing to keep, so it is made again as at any first start.
+        if (QFileInfo(path).size() == 0 && noLabelAnywhere()) {
+            qCInfo(lcTemplates) << "the template database of a first start that was cut short is made again";
+            for (const QString &ending : QStringList{QString()} + companionEndings())
+                CacheHelper::deleteFile(path + ending);
+        } else {
+            rebuild(path, fresh);
+        }
     }
-    if (damagedDatabase(path))
-        rebuild(path, fresh);
+    removeLeftTemporaries();
     database() = std::make_unique<AppDatabase>(path);
     // The connection must close while the application and its SQL driver still exist; a static
     // destroyed after them would call into an unloaded driver.
@@ -215,6 +437,61 @@ void CacheDBUtil::init()
         return true;
     }();
     Q_UNUSED(closesWithTheApplication);
+}
+
+bool CacheDBUtil::recordCloudLink(const QString &db_id, const QString &netId, qint64 uploadedTimestamp, bool uploaded)
+{
+    const auto id = idOf(db_id);
+    const auto row = id ? appDatabase().queryTemplate(*id, QString()) : std::nullopt;
+    if (!row || !row->fileInternal || !row->fileBookmark.isEmpty() || netId.isEmpty())
+        return false;
+    const QString path = joined(row->fileDir, row->fileName);
+    // The file as it lies, every member kept: only the link changes.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString why;
+    Json document = JsonInput::parse(file.readAll(), &why);
+    file.close();
+    if (!document.is_object()) {
+        qCWarning(lcTemplates).noquote() << "the cloud id of" << path << "is not written into it:" << why;
+        return false;
+    }
+    document["id"] = netId.toStdString();
+    // A file saved again since the upload began holds an edit the cloud has not seen yet.
+    const auto saved = document.find("db_ctimestamp");
+    if (uploaded && saved != document.end() && saved->is_number_integer() && saved->get<qint64>() == uploadedTimestamp)
+        document["db_saveNet"] = 2;
+    if (!writeWhole(path, QByteArray::fromStdString(document.dump()))) {
+        qCWarning(lcTemplates).noquote() << "the cloud id of" << path << "could not be written into it";
+        return false;
+    }
+    return true;
+}
+
+bool CacheDBUtil::needsAccountMatch(const QString &db_id)
+{
+    if (db_id.isEmpty() || !QFileInfo::exists(unlinkedListPath()))
+        return false;
+    for (const Json &entry : readList(unlinkedListPath()))
+        if (entry.is_string() && QString::fromStdString(entry.get<std::string>()) == db_id)
+            return true;
+    return false;
+}
+
+void CacheDBUtil::accountMatched(const QString &db_id)
+{
+    if (!QFileInfo::exists(unlinkedListPath()))
+        return;
+    Json list = readList(unlinkedListPath());
+    Json kept = Json::array();
+    for (Json &entry : list)
+        if (!entry.is_string() || QString::fromStdString(entry.get<std::string>()) != db_id)
+            kept.push_back(std::move(entry));
+    if (kept.empty())
+        CacheHelper::deleteFile(unlinkedListPath());
+    else
+        (void)writeList(unlinkedListPath(), kept);
 }
 
 std::optional<CacheDBUtil::Rebuild> CacheDBUtil::takeRebuild()
@@ -332,18 +609,26 @@ std::optional<qint64> CacheDBUtil::insertTemplate(const QString &filePath, const
                                                   double height, const TemplateInsert &values)
 {
     const QFileInfo file(filePath);
-    return appDatabase().insertTemplate(
-        TemplatesCompanion::insert(title, file.path(), file.fileName(), values.fileBookmark,
-                                   CacheHelper::internalFilePath(filePath),
+    const bool internal = CacheHelper::internalFilePath(filePath);
+    const std::optional<qint64> id = appDatabase().insertTemplate(
+        TemplatesCompanion::insert(title, file.path(), file.fileName(), values.fileBookmark, internal,
                                    values.timestamp.value_or(TimeUtil::now_timestamp()), width, height, values.saveNet,
                                    values.netId, values.customized.value_or(0)),
         values.record);
+    if (id && !internal && !values.record)
+        rememberOutsideLabels();
+    return id;
 }
 
 bool CacheDBUtil::deleteTemplate(const QString &db_id, const QString &, bool record)
 {
     const auto id = idOf(db_id);
-    return id && appDatabase().deleteTemplate(*id, record);
+    const bool deleted = id && appDatabase().deleteTemplate(*id, record);
+    if (deleted && !record) {
+        rememberOutsideLabels();
+        accountMatched(db_id);
+    }
+    return deleted;
 }
 
 int CacheDBUtil::updateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update)
@@ -363,7 +648,10 @@ int CacheDBUtil::updateTemplate(qint64 id, qint64 customized, const TemplateUpda
     row.saveNetErrorTimes = update.saveNetErrorTimes;
     row.netId = update.netId;
     row.customized = customized;
-    return appDatabase().updateTemplate(id, row);
+    const int changed = appDatabase().updateTemplate(id, row);
+    if (changed > 0 && (update.filePath || update.title))
+        rememberOutsideLabels();
+    return changed;
 }
 
 int CacheDBUtil::updateTemplateSaveNet(const QString &db_id, qint64 state)
@@ -389,7 +677,10 @@ int CacheDBUtil::updateTemplateTitle(const QString &db_id, const QString &filePa
     row.fileName = file.fileName();
     row.saveNet = state;
     row.timestamp = TimeUtil::now_timestamp();
-    return appDatabase().updateTemplate(*id, row);
+    const int changed = appDatabase().updateTemplate(*id, row);
+    if (changed > 0)
+        rememberOutsideLabels();
+    return changed;
 }
 
 std::optional<TemplateBean> CacheDBUtil::queryOneTemplateFile(const QString &dir, bool internal, const QString &name)

@@ -4,6 +4,7 @@
 #include "app_test_env.h"
 #include "support/wait_until.h"
 
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPromise>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <deque>
 
@@ -51,12 +55,12 @@ QByteArray allStoredBytes()
 class LateStore final : public CredentialStore {
 public:
     QFuture<Answer> read(const QString &) override { return reads.emplace_back().future(); }
-    QFuture<bool> write(const QString &name, const QString &value) override
+    QFuture<Write> write(const QString &name, const QString &value) override
     {
         written << name + QLatin1Char('=') + value;
         return writes.emplace_back().future();
     }
-    QFuture<bool> remove(const QString &name) override { return write(name, QString()); }
+    QFuture<Write> remove(const QString &name) override { return write(name, QString()); }
 
     static void answer(QPromise<Answer> &promise, Answer answer)
     {
@@ -64,7 +68,7 @@ public:
         promise.addResult(answer);
         promise.finish();
     }
-    static void answer(QPromise<bool> &promise, bool kept)
+    static void answer(QPromise<Write> &promise, Write kept)
     {
         promise.start();
         promise.addResult(kept);
@@ -72,7 +76,7 @@ public:
     }
 
     std::deque<QPromise<Answer>> reads;
-    std::deque<QPromise<bool>> writes;
+    std::deque<QPromise<Write>> writes;
     QStringList written;
 };
 
@@ -218,6 +222,7 @@ TEST_F(CredentialStoreTest, WithoutAServiceSecretsAreKeptInAFileOnlyTheUserReads
 
 TEST_F(CredentialStoreTest, AnUnreadableSecretsFileIsKeptAsideNotWrittenOver)
 {
+    (void)CacheHelper::takeKeptAside(); // what tests before this one kept aside
     {
         QFile broken(secretsFile());
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -261,16 +266,17 @@ TEST_F(CredentialStoreTest, NothingWaitsForTheServiceAndAWriteAnswersOnceItHas)
     EXPECT_TRUE(Credentials::loaded().isFinished());
     EXPECT_EQ(Credentials::value(QStringLiteral("KEY_SQL_PASSWORDu1")), R"({"d":"p"})");
 
-    // The write answers when the service does, with what it said; a refusal sends the secret to the file.
+    // The write answers when the service does, with what it said; a service that turns out to be missing
+    // sends the secret to the file.
     EXPECT_FALSE(written.isFinished());
-    LateStore::answer(service.writes[1], false);
+    LateStore::answer(service.writes[1], CredentialStore::Write::unavailable);
     ASSERT_TRUE(written.isFinished());
     EXPECT_TRUE(written.result()) << "kept in the file";
     EXPECT_FALSE(Credentials::serviceAvailable());
     EXPECT_EQ(modeOf(secretsFile()), 0600u);
     QFuture<bool> afterRefusal = CacheUtil::setToken(QStringLiteral("file-token"));
     EXPECT_TRUE(afterRefusal.isFinished() && afterRefusal.result());
-    EXPECT_EQ(service.written.size(), 2) << "a service that refused is not asked again this run";
+    EXPECT_EQ(service.written.size(), 2) << "a service that is missing is not asked again this run";
     install(false);
     EXPECT_EQ(CacheUtil::getToken(), "file-token");
 }
@@ -282,4 +288,120 @@ TEST_F(CredentialStoreTest, DesktopServiceAnswersOrIsReportedMissingWithinItsBou
     const QFuture<CredentialStore::Answer> answer = service.read(QStringLiteral("KEY_TAGWELL_TEST_NEVER_WRITTEN"));
     ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); }));
     EXPECT_NE(answer.result().status, CredentialStore::Status::found);
+}
+
+// A service that is there but refuses (or leaves its prompt unanswered past the bound, which the keychain
+// store reports the same way): the secret stays in memory for the run, the user is told once, and no file
+// is written; a copy a run without a service left in the file stays there, since nothing took it over.
+TEST_F(CredentialStoreTest, ARefusedCredentialServiceWritesNoFileAndKeepsTheFileCopyItDidNotTake)
+{
+    QStringList toasts;
+    AppOverlay::setToastSink([&toasts](const QString &text) { toasts << text; });
+    struct Case {
+        const char *what;
+        CredentialStore::Status read;
+        CredentialStore::Write write;
+    };
+    for (const Case &refusal : {Case{"refused reading", CredentialStore::Status::refused, CredentialStore::Write::refused},
+                                Case{"refused writing", CredentialStore::Status::missing, CredentialStore::Write::refused}}) {
+        SCOPED_TRACE(refusal.what);
+        toasts.clear();
+        QFile::remove(secretsFile());
+        auto late = std::make_unique<LateStore>();
+        LateStore &service = *late;
+        Credentials::install(std::move(late));
+        Credentials::load(QStringLiteral("KEY_TOKEN"));
+        LateStore::answer(service.reads[0], {refusal.read, {}});
+        QFuture<bool> first = CacheUtil::setToken(QStringLiteral("run-token"));
+        if (!first.isFinished())
+            LateStore::answer(service.writes[0], refusal.write);
+        ASSERT_TRUE(first.isFinished());
+        EXPECT_FALSE(first.result()) << "the sign-in is not remembered";
+        EXPECT_TRUE(CacheUtil::setToken(QStringLiteral("second-token")).isFinished());
+        EXPECT_EQ(CacheUtil::getToken(), "second-token");
+        EXPECT_FALSE(QFile::exists(secretsFile()));
+        EXPECT_FALSE(allStoredBytes().contains("run-token"));
+        EXPECT_FALSE(allStoredBytes().contains("second-token"));
+        EXPECT_EQ(toasts.size(), 1) << toasts.join(" | ").toStdString();
+    }
+
+    // A file left by a run without a service; this run's service reads nothing and refuses the move-in.
+    install(false);
+    ASSERT_TRUE(CacheUtil::setToken(QStringLiteral("file-token")).result());
+    auto late = std::make_unique<LateStore>();
+    LateStore &service = *late;
+    Credentials::install(std::move(late));
+    Credentials::load(QStringLiteral("KEY_TOKEN"));
+    LateStore::answer(service.reads[0], {CredentialStore::Status::missing, {}});
+    EXPECT_EQ(CacheUtil::getToken(), "file-token");
+    ASSERT_EQ(service.writes.size(), 1u);
+    LateStore::answer(service.writes[0], CredentialStore::Write::refused);
+    QCoreApplication::processEvents();
+    install(false);
+    EXPECT_EQ(CacheUtil::getToken(), "file-token");
+    AppOverlay::setToastSink({});
+}
+
+// What lies where the secrets file should be is read only when it is a plain file of this user that nobody
+// else may read or write: a symbolic link is not followed (neither its target read nor written through), and
+// it, a folder, a file others may read and garbage are each kept aside with the user told, the new secret
+// going into a fresh file of the user's own.
+TEST_F(CredentialStoreTest, ASymlinkedOrUnsafeSecretsFileIsNeverReadOrFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("planted.json"));
+    const QByteArray planted = R"({"KEY_TOKEN":"planted-token"})";
+    struct Case {
+        const char *what;
+        std::function<void()> put;
+    };
+    const auto putFile = [&](const QByteArray &bytes, QFileDevice::Permissions permissions) {
+        QFile file(secretsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(permissions));
+    };
+    const Case cases[] = {
+        {"symbolic link", [&] {
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(planted);
+             file.close();
+             ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+             ASSERT_TRUE(QFile::link(target, secretsFile()));
+         }},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(secretsFile())); }},
+        {"readable by others", [&] {
+             putFile(planted, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+         }},
+        {"writable by the group", [&] {
+             putFile(planted, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteGroup);
+         }},
+        {"garbage", [&] { putFile("\x01\x02 no secrets", QFileDevice::ReadOwner | QFileDevice::WriteOwner); }},
+    };
+    for (const Case &unsafe : cases) {
+        SCOPED_TRACE(unsafe.what);
+        (void)CacheHelper::takeKeptAside();
+        unsafe.put();
+        install(false);
+        EXPECT_EQ(CacheUtil::getToken(), "");
+        const QStringList aside = CacheHelper::takeKeptAside();
+        EXPECT_EQ(aside.size(), 1);
+        ASSERT_TRUE(CacheUtil::setToken(QStringLiteral("own-token")).result());
+        EXPECT_FALSE(QFileInfo(secretsFile()).isSymLink());
+        EXPECT_TRUE(QFileInfo(secretsFile()).isFile());
+        EXPECT_EQ(modeOf(secretsFile()), 0600u);
+        QFile written(target);
+        if (written.exists()) {
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), planted) << "written through the link";
+        }
+        install(false);
+        EXPECT_EQ(CacheUtil::getToken(), "own-token");
+        for (const QString &path : aside)
+            QFileInfo(path).isDir() ? (void)QDir(path).removeRecursively() : (void)QFile::remove(path);
+        QFile::remove(secretsFile());
+        QFile::remove(target);
+    }
 }

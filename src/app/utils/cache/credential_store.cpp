@@ -1,10 +1,15 @@
 #include "app/utils/cache/credential_store.h"
 
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/folder_sync.h"
 #include "json_input/json_input.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -13,6 +18,14 @@
 
 #include <nlohmann/json.hpp>
 #include <qt6keychain/keychain.h>
+
+#include <variant>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcCredentials, "tagwell.credentials")
 
@@ -24,18 +37,18 @@ QFuture<CredentialStore::Answer> MemoryCredentialStore::read(const QString &name
     return QtFuture::makeReadyFuture(it == entries_.cend() ? Answer{Status::missing, {}} : Answer{Status::found, *it});
 }
 
-QFuture<bool> MemoryCredentialStore::write(const QString &name, const QString &value)
+QFuture<CredentialStore::Write> MemoryCredentialStore::write(const QString &name, const QString &value)
 {
     if (available_)
         entries_.insert(name, value);
-    return QtFuture::makeReadyFuture(available_);
+    return QtFuture::makeReadyFuture(available_ ? Write::kept : Write::unavailable);
 }
 
-QFuture<bool> MemoryCredentialStore::remove(const QString &name)
+QFuture<CredentialStore::Write> MemoryCredentialStore::remove(const QString &name)
 {
     if (available_)
         entries_.remove(name);
-    return QtFuture::makeReadyFuture(available_);
+    return QtFuture::makeReadyFuture(available_ ? Write::kept : Write::unavailable);
 }
 
 namespace {
@@ -65,8 +78,46 @@ QFuture<std::optional<QKeychain::Error>> startJob(QKeychain::Job *job, int timeo
 
 bool serviceMissing(QKeychain::Error error)
 {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
-           error == QKeychain::OtherError || error == QKeychain::AccessDenied;
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+}
+
+// Whether a Secret Service is on the session bus, asked without waiting: false where there is no bus.
+QFuture<bool> secretServiceOnBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QtFuture::makeReadyFuture(false);
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << QStringLiteral("org.freedesktop.secrets");
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [promise](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<bool> reply = *answered;
+        promise->addResult(reply.isValid() && reply.value());
+        promise->finish();
+    });
+    return promise->future();
+}
+
+// A call that failed for another reason than an answer: the secret goes to a file only where no Secret
+// Service is on the bus; one that is there refused, failed or kept its prompt open past the bound, and a
+// secret is never written to a file behind its back.
+template <class T>
+QFuture<T> serviceRefusedOrMissing(std::optional<QKeychain::Error> error, T refused, T missing)
+{
+    if (error && serviceMissing(*error))
+        return QtFuture::makeReadyFuture(missing);
+    return secretServiceOnBus().then([refused, missing](bool there) { return there ? refused : missing; });
+}
+
+QFuture<CredentialStore::Write> writeAnswer(std::optional<QKeychain::Error> error, bool entryGoneIsKept)
+{
+    if (error == QKeychain::NoError || (entryGoneIsKept && error == QKeychain::EntryNotFound))
+        return QtFuture::makeReadyFuture(CredentialStore::Write::kept);
+    return serviceRefusedOrMissing(error, CredentialStore::Write::refused, CredentialStore::Write::unavailable);
 }
 
 const QString &serviceName()
@@ -86,59 +137,99 @@ QFuture<CredentialStore::Answer> KeychainCredentialStore::read(const QString &na
     // The text is taken when the job finishes, before it is deleted later in the same turn.
     auto text = std::make_shared<QString>();
     QObject::connect(job, &QKeychain::Job::finished, job, [job, text] { *text = job->textData(); });
-    return startJob(job, timeoutMs_).then([text](std::optional<QKeychain::Error> error) {
-        if (error == QKeychain::NoError)
-            return Answer{Status::found, *text};
-        if (error == QKeychain::EntryNotFound)
-            return Answer{Status::missing, {}};
-        if (error && !serviceMissing(*error))
-            return Answer{Status::missing, {}}; // refused by the user: treat as nothing kept
-        return Answer{Status::unavailable, {}};
-    });
+    return startJob(job, timeoutMs_)
+        .then(QCoreApplication::instance(),
+              [text](std::optional<QKeychain::Error> error) {
+                  if (error == QKeychain::NoError)
+                      return QtFuture::makeReadyFuture(Answer{Status::found, *text});
+                  if (error == QKeychain::EntryNotFound)
+                      return QtFuture::makeReadyFuture(Answer{Status::missing, {}});
+                  return serviceRefusedOrMissing(error, Answer{Status::refused, {}}, Answer{Status::unavailable, {}});
+              })
+        .unwrap();
 }
 
-QFuture<bool> KeychainCredentialStore::write(const QString &name, const QString &value)
+QFuture<CredentialStore::Write> KeychainCredentialStore::write(const QString &name, const QString &value)
 {
     auto *job = new QKeychain::WritePasswordJob(serviceName());
     job->setKey(name);
     job->setTextData(value);
-    return startJob(job, timeoutMs_).then([](std::optional<QKeychain::Error> error) { return error == QKeychain::NoError; });
+    return startJob(job, timeoutMs_)
+        .then(QCoreApplication::instance(), [](std::optional<QKeychain::Error> error) { return writeAnswer(error, false); })
+        .unwrap();
 }
 
-QFuture<bool> KeychainCredentialStore::remove(const QString &name)
+QFuture<CredentialStore::Write> KeychainCredentialStore::remove(const QString &name)
 {
     auto *job = new QKeychain::DeletePasswordJob(serviceName());
     job->setKey(name);
-    return startJob(job, timeoutMs_).then([](std::optional<QKeychain::Error> error) {
-        return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
-    });
+    return startJob(job, timeoutMs_)
+        .then(QCoreApplication::instance(), [](std::optional<QKeychain::Error> error) { return writeAnswer(error, true); })
+        .unwrap();
 }
+
+namespace {
+
+// The secrets file's text when it is a plain file of this user that nobody else may read or write, opened
+// without following a link; else why not.
+std::variant<QByteArray, QString> secretsText(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(::strerror(errno));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return QString::fromLocal8Bit(::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is no plain file");
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("another user owns it");
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("others may read or write it");
+    return file.readAll();
+}
+
+} // namespace
 
 std::optional<QHash<QString, QString>> FileCredentialStore::entries() const
 {
     QHash<QString, QString> entries;
-    QFile file(path_);
-    if (!file.exists())
+    // Not QFileInfo::exists, which follows a link: a link to nowhere is there too.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path_).constData(), &status) != 0 && errno == ENOENT)
         return entries;
-    if (!file.open(QIODevice::ReadOnly))
+    const std::variant<QByteArray, QString> text = secretsText(path_);
+    QString why;
+    if (const auto *bytes = std::get_if<QByteArray>(&text)) {
+        const auto json = JsonInput::parse(*bytes, &why);
+        if (json.is_object()) {
+            for (const auto &[name, value] : json.items())
+                if (value.is_string())
+                    entries.insert(QString::fromStdString(name), QString::fromStdString(value.get<std::string>()));
+            return entries;
+        }
+        if (!json.is_discarded())
+            why = QStringLiteral("it holds no object");
+    } else {
+        why = std::get<QString>(text);
+    }
+    // Never read, never written over: kept aside (a link as the link) so the user can see what it was.
+    qCWarning(lcCredentials).noquote() << "the secrets file" << path_ << "is not used:" << why;
+    if (!CacheHelper::keepAside(path_, QStringLiteral("The secrets file")))
         return std::nullopt;
-    const auto json = JsonInput::parse(file.readAll());
-    if (!json.is_object())
-        return std::nullopt;
-    for (const auto &[name, value] : json.items())
-        if (value.is_string())
-            entries.insert(QString::fromStdString(name), QString::fromStdString(value.get<std::string>()));
     return entries;
 }
 
 bool FileCredentialStore::change(const QString &name, const std::optional<QString> &value) const
 {
     std::optional<QHash<QString, QString>> kept = entries();
-    // A file that is there but cannot be read is kept aside, never written over.
-    if (!kept && !CacheHelper::keepAside(path_, QStringLiteral("The secrets file")))
-        return false;
     if (!kept)
-        kept.emplace();
+        return false;
     if (value)
         kept->insert(name, *value);
     else if (!kept->remove(name))
@@ -156,14 +247,14 @@ QFuture<CredentialStore::Answer> FileCredentialStore::read(const QString &name)
     return QtFuture::makeReadyFuture(it == kept.cend() ? Answer{Status::missing, {}} : Answer{Status::found, *it});
 }
 
-QFuture<bool> FileCredentialStore::write(const QString &name, const QString &value)
+QFuture<CredentialStore::Write> FileCredentialStore::write(const QString &name, const QString &value)
 {
-    return QtFuture::makeReadyFuture(change(name, value));
+    return QtFuture::makeReadyFuture(change(name, value) ? Write::kept : Write::unavailable);
 }
 
-QFuture<bool> FileCredentialStore::remove(const QString &name)
+QFuture<CredentialStore::Write> FileCredentialStore::remove(const QString &name)
 {
-    return QtFuture::makeReadyFuture(change(name, std::nullopt));
+    return QtFuture::makeReadyFuture(change(name, std::nullopt) ? Write::kept : Write::unavailable);
 }
 
 Credentials &Credentials::instance()
@@ -183,6 +274,7 @@ void Credentials::install(std::unique_ptr<CredentialStore> store, std::unique_pt
     self.memory_.clear();
     self.pending_.clear();
     self.available_ = true;
+    self.refused_ = false;
 }
 
 bool Credentials::installed()
@@ -193,6 +285,11 @@ bool Credentials::installed()
 bool Credentials::serviceAvailable()
 {
     return instance().available_;
+}
+
+bool Credentials::serviceRefused()
+{
+    return instance().refused_;
 }
 
 QString Credentials::fallbackPath()
@@ -212,6 +309,17 @@ void Credentials::markUnavailable(const QString &why)
     else
         qCWarning(lcCredentials).noquote() << "no credential service answered (" + why +
                                                   "); secrets are kept in memory for this run only";
+}
+
+void Credentials::markRefused(const QString &why)
+{
+    if (refused_)
+        return;
+    refused_ = true;
+    available_ = false;
+    qCWarning(lcCredentials).noquote() << "the credential service refused or did not answer (" + why +
+                                              "); secrets are kept in memory for this run only";
+    AppOverlay::toastKey(QStringLiteral("hint_sign_in_not_remembered"));
 }
 
 std::optional<QString> Credentials::takeLegacyValue(const QString &name, bool removeIt)
@@ -247,9 +355,10 @@ std::optional<QString> Credentials::fallbackValue(const QString &name) const
 
 bool Credentials::writeFallback(const QString &name, const QString &value)
 {
-    if (!fallback_)
+    if (!fallback_ || refused_)
         return false;
-    const bool kept = (value.isEmpty() ? fallback_->remove(name) : fallback_->write(name, value)).result();
+    const bool kept =
+        (value.isEmpty() ? fallback_->remove(name) : fallback_->write(name, value)).result() == CredentialStore::Write::kept;
     if (!kept)
         qCWarning(lcCredentials).noquote() << "could not keep" << name << "in" << fallback_->path();
     else
@@ -268,9 +377,9 @@ void Credentials::forgetPlainCopies(const QString &name)
 void Credentials::moveIn(const QString &name, const QString &value, const char *from)
 {
     CredentialStore *store = store_.get();
-    store->write(name, value).then(QCoreApplication::instance(), [name, store, from](bool kept) {
+    store->write(name, value).then(QCoreApplication::instance(), [name, store, from](CredentialStore::Write kept) {
         Credentials &now = instance();
-        if (!kept || now.store_.get() != store)
+        if (kept != CredentialStore::Write::kept || now.store_.get() != store)
             return;
         now.forgetPlainCopies(name);
         qCInfo(lcCredentials).noquote() << name << "moved from" << from << "into the credential store";
@@ -287,6 +396,8 @@ void Credentials::settle(const QString &name, const CredentialStore::Answer &ans
         value = answer.value;
     } else if (answer.status == CredentialStore::Status::unavailable) {
         markUnavailable(QStringLiteral("reading"));
+    } else if (answer.status == CredentialStore::Status::refused) {
+        markRefused(QStringLiteral("reading"));
     }
     if (!value) {
         value = fallbackValue(name);
@@ -311,7 +422,7 @@ QFuture<void> Credentials::load(const QString &name)
     if (!self.store_)
         self.store_ = std::make_unique<MemoryCredentialStore>();
     if (!self.available_) {
-        self.settle(name, {CredentialStore::Status::unavailable, {}});
+        self.settle(name, {self.refused_ ? CredentialStore::Status::refused : CredentialStore::Status::unavailable, {}});
         return QtFuture::makeReadyFuture();
     }
     CredentialStore *store = self.store_.get();
@@ -351,11 +462,15 @@ QFuture<bool> Credentials::setValue(const QString &name, const QString &value)
     if (!self.available_)
         return QtFuture::makeReadyFuture(self.writeFallback(name, value));
     CredentialStore *store = self.store_.get();
-    return (value.isEmpty() ? store->remove(name) : store->write(name, value)).then(QCoreApplication::instance(), [name, value, store](bool kept) {
+    return (value.isEmpty() ? store->remove(name) : store->write(name, value)).then(QCoreApplication::instance(), [name, value, store](CredentialStore::Write kept) {
         Credentials &now = instance();
         if (now.store_.get() != store)
-            return kept;
-        if (!kept) {
+            return kept == CredentialStore::Write::kept;
+        if (kept == CredentialStore::Write::refused) {
+            now.markRefused(QStringLiteral("writing"));
+            return false;
+        }
+        if (kept == CredentialStore::Write::unavailable) {
             now.markUnavailable(QStringLiteral("writing"));
             return now.writeFallback(name, value);
         }

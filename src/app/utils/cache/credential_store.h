@@ -12,7 +12,10 @@
 // One place secrets are kept, by name. Every call answers once the place did; nothing waits for it.
 class CredentialStore {
 public:
-    enum class Status { found, missing, unavailable };
+    // unavailable: no credential service exists on this desktop; refused: one exists but refused the call,
+    // or did not answer in time (a prompt nobody answered).
+    enum class Status { found, missing, unavailable, refused };
+    enum class Write { kept, unavailable, refused };
     struct Answer {
         Status status = Status::missing;
         QString value;
@@ -20,9 +23,9 @@ public:
 
     virtual ~CredentialStore() = default;
     virtual QFuture<Answer> read(const QString &name) = 0;
-    // Whether the store holds the change.
-    virtual QFuture<bool> write(const QString &name, const QString &value) = 0;
-    virtual QFuture<bool> remove(const QString &name) = 0;
+    // Whether the store holds the change, or why not.
+    virtual QFuture<Write> write(const QString &name, const QString &value) = 0;
+    virtual QFuture<Write> remove(const QString &name) = 0;
 };
 
 // Secrets in memory only: the store of tests.
@@ -32,8 +35,8 @@ public:
     explicit MemoryCredentialStore(bool available = true) : available_(available) {}
 
     QFuture<Answer> read(const QString &name) override;
-    QFuture<bool> write(const QString &name, const QString &value) override;
-    QFuture<bool> remove(const QString &name) override;
+    QFuture<Write> write(const QString &name, const QString &value) override;
+    QFuture<Write> remove(const QString &name) override;
 
     const QHash<QString, QString> &entries() const { return entries_; }
 
@@ -52,8 +55,8 @@ public:
     explicit KeychainCredentialStore(int timeoutMs = defaultTimeoutMs);
 
     QFuture<Answer> read(const QString &name) override;
-    QFuture<bool> write(const QString &name, const QString &value) override;
-    QFuture<bool> remove(const QString &name) override;
+    QFuture<Write> write(const QString &name, const QString &value) override;
+    QFuture<Write> remove(const QString &name) override;
 
 private:
     int timeoutMs_;
@@ -61,7 +64,9 @@ private:
 
 // The secrets of a desktop without a credential service: one JSON object of names and values in a file
 // only the user may read or write (0600), replaced whole on every change, so a kill at any moment leaves
-// the old or the new file.
+// the old or the new file. The file is opened without following a symbolic link and read only when it is a
+// plain file of this user that nobody else may read or write; anything else in its place (a link, a folder,
+// another's file, one others may read, text that is no such object) is kept aside and the user told.
 class FileCredentialStore final : public CredentialStore {
 public:
     static constexpr const char *fileName = "credentials.json";
@@ -69,13 +74,13 @@ public:
     explicit FileCredentialStore(QString path) : path_(std::move(path)) {}
 
     QFuture<Answer> read(const QString &name) override;
-    QFuture<bool> write(const QString &name, const QString &value) override;
-    QFuture<bool> remove(const QString &name) override;
+    QFuture<Write> write(const QString &name, const QString &value) override;
+    QFuture<Write> remove(const QString &name) override;
 
     const QString &path() const { return path_; }
 
 private:
-    // None when a file is there that cannot be read.
+    // None when a file is there that cannot be used and could not be kept aside either.
     std::optional<QHash<QString, QString>> entries() const;
     // Sets (or with none removes) one entry and writes the whole file anew.
     bool change(const QString &name, const std::optional<QString> &value) const;
@@ -88,7 +93,9 @@ private:
 // A value an earlier installation left in the preference or document store under the same name moves
 // into the credential store and is removed from the plain one. When the service does not answer, the
 // secrets go to the file store in the support folder (one log line says where), and move into the
-// service once it answers on a later run.
+// service once it answers on a later run. A service that is there but refuses, or whose prompt is not
+// answered in time, gets no file in its place: the secret stays in memory for the run and the user is told
+// once that the sign-in will not be remembered.
 class Credentials {
 public:
     // Replaces the store and forgets the memory copy. The file store is `fallback`, else the one in the
@@ -106,12 +113,15 @@ public:
     static QFuture<bool> setValue(const QString &name, const QString &value);
     // Whether the credential service answered this run (false only after it failed to).
     static bool serviceAvailable();
+    // Whether the service refused this run, so that secrets are kept in memory only.
+    static bool serviceRefused();
     // The file secrets go to while no service answers; empty when there is none.
     static QString fallbackPath();
 
 private:
     static Credentials &instance();
     void markUnavailable(const QString &why);
+    void markRefused(const QString &why);
     void settle(const QString &name, const CredentialStore::Answer &answer);
     bool writeFallback(const QString &name, const QString &value);
     std::optional<QString> fallbackValue(const QString &name) const;
@@ -124,4 +134,5 @@ private:
     QHash<QString, std::optional<QString>> memory_;
     QHash<QString, QFuture<void>> pending_;
     bool available_ = true;
+    bool refused_ = false;
 };

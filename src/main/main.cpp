@@ -76,7 +76,8 @@ int main(int argc, char *argv[])
     // A later start hands its arguments to the running instance and ends without a window.
     // One instance per support folder: another --data folder runs beside it.
     SingleInstanceGuard guard(SingleInstanceGuard::serverName(
-        start.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : start.dataDir));
+        QDir(start.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : start.dataDir)
+            .filePath(QLatin1String(CacheHelper::appId))));
     if (!guard.acquire(arguments))
         return 0;
 

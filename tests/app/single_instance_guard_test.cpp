@@ -1,11 +1,18 @@
 #include "app/utils/single_instance_guard.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -13,23 +20,98 @@
 
 namespace {
 
+// A support folder of the program's own, where the socket's private folder can be made.
+QString supportFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 // Each test its own identity, so runs in parallel never meet.
 QString uniqueName()
 {
-    return SingleInstanceGuard::serverName(QStringLiteral("/data"),
-                                           QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return SingleInstanceGuard::serverName(supportFolder(), QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
+
+// A local server of anyone's at `path`, made where its folder lets it.
+std::unique_ptr<QLocalServer> squat(const QString &path)
+{
+    auto server = std::make_unique<QLocalServer>();
+    QLocalServer::removeServer(path);
+    return server->listen(path) ? std::move(server) : nullptr;
+}
+
+// Sets the runtime folder for one test and puts the old one back.
+struct RuntimeFolder {
+    explicit RuntimeFolder(const QString &path) : kept(qgetenv("XDG_RUNTIME_DIR")) { qputenv("XDG_RUNTIME_DIR", path.toLocal8Bit()); }
+    ~RuntimeFolder() { kept.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", kept); }
+    QByteArray kept;
+};
 
 } // namespace
 
 TEST(SingleInstanceGuard, TheNameHoldsTheSharedIdentityTheUserAndTheDataFolder)
 {
     const QString name = SingleInstanceGuard::serverName(QStringLiteral("/home/u/.local/share"));
-    EXPECT_TRUE(name.startsWith(QLatin1String("A0488AD7-D9E4-4632-90CF-ACA24C18B7DB-")));
-    EXPECT_GT(name.size(), qsizetype(strlen(SingleInstanceGuard::pipeName)) + 1);
+    EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QLatin1String("A0488AD7-D9E4-4632-90CF-ACA24C18B7DB-")));
+    EXPECT_TRUE(QDir::isAbsolutePath(name));
     // The same folder however it is spelled, and another folder apart.
     EXPECT_EQ(name, SingleInstanceGuard::serverName(QStringLiteral("/home/u/.local/x/../share/")));
     EXPECT_NE(name, SingleInstanceGuard::serverName(QStringLiteral("/tmp/other")));
+    // Two users of one folder (a shared one, or the same path on one machine) never share a name.
+    const QString identity = QString::fromLatin1(SingleInstanceGuard::pipeName);
+    EXPECT_NE(SingleInstanceGuard::serverName(QStringLiteral("/srv/labels"), identity, 1000),
+              SingleInstanceGuard::serverName(QStringLiteral("/srv/labels"), identity, 1001));
+}
+
+// The support folder reached through a symbolic link is the same folder: a second start through the link
+// hands its arguments to the first instead of running a second instance on the same database.
+TEST(SingleInstanceGuard, ASymlinkToTheSupportFolderReachesTheSameInstance)
+{
+    QTemporaryDir base;
+    const QString real = base.filePath(QStringLiteral("support"));
+    const QString link = base.filePath(QStringLiteral("through-link"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString identity = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    SingleInstanceGuard first(SingleInstanceGuard::serverName(real, identity));
+    ASSERT_TRUE(first.acquire({}));
+    QSignalSpy received(&first, &SingleInstanceGuard::secondStart);
+    SingleInstanceGuard later(SingleInstanceGuard::serverName(link + QStringLiteral("/"), identity));
+    EXPECT_FALSE(later.acquire({QStringLiteral("through the link.tqz")}));
+    ASSERT_TRUE(received.wait(5000));
+    EXPECT_EQ(received.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("through the link.tqz")});
+}
+
+// Someone listening first where the socket's name would be found (the shared temporary folder, or a runtime
+// folder others can write in) never receives a start's arguments, and the start runs as an instance of its own.
+TEST(SingleInstanceGuard, ASquattedInstanceSocketDoesNotReceiveTheArguments)
+{
+    QTemporaryDir openRuntime;
+    ASSERT_TRUE(QFile::setPermissions(openRuntime.path(), QFileDevice::Permissions(0x7777)));
+    for (const bool openRuntimeFolder : {false, true}) {
+        SCOPED_TRACE(openRuntimeFolder ? "runtime folder open to others" : "no runtime folder");
+        RuntimeFolder runtime(openRuntimeFolder ? openRuntime.path() : QString());
+        const QString identity = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString name = SingleInstanceGuard::serverName(supportFolder(), identity);
+        const QString fileName = QFileInfo(name).fileName();
+        std::vector<std::unique_ptr<QLocalServer>> squatters;
+        for (const QString &place : {QDir::tempPath(), openRuntime.path()})
+            if (auto squatter = squat(QDir(place).filePath(fileName)))
+                squatters.push_back(std::move(squatter));
+        ASSERT_FALSE(squatters.empty());
+        std::vector<std::unique_ptr<QSignalSpy>> heard;
+        for (const auto &squatter : squatters)
+            heard.push_back(std::make_unique<QSignalSpy>(squatter.get(), &QLocalServer::newConnection));
+
+        SingleInstanceGuard start(name);
+        EXPECT_TRUE(start.acquire({QStringLiteral("/home/u/private.tqz")}));
+        QCoreApplication::processEvents();
+        for (const auto &spy : heard)
+            EXPECT_EQ(spy->size(), 0);
+        EXPECT_FALSE(name.startsWith(openRuntime.path()));
+        EXPECT_FALSE(name.startsWith(QDir::tempPath() + QLatin1Char('/') + fileName));
+    }
 }
 
 TEST(SingleInstanceGuard, ALaterStartHandsItsArgumentsToTheFirstAndGivesWay)
@@ -56,6 +138,7 @@ TEST(SingleInstanceGuard, ASocketLeftByACrashedInstanceIsReplaced)
     const QString name = uniqueName();
     // A socket file nobody listens on, as a killed instance leaves it.
     const QByteArray path = QDir(QDir::tempPath()).filePath(name).toLocal8Bit();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(name).path()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};

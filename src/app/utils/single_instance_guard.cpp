@@ -2,11 +2,18 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 
 #include <memory>
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -16,27 +23,47 @@ constexpr int kWriteMs = 3000;
 // An argument list is a few paths; anything longer is not from a start of this application.
 constexpr qsizetype kMaxMessageBytes = 1 << 20;
 
-QString userName()
+// A folder no one but this user can create or replace entries in: a real folder (no link), the user's own,
+// that neither group nor others may write in.
+bool privateFolder(const QString &path, uid_t user)
 {
-    for (const char *variable : {"USER", "LOGNAME", "USERNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    return QStringLiteral("user");
+    struct stat status {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The support folder as one path however it was named: a folder not made yet keeps its cleaned absolute path.
+QString canonicalFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// The user of the process at the other end of a connected local socket.
+std::optional<uid_t> peerUser(qintptr descriptor)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return std::nullopt;
+    return credentials.uid;
 }
 
 } // namespace
 
-QString SingleInstanceGuard::serverName(const QString &dataFolder, const QString &identity)
+QString SingleInstanceGuard::serverName(const QString &supportFolder, const QString &identity, uid_t user)
 {
     // A socket's path is short: the folder goes in as a few bytes of its hash.
     constexpr qsizetype folderHexDigits = 16;
-    const QByteArray folder = QCryptographicHash::hash(QDir::cleanPath(QDir(dataFolder).absolutePath()).toUtf8(),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(folderHexDigits);
-    return identity + QLatin1Char('-') + userName() + QLatin1Char('-') + QLatin1String(folder);
+    const QString folder = canonicalFolder(supportFolder);
+    const QByteArray hash =
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(folderHexDigits);
+    const QString name = identity + QLatin1Char('-') + QString::number(user) + QLatin1Char('-') + QLatin1String(hash);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && privateFolder(runtime, user))
+        return QDir(runtime).filePath(name);
+    return QDir(QDir(folder).filePath(QStringLiteral(".instance-%1").arg(user))).filePath(name);
 }
 
 SingleInstanceGuard::SingleInstanceGuard(QString name, QObject *parent) : QObject(parent), name_(std::move(name))
@@ -48,9 +75,28 @@ SingleInstanceGuard::SingleInstanceGuard(QString name, QObject *parent) : QObjec
 
 bool SingleInstanceGuard::acquire(const QStringList &arguments)
 {
+    const QString folder = QFileInfo(name_).path();
+    // The folder is made private when it is ours to make; one that anybody else could write in, or that is
+    // someone else's, is never used: a socket there could be anyone's.
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!privateFolder(folder, ::geteuid())) {
+        qWarning("single-instance guard: %s is not a folder of this user's that only this user can write; "
+                 "this start runs as an instance of its own",
+                 qUtf8Printable(folder));
+        return true;
+    }
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (socket.waitForConnected(kConnectMs)) {
+        const std::optional<uid_t> peer = peerUser(socket.socketDescriptor());
+        if (peer != ::geteuid()) {
+            qWarning("single-instance guard: %s is held by user %s, not this one; nothing is handed over and this "
+                     "start runs as an instance of its own",
+                     qUtf8Printable(name_), peer ? qUtf8Printable(QString::number(*peer)) : "unknown");
+            socket.abort();
+            return true;
+        }
         socket.write(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
         socket.waitForBytesWritten(kWriteMs);
         socket.disconnectFromServer();

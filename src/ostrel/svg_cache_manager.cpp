@@ -7,8 +7,23 @@ SvgCacheManager::SvgCacheManager(const QString &rootFolder, QObject *parent)
 {
 }
 
+namespace {
+
+QString &rootFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void SvgCacheManager::setRootFolder(const QString &folder)
+{
+    rootFolder() = folder;
+}
+
 SvgCacheManager &SvgCacheManager::instance()
 {
-    static SvgCacheManager *manager = new SvgCacheManager({}, QCoreApplication::instance());
+    static SvgCacheManager *manager = new SvgCacheManager(rootFolder(), QCoreApplication::instance());
     return *manager;
 }

@@ -13,6 +13,8 @@ public:
     // A cache with these settings under rootFolder (the temporary folder when empty).
     explicit SvgCacheManager(const QString &rootFolder = {}, QObject *parent = nullptr);
 
-    // The one instance, made at first use.
+    // The one instance, made at first use, under the folder last given here (the temporary folder when
+    // none was): the application gives its cache folder before anything is drawn.
     static SvgCacheManager &instance();
+    static void setRootFolder(const QString &rootFolder);
 };

@@ -2,6 +2,7 @@
 #include "app_test_env.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "ostrel/svg_cache_manager.h"
 #include "app/utils/cache/json_file_store.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,10 @@ TEST(LocalStores, InitMakesTheFoldersAndStoresKeepTypedValuesAcrossReopening)
     const QString support = root + QStringLiteral("/com.brennet.tagwell");
     EXPECT_EQ(CacheHelper::filePath(), support);
     EXPECT_EQ(CacheHelper::internalPath(), support);
-    EXPECT_EQ(CacheHelper::cachePath(), root + QStringLiteral("/tmp/com.brennet.tagwell"));
+    EXPECT_EQ(CacheHelper::cachePath(), support + QStringLiteral("/tmp"));
+    // The downloaded pictures' cache too: nothing the application writes lies outside the support folder.
+    EXPECT_TRUE(SvgCacheManager::instance().folder().startsWith(support + QLatin1Char('/')))
+        << SvgCacheManager::instance().folder().toStdString();
     for (const char *folder : {"pdfs", "logs", "beans", "jsons"})
         EXPECT_TRUE(QDir(support).exists(QLatin1String(folder))) << folder;
     for (const char *folder : {"images", "docs"})

@@ -1,5 +1,7 @@
 #include "app/utils/cache/cache_helper.h"
 
+#include "ostrel/svg_cache_manager.h"
+
 #include "app/utils/cache/folder_sync.h"
 #include "app/utils/cache/json_file_store.h"
 #include "app/utils/time_util.h"
@@ -91,16 +93,18 @@ void CacheHelper::init(const QString &dataHome, const QString &tempRoot)
         const QString home = dataHome.isEmpty()
                                  ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                                  : dataHome;
-        const QString temp = tempRoot.isEmpty() ? QDir::tempPath() : tempRoot;
         Folders paths;
         paths.filePath = QDir::cleanPath(QDir(home).absoluteFilePath(QLatin1String(appId)));
-        paths.cachePath = QDir::cleanPath(QDir(temp).absoluteFilePath(QLatin1String(appId)));
+        // Caches lie in the support folder, so that everything the application writes stays under it.
+        paths.cachePath = tempRoot.isEmpty() ? subFolder(paths.filePath, "tmp")
+                                             : QDir::cleanPath(QDir(tempRoot).absoluteFilePath(QLatin1String(appId)));
         paths.internalPath = internalPathOf(paths.filePath);
         folders() = paths;
     } else if (!dataHome.isEmpty() || !tempRoot.isEmpty()) {
         qCWarning(lcCache) << "the application folders are set already; keeping" << folders()->filePath;
     }
     const Folders &paths = *folders();
+    SvgCacheManager::setRootFolder(paths.cachePath);
     createDirectory(paths.filePath);
     for (const char *name : {"pdfs", "logs", "beans", "jsons"})
         createDirectory(subFolder(paths.filePath, name));
@@ -118,7 +122,7 @@ bool CacheHelper::preferencesKeptAside()
 
 void CacheHelper::initUnder(const QString &dir)
 {
-    init(dir, dir + QStringLiteral("/tmp"));
+    init(dir);
 }
 
 void CacheHelper::initAt(const QString &supportDir)

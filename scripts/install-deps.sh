@@ -23,6 +23,8 @@ PACKAGES=(
   libxlsxwriter-dev python3-xlwt
   # readers of what `tagwell-dev save-label` writes: pdfinfo for its PDF pages, file for its image kinds
   poppler-utils file sqlite3
+  # a private session bus for the keep-awake lock's test
+  dbus-daemon
   xvfb xauth
   # data-source servers the tests run on loopback
   postgresql mariadb-server tdsodbc unixodbc-dev

@@ -1,50 +1,75 @@
 #include "plugins/printer/wake_lock.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDebug>
+
+#include <optional>
 
 namespace {
 
 constexpr const char *kService = "org.freedesktop.ScreenSaver";
 constexpr const char *kPath = "/org/freedesktop/ScreenSaver";
 constexpr const char *kInterface = "org.freedesktop.ScreenSaver";
+// How long the bus may take to answer; nobody waits for it meanwhile.
+constexpr int kReplyMs = 5000;
 
+// What the screen saver answered, shared between the hold and the call still under way.
+struct Inhibition {
+    std::optional<uint> cookie;
+    bool released = false;
+};
+
+void unInhibit(uint cookie)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
+    call << cookie;
+    QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
+}
+
+// Asks for the inhibition and returns at once: the answer is taken when it comes, and a hold that ended
+// before it came lets the inhibition go as soon as it is granted.
 class ScreenSaverHold : public WakeLock::Hold {
 public:
-    explicit ScreenSaverHold(uint cookie) : cookie_(cookie) {}
+    ScreenSaverHold() : state_(std::make_shared<Inhibition>())
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
+        call << QStringLiteral("Tagwell") << QStringLiteral("Printing labels");
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kReplyMs), QCoreApplication::instance());
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         [state = state_](QDBusPendingCallWatcher *answered) {
+                             answered->deleteLater();
+                             const QDBusPendingReply<uint> reply = *answered;
+                             if (reply.isError()) {
+                                 qInfo() << "wake lock not taken:" << reply.error().message();
+                                 return;
+                             }
+                             if (state->released)
+                                 unInhibit(reply.value());
+                             else
+                                 state->cookie = reply.value();
+                         });
+    }
     ~ScreenSaverHold() override
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
-        call << cookie_;
-        QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
+        state_->released = true;
+        if (state_->cookie)
+            unInhibit(*state_->cookie);
     }
 
 private:
-    uint cookie_;
+    std::shared_ptr<Inhibition> state_;
 };
-
-// Nothing to release: there was no bus or nobody inhibits on it.
-class NoHold : public WakeLock::Hold {};
 
 class DesktopWakeLock : public WakeLock {
 public:
-    std::unique_ptr<Hold> hold() override
-    {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kService))
-            return std::make_unique<NoHold>();
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
-        call << QStringLiteral("Tagwell") << QStringLiteral("Printing labels");
-        const QDBusReply<uint> cookie = bus.call(call, QDBus::Block, 1000);
-        if (!cookie.isValid()) {
-            qWarning() << "wake lock not taken:" << cookie.error().message();
-            return std::make_unique<NoHold>();
-        }
-        return std::make_unique<ScreenSaverHold>(cookie.value());
-    }
+    std::unique_ptr<Hold> hold() override { return std::make_unique<ScreenSaverHold>(); }
 };
 
 } // namespace

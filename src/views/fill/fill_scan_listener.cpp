@@ -24,16 +24,17 @@ FillScanListener::~FillScanListener()
 bool FillScanListener::eventFilter(QObject *watched, QEvent *event)
 {
     // A key event reaches the window first and is then passed on to widgets; taking it at the window
-    // counts each key once.
-    if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow *>(watched)) {
+    // counts each key once. The press carries the text the key made: a scanner that lets Shift go before
+    // the letter sends that letter's release as a small one.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QWindow *>(watched)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            keyReleased(key->key(), key->text());
+            keyPressed(key->key(), key->text());
     }
     return QObject::eventFilter(watched, event);
 }
 
-void FillScanListener::keyReleased(int key, const QString &text)
+void FillScanListener::keyPressed(int key, const QString &text)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const QString scan = std::exchange(collected_, QString());

@@ -1,4 +1,4 @@
-// Tells a barcode scanner from a person typing: it watches every key release of the application, keeps
+// Tells a barcode scanner from a person typing: it watches every key press of the application, keeps
 // the characters that arrive less than 100 ms apart and hands them over when Enter ends the run.
 #pragma once
 
@@ -16,8 +16,8 @@ public:
     explicit FillScanListener(std::function<void(const QString &scan)> onScan, QObject *parent = nullptr);
     ~FillScanListener() override;
 
-    // One key release as the application saw it.
-    void keyReleased(int key, const QString &text);
+    // One key press as the application saw it.
+    void keyPressed(int key, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -174,6 +174,43 @@ TEST_F(FillPageViewTest, AFocusedRowTakesTheScannersKeysAsTyping)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+// Each print and each change of template rebuilds the work area: what it replaces goes, so the pane never
+// shows an older copy of its own pieces beside the new one.
+TEST_F(FillPageViewTest, FivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece)
+{
+    FillPage &pane = page(AppFun::scan_fill, fillLabel());
+    for (int round = 0; round < 5; ++round) {
+        print(*pane.logic());
+        settle();
+        if (round == 1 || round == 3) {
+            TemplateBean other = fillLabel(QStringLiteral("t%1").arg(round + 2));
+            other.openTime = round;
+            pane.update(AppFun::scan_fill, other);
+            settle();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto copies = [&pane](auto *kind) {
+        using Piece = std::remove_pointer_t<decltype(kind)>;
+        int shown = 0;
+        for (Piece *piece : pane.findChildren<Piece *>())
+            shown += piece->isVisibleTo(&pane) ? 1 : 0;
+        return std::pair(pane.findChildren<Piece *>().size(), shown);
+    };
+    EXPECT_EQ(copies(static_cast<FillRecordWidget *>(nullptr)), std::pair(qsizetype(1), 1));
+    EXPECT_EQ(copies(static_cast<FillActionWidget *>(nullptr)), std::pair(qsizetype(1), 1));
+    EXPECT_EQ(copies(static_cast<FillCanvasWidget *>(nullptr)), std::pair(qsizetype(1), 1));
+    EXPECT_EQ(copies(static_cast<FillListWidget *>(nullptr)), std::pair(qsizetype(1), 1));
+    EXPECT_EQ(copies(static_cast<PreviewTemplateLeftBar *>(nullptr)), std::pair(qsizetype(1), 1));
+    // One header of the printed strip, counting the prints of the template now shown.
+    const QString history = said("hint_history_record");
+    QStringList headers;
+    for (const QLabel *label : pane.findChildren<QLabel *>())
+        if (label->isVisibleTo(&pane) && label->text().startsWith(history))
+            headers << label->text();
+    EXPECT_EQ(headers, QStringList{history + QStringLiteral("(1)")});
+}
+
 TEST_F(FillPageViewTest, ZoomBarShowsTheCutPercentage)
 {
     EXPECT_EQ(FillContentScaleBar::percentText(1.5), "150%");

@@ -40,7 +40,7 @@ protected:
     void typeOnWindow(const QString &text)
     {
         for (QChar c : text)
-            QTest::keyRelease(host->windowHandle(), c.toLatin1());
+            QTest::keyPress(host->windowHandle(), c.toLatin1());
     }
 };
 
@@ -53,11 +53,39 @@ TEST_F(FillScanTest, ListenerKeepsOnlyWhatFollowsAPauseAndEndsAtEitherEnter)
     typeOnWindow(QStringLiteral("12"));
     clock->advance(100);
     typeOnWindow(QStringLiteral("3"));
-    QTest::keyRelease(host->windowHandle(), Qt::Key_Return);
-    QTest::keyRelease(host->windowHandle(), Qt::Key_Enter);
+    QTest::keyPress(host->windowHandle(), Qt::Key_Return);
+    QTest::keyPress(host->windowHandle(), Qt::Key_Enter);
     typeOnWindow(QStringLiteral("xy"));
-    QTest::keyRelease(host->windowHandle(), Qt::Key_Enter);
+    QTest::keyPress(host->windowHandle(), Qt::Key_Enter);
     EXPECT_EQ(scans, (QStringList{"123", "", "xy"}));
+}
+
+// Some scanners let Shift go before the letter it made: the release of that letter then carries the small
+// letter, and only the press says what was scanned. Releases alone give nothing.
+TEST_F(FillScanTest, ScanListenerTakesTheTextOfKeyPressesWhenShiftIsReleasedFirst)
+{
+    QStringList scans;
+    FillScanListener listener([&](const QString &text) { scans << text; });
+    QWindow *window = host->windowHandle();
+    const auto send = [window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent event(type, key, modifiers, text);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    for (const QChar c : QStringLiteral("SCANB002")) {
+        const int key = c.toUpper().unicode();
+        if (c.isUpper()) {
+            send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString());
+            send(QEvent::KeyPress, key, Qt::ShiftModifier, QString(c));
+            send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, QString());
+            send(QEvent::KeyRelease, key, Qt::NoModifier, QString(c.toLower()));
+        } else {
+            send(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            send(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        }
+    }
+    send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(scans, QStringList{QStringLiteral("SCANB002")});
 }
 
 TEST_F(FillScanTest, ScansAreIgnoredUnlessThePagePassesTheAcceptanceRule)

@@ -140,7 +140,7 @@ void connectedPictures(gallery_dev::Gallery &g, const TemplateBean &label, const
         status.busy = true;
         PrintProgress &progress = PrintProgress::instance();
         const int job = progress.begin([] {});
-        progress.step(job, 67, 200, PrintProgress::printingText(67, 200));
+        progress.step(job, 66, PrintProgress::printingText(PrintOutcome::Unit::label, 67, 200));
         auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), label);
         settle();
         g.save(QStringLiteral("print_preview_single_printing"), page, {}, gallery_dev::maskedBackdrop());

@@ -124,7 +124,12 @@ TEST_F(TemplateFiles, TheCommandLineOpensOnlyReadableDocumentsWithTheLowerCaseSu
     EXPECT_EQ(opener.opened.at(0).db_id, opener.opened.at(1).db_id);
     EXPECT_EQ(opener.opened.at(0).db_local, 1);
     EXPECT_EQ(template_files_test::storedRows().size(), 1u);
-    EXPECT_TRUE(toasts.isEmpty());
+    // Each file handed over that cannot be opened is named with why; no path at all says nothing.
+    const QString unread = QStringLiteral("The template file could not be read: ");
+    EXPECT_EQ(toasts, QStringList({unread + QStringLiteral("Upper.TQZ: not a template document (.tqz)"),
+                                   unread + QStringLiteral("Other.json: not a template document (.tqz)"),
+                                   unread + QStringLiteral("Broken.tqz: not complete JSON (line 1, column 2)"),
+                                   unread + QStringLiteral("missing.tqz: no such file")}));
 }
 
 TEST_F(TemplateFiles, WithoutAMainWindowNothingOpensButTheFileIsRegistered)

@@ -5,7 +5,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "views/template/data_source/import/import_data_source_logic.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/printer_manager.h"
 #include "print/new_template_image.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
 
 #include <QApplication>

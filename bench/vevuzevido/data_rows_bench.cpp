@@ -1,12 +1,12 @@
 // One thousand data rows of a 50 x 30 mm label whose text, Code 128 and QR code are bound to three columns:
 // the rows filled into documents and each rendered to PNG at 8 pixels per millimetre.
 #include "qt_benchmark_main.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include <QApplication>
 

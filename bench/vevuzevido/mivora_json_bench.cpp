@@ -5,10 +5,10 @@
 #include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/mivora_json.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/mivora_json.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <QApplication>
 #include <QBuffer>

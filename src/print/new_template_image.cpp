@@ -3,7 +3,7 @@
 #include "app/utils/app_limit.h"
 #include "async/future_await.h"
 #include "canvas/infinite_draw_image.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 namespace {
 

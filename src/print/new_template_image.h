@@ -2,7 +2,7 @@
 #pragma once
 
 #include "print/template_crop_bean.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QFuture>
 #include <QImage>

@@ -25,7 +25,7 @@
 #include "plugins/printer/printer_manager.h"
 #include "print/new_template_image.h"
 #include "print/pdf_image_util.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -38,7 +38,7 @@
 #include "app/bean/version_bean.h"
 #include "json_input/json_input.h"
 #include "support/wait_until.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "print_test_support.h"
 #include "support/edit_printer.h"
 #include "utils/printer_util.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include "../app/app_test_env.h"
 

@@ -13,7 +13,7 @@
 #include "plugins/printer/print_progress.h"
 #include "print/pdf_image_util.h"
 #include "support/label_bean.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include "../app/app_test_env.h"
 

@@ -1,10 +1,10 @@
 // A small label with bound text nodes and its bound columns, for the data-row tests.
 #pragma once
 
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

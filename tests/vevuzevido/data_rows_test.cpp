@@ -1,7 +1,7 @@
 #include "../design/fake_design_clock.h"
 #include "data_rows_label.h"
 #include "vevuzevido/entity/mv_serialdapter.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_serial_node.h"
 #include "vevuzevido/views/variable/variable_storages_bar.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 
 #include "ostrel/label_canvas_node.h"
 #include "ostrel/label_json_util.h"
-#include "vevuzevido/entity/mv_node_helpers.h"
+#include "label_document/entity/mv_node_helpers.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,11 @@
 #include "canvas/node_button_decoration.h"
 #include "ostrel/label_json_util.h"
-#include "vevuzevido/entity/mv_node_helpers.h"
+#include "label_document/entity/mv_node_helpers.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
-#include "vevuzevido/views/nodes/mv_node_copy.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_date_time_node.h"
+#include "label_document/nodes/mv_node_copy.h"
+#include "label_document/nodes/mv_serial_node.h"
 
 #include <gtest/gtest.h>
 

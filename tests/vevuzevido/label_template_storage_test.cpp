@@ -1,6 +1,6 @@
 #include "doc_test_node.h"
 #include "ostrel/lv_image.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 #include "vevuzevido/views/variable/label_variable_canvas.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/variable/label_variable_settings.h"
 #include "vevuzevido/views/variable/label_variable_sing_settings.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "vevuzevido/views/variable/variable_list_item.h"
 #include "vevuzevido/views/widgets/label_alert_dialog.h"
 #include "vevuzevido/views/widgets/label_button.h"

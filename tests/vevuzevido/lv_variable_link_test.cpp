@@ -1,6 +1,6 @@
 #include "ostrel/label_json_util.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_variable_link.h"
 
 #include <gtest/gtest.h>
 

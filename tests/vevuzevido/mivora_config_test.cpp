@@ -1,6 +1,6 @@
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "ostrel/label_json_util.h"
-#include "vevuzevido/entity/label_template_shape_entity.h"
+#include "label_document/entity/label_template_shape_entity.h"
 #include "vevuzevido/state/mivora_config.h"
 
 #include <gtest/gtest.h>

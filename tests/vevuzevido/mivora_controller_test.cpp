@@ -1,6 +1,6 @@
 #include "doc_test_node.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "ostrel/lv_table_node.h"
 #include "vevuzevido/state/mivora_controller.h"

@@ -8,7 +8,7 @@
 #include "vevuzevido/state/mivora_pointer_cursor.h"
 #include "vevuzevido/views/label_canvas_mous_right_items.h"
 #include "vevuzevido/views/label_mouse_cursors.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "doc_test_node.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include <gtest/gtest.h>
 

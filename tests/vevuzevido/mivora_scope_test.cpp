@@ -8,7 +8,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_utils.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

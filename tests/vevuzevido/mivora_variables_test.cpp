@@ -1,8 +1,8 @@
 #include "ostrel/lv_barcode_type.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

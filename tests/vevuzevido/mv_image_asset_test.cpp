@@ -1,7 +1,7 @@
 // The editor's pictures come from the compiled-in resources; a name without a picture gets the loader's one
 // placeholder and is logged, so a wrong name in a view shows up here rather than as a blank button.
 #include "doc_test_node.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_image_asset.h"
 #include "vevuzevido/views/label_canvas_mous_right_items.h"

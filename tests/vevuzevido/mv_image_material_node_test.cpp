@@ -1,7 +1,7 @@
 #include "vevuzevido/entity/mv_material_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
-#include "vevuzevido/views/nodes/mv_material_node.h"
+#include "label_document/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_material_node.h"
 
 #include "ostrel/label_json_util.h"
 

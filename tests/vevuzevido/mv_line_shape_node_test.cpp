@@ -1,5 +1,5 @@
-#include "vevuzevido/views/nodes/mv_line_node.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_line_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/entity/mv_line_adapter.h"

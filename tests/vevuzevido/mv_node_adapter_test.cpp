@@ -1,11 +1,11 @@
 #include "doc_test_node.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/unknown_node.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

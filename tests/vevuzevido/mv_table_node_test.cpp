@@ -1,11 +1,11 @@
-#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_table_node.h"
 
 #include "ostrel/label_json_util.h"
 #include "ostrel/lv_table_gesture.h"
-#include "vevuzevido/entity/mv_node_helpers.h"
+#include "label_document/entity/mv_node_helpers.h"
 #include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ostrel_view/label_canvas.h"
 #include "ostrel/label_json_util.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "vevuzevido/views/nodes/text_node_field.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ostrel_view/label_canvas.h"
 #include "ostrel/label_canvas_controller.h"
 #include "ostrel_view/label_canvas_frame_builders.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
-#include "vevuzevido/views/widgets/focus_detector.h"
-#include "vevuzevido/views/widgets/read_timer_stream.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_date_time_node.h"
+#include "label_document/focus_detector.h"
+#include "label_document/read_timer_stream.h"
 
 #include <gtest/gtest.h>
 

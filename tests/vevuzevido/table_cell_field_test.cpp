@@ -2,7 +2,7 @@
 
 #include "ostrel_view/label_canvas.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_table_node.h"
 
 #include <gtest/gtest.h>
 

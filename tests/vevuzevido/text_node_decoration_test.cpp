@@ -1,6 +1,6 @@
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
-#include "vevuzevido/views/nodes/text_node_decoration.h"
+#include "label_document/nodes/mv_text_node.h"
+#include "label_document/nodes/text_node_decoration.h"
 
 #include <gtest/gtest.h>
 

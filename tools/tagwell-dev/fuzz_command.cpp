@@ -15,8 +15,8 @@
 #include "app/utils/cache/credential_store.h"
 #include "print/pdf_page_renderer.h"
 #include "json_input/json_input.h"
-#include "vevuzevido/entity/label_template_storage.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/entity/label_template_storage.h"
+#include "label_document/mivora_json.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

@@ -23,12 +23,12 @@
 #include "vevuzevido/views/edit_views/text_view.h"
 #include "vevuzevido/views/edit_views/variables_value_view.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
-#include "vevuzevido/views/nodes/mv_line_node.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_date_time_node.h"
+#include "label_document/nodes/mv_line_node.h"
+#include "label_document/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <QVBoxLayout>
 

@@ -9,7 +9,7 @@
 #include "design/overlay_manager.h"
 #include "ostrel/lv_barcode_type.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "views/template/data_source/import/import_data_source_dialog.h"
 
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "fake_peripheral/scripted_printer.h"
 #include "print/pdf_image_util.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 #include "plugins/printer/print_progress.h"
 #include "views/preview/pdf/preview_pdf_page.h"
 #include "views/preview/print_progress_panel.h"

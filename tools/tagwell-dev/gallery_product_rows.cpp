@@ -1,10 +1,10 @@
 #include "gallery_product_rows.h"
 
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/entity/mv_barcode_adapter.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 namespace gallery_dev {
 

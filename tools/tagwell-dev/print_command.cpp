@@ -16,11 +16,11 @@
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/label_print_check.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/label_print_check.h"
+#include "label_document/mivora_json.h"
 
 #include <QCoreApplication>
 #include <QDir>

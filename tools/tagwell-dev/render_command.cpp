@@ -2,7 +2,7 @@
 #include "dev_command.h"
 
 #include "ostrel/label_json_util.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // tagwell-dev roundtrip FILE: reads a label document with the editor's readers and writes it back.
 #include "dev_command.h"
 
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QFile>
 

@@ -12,7 +12,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/template_helper.h"
 #include "json_input/json_input.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 #include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_state.h"
 

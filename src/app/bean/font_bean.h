@@ -1,7 +1,7 @@
 // A downloadable or system font of the font catalogue, as the editor's font drop-down lists it.
 #pragma once
 
-#include "vevuzevido/entity/label_text_font_group.h"
+#include "label_document/entity/label_text_font_group.h"
 
 #include <QString>
 

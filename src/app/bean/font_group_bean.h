@@ -1,7 +1,7 @@
 // The fonts the catalogue offers for one language, as the editor's font drop-down groups them.
 #pragma once
 
-#include "vevuzevido/entity/label_text_font_group.h"
+#include "label_document/entity/label_text_font_group.h"
 
 #include <QString>
 

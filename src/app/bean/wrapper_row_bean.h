@@ -1,7 +1,7 @@
 // One label of a batch print (a data row or a serial number) with its images once rendered.
 #pragma once
 
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "app/net/net_json_extension.h"
 
 #include "app/net/net_string_null_extension.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QByteArray>
 #include <QString>

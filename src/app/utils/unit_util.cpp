@@ -1,7 +1,7 @@
 #include "app/utils/unit_util.h"
 
 #include "app/utils/cache/cache_util.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "async/handed_back.h"
 #include "plugins/printer/printer_manager.h"
 #include "print/pdf_image_util.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,9 +3,9 @@
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/label_utils.h"
 #include "vevuzevido/entity/mv_serialdapter.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 MvBarcodeAdapter::MvBarcodeAdapter(CustomNodeBuilder customNodeBuilder, NodeCode code, EditViewFactory editView)
     : MvNodeAdapter<MvBarcodeNode>(code, std::move(customNodeBuilder), std::move(editView)),

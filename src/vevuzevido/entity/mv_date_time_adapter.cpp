@@ -5,7 +5,7 @@
 #include "ostrel/lv_font_family.h"
 #include "ostrel/lv_text_layout.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "label_document/nodes/mv_date_time_node.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_material_node.h"
+#include "label_document/nodes/mv_material_node.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "vevuzevido/entity/mv_serialdapter.h"
 
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/state/label_config.h"
+#include "label_document/label_config.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_serial_node.h"
 
 MvSerialdapter::MvSerialdapter(CustomNodeBuilder customNodeBuilder, EditViewFactory editView)
     : MvNodeAdapter<MvSerialNode>(NodeCode::serialNumber, std::move(customNodeBuilder), std::move(editView))

@@ -2,7 +2,7 @@
 
 #include "vevuzevido/entity/mv_line_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 
 #include <cmath>
 

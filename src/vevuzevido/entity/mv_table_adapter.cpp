@@ -2,7 +2,7 @@
 
 #include "ostrel/label_utils.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_table_node.h"
 
 MvTableAdapter::MvTableAdapter(CustomNodeBuilder customNodeBuilder, EditViewFactory editView)
     : MvNodeAdapter<MvTableNode>(NodeCode::table, std::move(customNodeBuilder), std::move(editView))

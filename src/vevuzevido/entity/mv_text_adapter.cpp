@@ -2,7 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 MvTextAdapter::MvTextAdapter(CustomNodeBuilder customNodeBuilder, EditViewFactory editView)
     : MvNodeAdapter<MvTextNode>(NodeCode::text, std::move(customNodeBuilder), std::move(editView))

@@ -3,7 +3,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 
 #include "design/design_clock.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_excel_entity.h"
 #include "vevuzevido/state/mivora_log.h"
 #include "vevuzevido/views/variable/variable_storages_bar.h"
 

@@ -5,8 +5,8 @@
 
 #include "ostrel/barcode_node.h"
 #include "ostrel/lv_text_node.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_serial_node.h"
 #include "vevuzevido/views/variable/label_variable_settings.h"
 
 #include <QHash>

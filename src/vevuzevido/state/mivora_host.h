@@ -3,8 +3,8 @@
 // The base does nothing and answers empty results; an editor that runs stand-alone keeps it.
 #pragma once
 
-#include "vevuzevido/entity/label_template_shape_entity.h"
-#include "vevuzevido/entity/label_text_font_group.h"
+#include "label_document/entity/label_template_shape_entity.h"
+#include "label_document/entity/label_text_font_group.h"
 #include "vevuzevido/entity/mv_view_builder.h"
 #include "vevuzevido/entity/will_new_node_info.h"
 

@@ -1,7 +1,7 @@
 // Unit conversions at an editor's unit scale and display unit.
 #pragma once
 
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 
 #include <QString>
 

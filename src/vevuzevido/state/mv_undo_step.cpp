@@ -1,6 +1,6 @@
 #include "vevuzevido/state/mv_undo_step.h"
 
-#include "vevuzevido/entity/mv_node_helpers.h"
+#include "label_document/entity/mv_node_helpers.h"
 
 #include <QDebug>
 

@@ -10,7 +10,7 @@
 #include "design/bn_dialog_helper.h"
 #include "print/new_template_image.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/label_print_check.h"
+#include "label_document/label_print_check.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
 #include "views/main/template_tab_page.h"

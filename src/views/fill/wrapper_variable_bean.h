@@ -2,7 +2,7 @@
 // whether a barcode scanner supplies it.
 #pragma once
 
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_variable_link.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "app/bean/template_bean.h"
 #include "plugins/printer/print_outcome.h"
 #include "print/home_pdf_bean.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QFuture>
 #include <QList>

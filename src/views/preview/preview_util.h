@@ -4,7 +4,7 @@
 #pragma once
 
 #include "design/bn_text_controller.h"
-#include "vevuzevido/utils/label_print_check.h"
+#include "label_document/label_print_check.h"
 #include "views/preview/preview_image_controller.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-set(LINKS_tagwell_print "tagwell_app;vevuzevido_model;vevuzevido;Qt6::Widgets")
+set(LINKS_tagwell_print "tagwell_app;label_document;vevuzevido;Qt6::Widgets")
 set(LINKS_tagwell_printer "tagwell_print;nubo")
 set(WIDGET_LIBRARIES "vevuzevido;tagwell_design")
 set(VIEW_SOURCES "vevuzevido/views/edit_views/edit_base_view.cpp;design/bn_style.cpp")

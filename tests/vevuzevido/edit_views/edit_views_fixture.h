@@ -4,10 +4,10 @@
 
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_date_time_node.h"
+#include "label_document/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <gtest/gtest.h>
 

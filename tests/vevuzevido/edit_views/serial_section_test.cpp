@@ -1,6 +1,6 @@
 #include "edit_views_fixture.h"
 
-#include "vevuzevido/state/label_config.h"
+#include "label_document/label_config.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
 #include "vevuzevido/views/edit_views/serial_edits.h"

@@ -5,7 +5,7 @@
 #include "vevuzevido/views/edit_views/edit_text_seting.h"
 #include "vevuzevido/views/edit_views/text_edits.h"
 #include "vevuzevido/views/edit_views/text_view.h"
-#include "vevuzevido/views/nodes/mv_line_node.h"
+#include "label_document/nodes/mv_line_node.h"
 
 #include <QTest>
 #include <QTransform>

@@ -4,10 +4,10 @@
 
 #include "vevuzevido/edit_views/edit_views_fixture.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/top_tab_file_button.h"
 #include "vevuzevido/views/tabs/top_tabs_view.h"
 #include "vevuzevido/views/widgets/label_button.h"

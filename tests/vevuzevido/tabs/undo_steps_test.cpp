@@ -14,7 +14,7 @@
 #include "ostrel/lv_image.h"
 #include "ostrel_view/label_canvas.h"
 #include "vevuzevido/state/mivora_host.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 #include "vevuzevido/views/tabs/edit_tool_bar.h"
 #include "vevuzevido/views/tabs/new_node_bar.h"
 #include "vevuzevido/views/tabs/right_edit_view.h"

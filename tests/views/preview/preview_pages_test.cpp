@@ -10,7 +10,7 @@
 #include "app/utils/app_limit.h"
 #include "fake_peripheral/scripted_printer.h"
 #include "views/main/preview_template_title_bar.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 
 #include "design/overlay_manager.h"
 

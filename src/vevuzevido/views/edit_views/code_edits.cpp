@@ -2,7 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/edit_views/edit_binding.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 int CodeEdits::tabIndexOf(const MvBarcodeNode &node)
 {

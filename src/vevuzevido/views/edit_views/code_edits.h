@@ -3,7 +3,7 @@
 
 #include "fluent_controls/fluent_number_box.h"
 #include "ostrel/lv_barcode_type.h"
-#include "vevuzevido/entity/label_text_font_group.h"
+#include "label_document/entity/label_text_font_group.h"
 #include "vevuzevido/views/edit_views/edit_selection.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/edit_views/code_fixed_content.h"
 
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -7,7 +7,7 @@
 #include "vevuzevido/views/edit_views/edit_color.h"
 #include "vevuzevido/views/edit_views/edit_font_rows.h"
 #include "vevuzevido/views/edit_views/edit_text_alignment.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 NodeTextAlign CodeTextSeting::textAlign() const
 {

@@ -8,7 +8,7 @@
 #include "vevuzevido/views/edit_views/code_time.h"
 #include "vevuzevido/views/edit_views/code_type.h"
 #include "vevuzevido/views/edit_views/edit_variable_dropdown.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 #include "vevuzevido/views/variable/label_variable_sing_settings.h"
 
 std::optional<QString> CodeView::title() const

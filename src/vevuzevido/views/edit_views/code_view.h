@@ -4,7 +4,7 @@
 
 #include "vevuzevido/entity/mv_barcode_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 
 class CodeView : public EditBaseView<MvBarcodeAdapter, MvBarcodeNode> {

@@ -2,7 +2,7 @@
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/edit_views/edit_dropdown_button.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 void CodeZoom::configure(const CodeEdits::Selection &selection, const QList<LvBarcodeType> &types, bool barcode)
 {

@@ -3,7 +3,7 @@
 
 #include "vevuzevido/entity/mv_date_time_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_date_time_node.h"
+#include "label_document/nodes/mv_date_time_node.h"
 
 
 class DateTimeView : public EditBaseView<MvDateTimeAdapter, MvDateTimeNode> {

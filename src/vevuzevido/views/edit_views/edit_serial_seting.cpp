@@ -1,7 +1,7 @@
 #include "vevuzevido/views/edit_views/edit_serial_seting.h"
 
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/state/label_config.h"
+#include "label_document/label_config.h"
 #include "vevuzevido/views/edit_views/edit_dropdown_button.h"
 #include "vevuzevido/views/edit_views/edit_label_title.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_general_date_time.h"
+#include "label_document/nodes/mv_general_date_time.h"
 
 class EditTimeSeting : public EditBaseView<MvBaseAdapter, MvGeneralDateTime> {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fluent_controls/fluent_menu_flyout_item.h"
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_variable_link.h"
 #include "vevuzevido/views/edit_views/edit_content_row.h"
 
 #include <functional>

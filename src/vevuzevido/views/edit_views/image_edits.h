@@ -5,7 +5,7 @@
 
 #include "ostrel/image_node.h"
 #include "vevuzevido/views/edit_views/edit_selection.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_image_node.h"
 
 class MivoraHost;
 

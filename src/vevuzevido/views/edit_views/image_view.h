@@ -6,8 +6,8 @@
 #include "vevuzevido/entity/mv_material_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
 #include "vevuzevido/views/edit_views/image_edits.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
-#include "vevuzevido/views/nodes/mv_material_node.h"
+#include "label_document/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_material_node.h"
 
 class LabelButton;
 

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/edit_views/label_settings_edits.h"
 
 #include "ostrel/lv_image.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mivora_host.h"
 #include "vevuzevido/state/mv_editor_units.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "fluent_controls/fluent_number_box.h"
-#include "vevuzevido/entity/label_template_shape_entity.h"
-#include "vevuzevido/entity/label_unit.h"
+#include "label_document/entity/label_template_shape_entity.h"
+#include "label_document/entity/label_unit.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_image.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/state/mv_utils.h"

@@ -3,7 +3,7 @@
 
 #include "vevuzevido/entity/mv_line_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_line_node.h"
+#include "label_document/nodes/mv_line_node.h"
 
 class LineView : public EditBaseView<MvLineAdapter, MvLineNode> {
     Q_OBJECT

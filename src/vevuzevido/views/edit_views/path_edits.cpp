@@ -1,7 +1,7 @@
 #include "vevuzevido/views/edit_views/path_edits.h"
 
 #include "canvas/canvor_utils.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 
 namespace path_edits_detail {

@@ -3,8 +3,8 @@
 
 #include "fluent_controls/fluent_number_box.h"
 #include "vevuzevido/views/edit_views/edit_selection.h"
-#include "vevuzevido/views/nodes/mv_line_node.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_line_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 
 class PathEdits {
 public:

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/edit_views/serial_edits.h"
 
-#include "vevuzevido/state/label_config.h"
-#include "vevuzevido/views/nodes/mv_barcode_node.h"
+#include "label_document/label_config.h"
+#include "label_document/nodes/mv_barcode_node.h"
 
 void SerialEdits::chooseKind(const Selection &selection, int index)
 {

@@ -3,7 +3,7 @@
 
 #include "fluent_controls/fluent_number_box.h"
 #include "vevuzevido/views/edit_views/edit_selection.h"
-#include "vevuzevido/views/nodes/mv_general_serial.h"
+#include "label_document/nodes/mv_general_serial.h"
 
 class SerialEdits {
 public:

@@ -3,7 +3,7 @@
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/edit_views/edit_serial_seting.h"
 #include "vevuzevido/views/edit_views/edit_text_seting.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_serial_node.h"
 
 std::optional<QString> SerialNumberView::title() const
 {

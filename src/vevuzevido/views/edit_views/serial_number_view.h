@@ -3,7 +3,7 @@
 
 #include "vevuzevido/entity/mv_serialdapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_serial_node.h"
+#include "label_document/nodes/mv_serial_node.h"
 
 
 class SerialNumberView : public EditBaseView<MvSerialdapter, MvSerialNode> {

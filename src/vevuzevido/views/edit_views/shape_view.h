@@ -4,7 +4,7 @@
 
 #include "vevuzevido/entity/mv_shape_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_shape_node.h"
+#include "label_document/nodes/mv_shape_node.h"
 
 class ShapeView : public EditBaseView<MvShapeAdapter, MvShapeNode> {
     Q_OBJECT

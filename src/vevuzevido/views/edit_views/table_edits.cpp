@@ -2,7 +2,7 @@
 
 #include "ostrel/lv_font_family.h"
 #include "vevuzevido/entity/mv_table_adapter.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 
 #include <stdexcept>

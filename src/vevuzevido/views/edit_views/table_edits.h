@@ -3,9 +3,9 @@
 #pragma once
 
 #include "fluent_controls/fluent_number_box.h"
-#include "vevuzevido/entity/label_text_font_group.h"
+#include "label_document/entity/label_text_font_group.h"
 #include "vevuzevido/views/edit_views/edit_selection.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_table_node.h"
 
 class TableEdits {
 public:

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/edit_views/table_view.h"
 
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "vevuzevido/views/edit_views/edit_color.h"
 #include "vevuzevido/views/edit_views/edit_font_rows.h"

@@ -5,7 +5,7 @@
 #include "vevuzevido/entity/mv_table_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
 #include "vevuzevido/views/edit_views/table_edits.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_table_node.h"
 
 class LabelButton;
 

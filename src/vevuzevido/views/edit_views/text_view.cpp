@@ -5,7 +5,7 @@
 #include "vevuzevido/views/edit_views/edit_text_seting.h"
 #include "vevuzevido/views/edit_views/edit_variable_dropdown.h"
 #include "vevuzevido/views/edit_views/text_edits.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "vevuzevido/views/variable/label_variable_sing_settings.h"
 
 std::optional<QString> TextView::title() const

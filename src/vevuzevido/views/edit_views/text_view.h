@@ -3,7 +3,7 @@
 
 #include "vevuzevido/entity/mv_text_adapter.h"
 #include "vevuzevido/views/edit_views/edit_base_view.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 
 class TextView : public EditBaseView<MvTextAdapter, MvTextNode> {

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/nodes/table_cell_field.h"
 
 #include "ostrel/lv_text_layout.h"
-#include "vevuzevido/views/nodes/mv_table_node.h"
+#include "label_document/nodes/mv_table_node.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

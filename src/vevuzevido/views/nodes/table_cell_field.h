@@ -1,7 +1,7 @@
 // The text field shown over a table cell while the cell is typed into on the canvas.
 #pragma once
 
-#include "vevuzevido/entity/mv_node_editor.h"
+#include "label_document/entity/mv_node_editor.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/nodes/text_node_field.h"
 
 #include "ostrel/label_canvas_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The text field the editor lays over a text node on the canvas view while its text is typed in place.
 #pragma once
 
-#include "vevuzevido/entity/mv_node_editor.h"
+#include "label_document/entity/mv_node_editor.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "vevuzevido/views/tabs/bottom_info_bar.h"
 
 #include "ostrel/label_localizations_delegate.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/state/mv_editor_units.h"

@@ -4,7 +4,7 @@
 #include "ostrel/barcode_node.h"
 #include "ostrel/lv_table_node.h"
 #include "ostrel/text_node.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_editor_units.h"
 

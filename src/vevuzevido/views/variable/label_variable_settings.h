@@ -1,7 +1,7 @@
 // The variable list dialog: adds, names, orders and deletes a label's variables on a working copy.
 #pragma once
 
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_variable_link.h"
 
 #include <QFuture>
 #include <QPointer>

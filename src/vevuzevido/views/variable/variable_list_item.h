@@ -1,7 +1,7 @@
 // One row of the variable list dialog: drag handle, position, name field, and edit, move and remove buttons.
 #pragma once
 
-#include "vevuzevido/entity/lv_variable_link.h"
+#include "label_document/entity/lv_variable_link.h"
 
 #include <QPixmap>
 #include <QWidget>

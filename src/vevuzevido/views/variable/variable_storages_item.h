@@ -2,7 +2,7 @@
 // number, and a click that shows the row on the canvas.
 #pragma once
 
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QPointer>
 #include <QWidget>

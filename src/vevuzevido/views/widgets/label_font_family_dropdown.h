@@ -4,7 +4,7 @@
 
 #include "fluent_controls/box_constraints.h"
 #include "fluent_controls/fluent_menu_flyout_item.h"
-#include "vevuzevido/entity/label_text_font_group.h"
+#include "label_document/entity/label_text_font_group.h"
 
 #include <QMargins>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "views/preview/template/preview_label_render.h"
 
 #include "app/utils/app_limit.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 #include "views/preview/preview_print_road.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/pick_util.h"
 #include "ostrel/lv_image.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "views/dialog/dialog_registry.h"

@@ -5,7 +5,7 @@
 #include "design/overlay_manager.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/utils/mivora_json.h"
+#include "label_document/mivora_json.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/data_source/import/import_data_source_logic.h"
 #include "views/template/new_template/new_template_logic.h"

@@ -7,7 +7,7 @@
 #include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "async/future_await.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"

@@ -10,7 +10,7 @@
 #include "ostrel/lv_image.h"
 #include "print/pdf_image_util.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_image_node.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/image/edit/image_edit_bean.h"
 #include "views/image/edit/image_edit_info.h"

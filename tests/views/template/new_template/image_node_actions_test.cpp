@@ -6,7 +6,7 @@
 #include "ostrel/lv_image.h"
 #include "print/pdf_image_util.h"
 #include "support/future_threads.h"
-#include "vevuzevido/views/nodes/mv_image_node.h"
+#include "label_document/nodes/mv_image_node.h"
 #include "views/template/new_template/node_delegate.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "vevuzevido/entity/mv_serialdapter.h"
-#include "vevuzevido/entity/mv_unit_util.h"
+#include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"

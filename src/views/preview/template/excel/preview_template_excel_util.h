@@ -2,7 +2,7 @@
 // all rows, the current one or a span of them.
 #pragma once
 
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 #include "views/preview/template/preview_label_util.h"
 
 #include <QList>

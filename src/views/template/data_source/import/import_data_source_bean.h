@@ -5,7 +5,7 @@
 
 #include "app/bean/doc_bean.h"
 #include "design/table_view/material_table_controller.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 
 #include <QList>
 #include <QMetaType>

@@ -18,10 +18,10 @@
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
 #include "kesql/fkesqlt_manager.h"
 #include "ostrel/barcode_node.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 

@@ -6,7 +6,7 @@
 #include "app/bean/template_bean.h"
 #include "design/table_view/material_table_controller.h"
 #include "kesql/sql_connection_bean.h"
-#include "vevuzevido/entity/label_template_storage.h"
+#include "label_document/entity/label_template_storage.h"
 #include "views/dialog/data_source_choice.h"
 #include "views/template/data_source/import/import_data_transform_bean.h"
 

@@ -10,9 +10,9 @@
 #include "app/utils/user_util.h"
 #include "support/api_server_fixture.h"
 #include "support/wait_until.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_excel_entity.h"
 #include "vevuzevido/state/mivora_controller.h"
-#include "vevuzevido/views/nodes/mv_text_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/data_source/import/import_data_source_dialog.h"
 

@@ -7,7 +7,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/time_util.h"
 #include "ostrel/barcode_node.h"
-#include "vevuzevido/entity/lv_excel_entity.h"
+#include "label_document/entity/lv_excel_entity.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
 #include "vevuzevido/state/mivora_config.h"
 

@@ -1,0 +1,60 @@
+#include "label_document/label_print_check.h"
+
+#include "canvas/node_footprint.h"
+#include "ostrel/barcode_node.h"
+
+QList<LabelPrintIssue> LabelPrintCheck::issues(const LabelTemplateStorage &label)
+{
+    QList<LabelPrintIssue> found;
+    const QRectF area(QPointF(0, 0), label.schema().size);
+    for (const LabelNodePtr &node : label.labelNodes()) {
+        if (NodeFootprint::outside(*node, area)) {
+            // What lies beside the label does not print, whatever it holds.
+            found.append({LabelPrintIssue::Kind::outsideLabel, node->key, {}, {}});
+            continue;
+        }
+        if (const auto *barcode = dynamic_cast<const BarcodeNode *>(node.get())) {
+            const QString refusal = barcode->refusal();
+            if (!refusal.isEmpty())
+                found.append({LabelPrintIssue::Kind::barcodeRefused, node->key, barcode->lvType.name, refusal});
+        }
+    }
+    return found;
+}
+
+LabelPrintTally LabelPrintCheck::tally(const QList<LabelTemplateStoragePtr> &labels)
+{
+    return tally(int(labels.size()), [&labels](int i) { return labels.at(i); });
+}
+
+LabelPrintTally LabelPrintCheck::tally(int count, const std::function<LabelTemplateStoragePtr(int)> &label)
+{
+    LabelPrintTally tally;
+    for (int i = 0; i < count; ++i) {
+        const LabelTemplateStoragePtr document = label(i);
+        if (!document)
+            continue;
+        const QList<LabelPrintIssue> found = issues(*document);
+        if (found.isEmpty())
+            continue;
+        ++tally.labels;
+        for (const LabelPrintIssue &issue : found) {
+            if (issue.kind == LabelPrintIssue::Kind::barcodeRefused)
+                tally.barcodeRefused = true;
+            else
+                tally.outsideLabel = true;
+        }
+        if (tally.firstLabel < 0) {
+            tally.firstLabel = i;
+            tally.firstIssues = found;
+        }
+    }
+    return tally;
+}
+
+QString LabelPrintCheck::describe(const LabelPrintIssue &issue)
+{
+    if (issue.kind == LabelPrintIssue::Kind::outsideLabel)
+        return QStringLiteral("element \"%1\" lies wholly outside the label").arg(issue.key);
+    return QStringLiteral("barcode \"%1\" (%2) cannot be printed: %3").arg(issue.key, issue.symbology, issue.reason);
+}

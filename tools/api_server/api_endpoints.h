@@ -90,7 +90,8 @@ QString chatUnreadKey(const QString &userId);
 // The public template gallery: GET "/api/v1/template/query" pages the document "gallery_templates" by
 // "classifications", "kw", "customized" and "feature"; POST "/api/v1/template/publish" adds or replaces a
 // public template there, for a user whose rights list the publishing path and only their own templates (403
-// otherwise); the classification tree, the feature tags and a specification's consumable.
+// otherwise); the classification tree, the feature tags and a specification's consumable; the label documents
+// of the built-in sample templates, which their "link" names.
 void registerSceneEndpoints(ApiServer &server);
 // The signed-in user's artifacts (own materials): the list by "type", create or update ("id"), and removal by
 // "ids" answering true; kept as the document "artifacts:<user>", newest first.

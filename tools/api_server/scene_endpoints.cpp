@@ -42,23 +42,171 @@ bool hasFeature(const Json &stored, const QString &feature)
     return jsonText(features).split(QLatin1Char(','), Qt::SkipEmptyParts).contains(feature);
 }
 
-// A few public templates in the sample catalogue's classifications, with covers drawn by this server, so a
-// fresh server's gallery shows some.
+constexpr const char *sampleDocumentPath = "/gallery-documents/";
+
+// One public template of the sample catalogue: its cover's words (heading, the large line, the barcode's
+// content) are also its label's, so what the gallery shows is what the editor opens.
+struct GallerySample {
+    const char *title;
+    const char *classification;
+    double width;
+    double height;
+    const char *cover;
+    const char *heading;
+    const char *line;
+    const char *code;
+};
+
+constexpr GallerySample gallerySamples[] = {
+    {"Bread price tag", "s-food-bakery", 40, 30, "cover_bread", "Sourdough loaf", "3.20", "4006381333931"},
+    {"Cake box label", "s-food-bakery", 60, 40, "cover_cake", "Lemon cake", "12.90", "4006381333948"},
+    {"Storage box", "s-home", 50, 30, "cover_box", "Winter clothes", "Box 4", "BOX-0004"},
+    {"Spice jar", "s-home", 30, 30, "cover_spice", "Paprika", "40 g", "4006381333955"},
+};
+
+Json nodeFrame(const char *id, const char *code, double x, double y, double width, double height)
+{
+    return {{"size", {{"width", width}, {"height", height}}},
+            {"offset", {{"x", x}, {"y", y}}},
+            {"quarter_turns", nullptr},
+            {"label", nullptr},
+            {"allow_resize", true},
+            {"allow_move", true},
+            {"clip_behavior", "none"},
+            {"ratio_box", false},
+            {"value", nullptr},
+            {"lock", false},
+            {"id", id},
+            {"angle", 0.0},
+            {"version", "004"},
+            {"device", "windows"},
+            {"code", code},
+            {"color", 4278190080u},
+            {"refkey", nullptr},
+            {"serial", nullptr},
+            {"variable", nullptr},
+            {"var_value", nullptr},
+            {"is_link_variable", false}};
+}
+
+Json textNode(const char *id, const char *text, double y, double width, double height, double fontSize)
+{
+    Json node = nodeFrame(id, "text", width * 0.04, y, width * 0.92, height);
+    node.update(Json{{"font_size", fontSize},
+                     {"decoration", "none"},
+                     {"italic", false},
+                     {"bold", true},
+                     {"text", text},
+                     {"reverse", false},
+                     {"text_color", 4278190080u},
+                     {"background_color", 0},
+                     {"decoration_color", 4278190080u},
+                     {"reverse_text_color", 4294967295u},
+                     {"reverse_background_color", 4278190080u},
+                     {"reverse_decoration_color", 4294967295u},
+                     {"text_align", "center"},
+                     {"text_style_height", 0.2},
+                     {"text_style_letter_spacing", 0.0},
+                     {"lv_font_family", nullptr},
+                     {"text_axis", "horizontal"},
+                     {"transform_scale", 1.0},
+                     {"transform_scale_x", 1.0},
+                     {"transform_scale_y", 1.0},
+                     {"variable_visible", false}});
+    return node;
+}
+
+Json barcodeNode(const char *content, double x, double y, double width, double height, double fontHeight)
+{
+    Json node = nodeFrame("code", "barcode", x, y, width, height);
+    node["ratio_box"] = true;
+    node.update(Json{{"type", "Code128"},
+                     {"content", content},
+                     {"visible_text", true},
+                     {"font_height", fontHeight},
+                     {"lv_font_family", nullptr},
+                     {"lv_type", {{"type", "Code128"}, {"name", "CODE128"}, {"max_length", 80}, {"min_length", nullptr}}},
+                     {"text_position", "bottom"},
+                     {"text_align", "center"},
+                     {"date_type", "regular"},
+                     {"date_format", "yyyy-MM-dd"},
+                     {"time_format", "HH:mm:ss"},
+                     {"background_color", 4294967295u},
+                     {"offset_time", Json::array({0, 0, 0, 0, 0, 0})},
+                     {"interval", 1},
+                     {"serial_index", 0},
+                     {"prefix", nullptr},
+                     {"suffix", nullptr},
+                     {"text_bold", false},
+                     {"content_type", "string"},
+                     {"date_time", nullptr},
+                     {"text_decoration", "none"},
+                     {"serial_type", "radix_10"}});
+    return node;
+}
+
+// The label document of a sample: the heading on top, the large line in the middle, the barcode below, laid
+// out by the label's size in the document's points (its scale per millimetre).
+Json sampleDocument(const GallerySample &sample)
+{
+    constexpr double scale = 3.0;
+    const double w = sample.width * scale;
+    const double h = sample.height * scale;
+    const Json schema = {{"size", {{"width", w}, {"height", h}}},
+                         {"scale", scale},
+                         {"circular", false},
+                         {"quarter_turns", 0},
+                         {"background_image", nullptr},
+                         {"background_color", 4294967295u},
+                         {"version", "004"},
+                         {"device", "windows"},
+                         {"column_count", 1},
+                         {"column_spacing", 2.0},
+                         {"template_shape_id", nullptr},
+                         {"title", sample.title},
+                         {"variable_links", Json::array()},
+                         {"excel", nullptr}};
+    return {{"schema", schema},
+            {"templates", Json::array({textNode("heading", sample.heading, h * 0.04, w, h * 0.2, h * 0.11),
+                                       textNode("line", sample.line, h * 0.26, w, h * 0.32, h * 0.2),
+                                       barcodeNode(sample.code, w * 0.15, h * 0.62, w * 0.7, h * 0.34, h * 0.07)})}};
+}
+
+QString sampleDocumentAddress(const ApiServer &api, int number)
+{
+    return api.origin() + QLatin1String(sampleDocumentPath) + QStringLiteral("gallery-%1.json").arg(number);
+}
+
+// A few public templates in the sample catalogue's classifications, with covers drawn by this server and
+// their label documents served by it (the editor opens a gallery template from its "link"), so a fresh
+// server's gallery shows some that open as they look.
 Json sampleGallery(const ApiServer &api)
 {
     Json list = Json::array();
-    const std::tuple<const char *, const char *, double, double, const char *> samples[] = {
-        {"Bread price tag", "s-food-bakery", 40, 30, "cover_bread"}, {"Cake box label", "s-food-bakery", 60, 40, "cover_cake"},
-        {"Storage box", "s-home", 50, 30, "cover_box"},              {"Spice jar", "s-home", 30, 30, "cover_spice"}};
     int number = 0;
-    for (const auto &[title, classification, width, height, cover] : samples)
-        list.push_back({{"id", "gallery-" + std::to_string(++number)},
-                        {"title", title},
-                        {"cover", pictureAddress(api, QString::fromLatin1(cover)).toStdString()},
+    for (const GallerySample &sample : gallerySamples) {
+        ++number;
+        list.push_back({{"id", "gallery-" + std::to_string(number)},
+                        {"title", sample.title},
+                        {"cover", pictureAddress(api, QString::fromLatin1(sample.cover)).toStdString()},
+                        {"link", sampleDocumentAddress(api, number).toStdString()},
                         {"visibility", "PUBLIC"},
-                        {"classifications", Json::array({classification})},
-                        {"metadata", {{"width", width}, {"height", height}}}});
+                        {"classifications", Json::array({sample.classification})},
+                        {"metadata", {{"width", sample.width}, {"height", sample.height}}}});
+    }
     return list;
+}
+
+// GET "/gallery-documents/gallery-<n>.json": the label document of the n-th sample.
+ApiReply serveSampleDocument(ApiServer &, const ApiRequest &request)
+{
+    const QString name = request.path.mid(int(qstrlen(sampleDocumentPath)));
+    int number = 0;
+    for (const GallerySample &sample : gallerySamples) {
+        if (name == QStringLiteral("gallery-%1.json").arg(++number))
+            return ApiReply::bytes(200, QByteArray::fromStdString(sampleDocument(sample).dump()), "application/json");
+    }
+    return ApiReply::bytes(404, "no such document", "text/plain");
 }
 
 // One page of the public gallery (the document "gallery_templates", else the sample), filtered by classification, title
@@ -182,4 +330,5 @@ void registerSceneEndpoints(ApiServer &server)
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/tag/list"), tagList);
     server.route(QStringLiteral("GET"), QStringLiteral("/api/v1/specification/consumables"), specificationConsumable);
     server.route(QStringLiteral("POST"), QStringLiteral("/api/v1/template/publish"), publishTemplate, ApiServer::Access::user);
+    server.route(QStringLiteral("GET"), QLatin1String(sampleDocumentPath) + QStringLiteral("*"), serveSampleDocument);
 }

@@ -3,6 +3,7 @@
 #include "new_template_fixture.h"
 
 #include "api_server/api_server.h"
+#include "api_server/api_test_client.h"
 #include "app/net/net_client.h"
 #include "app/utils/cache/local_templates.h"
 #include "support/api_server_fixture.h"
@@ -94,5 +95,34 @@ TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocumentAndAnyOtherKeepsTheTa
         EXPECT_FALSE(saved.result());
         EXPECT_EQ(netMessages, QStringList{NewTemplateLogic::unreadableMessage(page.state().unreadable)});
         EXPECT_EQ(LocalTemplates::query(1, {}).size(), rows);
+    }
+}
+
+// The local server's gallery is what a fresh `make run` shows: each of its templates opens, as a tap in the
+// gallery opens it, with the label its cover shows, at its size.
+TEST_F(NewTemplateTabLink, EachTemplateOfTheServersOwnGalleryOpensWithItsLabel)
+{
+    const api_test::Json gallery =
+        api_test::fetch(QStringLiteral("GET"), server.origin() + QStringLiteral("/api/v1/template/query?pn=1&ps=20")).json();
+    const api_test::Json &list = gallery.at("data").at("list");
+    ASSERT_FALSE(list.empty()) << gallery.dump();
+    for (const api_test::Json &entry : list) {
+        const TemplateBean tapped = TemplateBean::fromJson(entry).copyNew();
+        SCOPED_TRACE(tapped.title.toStdString());
+        NewTemplatePage &page = open(tapped);
+        ASSERT_TRUE(waitUntil([&] { return page.state().preEditJson.has_value(); })) << "the load did not end";
+        settle();
+        EXPECT_TRUE(page.state().unreadable.isEmpty()) << page.state().unreadable.toStdString();
+        const nlohmann::json opened = nlohmann::json::parse(page.state().controller().exportJson().toStdString());
+        // The document's size is in points, its scale per millimetre.
+        const nlohmann::json &schema = opened.at("schema");
+        EXPECT_DOUBLE_EQ(schema.at("size").at("width").get<double>(),
+                         entry.at("metadata").at("width").get<double>() * schema.at("scale").get<double>());
+        EXPECT_DOUBLE_EQ(schema.at("size").at("height").get<double>(),
+                         entry.at("metadata").at("height").get<double>() * schema.at("scale").get<double>());
+        std::vector<std::string> kinds;
+        for (const nlohmann::json &node : opened.at("templates"))
+            kinds.push_back(node.at("code").get<std::string>());
+        EXPECT_EQ(kinds, (std::vector<std::string>{"text", "text", "barcode"})) << opened.dump();
     }
 }

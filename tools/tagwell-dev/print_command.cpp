@@ -15,6 +15,7 @@
 #include "plugins/bluetooth/bluetooth.h"
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
+#include "print/parallel_print_check.h"
 #include "utils/printer_util.h"
 #include "label_document/entity/lv_excel_entity.h"
 #include "label_document/entity/lv_variable_link.h"
@@ -235,9 +236,10 @@ void printOnTheFolderTarget(const LabelTemplateStoragePtr &document, const QList
 // application asks before such a print.
 void refuseWhatCannotPrint(const LabelTemplateStoragePtr &document, const QList<WrapperRowBean> &rows)
 {
-    const LabelPrintTally tally = rows.isEmpty()
-                                      ? LabelPrintCheck::tally({document})
-                                      : LabelPrintCheck::tally(int(rows.size()), [&rows](int i) { return rows[i].document(); });
+    // The rows are checked on every core, each filled as its label is checked and let go after it.
+    const LabelPrintTally tally =
+        waitFor(rows.isEmpty() ? ParallelPrintCheck::tally({document})
+                               : ParallelPrintCheck::tally(int(rows.size()), [rows](int i) { return rows[i].document(); }));
     if (tally.labels == 0)
         return;
     QStringList said;

@@ -1,9 +1,13 @@
 #include "views/preview/preview_util.h"
 
+#include "app/utils/app_overlay.h"
+#include "app/utils/cache/error_log.h"
 #include "app/utils/current_printer.h"
+#include "async/failure_text.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_dialog_helper.h"
 #include "plugins/printer/printer_manager.h"
+#include "print/parallel_print_check.h"
 #include "utils/printer_util.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_number_rules.h"
@@ -152,27 +156,45 @@ QString PreviewUtil::printQuestion(const LabelPrintTally &tally)
     return LocaleTextUtil::plural(key, tally.labels);
 }
 
-LabelPrintTally PreviewUtil::printTally()
+QFuture<LabelPrintTally> PreviewUtil::printTally()
 {
     const LabelTemplateStoragePtr label = shownLabel();
-    return label ? LabelPrintCheck::tally({label}) : LabelPrintTally();
+    return ParallelPrintCheck::tally(label ? QList<LabelTemplateStoragePtr>{label} : QList<LabelTemplateStoragePtr>());
 }
 
 void PreviewUtil::printChecked(std::function<void()> print)
 {
-    const QString question = printQuestion(printTally());
-    if (question.isEmpty()) {
-        print();
+    if (checking_)
         return;
-    }
-    BNMessageAlertOptions options;
-    options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
-    options.warning = true;
-    BNDialogHelper::showMessageAlertDialog(question, LocaleTextUtil::text(QStringLiteral("print_anyway")), options)
-        .then(this, [print = std::move(print)](std::optional<BNDialogButtonType> pressed) {
-            if (pressed == BNDialogButtonType::positive)
-                print();
-        });
+    checking_ = true;
+    // A long range checks for a while: the UI thread goes on meanwhile, and acts once the tally is back.
+    printTally().then(this, [this, print = std::move(print)](QFuture<LabelPrintTally> checked) {
+        checking_ = false;
+        if (checked.isCanceled() && checked.resultCount() == 0)
+            return;
+        LabelPrintTally tally;
+        try {
+            tally = checked.result();
+        } catch (...) {
+            // Nothing is sent unchecked: the user is told the print did not start.
+            ErrorLog::write(QStringLiteral("print check: ") + failureText());
+            AppOverlay::toastKey(QStringLiteral("failure_print"));
+            return;
+        }
+        const QString question = printQuestion(tally);
+        if (question.isEmpty()) {
+            print();
+            return;
+        }
+        BNMessageAlertOptions options;
+        options.negativeText = LocaleTextUtil::text(QStringLiteral("generic_cancel"));
+        options.warning = true;
+        BNDialogHelper::showMessageAlertDialog(question, LocaleTextUtil::text(QStringLiteral("print_anyway")), options)
+            .then(this, [print](std::optional<BNDialogButtonType> pressed) {
+                if (pressed == BNDialogButtonType::positive)
+                    print();
+            });
+    });
 }
 
 int PreviewUtil::copiesToPrint()

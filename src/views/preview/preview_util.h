@@ -7,6 +7,7 @@
 #include "label_document/label_print_check.h"
 #include "views/preview/preview_image_controller.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QSizeF>
 
@@ -73,13 +74,16 @@ protected:
     int copiesToPrint();
     // The label whose image shows; none where the preview shows no label document (a PDF's pictures).
     virtual LabelTemplateStoragePtr shownLabel() const { return {}; }
-    // What of the labels a print would print now cannot print; by default the label shown.
-    virtual LabelPrintTally printTally();
-    // Runs print at once when every label of it prints wholly; else asks once, and runs it on "print anyway".
+    // What of the labels a print would print now cannot print, checked on the pool from what they are now;
+    // by default the label shown.
+    virtual QFuture<LabelPrintTally> printTally();
+    // Runs print once the check found that every label of it prints wholly; else asks once, and runs it on
+    // "print anyway". A send while a check runs is the same send again and does nothing.
     void printChecked(std::function<void()> print);
 
 private:
     CurrentPrinter &printer_;
+    bool checking_ = false;
 };
 
 class PreviewPagedUtil : public PreviewUtil {

@@ -27,6 +27,10 @@
 
 #include <atomic>
 
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 using namespace preview_test;
@@ -78,7 +82,16 @@ protected:
     static std::optional<bool> sendOne(PreviewLabelUtil &util)
     {
         util.onSend();
-        const QFuture<bool> printing = util.printing;
+        // The print starts once the check of its label came back, and the preview closes right after it: only
+        // the queued calls that bring the check back are delivered here, not the closed preview's deletion,
+        // so that the print's future is taken while the preview is still there.
+        QPointer<PreviewLabelUtil> alive(&util);
+        QFuture<bool> printing = util.printing;
+        const QDeadlineTimer deadline(60000);
+        while (alive && (printing = alive->printing).isCanceled() && !deadline.hasExpired()) {
+            QThreadPool::globalInstance()->waitForDone(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
         waitFor(printing);
         return printing.isFinished() ? std::optional(printing.result()) : std::nullopt;
     }
@@ -107,7 +120,7 @@ TEST_F(Previews, SingleLabelPrintsTheHandedRecordAndTheTwoColourFlagOnlyWhereThe
         preview->util().onChangeMirror(2);
         preview->util().onChangeDirection(3);
         preview->util().onSend();
-        settle();
+        checked();
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].entry, "printTemplate");
         EXPECT_EQ(std::tuple(calls[0].copies, calls[0].mirror, calls[0].direction, calls[0].redBlack),
@@ -191,7 +204,7 @@ TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewO
     PreviewTemplatePage *preview = openSingle();
     EXPECT_FALSE(preview->util().printerUsable);
     preview->util().onSend();
-    settle();
+    checked();
     EXPECT_TRUE(checkPrinterDialog());
     EXPECT_TRUE(checkPreviewTemplateDialog());
     EXPECT_TRUE(calls.isEmpty());
@@ -203,7 +216,7 @@ TEST_F(Previews, NoUsablePrinterOpensThePrinterDialogAndABusyOneKeepsThePreviewO
 
     status.busy = true;
     preview->util().onSend();
-    settle();
+    checked();
     EXPECT_TRUE(checkPreviewTemplateDialog());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(toasts.isEmpty());
@@ -236,14 +249,14 @@ TEST_F(Previews, PrintCorrectsTextsStillBeingTyped)
     PreviewTemplatePage *single = openSingle();
     single->util().copies.setText(QStringLiteral("0"));
     single->util().onSend();
-    settle();
+    checked();
     PreviewTemplateExcelPage *rows = openRows(1, teaRows(10));
     rows->util().onChangeRange(2);
     rows->util().from.setText(QStringLiteral("2"));
     rows->util().to.setText(QStringLiteral("25"));
     rows->util().copies.setText(QString());
     rows->util().onSend();
-    settle();
+    checked();
     PreviewTemplateSerialPage *serial = openSerial();
     serial->util().serialCount.setText(QStringLiteral("10"));
     serial->util().onSerialChange();
@@ -251,12 +264,12 @@ TEST_F(Previews, PrintCorrectsTextsStillBeingTyped)
     serial->util().from.setText(QStringLiteral("0"));
     serial->util().to.setText(QStringLiteral("4"));
     serial->util().onSend();
-    settle();
+    checked();
     serial = openSerial();
     serial->util().serialCount.setText(QStringLiteral("12345"));
     serial->util().onSerialChange();
     serial->util().onSend();
-    settle();
+    checked();
 
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[0].copies, 1) << "\"0\" copies";
@@ -280,7 +293,7 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     EXPECT_FALSE(one->leftBar()->rangeCell() && one->leftBar()->rangeCell()->isVisibleTo(one));
     EXPECT_FALSE(one->leftBar()->copiesCell()->showsCollate());
     one->util().onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].entry, "printTemplate");
     EXPECT_EQ(calls[0].templateBean.printData, bean.printData) << "one row prints the record as handed over";
@@ -296,7 +309,7 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     settle();
     EXPECT_TRUE(rows->leftBar()->copiesCell()->showsCollate());
     rows->util().onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].entry, "printTemplateExcel");
     EXPECT_TRUE(calls[1].collate);
@@ -310,7 +323,7 @@ TEST_F(Previews, DataRowsGoThroughTheRoadTheirRangeAsks)
     rows->util().to.setText(QStringLiteral("4"));
     rows->util().onRedBlack(true);
     rows->util().onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[2].rows, ten);
     EXPECT_TRUE(calls[2].redBlack);
@@ -375,7 +388,7 @@ TEST_F(Previews, SerialNumbersPrintOneByOneOrAsASeries)
     PreviewTemplateSerialPage *serial = openSerial();
     EXPECT_FALSE(serial->leftBar()->rangeCell() && serial->leftBar()->rangeCell()->isVisibleTo(serial));
     serial->util().onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].entry, "printTemplate") << "one serial value prints the record as handed over";
 
@@ -404,7 +417,7 @@ TEST_F(Previews, SerialNumbersPrintOneByOneOrAsASeries)
     serial->util().copies.setText(QStringLiteral("3"));
     serial->util().onCollate();
     serial->util().onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 2);
     const PrintCall &series = calls[1];
     EXPECT_EQ(series.entry, "printTemplateSerial");
@@ -474,7 +487,7 @@ TEST_F(Previews, PdfLabelsPrintAllOneOrASpanAndEachBitmapIsMadeOnce)
     EXPECT_EQ(preview->rightBar()->pageBar()->pageText(), "3 / 7");
 
     util.onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].labels.size(), 7);
     EXPECT_EQ(calls[0].fileName, "boxes.pdf");
@@ -485,7 +498,7 @@ TEST_F(Previews, PdfLabelsPrintAllOneOrASpanAndEachBitmapIsMadeOnce)
     preview->util().from.setText(QStringLiteral("2"));
     preview->util().to.setText(QStringLiteral("2"));
     preview->util().onSend();
-    settle();
+    checked();
     ASSERT_EQ(calls.size(), 2);
     ASSERT_EQ(calls[1].labels.size(), 1);
     EXPECT_EQ(calls[1].labels[0].editData, pdfJob(7, 0).images[1].editData);

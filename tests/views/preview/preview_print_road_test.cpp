@@ -92,7 +92,8 @@ TEST_F(PreviewPrintRoadTest, EachPreviewKindPrintsOneJobOnTheConnectedPrinter)
     showPreviewTemplateDialog(teaLabel());
     settle();
     top<PreviewTemplatePage>()->util().onSend();
-    EXPECT_FALSE(checkPreviewTemplateDialog());
+    // The print starts, and closes the preview, once the check of its labels came back.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !checkPreviewTemplateDialog(); }, 60000));
     EXPECT_EQ(printedLabels(), 1);
 
     showPreviewTemplateExcelDialog(1, teaLabel(), QVariant::fromValue(teaRows(4)));
@@ -110,7 +111,7 @@ TEST_F(PreviewPrintRoadTest, EachPreviewKindPrintsOneJobOnTheConnectedPrinter)
     serial.serialCount.setText(QStringLiteral("3"));
     serial.onSerialChange();
     serial.onSend();
-    EXPECT_FALSE(checkPreviewTemplateSerialDialog());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !checkPreviewTemplateSerialDialog(); }, 60000));
     // The closed preview left the lock to the job: it is held while the job runs and ends with it.
     bool heldWhileRunning = false;
     ASSERT_TRUE(QTest::qWaitFor([&] {

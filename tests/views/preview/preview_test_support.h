@@ -12,6 +12,7 @@
 #include "views/dialog/dialog_registry.h"
 #include "app/utils/app_services.h"
 #include "views/preview/preview_pages.h"
+#include "support/wait_until.h"
 #include "views/preview/preview_print_road.h"
 
 #include "../dialog/dialog_fixture.h"
@@ -147,6 +148,12 @@ protected:
         DialogFixture::TearDown();
     }
 
+    // A print goes on once the check of its labels came back from the pool.
+    static void checked()
+    {
+        waitForWorkers();
+        settle();
+    }
     // Waits until the renders a page move started have come back.
     static void waitUntil(const std::function<bool()> &done) { ASSERT_TRUE(QTest::qWaitFor(done, 60000)); }
 };

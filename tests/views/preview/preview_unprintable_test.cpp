@@ -1,6 +1,7 @@
 // What cannot print is said before it prints: the preview marks the label shown, and the print asks once,
 // counting the labels of the print that have such content, before anything reaches the print road.
 #include "preview_test_support.h"
+#include "support/wait_until.h"
 
 #include "app/utils/locale_text_util.h"
 #include "design/bn_alert_dialog.h"
@@ -84,7 +85,7 @@ TEST_F(Unprintable, ThePrintAsksOnceAndGoesOnlyWhenTheUserSaysPrintAnyway)
         PreviewTemplatePage *preview = openSingle(teaDocument(500));
         ASSERT_NE(preview, nullptr);
         preview->util().onSend();
-        settle();
+        waitUntil([&] { return top<BNAlertDialog>() != nullptr; });
         EXPECT_TRUE(calls.isEmpty()) << "nothing printed before the answer";
         auto *alert = top<BNAlertDialog>();
         ASSERT_NE(alert, nullptr);
@@ -108,9 +109,38 @@ TEST_F(Unprintable, ThePrintAsksOnceAndGoesOnlyWhenTheUserSaysPrintAnyway)
     // A label that prints whole is not asked about.
     PreviewTemplatePage *preview = openSingle(teaDocument(6));
     preview->util().onSend();
-    settle();
-    EXPECT_EQ(calls.size(), 2);
+    waitUntil([&] { return calls.size() == 2; });
     EXPECT_EQ(top<BNAlertDialog>(), nullptr);
+}
+
+// The check of a long range takes a while: the send returns at once and the UI thread goes on, and the print
+// or the question follows through the event loop, once, however often Send was pressed meanwhile.
+TEST_F(Unprintable, TheCheckAnswersThroughTheEventLoopOnceForSendsWhileItRuns)
+{
+    for (const bool prints : {true, false}) {
+        PreviewTemplatePage *preview = openSingle(teaDocument(prints ? 6 : 500));
+        ASSERT_NE(preview, nullptr);
+        calls.clear();
+        preview->util().onSend();
+        preview->util().onSend();
+        EXPECT_TRUE(calls.isEmpty()) << "printed before the check came back";
+        EXPECT_EQ(top<BNAlertDialog>(), nullptr) << "asked before the check came back";
+        waitUntil([&] { return !calls.isEmpty() || top<BNAlertDialog>() != nullptr; });
+        waitForWorkers();
+        if (prints) {
+            EXPECT_EQ(calls.size(), 1);
+            EXPECT_EQ(top<BNAlertDialog>(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(calls.isEmpty());
+        auto *alert = top<BNAlertDialog>();
+        ASSERT_NE(alert, nullptr);
+        click(alert->actionBar()->negativeButton());
+        settle();
+        EXPECT_EQ(top<BNAlertDialog>(), nullptr) << "one question for both sends";
+        dismissPreviewTemplateDialog();
+        settle();
+    }
 }
 
 // A data-row print counts the rows of its range whose label cannot print, once, whatever the kind.
@@ -131,7 +161,7 @@ TEST_F(Unprintable, ADataRowPrintCountsTheLabelsOfItsRangeThatCannotPrint)
     EXPECT_EQ(markOf(preview), text("preview_mark_barcode"));
 
     preview->util().onSend();
-    settle();
+    waitUntil([&] { return top<BNAlertDialog>() != nullptr; });
     auto *alert = top<BNAlertDialog>();
     ASSERT_NE(alert, nullptr);
     const auto *message = alert->content()->findChild<QLabel *>();

@@ -1,5 +1,6 @@
 #include "views/preview/template/excel/preview_template_excel_util.h"
 
+#include "print/parallel_print_check.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_print_road.h"
 
@@ -23,12 +24,13 @@ void PreviewTemplateExcelUtil::printOne(int index, int copiesCount)
     printRendered(rows.value(index), std::nullopt, copiesCount);
 }
 
-LabelPrintTally PreviewTemplateExcelUtil::printTally()
+QFuture<LabelPrintTally> PreviewTemplateExcelUtil::printTally()
 {
+    // The rows are the preview's own and are not edited here: the check reads them as they are.
     if (rows.size() == 1 || range == 1)
-        return LabelPrintCheck::tally({rows.value(rows.size() == 1 ? 0 : current - 1)});
+        return ParallelPrintCheck::tally({rows.value(rows.size() == 1 ? 0 : current - 1)});
     const auto [first, last] = printSpan(count());
-    return LabelPrintCheck::tally(rows.mid(first - 1, last - first + 1));
+    return ParallelPrintCheck::tally(rows.mid(first - 1, last - first + 1));
 }
 
 void PreviewTemplateExcelUtil::onSend()

@@ -23,5 +23,5 @@ public:
 
 protected:
     LabelTemplateStoragePtr shownLabel() const override { return rows.value(current - 1); }
-    LabelPrintTally printTally() override;
+    QFuture<LabelPrintTally> printTally() override;
 };

@@ -1,5 +1,6 @@
 #include "views/preview/template/serial/preview_template_serial_util.h"
 
+#include "print/parallel_print_check.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/preview/preview_number_rules.h"
 #include "views/preview/preview_print_road.h"
@@ -37,13 +38,17 @@ LabelTemplateStoragePtr PreviewTemplateSerialUtil::labelAt(int index) const
     return label_ ? label_->copyWithVariable(nullptr, index, false) : nullptr;
 }
 
-LabelPrintTally PreviewTemplateSerialUtil::printTally()
+QFuture<LabelPrintTally> PreviewTemplateSerialUtil::printTally()
 {
     const int countValue = PreviewNumberRules::toInt(serialCount.text());
     if (countValue == 1 || range == 1)
-        return LabelPrintCheck::tally({labelAt(countValue == 1 ? 0 : current - 1)});
+        return ParallelPrintCheck::tally({labelAt(countValue == 1 ? 0 : current - 1)});
     const auto [first, last] = printSpan(countValue);
-    return LabelPrintCheck::tally(last - first + 1, [this, first = first](int i) { return labelAt(first - 1 + i); });
+    // The series is numbered from a copy the check alone holds, whatever the preview loads meanwhile.
+    const LabelTemplateStoragePtr series = label_ ? label_->copy(false) : nullptr;
+    return ParallelPrintCheck::tally(last - first + 1, [series, first = first](int i) {
+        return series ? series->copyWithVariable(nullptr, first - 1 + i, false) : nullptr;
+    });
 }
 
 void PreviewTemplateSerialUtil::onSend()

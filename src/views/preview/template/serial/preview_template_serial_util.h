@@ -24,7 +24,7 @@ public:
 
 protected:
     LabelTemplateStoragePtr shownLabel() const override { return labelAt(current - 1); }
-    LabelPrintTally printTally() override;
+    QFuture<LabelPrintTally> printTally() override;
 
 private:
     // The label as it prints for a 0-based value of the series.

@@ -40,14 +40,9 @@ def findings(path):
 
 
 def main(paths):
-    found = []
-    for path in source_walk.sources(paths or DEFAULT_PATHS, suffixes=(".cpp", ".h")):
-        name = os.path.normpath(path)
-        found += [f"{name}:{number}: {line}" for number, line in findings(path)]
-    for finding in found:
-        print(finding)
-    print(f"{len(found)} conditional expression(s) inside a co_await")
-    return 1 if found else 0
+    return source_walk.check(paths, DEFAULT_PATHS, findings, suffixes=(".cpp", ".h"),
+                             summary="{found} conditional expression(s) inside a co_await",
+                             script=os.path.basename(__file__))
 
 
 if __name__ == "__main__":

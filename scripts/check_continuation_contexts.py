@@ -47,26 +47,11 @@ def hits(path):
 
 
 def main(paths):
-    explicit = bool(paths)
-    paths = paths or DEFAULT_PATHS
-    found, counts = [], {}
-    for path in source_walk.sources(paths, suffixes=(".cpp", ".h", ".txt")):
-        name = os.path.normpath(path)
-        lines = [f"{name}:{number}: {text}" for number, text in hits(path)]
-        counts[name] = len(lines)
-        if name not in ALLOWED:
-            found += lines
-        elif len(lines) > ALLOWED[name][0]:
-            found += [f"{line}\n    {name} may hold {ALLOWED[name][0]} such continuation(s) only "
-                      f"({ALLOWED[name][1]})" for line in lines]
-    for finding in found:
-        print(finding)
-    stale = [] if explicit else [name for name in sorted(ALLOWED) if counts.get(name, 0) < ALLOWED[name][0]]
-    for name in stale:
-        print(f"{name}: allowed {ALLOWED[name][0]} continuation(s) without a context but holds "
-              f"{counts.get(name, 0)}; lower its entry in {os.path.basename(__file__)}")
-    print(f"{len(found)} continuation(s) reaching an object without a context")
-    return 1 if found or stale else 0
+    return source_walk.check(paths, DEFAULT_PATHS, hits, allowed=ALLOWED, suffixes=(".cpp", ".h", ".txt"),
+                             over="may hold {allowed} such continuation(s) only",
+                             stale="allowed {allowed} continuation(s) without a context but holds {held}",
+                             summary="{found} continuation(s) reaching an object without a context",
+                             script=os.path.basename(__file__))
 
 
 if __name__ == "__main__":

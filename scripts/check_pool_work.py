@@ -62,27 +62,12 @@ def in_module(name):
 
 
 def main(paths):
-    explicit = bool(paths)
-    found, counts = [], {}
-    for path in source_walk.sources(paths or DEFAULT_PATHS, suffixes=(".cpp", ".h")):
-        name = os.path.normpath(path)
-        if in_module(name):
-            continue
-        lines = [f"{name}:{number}: {text}" for number, text in hits(path)]
-        counts[name] = len(lines)
-        if name not in ALLOWED:
-            found += lines
-        elif len(lines) > ALLOWED[name][0]:
-            found += [f"{line}\n    {name} may start pool work in {ALLOWED[name][0]} line(s) only "
-                      f"({ALLOWED[name][1]})" for line in lines]
-    for finding in found:
-        print(finding)
-    stale = [] if explicit else [name for name in sorted(ALLOWED) if counts.get(name, 0) < ALLOWED[name][0]]
-    for name in stale:
-        print(f"{name}: allowed {ALLOWED[name][0]} line(s) of pool work but holds {counts.get(name, 0)}; "
-              f"lower its entry in {os.path.basename(__file__)}")
-    print(f"{len(found)} start(s) of pool work outside src/async (use runHandedBack or mapHandedBack)")
-    return 1 if found or stale else 0
+    return source_walk.check(paths, DEFAULT_PATHS, hits, allowed=ALLOWED, suffixes=(".cpp", ".h"), skip=in_module,
+                             over="may start pool work in {allowed} line(s) only",
+                             stale="allowed {allowed} line(s) of pool work but holds {held}",
+                             summary="{found} start(s) of pool work outside src/async "
+                                     "(use runHandedBack or mapHandedBack)",
+                             script=os.path.basename(__file__))
 
 
 if __name__ == "__main__":

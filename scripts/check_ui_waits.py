@@ -49,9 +49,6 @@ ALLOWED = {
         "QFuture gives no other way to read"),
 }
 
-sources = source_walk.sources
-
-
 def hits(path):
     try:
         with open(path, encoding="utf-8", errors="replace") as source:
@@ -63,27 +60,11 @@ def hits(path):
 
 
 def main(paths):
-    explicit = bool(paths)
-    paths = paths or DEFAULT_PATHS
-    allowed = ALLOWED
-    found, counts = [], {}
-    for path in sources(paths):
-        name = os.path.normpath(path)
-        lines = [f"{name}:{number}: {text}" for number, text in hits(path)]
-        counts[name] = len(lines)
-        if name not in allowed:
-            found += lines
-        elif len(lines) > allowed[name][0]:
-            found += [f"{line}\n    {name} may wait in {allowed[name][0]} line(s) only ({allowed[name][1]})"
-                      for line in lines]
-    for finding in found:
-        print(finding)
-    stale = [] if explicit else [name for name in sorted(ALLOWED) if counts.get(name, 0) < ALLOWED[name][0]]
-    for name in stale:
-        print(f"{name}: allowed {ALLOWED[name][0]} waiting line(s) but holds {counts.get(name, 0)}; "
-              f"lower its entry in {os.path.basename(__file__)}")
-    print(f"{len(found)} wait(s) on the UI thread outside the allow-list")
-    return 1 if found or stale else 0
+    return source_walk.check(paths, DEFAULT_PATHS, hits, allowed=ALLOWED,
+                             over="may wait in {allowed} line(s) only",
+                             stale="allowed {allowed} waiting line(s) but holds {held}",
+                             summary="{found} wait(s) on the UI thread outside the allow-list",
+                             script=os.path.basename(__file__))
 
 
 if __name__ == "__main__":

@@ -24,3 +24,37 @@ def read_text(path):
             return source.read()
     except OSError:
         return None
+
+
+def check(paths, default_paths, hits, *, allowed=None, suffixes=None, skip=lambda name: False,
+          over="may hold {allowed} matching line(s) only", stale="allowed {allowed} line(s) but holds {held}",
+          summary="{found} finding(s)", script=""):
+    """Runs a check over the sources and prints what it found; returns the exit code (1 when anything was found).
+
+    `hits(path)` gives (line number, text) for each finding in a file. A file named in `allowed` (its normalised
+    path: (lines, reason)) may hold up to that many findings; past it, each of its lines is a finding with the
+    reason. An entry that no longer holds as many is stale, and fails a run over the default paths too, so the
+    list only shrinks. `over`, `stale` and `summary` word the lines for the check at hand (`script` names it).
+    """
+    allowed = allowed or {}
+    explicit = bool(paths)
+    found, counts = [], {}
+    for path in sources(paths or default_paths, suffixes=suffixes):
+        name = os.path.normpath(path)
+        if skip(name):
+            continue
+        lines = [f"{name}:{number}: {text}" for number, text in hits(path)]
+        counts[name] = len(lines)
+        if name not in allowed:
+            found += lines
+        elif len(lines) > allowed[name][0]:
+            note = over.format(allowed=allowed[name][0])
+            found += [f"{line}\n    {name} {note} ({allowed[name][1]})" for line in lines]
+    for finding in found:
+        print(finding)
+    outdated = [] if explicit else [name for name in sorted(allowed) if counts.get(name, 0) < allowed[name][0]]
+    for name in outdated:
+        print(f"{name}: {stale.format(allowed=allowed[name][0], held=counts.get(name, 0))}; "
+              f"lower its entry in {script}")
+    print(summary.format(found=len(found)))
+    return 1 if found or outdated else 0

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,80 @@ template <typename Work>
 QFuture<std::invoke_result_t<Work &>> runHandedBack(Work work)
 {
     return runHandedBack(QThreadPool::globalInstance(), std::move(work));
+}
+
+namespace async_detail {
+
+// The hand-backs of batched work due on one thread: the pieces that end while that thread is busy wait here
+// together, and one queued call reports them all, in the order they ended.
+class HandBackBatch {
+public:
+    explicit HandBackBatch(QObject *home) : home_(home) {}
+
+    // The batch of the calling thread, made on first use.
+    static std::shared_ptr<HandBackBatch> here()
+    {
+        thread_local const std::shared_ptr<HandBackBatch> batch = std::make_shared<HandBackBatch>(resumeContext());
+        return batch;
+    }
+
+    // From any thread: report runs at home, with the others due then; only the first of a batch queues a call.
+    void add(std::shared_ptr<HandBackBatch> self, std::function<void()> report)
+    {
+        bool first = false;
+        {
+            const std::lock_guard held(lock_);
+            first = due_.empty();
+            due_.push_back(std::move(report));
+        }
+        if (first)
+            QMetaObject::invokeMethod(home_, [self = std::move(self)] { self->reportDue(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void reportDue()
+    {
+        std::vector<std::function<void()>> due;
+        {
+            const std::lock_guard held(lock_);
+            due.swap(due_);
+        }
+        for (std::function<void()> &report : due)
+            report();
+    }
+
+    QObject *home_;
+    std::mutex lock_;
+    std::vector<std::function<void()>> due_;
+};
+
+} // namespace async_detail
+
+// As runHandedBack, for a stream of small pieces of work from one thread (the pages of a print job): pieces
+// that end while that thread is busy are handed back together by one queued call, instead of one call and
+// one turn of its event loop each. Each future still ends on the starting thread's event loop, never inside
+// the call that started it.
+template <typename Work>
+QFuture<std::invoke_result_t<Work &>> runHandedBackBatched(QThreadPool *pool, Work work)
+{
+    using T = std::invoke_result_t<Work &>;
+    Q_ASSERT(QThread::currentThread()->eventDispatcher());
+    QFutureInterface<T> state;
+    state.reportStarted();
+    QFuture<T> future = state.future();
+    std::shared_ptr<async_detail::HandBackBatch> batch = async_detail::HandBackBatch::here();
+    pool->start([state = std::move(state), batch = std::move(batch), work = std::move(work)]() mutable {
+        // Held by a shared pointer, so that the report is a copyable function whatever the value is.
+        struct Ended {
+            QFutureInterface<T> state;
+            async_detail::Outcome<T> value;
+            std::exception_ptr failure;
+        };
+        auto ended = std::make_shared<Ended>(Ended{std::move(state), {}, {}});
+        async_detail::take<T>(ended->value, ended->failure, work);
+        batch->add(batch, [ended] { async_detail::reportAtHome(ended->state, ended->value, ended->failure); });
+    });
+    return future;
 }
 
 // Runs map(item) for every item of items on pool, as many at once as the pool allows; the future ends on this

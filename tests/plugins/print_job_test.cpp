@@ -13,6 +13,7 @@
 #include "fake_peripheral/quick_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "print_test_support.h"
@@ -22,6 +23,7 @@
 
 #include "../app/app_test_env.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
 
@@ -637,6 +639,39 @@ TEST_F(PrintJob, APageMadeOnThePaintersEndsOnTheThreadThatAskedForIt)
         EXPECT_NE(finishedOn, QThread::currentThread()) << "the page is made on a painter";
         EXPECT_EQ(continuedOn, QThread::currentThread());
     }
+}
+
+// Pages the painters finish while the UI thread is busy (writing to the printer) come back together, by one
+// call through the event loop, rather than by one call and one turn of the loop each; in their order.
+TEST_F(PrintJob, PagesMadeWhileTheUiThreadIsBusyComeBackInOneCall)
+{
+    constexpr int kPages = 12;
+    struct Calls : QObject {
+        int count = 0;
+        bool eventFilter(QObject *target, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall && target == async_detail::resumeContext())
+                ++count;
+            return false;
+        }
+    } calls;
+    QList<QFuture<PrintPageBuilder::Page>> pages;
+    for (int i = 0; i < kPages; ++i)
+        pages.append(PrintPageBuilder::startOnWorker([i] { return PrintPageBuilder::Page{QByteArray::number(i), {}, nullptr}; }));
+    // Busy: the thread takes no event until every page is made.
+    const QDeadlineTimer deadline(60000);
+    while (PrintPageBuilder::painters().activeThreadCount() > 0 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    EXPECT_TRUE(std::none_of(pages.cbegin(), pages.cend(), [](const auto &page) { return page.isFinished(); }))
+        << "a page ended outside the event loop";
+    qApp->installEventFilter(&calls);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(pages.cbegin(), pages.cend(), [](const auto &page) { return page.isFinished(); });
+    }));
+    qApp->removeEventFilter(&calls);
+    EXPECT_LE(calls.count, 2) << "one call for the pages made meanwhile, not one a page";
+    for (int i = 0; i < kPages; ++i)
+        EXPECT_EQ(pages[i].result().bytes, QByteArray::number(i));
 }
 
 TEST_F(PrintJob, DataRowsRenderABoundedWayAheadInAnyOrderAndPrintInOrder)

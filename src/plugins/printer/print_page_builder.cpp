@@ -86,7 +86,7 @@ QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double
 {
     if (!document.paintable)
         return NewTemplateImage::printBitmaps(document.storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
-    return runHandedBack(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
+    return runHandedBackBatched(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
         return paintHere(document, resolution, redBlack);
     });
 }
@@ -180,7 +180,7 @@ QFuture<std::optional<QByteArray>> PrintPageBuilder::paintedPage(const LabelDocu
 {
     const LabelDocumentRead read = MivoraJson::jsonToStorage(document, serialIndex);
     if (read && paintsAnywhere(*read.storage))
-        return runHandedBack(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
+        return runHandedBackBatched(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
             return finish(paintHere(storage, resolution, false).printImage.value_or(QImage()));
         });
     return finishedOnPainters(NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex),
@@ -192,7 +192,7 @@ QFuture<std::optional<QByteArray>> PrintPageBuilder::finishedOnPainters(QFuture<
 {
     const NewTemplateImage::Bitmaps bitmaps = co_await rendering;
     const QFuture<std::optional<QByteArray>> finishing =
-        runHandedBack(&painters(), [finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
+        runHandedBackBatched(&painters(), [finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
             return finish(image);
         });
     co_return co_await exclusively(finishing);
@@ -202,7 +202,7 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::startOnWorker(std::function<Pa
 {
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
     // next labels and writes to the printer; the page comes back through the event loop, where it is awaited.
-    return runHandedBack(&painters(), [build = std::move(build)] {
+    return runHandedBackBatched(&painters(), [build = std::move(build)] {
         try {
             return build();
         } catch (...) {

@@ -2,13 +2,15 @@
 """Runs the benchmarks behind the speed goals and prints each figure beside its goal.
 
 usage: bench_figures.py BIN_DIR
-Each figure comes from one Google Benchmark run (JSON output); the machine's load is printed with them,
-since figures taken on a busy machine only compare with figures taken in the same sitting.
+Each figure comes from one Google Benchmark run (JSON output); the machine's load before and after the runs
+is printed with them, since figures taken on a busy machine only compare with figures taken in the same
+sitting. A benchmark program that is not built leaves its figures "not measured" and the others go on.
 """
 import json
 import os
 import subprocess
 import sys
+import time
 
 # (what, benchmark program, filter, benchmark name, field, unit, goal); the name may be a function of the
 # filter's results that works the figure out of several benchmarks.
@@ -54,8 +56,16 @@ FIGURES = [
 UNIT_IN_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
+def load_average():
+    with open("/proc/loadavg") as load:
+        return " ".join(load.read().split()[:3])
+
+
 def run(bin_dir, program, pattern, cache):
     key = (program, pattern)
+    if key not in cache and not os.access(os.path.join(bin_dir, program), os.X_OK):
+        sys.stderr.write(f"{program} is not built in {bin_dir}\n")
+        cache[key] = {}
     if key not in cache:
         out = subprocess.run([os.path.join(bin_dir, program), f"--benchmark_filter={pattern}",
                               "--benchmark_format=json"], capture_output=True, text=True,
@@ -71,6 +81,8 @@ def run(bin_dir, program, pattern, cache):
 def main(bin_dir):
     cache = {}
     rows = []
+    started = time.monotonic()
+    load_before = load_average()
     for what, program, pattern, name, field, unit, goal in FIGURES:
         results = run(bin_dir, program, pattern, cache)
         try:
@@ -87,8 +99,8 @@ def main(bin_dir):
             rows.append((what, "not measured", f"< {goal} {unit}", "?"))
             continue
         rows.append((what, f"{value:.1f} {unit}", f"< {goal} {unit}", "met" if value < goal else "MISSED"))
-    with open("/proc/loadavg") as load:
-        print(f"load average {load.read().split()[0]} on {os.cpu_count()} cores")
+    print(f"load average (1, 5, 15 min) {load_before} before and {load_average()} after, on {os.cpu_count()} cores;"
+          f" {time.monotonic() - started:.0f} s of runs")
     width = max(len(row[0]) for row in rows)
     for what, value, goal, verdict in rows:
         print(f"{what:<{width}}  {value:>14}  {goal:>10}  {verdict}")

@@ -3,6 +3,7 @@
 #include "app/net/request_upload_client.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/file_util.h"
+#include "api_server/sheet_reader.h"
 #include "net_test_support.h"
 
 #include <QProcess>
@@ -117,6 +118,47 @@ TEST_F(CloudDocuments, SizeLimitsAndRefusalsSayWhyAndSendNothing)
     EXPECT_EQ(toasts, (QStringList{"The file is too large: text files up to 8 MB, other documents up to 15 MB",
                                    "Only Word, PDF, PowerPoint, Excel, text and CSV files can be uploaded"}));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// A data file the import would refuse is refused before it is sent: the check agrees with the server's own
+// reader on every case, and a refused file reaches neither the storage nor the document list.
+TEST_F(CloudDocuments, DataFilesTheImportRefusesAreNeverUploaded)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        FileDocType kind;
+        const char *refusal;
+        qsizetype line;
+    };
+    const std::vector<Case> cases{
+        {"rows.csv", "name,price\nTea,3\n", FileDocType::csv, "", 0},
+        {"rows.csv", "name,price\nTea,\"3\n", FileDocType::csv, "hint_doc_upload_open_quote", 2},
+        {"rows.csv", "a,b\r\n\"two\r\nlines\",\"x\"\"y\nz\n", FileDocType::csv, "hint_doc_upload_open_quote", 3},
+        {"rows.csv", "a,b\"c\n\"d\"\"\",e\n", FileDocType::csv, "", 0},
+        {"rows.csv", "\"closed\"\"\",\"\"\n", FileDocType::csv, "", 0},
+        {"rows.csv", QByteArray("a,b\n\x01\x02,c\n"), FileDocType::csv, "hint_doc_upload_not_text", 0},
+        {"rows.csv", iconvEncoded(QStringLiteral("名,价\n茶,\"3\n"), "GBK"), FileDocType::csv, "hint_doc_upload_open_quote", 2},
+        {"book.xlsx", "name,price\n", FileDocType::excel, "hint_doc_upload_not_workbook", 0},
+        {"book.xlsx", "PK\x03\x04 sheet", FileDocType::excel, "", 0},
+    };
+    for (const Case &c : cases) {
+        const FileUtil::DataFileCheck checked = FileUtil::checkDataFile(c.bytes, QLatin1String(c.name), c.kind);
+        EXPECT_EQ(checked.refusalKey, QLatin1String(c.refusal)) << c.bytes.toStdString();
+        EXPECT_EQ(checked.line, c.line) << c.bytes.toStdString();
+        if (c.kind != FileDocType::csv)
+            continue;
+        const QString path = make(QLatin1String(c.name), c.bytes);
+        const SheetRead read = readSheetFile(path, {}, checked.encoding, QLatin1String(c.name));
+        EXPECT_EQ(read.error.isEmpty(), checked.refusalKey.isEmpty()) << read.error.toStdString();
+    }
+
+    EXPECT_FALSE(upload("open.csv", "name,price\nTea,\"3\nCoffee,4\n", FileDocType::csv));
+    EXPECT_FALSE(upload("table.xlsx", "name,price\n", FileDocType::excel));
+    EXPECT_EQ(toasts, (QStringList{"This file cannot be imported: the quote opened on line 2 is never closed",
+                                   "This file cannot be imported: it is not an Excel workbook"}));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(upload("closed.csv", "name,price\nTea,\"3\"\n", FileDocType::csv));
 }
 
 TEST_F(CloudDocuments, UploadSendsTheBodyInOrderWithEncodingOnlyForSpreadsheetsAndCsv)

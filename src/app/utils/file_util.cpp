@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -176,6 +178,77 @@ QString FileUtil::fileEncodingName(const QByteArray &bytes)
             return QLatin1String(charset.name);
     }
     return {};
+}
+
+namespace {
+
+// The line (from 1) where a quote that is never closed opens, 0 when every quote closes. A quote opens a
+// field only as its first character; inside, a doubled quote is one quote and a single one closes it.
+qsizetype unclosedQuoteLine(const QString &text)
+{
+    qsizetype line = 1;
+    qsizetype openedOn = 0;
+    bool quoted = false;
+    bool fieldStart = true;
+    const qsizetype size = text.size();
+    const auto lineBreakAt = [&](qsizetype &at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n')
+            return false;
+        if (c == u'\r' && at + 1 < size && text.at(at + 1) == u'\n')
+            ++at;
+        ++line;
+        return true;
+    };
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (quoted) {
+            if (c == u'"' && at + 1 < size && text.at(at + 1) == u'"')
+                ++at;
+            else if (c == u'"')
+                quoted = false;
+            else
+                lineBreakAt(at);
+        } else if (c == u'"' && fieldStart) {
+            quoted = true;
+            openedOn = line;
+            fieldStart = false;
+        } else {
+            fieldStart = c == u',' || lineBreakAt(at);
+        }
+    }
+    return quoted ? openedOn : 0;
+}
+
+} // namespace
+
+FileUtil::DataFileCheck FileUtil::checkDataFile(const QByteArray &bytes, const QString &name, FileDocType kind)
+{
+    DataFileCheck check;
+    check.encoding = fileEncodingName(bytes);
+    // The import takes the kind from the first bytes: a workbook's name on other bytes is read as nothing.
+    const bool workbookBytes = bytes.startsWith("PK\x03\x04") || bytes.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"));
+    if (workbookBytes)
+        return check;
+    if (kind == FileDocType::excel || fileExtensionName(name).startsWith(QLatin1String("xls"), Qt::CaseInsensitive)) {
+        check.refusalKey = QStringLiteral("hint_doc_upload_not_workbook");
+        return check;
+    }
+    // A CSV is read in the character set it is announced in; bytes of none, or holding control characters
+    // other than tabs and line ends, are no text the import takes.
+    const auto isCharset = [&check](const Charset &charset) { return check.encoding == QLatin1String(charset.name); };
+    const Charset *charset = std::find_if(std::begin(charsets), std::end(charsets), isCharset);
+    std::optional<QString> text = charset == std::end(charsets) ? std::nullopt : decode(bytes, charset->iconvName);
+    const auto control = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; };
+    if (!text || std::any_of(text->cbegin(), text->cend(), control)) {
+        check.refusalKey = QStringLiteral("hint_doc_upload_not_text");
+        return check;
+    }
+    // Read on, an open quote would merge every later line into one row.
+    check.line = unclosedQuoteLine(*text);
+    if (check.line > 0)
+        check.refusalKey = QStringLiteral("hint_doc_upload_open_quote");
+    return check;
 }
 
 bool FileUtil::checkFileExtension(const QString &name, const QString &suffix)

@@ -81,9 +81,20 @@ public:
     // characters; empty when none fits.
     static QString fileEncodingName(const QByteArray &bytes);
 
+    // What the import makes of a data file (CSV or workbook) before it goes anywhere: the character set the
+    // server is told, or why the import would refuse it (a message key, and for an open quote its line).
+    struct DataFileCheck {
+        QString encoding;
+        QString refusalKey;
+        qsizetype line = 0;
+    };
+    // Reads nothing but the bytes and keeps no state, so it may run on a worker.
+    static DataFileCheck checkDataFile(const QByteArray &bytes, const QString &name, FileDocType kind);
+
     // Uploads a document of the given kind into the user's cloud; a name clash asks whether to replace the
     // cloud document or keep both. The bytes, when given, spare reading the file for its character set.
-    // None when refused, signed out, over quota, cancelled or failed (a message has been shown).
+    // A data file the import would refuse is refused here, before anything is sent. None when refused,
+    // signed out, over quota, cancelled or failed (a message has been shown).
     static QFuture<std::optional<DocBean>> uploadDoc(const std::optional<QByteArray> &bytes, const QString &name,
                                                     const QString &path, qint64 size, FileDocType kind);
     // Replaces a cloud document's file with the body of an upload, or with an empty body when none is given.
@@ -121,10 +132,11 @@ public:
     static QFuture<bool> checkDocNum();
 
 private:
-    static QFuture<std::optional<DocBean>> uploadDocAs(const std::optional<QByteArray> &bytes, const QString &name,
+    static QFuture<std::optional<DocBean>> uploadChecked(const QString &encoding, const QString &name,
+                                                        const QString &path, qint64 size, FileDocType kind);
+    static QFuture<std::optional<DocBean>> uploadDocAs(const QString &encoding, const QString &name,
                                                       const QString &path, qint64 size, FileDocType kind,
                                                       const QString &replica);
-    static QFuture<FileDocResult> uploadAttempt(const std::optional<QByteArray> &bytes, const QString &name,
-                                                const QString &path, qint64 size, FileDocType kind,
-                                                const QString &replica);
+    static QFuture<FileDocResult> uploadAttempt(const QString &encoding, const QString &name, const QString &path,
+                                                qint64 size, FileDocType kind, const QString &replica);
 };

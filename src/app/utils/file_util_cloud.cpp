@@ -11,6 +11,7 @@
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 #include "async/failure_text.h"
+#include "async/handed_back.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -152,21 +153,49 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDoc(const std::optional<QByteArr
         AppOverlay::toastKey(QStringLiteral("hint_doc_upload_size"));
         return ready(std::optional<DocBean>());
     }
-    return UserUtil::checkLogin()
-        .then(qApp, [=](bool signedIn) {
-            if (!signedIn)
-                return ready(std::optional<DocBean>());
-            return uploadDocAs(bytes, name, path, size, kind, QLatin1Char('-') + tr("generic_replica"));
+    if (kind != FileDocType::csv && kind != FileDocType::excel)
+        return uploadChecked(QString(), name, path, size, kind);
+    // A sheet of many rows takes a moment to read through: off the UI thread.
+    return runHandedBack([bytes, name, path, kind] {
+               if (bytes)
+                   return checkDataFile(*bytes, name, kind);
+               QFile file(path);
+               if (!file.open(QIODevice::ReadOnly)) {
+                   qWarning("Document %s cannot be read: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+                   return DataFileCheck{QString(), QStringLiteral("last_data_import_failure_file_none"), 0};
+               }
+               return checkDataFile(file.readAll(), name, kind);
+           })
+        .then(qApp, [=](const DataFileCheck &checked) {
+            if (checked.refusalKey.isEmpty())
+                return uploadChecked(checked.encoding, name, path, size, kind);
+            QString said = tr(checked.refusalKey.toLatin1().constData());
+            if (checked.line > 0)
+                said = said.arg(checked.line);
+            AppOverlay::toast(said);
+            return ready(std::optional<DocBean>());
         })
         .unwrap();
 }
 
-QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const std::optional<QByteArray> &bytes, const QString &name,
+QFuture<std::optional<DocBean>> FileUtil::uploadChecked(const QString &encoding, const QString &name,
+                                                        const QString &path, qint64 size, FileDocType kind)
+{
+    return UserUtil::checkLogin()
+        .then(qApp, [=](bool signedIn) {
+            if (!signedIn)
+                return ready(std::optional<DocBean>());
+            return uploadDocAs(encoding, name, path, size, kind, QLatin1Char('-') + tr("generic_replica"));
+        })
+        .unwrap();
+}
+
+QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const QString &encoding, const QString &name,
                                                       const QString &path, qint64 size, FileDocType kind,
                                                       const QString &replica)
 {
     using Answer = std::optional<DocBean>;
-    return AppOverlay::behindLoading(uploadAttempt(bytes, name, path, size, kind, replica), tr("dialog_waiting"))
+    return AppOverlay::behindLoading(uploadAttempt(encoding, name, path, size, kind, replica), tr("dialog_waiting"))
         .then(qApp, [=](const FileDocResult &result) -> QFuture<Answer> {
             if (result.code == FileDocResultCode::success)
                 return ready(Answer(result.bean->document));
@@ -178,7 +207,7 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const std::optional<QByteA
                 .then(qApp, [=](AppOverlay::ButtonAnswer button) -> QFuture<Answer> {
                     if (button == BNDialogButtonType::positive) {
                         const QString copyName = clash.name.isEmpty() ? name + replica : clash.name;
-                        return uploadDocAs(bytes, copyName, path, size, kind, replica);
+                        return uploadDocAs(encoding, copyName, path, size, kind, replica);
                     }
                     if (button != BNDialogButtonType::positive2)
                         return ready(Answer());
@@ -193,9 +222,8 @@ QFuture<std::optional<DocBean>> FileUtil::uploadDocAs(const std::optional<QByteA
         .unwrap();
 }
 
-QFuture<FileDocResult> FileUtil::uploadAttempt(const std::optional<QByteArray> &bytes, const QString &name,
-                                               const QString &path, qint64 size, FileDocType kind,
-                                               const QString &replica)
+QFuture<FileDocResult> FileUtil::uploadAttempt(const QString &encoding, const QString &name, const QString &path,
+                                               qint64 size, FileDocType kind, const QString &replica)
 {
     return docCount(true)
         .then(qApp, [=](std::optional<DocCountBean> quota) -> QFuture<FileDocResult> {
@@ -213,21 +241,8 @@ QFuture<FileDocResult> FileUtil::uploadAttempt(const std::optional<QByteArray> &
                                  {"name", utf8(name)},
                                  {"link", utf8(link)},
                                  {"extension", utf8(fileExtensionName(path))}};
-                    if (kind == FileDocType::csv || kind == FileDocType::excel) {
-                        QByteArray data = bytes.value_or(QByteArray());
-                        if (!bytes) {
-                            QFile file(path);
-                            if (!file.open(QIODevice::ReadOnly)) {
-                                qWarning("Document %s cannot be read: %s", qUtf8Printable(path),
-                                         qUtf8Printable(file.errorString()));
-                                return ready(resultOf(FileDocResultCode::failure));
-                            }
-                            data = file.readAll();
-                        }
-                        const QString encoding = fileEncodingName(data);
-                        if (!encoding.isEmpty())
-                            body["encoding"] = utf8(encoding);
-                    }
+                    if (!encoding.isEmpty())
+                        body["encoding"] = utf8(encoding);
                     body["sz"] = size;
                     body["sha1"] = utf8(nowText());
                     body["replica"] = utf8(replica);

@@ -383,6 +383,7 @@ void FillLogic::assembleWrapperVariables(bool keep)
         }
     }
     state_.variableRows = rows;
+    ++rowEdits_;
     emit rowsChanged();
 }
 
@@ -390,6 +391,7 @@ void FillLogic::setRowText(int index, const std::optional<QString> &text)
 {
     WrapperVariableBean &row = state_.variableRows[index];
     row.text = text;
+    ++rowEdits_;
     if (state_.labelController && row.variableLink)
         state_.labelController->updateVariableValue(row.variableLink->variable, text.value_or(QString()));
 }

@@ -122,8 +122,10 @@ private:
     struct HandedOver {
         QList<std::optional<QString>> rowTexts;
         QMap<QString, std::optional<QString>> values;
-        // The values the page showed once cleared: while they still show, nothing was typed or scanned since.
-        QMap<QString, std::optional<QString>> cleared;
+        // The rows' edit count once cleared: while it stands, nothing was typed, scanned, recalled or handed
+        // over since, so putting the old values back overwrites nothing the user did. Comparing the values
+        // instead would take a later print's cleared rows for untouched ones and lose what that print carried.
+        quint64 editsAfter = 0;
         int serialCounter = 0;
         int serialAfter = 0;
         QString printedJson;
@@ -141,4 +143,6 @@ private:
     void setRowText(int index, const std::optional<QString> &text);
 
     FillState state_;
+    // Grows with every change of the rows' texts, whoever makes it.
+    quint64 rowEdits_ = 0;
 };

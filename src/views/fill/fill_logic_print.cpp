@@ -108,7 +108,7 @@ FillLogic::HandedOver FillLogic::handOver(const QString &json, const std::option
     }
     before.serialAfter = state_.serialCounter;
     clearAllContents();
-    before.cleared = state_.currentValues;
+    before.editsAfter = rowEdits_;
     resetIndex();
     if (state_.fillRecords.size() >= FillState::kMaxRecords)
         state_.fillRecords.removeLast();
@@ -133,7 +133,8 @@ void FillLogic::takeBack(const HandedOver &before)
         controller.setSerialIndex(state_.serialCounter, true);
     }
     // Values typed or scanned since belong to the next label: they stay.
-    if (controller.getAllVariableValue() == before.cleared && before.rowTexts.size() == state_.variableRows.size()) {
+    if (rowEdits_ == before.editsAfter && before.rowTexts.size() == state_.variableRows.size()) {
+        ++rowEdits_;
         for (qsizetype at = 0; at < state_.variableRows.size(); ++at)
             state_.variableRows[at].text = before.rowTexts[at];
         state_.currentValues = before.values;
@@ -149,6 +150,7 @@ void FillLogic::clearAllContents()
     if (!state_.labelController)
         return;
     MivoraController &controller = *state_.labelController;
+    ++rowEdits_;
     if (state_.autoClear) {
         const bool scanning = isScanning();
         for (WrapperVariableBean &row : state_.variableRows) {
@@ -170,6 +172,7 @@ void FillLogic::onRecord(const FillRecordBean &record)
     if (!state_.labelController)
         return;
     state_.labelController->importJsonVariableValue(record.documentJson.toUtf8());
+    ++rowEdits_;
     state_.serialCounter = 0;
     assembleWrapperVariables(true);
     resetIndex();

@@ -87,6 +87,7 @@ QFuture<void> FillLogic::scanSetting()
         if (row.scanInput)
             row.text.reset();
     state_.variableRows = rows;
+    ++rowEdits_;
     emit rowsChanged();
     if (state_.labelController)
         for (const WrapperVariableBean &row : std::as_const(state_.variableRows))

@@ -15,6 +15,7 @@
 #include "views/main/template_tab_page.h"
 
 #include <QLabel>
+#include <QPromise>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,52 @@ TEST_F(FillLogicTest, AFailedPrintLeavesTheSerialTheValuesAndTheStripAsTheyWere)
     EXPECT_EQ(logic.state().serialCounter, 1);
     EXPECT_EQ(logic.state().fillRecords.size(), 1);
     EXPECT_EQ(logic.state().variableRows[0].text, QString());
+}
+
+// Two labels on their way at once: the first fails after the second was typed and handed over. The page
+// keeps the second's place (cleared) instead of the first label's values; the second, failing too, comes
+// back itself, and the value typed after both is never overwritten.
+TEST_F(FillLogicTest, AFailedPrintPutsNothingBackOverWhatWasTypedOrHandedOverSince)
+{
+    FillLogic &logic = loaded();
+    logic.changeClearState(true);
+    QList<std::shared_ptr<QPromise<PrintOutcome>>> held;
+    PreviewPrintRoad::current().printTemplate = [&](int, int, int, bool, const TemplateBean &bean) {
+        calls << preview_test::PrintCall{"printTemplate", false, 1, 0, 0, false, 0, 0, bean, {}, {}, {}};
+        held << std::make_shared<QPromise<PrintOutcome>>();
+        held.last()->start();
+        return held.last()->future();
+    };
+    const auto send = [&](const QString &typed) {
+        const qsizetype before = held.size();
+        logic.notifyTextChanged(0, typed);
+        const QFuture<void> sent = logic.onSend();
+        waitUntil([&] { return held.size() == before + 1; });
+        return sent;
+    };
+    const auto fail = [&](int at) {
+        held[at]->addResult(PrintOutcome::failed(QStringLiteral("Print failed"), true));
+        held[at]->finish();
+        settle();
+    };
+    const QFuture<void> first = send(QStringLiteral("A"));
+    const QFuture<void> second = send(QStringLiteral("B"));
+    ASSERT_EQ(rowTexts(logic)[0], QString());
+    fail(0);
+    EXPECT_EQ(rowTexts(logic)[0], QString()) << "the first label's values came back over the second's place";
+    fail(1);
+    EXPECT_EQ(rowTexts(logic)[0], QStringLiteral("B"));
+    EXPECT_EQ(printedValue(QString::fromUtf8(logic.state().labelController->exportJson()), "name"), "B");
+
+    const QFuture<void> third = send(QStringLiteral("C"));
+    logic.notifyTextChanged(0, QStringLiteral("D"));
+    logic.notifyTextChanged(0, QString());
+    fail(2);
+    EXPECT_EQ(rowTexts(logic)[0], QString()) << "an emptied row is typed too";
+    waitFor(first);
+    waitFor(second);
+    waitFor(third);
+    EXPECT_TRUE(logic.state().fillRecords.isEmpty());
 }
 
 // A label with an element wholly outside it asks before it prints, as the previews ask, and goes to the print

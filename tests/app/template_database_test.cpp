@@ -468,6 +468,36 @@ TEST_F(TemplateDatabase, AnEmptyDatabaseWithNoLabelBesideItIsAFirstStartAgainNot
     EXPECT_GT(save(QStringLiteral("First"), 40, 30, kDay), 0);
 }
 
+// A save cut short after a new label's file and before its row: a normal start makes the row from the file
+// (label and print record alike) with the file's title, size and upload state, once, and without a rebuild.
+TEST_F(TemplateDatabase, ALabelFileWithoutItsRowIsListedAtTheNextStartWithoutARebuild)
+{
+    save(QStringLiteral("Listed"), 40, 30, kDay);
+    TemplateBean loose;
+    loose.title = QStringLiteral("Cut short");
+    loose.width = 30;
+    loose.height = 20;
+    loose.db_saveNet = 0;
+    ASSERT_TRUE(TemplateFile::write(CacheDBUtil::templateFilePath(QStringLiteral("Cut short")), loose));
+    loose.title = QStringLiteral("Printed");
+    QDir().mkpath(CacheDBUtil::templatePath(true));
+    ASSERT_TRUE(TemplateFile::write(CacheDBUtil::templateFilePath(QStringLiteral("Printed"), true), loose));
+    (void)CacheDBUtil::takeRebuild();
+
+    for (int start = 0; start < 2; ++start) {
+        CacheDBUtil::init();
+        EXPECT_FALSE(CacheDBUtil::takeRebuild());
+        const QList<TemplateBean> listed = CacheDBUtil::queryTemplates({}, 0);
+        ASSERT_EQ(listed.size(), 2) << "start " << start;
+        EXPECT_EQ(titles(listed), (QSet<QString>{QStringLiteral("Listed"), QStringLiteral("Cut short")}));
+        const auto cut = std::find_if(listed.cbegin(), listed.cend(),
+                                      [](const TemplateBean &bean) { return bean.title == QLatin1String("Cut short"); });
+        EXPECT_EQ(cut->width, 30);
+        EXPECT_EQ(cut->db_saveNet, 0);
+        EXPECT_EQ(titles(LocalTemplates::query(1, {.record = true})), QSet<QString>{QStringLiteral("Printed")});
+    }
+}
+
 // A killed write leaves its temporary copy beside the label on a file system without unnamed files: the next
 // start removes it, and leaves alone one that a live writer still holds.
 TEST_F(TemplateDatabase, TemporaryCopiesLeftByKilledWritesGoAtTheNextStart)

@@ -229,6 +229,33 @@ TEST(KilledSave, EveryEarlierTemplateIsStillListedAndNothingIsSetAside)
     }
 }
 
+// A new label's save ended once its file is in place and before its row is written: the next start makes
+// the row from the file, so the label is listed (once, however many starts follow) and waits for upload,
+// with no rebuild and nothing set aside.
+TEST(KilledSave, ANewLabelWhoseRowWasNeverWrittenIsListedAtTheNextStart)
+{
+    QTemporaryDir base;
+    const QString data = base.filePath(QStringLiteral("data"));
+    ASSERT_EQ(saveLabel(data, QStringLiteral("Shelf A")).exitCode, 0);
+    const Child killed =
+        saveLabel(data, QStringLiteral("Shelf D"), KillPoint{QStringLiteral("db/template/Shelf D.tqz"), QStringLiteral("rename"), 1, true});
+    ASSERT_TRUE(killed.killed) << killed.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(QDir(data).filePath(QStringLiteral("db/template/Shelf D.tqz"))));
+    ASSERT_EQ(notListedOnce(titles(data), {"Shelf A"}), "");
+    ASSERT_EQ(titles(data).count("Shelf D"), 0u);
+
+    for (const char *next : {"Shelf E", "Shelf F"}) {
+        const Child started = saveLabel(data, QLatin1String(next));
+        ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+        EXPECT_FALSE(started.err.contains(QLatin1String("unreadable"))) << started.err.toStdString();
+    }
+    EXPECT_EQ(notListedOnce(titles(data), {"Shelf A", "Shelf D", "Shelf E", "Shelf F"}), "");
+    EXPECT_TRUE(keptAside(data).isEmpty());
+    const auto waiting = SqliteFile(databaseOf(data)).rows("SELECT saveNet FROM \"template\" WHERE title = 'Shelf D'");
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0][0].value_or(""), "0");
+}
+
 // Pages overwritten in the middle of a database of many templates: the next start sets it aside with
 // nothing beside it under the live name, and lists every template again, the one saved outside the template
 // folder too (only the old rows know of it).

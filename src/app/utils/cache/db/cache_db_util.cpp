@@ -405,6 +405,34 @@ void rebuild(const QString &path, const QString &fresh)
     finishRebuild(path, fresh);
 }
 
+// A save cut short after it wrote a new label's file and before its row leaves a file no row names; its row
+// is made from the file at the next start, as a rebuild would make it, so the lists show the label and a
+// label the file says is waiting is uploaded.
+void adoptFilesWithoutRows(AppDatabase &database)
+{
+    for (bool record : {false, true}) {
+        const auto rows = database.queryAllTemplates(record);
+        if (!rows)
+            continue;
+        // By name: the folder holds each name once, and rows keep the folder as it was called when they
+        // were written, which a support folder moved or reached through a link no longer matches.
+        QSet<QString> named;
+        for (const Template &row : *rows)
+            named.insert(row.fileName);
+        QDirIterator files(CacheDBUtil::templatePath(record),
+                           {QStringLiteral("*") + QLatin1String(ShareUtil::templateSuffix)}, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (named.contains(files.fileName()))
+                continue;
+            if (database.insertTemplate(rowOfFile(files.fileInfo()), record))
+                qCInfo(lcTemplates).noquote() << "took up" << path << "whose row a cut-short save never wrote";
+            else
+                qCWarning(lcTemplates).noquote() << "no row could be made for" << path;
+        }
+    }
+}
+
 } // namespace
 
 void CacheDBUtil::init()
@@ -430,6 +458,7 @@ void CacheDBUtil::init()
     }
     removeLeftTemporaries();
     database() = std::make_unique<AppDatabase>(path);
+    adoptFilesWithoutRows(*database());
     // The connection must close while the application and its SQL driver still exist; a static
     // destroyed after them would call into an unloaded driver.
     static const bool closesWithTheApplication = [] {

@@ -13,6 +13,8 @@
 #include "app/utils/template_helper.h"
 #include "app/utils/time_util.h"
 #include "async/failure_text.h"
+#include "async/future_await.h"
+#include "async/handed_back.h"
 #include "design/bn_dialog_helper.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "fluent_controls/fluent_menu_flyout_sub_item.h"
@@ -28,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDebug>
 #include <QTimer>
 
@@ -654,7 +657,7 @@ QFuture<void> ImportDataSourceLogic::updateDocBean(const DocBean &docBean)
 
 // --- Import and breaking the link ---
 
-std::optional<ImportDataSourceBean> ImportDataSourceLogic::importTemplateDataSource()
+std::optional<ImportDataSourceLogic::ImportStart> ImportDataSourceLogic::startImport()
 {
     MaterialTableController &table = state_->tableController;
     const QList<MaterialTableController::Row> rows = table.selectRows();
@@ -678,38 +681,93 @@ std::optional<ImportDataSourceBean> ImportDataSourceLogic::importTemplateDataSou
     excel->fileName = state_->docBean.name;
     for (const TableHeadData &head : table.headDataList())
         excel->headers.append(LvExcelHeader{head.index, head.name, head.variable});
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
+    controller->excel = excel;
+    ImportStart start;
+    start.label = controller->exportStorage();
+    start.cells.reserve(rows.size());
     for (const auto &row : rows)
-        cells.append(row->values);
-    const auto storages = controller->importExcel(excel, cells);
-    if (!storages || storages->isEmpty())
-        return std::nullopt;
+        start.cells.append(row->values);
+    return start;
+}
+
+QList<LabelTemplateStoragePtr> ImportDataSourceLogic::fillRows(const ImportStart &start)
+{
+    QList<LabelTemplateStoragePtr> storages;
+    const LvExcelEntityPtr &columns = start.label->schema().excel;
+    if (!columns || columns->headers.isEmpty())
+        return storages;
+    storages.reserve(start.cells.size());
+    // Each row's document as the editor fills one (MivoraController::exportExcelTemplateJson), from a copy
+    // of the label exported once instead of an export per row.
+    for (qsizetype index = 0; index < start.cells.size(); ++index) {
+        const QStringList &row = start.cells[index];
+        LabelTemplateStoragePtr document = start.label->copy(true);
+        for (const LabelNodePtr &node : document->labelNodes()) {
+            node->setSerialIndex(int(index));
+            if (!node->isLinkVariable())
+                continue;
+            const std::optional<QString> variable = node->variable();
+            const auto header = std::find_if(columns->headers.cbegin(), columns->headers.cend(),
+                                             [&](const LvExcelHeader &candidate) { return candidate.variable == variable; });
+            // A column missing from a short row leaves the label's value.
+            if (header != columns->headers.cend() && header->columnIdx >= 0 && header->columnIdx < row.size())
+                node->setVarValue(row[int(header->columnIdx)]);
+        }
+        storages.append(std::move(document));
+    }
+    return storages;
+}
+
+ImportDataSourceBean ImportDataSourceLogic::importResult(QList<LabelTemplateStoragePtr> storages) const
+{
+    const MaterialTableController &table = state_->tableController;
     ImportDataSourceBean bean;
     bean.docBean = state_->docBean.copyNew({.all_sheets = state_->allSheets, .cur_sheet_name = state_->curSheetName});
     bean.headDataList = table.headDataList();
     bean.rowDataList = allRows();
-    bean.storages = *storages;
+    bean.storages = std::move(storages);
     bean.sheetName = state_->curSheetName;
     bean.allSheets = state_->allSheets;
     return bean;
 }
 
+std::optional<ImportDataSourceBean> ImportDataSourceLogic::importTemplateDataSource()
+{
+    const std::optional<ImportStart> start = startImport();
+    if (!start)
+        return std::nullopt;
+    QList<LabelTemplateStoragePtr> storages = fillRows(*start);
+    if (storages.isEmpty())
+        return std::nullopt;
+    return importResult(std::move(storages));
+}
+
 QFuture<void> ImportDataSourceLogic::onSureImport(QWidget *context)
 {
-    // The checks and the filled documents take a moment at most and are made at once, with no overlay.
-    const std::optional<ImportDataSourceBean> bean = importTemplateDataSource();
-    if (!bean)
-        return ready();
+    std::optional<ImportStart> start = startImport();
+    if (!start)
+        co_return;
+    const qsizetype imported = start->cells.size();
+    QPointer<ImportDataSourceLogic> self(this);
+    QPointer<QWidget> dialog(context);
+    // A document per row: a large sheet takes seconds and much memory, so the rows are filled on a worker
+    // behind the loading overlay while the window goes on answering.
+    // Made before it is awaited: a lambda that owns what it captured must not be a temporary of the
+    // co_await expression, which GCC destroys once too often.
+    const QFuture<BNLoadingResult<QList<LabelTemplateStoragePtr>>> filling =
+        showLoading(runHandedBack([taken = std::move(*start)] { return fillRows(taken); }));
+    start.reset();
+    const BNLoadingResult<QList<LabelTemplateStoragePtr>> filled = co_await filling;
+    if (!self || !dialog || !filled.hasValue() || filled.value()->isEmpty())
+        co_return;
+    const ImportDataSourceBean bean = importResult(*filled.value());
     // The label holds the rows now: that is the import's success. Keeping the source among the recent ones
     // is a convenience whose failure costs nothing of the import, so it is logged only.
-    if (!CacheUtil::writeImportDataSource(bean->docBean))
-        qWarning().noquote() << "the data source" << bean->docBean.name << "could not be kept in the recent list";
-    AppOverlay::toast(LocaleTextUtil::text("last_data_import_tip_success_1")
-                      + QString::number(state_->tableController.selectRows().size())
+    if (!CacheUtil::writeImportDataSource(bean.docBean))
+        qWarning().noquote() << "the data source" << bean.docBean.name << "could not be kept in the recent list";
+    AppOverlay::toast(LocaleTextUtil::text("last_data_import_tip_success_1") + QString::number(imported)
                       + LocaleTextUtil::text("last_data_import_tip_success_2"));
-    BNDialogHelper::dismissFrom(context, QVariant::fromValue(*bean));
-    return ready();
+    BNDialogHelper::dismissFrom(dialog, QVariant::fromValue(bean));
 }
 
 void ImportDataSourceLogic::onBreakLink()

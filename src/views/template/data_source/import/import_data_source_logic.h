@@ -102,6 +102,17 @@ signals:
     void updateUI();
 
 private:
+    // What an import starts from, taken on the UI thread: the label exported with the chosen columns bound,
+    // and the cells of the ticked rows. Filling the rows from it touches nothing the dialog still holds.
+    struct ImportStart {
+        LabelTemplateStoragePtr label;
+        QList<QStringList> cells;
+    };
+    // The checks, each refusal said; none when the import cannot start.
+    std::optional<ImportStart> startImport();
+    // One filled document per row, in row order; rows that give none are left out.
+    static QList<LabelTemplateStoragePtr> fillRows(const ImportStart &start);
+    ImportDataSourceBean importResult(QList<LabelTemplateStoragePtr> storages) const;
     void update() { emit updateUI(); }
     void startTransformRun();
     void transformColumn(int position, qint64 base, double y);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPromise>
 #include <QTimeZone>
+#include <QTimer>
 
 namespace {
 
@@ -163,6 +164,37 @@ TEST_F(ImportDataSourceLogicTest, SearchLeavingThreeOfTenRowsImportsThreeAndKeep
     EXPECT_EQ(stored->fileName, doc.name);
     EXPECT_EQ(stored->headers, (QList<LvExcelHeader>{{0, "Name", "name"}, {1, "Code", "code"}, {2, "Price", std::nullopt}}));
     EXPECT_EQ(CacheUtil::readImportDataSource().value(0).id, doc.id);
+}
+
+// The filled documents of a large sheet are made on a worker: the import asks, returns at once with the
+// loading overlay up, and the UI thread's timer goes on firing until the documents are handed back.
+TEST_F(ImportDataSourceLogicTest, ALargeSheetIsFilledOffTheUiThreadBehindTheOverlay)
+{
+    constexpr int kRows = 20'000;
+    QByteArray content = "Name,Code\n";
+    for (int i = 0; i < kRows; ++i)
+        content += "Tea " + QByteArray::number(i) + ",c" + QByteArray::number(i) + "\n";
+    openDialog(csv(content), ImportDataRelationMode::variable, label(100, {QStringLiteral("name"), QStringLiteral("code")}));
+    logic().setBindHeadVariable(QStringLiteral("name"), 0);
+    logic().setBindHeadVariable(QStringLiteral("code"), 1);
+    ASSERT_EQ(state().tableController.selectedRowCount(), kRows);
+
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticks += result.isFinished() ? 0 : 1; });
+    tick.start();
+    const QFuture<void> importing = logic().onSureImport(top<ImportDataSourceDialog>());
+    EXPECT_FALSE(result.isFinished()) << "the rows were filled before the UI thread could answer";
+    EXPECT_TRUE(overlays().isLoading());
+    awaitLoad(importing);
+    waitFor(result);
+    tick.stop();
+    EXPECT_GE(ticks, 2);
+    const auto bean = result.result().value<ImportDataSourceBean>();
+    ASSERT_EQ(bean.storages.size(), kRows);
+    EXPECT_EQ(bean.storages.last()->labelNodes().at(1)->varValue(), QStringLiteral("c%1").arg(kRows - 1));
+    EXPECT_FALSE(overlays().isLoading());
 }
 
 TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptAmongRecentOnesIsStillASuccess)

@@ -13,7 +13,7 @@ import sys
 import time
 
 # (what, benchmark program, filter, benchmark name, field, unit, goal); the name may be a function of the
-# filter's results that works the figure out of several benchmarks.
+# filter's results that works the figure out of several benchmarks; a goal of None shows the figure alone.
 FIGURES = [
     ("1,000 rows, whole tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
      "PrintRoadToolProcess/1000/iterations:3/real_time", "real_time", "ms", 250),
@@ -29,6 +29,8 @@ FIGURES = [
      "PrintRoadToolProcess/10000/iterations:1/real_time", "real_time", "ms", 1000),
     ("10,000 rows, peak memory of tagwell-dev print", "print_road_bench", "PrintRoadToolProcess",
      "PrintRoadToolProcess/10000/iterations:1/real_time", "peak_MB", "MB", 100),
+    ("UI thread's CPU a row of a 1,000-row job, in process", "print_road_bench", "PrintRoadInProcess",
+     "PrintRoadInProcess/1000/iterations:3/real_time", "ui_thread_us_per_row", "us", None),
     ("1,000 rows as page images, tagwell-dev print --system-printer", "print_road_bench",
      "SystemPrinterRoadToolProcess", "SystemPrinterRoadToolProcess/1000/iterations:1/real_time", "real_time", "ms",
      800),
@@ -96,7 +98,11 @@ def main(bin_dir):
                 if field in ("real_time", "cpu_time"):
                     value *= UNIT_IN_MS[result["time_unit"]]
         except (KeyError, TypeError):
-            rows.append((what, "not measured", f"< {goal} {unit}", "?"))
+            rows.append((what, "not measured", "" if goal is None else f"< {goal} {unit}", "?"))
+            continue
+        if goal is None:
+            # A figure shown beside the others, with no goal of its own.
+            rows.append((what, f"{value:.1f} {unit}", "", ""))
             continue
         rows.append((what, f"{value:.1f} {unit}", f"< {goal} {unit}", "met" if value < goal else "MISSED"))
     print(f"load average (1, 5, 15 min) {load_before} before and {load_average()} after, on {os.cpu_count()} cores;"

@@ -27,6 +27,8 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 namespace {
 
 const QSizeF kLabelMm(50, 30);
@@ -87,6 +89,14 @@ double cpuSeconds(int who)
     getrusage(who, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU time of the calling thread alone.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The rows as the CSV file tagwell-dev print reads, in dir.
@@ -212,16 +222,21 @@ void PrintRoadInProcess(benchmark::State &state)
     }
     const LabelTemplateStoragePtr label = roadLabel();
 
+    double uiThreadSeconds = 0;
     for (auto _ : state) {
         fake->chunks.clear();
         const QList<WrapperRowBean> filled = filledRows(label, rows);
+        // The UI thread's own share of the job: taking the pages back and writing them, not filling the rows.
+        const double before = threadCpuSeconds();
         manager.doPrintExcel(true, 1, 1, filled, 0, 0, kLabelMm.height(), pixelsPerMm(), kLabelMm.width(), {}, 0);
         while (manager.rendering())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        uiThreadSeconds += threadCpuSeconds() - before;
         if (fake->received("AA").count("PRINT 1,1\r\n") != rows)
             state.SkipWithError("not every row was printed");
     }
     state.counters["rows"] = rows;
+    state.counters["ui_thread_us_per_row"] = uiThreadSeconds * 1e6 / double(rows) / double(state.iterations());
     // Of this whole program so far, so the larger run tells most.
     state.counters["peak_MB"] = peakMegabytes(RUSAGE_SELF);
 }

@@ -159,3 +159,25 @@ TEST(TagwellDev, ARefusedApiHostStopsEveryCommandBeforeItSendsAnything)
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
     EXPECT_TRUE(QDir(data.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
+
+// A line of the known cuts that no longer cuts would let the same cut come back unseen: the check fails on it,
+// whether its picture was drawn whole or is not drawn any more; a line of a picture --only left out is not judged.
+TEST(TagwellDev, TextFitFailsOnAKnownCutThatNoLongerCuts)
+{
+    QTemporaryDir dir;
+    QFile known(dir.filePath("known.txt"));
+    ASSERT_TRUE(known.open(QIODevice::WriteOnly));
+    known.write("# mended long ago\n"
+                "button_normal: Print\n"
+                "button_renamed: Old caption\n"
+                "toast: Saved successfully\n");
+    known.close();
+    const DevRun run = tagwellDev({"gallery", "--out", dir.filePath("out"), "--only", "button_", "--check-fit",
+                                   "--known-cuts", known.fileName()});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("0 cut")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains("no longer cut (take its line out): button_normal: Print")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("no longer cut (take its line out): button_renamed: Old caption"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("toast")) << run.err.toStdString();
+}

@@ -363,7 +363,8 @@ constexpr const char *kUsage =
     "screens in the language CODE (en_US unless given). --only draws the pictures whose names start with\n"
     "one of the prefixes. --check-fit finds every label, button, tab and menu item whose text is wider\n"
     "than its room and not elided with a tooltip, names it with its picture, and fails when it finds one.\n"
-    "--known-cuts names the cuts not mended yet, one \"picture: text\" a line (# starts a comment): those are told, not failed.\n";
+    "--known-cuts names the cuts not mended yet, one \"picture: text\" a line (# starts a comment): those are told, not failed;\n"
+    "a listed cut that no longer cuts fails, so that its line is taken out.\n";
 
 QString &chosenLocale()
 {
@@ -637,7 +638,10 @@ int runGallery(const QStringList &args, QTextStream &out, QTextStream &err)
         if (g.fitKnown() > 0)
             out << " (and " << g.fitKnown() << " known cuts not mended yet)";
         out << '\n';
-        if (g.fitProblems() > 0)
+        const QStringList stale = g.staleKnownCuts();
+        for (const QString &line : stale)
+            err << "known cut no longer cut (take its line out): " << line << '\n';
+        if (g.fitProblems() > 0 || !stale.isEmpty())
             return 1;
     }
     return 0;

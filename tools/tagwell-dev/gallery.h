@@ -79,6 +79,22 @@ public:
     int fitTexts() const { return fitTexts_; }
     int fitProblems() const { return fitProblems_; }
     int fitKnown() const { return fitKnown_; }
+    // Known cuts that no longer cut: their picture was drawn without that cut, or (being one --only asked
+    // for, or any without --only) was not drawn at all. A stale line would hide the same cut coming back.
+    QStringList staleKnownCuts() const
+    {
+        QStringList stale;
+        for (const QString &line : knownCuts_) {
+            const QString picture = line.section(QStringLiteral(": "), 0, 0);
+            const bool asked = only_.isEmpty() || std::any_of(only_.begin(), only_.end(), [&](const QString &prefix) {
+                                   return picture.startsWith(prefix);
+                               });
+            if (asked && !foundKnown_.contains(line))
+                stale << line;
+        }
+        stale.sort();
+        return stale;
+    }
 
 private:
     void checkFit(const QString &name, QWidget *widget)
@@ -88,7 +104,10 @@ private:
         ++fitScreens_;
         fitTexts_ += report.texts;
         for (const BNTextFitProblem &problem : report.problems) {
-            const bool known = knownCuts_.contains(name + QStringLiteral(": ") + problem.text);
+            const QString line = name + QStringLiteral(": ") + problem.text;
+            const bool known = knownCuts_.contains(line);
+            if (known)
+                foundKnown_.insert(line);
             ++(known ? fitKnown_ : fitProblems_);
             *fitErr_ << (known ? "known: " : "") << name << ": " << problem.widget << ": \"" << problem.text
                      << "\" needs " << problem.needed << " px, has " << problem.room << " px\n";
@@ -106,6 +125,7 @@ private:
     int fitProblems_ = 0;
     int fitKnown_ = 0;
     QSet<QString> knownCuts_;
+    QSet<QString> foundKnown_;
 };
 
 

@@ -22,8 +22,6 @@ namespace {
 constexpr int kLingerMs = 2000;
 // File descriptors kept free for the database, stored objects and the log once connections have taken the rest.
 constexpr qintptr kSpareDescriptors = 16;
-// How long accepting rests, once out of descriptors, when no connection of ours closes meanwhile.
-constexpr int kRetryAcceptMs = 1000;
 // Connections taken at one turn of the event loop.
 constexpr int kAcceptsAtOnce = 64;
 
@@ -83,8 +81,8 @@ void RequestGuard::refuse(int status, const QString &code, const QString &why)
     QTimer::singleShot(kLingerMs, socket_, &QAbstractSocket::abort);
 }
 
-GuardedTcpServer::GuardedTcpServer(const RequestLimits *limits, QObject *httpServer)
-    : limits_(limits), httpServer_(httpServer)
+GuardedTcpServer::GuardedTcpServer(const RequestLimits *limits, QObject *httpServer, std::chrono::milliseconds retry)
+    : limits_(limits), httpServer_(httpServer), retryAfter_(retry)
 {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
@@ -156,7 +154,7 @@ void GuardedTcpServer::holdUntilAConnectionCloses()
         notifier_->setEnabled(false);
     // Descriptors may also be held by files rather than connections, and then no close would wake us.
     if (!retry_.isActive())
-        retry_.start(kRetryAcceptMs, this);
+        retry_.start(int(retryAfter_.count()), this);
 }
 
 void GuardedTcpServer::timerEvent(QTimerEvent *event)
@@ -176,7 +174,7 @@ void GuardedTcpServer::takeConnectionsAgain()
     if (!descriptorsToSpare()) {
         if (!retry_.isActive()) {
             qWarning().noquote() << "api server: still no file descriptors to spare; accepting waits";
-            retry_.start(kRetryAcceptMs, this);
+            retry_.start(int(retryAfter_.count()), this);
         }
         return;
     }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTcpServer>
 
+#include <chrono>
 #include <limits>
 
 class QTcpSocket;
@@ -47,7 +48,9 @@ private:
 // holds accepting while it has no file descriptors to spare, then takes connections again.
 class GuardedTcpServer : public QTcpServer {
 public:
-    GuardedTcpServer(const RequestLimits *limits, QObject *httpServer);
+    // `retry`: how long accepting rests, once out of descriptors, when no connection of ours closes meanwhile.
+    GuardedTcpServer(const RequestLimits *limits, QObject *httpServer,
+                     std::chrono::milliseconds retry = std::chrono::seconds(1));
     // listen(), with connections accepted by this server itself.
     bool listenHeld(const QHostAddress &address, quint16 port);
     // Once the HTTP server is bound: each connection's guard then hears after the parser has read.
@@ -72,5 +75,6 @@ private:
     // Not accepting until a connection closes, for want of file descriptors.
     bool paused_ = false;
     QSocketNotifier *notifier_ = nullptr;
+    std::chrono::milliseconds retryAfter_;
     QBasicTimer retry_;
 };

@@ -6,8 +6,6 @@
 #include "app/utils/cache/error_log.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
-#include "app/utils/locale_text_util.h"
-#include "app/utils/locale_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
 #include "async/ui_thread.h"
@@ -16,7 +14,6 @@
 #include "design/bn_text_controller.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
-#include "fluent_controls/custom_flyout_target_builder.h"
 #include "views/dialog/classification_choice_dialog.h"
 #include "views/dialog/cloud_over_num_dialog.h"
 #include "views/dialog/customer_service_dialog.h"
@@ -39,30 +36,63 @@
 
 namespace {
 
-// Every dialog that has a tag. The colour pop-up has a tag of its own, so closing or testing a template
-// menu never touches it.
-enum class Tag {
-    login, missingFont, language, templateOpen, templateCustom, templateScene, printer, printerSet, scanSetting,
-    imagePreview, dealImages, imageEditPdfAi, imageEditPdf, imageEdit, cloudDocOpen, previewPdf, cloudOverNum,
-    update, setBind, setPwdSet, setPwd, areaCheck, date, templateUpload, mineInfo, mineAbout, previewTemplate,
-    previewTemplateSerial, previewTemplateExcel, templateTitle, templateMore, templateColor, feedbackMore, mine,
-    classificationChoice, cloudDocMore, titleBarMore, printMode
+// A dialog opened against a control instead of centred.
+constexpr Qt::Alignment kCentred = {};
+
+// What a tagged dialog is, in DialogTag's order: the registry's only place for tag texts.
+struct KindRow {
+    const char *tag;
+    bool mask = false;     // centred: a click on the mask closes it
+    bool guarded = false;  // a second show while one is open answers none and leaves the first alone
+    bool answersTrue = false; // its dismiss always hands over true
+    Qt::Alignment attachedAt = kCentred;
 };
 
-// Each tag's text, in the enum's order, written nowhere else.
-constexpr const char *kTagTexts[] = {
-    "Login", "MissingFont", "Language", "TemplateOpen", "TemplateCustom", "TemplateScene", "Printer",
-    "PrinterSet", "ScanSetting", "ImagePreview", "DealImages", "ImageEditPdfAi", "ImageEditPdf", "ImageEdit",
-    "CloudDocOpen", "PreviewPdf", "CloudOverNum", "Update", "SetBind", "SetPwdSet", "SetPwd", "AreaCheck",
-    "Date", "TemplateUpload", "MineInfo", "MineAbout", "PreviewTemplate", "PreviewTemplateSerial",
-    "PreviewTemplateExcel", "TemplateTitle", "TemplateMore", "TemplateColor", "FeedbackMore", "Mine",
-    "ClassificationChoice", "CloudDocMore", "TitleBarMore", "PrintMode"
+constexpr KindRow kKinds[] = {
+    {.tag = "Login", .guarded = true, .answersTrue = true},
+    {.tag = "MissingFont"},
+    {.tag = "Language", .mask = true},
+    {.tag = "TemplateOpen", .guarded = true},
+    {.tag = "TemplateCustom", .guarded = true},
+    {.tag = "TemplateScene", .guarded = true},
+    {.tag = "Printer", .mask = true, .answersTrue = true},
+    {.tag = "PrinterSet", .mask = true},
+    {.tag = "ScanSetting", .guarded = true},
+    {.tag = "ImagePreview", .mask = true},
+    {.tag = "DealImages"},
+    {.tag = "ImageEditPdfAi", .mask = true},
+    {.tag = "ImageEditPdf", .mask = true},
+    {.tag = "ImageEdit", .mask = true},
+    {.tag = "CloudDocOpen", .guarded = true},
+    {.tag = "PreviewPdf"},
+    {.tag = "CloudOverNum", .mask = true},
+    {.tag = "Update", .mask = true}, // a forced update is not closed by the mask (showUpdateDialog)
+    {.tag = "SetBind", .mask = true, .answersTrue = true},
+    {.tag = "SetPwdSet", .mask = true, .answersTrue = true},
+    {.tag = "SetPwd", .mask = true},
+    {.tag = "AreaCheck"},
+    {.tag = "Date", .mask = true}, // attached below a control when given one (showDateDialog)
+    {.tag = "TemplateUpload"},
+    {.tag = "MineInfo", .mask = true},
+    {.tag = "MineAbout", .mask = true},
+    {.tag = "PreviewTemplate"},
+    {.tag = "PreviewTemplateSerial"},
+    {.tag = "PreviewTemplateExcel"},
+    {.tag = "TemplateTitle", .mask = true}, // the kit's input alert (showTemplateTitleDialog)
+    {.tag = "TemplateMore", .attachedAt = Qt::AlignCenter},
+    {.tag = "TemplateColor", .attachedAt = Qt::AlignTop | Qt::AlignHCenter},
+    {.tag = "FeedbackMore", .attachedAt = Qt::AlignBottom | Qt::AlignRight},
+    {.tag = "Mine", .attachedAt = Qt::AlignLeft | Qt::AlignVCenter},
+    {.tag = "ClassificationChoice", .attachedAt = Qt::AlignBottom | Qt::AlignLeft},
+    {.tag = "CloudDocMore", .attachedAt = Qt::AlignCenter},
+    {.tag = "TitleBarMore", .attachedAt = Qt::AlignBottom | Qt::AlignRight},
+    {.tag = "PrintMode", .attachedAt = Qt::AlignBottom | Qt::AlignLeft},
 };
-static_assert(std::size(kTagTexts) == std::size_t(Tag::printMode) + 1);
+static_assert(std::size(kKinds) == std::size_t(kDialogTagCount));
 
-QString tagText(Tag tag)
+const KindRow &row(DialogTag id)
 {
-    return QString::fromLatin1(kTagTexts[std::size_t(tag)]);
+    return kKinds[std::size_t(id)];
 }
 
 // A category travels in a holder: the category's own comparison is recursive, which QVariant cannot register.
@@ -71,33 +101,13 @@ struct ClassificationChoice {
 };
 
 constexpr int kTitleMaxLength = 20;
-constexpr int kNoneVariableMessageLines = 2;
-constexpr int kHomeCloudPage = 2;
 
 QFuture<QVariant> none()
 {
     return QtFuture::makeReadyFuture(QVariant());
 }
 
-// Start-up refuses to go on while a page has no builder (missingDialogPages), so only a test that installs
-// part of the pages reaches this: the caller sees a closed dialog.
-QFuture<QVariant> uninstalled(const QString &page)
-{
-    qCritical().noquote() << "dialog registry: no page installed for" << page << "; nothing opened";
-    return none();
-}
-
-bool isOpen(Tag tag)
-{
-    requireUiThread("dialog registry");
-    return OverlayManager::instance().isOpen(tagText(tag));
-}
-
-bool close(Tag tag, const QVariant &result = {})
-{
-    requireUiThread("dialog registry");
-    return BNDialogHelper::dismiss(result, tagText(tag));
-}
+using dialog_registry_detail::uninstalled;
 
 template <class T>
 QFuture<std::optional<T>> typed(QFuture<QVariant> future)
@@ -107,75 +117,19 @@ QFuture<std::optional<T>> typed(QFuture<QVariant> future)
     });
 }
 
+// Opens the page an area installed, built from `args` only when the kind may open.
 template <class Builder, class... Args>
-QFuture<QVariant> centre(const Builder &builder, Tag tag, bool clickMaskDismiss, Args &&...args)
+QFuture<QVariant> openPage(DialogTag id, const Builder &builder, const Args &...args)
 {
-    requireUiThread("dialog registry");
-    if (!builder)
-        return uninstalled(tagText(tag));
-    return BNDialogHelper::showCenterDialog(builder(std::forward<Args>(args)...), clickMaskDismiss, tagText(tag));
-}
-
-// Guarded dialogs open once: a second show while one is open answers none and leaves the first alone.
-template <class Builder, class... Args>
-QFuture<QVariant> guardedCentre(const Builder &builder, Tag tag, Args &&...args)
-{
-    if (isOpen(tag))
-        return none();
-    return centre(builder, tag, false, std::forward<Args>(args)...);
+    return DialogKind(id).show(builder ? std::function<QWidget *()>([&] { return builder(args...); }) : nullptr);
 }
 
 template <class Builder, class... Args>
-QFuture<QVariant> attach(Qt::Alignment alignment, QWidget *anchor, Tag tag, std::function<void()> onDismiss,
-                         const Builder &builder, Args &&...args)
+QFuture<QVariant> attachPage(DialogTag id, QWidget *anchor, std::function<void()> onDismiss, const Builder &builder,
+                             const Args &...args)
 {
-    requireUiThread("dialog registry");
-    if (!builder)
-        return uninstalled(tagText(tag));
-    return BNDialogHelper::showAttach(alignment, builder(std::forward<Args>(args)...), anchor, std::move(onDismiss),
-                                      tagText(tag));
-}
-
-QFuture<std::optional<ImportDataRelationMode>> askRelationMode(std::optional<ImportDataRelationMode> mode)
-{
-    if (mode)
-        return QtFuture::makeReadyFuture(mode);
-    return showNoneVariableMessageDialog().then([](std::optional<BNDialogButtonType> pressed) {
-        return pressed == BNDialogButtonType::positive2 ? std::optional(ImportDataRelationMode::transform)
-                                                        : std::optional<ImportDataRelationMode>();
-    });
-}
-
-QFuture<QVariant> importInto(const DocBean &doc, ImportDataRelationMode mode, const TemplateBean &templateBean)
-{
-    ImportDataSourceArgs args;
-    args.docBean = doc;
-    args.relationMode = QVariant::fromValue(mode);
-    args.templateBean = templateBean;
-    return showImportDataSourceDialog(args);
-}
-
-QFuture<QVariant> addFromFile(const QVariant &chosen, ImportDataRelationMode mode, const TemplateBean &templateBean)
-{
-    return showAddDataSourceFileDialog()
-        .then(qApp,
-              [chosen, mode, templateBean](std::optional<DocBean> doc) {
-                  return doc ? importInto(*doc, mode, templateBean) : QtFuture::makeReadyFuture(chosen);
-              })
-        .unwrap();
-}
-
-QFuture<QVariant> addFromHistory(const DocBean &doc, ImportDataRelationMode mode, const TemplateBean &templateBean)
-{
-    if (!doc.isSQL())
-        return importInto(doc, mode, templateBean);
-    // A connection is confirmed (and may be edited) before its data is read.
-    return showAddDataSourceFileDialog(doc, doc.docType)
-        .then(qApp,
-              [mode, templateBean](std::optional<DocBean> confirmed) {
-                  return confirmed ? importInto(*confirmed, mode, templateBean) : none();
-              })
-        .unwrap();
+    return DialogKind(id).show(builder ? std::function<QWidget *()>([&] { return builder(args...); }) : nullptr,
+                               anchor, std::move(onDismiss));
 }
 
 } // namespace
@@ -210,6 +164,14 @@ void closeLoading(bool isAwaitDismiss, std::function<void()> closed)
                      [closed = std::move(closed)] { QTimer::singleShot(0, qApp, closed); });
 }
 
+// Start-up refuses to go on while a page has no builder (missingDialogPages), so only a test that installs
+// part of the pages reaches this: the caller sees a closed dialog.
+QFuture<QVariant> uninstalled(const QString &page)
+{
+    qCritical().noquote() << "dialog registry: no page installed for" << page << "; nothing opened";
+    return QtFuture::makeReadyFuture(QVariant());
+}
+
 void logFailure(const QString &what)
 {
     qWarning().noquote() << "operation behind the loading overlay failed:" << what;
@@ -230,137 +192,82 @@ bool dismissLoading()
     return OverlayManager::instance().closeLoading();
 }
 
-// --- Centred dialogs with a tag ---
+// --- Dialogs with a tag ---
 
-QFuture<QVariant> showLoginDialog()
+QString DialogKind::tag() const
 {
-    return guardedCentre(dialogPages().login, Tag::login);
+    return QString::fromLatin1(row(id_).tag);
 }
-bool dismissLoginDialog()
+
+QFuture<QVariant> DialogKind::show(const std::function<QWidget *()> &page, QWidget *anchor,
+                                   std::function<void()> onDismiss) const
 {
-    return close(Tag::login, true);
+    requireUiThread("dialog registry");
+    const KindRow &kind = row(id_);
+    if (kind.guarded && check())
+        return none();
+    if (!page)
+        return uninstalled(tag());
+    if (kind.attachedAt == kCentred)
+        return BNDialogHelper::showCenterDialog(page(), kind.mask, tag());
+    return BNDialogHelper::showAttach(kind.attachedAt, page(), anchor, std::move(onDismiss), tag());
 }
-bool checkLoginDialog()
+
+bool DialogKind::dismiss(const QVariant &result) const
 {
-    return isOpen(Tag::login);
+    requireUiThread("dialog registry");
+    return BNDialogHelper::dismiss(row(id_).answersTrue ? QVariant(true) : result, tag());
+}
+
+bool DialogKind::check() const
+{
+    requireUiThread("dialog registry");
+    return OverlayManager::instance().isOpen(tag());
+}
+
+QFuture<QVariant> showLoginDialog() { return openPage(DialogTag::login, dialogPages().login); }
+QFuture<QVariant> showLanguageDialog() { return openPage(DialogTag::language, dialogPages().language); }
+QFuture<QVariant> showTemplateOpenDialog() { return openPage(DialogTag::templateOpen, dialogPages().templateOpen); }
+QFuture<std::optional<TemplateBean>> showTemplateAddDialog(const std::optional<TemplateBean> &templateBean)
+{
+    return typed<TemplateBean>(openPage(DialogTag::templateCustom, dialogPages().templateCustom, templateBean));
+}
+QFuture<std::optional<TemplateBean>> showTemplateSceneDialog(const QString &filterCode, AppFun fun)
+{
+    return typed<TemplateBean>(openPage(DialogTag::templateScene, dialogPages().templateScene, false, false, filterCode, fun));
+}
+QFuture<std::optional<bool>> showPrinterDialog() { return typed<bool>(openPage(DialogTag::printer, dialogPages().printer)); }
+QFuture<QVariant> showPrinterSetDialog() { return openPage(DialogTag::printerSet, dialogPages().printerSet); }
+QFuture<QVariant> showScanSettingDialog(const QVariant &variables) { return openPage(DialogTag::scanSetting, dialogPages().scanSetting, variables); }
+QFuture<QVariant> showImagePreviewDialog(const QVariant &bean) { return openPage(DialogTag::imagePreview, dialogPages().imagePreview, bean); }
+QFuture<QVariant> showImageEditPdfAiDialog(const QVariant &bean) { return openPage(DialogTag::imageEditPdfAi, dialogPages().imageEditPdfAi, bean); }
+QFuture<QVariant> showImageEditPdfDialog(const QVariant &bean) { return openPage(DialogTag::imageEditPdf, dialogPages().imageEditPdf, bean); }
+QFuture<QVariant> showImageEditDialog(const QVariant &bean) { return openPage(DialogTag::imageEdit, dialogPages().imageEdit, bean); }
+QFuture<QVariant> showCloudDocOpenDialog(const QVariant &cloudArg) { return openPage(DialogTag::cloudDocOpen, dialogPages().cloudDocOpen, cloudArg); }
+QFuture<QVariant> showPreviewPdfDialog(const QVariant &bean) { return openPage(DialogTag::previewPdf, dialogPages().previewPdf, bean); }
+QFuture<std::optional<bool>> showSetBindDialog(bool email, bool unbound)
+{
+    return typed<bool>(openPage(DialogTag::setBind, dialogPages().setBind, email, unbound, false));
+}
+QFuture<std::optional<bool>> showSetPwdSetDialog() { return typed<bool>(openPage(DialogTag::setPwdSet, dialogPages().setPwdSet)); }
+QFuture<QVariant> showSetPwdDialog(bool hasEmail, bool hasPhone) { return openPage(DialogTag::setPwd, dialogPages().setPwd, hasEmail, hasPhone); }
+QFuture<QVariant> showAreaCheckDialog() { return openPage(DialogTag::areaCheck, dialogPages().areaCheck); }
+QFuture<QVariant> showTemplateUploadDialog(const TemplateBean &bean) { return openPage(DialogTag::templateUpload, dialogPages().templateUpload, bean); }
+QFuture<QVariant> showMineInfoDialog() { return openPage(DialogTag::mineInfo, dialogPages().mineInfo); }
+QFuture<QVariant> showMineAboutDialog() { return openPage(DialogTag::mineAbout, dialogPages().mineAbout); }
+QFuture<QVariant> showPreviewTemplateDialog(const TemplateBean &bean) { return openPage(DialogTag::previewTemplate, dialogPages().previewTemplate, bean); }
+QFuture<QVariant> showPreviewTemplateSerialDialog(const TemplateBean &bean)
+{
+    return openPage(DialogTag::previewTemplateSerial, dialogPages().previewTemplateSerial, bean);
+}
+QFuture<QVariant> showPreviewTemplateExcelDialog(int startRow, const TemplateBean &bean, const QVariant &documents)
+{
+    return openPage(DialogTag::previewTemplateExcel, dialogPages().previewTemplateExcel, startRow, bean, documents);
 }
 
 QFuture<std::optional<MissingFontDialogResult>> showMissingFontDialog(const QList<LvFontFamily> &fonts)
 {
-    return typed<MissingFontDialogResult>(
-        BNDialogHelper::showCenterDialog(new MissingFontDialog(fonts), false, tagText(Tag::missingFont)));
-}
-bool dismissMissingFontDialog(MissingFontDialogResult result)
-{
-    return close(Tag::missingFont, QVariant::fromValue(result));
-}
-bool checkMissingFontDialog()
-{
-    return isOpen(Tag::missingFont);
-}
-
-QFuture<QVariant> showLanguageDialog()
-{
-    return centre(dialogPages().language, Tag::language, true);
-}
-bool dismissLanguageDialog()
-{
-    return close(Tag::language);
-}
-bool checkLanguageDialog()
-{
-    return isOpen(Tag::language);
-}
-
-QFuture<QVariant> showTemplateOpenDialog()
-{
-    return guardedCentre(dialogPages().templateOpen, Tag::templateOpen);
-}
-bool dismissTemplateOpenDialog()
-{
-    return close(Tag::templateOpen);
-}
-bool checkTemplateOpenDialog()
-{
-    return isOpen(Tag::templateOpen);
-}
-
-QFuture<std::optional<TemplateBean>> showTemplateAddDialog(const std::optional<TemplateBean> &templateBean)
-{
-    return typed<TemplateBean>(guardedCentre(dialogPages().templateCustom, Tag::templateCustom, templateBean));
-}
-bool dismissTemplateAddDialog(const std::optional<TemplateBean> &templateBean)
-{
-    return close(Tag::templateCustom, templateBean ? QVariant::fromValue(*templateBean) : QVariant());
-}
-bool checkTemplateAddDialog()
-{
-    return isOpen(Tag::templateCustom);
-}
-
-QFuture<std::optional<TemplateBean>> showTemplateSceneDialog(const QString &filterCode, AppFun fun)
-{
-    return typed<TemplateBean>(guardedCentre(dialogPages().templateScene, Tag::templateScene, false, false, filterCode, fun));
-}
-bool dismissTemplateSceneDialog(const std::optional<TemplateBean> &templateBean)
-{
-    return close(Tag::templateScene, templateBean ? QVariant::fromValue(*templateBean) : QVariant());
-}
-bool checkTemplateSceneDialog()
-{
-    return isOpen(Tag::templateScene);
-}
-
-QFuture<std::optional<bool>> showPrinterDialog()
-{
-    return typed<bool>(centre(dialogPages().printer, Tag::printer, true));
-}
-bool dismissPrinterDialog()
-{
-    return close(Tag::printer, true);
-}
-bool checkPrinterDialog()
-{
-    return isOpen(Tag::printer);
-}
-
-QFuture<QVariant> showPrinterSetDialog()
-{
-    return centre(dialogPages().printerSet, Tag::printerSet, true);
-}
-bool dismissPrinterSetDialog()
-{
-    return close(Tag::printerSet);
-}
-bool checkPrinterSetDialog()
-{
-    return isOpen(Tag::printerSet);
-}
-
-QFuture<QVariant> showScanSettingDialog(const QVariant &variables)
-{
-    return guardedCentre(dialogPages().scanSetting, Tag::scanSetting, variables);
-}
-bool dismissScanSettingDialog(const QVariant &result)
-{
-    return close(Tag::scanSetting, result);
-}
-bool checkScanSettingDialog()
-{
-    return isOpen(Tag::scanSetting);
-}
-
-QFuture<QVariant> showImagePreviewDialog(const QVariant &imagePreviewBean)
-{
-    return centre(dialogPages().imagePreview, Tag::imagePreview, true, imagePreviewBean);
-}
-bool dismissImagePreviewDialog()
-{
-    return close(Tag::imagePreview);
-}
-bool checkImagePreviewDialog()
-{
-    return isOpen(Tag::imagePreview);
+    return typed<MissingFontDialogResult>(DialogKind(DialogTag::missingFont).show([&] { return new MissingFontDialog(fonts); }));
 }
 
 BNLoadingResult<QVariant> showDealImagesDialog(int count, int total)
@@ -369,95 +276,13 @@ BNLoadingResult<QVariant> showDealImagesDialog(int count, int total)
         eventBus().fire(DealImagesCancelEvent{});
         dismissDealImagesDialog();
     };
-    BNDialogHelper::showCenterDialog(new DealImagesDialog(count, total, cancel), false,
-                                     tagText(Tag::dealImages));
+    DialogKind(DialogTag::dealImages).show([&] { return new DealImagesDialog(count, total, cancel); });
     return {};
-}
-bool dismissDealImagesDialog()
-{
-    return close(Tag::dealImages);
-}
-bool checkDealImagesDialog()
-{
-    return isOpen(Tag::dealImages);
-}
-
-QFuture<QVariant> showImageEditPdfAiDialog(const QVariant &imageEditBean)
-{
-    return centre(dialogPages().imageEditPdfAi, Tag::imageEditPdfAi, true, imageEditBean);
-}
-bool dismissImageEditPdfAiDialog(const QVariant &result)
-{
-    return close(Tag::imageEditPdfAi, result);
-}
-bool checkImageEditPdfAiDialog()
-{
-    return isOpen(Tag::imageEditPdfAi);
-}
-
-QFuture<QVariant> showImageEditPdfDialog(const QVariant &imageEditBean)
-{
-    return centre(dialogPages().imageEditPdf, Tag::imageEditPdf, true, imageEditBean);
-}
-bool dismissImageEditPdfDialog(const QVariant &result)
-{
-    return close(Tag::imageEditPdf, result);
-}
-bool checkImageEditPdfDialog()
-{
-    return isOpen(Tag::imageEditPdf);
-}
-
-QFuture<QVariant> showImageEditDialog(const QVariant &imageEditBean)
-{
-    return centre(dialogPages().imageEdit, Tag::imageEdit, true, imageEditBean);
-}
-bool dismissImageEditDialog(const QVariant &result)
-{
-    return close(Tag::imageEdit, result);
-}
-bool checkImageEditDialog()
-{
-    return isOpen(Tag::imageEdit);
-}
-
-QFuture<QVariant> showCloudDocOpenDialog(const QVariant &cloudArg)
-{
-    return guardedCentre(dialogPages().cloudDocOpen, Tag::cloudDocOpen, cloudArg);
-}
-bool dismissCloudDocOpenDialog(const QVariant &result)
-{
-    return close(Tag::cloudDocOpen, result);
-}
-bool checkCloudDocOpenDialog()
-{
-    return isOpen(Tag::cloudDocOpen);
-}
-
-QFuture<QVariant> showPreviewPdfDialog(const QVariant &homePdfPreviewBean)
-{
-    return centre(dialogPages().previewPdf, Tag::previewPdf, false, homePdfPreviewBean);
-}
-bool dismissPreviewPdfDialog()
-{
-    return close(Tag::previewPdf);
-}
-bool checkPreviewPdfDialog()
-{
-    return isOpen(Tag::previewPdf);
 }
 
 QFuture<QVariant> showCloudOverNumDialog()
 {
-    return BNDialogHelper::showCenterDialog(new CloudOverNumDialog, true, tagText(Tag::cloudOverNum));
-}
-bool dismissCloudOverNumDialog()
-{
-    return close(Tag::cloudOverNum);
-}
-bool checkCloudOverNumDialog()
-{
-    return isOpen(Tag::cloudOverNum);
+    return DialogKind(DialogTag::cloudOverNum).show([] { return new CloudOverNumDialog; });
 }
 
 QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manual, const QString &link,
@@ -473,173 +298,25 @@ QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manua
         }
         return none();
     }
-    return centre(dialogPages().update, Tag::update, !forced, version, notes, link, forced);
-}
-bool dismissUpdateDialog()
-{
-    return close(Tag::update);
-}
-bool checkUpdateDialog()
-{
-    return isOpen(Tag::update);
-}
-
-QFuture<std::optional<bool>> showSetBindDialog(bool email, bool unbound)
-{
-    return typed<bool>(centre(dialogPages().setBind, Tag::setBind, true, email, unbound, false));
-}
-bool dismissSetBindDialog()
-{
-    return close(Tag::setBind, true);
-}
-bool checkSetBindDialog()
-{
-    return isOpen(Tag::setBind);
-}
-
-QFuture<std::optional<bool>> showSetPwdSetDialog()
-{
-    return typed<bool>(centre(dialogPages().setPwdSet, Tag::setPwdSet, true));
-}
-bool dismissSetPwdSetDialog()
-{
-    return close(Tag::setPwdSet, true);
-}
-bool checkSetPwdSetDialog()
-{
-    return isOpen(Tag::setPwdSet);
-}
-
-QFuture<QVariant> showSetPwdDialog(bool hasEmail, bool hasPhone)
-{
-    return centre(dialogPages().setPwd, Tag::setPwd, true, hasEmail, hasPhone);
-}
-bool dismissSetPwdDialog()
-{
-    return close(Tag::setPwd);
-}
-bool checkSetPwdDialog()
-{
-    return isOpen(Tag::setPwd);
-}
-
-QFuture<QVariant> showAreaCheckDialog()
-{
-    return centre(dialogPages().areaCheck, Tag::areaCheck, false);
-}
-bool dismissAreaCheckDialog(const QVariant &result)
-{
-    return close(Tag::areaCheck, result);
-}
-bool checkAreaCheckDialog()
-{
-    return isOpen(Tag::areaCheck);
+    const auto &page = dialogPages().update;
+    if (!forced)
+        return openPage(DialogTag::update, page, version, notes, link, forced);
+    // The one kind whose mask depends on its arguments: a forced update stays until its own buttons close it.
+    requireUiThread("dialog registry");
+    return page ? BNDialogHelper::showCenterDialog(page(version, notes, link, forced), false, DialogKind(DialogTag::update).tag())
+                : uninstalled(DialogKind(DialogTag::update).tag());
 }
 
 QFuture<std::optional<DateSelection>> showDateDialog(const DateDialogOptions &options)
 {
-    const QString tag = tagText(Tag::date);
-    if (!options.targetContext) {
-        auto *dialog = new DateDialog(options.single, options.startTime, options.endTime, options.selectedTime);
-        return typed<DateSelection>(BNDialogHelper::showCenterDialog(dialog, true, tag));
-    }
+    const DialogKind date(DialogTag::date);
+    if (!options.targetContext)
+        return typed<DateSelection>(date.show(
+            [&] { return new DateDialog(options.single, options.startTime, options.endTime, options.selectedTime); }));
+    // Attached, it may let a click outside reach the control beneath, which no other kind does.
     auto *dialog = new DateDialog(options.single, options.startTime, options.endTime, QString());
-    return typed<DateSelection>(BNDialogHelper::showAttach(Qt::AlignBottom | Qt::AlignRight, dialog,
-                                                           options.targetContext, options.onDismiss, tag,
-                                                           options.usePenetrate));
-}
-bool dismissDateDialog(const std::optional<DateSelection> &selection)
-{
-    return close(Tag::date, selection ? QVariant::fromValue(*selection) : QVariant());
-}
-bool checkDateDialog()
-{
-    return isOpen(Tag::date);
-}
-
-QFuture<QVariant> showTemplateUploadDialog(const TemplateBean &templateBean)
-{
-    return centre(dialogPages().templateUpload, Tag::templateUpload, false, templateBean);
-}
-bool dismissTemplateUploadDialog()
-{
-    return close(Tag::templateUpload);
-}
-bool checkTemplateUploadDialog()
-{
-    return isOpen(Tag::templateUpload);
-}
-
-QFuture<QVariant> showMineInfoDialog()
-{
-    return centre(dialogPages().mineInfo, Tag::mineInfo, true);
-}
-bool dismissMineInfoDialog()
-{
-    return close(Tag::mineInfo);
-}
-bool checkMineInfoDialog()
-{
-    return isOpen(Tag::mineInfo);
-}
-
-QFuture<QVariant> showMineAboutDialog()
-{
-    return centre(dialogPages().mineAbout, Tag::mineAbout, true);
-}
-bool dismissMineAboutDialog()
-{
-    return close(Tag::mineAbout);
-}
-bool checkMineAboutDialog()
-{
-    return isOpen(Tag::mineAbout);
-}
-
-QFuture<QVariant> showPreviewTemplateDialog(const TemplateBean &templateBean)
-{
-    return centre(dialogPages().previewTemplate, Tag::previewTemplate, false, templateBean);
-}
-bool dismissPreviewTemplateDialog()
-{
-    return close(Tag::previewTemplate);
-}
-bool checkPreviewTemplateDialog()
-{
-    return isOpen(Tag::previewTemplate);
-}
-
-QFuture<QVariant> showPreviewTemplateSerialDialog(const TemplateBean &templateBean)
-{
-    return centre(dialogPages().previewTemplateSerial, Tag::previewTemplateSerial, false, templateBean);
-}
-bool dismissPreviewTemplateSerialDialog()
-{
-    return close(Tag::previewTemplateSerial);
-}
-bool checkPreviewTemplateSerialDialog()
-{
-    return isOpen(Tag::previewTemplateSerial);
-}
-
-QFuture<QVariant> showPreviewTemplateExcelDialog(int startRow, const TemplateBean &templateBean,
-                                                 const QVariant &documents)
-{
-    return centre(dialogPages().previewTemplateExcel, Tag::previewTemplateExcel, false, startRow, templateBean,
-                  documents);
-}
-bool dismissPreviewTemplateExcelDialog()
-{
-    return close(Tag::previewTemplateExcel);
-}
-bool checkPreviewTemplateExcelDialog()
-{
-    return isOpen(Tag::previewTemplateExcel);
-}
-
-bool checkPreviewDialog()
-{
-    return isOpen(Tag::previewTemplate) || isOpen(Tag::previewTemplateSerial);
+    return typed<DateSelection>(BNDialogHelper::showAttach(Qt::AlignBottom | Qt::AlignRight, dialog, options.targetContext,
+                                                           options.onDismiss, date.tag(), options.usePenetrate));
 }
 
 QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, const QString &title,
@@ -647,7 +324,7 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
 {
     auto *text = new BNTextController(title);
     BNInputAlertOptions options;
-    options.tag = tagText(Tag::templateTitle);
+    options.tag = DialogKind(DialogTag::templateTitle).tag();
     options.maxLength = kTitleMaxLength;
     options.dismissAfterClick = false;
     options.textController = text;
@@ -673,31 +350,12 @@ QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, c
             return name;
         });
 }
-bool dismissTemplateTitleDialog(const QString &title)
-{
-    return close(Tag::templateTitle, title);
-}
-bool checkTemplateTitleDialog()
-{
-    return isOpen(Tag::templateTitle);
-}
-
-// --- Attached pop-ups with a tag ---
 
 QFuture<QVariant> showTemplateMoreDialog(QWidget *anchor, std::function<void()> onDismiss,
                                          const TemplateBean &templateBean, TemplateMoreOptions options)
 {
-    return attach(Qt::AlignCenter, anchor, Tag::templateMore, std::move(onDismiss), dialogPages().templateMore,
-                  templateBean, options.fromOpen, options.showCopy, options.showDownload, options.showOpenFilePath,
-                  false);
-}
-bool dismissTemplateMoreDialog()
-{
-    return close(Tag::templateMore);
-}
-bool checkTemplateMoreDialog()
-{
-    return isOpen(Tag::templateMore);
+    return attachPage(DialogTag::templateMore, anchor, std::move(onDismiss), dialogPages().templateMore, templateBean,
+                      options.fromOpen, options.showCopy, options.showDownload, options.showOpenFilePath, false);
 }
 
 QFuture<QVariant> showColorDialog(QWidget *anchor, QColor start,
@@ -706,103 +364,41 @@ QFuture<QVariant> showColorDialog(QWidget *anchor, QColor start,
     LabelColorPickerOptions options;
     options.color = start;
     options.onChanged = std::move(onColor);
-    return BNDialogHelper::showAttach(Qt::AlignTop | Qt::AlignHCenter, new LabelColorPicker(options), anchor, {},
-                                      tagText(Tag::templateColor));
-}
-bool dismissColorDialog()
-{
-    return close(Tag::templateColor);
-}
-bool checkColorDialog()
-{
-    return isOpen(Tag::templateColor);
+    return DialogKind(DialogTag::templateColor).show([&] { return new LabelColorPicker(options); }, anchor);
 }
 
 QFuture<QVariant> showFeedbackMoreDialog(QWidget *anchor, const QVariant &feedback)
 {
-    return attach(Qt::AlignBottom | Qt::AlignRight, anchor, Tag::feedbackMore, {}, dialogPages().feedbackMore, feedback);
+    return attachPage(DialogTag::feedbackMore, anchor, {}, dialogPages().feedbackMore, feedback);
 }
-bool dismissFeedbackMoreDialog()
-{
-    return close(Tag::feedbackMore);
-}
-bool checkFeedbackMoreDialog()
-{
-    return isOpen(Tag::feedbackMore);
-}
-
-QFuture<QVariant> showMineDialog(QWidget *anchor)
-{
-    return attach(Qt::AlignLeft | Qt::AlignVCenter, anchor, Tag::mine, {}, dialogPages().mine);
-}
-bool dismissMineDialog()
-{
-    return close(Tag::mine);
-}
-bool checkMineDialog()
-{
-    return isOpen(Tag::mine);
-}
+QFuture<QVariant> showMineDialog(QWidget *anchor) { return attachPage(DialogTag::mine, anchor, {}, dialogPages().mine); }
 
 QFuture<std::optional<ClassificationBean>> showClassificationChoiceDialog(QWidget *anchor,
                                                                           const ClassificationBean &current,
                                                                           const QList<ClassificationBean> &list)
 {
-    return typed<ClassificationChoice>(BNDialogHelper::showAttach(Qt::AlignBottom | Qt::AlignLeft,
-                                                                  new ClassificationChoiceDialog(current, list), anchor,
-                                                                  {}, tagText(Tag::classificationChoice)))
+    return typed<ClassificationChoice>(DialogKind(DialogTag::classificationChoice)
+                                           .show([&] { return new ClassificationChoiceDialog(current, list); }, anchor))
         .then([](std::optional<ClassificationChoice> choice) {
             return choice ? std::optional(choice->bean) : std::optional<ClassificationBean>();
         });
 }
 bool dismissClassificationChoiceDialog(const std::optional<ClassificationBean> &choice)
 {
-    return close(Tag::classificationChoice, choice ? QVariant::fromValue(ClassificationChoice{*choice}) : QVariant());
-}
-bool checkClassificationChoiceDialog()
-{
-    return isOpen(Tag::classificationChoice);
+    return DialogKind(DialogTag::classificationChoice)
+        .dismiss(choice ? QVariant::fromValue(ClassificationChoice{*choice}) : QVariant());
 }
 
 QFuture<QVariant> showCloudDocMoreDialog(QWidget *anchor, const DocBean &doc, FileDocType type,
                                          std::function<void()> onDismiss, CloudDocMoreOptions options)
 {
-    return attach(Qt::AlignCenter, anchor, Tag::cloudDocMore, std::move(onDismiss), dialogPages().cloudDocMore, doc, type,
-                  false, options.showCopy, options.showDownload, options.showOpen, options.showRename);
+    return attachPage(DialogTag::cloudDocMore, anchor, std::move(onDismiss), dialogPages().cloudDocMore, doc, type, false,
+                      options.showCopy, options.showDownload, options.showOpen, options.showRename);
 }
-bool dismissCloudDocMoreDialog()
-{
-    return close(Tag::cloudDocMore);
-}
-bool checkCloudDocMoreDialog()
-{
-    return isOpen(Tag::cloudDocMore);
-}
-
-QFuture<QVariant> showTitleBarMoreDialog(QWidget *anchor)
-{
-    return attach(Qt::AlignBottom | Qt::AlignRight, anchor, Tag::titleBarMore, {}, dialogPages().titleBarMore);
-}
-bool dismissTitleBarMoreDialog()
-{
-    return close(Tag::titleBarMore);
-}
-bool checkTitleBarMoreDialog()
-{
-    return isOpen(Tag::titleBarMore);
-}
-
+QFuture<QVariant> showTitleBarMoreDialog(QWidget *anchor) { return attachPage(DialogTag::titleBarMore, anchor, {}, dialogPages().titleBarMore); }
 QFuture<std::optional<int>> showPrintModeDialog(QWidget *anchor)
 {
-    return typed<int>(attach(Qt::AlignBottom | Qt::AlignLeft, anchor, Tag::printMode, {}, dialogPages().printMode));
-}
-bool dismissPrintModeDialog(const QVariant &mode)
-{
-    return close(Tag::printMode, mode);
-}
-bool checkPrintModeDialog()
-{
-    return isOpen(Tag::printMode);
+    return typed<int>(attachPage(DialogTag::printMode, anchor, {}, dialogPages().printMode));
 }
 
 // --- Dialogs without a tag ---
@@ -864,130 +460,10 @@ QFuture<std::optional<DocBean>> showAddDataSourceFileDialog(const std::optional<
                                : uninstalled(QStringLiteral("addDataFile")));
 }
 
-QFuture<QVariant> showAddDataSourceDropdown(CustomFlyoutTargetBuilder *anchor,
-                                            std::optional<ImportDataRelationMode> relationMode,
-                                            const TemplateBean &templateBean)
-{
-    if (!anchor || !dialogPages().addDataSourceDropdown)
-        return uninstalled(QStringLiteral("addDataSourceDropdown"));
-    ShowFlyoutParams params;
-    params.builder = [](FlyoutOverlay *) { return dialogPages().addDataSourceDropdown(); };
-    return anchor->showFlyout(params)
-        .then(qApp,
-              [relationMode, templateBean](const QVariant &chosen) -> QFuture<QVariant> {
-                  if (chosen.metaType() != QMetaType::fromType<AddDataSourceDropdownBean>())
-                      return QtFuture::makeReadyFuture(chosen);
-                  const auto entry = chosen.value<AddDataSourceDropdownBean>();
-                  if (entry.type == DataSourceDropdownType::manager) {
-                      if (const auto &jump = dialogPages().jumpToHomeTab)
-                          jump();
-                      eventBus().fire(HomeTabChangeEvent{kHomeCloudPage});
-                      eventBus().fire(CloudIndexChangeEvent{kHomeCloudPage});
-                      return QtFuture::makeReadyFuture(chosen);
-                  }
-                  if (entry.type == DataSourceDropdownType::history && !entry.docBean)
-                      return QtFuture::makeReadyFuture(chosen);
-                  return askRelationMode(relationMode)
-                      .then(qApp,
-                            [chosen, entry, templateBean](std::optional<ImportDataRelationMode> mode) {
-                                if (!mode)
-                                    return none();
-                                return entry.type == DataSourceDropdownType::add
-                                           ? addFromFile(chosen, *mode, templateBean)
-                                           : addFromHistory(*entry.docBean, *mode, templateBean);
-                            })
-                      .unwrap();
-              })
-        .unwrap();
-}
-
-QFuture<std::optional<BNDialogButtonType>> showNoneVariableMessageDialog()
-{
-    static const QStringList wrapped = {QStringLiteral("ru_RU"), QStringLiteral("id_ID"), QStringLiteral("ms_MY"),
-                                        QStringLiteral("th_TH"), QStringLiteral("es_ES")};
-    BNThreeAlertOptions options;
-    options.title = DesignTranslation::tr("generic_tip");
-    options.textMaxLines = kNoneVariableMessageLines;
-    options.wrapLocale = wrapped.contains(LocaleUtil::getLocaleCode());
-    return BNDialogHelper::showMessageAlertThreeDialog(
-        LocaleTextUtil::text(QStringLiteral("last_data_import_tip_no_var_node")), DesignTranslation::tr("generic_cancel"),
-        LocaleTextUtil::text(QStringLiteral("last_data_import_tip_set_var")),
-        LocaleTextUtil::text(QStringLiteral("last_data_import_tip_new_var")), options);
-}
-
 void installDialogRegistryHooks()
 {
     UserUtil::setLoginHook([] { return showLoginDialog(); });
     AppUpdate::setDialogHook([](const AppUpdate::DialogRequest &request) {
         showUpdateDialog(request.content, request.force, request.manual, request.link, request.version);
     });
-}
-
-namespace {
-
-template <auto member>
-bool installed(const DialogPages &pages)
-{
-    return static_cast<bool>(pages.*member);
-}
-
-// Every page the registry opens, by the name start-up reports when it is missing. The jump to the home tab
-// is no page: the main page sets it when it is built.
-constexpr std::pair<const char *, bool (*)(const DialogPages &)> kPages[] = {
-    {"login", installed<&DialogPages::login>},
-    {"language", installed<&DialogPages::language>},
-    {"templateOpen", installed<&DialogPages::templateOpen>},
-    {"templateCustom", installed<&DialogPages::templateCustom>},
-    {"templateScene", installed<&DialogPages::templateScene>},
-    {"printer", installed<&DialogPages::printer>},
-    {"printerSet", installed<&DialogPages::printerSet>},
-    {"scanSetting", installed<&DialogPages::scanSetting>},
-    {"imagePreview", installed<&DialogPages::imagePreview>},
-    {"imageEditPdfAi", installed<&DialogPages::imageEditPdfAi>},
-    {"imageEditPdf", installed<&DialogPages::imageEditPdf>},
-    {"imageEdit", installed<&DialogPages::imageEdit>},
-    {"cloudDocOpen", installed<&DialogPages::cloudDocOpen>},
-    {"previewPdf", installed<&DialogPages::previewPdf>},
-    {"update", installed<&DialogPages::update>},
-    {"setBind", installed<&DialogPages::setBind>},
-    {"setPwdSet", installed<&DialogPages::setPwdSet>},
-    {"setPwd", installed<&DialogPages::setPwd>},
-    {"areaCheck", installed<&DialogPages::areaCheck>},
-    {"templateUpload", installed<&DialogPages::templateUpload>},
-    {"mineInfo", installed<&DialogPages::mineInfo>},
-    {"mineAbout", installed<&DialogPages::mineAbout>},
-    {"previewTemplate", installed<&DialogPages::previewTemplate>},
-    {"previewTemplateSerial", installed<&DialogPages::previewTemplateSerial>},
-    {"previewTemplateExcel", installed<&DialogPages::previewTemplateExcel>},
-    {"templateMore", installed<&DialogPages::templateMore>},
-    {"feedbackMore", installed<&DialogPages::feedbackMore>},
-    {"mine", installed<&DialogPages::mine>},
-    {"cloudDocMore", installed<&DialogPages::cloudDocMore>},
-    {"titleBarMore", installed<&DialogPages::titleBarMore>},
-    {"printMode", installed<&DialogPages::printMode>},
-    {"help", installed<&DialogPages::help>},
-    {"printDebug", installed<&DialogPages::printDebug>},
-    {"host", installed<&DialogPages::host>},
-    {"emoji", installed<&DialogPages::emoji>},
-    {"importDataSource", installed<&DialogPages::importDataSource>},
-    {"addDataFile", installed<&DialogPages::addDataFile>},
-    {"addDataSourceDropdown", installed<&DialogPages::addDataSourceDropdown>},
-};
-
-} // namespace
-
-QStringList missingDialogPages(const DialogPages &pages)
-{
-    QStringList missing;
-    for (const auto &[name, isInstalled] : kPages) {
-        if (!isInstalled(pages))
-            missing << QString::fromLatin1(name);
-    }
-    return missing;
-}
-
-DialogPages &dialogPages()
-{
-    static DialogPages pages;
-    return pages;
 }

@@ -41,6 +41,8 @@ void openLoading(const QString &text);
 // Closes the overlay; `closed` runs once it is gone (isAwaitDismiss) or right after asking.
 void closeLoading(bool isAwaitDismiss, std::function<void()> closed);
 void logFailure(const QString &what);
+// A page no area installed: nothing opens and the caller sees a closed dialog.
+QFuture<QVariant> uninstalled(const QString &page);
 } // namespace dialog_registry_detail
 
 // Shows the overlay with `content` (else "Please wait...") until dismissLoading; the result is empty.
@@ -80,98 +82,134 @@ QFuture<BNLoadingResult<T>> showLoading(QFuture<T> future, const std::optional<Q
 // Closes the loading overlay; with none showing it closes nothing and gives false.
 bool dismissLoading();
 
-// --- Centred dialogs with a tag ---
+// --- Dialogs with a tag ---
+
+// Every dialog the overlay manager knows by a tag. The colour pop-up has a tag of its own, so closing or
+// testing a template menu never touches it.
+enum class DialogTag : unsigned char {
+    login, missingFont, language, templateOpen, templateCustom, templateScene, printer, printerSet, scanSetting,
+    imagePreview, dealImages, imageEditPdfAi, imageEditPdf, imageEdit, cloudDocOpen, previewPdf, cloudOverNum,
+    update, setBind, setPwdSet, setPwd, areaCheck, date, templateUpload, mineInfo, mineAbout, previewTemplate,
+    previewTemplateSerial, previewTemplateExcel, templateTitle, templateMore, templateColor, feedbackMore, mine,
+    classificationChoice, cloudDocMore, titleBarMore, printMode
+};
+inline constexpr int kDialogTagCount = int(DialogTag::printMode) + 1;
+
+// One tagged dialog: its row of the registry's table says its tag text, where it opens, whether the mask
+// closes it, whether a second show is refused, and which result its dismiss hands over.
+class DialogKind {
+public:
+    constexpr DialogKind(DialogTag id) : id_(id) {}
+    DialogTag id() const { return id_; }
+    QString tag() const;
+
+    // Builds the page only when the dialog may open (a guarded kind already open answers none at once; a
+    // missing builder opens nothing and answers none). An attached kind opens against `anchor`.
+    QFuture<QVariant> show(const std::function<QWidget *()> &page, QWidget *anchor = nullptr,
+                           std::function<void()> onDismiss = {}) const;
+    // A kind with a fixed result hands over that result whatever it is given; false when none was open.
+    bool dismiss(const QVariant &result = {}) const;
+    template <class T>
+    bool dismiss(const std::optional<T> &value) const
+    {
+        return dismiss(value ? QVariant::fromValue(*value) : QVariant());
+    }
+    bool check() const;
+
+private:
+    DialogTag id_;
+};
 
 QFuture<QVariant> showLoginDialog();
-bool dismissLoginDialog();
-bool checkLoginDialog();
+inline bool dismissLoginDialog() { return DialogKind(DialogTag::login).dismiss(); }
+inline bool checkLoginDialog() { return DialogKind(DialogTag::login).check(); }
 
 QFuture<std::optional<MissingFontDialogResult>> showMissingFontDialog(const QList<LvFontFamily> &fonts);
-bool dismissMissingFontDialog(MissingFontDialogResult result);
-bool checkMissingFontDialog();
+inline bool dismissMissingFontDialog(MissingFontDialogResult result) { return DialogKind(DialogTag::missingFont).dismiss(QVariant::fromValue(result)); }
+inline bool checkMissingFontDialog() { return DialogKind(DialogTag::missingFont).check(); }
 
 QFuture<QVariant> showLanguageDialog();
-bool dismissLanguageDialog();
-bool checkLanguageDialog();
+inline bool dismissLanguageDialog() { return DialogKind(DialogTag::language).dismiss(); }
+inline bool checkLanguageDialog() { return DialogKind(DialogTag::language).check(); }
 
 QFuture<QVariant> showTemplateOpenDialog();
-bool dismissTemplateOpenDialog();
-bool checkTemplateOpenDialog();
+inline bool dismissTemplateOpenDialog() { return DialogKind(DialogTag::templateOpen).dismiss(); }
+inline bool checkTemplateOpenDialog() { return DialogKind(DialogTag::templateOpen).check(); }
 
 QFuture<std::optional<TemplateBean>> showTemplateAddDialog(const std::optional<TemplateBean> &templateBean = {});
-bool dismissTemplateAddDialog(const std::optional<TemplateBean> &templateBean);
-bool checkTemplateAddDialog();
+inline bool dismissTemplateAddDialog(const std::optional<TemplateBean> &templateBean) { return DialogKind(DialogTag::templateCustom).dismiss(templateBean); }
+inline bool checkTemplateAddDialog() { return DialogKind(DialogTag::templateCustom).check(); }
 
 QFuture<std::optional<TemplateBean>> showTemplateSceneDialog(const QString &filterCode = {}, AppFun fun = AppFun::fill);
-bool dismissTemplateSceneDialog(const std::optional<TemplateBean> &templateBean);
-bool checkTemplateSceneDialog();
+inline bool dismissTemplateSceneDialog(const std::optional<TemplateBean> &templateBean) { return DialogKind(DialogTag::templateScene).dismiss(templateBean); }
+inline bool checkTemplateSceneDialog() { return DialogKind(DialogTag::templateScene).check(); }
 
 QFuture<std::optional<bool>> showPrinterDialog();
-bool dismissPrinterDialog();
-bool checkPrinterDialog();
+inline bool dismissPrinterDialog() { return DialogKind(DialogTag::printer).dismiss(); }
+inline bool checkPrinterDialog() { return DialogKind(DialogTag::printer).check(); }
 
 QFuture<QVariant> showPrinterSetDialog();
-bool dismissPrinterSetDialog();
-bool checkPrinterSetDialog();
+inline bool dismissPrinterSetDialog() { return DialogKind(DialogTag::printerSet).dismiss(); }
+inline bool checkPrinterSetDialog() { return DialogKind(DialogTag::printerSet).check(); }
 
 QFuture<QVariant> showScanSettingDialog(const QVariant &variables);
-bool dismissScanSettingDialog(const QVariant &result = {});
-bool checkScanSettingDialog();
+inline bool dismissScanSettingDialog(const QVariant &result = {}) { return DialogKind(DialogTag::scanSetting).dismiss(result); }
+inline bool checkScanSettingDialog() { return DialogKind(DialogTag::scanSetting).check(); }
 
 QFuture<QVariant> showImagePreviewDialog(const QVariant &imagePreviewBean);
-bool dismissImagePreviewDialog();
-bool checkImagePreviewDialog();
+inline bool dismissImagePreviewDialog() { return DialogKind(DialogTag::imagePreview).dismiss(); }
+inline bool checkImagePreviewDialog() { return DialogKind(DialogTag::imagePreview).check(); }
 
 // Returns at once; the dialog counts DealImagesChangeEvent until dismissDealImagesDialog.
 BNLoadingResult<QVariant> showDealImagesDialog(int count, int total);
-bool dismissDealImagesDialog();
-bool checkDealImagesDialog();
+inline bool dismissDealImagesDialog() { return DialogKind(DialogTag::dealImages).dismiss(); }
+inline bool checkDealImagesDialog() { return DialogKind(DialogTag::dealImages).check(); }
 
 QFuture<QVariant> showImageEditPdfAiDialog(const QVariant &imageEditBean);
-bool dismissImageEditPdfAiDialog(const QVariant &result = {});
-bool checkImageEditPdfAiDialog();
+inline bool dismissImageEditPdfAiDialog(const QVariant &result = {}) { return DialogKind(DialogTag::imageEditPdfAi).dismiss(result); }
+inline bool checkImageEditPdfAiDialog() { return DialogKind(DialogTag::imageEditPdfAi).check(); }
 
 QFuture<QVariant> showImageEditPdfDialog(const QVariant &imageEditBean);
-bool dismissImageEditPdfDialog(const QVariant &result = {});
-bool checkImageEditPdfDialog();
+inline bool dismissImageEditPdfDialog(const QVariant &result = {}) { return DialogKind(DialogTag::imageEditPdf).dismiss(result); }
+inline bool checkImageEditPdfDialog() { return DialogKind(DialogTag::imageEditPdf).check(); }
 
 QFuture<QVariant> showImageEditDialog(const QVariant &imageEditBean);
-bool dismissImageEditDialog(const QVariant &result = {});
-bool checkImageEditDialog();
+inline bool dismissImageEditDialog(const QVariant &result = {}) { return DialogKind(DialogTag::imageEdit).dismiss(result); }
+inline bool checkImageEditDialog() { return DialogKind(DialogTag::imageEdit).check(); }
 
 QFuture<QVariant> showCloudDocOpenDialog(const QVariant &cloudArg);
-bool dismissCloudDocOpenDialog(const QVariant &result = {});
-bool checkCloudDocOpenDialog();
+inline bool dismissCloudDocOpenDialog(const QVariant &result = {}) { return DialogKind(DialogTag::cloudDocOpen).dismiss(result); }
+inline bool checkCloudDocOpenDialog() { return DialogKind(DialogTag::cloudDocOpen).check(); }
 
 QFuture<QVariant> showPreviewPdfDialog(const QVariant &homePdfPreviewBean);
-bool dismissPreviewPdfDialog();
-bool checkPreviewPdfDialog();
+inline bool dismissPreviewPdfDialog() { return DialogKind(DialogTag::previewPdf).dismiss(); }
+inline bool checkPreviewPdfDialog() { return DialogKind(DialogTag::previewPdf).check(); }
 
 QFuture<QVariant> showCloudOverNumDialog();
-bool dismissCloudOverNumDialog();
-bool checkCloudOverNumDialog();
+inline bool dismissCloudOverNumDialog() { return DialogKind(DialogTag::cloudOverNum).dismiss(); }
+inline bool checkCloudOverNumDialog() { return DialogKind(DialogTag::cloudOverNum).check(); }
 
 // `manual`: the user asked for the check. A version that is not newer than the running one opens nothing.
 QFuture<QVariant> showUpdateDialog(const QString &notes, bool forced, bool manual, const QString &link,
                                    const QString &version);
-bool dismissUpdateDialog();
-bool checkUpdateDialog();
+inline bool dismissUpdateDialog() { return DialogKind(DialogTag::update).dismiss(); }
+inline bool checkUpdateDialog() { return DialogKind(DialogTag::update).check(); }
 
 QFuture<std::optional<bool>> showSetBindDialog(bool email, bool unbound);
-bool dismissSetBindDialog();
-bool checkSetBindDialog();
+inline bool dismissSetBindDialog() { return DialogKind(DialogTag::setBind).dismiss(); }
+inline bool checkSetBindDialog() { return DialogKind(DialogTag::setBind).check(); }
 
 QFuture<std::optional<bool>> showSetPwdSetDialog();
-bool dismissSetPwdSetDialog();
-bool checkSetPwdSetDialog();
+inline bool dismissSetPwdSetDialog() { return DialogKind(DialogTag::setPwdSet).dismiss(); }
+inline bool checkSetPwdSetDialog() { return DialogKind(DialogTag::setPwdSet).check(); }
 
 QFuture<QVariant> showSetPwdDialog(bool hasEmail, bool hasPhone);
-bool dismissSetPwdDialog();
-bool checkSetPwdDialog();
+inline bool dismissSetPwdDialog() { return DialogKind(DialogTag::setPwd).dismiss(); }
+inline bool checkSetPwdDialog() { return DialogKind(DialogTag::setPwd).check(); }
 
 QFuture<QVariant> showAreaCheckDialog();
-bool dismissAreaCheckDialog(const QVariant &result = {});
-bool checkAreaCheckDialog();
+inline bool dismissAreaCheckDialog(const QVariant &result = {}) { return DialogKind(DialogTag::areaCheck).dismiss(result); }
+inline bool checkAreaCheckDialog() { return DialogKind(DialogTag::areaCheck).check(); }
 
 struct DateDialogOptions {
     bool single = true;
@@ -184,46 +222,46 @@ struct DateDialogOptions {
     std::function<void()> onDismiss;
 };
 QFuture<std::optional<DateSelection>> showDateDialog(const DateDialogOptions &options = {});
-bool dismissDateDialog(const std::optional<DateSelection> &selection);
-bool checkDateDialog();
+inline bool dismissDateDialog(const std::optional<DateSelection> &selection) { return DialogKind(DialogTag::date).dismiss(selection); }
+inline bool checkDateDialog() { return DialogKind(DialogTag::date).check(); }
 
 QFuture<QVariant> showTemplateUploadDialog(const TemplateBean &templateBean);
-bool dismissTemplateUploadDialog();
-bool checkTemplateUploadDialog();
+inline bool dismissTemplateUploadDialog() { return DialogKind(DialogTag::templateUpload).dismiss(); }
+inline bool checkTemplateUploadDialog() { return DialogKind(DialogTag::templateUpload).check(); }
 
 QFuture<QVariant> showMineInfoDialog();
-bool dismissMineInfoDialog();
-bool checkMineInfoDialog();
+inline bool dismissMineInfoDialog() { return DialogKind(DialogTag::mineInfo).dismiss(); }
+inline bool checkMineInfoDialog() { return DialogKind(DialogTag::mineInfo).check(); }
 
 QFuture<QVariant> showMineAboutDialog();
-bool dismissMineAboutDialog();
-bool checkMineAboutDialog();
+inline bool dismissMineAboutDialog() { return DialogKind(DialogTag::mineAbout).dismiss(); }
+inline bool checkMineAboutDialog() { return DialogKind(DialogTag::mineAbout).check(); }
 
 QFuture<QVariant> showPreviewTemplateDialog(const TemplateBean &templateBean);
-bool dismissPreviewTemplateDialog();
-bool checkPreviewTemplateDialog();
+inline bool dismissPreviewTemplateDialog() { return DialogKind(DialogTag::previewTemplate).dismiss(); }
+inline bool checkPreviewTemplateDialog() { return DialogKind(DialogTag::previewTemplate).check(); }
 
 QFuture<QVariant> showPreviewTemplateSerialDialog(const TemplateBean &templateBean);
-bool dismissPreviewTemplateSerialDialog();
-bool checkPreviewTemplateSerialDialog();
+inline bool dismissPreviewTemplateSerialDialog() { return DialogKind(DialogTag::previewTemplateSerial).dismiss(); }
+inline bool checkPreviewTemplateSerialDialog() { return DialogKind(DialogTag::previewTemplateSerial).check(); }
 
 QFuture<QVariant> showPreviewTemplateExcelDialog(int startRow, const TemplateBean &templateBean,
                                                  const QVariant &documents);
-bool dismissPreviewTemplateExcelDialog();
-bool checkPreviewTemplateExcelDialog();
+inline bool dismissPreviewTemplateExcelDialog() { return DialogKind(DialogTag::previewTemplateExcel).dismiss(); }
+inline bool checkPreviewTemplateExcelDialog() { return DialogKind(DialogTag::previewTemplateExcel).check(); }
 
 // Either template preview is open.
-bool checkPreviewDialog();
+inline bool checkPreviewDialog() { return checkPreviewTemplateDialog() || checkPreviewTemplateSerialDialog(); }
 
 // Renames a template: at most 20 characters, never empty, and (when the name changed or checkSameTitle)
 // never the name of a template file already in `folder`.
 QFuture<std::optional<QString>> showTemplateTitleDialog(const QString &folder, const QString &title,
                                                         bool checkSameTitle = false,
                                                         const std::optional<QString> &dialogTitle = {});
-bool dismissTemplateTitleDialog(const QString &title);
-bool checkTemplateTitleDialog();
+inline bool dismissTemplateTitleDialog(const QString &title) { return DialogKind(DialogTag::templateTitle).dismiss(title); }
+inline bool checkTemplateTitleDialog() { return DialogKind(DialogTag::templateTitle).check(); }
 
-// --- Attached pop-ups with a tag ---
+// Attached pop-ups: each closes on a click outside it.
 
 struct TemplateMoreOptions {
     bool fromOpen = false;
@@ -233,28 +271,28 @@ struct TemplateMoreOptions {
 };
 QFuture<QVariant> showTemplateMoreDialog(QWidget *anchor, std::function<void()> onDismiss,
                                          const TemplateBean &templateBean, TemplateMoreOptions options = {});
-bool dismissTemplateMoreDialog();
-bool checkTemplateMoreDialog();
+inline bool dismissTemplateMoreDialog() { return DialogKind(DialogTag::templateMore).dismiss(); }
+inline bool checkTemplateMoreDialog() { return DialogKind(DialogTag::templateMore).check(); }
 
 // Every colour picked goes at once to onColor with its text form; a click outside closes the pop-up.
 QFuture<QVariant> showColorDialog(QWidget *anchor, QColor start,
                                   std::function<void(QColor color, const QString &text)> onColor);
-bool dismissColorDialog();
-bool checkColorDialog();
+inline bool dismissColorDialog() { return DialogKind(DialogTag::templateColor).dismiss(); }
+inline bool checkColorDialog() { return DialogKind(DialogTag::templateColor).check(); }
 
 QFuture<QVariant> showFeedbackMoreDialog(QWidget *anchor, const QVariant &feedback);
-bool dismissFeedbackMoreDialog();
-bool checkFeedbackMoreDialog();
+inline bool dismissFeedbackMoreDialog() { return DialogKind(DialogTag::feedbackMore).dismiss(); }
+inline bool checkFeedbackMoreDialog() { return DialogKind(DialogTag::feedbackMore).check(); }
 
 QFuture<QVariant> showMineDialog(QWidget *anchor);
-bool dismissMineDialog();
-bool checkMineDialog();
+inline bool dismissMineDialog() { return DialogKind(DialogTag::mine).dismiss(); }
+inline bool checkMineDialog() { return DialogKind(DialogTag::mine).check(); }
 
 QFuture<std::optional<ClassificationBean>> showClassificationChoiceDialog(QWidget *anchor,
                                                                           const ClassificationBean &current,
                                                                           const QList<ClassificationBean> &list);
 bool dismissClassificationChoiceDialog(const std::optional<ClassificationBean> &choice);
-bool checkClassificationChoiceDialog();
+inline bool checkClassificationChoiceDialog() { return DialogKind(DialogTag::classificationChoice).check(); }
 
 struct CloudDocMoreOptions {
     bool showCopy = false;
@@ -264,17 +302,17 @@ struct CloudDocMoreOptions {
 };
 QFuture<QVariant> showCloudDocMoreDialog(QWidget *anchor, const DocBean &doc, FileDocType type,
                                          std::function<void()> onDismiss, CloudDocMoreOptions options = {});
-bool dismissCloudDocMoreDialog();
-bool checkCloudDocMoreDialog();
+inline bool dismissCloudDocMoreDialog() { return DialogKind(DialogTag::cloudDocMore).dismiss(); }
+inline bool checkCloudDocMoreDialog() { return DialogKind(DialogTag::cloudDocMore).check(); }
 
 QFuture<QVariant> showTitleBarMoreDialog(QWidget *anchor);
-bool dismissTitleBarMoreDialog();
-bool checkTitleBarMoreDialog();
+inline bool dismissTitleBarMoreDialog() { return DialogKind(DialogTag::titleBarMore).dismiss(); }
+inline bool checkTitleBarMoreDialog() { return DialogKind(DialogTag::titleBarMore).check(); }
 
 // 0 or 1; none when closed otherwise.
 QFuture<std::optional<int>> showPrintModeDialog(QWidget *anchor);
-bool dismissPrintModeDialog(const QVariant &mode);
-bool checkPrintModeDialog();
+inline bool dismissPrintModeDialog(const QVariant &mode) { return DialogKind(DialogTag::printMode).dismiss(mode); }
+inline bool checkPrintModeDialog() { return DialogKind(DialogTag::printMode).check(); }
 
 // --- Dialogs without a tag ---
 

@@ -16,6 +16,7 @@
 #include "vevuzevido/views/widgets/hsv_color_area.h"
 #include "vevuzevido/views/widgets/label_color_picker.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,155 @@ TEST_F(DialogRegistryTest, TaggedDialogsOpenCloseAndGuardByTheirTag)
         EXPECT_EQ(first.result(), c.result);
         EXPECT_FALSE(c.check());
         EXPECT_EQ(overlays().openCount(), 0);
+    }
+}
+
+// Every tagged kind through the functions callers use: it opens under its own tag text, only its own check
+// finds it, a click outside closes it only where that is its rule, and its dismiss hands over the right result.
+TEST_F(DialogRegistryTest, EveryTaggedKindOpensUnderItsOwnTagAndClosesByItsDismiss)
+{
+    const auto stub = [](auto &&...) -> QWidget * { return stubPage(); };
+    auto &pages = dialogPages();
+    pages.login = pages.language = pages.templateOpen = pages.printer = pages.printerSet = pages.setPwdSet = stub;
+    pages.areaCheck = pages.mineInfo = pages.mineAbout = pages.mine = pages.titleBarMore = pages.printMode = stub;
+    pages.scanSetting = pages.imagePreview = pages.imageEditPdfAi = pages.imageEditPdf = pages.imageEdit = stub;
+    pages.cloudDocOpen = pages.previewPdf = pages.feedbackMore = stub;
+    pages.templateUpload = pages.previewTemplate = pages.previewTemplateSerial = stub;
+    pages.templateCustom = stub;
+    pages.templateScene = stub;
+    pages.update = stub;
+    pages.setBind = stub;
+    pages.setPwd = stub;
+    pages.previewTemplateExcel = stub;
+    pages.templateMore = stub;
+    pages.cloudDocMore = stub;
+
+    auto *anchor = new QLabel(QStringLiteral("anchor"), host.get());
+    anchor->setGeometry(850, 600, 80, 30); // far from the window's centre, where centred dialogs sit
+    anchor->show();
+    const QRect nearAnchor = anchor->geometry().adjusted(-250, -250, 250, 250);
+    TemplateBean chosen;
+    chosen.title = QStringLiteral("chosen");
+    ClassificationBean category;
+    category.id = QStringLiteral("c1");
+    const QDate day(2026, 3, 4);
+
+    struct Case {
+        const char *tag; // as the overlay manager knows it
+        std::function<QFuture<QVariant>()> show;
+        std::function<bool()> dismiss;
+        std::function<bool()> check;
+        bool outsideCloses; // a click on the mask, or outside an attached pop-up
+        QVariant result;    // what the show yields after the dismiss
+        bool attached = false;
+    };
+    const auto ready = [] { return QtFuture::makeReadyFuture(QVariant()); };
+    const Case cases[] = {
+        {"Login", showLoginDialog, dismissLoginDialog, checkLoginDialog, false, true},
+        {"MissingFont", [] { return asVariant(showMissingFontDialog({})); },
+         [] { return dismissMissingFontDialog(MissingFontDialogResult::download_done); }, checkMissingFontDialog,
+         false, QVariant::fromValue(MissingFontDialogResult::download_done)},
+        {"Language", showLanguageDialog, dismissLanguageDialog, checkLanguageDialog, true, {}},
+        {"TemplateOpen", showTemplateOpenDialog, dismissTemplateOpenDialog, checkTemplateOpenDialog, false, {}},
+        {"TemplateCustom", [] { return titleOf(showTemplateAddDialog()); },
+         [chosen] { return dismissTemplateAddDialog(chosen); }, checkTemplateAddDialog, false, "chosen"},
+        {"TemplateScene", [] { return titleOf(showTemplateSceneDialog()); },
+         [chosen] { return dismissTemplateSceneDialog(chosen); }, checkTemplateSceneDialog, false, "chosen"},
+        {"Printer", [] { return asVariant(showPrinterDialog()); }, dismissPrinterDialog, checkPrinterDialog, true, true},
+        {"PrinterSet", showPrinterSetDialog, dismissPrinterSetDialog, checkPrinterSetDialog, true, {}},
+        {"ScanSetting", [] { return showScanSettingDialog({}); }, [] { return dismissScanSettingDialog(7); },
+         checkScanSettingDialog, false, 7},
+        {"ImagePreview", [] { return showImagePreviewDialog({}); }, dismissImagePreviewDialog,
+         checkImagePreviewDialog, true, {}},
+        {"DealImages", [ready] { showDealImagesDialog(1, 20); return ready(); }, dismissDealImagesDialog,
+         checkDealImagesDialog, false, {}},
+        {"ImageEditPdfAi", [] { return showImageEditPdfAiDialog({}); }, [] { return dismissImageEditPdfAiDialog(1); },
+         checkImageEditPdfAiDialog, true, 1},
+        {"ImageEditPdf", [] { return showImageEditPdfDialog({}); }, [] { return dismissImageEditPdfDialog(2); },
+         checkImageEditPdfDialog, true, 2},
+        {"ImageEdit", [] { return showImageEditDialog({}); }, [] { return dismissImageEditDialog(3); },
+         checkImageEditDialog, true, 3},
+        {"CloudDocOpen", [] { return showCloudDocOpenDialog({}); }, [] { return dismissCloudDocOpenDialog(4); },
+         checkCloudDocOpenDialog, false, 4},
+        {"PreviewPdf", [] { return showPreviewPdfDialog({}); }, dismissPreviewPdfDialog, checkPreviewPdfDialog, false,
+         {}},
+        {"CloudOverNum", showCloudOverNumDialog, dismissCloudOverNumDialog, checkCloudOverNumDialog, true, {}},
+        {"Update", [] { return showUpdateDialog({}, false, false, {}, QStringLiteral("99.0")); }, dismissUpdateDialog,
+         checkUpdateDialog, true, {}},
+        {"SetBind", [] { return asVariant(showSetBindDialog(false, true)); }, dismissSetBindDialog, checkSetBindDialog,
+         true, true},
+        {"SetPwdSet", [] { return asVariant(showSetPwdSetDialog()); }, dismissSetPwdSetDialog, checkSetPwdSetDialog,
+         true, true},
+        {"SetPwd", [] { return showSetPwdDialog(true, false); }, dismissSetPwdDialog, checkSetPwdDialog, true, {}},
+        {"AreaCheck", showAreaCheckDialog, [] { return dismissAreaCheckDialog(5); }, checkAreaCheckDialog, false, 5},
+        {"Date", [] { return asVariant(showDateDialog()); }, [day] { return dismissDateDialog(DateSelection(day)); },
+         checkDateDialog, true, QVariant::fromValue(DateSelection(day))},
+        {"TemplateUpload", [chosen] { return showTemplateUploadDialog(chosen); }, dismissTemplateUploadDialog,
+         checkTemplateUploadDialog, false, {}},
+        {"MineInfo", showMineInfoDialog, dismissMineInfoDialog, checkMineInfoDialog, true, {}},
+        {"MineAbout", showMineAboutDialog, dismissMineAboutDialog, checkMineAboutDialog, true, {}},
+        {"PreviewTemplate", [chosen] { return showPreviewTemplateDialog(chosen); }, dismissPreviewTemplateDialog,
+         checkPreviewTemplateDialog, false, {}},
+        {"PreviewTemplateSerial", [chosen] { return showPreviewTemplateSerialDialog(chosen); },
+         dismissPreviewTemplateSerialDialog, checkPreviewTemplateSerialDialog, false, {}},
+        {"PreviewTemplateExcel", [chosen] { return showPreviewTemplateExcelDialog(1, chosen, {}); },
+         dismissPreviewTemplateExcelDialog, checkPreviewTemplateExcelDialog, false, {}},
+        {"TemplateTitle", [] { return asVariant(showTemplateTitleDialog(QDir::tempPath(), QStringLiteral("a"))); },
+         [] { return dismissTemplateTitleDialog(QStringLiteral("b")); }, checkTemplateTitleDialog, true, "b"},
+        {"TemplateMore", [anchor] { return showTemplateMoreDialog(anchor, {}, TemplateBean()); },
+         dismissTemplateMoreDialog, checkTemplateMoreDialog, true, {}, true},
+        {"TemplateColor", [anchor] { return showColorDialog(anchor, Qt::red, {}); }, dismissColorDialog,
+         checkColorDialog, true, {}, true},
+        {"FeedbackMore", [anchor] { return showFeedbackMoreDialog(anchor, {}); }, dismissFeedbackMoreDialog,
+         checkFeedbackMoreDialog, true, {}, true},
+        {"Mine", [anchor] { return showMineDialog(anchor); }, dismissMineDialog, checkMineDialog, true, {}, true},
+        {"ClassificationChoice",
+         [anchor, category] {
+             return showClassificationChoiceDialog(anchor, category, {category}).then([](std::optional<ClassificationBean> c) {
+                 return c ? QVariant(c->id) : QVariant();
+             });
+         },
+         [category] { return dismissClassificationChoiceDialog(category); }, checkClassificationChoiceDialog, true,
+         "c1", true},
+        {"CloudDocMore", [anchor] { return showCloudDocMoreDialog(anchor, DocBean(), FileDocType(), {}); },
+         dismissCloudDocMoreDialog, checkCloudDocMoreDialog, true, {}, true},
+        {"TitleBarMore", [anchor] { return showTitleBarMoreDialog(anchor); }, dismissTitleBarMoreDialog,
+         checkTitleBarMoreDialog, true, {}, true},
+        {"PrintMode", [anchor] { return asVariant(showPrintModeDialog(anchor)); },
+         [] { return dismissPrintModeDialog(1); }, checkPrintModeDialog, true, 1, true},
+    };
+    ASSERT_EQ(std::size(cases), std::size_t(kDialogTagCount));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto answer = c.show();
+        settle();
+        ASSERT_EQ(overlays().openCount(), 1);
+        EXPECT_TRUE(overlays().isOpen(QString::fromLatin1(c.tag)));
+        QWidget *view = overlays().topView();
+        const QPoint centre = host->mapFromGlobal(view->mapToGlobal(view->rect().center()));
+        EXPECT_EQ(nearAnchor.contains(centre), c.attached) << "centre at " << centre.x() << "," << centre.y();
+        QStringList found;
+        for (const Case &other : cases) {
+            if (other.check())
+                found << QString::fromLatin1(other.tag);
+        }
+        EXPECT_EQ(found, QStringList{QString::fromLatin1(c.tag)});
+
+        EXPECT_TRUE(c.dismiss());
+        settle();
+        EXPECT_FALSE(c.check());
+        EXPECT_EQ(overlays().openCount(), 0);
+        ASSERT_TRUE(answer.isFinished());
+        EXPECT_EQ(answer.result(), c.result);
+        EXPECT_FALSE(c.dismiss()) << "a dismiss of a closed tag closes nothing";
+
+        c.show();
+        settle();
+        clickMask();
+        EXPECT_EQ(!c.check(), c.outsideCloses);
+        while (overlays().openCount() > 0)
+            overlays().dismiss();
+        settle();
     }
 }
 

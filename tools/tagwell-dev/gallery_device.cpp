@@ -4,6 +4,7 @@
 
 #include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
+#include "app/utils/event_bus.h"
 #include "fake_peripheral/fake_ble_central.h"
 #include "fake_peripheral/manual_ble_clock.h"
 #include "nubo/windows_bluetooth.h"
@@ -26,7 +27,7 @@ void devicePictures(gallery_dev::Gallery &g)
     const DeviceBean saved = CurrentPrinter::instance().device();
 
     {
-        auto *page = new DevicePage(CurrentPrinter::instance(), clock);
+        auto *page = new DevicePage(CurrentPrinter::instance(), eventBus(), clock);
         DeviceBean office(QStringLiteral("Office Laser"), QStringLiteral("Office Laser"));
         CurrentPrinter::instance().set(office);
         office.isCurrent = true;
@@ -40,7 +41,7 @@ void devicePictures(gallery_dev::Gallery &g)
     bluetooth.bluetooth = true;
     CurrentPrinter::instance().set(bluetooth);
     for (const bool searching : {true, false}) {
-        auto *page = new DevicePage(CurrentPrinter::instance(), clock);
+        auto *page = new DevicePage(CurrentPrinter::instance(), eventBus(), clock);
         page->bluetoothUtil().searching = searching;
         // Two printers of one name are told apart by the end of their address.
         page->bluetoothUtil().devices = {scanned("AA:01", "P1 Label", -48), scanned("C4:11:90:00:3A:7F", "Tagwell Fake", -55),
@@ -53,7 +54,7 @@ void devicePictures(gallery_dev::Gallery &g)
     }
     {
         // No adapter, or Bluetooth switched off: the tab says so.
-        auto *page = new DevicePage(CurrentPrinter::instance(), clock);
+        auto *page = new DevicePage(CurrentPrinter::instance(), eventBus(), clock);
         page->bluetoothUtil().searching = false;
         page->bluetoothUtil().adapterOn = false;
         page->setTab(DevicePage::bluetoothTab);

@@ -52,7 +52,7 @@ void dialogPictures(gallery_dev::Gallery &g)
         g.save("dialog_missing_font_progress", inCard(dialog), {}, maskedBackdrop());
     }
     g.save("dialog_shortcut_keys", inCard(new ShortcutKeyDialog), {}, maskedBackdrop());
-    g.save("dialog_contact", inCard(new CustomerServiceDialog), {}, maskedBackdrop());
+    g.save("dialog_contact", inCard(new CustomerServiceDialog(OverlayManager::instance())), {}, maskedBackdrop());
     g.save("dialog_cloud_over_num", inCard(new CloudOverNumDialog), {}, maskedBackdrop());
     g.save("dialog_date_single", inCard(new DateDialog(true, {}, {}, QStringLiteral("2026-12-15"))), {},
            maskedBackdrop());
@@ -73,11 +73,11 @@ void dialogPictures(gallery_dev::Gallery &g)
                                 BNDialogHelper::kAttachBlur, BNDialogHelper::kAttachSpread));
     }
     {
-        auto *dialog = new PdfWaterTextDialog;
+        auto *dialog = new PdfWaterTextDialog(OverlayManager::instance());
         dialog->text()->setText(QStringLiteral("Sample only"));
         g.save("dialog_water_text", inCard(dialog), {}, maskedBackdrop());
     }
-    g.save("dialog_deal_images", inCard(new DealImagesDialog(5, 12, {})), {}, maskedBackdrop());
+    g.save("dialog_deal_images", inCard(new DealImagesDialog(5, 12, {}, eventBus())), {}, maskedBackdrop());
     {
         BNTextController text;
         g.save("dialog_emoji_picker", new EmojiPicker(&text, {}));

@@ -80,7 +80,7 @@ void rightBarPictures(gallery_dev::Gallery &g)
     BannerBean second;
     second.path_to = QStringLiteral("https://www.tagwell.example/data-print");
     const auto save = [&](const char *name) {
-        auto *bar = new HomeRightBar(SignedInUser::instance());
+        auto *bar = new HomeRightBar(SignedInUser::instance(), eventBus());
         bar->util()->banners = {first, second};
         bar->rebuild();
         g.save(QString::fromLatin1(name), bar, QSize(HomeRightBar::kWidth, 700));

@@ -4,6 +4,7 @@
 
 #include "app/generated/app_translation.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
@@ -62,8 +63,8 @@ void minePictures(gallery_dev::Gallery &g)
          {"wechat", {{"uuid", "w-1"}, {"name", "Ada W"}}}});
     profile->util().rebuildCallback();
     g.save(QStringLiteral("mine_profile"), gallery_dev::inCard(profile), {}, backdrop);
-    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SignedInUser::instance(), SetBindArg{true, false, false})), {}, backdrop);
-    auto *replace = new SetBindPage(SignedInUser::instance(), SetBindArg{true, false, true});
+    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SignedInUser::instance(), eventBus(), SetBindArg{true, false, false})), {}, backdrop);
+    auto *replace = new SetBindPage(SignedInUser::instance(), eventBus(), SetBindArg{true, false, true});
     replace->util().account.setText(QStringLiteral("ada.new@example.com"));
     g.save(QStringLiteral("mine_bind_replace"), gallery_dev::inCard(replace), {}, backdrop);
     g.save(QStringLiteral("mine_password_change"), gallery_dev::inCard(new SetPwdPage(true, true)), {}, backdrop);
@@ -71,7 +72,7 @@ void minePictures(gallery_dev::Gallery &g)
     // The profile's own load may have put the shipped tree in place meanwhile.
     Catalogues::instance().all_area.set(areas);
     g.save(QStringLiteral("mine_area"), gallery_dev::inCard(new AreaCheckPage(SignedInUser::instance(), Catalogues::instance())), {}, backdrop);
-    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage(Catalogues::instance())), {}, backdrop);
+    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage(Catalogues::instance(), eventBus())), {}, backdrop);
     auto *help = new MineHelpDialog;
     help->util().cancel();
     help->util().loading = false;

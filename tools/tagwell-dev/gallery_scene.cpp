@@ -4,6 +4,7 @@
 
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/event_bus.h"
 #include "views/scene/gallery/scene_page.h"
 #include "views/scene/gallery/scene_page_util.h"
 
@@ -52,7 +53,7 @@ void scenePictures(gallery_dev::Gallery &g)
         sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))});
     Catalogues::instance().loaded.classifications = true;
     {
-        auto *pane = new ScenePage(Catalogues::instance());
+        auto *pane = new ScenePage(Catalogues::instance(), eventBus());
         ScenePageUtil *shown = pane->scenes().first()->shownList();
         waitLoaded(shown);
         shown->templates = samples();

@@ -7,6 +7,7 @@
 #include "app/net/net_host.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -61,7 +62,7 @@ void uploadPicture(gallery_dev::Gallery &g)
     bean.metadata.specification_id = QStringLiteral("spec-40x30");
     bean.classifications = {food, classification("g-bakery", "Bakery", "g-food")};
     bean.editCoverData = gallery_dev::labelCover(QStringLiteral("Bread"), Qt::black, QSize(320, 240));
-    auto *page = new TemplateUploadPage(Catalogues::instance(), bean);
+    auto *page = new TemplateUploadPage(Catalogues::instance(), eventBus(), bean);
     const TemplateUploadState &state = page->logic().state;
     QElapsedTimer waited;
     waited.start();

@@ -18,13 +18,13 @@ constexpr QSize kPageSize{520, 480};
 
 } // namespace
 
-DevicePage::DevicePage(CurrentPrinter &printer, std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
+DevicePage::DevicePage(CurrentPrinter &printer, EventBus &bus, std::shared_ptr<nubo::BleClock> clock, QWidget *parent)
     : QWidget(parent),
       printer_(printer),
       titles_{LocaleTextUtil::text(QStringLiteral("generic_printer_driver")),
                LocaleTextUtil::text(QStringLiteral("generic_printer_bluetooth"))},
       tab_(printer.device().bluetooth ? bluetoothTab : driverTab),
-      driver_(printer),
+      driver_(printer, bus),
       bluetooth_(std::move(clock))
 {
     setFixedSize(kPageSize);
@@ -52,7 +52,7 @@ DevicePage::~DevicePage()
 
 void DevicePage::installPage(const AppServices &services)
 {
-    dialogPages().printer = [&printer = services.printer] { return new DevicePage(printer); };
+    dialogPages().printer = [&printer = services.printer, &bus = services.bus] { return new DevicePage(printer, bus); };
 }
 
 void DevicePage::setTab(int tab)

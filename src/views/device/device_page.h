@@ -9,6 +9,7 @@
 
 struct AppServices;
 class CurrentPrinter;
+class EventBus;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -18,8 +19,8 @@ public:
     enum Tab { driverTab = 0, bluetoothTab = 1 };
 
     // Shows `printer` and follows its changes.
-    explicit DevicePage(CurrentPrinter &printer, std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(),
-                        QWidget *parent = nullptr);
+    DevicePage(CurrentPrinter &printer, EventBus &bus, std::shared_ptr<nubo::BleClock> clock = nubo::BleClock::system(),
+               QWidget *parent = nullptr);
     ~DevicePage() override;
 
     // Lets the dialog registry open this page under "Printer".

@@ -19,7 +19,7 @@ void DeviceUtil::onDriver(const DeviceBean &device)
     DeviceBean chosen = device;
     chosen.isCurrent = false;
     SettingWrite::told(printer_.store(chosen), "the current printer");
-    eventBus().fire(PrinterStateRefreshEvent{});
+    bus_.fire(PrinterStateRefreshEvent{});
     dismissPrinterDialog();
 }
 

@@ -8,10 +8,11 @@
 #include <functional>
 
 class CurrentPrinter;
+class EventBus;
 
 class DeviceUtil {
 public:
-    explicit DeviceUtil(CurrentPrinter &printer) : printer_(printer) {}
+    DeviceUtil(CurrentPrinter &printer, EventBus &bus) : printer_(printer), bus_(bus) {}
 
     QList<DeviceBean> printers;
     std::function<void()> refreshCallback;
@@ -24,4 +25,5 @@ public:
 
 private:
     CurrentPrinter &printer_;
+    EventBus &bus_;
 };

@@ -16,7 +16,7 @@ constexpr int kLogoSide = 28;
 constexpr int kIconSide = 18;
 constexpr int kPadding = 20;
 
-BNClick *contactRow(const QPixmap &icon, const QString &label, const QString &value)
+BNClick *contactRow(OverlayManager &overlays, const QPixmap &icon, const QString &label, const QString &value)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -27,9 +27,9 @@ BNClick *contactRow(const QPixmap &icon, const QString &label, const QString &va
     picture->setFixedSize(kIconSide, kIconSide);
     layout->addWidget(picture);
     layout->addWidget(new QLabel(label + QStringLiteral("\uFF1A") + value), 1);
-    auto *click = new BNClick(row, [value] {
+    auto *click = new BNClick(row, [&overlays, value] {
         copyClipboard(value);
-        OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("success_copy")));
+        overlays.showToast(DesignTranslation::tr(QStringLiteral("success_copy")));
     }, BNClickOptions{4, {}, {}});
     click->setToolTip(DesignTranslation::tr(QStringLiteral("generic_copy")));
     return click;
@@ -47,7 +47,7 @@ QString CustomerServiceDialog::email()
     return QStringLiteral(TAGWELL_SERVICE_EMAIL);
 }
 
-CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
+CustomerServiceDialog::CustomerServiceDialog(OverlayManager &overlays, QWidget *parent) : QWidget(parent)
 {
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, DesignTranslation::tr(QStringLiteral("mine_contact_us")),
                                              QMargins(kPadding, kPadding, kPadding, kPadding));
@@ -62,9 +62,9 @@ CustomerServiceDialog::CustomerServiceDialog(QWidget *parent) : QWidget(parent)
     brand->addWidget(boldLabel(DesignTranslation::tr(QStringLiteral("app_name"))));
     brand->addStretch(1);
     body->addLayout(brand);
-    phoneRow_ = contactRow(DialogPictures::contactService(kIconSide),
+    phoneRow_ = contactRow(overlays, DialogPictures::contactService(kIconSide),
                             DesignTranslation::tr(QStringLiteral("mine_customer_service")), phone());
-    emailRow_ = contactRow(DialogPictures::contactEmail(kIconSide), DesignTranslation::tr(QStringLiteral("mine_mail")),
+    emailRow_ = contactRow(overlays, DialogPictures::contactEmail(kIconSide), DesignTranslation::tr(QStringLiteral("mine_mail")),
                             email());
     body->addWidget(phoneRow_);
     body->addWidget(emailRow_);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class BNClick;
+class OverlayManager;
 class BNDialogTitleBar;
 
 class CustomerServiceDialog : public QWidget {
@@ -12,7 +13,8 @@ public:
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 242;
 
-    explicit CustomerServiceDialog(QWidget *parent = nullptr);
+    // Copied texts are confirmed by a toast of `overlays`.
+    explicit CustomerServiceDialog(OverlayManager &overlays, QWidget *parent = nullptr);
 
     static QString phone();
     static QString email();

@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-DealImagesDialog::DealImagesDialog(int count, int total, std::function<void()> onCancel, QWidget *parent)
+DealImagesDialog::DealImagesDialog(int count, int total, std::function<void()> onCancel, EventBus &bus, QWidget *parent)
     : QWidget(parent), count_(count), total_(total), progress_(new ProgressCounterView)
 {
     BNAlertOptions options;
@@ -26,7 +26,7 @@ DealImagesDialog::DealImagesDialog(int count, int total, std::function<void()> o
     const QString caption = DesignTranslation::tr(QStringLiteral("generic_dealing"));
     progress_->set(caption, count_, total_);
     // The subscription ends with the dialog.
-    changes_ = eventBus().on<DealImagesChangeEvent>([this, caption](const DealImagesChangeEvent &) {
+    changes_ = bus.on<DealImagesChangeEvent>([this, caption](const DealImagesChangeEvent &) {
         ++count_;
         progress_->set(caption, count_, total_);
     });

@@ -14,7 +14,7 @@ class DealImagesDialog : public QWidget {
     Q_OBJECT
 public:
     // Counts on from `count`; `onCancel` runs on the dialog's Cancel button.
-    DealImagesDialog(int count, int total, std::function<void()> onCancel, QWidget *parent = nullptr);
+    DealImagesDialog(int count, int total, std::function<void()> onCancel, EventBus &bus, QWidget *parent = nullptr);
 
     int count() const { return count_; }
     BNAlertDialog *alert() const { return alert_; }

@@ -272,11 +272,12 @@ QFuture<std::optional<MissingFontDialogResult>> showMissingFontDialog(const QLis
 
 BNLoadingResult<QVariant> showDealImagesDialog(int count, int total)
 {
-    auto cancel = [] {
-        eventBus().fire(DealImagesCancelEvent{});
+    EventBus &bus = eventBus();
+    auto cancel = [&bus] {
+        bus.fire(DealImagesCancelEvent{});
         dismissDealImagesDialog();
     };
-    DialogKind(DialogTag::dealImages).show([&] { return new DealImagesDialog(count, total, cancel); });
+    DialogKind(DialogTag::dealImages).show([&] { return new DealImagesDialog(count, total, cancel, bus); });
     return {};
 }
 
@@ -416,7 +417,7 @@ QFuture<QVariant> showShortcutKeyDialog()
 
 QFuture<QVariant> showCustomerServiceDialog()
 {
-    return BNDialogHelper::showCenterDialog(new CustomerServiceDialog);
+    return BNDialogHelper::showCenterDialog(new CustomerServiceDialog(OverlayManager::instance()));
 }
 
 QFuture<QVariant> showPrintDebugDialog()
@@ -427,7 +428,7 @@ QFuture<QVariant> showPrintDebugDialog()
 
 QFuture<std::optional<QString>> showPdfWaterTextDialog()
 {
-    return typed<QString>(BNDialogHelper::showCenterDialog(new PdfWaterTextDialog));
+    return typed<QString>(BNDialogHelper::showCenterDialog(new PdfWaterTextDialog(OverlayManager::instance())));
 }
 
 QFuture<QVariant> showHostDialog()

@@ -9,7 +9,8 @@
 
 #include <QVBoxLayout>
 
-PdfWaterTextDialog::PdfWaterTextDialog(QWidget *parent) : QWidget(parent), text_(new BNTextController(this))
+PdfWaterTextDialog::PdfWaterTextDialog(OverlayManager &overlays, QWidget *parent)
+    : QWidget(parent), overlays_(overlays), text_(new BNTextController(this))
 {
     const QString hint = DesignTranslation::tr(QStringLiteral("hint_rename"));
     field_ = new BNDialogTextField({hint, text_, kMaxLength, [this](const QString &) { update(); },
@@ -29,7 +30,7 @@ void PdfWaterTextDialog::submit()
 {
     const QString text = text_->text();
     if (text.isEmpty()) {
-        OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("hint_rename")));
+        overlays_.showToast(DesignTranslation::tr(QStringLiteral("hint_rename")));
         return;
     }
     BNDialogHelper::dismiss(text);

@@ -6,13 +6,15 @@
 class BNAlertDialog;
 class BNDialogTextField;
 class BNTextController;
+class OverlayManager;
 
 class PdfWaterTextDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 20;
 
-    explicit PdfWaterTextDialog(QWidget *parent = nullptr);
+    // An empty name is refused with a toast of `overlays`.
+    explicit PdfWaterTextDialog(OverlayManager &overlays, QWidget *parent = nullptr);
 
     BNAlertDialog *alert() const { return alert_; }
     BNDialogTextField *field() const { return field_; }
@@ -21,6 +23,7 @@ public:
 private:
     void submit();
 
+    OverlayManager &overlays_;
     BNTextController *text_;
     BNDialogTextField *field_;
     BNAlertDialog *alert_;

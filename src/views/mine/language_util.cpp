@@ -17,7 +17,8 @@
 
 #include <QLocale>
 
-LanguageUtil::LanguageUtil(Catalogues &catalogues) : languages(LocaleUtil::languages()), catalogues_(catalogues)
+LanguageUtil::LanguageUtil(Catalogues &catalogues, EventBus &bus)
+    : languages(LocaleUtil::languages()), catalogues_(catalogues), bus_(bus)
 {
     const QString current = LocaleUtil::getLocaleCode();
     for (int i = 0; i < languages.size(); ++i) {
@@ -71,8 +72,8 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     SettingWrite::logged(CacheUtil::setSceneFirstTemplates({}), "the emptied first scene's templates");
     netClient().configNet();
     return showLoading(catalogues_.loadConfig(false).then([] { return true; }))
-        .then(&guard, [](const BNLoadingResult<bool> &) {
-            eventBus().fire(LanguageChangeEvent{});
+        .then(&guard, [&bus = bus_](const BNLoadingResult<bool> &) {
+            bus.fire(LanguageChangeEvent{});
             dismissLanguageDialog();
         });
 }

@@ -11,11 +11,12 @@
 #include <functional>
 
 class Catalogues;
+class EventBus;
 
 class LanguageUtil {
 public:
     // Starts on the current language; a new language loads `catalogues` again in it.
-    explicit LanguageUtil(Catalogues &catalogues);
+    LanguageUtil(Catalogues &catalogues, EventBus &bus);
 
     void onCheck(int index);
     QFuture<void> onLanguage(const MenuBean &entry);
@@ -28,4 +29,5 @@ public:
 
 private:
     Catalogues &catalogues_;
+    EventBus &bus_;
 };

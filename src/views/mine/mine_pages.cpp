@@ -18,15 +18,17 @@ void MinePages::install(const AppServices &services)
     pages.mineInfo = [&user = services.user, &catalogues = services.catalogues] {
         return new MineInfoPage(user, catalogues);
     };
-    pages.setBind = [&user = services.user](bool email, bool unbound, bool) {
-        return new SetBindPage(user, SetBindArg{email, unbound, false});
+    pages.setBind = [&user = services.user, &bus = services.bus](bool email, bool unbound, bool) {
+        return new SetBindPage(user, bus, SetBindArg{email, unbound, false});
     };
     pages.setPwd = [](bool hasEmail, bool hasPhone) { return new SetPwdPage(hasEmail, hasPhone); };
     pages.setPwdSet = [] { return new SetPwdSetPage; };
     pages.areaCheck = [&user = services.user, &catalogues = services.catalogues] {
         return new AreaCheckPage(user, catalogues);
     };
-    pages.language = [&catalogues = services.catalogues] { return new LanguagePage(catalogues); };
+    pages.language = [&catalogues = services.catalogues, &bus = services.bus] {
+        return new LanguagePage(catalogues, bus);
+    };
     pages.help = [] { return new MineHelpDialog; };
     pages.mineAbout = [] { return new MineAboutPage; };
 }

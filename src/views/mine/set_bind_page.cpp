@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SetBindPage::SetBindPage(SignedInUser &user, const SetBindArg &arg, QWidget *parent) : QWidget(parent), util_(user)
+SetBindPage::SetBindPage(SignedInUser &user, EventBus &bus, const SetBindArg &arg, QWidget *parent)
+    : QWidget(parent), util_(user, bus)
 {
     setObjectName(QStringLiteral("setBindPage"));
     setFixedWidth(kWidth);

@@ -36,7 +36,7 @@ QString SetBindArg::title() const
     return loginText(isEmail ? "login_now_email" : "login_now_phone");
 }
 
-SetBindUtil::SetBindUtil(SignedInUser &user) : user_(user) {}
+SetBindUtil::SetBindUtil(SignedInUser &user, EventBus &bus) : user_(user), bus_(bus) {}
 
 QString SetBindUtil::boundAddress() const
 {
@@ -109,7 +109,7 @@ QFuture<bool> SetBindUtil::bind()
         });
         SettingWrite::logged(CacheUtil::setUserData(user_.user()), "the bound user's profile");
         AppOverlay::toastKey(QStringLiteral("success_bind"));
-        eventBus().fire(UserSetUpdateEvent{});
+        bus_.fire(UserSetUpdateEvent{});
         dismissSetBindDialog();
         return true;
     });

@@ -18,12 +18,13 @@ struct SetBindArg {
     QString title() const;
 };
 
+class EventBus;
 class SignedInUser;
 
 class SetBindUtil : public LoginCodeForm {
 public:
     // Binds the address on the account of `user`.
-    explicit SetBindUtil(SignedInUser &user);
+    SetBindUtil(SignedInUser &user, EventBus &bus);
 
     // The verification step shows the bound address masked and takes the user's phone region.
     void loadConfig();
@@ -37,4 +38,5 @@ public:
 
 private:
     SignedInUser &user_;
+    EventBus &bus_;
 };

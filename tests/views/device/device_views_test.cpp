@@ -12,6 +12,7 @@
 #include "app/utils/attribute_tool.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
 #include "fake_peripheral/fake_ble_central.h"
@@ -144,7 +145,7 @@ TEST_F(DeviceViews, WithoutAnAdapterSwitchedOnTheBluetoothTabSaysSo)
         return false;
     };
     fake->setPoweredOn(false);
-    DevicePage page(CurrentPrinter::instance(), clock);
+    DevicePage page(CurrentPrinter::instance(), eventBus(), clock);
     page.setTab(DevicePage::bluetoothTab);
     clock->advance(WindowsBluetoothPoll);
     EXPECT_FALSE(page.bluetoothUtil().adapterOn);
@@ -181,7 +182,7 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
     EXPECT_TRUE(Bluetooth::connected);
     EXPECT_TRUE(CurrentPrinter::instance().device().bluetooth);
 
-    DevicePage page(CurrentPrinter::instance(), quick);
+    DevicePage page(CurrentPrinter::instance(), eventBus(), quick);
     EXPECT_EQ(page.currentTab(), DevicePage::bluetoothTab);
     // The bar's disconnect: discovery starts again only once the printer has been let go.
     page.bluetoothUtil().stopDiscovery();
@@ -205,7 +206,7 @@ TEST_F(DeviceViews, ATapWhileConnectingIsIgnoredAndADriverChoiceLetsBluetoothGo)
 TEST_F(DeviceViews, TheDialogShowsEachChangeOfItsPrinterAtOnce)
 {
     CurrentPrinter printer;
-    DevicePage page(printer, clock);
+    DevicePage page(printer, eventBus(), clock);
     const auto shows = [&page](const QString &text) {
         for (const QLabel *label : page.findChildren<QLabel *>())
             if (label->text() == text && label->isVisibleTo(&page))
@@ -231,7 +232,7 @@ TEST_F(DeviceViews, TheDialogOpensOnTheTabOfTheCurrentPrinter)
                                        std::pair{DeviceBean(QStringLiteral("Laser"), QStringLiteral("Laser")),
                                                  int(DevicePage::driverTab)}}) {
         CurrentPrinter::instance().set(current);
-        DevicePage page(CurrentPrinter::instance(), clock);
+        DevicePage page(CurrentPrinter::instance(), eventBus(), clock);
         EXPECT_EQ(page.currentTab(), tab) << current.name.toStdString();
     }
 }

@@ -105,7 +105,7 @@ protected:
     {
         MenuBean entry;
         entry.value = code;
-        LanguageUtil util(Catalogues::instance());
+        LanguageUtil util(Catalogues::instance(), eventBus());
         QFuture<void> done = util.onLanguage(entry);
         ASSERT_TRUE(waitUntil([&] { return done.isFinished(); })) << code.toStdString();
         QApplication::processEvents();

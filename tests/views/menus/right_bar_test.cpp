@@ -45,7 +45,7 @@ protected:
 
     HomeRightBar *showBar(SignedInUser &user = SignedInUser::instance())
     {
-        bar = new HomeRightBar(user, host.get());
+        bar = new HomeRightBar(user, eventBus(), host.get());
         bar->setGeometry(760, 0, HomeRightBar::kWidth, 700);
         bar->show();
         settle();

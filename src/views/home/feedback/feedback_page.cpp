@@ -26,7 +26,7 @@ FeedbackPage::FeedbackPage(const AppServices &services, QWidget *parent)
     , sendUtil_(new FeedbackSendUtil(services.user, services.printer, this))
     , recordUtil_(new FeedbackRecordUtil(this))
 {
-    userChanges_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
+    userChanges_ = services.bus.on<UserChangeEvent>([this](const UserChangeEvent &) {
         if (UserUtil::isLogin() && tabs_ && tabs_->index() == kThreadsTab)
             UserUtil::readAllMarkFeedback();
     });

@@ -10,8 +10,8 @@
 
 #include <QHBoxLayout>
 
-HomePage::HomePage(Catalogues &catalogues, QWidget *parent)
-    : MainHomePage(parent), util_(new HomePageUtil(catalogues, this))
+HomePage::HomePage(Catalogues &catalogues, EventBus &bus, QWidget *parent)
+    : MainHomePage(parent), util_(new HomePageUtil(catalogues, bus, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +30,7 @@ HomePage::~HomePage()
 
 void HomePage::install(const AppServices &services)
 {
-    MainHomePage::setBuilder([&catalogues = services.catalogues] { return new HomePage(catalogues); });
+    MainHomePage::setBuilder([&catalogues = services.catalogues, &bus = services.bus] { return new HomePage(catalogues, bus); });
 }
 
 void HomePage::showEvent(QShowEvent *event)

@@ -6,13 +6,14 @@
 
 struct AppServices;
 class Catalogues;
+class EventBus;
 class HomeNavBar;
 class HomePageUtil;
 
 class HomePage : public MainHomePage {
     Q_OBJECT
 public:
-    explicit HomePage(Catalogues &catalogues, QWidget *parent = nullptr);
+    HomePage(Catalogues &catalogues, EventBus &bus, QWidget *parent = nullptr);
     ~HomePage() override;
 
     // Makes the main window's home tab this page.

@@ -119,7 +119,7 @@ void HomePageUtil::onInit()
     const HomeStartSteps &steps = HomeStartSteps::current();
     steps.startUploadQueue();
     firstConfig();
-    subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    subscription = bus_.onAll([this](const BusMessage &message) { onEvent(message); });
     if (CacheUtil::isFirstStart())
         steps.clearFirstStart();
     const QString kept = keptDataNotice();

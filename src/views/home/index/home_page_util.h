@@ -26,8 +26,8 @@ public:
     static constexpr int kPrintersDelayMs = 1000;
 
     // The tutorial link comes from `catalogues`.
-    explicit HomePageUtil(Catalogues &catalogues, QObject *parent = nullptr)
-        : QObject(parent), catalogues_(catalogues)
+    HomePageUtil(Catalogues &catalogues, EventBus &bus, QObject *parent = nullptr)
+        : QObject(parent), catalogues_(catalogues), bus_(bus)
     {
     }
 
@@ -61,4 +61,5 @@ private:
     void openTutorial();
 
     Catalogues &catalogues_;
+    EventBus &bus_;
 };

@@ -175,8 +175,8 @@ HomeRightAdBar::HomeRightAdBar(const QList<BannerBean> &banners, QWidget *parent
     column->addStretch(1);
 }
 
-HomeRightBar::HomeRightBar(SignedInUser &user, QWidget *parent)
-    : QWidget(parent), util_(new HomeRightBarUtil(user, this))
+HomeRightBar::HomeRightBar(SignedInUser &user, EventBus &bus, QWidget *parent)
+    : QWidget(parent), util_(new HomeRightBarUtil(user, bus, this))
 {
     setFixedWidth(kWidth);
     auto *layout = new QVBoxLayout(this);
@@ -192,7 +192,7 @@ HomeRightBar::~HomeRightBar()
 
 void HomeRightBar::install(const AppServices &services)
 {
-    HomePanes::installRightBar([&user = services.user] { return new HomeRightBar(user); });
+    HomePanes::installRightBar([&user = services.user, &bus = services.bus] { return new HomeRightBar(user, bus); });
 }
 
 void HomeRightBar::rebuildWhenShown()

@@ -9,6 +9,7 @@
 
 struct AppServices;
 class BNClick;
+class EventBus;
 class HomeRightBarUtil;
 class QLabel;
 class QVBoxLayout;
@@ -83,7 +84,7 @@ public:
     static constexpr int kWidth = 240;
 
     // The bar shows `user` and follows its changes.
-    explicit HomeRightBar(SignedInUser &user, QWidget *parent = nullptr);
+    HomeRightBar(SignedInUser &user, EventBus &bus, QWidget *parent = nullptr);
     ~HomeRightBar() override;
 
     // Makes the bar the home page's right column.

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-HomeRightBarUtil::HomeRightBarUtil(SignedInUser &user, QObject *parent)
-    : QObject(parent), banners(CacheUtil::getHomeAds()), user_(user)
+HomeRightBarUtil::HomeRightBarUtil(SignedInUser &user, EventBus &bus, QObject *parent)
+    : QObject(parent), banners(CacheUtil::getHomeAds()), user_(user), bus_(bus)
 {
 }
 
@@ -37,7 +37,7 @@ QFuture<void> HomeRightBarUtil::loadUserCloud()
     if (!UserUtil::isLogin())
         return QtFuture::makeReadyFuture();
     return FileUtil::docCount().then(this, [this](std::optional<DocCountBean>) {
-        eventBus().fire(CloudCountEvent{});
+        bus_.fire(CloudCountEvent{});
         updateUI();
     });
 }
@@ -68,7 +68,7 @@ QFuture<void> HomeRightBarUtil::loadBannerData()
 
 void HomeRightBarUtil::loadConfig()
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         if (message.is<UserChangeEvent>()) {
             // The user, then the quota of that user: the bar is drawn once, with both.
             FileUtil::lastDocCount.reset();

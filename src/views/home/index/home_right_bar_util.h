@@ -20,7 +20,7 @@ public:
     static constexpr int kBannerLimit = 5;
     static constexpr int kAfternoonHour = 12;
 
-    explicit HomeRightBarUtil(SignedInUser &user, QObject *parent = nullptr);
+    HomeRightBarUtil(SignedInUser &user, EventBus &bus, QObject *parent = nullptr);
 
     // Starts the user, quota and banner loads without waiting for any.
     void loadData();
@@ -48,5 +48,6 @@ public:
 
 private:
     SignedInUser &user_;
+    EventBus &bus_;
     EventSubscription subscription_;
 };

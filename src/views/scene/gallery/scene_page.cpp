@@ -21,25 +21,25 @@ namespace {
 
 constexpr int kSearchListTop = 16;
 
-std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification)
+std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification, EventBus &bus)
 {
     auto node = std::make_shared<ScenePageBean>();
     node->classification = classification;
     for (const ClassificationBean &child : classification.children) {
         auto childNode = std::make_shared<ScenePageBean>();
         childNode->classification = child;
-        childNode->pageUtil = std::make_shared<ScenePageUtil>(child.id);
+        childNode->pageUtil = std::make_shared<ScenePageUtil>(child.id, bus);
         node->children.append(childNode);
     }
     if (node->children.isEmpty())
-        node->pageUtil = std::make_shared<ScenePageUtil>(classification.id);
+        node->pageUtil = std::make_shared<ScenePageUtil>(classification.id, bus);
     return node;
 }
 
 } // namespace
 
-ScenePage::ScenePage(Catalogues &catalogues, QWidget *parent)
-    : QWidget(parent), catalogues_(catalogues), search_(new SceneSearchUtil(this))
+ScenePage::ScenePage(Catalogues &catalogues, EventBus &bus, QWidget *parent)
+    : QWidget(parent), catalogues_(catalogues), bus_(bus), search_(new SceneSearchUtil(bus, this))
 {
     SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     const QPointer<ScenePage> self(this);
@@ -66,8 +66,8 @@ ScenePage::~ScenePage()
 
 void ScenePage::installPane(const AppServices &services)
 {
-    HomePanes::install(AppFun::scene, [&catalogues = services.catalogues](const HomePaneArgs &, QWidget *shown) -> QWidget * {
-        return shown ? shown : new ScenePage(catalogues);
+    HomePanes::install(AppFun::scene, [&catalogues = services.catalogues, &bus = services.bus](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+        return shown ? shown : new ScenePage(catalogues, bus);
     });
 }
 
@@ -106,7 +106,7 @@ void ScenePage::releaseScenes()
 void ScenePage::createScenes()
 {
     for (const ClassificationBean &classification : catalogues_.classification_structures.get())
-        scenes_.append(nodeOf(classification));
+        scenes_.append(nodeOf(classification, bus_));
     tabController_ = new SceneTabController(this);
     QStringList titles;
     for (const auto &node : std::as_const(scenes_))

@@ -12,6 +12,7 @@
 
 struct AppServices;
 class Catalogues;
+class EventBus;
 class QStackedWidget;
 class QVBoxLayout;
 class SceneListWidget;
@@ -24,7 +25,7 @@ class ScenePage : public QWidget {
 public:
     // The tabs follow the classification tree of `catalogues`, built anew on each change of it (a new
     // language brings one).
-    explicit ScenePage(Catalogues &catalogues, QWidget *parent = nullptr);
+    ScenePage(Catalogues &catalogues, EventBus &bus, QWidget *parent = nullptr);
     ~ScenePage() override;
 
     // Makes this page the home pane of the gallery, kept while other panes show.
@@ -53,6 +54,7 @@ private:
     void rebuild();
 
     Catalogues &catalogues_;
+    EventBus &bus_;
     SceneSearchUtil *search_;
     QList<std::shared_ptr<ScenePageBean>> scenes_;
     QPointer<SceneTabController> tabController_;

@@ -11,11 +11,12 @@
 
 #include <QUrlQuery>
 
-ScenePageUtil::ScenePageUtil(const QString &id, QObject *parent) : QObject(parent), classificationId(id)
+ScenePageUtil::ScenePageUtil(const QString &id, EventBus &bus, QObject *parent)
+    : QObject(parent), classificationId(id), bus_(bus)
 {
     if (isFirstScene())
         templates = CacheUtil::getSceneFirstTemplates();
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         if (const auto *published = message.as<SceneRefreshEvent>()) {
             if (published->data == classificationId)
                 onRefresh();
@@ -152,7 +153,8 @@ void ScenePageBean::close()
         child->close();
 }
 
-SceneSearchUtil::SceneSearchUtil(QObject *parent) : SceneSearchBarUtil(parent), pageUtil(std::make_unique<ScenePageUtil>(QString()))
+SceneSearchUtil::SceneSearchUtil(EventBus &bus, QObject *parent)
+    : SceneSearchBarUtil(parent), pageUtil(std::make_unique<ScenePageUtil>(QString(), bus)), bus_(bus)
 {
     pageUtil->isSearch = true;
 }
@@ -169,15 +171,15 @@ void SceneSearchUtil::onSearch(const QString &text)
 void SceneSearchUtil::onSwitch(bool grid)
 {
     if (switchGrid(grid))
-        eventBus().fire(SearchBarGridSceneEvent{grid});
+        bus_.fire(SearchBarGridSceneEvent{grid});
 }
 
 void SceneSearchUtil::onRefresh(const QString &classificationId)
 {
     if (!searchText.isEmpty())
-        eventBus().fire(SearchBarSearchSceneEvent{});
+        bus_.fire(SearchBarSearchSceneEvent{});
     else
-        eventBus().fire(SearchBarRefreshSceneEvent{classificationId});
+        bus_.fire(SearchBarRefreshSceneEvent{classificationId});
 }
 
 void SceneSearchUtil::close()

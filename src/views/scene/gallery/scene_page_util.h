@@ -24,7 +24,7 @@ public:
     static constexpr const char *path = "/api/v1/template/query";
 
     // The list of the first scene starts with the templates cached from its last first page.
-    explicit ScenePageUtil(const QString &classificationId, QObject *parent = nullptr);
+    ScenePageUtil(const QString &classificationId, EventBus &bus, QObject *parent = nullptr);
 
     const QString classificationId; // "" for the search list
     QString keyword;
@@ -54,6 +54,7 @@ public:
 private:
     bool isFirstScene() const;
 
+    EventBus &bus_;
     EventSubscription subscription_;
     // Only the latest load's answer is shown, whatever order the answers come in.
     quint64 latestLoad_ = 0;
@@ -77,7 +78,7 @@ struct ScenePageBean {
 class SceneSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
-    explicit SceneSearchUtil(QObject *parent = nullptr);
+    explicit SceneSearchUtil(EventBus &bus, QObject *parent = nullptr);
 
     std::unique_ptr<ScenePageUtil> pageUtil;
 
@@ -86,4 +87,7 @@ public:
     // `classificationId` is the list on screen while no search text is committed.
     void onRefresh(const QString &classificationId);
     void close();
+
+private:
+    EventBus &bus_;
 };

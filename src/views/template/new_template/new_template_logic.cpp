@@ -95,7 +95,7 @@ void NewTemplateLogic::onInit()
     initMivoraController();
     state_->buttonDelegate->logic = this;
     checkLocal();
-    state_->subscription = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    state_->subscription = state_->services.bus.onAll([this](const BusMessage &message) { onEvent(message); });
 }
 
 void NewTemplateLogic::onClose()
@@ -285,7 +285,7 @@ QFuture<bool> NewTemplateLogic::templateClosed()
         auto closed = std::make_shared<TemplateBean>(state->templateBean.copyNew());
         if (!closed->editOrigin)
             closed->editOrigin = 1;
-        eventBus().fire(TemplateFillCloseEvent{closed});
+        state->services.bus.fire(TemplateFillCloseEvent{closed});
     }
     co_return mayClose;
 }

@@ -70,7 +70,7 @@ QFuture<void> NewTemplateLogic::onPrint(QWidget *context)
             MainLogic::jumpToHomeTab();
             copy->fun = AppFun::fill;
             copy->editOrigin = kFromEditorTab;
-            eventBus().fire(HomeTabChangeEvent{std::shared_ptr<const TemplateBean>(copy)});
+            state_->services.bus.fire(HomeTabChangeEvent{std::shared_ptr<const TemplateBean>(copy)});
             co_return;
         }
     }

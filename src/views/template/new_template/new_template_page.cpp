@@ -19,7 +19,7 @@ NewTemplatePage::NewTemplatePage(const AppServices &services, const TemplateBean
       tagKey(nextTagKey()),
       state_(std::make_shared<NewTemplateState>(services, templateBean, std::move(dataSourceBean)))
 {
-    logic_ = ServiceLocator::instance().put(std::make_unique<NewTemplateLogic>(state_, tagKey), tagKey);
+    logic_ = services.locator.put(std::make_unique<NewTemplateLogic>(state_, tagKey), tagKey);
     logic_->onInit();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +31,7 @@ NewTemplatePage::~NewTemplatePage()
 {
     // The frame goes before the controller it shows.
     delete editor_;
-    ServiceLocator &locator = ServiceLocator::instance();
+    ServiceLocator &locator = state_->services.locator;
     if (logic_ && locator.find<NewTemplateLogic>(tagKey) == logic_)
         locator.remove<NewTemplateLogic>(tagKey);
 }

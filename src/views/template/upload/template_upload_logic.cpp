@@ -46,8 +46,8 @@ const ClassificationBean *findClassification(const QList<ClassificationBean> &tr
 
 } // namespace
 
-TemplateUploadLogic::TemplateUploadLogic(Catalogues &catalogues, QObject *parent)
-    : QObject(parent), catalogues_(catalogues)
+TemplateUploadLogic::TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, QObject *parent)
+    : QObject(parent), catalogues_(catalogues), bus_(bus)
 {
     state.titleController = new BNTextController(this);
     state.featureController = new BNTextController(this);
@@ -247,7 +247,7 @@ QFuture<bool> TemplateUploadLogic::onUpload()
     if (!self || !saved.value() || !*saved.value())
         co_return false;
     toast("success_upload");
-    eventBus().fire(SceneRefreshEvent{state.category2.id.isEmpty() ? state.category1.id : state.category2.id});
+    bus_.fire(SceneRefreshEvent{state.category2.id.isEmpty() ? state.category1.id : state.category2.id});
     dismissTemplateUploadDialog();
     co_return true;
 }

@@ -14,6 +14,7 @@
 class QWidget;
 
 class Catalogues;
+class EventBus;
 
 class TemplateUploadLogic : public QObject {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     static constexpr const char *consumablesPath = "/api/v1/specification/consumables";
 
     // The classifications come from `catalogues`.
-    explicit TemplateUploadLogic(Catalogues &catalogues, QObject *parent = nullptr);
+    TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, QObject *parent = nullptr);
     ~TemplateUploadLogic() override;
 
     TemplateUploadState state;
@@ -66,4 +67,5 @@ signals:
 
 private:
     Catalogues &catalogues_;
+    EventBus &bus_;
 };

@@ -2,7 +2,6 @@
 
 #include "app/utils/app_services.h"
 #include "app/utils/locale_util.h"
-#include "app/utils/service_locator.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_button.h"
 #include "design/bn_retire.h"
@@ -91,8 +90,9 @@ void clear(QLayout *layout)
 
 } // namespace
 
-TemplateUploadPage::TemplateUploadPage(Catalogues &catalogues, const TemplateBean &templateBean, QWidget *parent)
-    : QWidget(parent), logic_(ServiceLocator::instance().put(std::make_unique<TemplateUploadLogic>(catalogues)))
+TemplateUploadPage::TemplateUploadPage(Catalogues &catalogues, EventBus &bus, const TemplateBean &templateBean,
+                                       QWidget *parent)
+    : QWidget(parent), logic_(new TemplateUploadLogic(catalogues, bus, this))
 {
     logic_->onStart(templateBean);
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, scene_style::text(QStringLiteral("template_upload")),
@@ -181,11 +181,7 @@ TemplateUploadPage::TemplateUploadPage(Catalogues &catalogues, const TemplateBea
     QTimer::singleShot(0, logic_, [logic = logic_] { logic->onReady(); });
 }
 
-TemplateUploadPage::~TemplateUploadPage()
-{
-    if (ServiceLocator::instance().find<TemplateUploadLogic>() == logic_)
-        ServiceLocator::instance().remove<TemplateUploadLogic>();
-}
+TemplateUploadPage::~TemplateUploadPage() = default;
 
 void TemplateUploadPage::rebuild()
 {
@@ -212,14 +208,14 @@ void TemplateUploadPage::rebuild()
     }
     if (state.templateBean.customized == 1) {
         choices_->addWidget(header("template_tags"));
-        tags_ = new TemplateUploadTagsWidget;
+        tags_ = new TemplateUploadTagsWidget(logic_);
         choices_->addWidget(tags_);
     }
 }
 
 void TemplateUploadPage::installPage(const AppServices &services)
 {
-    dialogPages().templateUpload = [&catalogues = services.catalogues](const TemplateBean &templateBean) {
-        return new TemplateUploadPage(catalogues, templateBean);
+    dialogPages().templateUpload = [&catalogues = services.catalogues, &bus = services.bus](const TemplateBean &templateBean) {
+        return new TemplateUploadPage(catalogues, bus, templateBean);
     };
 }

@@ -11,6 +11,7 @@ class BNTextField;
 class QVBoxLayout;
 struct AppServices;
 class Catalogues;
+class EventBus;
 class TemplateUploadLogic;
 class TemplateUploadTagsWidget;
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kHeight = 560;
     static constexpr int kTitleMaxLength = 20;
 
-    TemplateUploadPage(Catalogues &catalogues, const TemplateBean &templateBean, QWidget *parent = nullptr);
+    TemplateUploadPage(Catalogues &catalogues, EventBus &bus, const TemplateBean &templateBean, QWidget *parent = nullptr);
     ~TemplateUploadPage() override;
 
     // Lets the dialog registry open this dialog under "TemplateUpload".

@@ -1,6 +1,5 @@
 #include "views/template/upload/template_upload_tags_widget.h"
 
-#include "app/utils/service_locator.h"
 #include "design/bn_button.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
@@ -19,9 +18,8 @@ constexpr QRgb kChipText = 0xFF666666;
 
 } // namespace
 
-TemplateUploadTagsWidget::TemplateUploadTagsWidget(QWidget *parent) : QWidget(parent)
+TemplateUploadTagsWidget::TemplateUploadTagsWidget(TemplateUploadLogic *logic, QWidget *parent) : QWidget(parent)
 {
-    TemplateUploadLogic *logic = ServiceLocator::instance().find<TemplateUploadLogic>();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

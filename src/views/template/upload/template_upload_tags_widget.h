@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class BNButton;
+class TemplateUploadLogic;
 
 class TemplateUploadTagsWidget : public QWidget {
     Q_OBJECT
@@ -13,7 +14,8 @@ public:
     static constexpr int kChipRowHeight = 32;
 
     // Works with the publishing controller registered in the service locator.
-    explicit TemplateUploadTagsWidget(QWidget *parent = nullptr);
+    // Shows and edits the feature tags of `logic`.
+    explicit TemplateUploadTagsWidget(TemplateUploadLogic *logic, QWidget *parent = nullptr);
 
     const QList<BNButton *> &chips() const { return chips_; }
 

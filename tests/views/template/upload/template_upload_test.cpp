@@ -6,6 +6,7 @@
 #include "api_server/api_server.h"
 #include "app/utils/app_services.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
@@ -421,7 +422,7 @@ TEST_F(TemplatePublish, AfterSuccessTheGalleryReloadsThatClassificationAndShowsT
     server.setDocument(QStringLiteral("gallery_templates"), nlohmann::ordered_json::array());
     EXPECT_TRUE(AppSettings::sceneFirst.set(QString()));
     EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
-    scene = new ScenePage(Catalogues::instance());
+    scene = new ScenePage(Catalogues::instance(), eventBus());
     scene->resize(900, 600);
     scene->show();
     const QString queryPath = QString::fromLatin1(ScenePageUtil::path);

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Holds the number of source files that reach the process-wide hubs themselves to a ceiling.
+
+Screens get the event bus, the service locator, the settings and the overlay manager from what the
+composition root hands them (AppServices); a file that calls the global accessor instead adds to its count
+here. The ceilings are today's counts: lower one when a file stops reaching for a hub, never raise one to
+let a new caller in.
+
+usage: check_screen_hubs.py [FOLDER]   (default src; counts files, as `grep -rlF TEXT FOLDER` would)
+Prints each hub's count against its ceiling and the files over it, and exits 1 when a count is over.
+"""
+import sys
+
+import source_walk
+
+CEILINGS = {
+    "eventBus()": 0,
+    "AppSettings::": 0,
+    "OverlayManager::instance()": 0,
+    "ServiceLocator::instance()": 0,
+}
+
+
+def main(argv):
+    folder = argv[1] if len(argv) > 1 else "src"
+    files = {text: [] for text in CEILINGS}
+    for path in source_walk.sources([folder]):
+        source = source_walk.read_text(path)
+        if source is None:
+            continue
+        for text, found in files.items():
+            if text in source:
+                found.append(path)
+    over = 0
+    for text, ceiling in CEILINGS.items():
+        count = len(files[text])
+        print(f"{text} {count} of at most {ceiling}")
+        if count > ceiling:
+            over += 1
+            for path in files[text]:
+                print(f"  {path}")
+    if over:
+        print(f"{over} hub(s) reached from more files than allowed; hand it to the screen instead")
+    return 1 if over else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

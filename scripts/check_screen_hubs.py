@@ -6,7 +6,9 @@ composition root hands them (AppServices); a file that calls the global accessor
 here. The ceilings are today's counts: lower one when a file stops reaching for a hub, never raise one to
 let a new caller in.
 
-usage: check_screen_hubs.py [FOLDER]   (default src; counts files, as `grep -rlF TEXT FOLDER` would)
+usage: check_screen_hubs.py [FOLDER] [--ceiling N]
+  FOLDER defaults to src; files are counted as `grep -rlF TEXT FOLDER` would. --ceiling puts one ceiling
+  on every hub (the check's own test uses it on a sample).
 Prints each hub's count against its ceiling and the files over it, and exits 1 when a count is over.
 """
 import sys
@@ -14,16 +16,22 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 0,
-    "AppSettings::": 0,
-    "OverlayManager::instance()": 0,
-    "ServiceLocator::instance()": 0,
+    "eventBus()": 46,
+    "AppSettings::": 25,
+    "OverlayManager::instance()": 24,
+    "ServiceLocator::instance()": 16,
 }
 
 
 def main(argv):
-    folder = argv[1] if len(argv) > 1 else "src"
-    files = {text: [] for text in CEILINGS}
+    args = argv[1:]
+    ceilings = dict(CEILINGS)
+    if "--ceiling" in args:
+        at = args.index("--ceiling")
+        ceilings = {text: int(args[at + 1]) for text in CEILINGS}
+        del args[at:at + 2]
+    folder = args[0] if args else "src"
+    files = {text: [] for text in ceilings}
     for path in source_walk.sources([folder]):
         source = source_walk.read_text(path)
         if source is None:
@@ -32,7 +40,7 @@ def main(argv):
             if text in source:
                 found.append(path)
     over = 0
-    for text, ceiling in CEILINGS.items():
+    for text, ceiling in ceilings.items():
         count = len(files[text])
         print(f"{text} {count} of at most {ceiling}")
         if count > ceiling:

@@ -84,7 +84,10 @@ BNDialogHelper::showMessageAlertThreeDialog(const QString &message, const QStrin
     card.wrapLocale = options.wrapLocale;
     // At least as wide as the plain alert, wider when the labels ask for it.
     card.constraints = {BNAlertDialog::kWidth, QWIDGETSIZE_MAX, 0, BNAlertDialog::kMaxHeight};
-    auto *dialog = new BNAlertDialog(new BNAlertMessageWidget(message), negativeText, {}, options.title, card);
+    auto *shown = new BNAlertMessageWidget(message);
+    if (options.onMessage)
+        options.onMessage(shown);
+    auto *dialog = new BNAlertDialog(shown, negativeText, {}, options.title, card);
     return asButtonType(showCenterDialog(dialog));
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class BNTextController;
+class QLabel;
 
 struct BNMessageAlertOptions {
     bool hideNegative = false;
@@ -30,6 +31,8 @@ struct BNThreeAlertOptions {
     int textMaxLines = 0;
     QString title = DesignTranslation::tr(DesignTranslation::kTip);
     bool wrapLocale = false;
+    // Given the message's label once it is built, for a caller whose message follows something that moves on.
+    std::function<void(QLabel *message)> onMessage;
 };
 
 struct BNInputAlertOptions {

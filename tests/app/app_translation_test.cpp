@@ -44,7 +44,7 @@ TEST(AppTranslationTables, ElevenLanguagesInTableOrder)
 TEST(AppTranslationTables, EveryTableHoldsExactlyTheListedKeys)
 {
     const QStringList keys = listedKeys();
-    ASSERT_EQ(keys.size(), 742);
+    ASSERT_EQ(keys.size(), 744);
     const QSet<QString> listed(keys.begin(), keys.end());
     ASSERT_EQ(listed.size(), keys.size());
     ASSERT_FALSE(AppTranslation::translations().isEmpty());

@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_time_error", "Zeitfehler"},
         {"hint_template_unreadable", "Die Vorlagendatei konnte nicht gelesen werden"},
         {"hint_data_source_unread", "Die Datenzeilen von „%s“ konnten nicht erneut gelesen werden: Die Datei ist nicht mehr vorhanden oder nicht erreichbar. Importieren Sie sie erneut über die Datenquelle."},
+        {"hint_data_source_sql_unreachable", "Die Datenzeilen von „%1“ konnten nicht erneut gelesen werden: Die Datenbank ist nicht erreichbar oder hat die Anmeldung abgelehnt. Importieren Sie sie erneut über die Datenquelle, sobald sie antwortet."},
+        {"hint_data_source_table_gone", "Die Datenzeilen von „%1“ konnten nicht erneut gelesen werden: Die Datenbank hat die Tabelle „%2“ nicht mehr. Importieren Sie sie erneut über die Datenquelle."},
         {"hint_template_unreadable_save", "Speichern ist für dieses Etikett gesperrt, damit die gespeicherte Datei erhalten bleibt; sichern Sie Ihre Änderungen mit „Speichern unter“."},
         {"hint_template_unknown_nodes", "Dieses Etikett enthält Elemente, die diese Version nicht anzeigen kann: %s. Beim Speichern werden sie entfernt."},
         {"hint_template_unknown_kept", "Dieses Etikett enthält Elemente, die diese Version nicht anzeigen kann: %s. Beim Speichern bleiben sie unverändert erhalten."},

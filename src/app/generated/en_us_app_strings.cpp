@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_time_error", "Time error"},
         {"hint_template_unreadable", "The template file could not be read"},
         {"hint_data_source_unread", "The data rows of “%s” could not be read again: the file is gone or cannot be reached. Import them again through the data source."},
+        {"hint_data_source_sql_unreachable", "The data rows of “%1” could not be read again: its database cannot be reached or refused the sign-in. Import them again through the data source once it answers."},
+        {"hint_data_source_table_gone", "The data rows of “%1” could not be read again: its database no longer has the table “%2”. Import them again through the data source."},
         {"hint_template_unreadable_save", "Save is turned off for this label so the stored file is kept; use Save as to keep your changes."},
         {"hint_template_unknown_nodes", "This label holds elements this version cannot show: %s. Saving it will remove them."},
         {"hint_template_unknown_kept", "This label holds elements this version cannot show: %s. They are kept as they are when you save."},

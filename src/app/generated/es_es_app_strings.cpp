@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_time_error", "Error de hora"},
         {"hint_template_unreadable", "No se pudo leer el archivo de la plantilla"},
         {"hint_data_source_unread", "No se pudieron volver a leer las filas de datos de «%s»: el archivo ya no existe o no se puede acceder a él. Impórtelas de nuevo desde la fuente de datos."},
+        {"hint_data_source_sql_unreachable", "No se pudieron volver a leer las filas de datos de «%1»: no se puede acceder a su base de datos o esta rechazó el inicio de sesión. Impórtelas de nuevo desde la fuente de datos cuando responda."},
+        {"hint_data_source_table_gone", "No se pudieron volver a leer las filas de datos de «%1»: su base de datos ya no tiene la tabla «%2». Impórtelas de nuevo desde la fuente de datos."},
         {"hint_template_unreadable_save", "El guardado está desactivado para esta etiqueta para conservar el archivo guardado; use «Guardar como» para conservar sus cambios."},
         {"hint_template_unknown_nodes", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %s. Al guardarla se eliminarán."},
         {"hint_template_unknown_kept", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %s. Se conservan tal cual al guardar."},

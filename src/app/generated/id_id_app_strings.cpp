@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_time_error", "Kesalahan waktu"},
         {"hint_template_unreadable", "File templat tidak dapat dibaca"},
         {"hint_data_source_unread", "Baris data “%s” tidak dapat dibaca lagi: file sudah tidak ada atau tidak dapat dijangkau. Impor lagi melalui sumber data."},
+        {"hint_data_source_sql_unreachable", "Baris data “%1” tidak dapat dibaca lagi: basis datanya tidak dapat dijangkau atau menolak proses masuk. Impor lagi melalui sumber data setelah basis data menjawab."},
+        {"hint_data_source_table_gone", "Baris data “%1” tidak dapat dibaca lagi: basis datanya tidak lagi memiliki tabel “%2”. Impor lagi melalui sumber data."},
         {"hint_template_unreadable_save", "Simpan dinonaktifkan untuk label ini agar file tersimpan tetap utuh; gunakan Simpan sebagai untuk menyimpan perubahan Anda."},
         {"hint_template_unknown_nodes", "Label ini berisi %s elemen yang tidak dapat ditampilkan versi ini. Menyimpannya akan menghapus elemen tersebut."},
         {"hint_template_unknown_kept", "Label ini berisi elemen yang tidak dapat ditampilkan versi ini: %s. Elemen tersebut tetap disimpan apa adanya."},

@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"hint_time_error", "時刻エラー"},
         {"hint_template_unreadable", "テンプレートファイルを読み込めません"},
         {"hint_data_source_unread", "「%s」のデータ行を再度読み込めません。ファイルが存在しないか、アクセスできません。データソースから再度インポートしてください。"},
+        {"hint_data_source_sql_unreachable", "「%1」のデータ行を再度読み込めません。データベースに接続できないか、ログインが拒否されました。応答するようになったら、データソースから再度インポートしてください。"},
+        {"hint_data_source_table_gone", "「%1」のデータ行を再度読み込めません。データベースにテーブル「%2」がありません。データソースから再度インポートしてください。"},
         {"hint_template_unreadable_save", "保存済みのファイルを守るため、このラベルは上書き保存できません。変更を残すには「名前を付けて保存」を使ってください。"},
         {"hint_template_unknown_nodes", "このラベルには、このバージョンで表示できない要素が %s 個あります。保存するとそれらは削除されます。"},
         {"hint_template_unknown_kept", "このラベルには、このバージョンで表示できない要素が含まれています：%s。保存してもそのまま残ります。"},

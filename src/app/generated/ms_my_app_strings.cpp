@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_time_error", "Ralat masa"},
         {"hint_template_unreadable", "Fail templat tidak dapat dibaca"},
         {"hint_data_source_unread", "Baris data “%s” tidak dapat dibaca semula: fail sudah tiada atau tidak dapat dicapai. Import semula melalui sumber data."},
+        {"hint_data_source_sql_unreachable", "Baris data “%1” tidak dapat dibaca semula: pangkalan datanya tidak dapat dicapai atau menolak log masuk. Import semula melalui sumber data apabila ia menjawab."},
+        {"hint_data_source_table_gone", "Baris data “%1” tidak dapat dibaca semula: pangkalan datanya tidak lagi mempunyai jadual “%2”. Import semula melalui sumber data."},
         {"hint_template_unreadable_save", "Simpan dimatikan untuk label ini supaya fail yang disimpan kekal; gunakan Simpan sebagai untuk menyimpan perubahan anda."},
         {"hint_template_unknown_nodes", "Label ini mengandungi %s elemen yang tidak dapat dipaparkan oleh versi ini. Menyimpannya akan membuang elemen tersebut."},
         {"hint_template_unknown_kept", "Label ini mengandungi elemen yang tidak dapat dipaparkan oleh versi ini: %s. Elemen itu dikekalkan seadanya semasa disimpan."},

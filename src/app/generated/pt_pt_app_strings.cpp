@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"hint_time_error", "Erro de hora"},
         {"hint_template_unreadable", "Não foi possível ler o ficheiro do modelo"},
         {"hint_data_source_unread", "Não foi possível ler novamente as linhas de dados de «%s»: o ficheiro já não existe ou não está acessível. Importe-as novamente a partir da fonte de dados."},
+        {"hint_data_source_sql_unreachable", "Não foi possível ler novamente as linhas de dados de «%1»: a base de dados não está acessível ou recusou o início de sessão. Importe-as novamente a partir da fonte de dados quando responder."},
+        {"hint_data_source_table_gone", "Não foi possível ler novamente as linhas de dados de «%1»: a base de dados já não tem a tabela «%2». Importe-as novamente a partir da fonte de dados."},
         {"hint_template_unreadable_save", "Guardar está desativado para esta etiqueta para manter o ficheiro guardado; utilize «Guardar como» para manter as suas alterações."},
         {"hint_template_unknown_nodes", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %s. Guardá-la irá removê-los."},
         {"hint_template_unknown_kept", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %s. São mantidos tal como estão ao guardar."},

@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"hint_time_error", "时间错误"},
         {"hint_template_unreadable", "模板文件无法读取"},
         {"hint_data_source_unread", "无法再次读取“%s”的数据行：文件已不存在或无法访问。请通过数据源重新导入。"},
+        {"hint_data_source_sql_unreachable", "无法再次读取“%1”的数据行：无法连接其数据库，或数据库拒绝了登录。请在数据库可用后通过数据源重新导入。"},
+        {"hint_data_source_table_gone", "无法再次读取“%1”的数据行：其数据库中已没有表“%2”。请通过数据源重新导入。"},
         {"hint_template_unreadable_save", "为保护已存储的文件，此标签无法直接保存；请使用“另存为”保留您的修改。"},
         {"hint_template_unknown_nodes", "此标签包含 %s 个当前版本无法显示的元素，保存后这些元素将被删除。"},
         {"hint_template_unknown_kept", "此标签包含本版本无法显示的元素：%s 个。保存时会原样保留。"},

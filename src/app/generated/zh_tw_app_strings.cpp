@@ -440,6 +440,8 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"hint_time_error", "時間錯誤"},
         {"hint_template_unreadable", "模板檔案無法讀取"},
         {"hint_data_source_unread", "無法再次讀取「%s」的資料列：檔案已不存在或無法存取。請透過資料來源重新匯入。"},
+        {"hint_data_source_sql_unreachable", "無法再次讀取「%1」的資料列：無法連線至其資料庫，或資料庫拒絕了登入。請在資料庫可用後透過資料來源重新匯入。"},
+        {"hint_data_source_table_gone", "無法再次讀取「%1」的資料列：其資料庫中已沒有資料表「%2」。請透過資料來源重新匯入。"},
         {"hint_template_unreadable_save", "為保護已儲存的檔案，此標籤無法直接儲存；請使用「另存新檔」保留您的修改。"},
         {"hint_template_unknown_nodes", "此標籤包含 %s 個目前版本無法顯示的元素，儲存後這些元素將被刪除。"},
         {"hint_template_unknown_kept", "此標籤包含本版本無法顯示的元素：%s 個。儲存時會原樣保留。"},

@@ -9,6 +9,7 @@
 #include "views/main/template_tab_page.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPromise>
 
@@ -91,9 +92,20 @@ void examine();
 // The exit's answer while a job prints: wait for its end, or stop it, and then exit; or keep everything.
 void askAboutPrint(const QString &progress)
 {
+    const auto sentence = [](const QString &count) {
+        return LocaleTextUtil::text(QStringLiteral("hint_exit_printing")).arg(count);
+    };
     BNThreeAlertOptions options;
     options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
-    const QString message = LocaleTextUtil::text(QStringLiteral("hint_exit_printing")).arg(progress);
+    // The count read when the question opened would be stale by the time the user answers.
+    // The label is the connection's context, so nothing is called once the question has gone.
+    options.onMessage = [sentence](QLabel *shown) {
+        printWatch().whenChanged(shown, [shown, sentence] {
+            if (const std::optional<QString> now = printWatch().runningProgress())
+                shown->setText(sentence(*now));
+        });
+    };
+    const QString message = sentence(progress);
     BNDialogHelper::showMessageAlertThreeDialog(message, LocaleTextUtil::text(QStringLiteral("generic_cancel")),
                                                 LocaleTextUtil::text(QStringLiteral("hint_exit_wait_print")),
                                                 LocaleTextUtil::text(QStringLiteral("hint_exit_stop_print")), options)

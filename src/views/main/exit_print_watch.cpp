@@ -58,6 +58,11 @@ public:
                                   });
         return promise->future();
     }
+
+    void whenChanged(QObject *context, std::function<void()> changed) override
+    {
+        QObject::connect(&PrintProgress::instance(), &PrintProgress::changed, context, std::move(changed));
+    }
 };
 
 } // namespace

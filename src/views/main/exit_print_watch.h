@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,8 @@ public:
     virtual void stop() = 0;
     // Completes on the UI thread once no job runs.
     virtual QFuture<void> ended() = 0;
+    // Calls `changed` on the UI thread whenever a job moves on, for as long as `context` lives.
+    virtual void whenChanged(QObject *context, std::function<void()> changed) = 0;
 
     // The watch over the application's print jobs.
     static std::unique_ptr<ExitPrintWatch> ofPrintJobs();

@@ -269,6 +269,10 @@ TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
         EXPECT_EQ(answers->negativeButton()->options().text, en("generic_cancel"));
         EXPECT_EQ(answers->positiveButton()->options().text, en("hint_exit_wait_print"));
         EXPECT_EQ(answers->positiveButton2()->options().text, en("hint_exit_stop_print"));
+        // The count follows the job while the question is open.
+        job.sent(412);
+        settle();
+        EXPECT_EQ(alertText(), en("hint_exit_printing").arg("412 of 1,000")) << c.name;
         switch (c.answer) {
         case Answer::wait:
             press(BNDialogButtonType::positive);

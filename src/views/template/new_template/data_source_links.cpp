@@ -1,7 +1,12 @@
 #include "views/template/new_template/data_source_links.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/cache_util.h"
+#include "app/utils/file_util.h"
+#include "app/utils/locale_text_util.h"
+#include "async/future_await.h"
 #include "json_input/json_input.h"
+#include "kesql/fkesqlt_manager.h"
 #include "views/template/data_source/import/import_data_source_bean.h"
 
 #include <QDir>
@@ -79,6 +84,20 @@ std::optional<DataSourceLink> fromJson(const Json &json)
     return link;
 }
 
+// What a finished read gave; a failed or cancelled read gives nothing, its reason already logged or shown.
+template <class T>
+std::optional<T> readOrNone(const QFuture<std::optional<T>> &future, const char *what)
+{
+    try {
+        return resultOf(future, std::optional<T>());
+    } catch (const std::exception &error) {
+        qWarning("%s failed: %s", what, error.what());
+    } catch (...) {
+        qWarning("%s failed", what);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString DataSourceLinks::path()
@@ -88,7 +107,7 @@ QString DataSourceLinks::path()
 
 std::optional<DataSourceLink> DataSourceLinks::linkOf(const std::optional<ImportDataSourceBean> &bound)
 {
-    if (!bound || bound->breakLink || bound->docBean.isSQL() || bound->docBean.link.isEmpty())
+    if (!bound || bound->breakLink || bound->docBean.link.isEmpty())
         return std::nullopt;
     DataSourceLink link;
     link.docBean = bound->docBean;
@@ -133,4 +152,36 @@ std::optional<DataSourceLink> DataSourceLinks::recall(const QString &labelFile)
     const Json store = readStore();
     const auto found = store.find(keyOf(labelFile).toStdString());
     return found == store.end() ? std::nullopt : fromJson(*found);
+}
+
+QFuture<LinkedSheet> DataSourceLinks::read(DataSourceLink link)
+{
+    const QString name = link.docBean.name;
+    const std::optional<QString> sheetName = link.sheetName.isEmpty() ? std::nullopt : std::optional(link.sheetName);
+    const QString fileUnread = LocaleTextUtil::text(QStringLiteral("hint_data_source_unread")).replace(QStringLiteral("%s"), name);
+    if (!link.docBean.isSQL()) {
+        const QFuture<std::optional<DataSourceBean>> reading = FileUtil::docCloudReadSheet(link.docBean, sheetName);
+        co_await whenDone(reading);
+        const std::optional<DataSourceBean> sheet = readOrNone(reading, "reading a linked sheet");
+        co_return LinkedSheet{sheet, sheet ? QString() : fileUnread};
+    }
+    // The password never leaves this computer's store, so the link has none of its own.
+    const SQLConnectionBean connection =
+        SQLConnectionBean::fromDocBean(link.docBean).copy(CacheUtil::readSqlPassword(link.docBean.id));
+    const QString unreachable = LocaleTextUtil::text(QStringLiteral("hint_data_source_sql_unreachable")).arg(name);
+    // The table list first, so that a database that does not answer and a table that is gone are told apart.
+    const QFuture<std::optional<QStringList>> listing = FkesqltManager::instance().queryAllSheets(connection);
+    co_await whenDone(listing);
+    const std::optional<QStringList> tables = readOrNone(listing, "listing a linked database's tables");
+    if (!tables)
+        co_return LinkedSheet{std::nullopt, unreachable};
+    if (sheetName && !tables->contains(*sheetName))
+        co_return LinkedSheet{std::nullopt,
+                              LocaleTextUtil::text(QStringLiteral("hint_data_source_table_gone")).arg(name, *sheetName)};
+    const QFuture<std::optional<DataSourceBean>> reading = FkesqltManager::instance().querySheetData(connection, sheetName);
+    co_await whenDone(reading);
+    std::optional<DataSourceBean> sheet = readOrNone(reading, "reading a linked table");
+    if (sheet && sheet->sheets.isEmpty())
+        sheet->sheets = *tables;
+    co_return LinkedSheet{sheet, sheet ? QString() : unreachable};
 }

@@ -324,12 +324,10 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     if (!link)
         co_return;
     QPointer<NewTemplateLogic> self(this);
-    const std::optional<QString> sheetName = link->sheetName.isEmpty() ? std::nullopt : std::optional(link->sheetName);
-    const BNLoadingResult<std::optional<DataSourceBean>> read =
-        co_await showLoading(FileUtil::docCloudReadSheet(link->docBean, sheetName));
+    const BNLoadingResult<LinkedSheet> read = co_await showLoading(DataSourceLinks::read(*link));
     if (!self || state_->dataSourceBean)
         co_return;
-    const std::optional<DataSourceBean> sheet = read.value().value_or(std::nullopt);
+    const std::optional<DataSourceBean> sheet = read.value() ? read.value()->sheet : std::nullopt;
     QList<QStringList> cells;
     QList<TableRowData> rows;
     if (sheet) {
@@ -344,9 +342,11 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     }
     // A document that cannot be read leaves the label with its variables, as it was saved; the user learns
     // why its rows are missing instead of finding them gone.
-    const auto unread = [&link] {
+    const auto unread = [&link, &read] {
         qWarning("the data rows of %s could not be read again", qUtf8Printable(link->docBean.name));
-        tell(LocaleTextUtil::text("hint_data_source_unread").replace(QStringLiteral("%s"), link->docBean.name));
+        const QString why = read.value() ? read.value()->why : QString();
+        tell(why.isEmpty() ? LocaleTextUtil::text("hint_data_source_unread").replace(QStringLiteral("%s"), link->docBean.name)
+                           : why);
     };
     if (cells.isEmpty()) {
         unread();

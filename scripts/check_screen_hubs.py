@@ -16,7 +16,7 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 46,
+    "eventBus()": 45,
     "AppSettings::": 25,
     "OverlayManager::instance()": 24,
     "ServiceLocator::instance()": 16,

@@ -5,6 +5,7 @@
 
 #include "app/bean/doc_count_bean.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
 #include "views/template/local/template_local_page.h"
 #include "views/template/local/template_local_page_util.h"
@@ -81,12 +82,12 @@ void templateListPictures(gallery_dev::Gallery &g)
     full.limit_total = 50;
     FileUtil::lastDocCount = full;
     {
-        auto *pane = new TemplateLocalPage;
+        auto *pane = new TemplateLocalPage(eventBus());
         show(pane->pageUtil(), samples(), 3);
         g.save(QStringLiteral("template_local_page"), pane, QSize(900, 760));
     }
     {
-        auto *pane = new TemplateLocalPage;
+        auto *pane = new TemplateLocalPage(eventBus());
         pane->searchUtil()->onSwitch(false);
         QList<TemplateBean> beans = samples();
         for (TemplateBean &bean : beans)
@@ -95,12 +96,12 @@ void templateListPictures(gallery_dev::Gallery &g)
         g.save(QStringLiteral("template_local_page_list"), pane, QSize(900, 640));
     }
     {
-        auto *pane = new TemplateLocalPage;
+        auto *pane = new TemplateLocalPage(eventBus());
         show(pane->pageUtil(), {}, 1);
         g.save(QStringLiteral("template_list_empty"), pane, QSize(900, 560));
     }
     {
-        auto *dialog = new TemplateOpenPage;
+        auto *dialog = new TemplateOpenPage(eventBus());
         auto *local = qobject_cast<TemplateOpenLocalPage *>(dialog->tab(0));
         QList<TemplateBean> beans = samples();
         for (TemplateBean &bean : beans)

@@ -1,5 +1,6 @@
 #include "views/template/local/template_local_page.h"
 
+#include "app/utils/app_services.h"
 #include "app/utils/guarded_call.h"
 #include "views/template/local/template_local_content.h"
 #include "views/template/local/template_local_page_util.h"
@@ -11,9 +12,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TemplateLocalPage::TemplateLocalPage(QWidget *parent)
-    : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::main, this)),
-      list_(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, this))
+TemplateLocalPage::TemplateLocalPage(EventBus &bus, QWidget *parent)
+    : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::main, bus, this)),
+      list_(new TemplateLocalPageUtil(TemplateLocalPageType::main, false, bus, this))
 {
     SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     bar.showClear = true;
@@ -35,10 +36,10 @@ TemplateLocalPage::~TemplateLocalPage()
     search_->close();
 }
 
-void TemplateLocalPage::installPane()
+void TemplateLocalPage::installPane(const AppServices &services)
 {
-    HomePanes::install(AppFun::template_local, [](const HomePaneArgs &, QWidget *shown) -> QWidget * {
-        return shown ? shown : new TemplateLocalPage;
+    HomePanes::install(AppFun::template_local, [&bus = services.bus](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+        return shown ? shown : new TemplateLocalPage(bus);
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+struct AppServices;
+class EventBus;
 class QVBoxLayout;
 class SceneNavBar;
 class TemplateLocalContent;
@@ -13,11 +15,11 @@ class TemplateLocalSearchUtil;
 class TemplateLocalPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TemplateLocalPage(QWidget *parent = nullptr);
+    explicit TemplateLocalPage(EventBus &bus, QWidget *parent = nullptr);
     ~TemplateLocalPage() override;
 
     // Makes this page the home pane of the recent templates, kept while other panes are shown.
-    static void installPane();
+    static void installPane(const AppServices &services);
 
     TemplateLocalSearchUtil *searchUtil() const { return search_; }
     TemplateLocalPageUtil *pageUtil() const { return list_; }

@@ -35,10 +35,11 @@ bool deleteLocal(const TemplateBean &bean)
 
 } // namespace
 
-TemplateLocalPageUtil::TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, QObject *parent)
-    : QObject(parent), pageType(pageType), isSearch(isSearch)
+TemplateLocalPageUtil::TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, EventBus &bus,
+                                             QObject *parent)
+    : QObject(parent), pageType(pageType), isSearch(isSearch), bus_(bus)
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         if (message.is<CloudCountEvent>() || message.is<UnitChangeEvent>()) {
             updateUI();
         } else if (const auto *grid = message.as<SearchBarGridTemplateLocalEvent>()) {
@@ -232,6 +233,8 @@ QFuture<void> TemplateLocalPageUtil::onDelete()
 
 QFuture<bool> TemplateLocalPageUtil::deleteSome()
 {
+    // Held by the frame: the answer may come after this list went.
+    EventBus &bus = bus_;
     QList<TemplateBean> checked;
     nlohmann::ordered_json ids = nlohmann::ordered_json::array();
     for (const TemplateBean &bean : templates) {
@@ -252,13 +255,13 @@ QFuture<bool> TemplateLocalPageUtil::deleteSome()
             co_await netClient().post<NetResponse>(QStringLiteral("/api/v1/template/remove"), body, {}, options);
         cloudRemoved = answer && !answer->failure();
         if (cloudRemoved)
-            eventBus().fire(TemplateNetDeleteEvent{});
+            bus.fire(TemplateNetDeleteEvent{});
     }
     // The local copies go whatever the cloud answered; the user is told when the cloud kept its copies.
     bool localRemoved = true;
     for (const TemplateBean &bean : checked)
         localRemoved = deleteLocal(bean) && localRemoved;
-    eventBus().fire(TemplateLocalDeleteEvent{});
+    bus.fire(TemplateLocalDeleteEvent{});
     AppOverlay::toastKey(cloudRemoved && localRemoved ? QStringLiteral("success_delete")
                                                       : QStringLiteral("failure_delete"));
     co_return true;

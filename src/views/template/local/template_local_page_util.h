@@ -21,7 +21,7 @@ class TemplateLocalPageUtil : public QObject {
 public:
     static constexpr int pageSize = 20;
 
-    TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, QObject *parent = nullptr);
+    TemplateLocalPageUtil(TemplateLocalPageType pageType, bool isSearch, EventBus &bus, QObject *parent = nullptr);
 
     int page = 1; // counted from 1
     int totalPage = 1;
@@ -66,6 +66,7 @@ public:
 private:
     void onDeleted();
 
+    EventBus &bus_;
     EventSubscription subscription_;
     int loadGeneration_ = 0;
     // This list's own multi-delete removed every template of its page.

@@ -13,8 +13,9 @@
 
 #include <QPointer>
 
-TemplateLocalSearchUtil::TemplateLocalSearchUtil(TemplateLocalPageType pageType, QObject *parent)
-    : SceneSearchBarUtil(parent), pageType(pageType), pageUtil(new TemplateLocalPageUtil(pageType, true, this))
+TemplateLocalSearchUtil::TemplateLocalSearchUtil(TemplateLocalPageType pageType, EventBus &bus, QObject *parent)
+    : SceneSearchBarUtil(parent), pageType(pageType), pageUtil(new TemplateLocalPageUtil(pageType, true, bus, this)),
+      bus_(bus)
 {
 }
 
@@ -35,7 +36,7 @@ void TemplateLocalSearchUtil::onSearch(const QString &text)
 void TemplateLocalSearchUtil::onSwitch(bool grid)
 {
     if (switchGrid(grid))
-        eventBus().fire(SearchBarGridTemplateLocalEvent{templateLocalPageTypeName(pageType), grid});
+        bus_.fire(SearchBarGridTemplateLocalEvent{templateLocalPageTypeName(pageType), grid});
 }
 
 void TemplateLocalSearchUtil::onRefresh()
@@ -43,7 +44,7 @@ void TemplateLocalSearchUtil::onRefresh()
     if (!searchText.isEmpty())
         pageUtil->onRefresh();
     else
-        eventBus().fire(SearchBarRefreshTemplateLocalEvent{templateLocalPageTypeName(pageType)});
+        bus_.fire(SearchBarRefreshTemplateLocalEvent{templateLocalPageTypeName(pageType)});
 }
 
 bool TemplateLocalSearchUtil::checkOpen()
@@ -72,7 +73,7 @@ QFuture<void> TemplateLocalSearchUtil::onClear()
     if (answer != BNDialogButtonType::positive)
         co_return;
     const DeleteAllResult cleared = LocalTemplates::removeAll();
-    eventBus().fire(TemplateLocalRefreshEvent{});
+    bus_.fire(TemplateLocalRefreshEvent{});
     AppOverlay::toastKey(cleared.ok() ? QStringLiteral("success_clear") : QStringLiteral("failure_delete"));
 }
 

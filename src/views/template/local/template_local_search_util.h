@@ -12,7 +12,7 @@
 class TemplateLocalSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
-    explicit TemplateLocalSearchUtil(TemplateLocalPageType pageType, QObject *parent = nullptr);
+    TemplateLocalSearchUtil(TemplateLocalPageType pageType, EventBus &bus, QObject *parent = nullptr);
     ~TemplateLocalSearchUtil() override;
 
     const TemplateLocalPageType pageType;
@@ -26,4 +26,7 @@ public:
     bool checkOpen();
     // Stops listening to the field and lets the list of results go.
     void close();
+
+private:
+    EventBus &bus_;
 };

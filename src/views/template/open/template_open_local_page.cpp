@@ -11,9 +11,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TemplateOpenLocalPage::TemplateOpenLocalPage(QWidget *parent)
-    : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::open, this)),
-      list_(new TemplateLocalPageUtil(TemplateLocalPageType::open, false, this))
+TemplateOpenLocalPage::TemplateOpenLocalPage(EventBus &bus, QWidget *parent)
+    : QWidget(parent), search_(new TemplateLocalSearchUtil(TemplateLocalPageType::open, bus, this)),
+      list_(new TemplateLocalPageUtil(TemplateLocalPageType::open, false, bus, this))
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class EventBus;
 class QVBoxLayout;
 class TemplateLocalContent;
 class TemplateLocalPageUtil;
@@ -12,7 +13,7 @@ class TemplateOpenNavBar;
 class TemplateOpenLocalPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TemplateOpenLocalPage(QWidget *parent = nullptr);
+    explicit TemplateOpenLocalPage(EventBus &bus, QWidget *parent = nullptr);
     ~TemplateOpenLocalPage() override;
 
     TemplateLocalSearchUtil *searchUtil() const { return search_; }

@@ -1,5 +1,6 @@
 #include "views/template/open/template_open_page.h"
 
+#include "app/utils/app_services.h"
 #include "design/bn_palette.h"
 #include "design/bn_retire.h"
 #include "views/template/open/template_open_local_page.h"
@@ -58,7 +59,7 @@ protected:
 
 } // namespace
 
-TemplateOpenPage::TemplateOpenPage(QWidget *parent) : QWidget(parent)
+TemplateOpenPage::TemplateOpenPage(EventBus &bus, QWidget *parent) : QWidget(parent), bus_(bus)
 {
     pages_ = new QStackedWidget;
     menu_ = buildFrame(this, pages_);
@@ -66,9 +67,9 @@ TemplateOpenPage::TemplateOpenPage(QWidget *parent) : QWidget(parent)
     changePage(0);
 }
 
-void TemplateOpenPage::installPage()
+void TemplateOpenPage::installPage(const AppServices &services)
 {
-    dialogPages().templateOpen = [] { return new TemplateOpenPage; };
+    dialogPages().templateOpen = [&bus = services.bus] { return new TemplateOpenPage(bus); };
 }
 
 void TemplateOpenPage::setNetPageBuilder(std::function<QWidget *()> builder)
@@ -161,7 +162,7 @@ void TemplateOpenPage::changePage(int index)
     // A tab starts, and loads its first page, when it is first shown; then it keeps its state.
     if (!tabs_[index]) {
         if (index == 0)
-            tabs_[index] = new TemplateOpenLocalPage;
+            tabs_[index] = new TemplateOpenLocalPage(bus_);
         else
             tabs_[index] = netPageBuilder() ? netPageBuilder()() : new QWidget;
         pages_->addWidget(tabs_[index]);

@@ -7,6 +7,8 @@
 #include <optional>
 
 class BNButton;
+struct AppServices;
+class EventBus;
 class QStackedWidget;
 class TemplateBean;
 
@@ -17,10 +19,10 @@ public:
     static constexpr int kHeight = 580;
     static constexpr int kMenuWidth = 180;
 
-    explicit TemplateOpenPage(QWidget *parent = nullptr);
+    explicit TemplateOpenPage(EventBus &bus, QWidget *parent = nullptr);
 
     // Registers the dialog as the page of showTemplateOpenDialog.
-    static void installPage();
+    static void installPage(const AppServices &services);
     // The cloud tab's page, made when the tab is first shown; until one is set the tab is blank.
     static void setNetPageBuilder(std::function<QWidget *()> builder);
 
@@ -48,6 +50,7 @@ public:
 private:
     void buildMenu();
 
+    EventBus &bus_;
     int index_ = 0;
     QStackedWidget *pages_;
     QWidget *tabs_[2] = {nullptr, nullptr};

@@ -44,7 +44,7 @@ protected:
     // The plain list of the home pane, its page loaded.
     std::unique_ptr<TemplateLocalPage> homePane()
     {
-        auto pane = std::make_unique<TemplateLocalPage>();
+        auto pane = std::make_unique<TemplateLocalPage>(eventBus());
         pane->resize(900, 700);
         waitLoaded({pane->pageUtil()});
         return pane;
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(TemplateLocalList, PagesOfTwentyAndWhatAnEmptyOrLoadingListShows)
 {
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     TemplateLocalListWidget view(&util, true, true);
     const QFuture<bool> load = util.onRefresh();
     view.rebuild();
@@ -103,7 +103,7 @@ TEST_F(TemplateLocalList, APageReadOnWorkersEndsOnTheThreadThatAskedForIt)
 TEST_F(TemplateLocalList, OnlyTheLatestLoadIsShown)
 {
     addTemplates(25);
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     const QFuture<bool> first = util.onPageChange(1);
     const QFuture<bool> second = util.onPageChange(0);
     waitFor(second);
@@ -152,7 +152,7 @@ TEST_F(TemplateLocalList, GridSwitchReachesOnlyTheListsOfItsOwnPageType)
 {
     addTemplates(3);
     auto pane = homePane();
-    TemplateOpenLocalPage dialogTab;
+    TemplateOpenLocalPage dialogTab(eventBus());
     waitLoaded({dialogTab.pageUtil()});
     pane->searchUtil()->onSwitch(false);
     settle();
@@ -186,7 +186,7 @@ TEST_F(TemplateLocalList, PageShownAfterADelete)
         SCOPED_TRACE(c.name);
         wipe();
         addTemplates(c.templates);
-        TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+        TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
         waitFor(util.onPageChange(c.page - 1));
         checkAll(util);
         if (c.viaMenu) {
@@ -207,7 +207,7 @@ TEST_F(TemplateLocalList, PageShownAfterADelete)
 
 TEST_F(TemplateLocalList, SelectAllChecksAllThenNone)
 {
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     util.onCheckAll();
     EXPECT_EQ(shownToasts, QStringList({tr("empty_data")}));
     addTemplates(3);
@@ -226,7 +226,7 @@ TEST_F(TemplateLocalList, DeleteGuardNamesTheFirstCheckedTemplateThatCannotGo)
 {
     openWindow();
     addTemplates(4);
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     waitFor(util.onRefresh());
     // Page order: label 4, 3, 2, 1. "label 3" is open in a tab, "label 2" is being uploaded.
     page->logic()->addTemplateTab(util.templates[1]);
@@ -266,7 +266,7 @@ TEST_F(TemplateLocalList, MultiDeleteRemovesPrivateCloudCopiesOnlyAndSaysWhenThe
     addTemplate(QStringLiteral("public"), 50, 30, QStringLiteral("cloud-2"), QStringLiteral("PUBLIC"));
     addTemplate(QStringLiteral("local only"));
     const QString removePath = QStringLiteral("/api/v1/template/remove");
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
 
     // Only public or local templates checked: nothing is sent.
     waitFor(util.onRefresh());
@@ -368,7 +368,7 @@ TEST_F(TemplateLocalList, TapOpensACopyInATabAndAnUnavailableFileOffersItsDeleti
     const TemplateBean broken = addTemplate(QStringLiteral("broken"));
     addTemplate(QStringLiteral("good"));
     QFile::remove(broken.db_filePath);
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     waitFor(util.onRefresh());
     ASSERT_EQ(titles(util), QStringList({"good", "broken"}));
     EXPECT_TRUE(util.templates[1].localFileError);
@@ -424,7 +424,7 @@ TEST_F(TemplateLocalList, MoreMenuGreysTheCellWhileOpenAndTheTipFollowsTheCloudQ
 // with a cover of the same size is decoded afresh, not shown with the picture it had before.
 TEST_F(TemplateLocalList, ACoverIsTakenFromTheCacheOnlyUntilItsTemplateIsSavedAgain)
 {
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     TemplateLocalListWidget view(&util, true, false);
     TemplateBean bean;
     bean.db_id = QStringLiteral("7");
@@ -458,7 +458,7 @@ TEST_F(TemplateLocalList, RowsShowBeforeTheirCoversAndEachCellGetsItsOwn)
     covers.setHeld(true);
     const int decodedBefore = covers.decodedCount();
 
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     TemplateLocalListWidget view(&util, true, false);
     view.resize(900, 700);
     view.show();

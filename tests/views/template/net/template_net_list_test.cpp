@@ -4,6 +4,7 @@
 
 #include "api_server/api_server.h"
 #include "app/net/net_client.h"
+#include "app/utils/app_services.h"
 #include "app/net/net_host.h"
 #include "app/utils/app_events.h"
 #include "app/utils/event_bus.h"
@@ -291,7 +292,7 @@ TEST_F(TemplateNetList, TheOpenDialogsCloudTabKeepsACommittedSearchAcrossTabs)
 {
     signIn();
     storeTemplates(12);
-    TemplateOpenPage::installPage();
+    TemplateOpenPage::installPage(AppServices::application());
     TemplateOpenNetPage::install();
     showTemplateOpenDialog();
     settle();

@@ -2,6 +2,7 @@
 // document, or refusing one that is no template.
 #include "views/template/local/template_list_fixture.h"
 
+#include "app/utils/app_services.h"
 #include "views/template/local/template_local_search_util.h"
 #include "views/template/open/template_open_local_page.h"
 #include "views/template/open/template_open_page.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         TemplateListFixture::SetUp();
-        TemplateOpenPage::installPage();
+        TemplateOpenPage::installPage(AppServices::application());
         openWindow();
     }
     void TearDown() override
@@ -96,7 +97,7 @@ TEST_F(TemplateOpenDialog, APickedDocumentOpensInATabAndIsListedFirst)
     auto *local = qobject_cast<TemplateOpenLocalPage *>(dialog()->tab(0));
     waitLoaded({local->pageUtil()});
 
-    TemplateLocalPageUtil recent(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil recent(TemplateLocalPageType::main, false, eventBus());
     waitFor(recent.onRefresh());
     const int selectedBefore = selected();
     const int entryBefore = dialog()->currentIndex();

@@ -16,7 +16,7 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 45,
+    "eventBus()": 44,
     "AppSettings::": 25,
     "OverlayManager::instance()": 24,
     "ServiceLocator::instance()": 16,

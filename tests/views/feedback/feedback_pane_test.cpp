@@ -151,7 +151,7 @@ protected:
 TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadConfig();
     form.loadData();
     EXPECT_EQ(form.contact.text(), "ann@example.com");
@@ -194,7 +194,7 @@ TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
 TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
 {
     signIn("u1", {{"pnumber", "5550100"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadData();
     EXPECT_EQ(form.contact.text(), "5550100");
     CurrentPrinter::instance().set(DeviceBean());
@@ -211,7 +211,7 @@ TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
 TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadData();
     struct Case {
         const char *content;
@@ -243,7 +243,7 @@ TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)
 TEST_F(FeedbackFixture, successClearsAllButTheContactAndReloadsTheThreads)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadData();
     int rebuilds = 0;
     form.rebuild = [&] { ++rebuilds; };
@@ -266,7 +266,7 @@ TEST_F(FeedbackFixture, successClearsAllButTheContactAndReloadsTheThreads)
 TEST_F(FeedbackFixture, aFailedUploadSendsNoFeedbackAndKeepsTheForm)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadData();
     form.content.setText("The second screenshot will not upload");
     form.addImage(png(Qt::red));
@@ -287,7 +287,7 @@ TEST_F(FeedbackFixture, aFailedUploadSendsNoFeedbackAndKeepsTheForm)
 TEST_F(FeedbackFixture, aChangeOfUserClearsTheFormAndTakesTheNewContact)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadConfig();
     form.loadData();
     form.content.setText("half-written");
@@ -367,7 +367,7 @@ TEST_F(FeedbackFixture, aScreenshotShowsSeeAndDeleteOnlyUnderThePointerAndTheDes
 TEST_F(FeedbackFixture, aFailingSecondUploadStopsBeforeTheThirdAndSendsNoFeedback)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
     form.loadData();
     form.content.setText("Three screenshots, the second will fail");
     for (QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})

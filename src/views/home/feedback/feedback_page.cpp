@@ -23,7 +23,7 @@ constexpr int kThreadsTab = 1;
 
 FeedbackPage::FeedbackPage(const AppServices &services, QWidget *parent)
     : QWidget(parent)
-    , sendUtil_(new FeedbackSendUtil(services.user, services.printer, this))
+    , sendUtil_(new FeedbackSendUtil(services.user, services.printer, services.bus, this))
     , recordUtil_(new FeedbackRecordUtil(this))
 {
     userChanges_ = services.bus.on<UserChangeEvent>([this](const UserChangeEvent &) {

@@ -16,18 +16,19 @@
 
 #include <QPointer>
 
-FeedbackSendUtil::FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, QObject *parent)
-    : QObject(parent), user_(user), printer_(printer)
+FeedbackSendUtil::FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, EventBus &bus,
+                                   QObject *parent)
+    : QObject(parent), user_(user), printer_(printer), bus_(bus)
 {
 }
 
 void FeedbackSendUtil::loadConfig()
 {
-    userChanges_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
+    userChanges_ = bus_.on<UserChangeEvent>([this](const UserChangeEvent &) {
         prefillContact();
         clearData();
     });
-    languageChanges_ = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { updateUI(); });
+    languageChanges_ = bus_.on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { updateUI(); });
 }
 
 void FeedbackSendUtil::loadData()
@@ -107,7 +108,7 @@ QFuture<bool> FeedbackSendUtil::onSend()
         if (!self || !sent.value().value_or(false))
             return false;
         AppOverlay::toastKey(QStringLiteral("success_feedback"));
-        eventBus().fire(FeedbackRefreshEvent{});
+        self->bus_.fire(FeedbackRefreshEvent{});
         self->clearData();
         return true;
     });

@@ -17,6 +17,7 @@
 class QWidget;
 
 class CurrentPrinter;
+class EventBus;
 class SignedInUser;
 
 class FeedbackSendUtil : public QObject {
@@ -28,7 +29,7 @@ public:
     static constexpr const char *submitPath = "/api/v1/feedback/submit";
 
     // The contact comes from `user`; a report names `printer`.
-    FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, QObject *parent = nullptr);
+    FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, EventBus &bus, QObject *parent = nullptr);
 
     QList<MenuBean> types;
     BNTextController content;
@@ -64,6 +65,7 @@ private:
 
     const SignedInUser &user_;
     const CurrentPrinter &printer_;
+    EventBus &bus_;
     EventSubscription userChanges_;
     EventSubscription languageChanges_;
 };

@@ -680,4 +680,30 @@ TEST_F(ApiServerTest, BannersSpeakTheLanguageTheApplicationAsksIn)
     EXPECT_NE(addressIn("de_DE"), addressIn("en_US"));
 }
 
+TEST_F(ApiServerTest, ACopyTakesTheUsersOwnTemplatesAndTheBuiltInGalleryUnderTheTitleAsked)
+{
+    server.addUser(QStringLiteral("u1"));
+    const QList<QPair<QByteArray, QByteArray>> ann = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    const QString origin = server.origin();
+    const std::string own = fetch(QStringLiteral("POST"), origin + "/api/v1/template/modify",
+                                  R"({"title":"Shelf","visibility":"PRIVATE"})", ann).json()["data"]["id"];
+    const auto copy = [&](const Json &body) {
+        return fetch(QStringLiteral("POST"), origin + "/api/v1/template/copy", QByteArray::fromStdString(body.dump()), ann).json();
+    };
+    const Json ownCopy = copy({{"id", own}, {"title", "Shelf-Copy"}});
+    ASSERT_EQ(ownCopy["err"], 0) << ownCopy.dump();
+    EXPECT_EQ(ownCopy["data"]["title"], "Shelf-Copy");
+    EXPECT_NE(ownCopy["data"]["id"], own);
+
+    const Json sample = copy({{"id", "gallery-1"}});
+    ASSERT_EQ(sample["err"], 0) << sample.dump();
+    EXPECT_EQ(sample["data"]["title"], "Bread price tag");
+    EXPECT_EQ(sample["data"]["visibility"], "PRIVATE");
+    EXPECT_EQ(fetch(QStringLiteral("GET"), QString::fromStdString(sample["data"]["link"].get<std::string>())).status, 200);
+
+    EXPECT_NE(copy({{"id", "no-such-template"}})["err"], 0);
+    const Json mine = fetch(QStringLiteral("GET"), origin + "/api/v1/template/myself?pn=1&ps=20", {}, ann).json()["data"];
+    EXPECT_EQ(mine["total_row"], 3) << mine.dump();
+}
+
 } // namespace

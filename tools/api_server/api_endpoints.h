@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 class ApiServer;
@@ -93,6 +95,8 @@ QString chatUnreadKey(const QString &userId);
 // otherwise); the classification tree, the feature tags and a specification's consumable; the label documents
 // of the built-in sample templates, which their "link" names.
 void registerSceneEndpoints(ApiServer &server);
+// The public gallery's templates: the document "gallery_templates", else the built-in samples.
+nlohmann::ordered_json galleryTemplates(const ApiServer &api);
 // The signed-in user's artifacts (own materials): the list by "type", create or update ("id"), and removal by
 // "ids" answering true; kept as the document "artifacts:<user>", newest first.
 void registerArtifactEndpoints(ApiServer &server);

@@ -263,18 +263,29 @@ ApiReply modifyTemplate(ApiServer &api, const ApiRequest &request)
     return templates.answer(templates.add(created));
 }
 
-// Copies a template of the public gallery (the document "gallery_templates") into the user's own.
+// Copies one of the user's own templates or a template of the public gallery (the built-in samples included)
+// into the user's own, under the body's "title" when it gives one.
 ApiReply copyTemplate(ApiServer &api, const ApiRequest &request)
 {
-    Json gallery = storedList(api, QStringLiteral("gallery_templates"));
-    const auto source = findDocId(gallery, docText(request.json(), "id"));
-    if (source == gallery.end())
-        return notFound();
+    const Json body = request.json();
+    const QString id = docText(body, "id");
     OwnList templates(api, "template", request);
+    Json source;
+    if (const auto own = findDocId(templates.items, id); own != templates.items.end()) {
+        source = *own;
+    } else {
+        Json gallery = galleryTemplates(api);
+        const auto shared = findDocId(gallery, id);
+        if (shared == gallery.end())
+            return notFound();
+        source = *shared;
+    }
     if (templates.full())
         return countLimitReply();
-    Json copied = *source;
+    Json copied = source;
     copied["visibility"] = "PRIVATE";
+    if (!docText(body, "title").isEmpty())
+        copied["title"] = body.at("title");
     copied["ctime"] = copied["utime"] = stampNow().toStdString();
     return templates.answer(templates.add(copied));
 }

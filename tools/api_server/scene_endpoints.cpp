@@ -218,7 +218,7 @@ ApiReply queryTemplates(ApiServer &api, const ApiRequest &request)
     const QString keyword = value("kw");
     const QString customized = value("customized");
     const QString feature = value("feature");
-    const Json gallery = api.sample(QStringLiteral("gallery_templates"), sampleGallery(api));
+    const Json gallery = galleryTemplates(api);
     std::vector<Json> matching;
     for (const Json &stored : gallery.is_array() ? gallery : Json::array()) {
         if (!stored.is_object() || jsonText(stored.value("visibility", Json())) == QLatin1String("PRIVATE"))
@@ -322,6 +322,11 @@ ApiReply publishTemplate(ApiServer &api, const ApiRequest &request)
 }
 
 } // namespace
+
+ApiServer::Json galleryTemplates(const ApiServer &api)
+{
+    return api.sample(QStringLiteral("gallery_templates"), sampleGallery(api));
+}
 
 void registerSceneEndpoints(ApiServer &server)
 {

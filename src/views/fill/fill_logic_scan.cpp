@@ -110,7 +110,12 @@ QFuture<void> FillLogic::changeQuickPrint(bool value)
 
 void FillLogic::onPointer(bool inside)
 {
-    state_.pointerInside = UserUtil::isLogin() && inside;
+    // The pane is told of every enter and leave, also the ones its own rebuilds set off: only a change
+    // rebuilds it.
+    const bool pointerInside = UserUtil::isLogin() && inside;
+    if (pointerInside == state_.pointerInside)
+        return;
+    state_.pointerInside = pointerInside;
     notify();
 }
 

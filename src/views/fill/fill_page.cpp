@@ -25,6 +25,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The strip under the label box: dragging it makes the box taller or shorter.
@@ -175,13 +177,14 @@ void FillPage::leaveEvent(QEvent *event)
 
 void FillPage::replace(QPointer<QWidget> &slot, QWidget *fresh, int position)
 {
-    if (slot) {
-        // A tap inside the old widget may be what asked for this rebuild; it goes once that returns.
-        BNRetire::later(slot);
-    }
-    slot = fresh;
+    // The new piece takes the slot before the old one goes: hiding a piece under the pointer makes Qt send
+    // the pane an enter or leave event at once, and in the scan modes that rebuilds the pane right here.
+    // That rebuild must find the new piece to replace, not the old one again, or the new one stays for good.
+    QWidget *old = std::exchange(slot, fresh);
     if (fresh)
         workColumn_->insertWidget(position, fresh);
+    // A tap inside the old widget may be what asked for this rebuild; it goes once that returns.
+    BNRetire::later(old);
 }
 
 PreviewLeftBarArgs FillPage::panelArgs() const

@@ -174,16 +174,44 @@ TEST_F(FillPageViewTest, AFocusedRowTakesTheScannersKeysAsTyping)
     EXPECT_TRUE(calls.isEmpty());
 }
 
-// Each print and each change of template rebuilds the work area: what it replaces goes, so the pane never
-// shows an older copy of its own pieces beside the new one.
-TEST_F(FillPageViewTest, FivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece)
+namespace {
+
+// In a window a retired piece may hold the keyboard focus or lie under the pointer: hiding it moves the
+// focus into a row, or out of one, at once, and that rebuilds the pane while it is still replacing its
+// pieces. This stands in for the focus, which an offscreen test does not move.
+class RetirementRebuilds : public QObject {
+public:
+    explicit RetirementRebuilds(FillLogic &logic) : logic_(logic) { qApp->installEventFilter(this); }
+    ~RetirementRebuilds() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool piece = qobject_cast<FillCanvasWidget *>(watched) || qobject_cast<FillRecordWidget *>(watched)
+                           || qobject_cast<FillActionWidget *>(watched) || qobject_cast<FillEmptyWidget *>(watched);
+        if (event->type() == QEvent::Hide && piece && !inside_) {
+            inside_ = true;
+            logic_.onFocusChanged(!logic_.state().rowFocused);
+            inside_ = false;
+        }
+        return false;
+    }
+
+private:
+    FillLogic &logic_;
+    bool inside_ = false;
+};
+
+// Five prints, with a change of template after the second and the fourth; then one copy of each piece,
+// and one header of the printed strip counting the prints of the template now shown.
+void fivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece(FillPage &pane, const std::function<void(FillLogic &)> &print,
+                                                            const std::function<TemplateBean(const QString &)> &label,
+                                                            const QString &history, const std::function<void()> &settle)
 {
-    FillPage &pane = page(AppFun::scan_fill, fillLabel());
     for (int round = 0; round < 5; ++round) {
         print(*pane.logic());
         settle();
         if (round == 1 || round == 3) {
-            TemplateBean other = fillLabel(QStringLiteral("t%1").arg(round + 2));
+            TemplateBean other = label(QStringLiteral("t%1").arg(round + 2));
             other.openTime = round;
             pane.update(AppFun::scan_fill, other);
             settle();
@@ -200,15 +228,34 @@ TEST_F(FillPageViewTest, FivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece)
     EXPECT_EQ(copies(static_cast<FillRecordWidget *>(nullptr)), std::pair(qsizetype(1), 1));
     EXPECT_EQ(copies(static_cast<FillActionWidget *>(nullptr)), std::pair(qsizetype(1), 1));
     EXPECT_EQ(copies(static_cast<FillCanvasWidget *>(nullptr)), std::pair(qsizetype(1), 1));
+    EXPECT_EQ(copies(static_cast<FillEmptyWidget *>(nullptr)), std::pair(qsizetype(0), 0));
     EXPECT_EQ(copies(static_cast<FillListWidget *>(nullptr)), std::pair(qsizetype(1), 1));
     EXPECT_EQ(copies(static_cast<PreviewTemplateLeftBar *>(nullptr)), std::pair(qsizetype(1), 1));
-    // One header of the printed strip, counting the prints of the template now shown.
-    const QString history = said("hint_history_record");
     QStringList headers;
-    for (const QLabel *label : pane.findChildren<QLabel *>())
-        if (label->isVisibleTo(&pane) && label->text().startsWith(history))
-            headers << label->text();
+    for (const QLabel *text : pane.findChildren<QLabel *>())
+        if (text->isVisibleTo(&pane) && text->text().startsWith(history))
+            headers << text->text();
     EXPECT_EQ(headers, QStringList{history + QStringLiteral("(1)")});
+}
+
+} // namespace
+
+// Each print and each change of template rebuilds the work area: what it replaces goes, so the pane never
+// shows an older copy of its own pieces beside the new one.
+TEST_F(FillPageViewTest, FivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece)
+{
+    FillPage &pane = page(AppFun::scan_fill, fillLabel());
+    fivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece(pane, print, fillLabel, said("hint_history_record"), settle);
+}
+
+// The same when replacing a piece rebuilds the pane before the replacement is done, as the focus or the
+// pointer leaving the retired piece does in a window: the rebuild inside replaces the new piece, and no
+// piece is left behind that nothing replaces any more.
+TEST_F(FillPageViewTest, APieceWhoseRetirementRebuildsThePaneLeavesNoCopyBehind)
+{
+    FillPage &pane = page(AppFun::scan_fill, fillLabel());
+    const RetirementRebuilds rebuilds(*pane.logic());
+    fivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece(pane, print, fillLabel, said("hint_history_record"), settle);
 }
 
 TEST_F(FillPageViewTest, ZoomBarShowsTheCutPercentage)

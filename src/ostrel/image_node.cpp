@@ -225,11 +225,22 @@ QSizeF ImageNode::bundleSize() const
     return {kDefaultSide, kDefaultSide};
 }
 
+const QString &ImageNode::binarySource() const
+{
+    return (effectType != NodeImageEffectType::original && effectContent_) ? *effectContent_
+                                                                         : (clipContent_ ? *clipContent_ : content);
+}
+
+void ImageNode::decodeAhead()
+{
+    if (imageType != NodeImageType::binary || hasPicture_ || !image_.isNull())
+        return;
+    adoptImage(decodeRaster(LvImage::decodeBase64(binarySource().toLatin1()).value_or(QByteArray())));
+}
+
 QByteArray ImageNode::getBinaryImage() const
 {
-    const QString &source = (effectType != NodeImageEffectType::original && effectContent_)
-                                ? *effectContent_
-                                : (clipContent_ ? *clipContent_ : content);
+    const QString &source = binarySource();
     // Keyed by a digest of the text itself, so two different sources never share an entry.
     const QString key =
         QStringLiteral("image_node_") +

@@ -51,6 +51,9 @@ public:
     // The bytes shown for binary content: the effect version, else the cropped one, else the content.
     QByteArray getBinaryImage() const;
     QImage decodeBinaryImage();
+    // Decodes the binary picture before the node is first built, passing by the cache of decoded sources
+    // that the UI thread shares: only for a node its caller holds alone (one just read on a worker).
+    void decodeAhead();
     void clearCacheImage();
 
     // The construction inputs that make a node showing the same picture with the same settings.
@@ -103,6 +106,7 @@ private:
     QFuture<void> loadNetworkSvg();
     QFuture<void> pendingDownload(const std::function<QFuture<void>()> &start);
     void adoptImage(const QImage &image);
+    const QString &binarySource() const;
     struct PictureBitmapSize {
         QSizeF whole;
         double shrink;

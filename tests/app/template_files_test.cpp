@@ -2,6 +2,7 @@
 // templates, the open and save dialogs, and the links to the agreement pages and the file manager.
 #include "app_test_env.h"
 #include "sqlite_reader.h"
+#include "support/wait_until.h"
 
 #include "app/bean/template_file.h"
 #include "app/generated/app_translation.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -116,8 +118,9 @@ TEST_F(TemplateFiles, TheCommandLineOpensOnlyReadableDocumentsWithTheLowerCaseSu
     for (const auto &c : cases) {
         ShareUtil::pendingPath = c.path;
         EXPECT_EQ(ShareUtil::_pushTemplate(), c.opens) << c.path.toStdString();
-        ShareUtil::push();
+        const QFuture<void> pushed = ShareUtil::push();
         EXPECT_TRUE(ShareUtil::pendingPath.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return pushed.isFinished(); }));
     }
     ASSERT_EQ(opener.opened.size(), 2); // _pushTemplate, then push, of the one good document
     EXPECT_EQ(opener.opened.at(0).title, QStringLiteral("Shelf label"));
@@ -130,6 +133,40 @@ TEST_F(TemplateFiles, TheCommandLineOpensOnlyReadableDocumentsWithTheLowerCaseSu
                                    unread + QStringLiteral("Other.json: not a template document (.tqz)"),
                                    unread + QStringLiteral("Broken.tqz: not complete JSON (line 1, column 2)"),
                                    unread + QStringLiteral("missing.tqz: no such file")}));
+}
+
+// A document of large pictures handed over is read on a worker behind the loading overlay: push returns at
+// once, the UI thread's timer goes on firing, and the label opens once the record is handed back.
+TEST_F(TemplateFiles, ALargeHandedOverDocumentIsReadOffTheUiThreadBehindTheOverlay)
+{
+    int shown = 0;
+    int hidden = 0;
+    AppOverlay::setLoadingHooks([&] { ++shown; }, [&] { ++hidden; });
+    TemplateBean bean;
+    bean.title = QStringLiteral("Photo");
+    bean.width = 60;
+    bean.height = 40;
+    // Megabytes of picture text, as a label holding a large photo carries it.
+    bean.editJsonString = QStringLiteral("{\"templates\":[{\"content\":\"%1\"}]}").arg(QString(16 << 20, QLatin1Char('A')));
+    ShareUtil::pendingPath = document(QStringLiteral("Photo.tqz"), TemplateFile::encode(bean));
+    bean.editJsonString.reset();
+
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticks += opener.opened.isEmpty() ? 1 : 0; });
+    tick.start();
+    const QFuture<void> pushed = ShareUtil::push();
+    EXPECT_TRUE(opener.opened.isEmpty()) << "the document was read before the UI thread could answer";
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(waitUntil([&] { return pushed.isFinished(); }));
+    tick.stop();
+    AppOverlay::setLoadingHooks({}, {});
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(hidden, 1);
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().editJsonString.value_or(QString()).size(), (16 << 20) + 30);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
 }
 
 TEST_F(TemplateFiles, WithoutAMainWindowNothingOpensButTheFileIsRegistered)

@@ -12,12 +12,15 @@
 #include "app/utils/service_locator.h"
 #include "app/utils/string_util.h"
 #include "app/utils/template_opener.h"
+#include "async/handed_back.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -75,14 +78,20 @@ QString ShareUtil::db_template_fileName(const QString &title)
     return base + QLatin1String(templateSuffix);
 }
 
-void ShareUtil::push()
+QFuture<void> ShareUtil::push()
 {
-    const QString path = pendingPath;
-    if (!_pushTemplate() && !path.isEmpty()) {
-        qWarning("template document %s is not opened: %s", qUtf8Printable(path), qUtf8Printable(pushRefusal));
-        AppOverlay::toast(unopenableMessage(path, pushRefusal));
-    }
-    pendingPath.clear();
+    const QString path = std::exchange(pendingPath, QString());
+    if (path.isEmpty())
+        return QtFuture::makeReadyFuture();
+    // A label of large pictures takes seconds to read: a worker reads it behind the loading overlay while
+    // the window answers, and only its registration and its tab are left to the UI thread.
+    return AppOverlay::behindLoading(runHandedBack([path] { return readPushed(path); }))
+        .then(qApp, [path](PushRead read) {
+            if (openPushed(path, std::move(read)))
+                return;
+            qWarning("template document %s is not opened: %s", qUtf8Printable(path), qUtf8Printable(pushRefusal));
+            AppOverlay::toast(unopenableMessage(path, pushRefusal));
+        });
 }
 
 QString ShareUtil::unopenableMessage(const QString &path, const QString &reason)
@@ -101,23 +110,35 @@ QString ShareUtil::unopenableMessage(const QString &path, const QString &reason)
 
 bool ShareUtil::_pushTemplate()
 {
-    const QString path = pendingPath;
+    return openPushed(pendingPath, readPushed(pendingPath));
+}
+
+ShareUtil::PushRead ShareUtil::readPushed(const QString &path)
+{
+    PushRead read;
+    if (path.isEmpty())
+        return read;
+    // The command line takes the suffix exactly; the open dialog is the lenient way in.
+    if (!path.endsWith(QLatin1String(templateSuffix), Qt::CaseSensitive)) {
+        read.refusal = QStringLiteral("not a template document (%1)").arg(QLatin1String(templateSuffix));
+        return read;
+    }
+    TemplateFile::ReadResult file = TemplateFile::read(path);
+    read.bean = std::move(file.bean);
+    read.refusal = file.error;
+    return read;
+}
+
+bool ShareUtil::openPushed(const QString &path, PushRead read)
+{
     pushRefusal.clear();
     if (path.isEmpty())
         return false;
-    // The command line takes the suffix exactly; the open dialog is the lenient way in.
-    if (!path.endsWith(QLatin1String(templateSuffix), Qt::CaseSensitive)) {
-        pushRefusal = QStringLiteral("not a template document (%1)").arg(QLatin1String(templateSuffix));
-        return false;
-    }
-    const TemplateFile::ReadResult read = TemplateFile::read(path);
     if (!read.bean) {
-        pushRefusal = read.error;
+        pushRefusal = read.refusal;
         return false;
     }
-    const auto content = CacheHelper::readFile(path);
-    const QString *text = content ? std::get_if<QString>(&*content) : nullptr;
-    std::optional<TemplateBean> bean = text ? createTemplate(path, *text) : std::nullopt;
+    std::optional<TemplateBean> bean = createTemplate(path, std::move(*read.bean));
     if (!bean) {
         pushRefusal = QStringLiteral("it could not be listed among the local templates");
         return false;
@@ -138,7 +159,11 @@ std::optional<TemplateBean> ShareUtil::createTemplate(const QString &path, const
         qWarning("template document %s is not a template: %s", qUtf8Printable(path), qUtf8Printable(read.error));
         return std::nullopt;
     }
-    TemplateBean bean = std::move(*read.bean);
+    return createTemplate(path, std::move(*read.bean));
+}
+
+std::optional<TemplateBean> ShareUtil::createTemplate(const QString &path, TemplateBean bean)
+{
     bean.db_filePath = path;
     bean.db_local = 1;
     bean.title = CacheHelper::fileBaseNameWithoutExtension(path);

@@ -4,6 +4,7 @@
 
 #include "app/bean/template_bean.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -16,8 +17,9 @@ public:
     static inline QString pendingPath;
 
     // Opens the pending document, if any, and clears it; a document that cannot be opened is named to the
-    // user with the reason.
-    static void push();
+    // user with the reason. The file is read on a worker behind the loading overlay; the future ends once
+    // the document is open or named.
+    static QFuture<void> push();
     // What the user is told of a template document that cannot be opened: one sentence with the file's name
     // and the reason, the reader's detail shortened (the log keeps it whole).
     static QString unopenableMessage(const QString &path, const QString &reason);
@@ -26,9 +28,20 @@ public:
     static bool _pushTemplate();
     // Why the pending document was not opened by the last _pushTemplate; empty after a success.
     static inline QString pushRefusal;
+    // What a handed-over path holds, read without touching the stores (so on a worker): the record, or why
+    // it is no template document.
+    struct PushRead {
+        std::optional<TemplateBean> bean;
+        QString refusal;
+    };
+    static PushRead readPushed(const QString &path);
+    // Registers and opens what readPushed gave; false with pushRefusal set when it could not.
+    static bool openPushed(const QString &path, PushRead read);
     // The registered record of the template document at `path` holding `text`; none when the text is
     // not a template record or the row cannot be added. Its title is the file's name.
     static std::optional<TemplateBean> createTemplate(const QString &path, const QString &text);
+    // The same for a record already read from the file.
+    static std::optional<TemplateBean> createTemplate(const QString &path, TemplateBean bean);
 
     // The row of the template file at `path`: the stored record when there is one; otherwise a new row for
     // `bean` (its title, size, `customized`, cloud id and creation time), whose id is given, negative when

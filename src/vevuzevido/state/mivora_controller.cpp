@@ -2,6 +2,7 @@
 
 #include "json_input/json_input.h"
 #include "ostrel/barcode_node.h"
+#include "ostrel/image_node.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/label_localizations_delegate.h"
 #include "ostrel/lv_font_family.h"
@@ -167,29 +168,39 @@ std::unique_ptr<MivoraController> MivoraController::fromJson(const LabelDocument
 
 QString MivoraController::importJson(const LabelDocumentInput &document, const MivoraImportOptions &options)
 {
+    return importRead(readDocument(document, fontDirectory), options);
+}
+
+MivoraDocumentRead MivoraController::readDocument(const LabelDocumentInput &document, const QString &fontFolder,
+                                                  bool decodePictures)
+{
+    MivoraDocumentRead result;
     Json map;
     if (const auto *storage = std::get_if<LabelTemplateStoragePtr>(&document)) {
-        if (!*storage)
-            return QStringLiteral("no document");
+        if (!*storage) {
+            result.error = QStringLiteral("no document");
+            return result;
+        }
         map = (*storage)->toJson();
     } else if (const auto *text = std::get_if<QByteArray>(&document)) {
         QString error;
         map = JsonInput::parse(*text, &error);
         // Where the text stops being JSON tells a truncated file from a damaged one.
-        if (map.is_discarded())
-            return QStringLiteral("the document is not JSON (%1)").arg(error);
+        if (map.is_discarded()) {
+            result.error = QStringLiteral("the document is not JSON (%1)").arg(error);
+            return result;
+        }
     } else {
         map = std::get<Json>(document);
     }
 
-    QList<Json> missingFonts;
-    bool tip = false;
+    QList<Json> &missingFonts = result.missingFonts;
     const auto checkFont = [&](const Json &fontRecord) {
         if (!fontRecord.is_object())
             return;
         try {
             LvFontFamily font = LvFontFamily::fromJson(fontRecord);
-            if (font.isSystem || font.existsSyncPath(fontDirectory).value_or(true))
+            if (font.isSystem || font.existsSyncPath(fontFolder).value_or(true))
                 return;
             const QString url = font.downloadUrl.value_or(QString());
             if (url.isEmpty())
@@ -219,19 +230,33 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
                         checkFont(cell.is_object() ? cell.value("lv_font_family", Json()) : Json());
                 }
             }
-            tip = tip || isLegacyRecordWorthATip(record);
+            result.legacyTip = result.legacyTip || isLegacyRecordWorthATip(record);
         }
     }
-    if (!missingFonts.isEmpty() && options.fontsMissing)
-        options.fontsMissing(missingFonts);
-    if (tip && options.appTips)
-        options.appTips();
 
-    const LabelDocumentRead read = std::holds_alternative<LabelTemplateStoragePtr>(document)
-                                       ? LabelTemplateStorage::read(document)
-                                       : LabelTemplateStorage::read(map);
-    if (!read)
-        return read.error;
+    LabelDocumentRead read = std::holds_alternative<LabelTemplateStoragePtr>(document)
+                                 ? LabelTemplateStorage::read(document)
+                                 : LabelTemplateStorage::read(std::move(map));
+    if (!read) {
+        result.error = read.error;
+        return result;
+    }
+    if (decodePictures)
+        for (const LabelNodePtr &node : read.storage->labelNodes())
+            if (auto *image = dynamic_cast<ImageNode *>(node.get()))
+                image->decodeAhead();
+    result.storage = std::move(read.storage);
+    return result;
+}
+
+QString MivoraController::importRead(const MivoraDocumentRead &read, const MivoraImportOptions &options)
+{
+    if (!read.missingFonts.isEmpty() && options.fontsMissing)
+        options.fontsMissing(read.missingFonts);
+    if (read.legacyTip && options.appTips)
+        options.appTips();
+    if (!read.storage)
+        return read.error.isEmpty() ? QStringLiteral("no document") : read.error;
     if (!read.storage->kept.isEmpty() && options.nodesDropped)
         options.nodesDropped(read.storage->droppedNodes());
     importStorage(read.storage, options.backgroundImageURL);

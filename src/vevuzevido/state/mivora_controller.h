@@ -66,6 +66,17 @@ struct MivoraImportOptions {
     std::function<void(int count)> nodesDropped = nullptr;
 };
 
+// A label document read ahead of its import: the document, or why it cannot be read, and what the import
+// tells the user about it. Made by MivoraController::readDocument on any thread.
+struct MivoraDocumentRead {
+    LabelTemplateStoragePtr storage;
+    QString error;
+    // The font records whose files are missing and can be downloaded.
+    QList<nlohmann::ordered_json> missingFonts;
+    // The document holds legacy records that may look different here.
+    bool legacyTip = false;
+};
+
 // Named arguments of MivoraController::selectionTextStyle; unset members are left as they are.
 struct MvSelectionTextStyle {
     bool addChange = true;
@@ -131,6 +142,12 @@ public:
     // Reads the document (text, map or in-memory, which is taken over) and replaces the label with it;
     // answers the read error, or an empty text when the label was replaced.
     QString importJson(const LabelDocumentInput &document, const MivoraImportOptions &options = {});
+    // The reading half of importJson, touching no controller: fonts are looked for in fontFolder, and with
+    // decodePictures the pictures the document holds are decoded too, so that a large label costs the UI
+    // thread only its import (importRead).
+    static MivoraDocumentRead readDocument(const LabelDocumentInput &document, const QString &fontFolder,
+                                           bool decodePictures = false);
+    QString importRead(const MivoraDocumentRead &read, const MivoraImportOptions &options = {});
     void importStorage(const LabelTemplateStoragePtr &storage, const QString &backgroundImageURL = {});
     void clear(bool checkVariableIds = true);
     // The label as a document holding the live nodes.

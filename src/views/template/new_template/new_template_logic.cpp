@@ -13,6 +13,7 @@
 #include "app/utils/template_helper.h"
 #include "app/utils/unit_util.h"
 #include "async/future_await.h"
+#include "async/handed_back.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_clock.h"
 #include "design/table_view/material_table_controller.h"
@@ -32,6 +33,9 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+
+// A document this long (in characters) is read on a worker: below it a read takes a frame or two.
+constexpr qsizetype kReadOnWorkerChars = 1 << 20;
 
 using Json = nlohmann::ordered_json;
 
@@ -174,7 +178,24 @@ QFuture<void> NewTemplateLogic::loadJsonData()
         co_return;
     }
     if (state->templateBean.editJsonString && !state->templateBean.editJsonString->isEmpty()) {
-        load(state->templateBean.editJsonString->toUtf8());
+        const QString text = *state->templateBean.editJsonString;
+        if (text.size() < kReadOnWorkerChars) {
+            load(text.toUtf8());
+            co_return;
+        }
+        // A label of large pictures takes seconds to read and decode: a worker does it behind the loading
+        // overlay while the window answers, and only the import is left to the UI thread.
+        const QString fonts = state->controller().fontDirectory;
+        // Made before it is awaited: a lambda that owns what it captured must not be a temporary of the
+        // co_await expression, which GCC destroys once too often.
+        const QFuture<BNLoadingResult<MivoraDocumentRead>> reading = showLoading(
+            runHandedBack([text, fonts] { return MivoraController::readDocument(text.toUtf8(), fonts, true); }));
+        const BNLoadingResult<MivoraDocumentRead> read = co_await reading;
+        if (!self)
+            co_return;
+        const QString error = read.hasValue() ? state->controller().importRead(*read.value(), options) : read.error();
+        if (!error.isEmpty())
+            unreadable(error);
         co_return;
     }
     const QString link = state->templateBean.link;

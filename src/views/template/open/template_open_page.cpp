@@ -13,6 +13,7 @@
 #include "app/utils/string_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
+#include "async/handed_back.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_title_bar.h"
 #include "views/dialog/dialog_pages.h"
@@ -184,15 +185,21 @@ void TemplateOpenPage::onAdd()
     const std::optional<PickedFile> file = PickUtil::pickTqz();
     if (!file || file->path.isEmpty())
         return;
-    std::optional<TemplateBean> bean = createTemplate(file->path);
-    if (!bean) {
-        // The picker refused other kinds of file already: this one is damaged. The dialog stays open and
-        // gives the reader's reason.
-        const QString reason = TemplateFile::read(file->path).error;
-        qWarning("template file %s cannot be opened: %s", qUtf8Printable(file->path), qUtf8Printable(reason));
-        AppOverlay::toast(ShareUtil::unopenableMessage(file->path, reason));
-        return;
-    }
-    dismissTemplateOpenDialog();
-    MainLogic::openTemplate(*bean);
+    const QString path = file->path;
+    // A label of large pictures takes seconds to read: a worker reads it behind the loading overlay while
+    // the window answers; registering it and its tab are left to the UI thread.
+    AppOverlay::behindLoading(runHandedBack([path] { return TemplateFile::read(path); }))
+        .then(this, [path](TemplateFile::ReadResult read) {
+            const QString reason = read.bean ? QStringLiteral("it could not be listed among the local templates") : read.error;
+            std::optional<TemplateBean> bean = read.bean ? ShareUtil::createTemplate(path, std::move(*read.bean)) : std::nullopt;
+            if (!bean) {
+                // The picker refused other kinds of file already: this one is damaged. The dialog stays open
+                // and gives the reader's reason.
+                qWarning("template file %s cannot be opened: %s", qUtf8Printable(path), qUtf8Printable(reason));
+                AppOverlay::toast(ShareUtil::unopenableMessage(path, reason));
+                return;
+            }
+            dismissTemplateOpenDialog();
+            MainLogic::openTemplate(*bean);
+        });
 }

@@ -6,9 +6,16 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
+#include "ostrel/image_node.h"
 #include "ostrel/lv_image.h"
 #include "support/label_bean.h"
+#include "support/wait_until.h"
 #include "views/template/new_template/button_delegate.h"
+
+#include <QBuffer>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <vector>
@@ -352,4 +359,51 @@ TEST_F(NewTemplateTabLogic, StoredCloudCopyGivesTheTabItsCloudIdOnlyForItsOwnRow
     }
     EXPECT_EQ(page.templateBean().id, QStringLiteral("cloud-7"));
     EXPECT_EQ(page.templateBean().visibility, QStringLiteral("PRIVATE"));
+}
+
+// A label holding a large picture is read, and its picture decoded, on a worker behind the loading overlay:
+// the tab is there at once, the UI thread's timer goes on firing, and the picture arrives decoded.
+TEST_F(NewTemplateTabLogic, ALabelOfALargePictureIsReadOffTheUiThreadBehindTheOverlay)
+{
+    QImage noise(1400, 1400, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(noise.save(&buffer, "PNG"));
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(fixture(QStringLiteral("vevuzevido/two_colour_label.json")).toStdString());
+    document["templates"].push_back({{"size", {{"width", 30.0}, {"height", 30.0}}}, {"offset", {{"x", 2.0}, {"y", 2.0}}},
+                                     {"quarter_turns", nullptr}, {"label", "Photo"}, {"allow_resize", true},
+                                     {"allow_move", true}, {"clip_behavior", "none"}, {"ratio_box", true}, {"lock", false},
+                                     {"id", "photo"}, {"angle", 0.0}, {"version", "004"}, {"device", "windows"},
+                                     {"code", "image"}, {"type", "binary"}, {"content", png.toBase64().toStdString()},
+                                     {"fill", "full"}, {"effect_type", "original"}});
+    TemplateBean bean = storedLabel();
+    bean.editJsonString = QString::fromStdString(document.dump());
+    ASSERT_GT(bean.editJsonString->size(), 1 << 20);
+
+    const auto photo = [this]() -> std::shared_ptr<ImageNode> {
+        for (const auto &node : pages.back()->logic().controller().nodes)
+            if (node->key == QLatin1String("photo"))
+                return std::dynamic_pointer_cast<ImageNode>(node);
+        return nullptr;
+    };
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticks += !pages.empty() && !photo() ? 1 : 0; });
+    tick.start();
+    pages.push_back(std::make_unique<NewTemplatePage>(AppServices::application(), bean, std::nullopt, host.get()));
+    EXPECT_FALSE(photo()) << "the label was read before the UI thread could answer";
+    EXPECT_TRUE(overlays().isLoading());
+    ASSERT_TRUE(::waitUntil([&] { return photo() != nullptr; }));
+    tick.stop();
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(photo()->image().size(), QSize(1400, 1400));
+    settle();
+    EXPECT_FALSE(overlays().isLoading());
 }

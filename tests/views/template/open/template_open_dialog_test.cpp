@@ -12,6 +12,7 @@
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_button.h"
+#include "support/wait_until.h"
 
 #include <QFile>
 
@@ -37,6 +38,8 @@ protected:
     {
         PickUtil::setChooser([path](const PickUtil::PickRequest &) { return std::optional<QString>(path); });
         dialog()->onAdd();
+        // The file is read on a worker; what it found comes back through the event loop.
+        EXPECT_TRUE(waitForWorkers());
         settle();
     }
     QString writeFile(const QString &name, const QByteArray &bytes)

@@ -28,3 +28,8 @@ public:
 
 // The current text of a key; the key itself when the current table has no text for it.
 QString osTr(const QString &key);
+// The current text of a key that holds an ICU plural pattern of one count ("{0, plural, one {…} other {…}}"),
+// with the count put in as the current table's language reads it.
+QString osPlural(const QString &key, qint64 count);
+// A number as the current table's language writes it, to stand beside a count put in by osPlural.
+QString osNumber(qint64 number);

@@ -44,7 +44,7 @@ TEST(AppTranslationTables, ElevenLanguagesInTableOrder)
 TEST(AppTranslationTables, EveryTableHoldsExactlyTheListedKeys)
 {
     const QStringList keys = listedKeys();
-    ASSERT_EQ(keys.size(), 744);
+    ASSERT_EQ(keys.size(), 748);
     const QSet<QString> listed(keys.begin(), keys.end());
     ASSERT_EQ(listed.size(), keys.size());
     ASSERT_FALSE(AppTranslation::translations().isEmpty());
@@ -184,7 +184,6 @@ const CountText countTexts[] = {
      }},
     {"unknown elements", [](const QString &c, const QString &n) { return filledIn(c, "hint_template_unknown_nodes", n); }},
     {"recovered templates", [](const QString &c, const QString &n) { return filledIn(c, "hint_templates_recovered", n); }},
-    {"failed fonts", [](const QString &c, const QString &n) { return filledIn(c, "failure_font_download", n); }},
     {"missing fonts", [](const QString &c, const QString &n) { return filledIn(c, "dialog_missing_font", n); }},
 };
 
@@ -206,7 +205,6 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
         {"en_US", "imported rows", "Imported %1 row(s) successfully"},
         {"en_US", "unknown elements", "This label holds elements this version cannot show: %1. Saving it will remove them."},
         {"en_US", "recovered templates", "The template list could not be read and was rebuilt; templates recovered: %1. The damaged copy is kept here:"},
-        {"en_US", "failed fonts", "Fonts that failed to download: %1"},
         {"en_US", "missing fonts", "Missing fonts: %1. Download them now?"},
         {"de_DE", "selected rows", "Ausgewählt: %1 Zeile(n)"},
         {"de_DE", "selected items", "Ausgewählt: %1 Element(e)"},
@@ -214,7 +212,6 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
         {"de_DE", "imported rows", "Erfolgreich importiert: %1 Zeile(n)"},
         {"de_DE", "unknown elements", "Dieses Etikett enthält Elemente, die diese Version nicht anzeigen kann: %1. Beim Speichern werden sie entfernt."},
         {"de_DE", "recovered templates", "Die Vorlagenliste war nicht lesbar und wurde neu aufgebaut; wiederhergestellte Vorlagen: %1. Die beschädigte Kopie liegt hier:"},
-        {"de_DE", "failed fonts", "Schriftarten, die nicht heruntergeladen werden konnten: %1"},
         {"de_DE", "missing fonts", "Fehlende Schriftarten: %1. Jetzt herunterladen?"},
         {"es_ES", "selected rows", "Seleccionados: %1 fila(s)"},
         {"es_ES", "selected items", "Seleccionados: %1 elemento(s)"},
@@ -222,7 +219,6 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
         {"es_ES", "imported rows", "Importación correcta: %1 fila(s)"},
         {"es_ES", "unknown elements", "Esta etiqueta contiene elementos que esta versión no puede mostrar: %1. Al guardarla se eliminarán."},
         {"es_ES", "recovered templates", "No se pudo leer la lista de plantillas y se reconstruyó; plantillas recuperadas: %1. La copia dañada se guarda aquí:"},
-        {"es_ES", "failed fonts", "Fuentes que no se pudieron descargar: %1"},
         {"es_ES", "missing fonts", "Fuentes que faltan: %1. ¿Descargarlas ahora?"},
         {"pt_PT", "selected rows", "Selecionados: %1 linha(s)"},
         {"pt_PT", "selected items", "Selecionados: %1 item(ns)"},
@@ -230,7 +226,6 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
         {"pt_PT", "imported rows", "Importação concluída: %1 linha(s)"},
         {"pt_PT", "unknown elements", "Esta etiqueta contém elementos que esta versão não consegue mostrar: %1. Guardá-la irá removê-los."},
         {"pt_PT", "recovered templates", "Não foi possível ler a lista de modelos e ela foi reconstruída; modelos recuperados: %1. A cópia danificada está guardada aqui:"},
-        {"pt_PT", "failed fonts", "Tipos de letra que não foi possível transferir: %1"},
         {"pt_PT", "missing fonts", "Tipos de letra em falta: %1. Transferir agora?"},
         {"ru_RU", "selected rows", "Выбрано: %1 стр."},
         {"ru_RU", "selected items", "Выбрано: %1 шт."},
@@ -238,7 +233,6 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
         {"ru_RU", "imported rows", "Успешно импортировано %1 стр."},
         {"ru_RU", "unknown elements", "Эта этикетка содержит элементы, которые эта версия не может показать: %1. При сохранении они будут удалены."},
         {"ru_RU", "recovered templates", "Не удалось прочитать список шаблонов, он восстановлен: найдено шаблонов: %1. Повреждённая копия сохранена здесь:"},
-        {"ru_RU", "failed fonts", "Не удалось скачать шрифтов: %1"},
         {"ru_RU", "missing fonts", "Не хватает шрифтов: %1. Скачать их?"},
     };
     for (const Case &c : cases) {

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 QString plain(const char *key)
@@ -117,4 +119,41 @@ TEST(LocaleText, ACountPicksItsLanguagesPluralFormAndIsWrittenAsTheLanguageWrite
     EXPECT_EQ(LocaleTextUtil::pluralOf(QStringLiteral("{0, plural, one {"), 1, QStringLiteral("en_US")),
               QStringLiteral("{0, plural, one {"));
     EXPECT_EQ(LocaleTextUtil::pluralOf(QStringLiteral("Printed"), 3, QStringLiteral("en_US")), QStringLiteral("Printed"));
+}
+
+// Sentences about a count are whole in each language: the noun agrees with the count, and the numbers are
+// written as the language writes them, never joined from a caption, a fixed blank and a slash.
+TEST(LocaleText, SentencesAboutACountAreWholeInEachLanguage)
+{
+    const struct {
+        const char *locale;
+        const char *key;
+        qint64 count;
+        std::optional<qint64> first; // the number put in beside the count, as %1
+        const char *text;
+    } cases[] = {
+        {"en_US", "failure_font_download", 1, {}, "1 font failed to download"},
+        {"en_US", "failure_font_download", 2, {}, "2 fonts failed to download"},
+        {"de_DE", "failure_font_download", 1, {}, "1 Schriftart konnte nicht heruntergeladen werden"},
+        {"ru_RU", "failure_font_download", 1, {}, "Не удалось скачать 1 шрифт"},
+        {"ru_RU", "failure_font_download", 3, {}, "Не удалось скачать 3 шрифта"},
+        {"ru_RU", "failure_font_download", 5, {}, "Не удалось скачать 5 шрифтов"},
+        {"ja_JP", "failure_font_download", 2, {}, "2 個のフォントをダウンロードできませんでした"},
+        {"en_US", "hint_print_page_current", 1200, 3, "Page 3 of 1,200"},
+        {"pt_PT", "hint_print_page_current", 12, 3, "Página 3 de 12"},
+        {"ja_JP", "hint_print_page_current", 12, 3, "3/12 ページ"},
+        {"en_US", "dialog_material_selected", 1200, 1000, "Selected: 1,000 of 1,200"},
+        {"ru_RU", "dialog_material_selected", 12, 2, "Выбрано: 2 из 12"},
+        {"zh_CN", "dialog_material_selected", 12, 2, "已选 2/12"},
+    };
+    for (const auto &c : cases) {
+        const ScopedLocale locale(c.locale);
+        QString text = LocaleTextUtil::plural(c.key, c.count);
+        if (c.first)
+            text = text.arg(LocaleTextUtil::number(*c.first));
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.locale << " " << c.key << " " << c.count;
+    }
+    const ScopedLocale german("de_DE");
+    EXPECT_EQ(LocaleTextUtil::text("failure_font_download_named").arg("Noto Sans"),
+              "Noto Sans konnte nicht heruntergeladen werden");
 }

@@ -28,11 +28,11 @@ TEST(EditorStringTablesTest, EveryTableHoldsTheSameKeysInOrder)
 {
     const auto tables = allEditorTables();
     const auto english = tables.front()->entries();
-    ASSERT_EQ(english.size(), 222u);
+    ASSERT_EQ(english.size(), 223u);
     QSet<QString> unique;
     for (const auto &entry : english)
         unique.insert(QString::fromUtf8(entry.key));
-    EXPECT_EQ(unique.size(), 222);
+    EXPECT_EQ(unique.size(), 223);
     for (const auto &table : tables) {
         const auto entries = table->entries();
         ASSERT_EQ(entries.size(), english.size()) << table->languageCode().toStdString();
@@ -106,6 +106,20 @@ TEST(EditorStringTablesTest, LocaleChoosesTheCurrentTable)
     // The editor's tables replace the library's Chinese barcode hints in every language.
     EXPECT_EQ(osTr("barcode_error"), "Format data tidak disokong");
     EXPECT_EQ(LabelLocalizationsDelegate::currentString().value("country_code"), "MY");
+    EditorLocalizationsString::registerEditorLanguages(QLocale("en_US"));
+}
+
+// The page of a page count is one sentence of the language, its numbers written as the language writes them.
+TEST(EditorStringTablesTest, ThePageOfAPageCountIsOneSentence)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"en_US", "Page 3/1,200"}, {"de_DE", "Seite 3/1.200"}, {"ru_RU", "Страница 3/1\u00A0200"},
+        {"ja_JP", "3/1,200 ページ"}, {"zh_CN", "第 3/1,200 页"},
+    };
+    for (const auto &[locale, text] : cases) {
+        EditorLocalizationsString::registerEditorLanguages(QLocale(locale));
+        EXPECT_EQ(osPlural("general_page_of", 1200).arg(osNumber(3)), QString::fromUtf8(text)) << locale;
+    }
     EditorLocalizationsString::registerEditorLanguages(QLocale("en_US"));
 }
 

@@ -83,7 +83,7 @@ TEST(VariableStoragesBar, ShowsPagedThumbnailsOfTheRows)
     EXPECT_EQ(bar.height(), 190);
     EXPECT_EQ(bar.grid()->size(), QSize(1000, 130));
     EXPECT_EQ(shown.label.controller->variableStoragesPageCount, 2);
-    EXPECT_EQ(bar.pageText(), QStringLiteral("Page 1/2 "));
+    EXPECT_EQ(bar.pageText(), QStringLiteral("Page 1/2"));
     // The first page and what lies within the cache margin; not the far end.
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(shown.item(i)) << i;
@@ -101,10 +101,10 @@ TEST(VariableStoragesBar, ShowsPagedThumbnailsOfTheRows)
 
     // The page is the controller's: it survives a new bar.
     shown.label.controller->variableStoragesPageController.jumpToPage(1);
-    EXPECT_EQ(bar.pageText(), QStringLiteral("Page 2/2 "));
+    EXPECT_EQ(bar.pageText(), QStringLiteral("Page 2/2"));
     EXPECT_TRUE(shown.item(13));
     shown.makeBar();
-    EXPECT_EQ(shown.bar->pageText(), QStringLiteral("Page 2/2 "));
+    EXPECT_EQ(shown.bar->pageText(), QStringLiteral("Page 2/2"));
 }
 
 TEST(VariableStoragesBar, ClickingAThumbnailShowsItsRowButTheCurrentOneIsLeftAlone)

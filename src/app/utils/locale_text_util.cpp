@@ -220,6 +220,11 @@ QString LocaleTextUtil::plural(const QString &key, qint64 count)
     return pluralOf(text(key), count, LocaleUtil::getLocaleCode());
 }
 
+QString LocaleTextUtil::number(qint64 value)
+{
+    return pluralOf(QStringLiteral("{0, number, integer}"), value, LocaleUtil::getLocaleCode());
+}
+
 QString LocaleTextUtil::pluralOf(const QString &pattern, qint64 count, const QString &localeCode)
 {
     // Making a message format loads the language's rules and number symbols, which costs more than the

@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> DeDeString::entries() const
         {"serial_radix_number_letter_io", "Nach Ziffern und Buchstaben A-Z (ohne I und O)"},
         {"general_page1", "Seite"},
         {"general_page2", ""},
+        {"general_page_of", "Seite %1/{0, plural, other {#}}"},
         {"tag_content", "Etiketteninhalt"},
         {"sing_var_setting_hint", "Geben Sie einen Variablennamen ein, um eine Variable anzulegen und mit der Komponente zu verknüpfen"},
         {"general_color", "Farbe"},

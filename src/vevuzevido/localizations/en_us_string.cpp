@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> EnUsString::entries() const
         {"serial_radix_number_letter_io", "By numbers and letters A-Z (excluding I and O)"},
         {"general_page1", "Page"},
         {"general_page2", ""},
+        {"general_page_of", "Page %1/{0, plural, other {#}}"},
         {"tag_content", "Tagged content"},
         {"sing_var_setting_hint", "Enter the variable name to create a variable and associate it with the component"},
         {"general_color", "Color"},

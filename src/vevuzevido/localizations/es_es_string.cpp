@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"serial_radix_number_letter_io", "Por números y letras A-Z (sin I ni O)"},
         {"general_page1", "Página"},
         {"general_page2", ""},
+        {"general_page_of", "Página %1/{0, plural, other {#}}"},
         {"tag_content", "Contenido de la etiqueta"},
         {"sing_var_setting_hint", "Introduzca el nombre de la variable para crearla y asociarla al componente"},
         {"general_color", "Color"},

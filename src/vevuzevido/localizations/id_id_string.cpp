@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> IdIDString::entries() const
         {"serial_radix_number_letter_io", "Menurut angka dan huruf A-Z (tanpa I dan O)"},
         {"general_page1", "Halaman"},
         {"general_page2", ""},
+        {"general_page_of", "Halaman %1/{0, plural, other {#}}"},
         {"tag_content", "Isi label"},
         {"sing_var_setting_hint", "Masukkan nama variabel untuk membuat variabel dan mengaitkannya dengan komponen"},
         {"general_color", "Warna"},

@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> JaJpString::entries() const
         {"serial_radix_number_letter_io", "数字とアルファベット A-Z（I と O を除く）"},
         {"general_page1", ""},
         {"general_page2", "ページ"},
+        {"general_page_of", "%1/{0, plural, other {#}} ページ"},
         {"tag_content", "ラベル内容"},
         {"sing_var_setting_hint", "変数名を入力すると変数が作成され、コンポーネントに関連付けられます"},
         {"general_color", "色"},

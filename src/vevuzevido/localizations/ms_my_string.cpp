@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> MsMYString::entries() const
         {"serial_radix_number_letter_io", "Mengikut nombor dan huruf A-Z (tanpa I dan O)"},
         {"general_page1", "Halaman"},
         {"general_page2", ""},
+        {"general_page_of", "Halaman %1/{0, plural, other {#}}"},
         {"tag_content", "Kandungan label"},
         {"sing_var_setting_hint", "Masukkan nama pemboleh ubah untuk mencipta pemboleh ubah dan mengaitkannya dengan komponen"},
         {"general_color", "Warna"},

@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> PtPtString::entries() const
         {"serial_radix_number_letter_io", "Por números e letras A-Z (sem I e O)"},
         {"general_page1", "Página"},
         {"general_page2", ""},
+        {"general_page_of", "Página %1/{0, plural, other {#}}"},
         {"tag_content", "Conteúdo da etiqueta"},
         {"sing_var_setting_hint", "Introduza o nome da variável para a criar e associar ao componente"},
         {"general_color", "Cor"},

@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> RuRuString::entries() const
         {"serial_radix_number_letter_io", "Цифры и буквы A-Z (без I и O)"},
         {"general_page1", "Страница"},
         {"general_page2", ""},
+        {"general_page_of", "Страница %1/{0, plural, other {#}}"},
         {"tag_content", "Содержимое этикетки"},
         {"sing_var_setting_hint", "Введите имя переменной, чтобы создать её и связать с компонентом"},
         {"general_color", "Цвет"},

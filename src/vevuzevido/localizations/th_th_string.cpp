@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> ThTHString::entries() const
         {"serial_radix_number_letter_io", "ตามตัวเลขและตัวอักษร A-Z (ไม่รวม I และ O)"},
         {"general_page1", "หน้า"},
         {"general_page2", ""},
+        {"general_page_of", "หน้า %1/{0, plural, other {#}}"},
         {"tag_content", "เนื้อหาฉลาก"},
         {"sing_var_setting_hint", "ป้อนชื่อตัวแปรเพื่อสร้างตัวแปรและเชื่อมโยงกับคอมโพเนนต์"},
         {"general_color", "สี"},

@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> ZhCnString::entries() const
         {"serial_radix_number_letter_io", "按数字和字母 A-Z（不含 I 和 O）"},
         {"general_page1", "第"},
         {"general_page2", "页"},
+        {"general_page_of", "第 %1/{0, plural, other {#}} 页"},
         {"tag_content", "标签内容"},
         {"sing_var_setting_hint", "输入变量名称以创建变量并与组件关联"},
         {"general_color", "颜色"},

@@ -229,6 +229,7 @@ std::span<const EditorStringEntry> ZhTwString::entries() const
         {"serial_radix_number_letter_io", "依數字和字母 A-Z（不含 I 和 O）"},
         {"general_page1", "第"},
         {"general_page2", "頁"},
+        {"general_page_of", "第 %1/{0, plural, other {#}} 頁"},
         {"tag_content", "標籤內容"},
         {"sing_var_setting_hint", "輸入變數名稱以建立變數並與元件關聯"},
         {"general_color", "顏色"},

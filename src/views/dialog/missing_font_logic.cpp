@@ -3,6 +3,7 @@
 #include "app/net/net_client.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/catalogues.h"
+#include "app/utils/locale_text_util.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
 #include "views/dialog/dialog_registry.h"
@@ -83,7 +84,7 @@ void MissingFontLogic::finishOne(const LvFontFamily &font, bool success)
         Catalogues::instance().loadLocalFonts();
     } else {
         ++state_.failCount;
-        overlays.showToast(font.name + QLatin1Char(' ') + DesignTranslation::tr(QStringLiteral("failure_download")));
+        overlays.showToast(LocaleTextUtil::text("failure_font_download_named").arg(font.name));
     }
     emit updateUI();
     if (state_.doneCount() < state_.fonts.size())
@@ -91,6 +92,5 @@ void MissingFontLogic::finishOne(const LvFontFamily &font, bool success)
     const int failures = state_.failCount;
     dismissMissingFontDialog(MissingFontDialogResult::download_done);
     if (failures > 0)
-        overlays.showToast(DesignTranslation::tr(QStringLiteral("failure_font_download"))
-                               .replace(QLatin1String("%s"), QString::number(failures)));
+        overlays.showToast(LocaleTextUtil::plural("failure_font_download", failures));
 }

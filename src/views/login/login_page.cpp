@@ -24,7 +24,9 @@ QWidget *welcomePanel(QWidget *parent)
     panel->setPixmap(QPixmap(QStringLiteral(":/assets/images/login_bg.png")));
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(30, 60, 30, 30);
-    auto *heading = new QLabel(QStringLiteral("Welcome！"), panel);
+    auto *heading = new QLabel(loginText("hint_welcome"), panel);
+    // A language's greeting may be longer than the panel is wide: it goes on a second line.
+    heading->setWordWrap(true);
     heading->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 26pt; font-weight: 600; }"));
     auto *line = new QLabel(loginText("hint_greetings_app").arg(loginText("app_name")), panel);
     line->setWordWrap(true);

@@ -127,8 +127,8 @@ TEST_F(MissingFontTest, AFailedFontIsToastedAndCountedInTheSummary)
     waitFor(answer);
     ASSERT_TRUE(answer.isFinished());
     EXPECT_EQ(answer.result(), MissingFontDialogResult::download_done);
-    EXPECT_EQ(toasts, (QStringList{"Broken " + en("failure_download"),
-                                   en("failure_font_download").replace("%s", "1")}));
+    // Whole sentences, the count's noun agreeing with it.
+    EXPECT_EQ(toasts, (QStringList{"Could not download Broken", "1 font failed to download"}));
     EXPECT_FALSE(fontFile("broken.ttf"));
     EXPECT_TRUE(QDir(CacheHelper::fontsPath()).entryList({"broken*"}, QDir::Files).isEmpty())
         << "no partial file is left";
@@ -179,9 +179,7 @@ TEST_F(MissingFontTest, AddressWithoutAPlainFileNameCountsAsFailed)
                                    font("Fine", serveObject(server, "fonts/fine.ttf", bytes))});
     waitFor(answer);
     EXPECT_EQ(answer.result(), MissingFontDialogResult::download_done);
-    EXPECT_EQ(toasts.value(0), "Escape " + en("failure_download"));
-    EXPECT_EQ(toasts.value(1), "Bare " + en("failure_download"));
-    EXPECT_EQ(toasts.value(2), en("failure_font_download").replace("%s", "2"));
+    EXPECT_EQ(toasts, (QStringList{"Could not download Escape", "Could not download Bare", "2 fonts failed to download"}));
     EXPECT_FALSE(QFile::exists(QFileInfo(CacheHelper::fontsPath()).path() + "/x.ttf"));
     EXPECT_EQ(QDir(CacheHelper::fontsPath()).entryList(QDir::Files), QStringList{"fine.ttf"});
     EXPECT_EQ(server.requests().size(), 1) << "a refused address is never requested";

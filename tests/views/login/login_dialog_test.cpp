@@ -10,6 +10,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
@@ -532,4 +533,29 @@ TEST_F(LoginDialog, AnOldTicketsLateExpiryLeavesTheNewTicketLive)
     waitFor(late);
     EXPECT_FALSE(qr.expired);
     EXPECT_TRUE(pollTimer()->active);
+}
+
+// The welcome panel's heading speaks the language in force with that language's own exclamation mark.
+TEST_F(LoginDialog, TheWelcomeHeadingSpeaksTheLanguage)
+{
+    const auto headings = [] {
+        LoginPage page;
+        QStringList texts;
+        for (const QLabel *label : page.findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    const std::pair<const char *, const char *> cases[] = {
+        {"en_US", "Welcome!"}, {"de_DE", "Willkommen!"}, {"ja_JP", "ようこそ！"}};
+    // The kit's texts in the language in force, as the application installs them.
+    DesignTranslation::install([](const QString &key) {
+        return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);
+    });
+    for (const auto &[code, heading] : cases) {
+        EXPECT_TRUE(AppSettings::language.set(QString::fromLatin1(code)));
+        LocaleUtil::updateLocal();
+        EXPECT_TRUE(headings().contains(QString::fromUtf8(heading))) << code;
+    }
+    EXPECT_TRUE(AppSettings::language.set(QString()));
+    LocaleUtil::updateLocal();
 }

@@ -219,9 +219,7 @@ void CanvasZoomBar::rebuild()
             arrow = arrow.transformed(QTransform().rotate(180));
         options.icon = arrow;
         options.spacing = 4;
-        options.text = osTr(QStringLiteral("general_page1")) + QLatin1Char(' ') + QString::number(*page + 1) +
-                       QLatin1Char('/') + QString::number(*c.variableStoragesPageCount) + QLatin1Char(' ') +
-                       osTr(QStringLiteral("general_page2"));
+        options.text = osPlural(QStringLiteral("general_page_of"), *c.variableStoragesPageCount).arg(osNumber(*page + 1));
         options.textStyle = BNTextStyle{MivoraTheme::instance().textColor, 12, 400, std::nullopt};
         options.textAlign = Qt::AlignCenter;
         options.height = kBoxHeight;

@@ -191,9 +191,7 @@ void VariableStoragesBar::updatePageText()
         const std::optional<int> page = controller_->variableStoragesPageIndex();
         const std::optional<int> count = controller_->variableStoragesPageCount;
         if (page && count) {
-            text = osTr(QStringLiteral("general_page1")) + QLatin1Char(' ') + QString::number(*page + 1) +
-                   QLatin1Char('/') + QString::number(*count) + QLatin1Char(' ') +
-                   osTr(QStringLiteral("general_page2"));
+            text = osPlural(QStringLiteral("general_page_of"), *count).arg(osNumber(*page + 1));
         }
     }
     if (pageText_->text() != text)

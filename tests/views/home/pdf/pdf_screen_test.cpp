@@ -109,8 +109,7 @@ TEST_F(PdfScreenTest, DropZoneWithoutPagesThenPageAndThumbnails)
     EXPECT_FALSE(page.navBar()->resetButton()->isHidden());
     EXPECT_TRUE(page.rightBar()->showsSettings());
     EXPECT_EQ(page.images()->caption()->text(),
-              LocaleTextUtil::text(QStringLiteral("generic_current")) + QStringLiteral(" 1/3 ")
-                  + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));
+              QStringLiteral("Page 1 of 3"));
     // The label box keeps the label's ratio.
     const QSize box = page.header()->contentImage()->size();
     EXPECT_NEAR(double(box.width()) / box.height(), page.util()->setting.paperWidth / page.util()->setting.paperHeight, 0.02);
@@ -149,8 +148,7 @@ TEST_F(PdfScreenTest, HomePaneKeepsItsDocumentAndZoomAcrossVisits)
     EXPECT_EQ(page->util()->images.size(), 3);
     EXPECT_EQ(page->bottomMenu()->scaleBar()->percentLabel()->text(), QStringLiteral("110%"));
     EXPECT_EQ(page->images()->caption()->text(),
-              LocaleTextUtil::text(QStringLiteral("generic_current")) + QStringLiteral(" 2/3 ")
-                  + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));
+              QStringLiteral("Page 2 of 3"));
 }
 
 TEST_F(PdfScreenTest, DeleteButtonOnlyWithMoreThanOnePageAndZoomBarReadsPercent)

@@ -45,7 +45,7 @@ TEST_F(MaterialManager, AllLinkSelectsEveryMaterialAndTheCheckButtonClearsThem)
 
     click(dialog->allLink());
     EXPECT_EQ(logic().state().selectedIds, QStringList({"m1", "m2", "m3"}));
-    EXPECT_EQ(dialog->counterText(), en("generic_check_some") + QStringLiteral(" 3/3"));
+    EXPECT_EQ(dialog->counterText(), QStringLiteral("Selected: 3 of 3"));
     ASSERT_NE(dialog->deleteButton(), nullptr);
 
     click(dialog->checkButton());
@@ -56,7 +56,7 @@ TEST_F(MaterialManager, AllLinkSelectsEveryMaterialAndTheCheckButtonClearsThem)
     // A tile's click chooses it and a second click lets it go; the add tile is never chosen.
     click(dialog->tiles().at(2));
     EXPECT_EQ(logic().state().selectedIds, QStringList({"m2"}));
-    EXPECT_EQ(dialog->counterText(), en("generic_check_some") + QStringLiteral(" 1/3"));
+    EXPECT_EQ(dialog->counterText(), QStringLiteral("Selected: 1 of 3"));
     click(dialog->checkButton());
     EXPECT_EQ(logic().state().selectedIds, QStringList({"m2", "m1", "m3"})) << "some chosen: the check chooses all";
     click(dialog->tiles().at(2));

@@ -100,9 +100,8 @@ QPixmap PdfImages::thumbnail(const QByteArray &data)
 void PdfImages::apply(PdfImagesArgs args)
 {
     args_ = std::move(args);
-    caption_->setText(LocaleTextUtil::text(QStringLiteral("generic_current")) + QLatin1Char(' ')
-                       + QString::number(args_.pageIndex) + QLatin1Char('/') + QString::number(args_.pageCount)
-                       + QLatin1Char(' ') + LocaleTextUtil::text(QStringLiteral("hint_print_page1")));
+    caption_->setText(LocaleTextUtil::plural("hint_print_page_current", args_.pageCount)
+                          .arg(LocaleTextUtil::number(args_.pageIndex)));
 
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);

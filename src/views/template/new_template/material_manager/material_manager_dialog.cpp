@@ -220,8 +220,8 @@ void MaterialManagerDialog::rebuildHeader()
     check.onTap = [logic] { logic->onAllSelection(); };
     checkButton_ = new BNButton(check);
     headerRow_->addWidget(checkButton_);
-    counterText_ = LocaleTextUtil::text("generic_check_some") + QLatin1Char(' ') + QString::number(state.selectedIds.size()) +
-                   QLatin1Char('/') + QString::number(state.materialCount());
+    counterText_ = LocaleTextUtil::plural("dialog_material_selected", state.materialCount())
+                       .arg(LocaleTextUtil::number(state.selectedIds.size()));
     auto *counter = new QLabel(counterText_);
     BNPalette::setTextColor(counter, QColor::fromRgba(kTextColor));
     headerRow_->addWidget(counter);

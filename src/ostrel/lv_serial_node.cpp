@@ -12,12 +12,15 @@ LvSerialNode::LvSerialNode(const SerialNodeArgs &serial, const TextNodeStyle &st
 {
 }
 
+// What the user sets (start value, prefix, suffix) widens the box to hold the whole text on one line: a
+// counter broken after its prefix ("No." over "0000") reads as two values. The label-by-label count does not,
+// so that printing never moves what stands beside it.
 void LvSerialNode::setSerial(const QString &serial)
 {
     if (serial == serial_)
         return;
     serial_ = serial;
-    checkTextAngleOffset();
+    checkTextAngleOffset(true);
 }
 
 void LvSerialNode::setPrefix(const std::optional<QString> &prefix)
@@ -25,7 +28,7 @@ void LvSerialNode::setPrefix(const std::optional<QString> &prefix)
     if (prefix == prefix_)
         return;
     prefix_ = prefix;
-    checkTextAngleOffset();
+    checkTextAngleOffset(true);
 }
 
 void LvSerialNode::setSuffix(const std::optional<QString> &suffix)
@@ -33,7 +36,7 @@ void LvSerialNode::setSuffix(const std::optional<QString> &suffix)
     if (suffix == suffix_)
         return;
     suffix_ = suffix;
-    checkTextAngleOffset();
+    checkTextAngleOffset(true);
 }
 
 void LvSerialNode::setSerialIndex(int index)

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace lv_text_node_detail {
@@ -184,15 +186,23 @@ QFuture<void> LvTextNode::init()
     return QtFuture::makeReadyFuture();
 }
 
-void LvTextNode::checkTextAngleOffset()
+void LvTextNode::checkTextAngleOffset(bool holdOneLine)
 {
-    if (!size || angle == 0)
+    if (!size)
         return;
-    const QSizeF oldShown = realSize();
     const bool tiling = textAlign == NodeTextAlign::tiling;
-    const double maxWidth = tiling ? LvTextLayout::unbounded : std::max(along(*size), minTextWidth.value_or(fontSize));
+    double alongSide = along(*size);
+    if (holdOneLine && !tiling)
+        alongSide = std::max(alongSide, std::ceil(computeTextSize().width()));
+    if (angle == 0) {
+        if (alongSide != along(*size))
+            size = boxFrom(alongSide, oddTurns() ? size->width() : size->height());
+        return;
+    }
+    const QSizeF oldShown = realSize();
+    const double maxWidth = tiling ? LvTextLayout::unbounded : std::max(alongSide, minTextWidth.value_or(fontSize));
     const QSizeF measured = computeTextSize(maxWidth);
-    const QSizeF box = tiling ? boxFrom(measured.width(), measured.height()) : boxFrom(along(*size), measured.height());
+    const QSizeF box = tiling ? boxFrom(measured.width(), measured.height()) : boxFrom(alongSide, measured.height());
     const QPointF change(box.width() * transformScaleX - oldShown.width(), box.height() * transformScaleY - oldShown.height());
     const QPointF turn = CanvorUtils::offsetAngleTransform(QSizeF(change.x(), change.y()), angle);
     setOffset(offset() - turn);

@@ -38,8 +38,9 @@ public:
 
     // Loads the font and lays the text out; sets the box from the layout.
     QFuture<void> init() override;
-    // Keeps the on-screen top-left corner of a rotated node in place when its content changes.
-    void checkTextAngleOffset();
+    // Keeps the on-screen top-left corner of a rotated node in place when its content changes; with
+    // holdOneLine, the box first widens to hold the whole text on one line (never narrows).
+    void checkTextAngleOffset(bool holdOneLine = false);
     void paint(QPainter &painter, const QSizeF &size) override;
     QString prepareError() const override;
 

@@ -145,6 +145,39 @@ TEST(SerialNode, ShowsTheCounterBetweenPrefixAndSuffix)
     EXPECT_EQ(json["serial_type"], "radix_10");
 }
 
+// A prefix, suffix or start value set on a counter boxed for "0000" widens the box, so that "No.0000" stands on
+// one line (the break after "No." is a place where text may wrap); upright or turned, it never narrows, and the
+// label-by-label count leaves the box as it is.
+TEST(SerialNode, WhatTheUserSetsStaysOnOneLine)
+{
+    for (const int turns : {0, 1}) {
+        SCOPED_TRACE(turns);
+        auto node = date_serial_test::serialNode({.serial = QStringLiteral("0000")});
+        node->quarterTurns = turns;
+        node->init();
+        const double oneLineHigh = node->textLayout->height();
+        const auto along = [&] { return turns ? node->size->height() : node->size->width(); };
+        const double counterWide = along();
+        node->setPrefix(QStringLiteral("No."));
+        node->init();
+        EXPECT_EQ(node->textLayout->lines().size(), 1);
+        EXPECT_DOUBLE_EQ(node->textLayout->height(), oneLineHigh);
+        const double prefixWide = along();
+        EXPECT_GT(prefixWide, counterWide);
+        node->setSuffix(QStringLiteral(" kg"));
+        node->setSerial(QStringLiteral("000001"));
+        node->init();
+        EXPECT_EQ(node->textLayout->lines().size(), 1);
+        const double widest = along();
+        node->setPrefix(std::nullopt);
+        node->init();
+        EXPECT_DOUBLE_EQ(along(), widest) << "a shorter text keeps the box the user has";
+        node->setSerialIndex(999999);
+        node->init();
+        EXPECT_DOUBLE_EQ(along(), widest);
+    }
+}
+
 TEST(SerialNode, CountersThatWouldPrintWrongAreReported)
 {
     auto invalid = date_serial_test::serialNode({.serial = QStringLiteral("12a"), .serialIndex = 5});

@@ -31,11 +31,9 @@ ALLOWED = {
         "the hand-off to a running instance happens in main() before the event loop starts and decides "
         "whether this process opens a window at all; there is no loop yet to re-enter"),
     "src/app/utils/cache/folder_sync.cpp": (1,
-        "ON THE UI THREAD: every setting write commits preferences.json (QSaveFile, which flushes it to the "
-        "disk) and then fsyncs the folder here, on the calling thread, the UI thread included, so that a write "
-        "reported as done is the one found after a power cut. Kept for now: a setting file is a few KB and the "
-        "write happens on a user's change, not in a loop; moving setting writes to a writer thread of their "
-        "own, which keeps the whole-file rule and reports a failure, is still to be done"),
+        "the stores' writes call it on a pool thread (json_file_store.cpp writes behind); on the UI thread only "
+        "at the end of the run, after the event loop has ended, when what is still pending is written so that "
+        "a change made just before the end is the one found at the next start"),
     "src/kesql/kesql_nanny.cpp": (1,
         "only in the starter's destructor, at the process's end after the event loop has ended: a server "
         "thread still inside a database call is given a few seconds to return before the objects it uses go; "

@@ -8,11 +8,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/wait_until.h"
+
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -101,6 +107,7 @@ TEST(LocalStores, UnreadableStoreFileIsMovedAsideNotOverwritten)
     store.open(path);
     EXPECT_FALSE(store.value(QStringLiteral("a")));
     EXPECT_TRUE(store.setValue(QStringLiteral("b"), 2));
+    ASSERT_TRUE(waitUntil([&] { return !store.writing(); }));
     const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("preferences.json.unreadable-*")});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(fileBytes(dir.filePath(aside.first())), QByteArray("{\"a\":1,"));
@@ -112,30 +119,84 @@ TEST(LocalStores, UnreadableStoreFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("preferences.json.unreadable-*")}).size(), 2);
 }
 
-// A change the file did not take is undone in memory: the run goes on with what is stored, and a later write
-// of another key does not store it behind the caller's back.
-TEST(LocalStores, AChangeTheFileDidNotTakeIsUndoneInMemory)
+// A change the file did not take is undone in memory and said, on the thread that made it: the run goes on
+// with what is stored, and a later write of another key does not store it behind the caller's back.
+TEST(LocalStores, AChangeTheFileDidNotTakeIsUndoneInMemoryAndSaid)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("support"));
     ASSERT_TRUE(QDir().mkpath(folder));
     JsonFileStore store;
     store.open(folder + QStringLiteral("/preferences.json"));
+    QStringList told;
+    store.onWriteFailed([&](const QStringList &keys) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        told += keys;
+    });
     ASSERT_TRUE(store.setValue(QStringLiteral("kept"), 1));
+    ASSERT_TRUE(waitUntil([&] { return !store.writing(); }));
 
     // The folder gone (the file helpers never make one), every kind of change fails.
     const QString away = dir.filePath(QStringLiteral("away"));
     ASSERT_TRUE(QDir().rename(folder, away));
-    EXPECT_FALSE(store.setValue(QStringLiteral("lost"), 2));
-    EXPECT_FALSE(store.setValue(QStringLiteral("kept"), 3));
-    EXPECT_FALSE(store.remove(QStringLiteral("kept")));
-    EXPECT_FALSE(store.clear());
-    EXPECT_FALSE(store.contains(QStringLiteral("lost")));
-    EXPECT_EQ(store.value(QStringLiteral("kept")), Json(1));
+    const struct {
+        const char *change;
+        std::function<bool()> make;
+        QStringList undone;
+    } changes[] = {
+        {"two sets", [&] { return store.setValue(QStringLiteral("lost"), 2) && store.setValue(QStringLiteral("kept"), 3); },
+         {QStringLiteral("kept"), QStringLiteral("lost")}},
+        {"remove", [&] { return store.remove(QStringLiteral("kept")); }, {QStringLiteral("kept")}},
+        {"clear", [&] { return store.clear(); }, {QStringLiteral("kept")}},
+    };
+    for (const auto &c : changes) {
+        told.clear();
+        EXPECT_TRUE(c.make()) << c.change;
+        ASSERT_TRUE(waitUntil([&] { return !store.writing(); })) << c.change;
+        told.sort();
+        EXPECT_EQ(told, c.undone) << c.change;
+        EXPECT_FALSE(store.contains(QStringLiteral("lost"))) << c.change;
+        EXPECT_EQ(store.value(QStringLiteral("kept")), Json(1)) << c.change;
+    }
 
+    told.clear();
     ASSERT_TRUE(QDir().rename(away, folder));
     EXPECT_TRUE(store.setValue(QStringLiteral("next"), 4));
+    ASSERT_TRUE(waitUntil([&] { return !store.writing(); }));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("/preferences.json")), QByteArray(R"({"kept":1,"next":4})"));
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// Changes are written on a pool thread, never on the caller's: with every pool thread busy the file waits,
+// however often the caller's event loop turns; the changes made meanwhile reach the file as one whole version.
+TEST(LocalStores, ChangesAreWrittenOffTheCallersThreadAndTogether)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    JsonFileStore store;
+    store.open(path);
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore busy;
+    QSemaphore release;
+    for (int at = 0; at < pool->maxThreadCount(); ++at)
+        pool->start([&] {
+            busy.release();
+            release.acquire();
+        });
+    busy.acquire(pool->maxThreadCount());
+
+    ASSERT_TRUE(store.setValue(QStringLiteral("a"), 1));
+    ASSERT_TRUE(store.setValue(QStringLiteral("b"), 2));
+    ASSERT_TRUE(store.remove(QStringLiteral("a")));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fileBytes(path), QByteArray("<missing>")) << "written on the caller's thread";
+    EXPECT_TRUE(store.writing());
+    EXPECT_EQ(store.value(QStringLiteral("b")), Json(2)) << "in force before the file holds it";
+
+    release.release(pool->maxThreadCount());
+    ASSERT_TRUE(waitUntil([&] { return !store.writing(); }));
+    EXPECT_EQ(fileBytes(path), QByteArray(R"({"b":2})"));
 }
 
 TEST(LocalStores, FileHelpersReadByNameWriteAtomicallyAndNeverMakeFolders)

@@ -8,6 +8,8 @@
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -51,8 +53,10 @@ protected:
         UserUtil::resetUser();
     }
 
+    // Once the store, which writes behind, has written what it holds.
     static QByteArray storageFile()
     {
+        EXPECT_TRUE(waitUntil([] { return !CacheHelper::writing(); }));
         QFile file(CacheHelper::filePath() + QStringLiteral("/storage.json"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -238,7 +242,7 @@ TEST_F(SettingsStore, RecentDataSourcesMoveAReimportToTheFrontAndKeepEleven)
     EXPECT_EQ(Json::parse(stored["KEY_IMPORT_DATA_SOURCE_RECORD"].get<std::string>()).size(), 9u);
 }
 
-TEST_F(SettingsStore, BackToBackWritesOfOneListAreBothOnDiskWhenTheyReturn)
+TEST_F(SettingsStore, BackToBackWritesOfOneListBothReachTheFile)
 {
     ASSERT_TRUE(CacheUtil::writeImportDataSource(DocBean({.id = "a"})));
     ASSERT_TRUE(CacheUtil::writeImportDataSource(DocBean({.id = "b"})));

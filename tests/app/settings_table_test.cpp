@@ -14,6 +14,8 @@
 #include "app/utils/time_util.h"
 #include "app/utils/user_util.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -441,7 +443,10 @@ TEST_F(SettingsTable, FilesOfAnEarlierVersionReadBackAndAreWrittenAgainByteForBy
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    // The stores write behind: what they hold pending reaches the files before the files are compared or go.
+    const auto settled = [] { ASSERT_TRUE(waitUntil([] { return !CacheHelper::writing(); })); };
     const auto reopenWith = [&](bool fixture) {
+        settled();
         for (const QString &name : files) {
             QFile::remove(support + name);
             if (fixture) {
@@ -522,6 +527,7 @@ TEST_F(SettingsTable, FilesOfAnEarlierVersionReadBackAndAreWrittenAgainByteForBy
     // The same settings written from nothing by this version give the same files.
     reopenWith(false);
     writeEverySetting();
+    settled();
     for (const QString &name : files)
         EXPECT_EQ(bytes(support + name), bytes(fixtures + name)) << name.toStdString();
     reopenWith(false);

@@ -1,7 +1,9 @@
 // A child process for the store tests: opens the stores of a support folder as a start does, then writes
 // one value or prints what the start read.
 //
-//   store_writer DIR write preferences|storage|credentials KEY TEXT   stores TEXT under KEY
+//   store_writer DIR write preferences|storage|credentials KEY TEXT   stores TEXT under KEY and returns at once
+//   store_writer DIR quit preferences|storage KEY TEXT                 the same, then ends through the event
+//                                                                     loop as the application does
 //   store_writer DIR read preferences|storage|credentials KEY         prints the stored text, or "<none>",
 //                                                                     then "kept aside" when the start set
 //                                                                     a file aside
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +31,12 @@ int main(int argc, char *argv[])
         Credentials::install(std::make_unique<MemoryCredentialStore>(false));
         // Without a service the file answers at once.
         Credentials::load(key);
+    }
+    if (args[1] == QLatin1String("quit") && args.size() == 5 && !credentials) {
+        const bool stored = preferences ? CacheHelper::setString(key, args[4])
+                                        : CacheHelper::write(key, nlohmann::ordered_json(args[4].toStdString()));
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec() == 0 && stored ? 0 : 1;
     }
     if (args[1] == QLatin1String("write") && args.size() == 5) {
         const bool stored = credentials    ? Credentials::setValue(key, args[4]).result()

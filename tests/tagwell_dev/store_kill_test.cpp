@@ -439,4 +439,22 @@ TEST(KilledStoreWrite, TheNextStartReadsTheOldOrTheNewValue)
     }
 }
 
+// The stores write behind; what is set just before the end is written as the program ends, whether it
+// returns at once or ends through its event loop.
+TEST(SettingsStoreAtExit, AValueSetJustBeforeTheEndIsInTheFile)
+{
+    for (const char *store : {"preferences", "storage"}) {
+        for (const char *end : {"write", "quit"}) {
+            SCOPED_TRACE(std::string(store) + " " + end);
+            QTemporaryDir data;
+            const auto writer = [&](const QStringList &args) {
+                return run(QStringLiteral(TAGWELL_STORE_WRITER), QStringList{data.path()} + args,
+                           QProcessEnvironment::systemEnvironment());
+            };
+            ASSERT_EQ(writer({QLatin1String(end), QLatin1String(store), "shelf", "set at the end"}).exitCode, 0);
+            EXPECT_EQ(writer({"read", QLatin1String(store), "shelf"}).out, QStringLiteral("set at the end\n"));
+        }
+    }
+}
+
 } // namespace store_kill

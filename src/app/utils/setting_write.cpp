@@ -23,6 +23,12 @@ bool told(bool kept, const char *what)
     return kept;
 }
 
+void undone(const QStringList &keys)
+{
+    qCWarning(lcSettingWrite).noquote() << "could not keep" << keys.join(QStringLiteral(", "));
+    AppOverlay::toastKey(QStringLiteral("failure_save"));
+}
+
 void logged(const QFuture<bool> &kept, const char *what)
 {
     QFuture<bool>(kept).then(qApp, [what](bool answered) { logged(answered, what); });

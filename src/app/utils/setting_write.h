@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QStringList>
 
 namespace SettingWrite {
 
@@ -10,6 +11,8 @@ namespace SettingWrite {
 bool logged(bool kept, const char *what);
 // Logs `what` and shows the "failure_save" message when it was not kept.
 bool told(bool kept, const char *what);
+// Logs the keys a store's file did not take (they were undone) and shows the "failure_save" message.
+void undone(const QStringList &keys);
 // Logs `what` once the credential store has answered that it was not kept.
 void logged(const QFuture<bool> &kept, const char *what);
 

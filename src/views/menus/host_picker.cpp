@@ -47,15 +47,24 @@ QFuture<bool> HostPicker::choose(const QString &host)
               [origin](bool exit) {
                   if (!exit)
                       return QtFuture::makeReadyFuture(false);
-                  // Closing without the host kept would start again on the former one.
                   if (!SettingWrite::told(AppSettings::hostCustom.set(*origin), "the chosen host"))
                       return QtFuture::makeReadyFuture(false);
-                  // A token goes only to the origin that issued it, or between the product's own hosts;
-                  // one without an origin belongs to the host in force.
-                  const QString issuer = AppSettings::tokenOrigin.get();
-                  if (!NetHost::sharesSession(issuer.isEmpty() ? netClient().baseUrl() : issuer, *origin))
-                      netClient().storeToken(QString());
-                  return AppChannel::closeApp().then([] { return true; });
+                  // Closing before the file holds the host would start again on the former one; a file that
+                  // did not take it has said so.
+                  return CacheHelper::preferencesWritten()
+                      .then(qApp,
+                            [origin](bool kept) {
+                                if (!kept)
+                                    return QtFuture::makeReadyFuture(false);
+                                // A token goes only to the origin that issued it, or between the product's own
+                                // hosts; one without an origin belongs to the host in force.
+                                const QString issuer = AppSettings::tokenOrigin.get();
+                                if (!NetHost::sharesSession(issuer.isEmpty() ? netClient().baseUrl() : issuer,
+                                                            *origin))
+                                    netClient().storeToken(QString());
+                                return AppChannel::closeApp().then([] { return true; });
+                            })
+                      .unwrap();
               })
         .unwrap();
 }

@@ -330,6 +330,8 @@ TEST_F(AppMenus, AChoiceThePreferencesCannotKeepSaysSoAndTheHostChoiceEndsNothin
     for (const auto &c : choices) {
         toasts.clear();
         c.make();
+        // The store writes behind: its file's refusal comes back a moment later, undone and said once.
+        EXPECT_TRUE(waitUntil([&] { return !toasts.isEmpty() && !CacheHelper::writing(); })) << c.choice;
         settle();
         EXPECT_EQ(toasts, QStringList{en("failure_save")}) << c.choice;
     }

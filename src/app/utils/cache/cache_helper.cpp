@@ -4,9 +4,11 @@
 
 #include "app/utils/cache/folder_sync.h"
 #include "app/utils/cache/json_file_store.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/time_util.h"
 #include "json_input/json_input.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,30 @@ bool &preferencesUnreadable()
 {
     static bool unreadable = false;
     return unreadable;
+}
+
+std::function<void(const QStringList &)> &writeFailed()
+{
+    static std::function<void(const QStringList &)> failed = SettingWrite::undone;
+    return failed;
+}
+
+void tellWriteFailed(const QStringList &keys)
+{
+    if (writeFailed())
+        writeFailed()(keys);
+}
+
+// The end of the run writes what is pending: at the end of the event loop, and where none ran, as the
+// application object goes.
+void flushAtTheEnd()
+{
+    static bool hooked = false;
+    if (hooked || !QCoreApplication::instance())
+        return;
+    hooked = true;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { CacheHelper::flush(); });
+    qAddPostRoutine([] { CacheHelper::flush(); });
 }
 
 const Folders &requireFolders()
@@ -113,6 +139,30 @@ void CacheHelper::init(const QString &dataHome, const QString &tempRoot)
     preferences().open(subFolder(paths.filePath, "preferences.json"));
     preferencesUnreadable() = preferencesUnreadable() || preferences().keptAside();
     storage().open(subFolder(paths.filePath, "storage.json"));
+    for (JsonFileStore *store : {&preferences(), &storage()})
+        store->onWriteFailed(tellWriteFailed);
+    flushAtTheEnd();
+}
+
+bool CacheHelper::writing()
+{
+    return preferences().writing() || storage().writing();
+}
+
+QFuture<bool> CacheHelper::preferencesWritten()
+{
+    return preferences().written();
+}
+
+bool CacheHelper::flush()
+{
+    const bool preferencesWritten = preferences().flush();
+    return storage().flush() && preferencesWritten;
+}
+
+void CacheHelper::onWriteFailed(std::function<void(const QStringList &keys)> failed)
+{
+    writeFailed() = std::move(failed);
 }
 
 bool CacheHelper::preferencesKeptAside()

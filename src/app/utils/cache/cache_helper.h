@@ -2,6 +2,7 @@
 // small file helpers. Opened once at start by init; everything else assumes it is open.
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,15 @@ public:
     // tools that write where the user points them.
     static void initAt(const QString &supportDir);
     static bool isInitialized();
+    // Whether a store has a change its file does not hold yet (the stores write behind).
+    static bool writing();
+    // Ends once the preference file has answered for every change made so far: whether it holds them all.
+    static QFuture<bool> preferencesWritten();
+    // Writes what the stores hold pending now, on this thread: the end of the run does, so that a change made
+    // just before it is kept. Returns whether both files hold every change.
+    static bool flush();
+    // Where a change a store's file did not take goes once it is undone; SettingWrite::undone unless set.
+    static void onWriteFailed(std::function<void(const QStringList &keys)> failed);
 
     // The temporary folder, the application-support folder, and the folder whose files are internal.
     static QString cachePath();
@@ -38,7 +48,7 @@ public:
     static QString internalPath();
 
     // Preference store: typed values, none when absent or of another type. Setters return whether the
-    // value is on disk.
+    // store took the value; it is written behind, and undone and said when its file does not take it.
     static std::optional<bool> getBool(const QString &key);
     static std::optional<qint64> getInt(const QString &key);
     static std::optional<QString> getString(const QString &key);

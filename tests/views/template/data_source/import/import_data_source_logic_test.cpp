@@ -211,11 +211,14 @@ TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptAmongRecentOnes
 
     toasts.clear();
     awaitLoad(logic().onSureImport(top<ImportDataSourceDialog>()));
-    QDir(store).removeRecursively();
     waitFor(result);
-    ASSERT_EQ(toasts.size(), 1);
+    // The store writes behind: its refusal is said on its own, and the import stays a success.
+    ASSERT_TRUE(waitUntil([&] { return toasts.contains(text("failure_save")); }));
+    QDir(store).removeRecursively();
+    ASSERT_EQ(toasts.size(), 2) << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(toasts.contains(text("failure_save")));
+    toasts.removeAll(text("failure_save"));
     EXPECT_TRUE(toasts.front().startsWith(text("last_data_import_tip_success_1"))) << toasts.front().toStdString();
-    EXPECT_FALSE(toasts.contains(text("failure_save")));
     ASSERT_TRUE(result.isFinished()) << "the label holds the rows";
     EXPECT_EQ(result.result().value<ImportDataSourceBean>().storages.size(), 10);
 }

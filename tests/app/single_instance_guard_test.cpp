@@ -83,6 +83,28 @@ TEST(SingleInstanceGuard, ASymlinkToTheSupportFolderReachesTheSameInstance)
     EXPECT_EQ(received.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("through the link.tqz")});
 }
 
+// Without a runtime folder the socket goes beside the support folder, unless its path would not fit a socket's
+// address there: a deep support folder still keeps a second start from running on the same database.
+TEST(SingleInstanceGuard, ADeepSupportFolderStillHasOneInstance)
+{
+    RuntimeFolder runtime{QString()};
+    QTemporaryDir base;
+    const QString deep = base.filePath(QStringLiteral("a-support-folder-nested/quite/deep/below/its/home/Tagwell/Tagwell"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString identity = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name = SingleInstanceGuard::serverName(deep, identity);
+    EXPECT_LT(QFile::encodeName(name).size(), qsizetype(sizeof(sockaddr_un::sun_path)));
+    EXPECT_EQ(name, SingleInstanceGuard::serverName(deep + QStringLiteral("/"), identity));
+
+    SingleInstanceGuard first(name);
+    ASSERT_TRUE(first.acquire({}));
+    QSignalSpy received(&first, &SingleInstanceGuard::secondStart);
+    SingleInstanceGuard later(name);
+    EXPECT_FALSE(later.acquire({QStringLiteral("deep.tqz")}));
+    ASSERT_TRUE(received.wait(5000));
+    EXPECT_EQ(received.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("deep.tqz")});
+}
+
 // Someone listening first where the socket's name would be found (the shared temporary folder, or a runtime
 // folder others can write in) never receives a start's arguments, and the start runs as an instance of its own.
 TEST(SingleInstanceGuard, ASquattedInstanceSocketDoesNotReceiveTheArguments)

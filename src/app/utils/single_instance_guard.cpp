@@ -63,7 +63,13 @@ QString SingleInstanceGuard::serverName(const QString &supportFolder, const QStr
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtime) && privateFolder(runtime, user))
         return QDir(runtime).filePath(name);
-    return QDir(QDir(folder).filePath(QStringLiteral(".instance-%1").arg(user))).filePath(name);
+    const QString beside = QDir(QDir(folder).filePath(QStringLiteral(".instance-%1").arg(user))).filePath(name);
+    // A socket's whole path must fit the address: beside a deep support folder it would not, no instance could
+    // listen, and a second start would run on the same database. The user's own private folder in the
+    // temporary folder is short, and acquire() refuses it when it is not this user's alone.
+    if (QFile::encodeName(beside).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
+        return beside;
+    return QDir(QDir(QDir::tempPath()).filePath(QStringLiteral("tagwell-%1").arg(user))).filePath(name);
 }
 
 SingleInstanceGuard::SingleInstanceGuard(QString name, QObject *parent) : QObject(parent), name_(std::move(name))

@@ -25,7 +25,10 @@ build: configure
 run: build
 	bash scripts/run-local.sh $(BUILD_DIR)
 
-test: build
+# CI's build (.ci/run): the same build folder, where a warning fails the build.
+test: configure
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The speed goals' figures, each beside its goal.

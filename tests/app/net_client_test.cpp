@@ -192,8 +192,9 @@ TEST_F(NetClientTest, ARequestEndsAtItsWholeTransferDeadlineEvenWhenNeverSilent)
         const QFuture<bool> got = c.start();
         // The body would take half an hour at that pace.
         EXPECT_TRUE(waitUntil([&] { return got.isFinished(); }, 30000));
-        if (got.isFinished())
+        if (got.isFinished()) {
             EXPECT_FALSE(got.result());
+        }
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("f.bin")));
     netClient().setDeadlines(NetClient::transferDeadlineMs, NetClient::bulkDeadlineMs);

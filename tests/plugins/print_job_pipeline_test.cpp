@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// Named, since the fixture below holds its types.
+namespace print_job_pipeline {
 
 // A road whose pages and writes the test finishes by hand.
 struct HeldRoad {
@@ -63,7 +64,9 @@ struct HeldRoad {
     }
 };
 
-} // namespace
+} // namespace print_job_pipeline
+
+using namespace print_job_pipeline;
 
 class PrintJobPipeline : public ::testing::Test {
 protected:

@@ -27,7 +27,8 @@ public:
     template <class F, std::enable_if_t<std::is_invocable_v<F &> && !std::is_same_v<std::decay_t<F>, PrintAction>, int> = 0>
     PrintAction(F action)
     {
-        if constexpr (std::is_constructible_v<bool, const F &>)
+        // Only what can be empty is asked (a captureless lambda converts to a pointer that never is).
+        if constexpr (std::is_constructible_v<bool, const F &> && !std::is_empty_v<F>)
             if (!bool(action))
                 return;
         if constexpr (std::is_void_v<std::invoke_result_t<F &>>)

@@ -171,8 +171,6 @@ TEST_F(NewNodeBarTest, EachPickerOpensOnItsOwnLastGroup)
     closeFlyout(NodeCode::symbol);
 }
 
-} // namespace
-
 // Every caption's words fit their button on one line, at one size, in every language: the bar widens for a
 // language whose compounds are longer than it (German "Seriennummer", Russian "Изображение") and the frame
 // moves what stands beside it; after a switch back, and after a switch, each button still arms its own node.
@@ -201,3 +199,5 @@ TEST_F(NewNodeBarTest, TheBarIsWideEnoughForEveryCaptionWordOfTheLanguage)
     press(NodeCode::text);
     EXPECT_EQ(pending(), NodeCode::text);
 }
+
+} // namespace

@@ -624,7 +624,9 @@ QFuture<QList<TemplateBean>> CacheDBUtil::queryTemplatesOnWorkers(const Template
 {
     const std::optional<QList<Template>> rows = appDatabase().queryTemplates(query, offset);
     // Named before the await: GCC 12 destroys a lambda written inside an awaited expression twice.
-    const auto decode = [record = query.record](const Template &row) { return changeTemplate(row, record); };
+    const std::function<TemplateBean(const Template &)> decode = [record = query.record](const Template &row) {
+        return changeTemplate(row, record);
+    };
     QFuture<QList<TemplateBean>> beans = mapHandedBack(rows.value_or(QList<Template>()), decode);
     co_return co_await exclusively(std::move(beans));
 }

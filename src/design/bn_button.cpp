@@ -212,6 +212,10 @@ void BNButton::paintEvent(QPaintEvent *)
         const Qt::Alignment textAlign = (o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
         BNTextPainter::draw(painter, textBox, o.text, currentTextStyle(), o.maxLines, textAlign);
         BNTextFit::notePainted(this, textBox, o.text, currentTextStyle(), o.maxLines);
+        if (const auto border = currentBorder(); border && border->width > 0) {
+            const qreal b = std::ceil(border->width);
+            BNTextFit::noteInsideBorder(this, o.text, textBox, box.adjusted(b, b, -b, -b));
+        }
     }
 }
 

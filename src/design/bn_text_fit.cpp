@@ -236,6 +236,15 @@ void BNTextFit::notePainted(QWidget *widget, const QRectF &box, const QString &t
     note(widget, text, whole && !tall ? box.width() : box.width() + 1, box.width());
 }
 
+void BNTextFit::noteInsideBorder(QWidget *widget, const QString &text, const QRectF &textBox,
+                                 const QRectF &insideBorder)
+{
+    const qreal gap = std::min(textBox.left() - insideBorder.left(), insideBorder.right() - textBox.right());
+    if (gap + 0.5 >= kBorderClearance)
+        return;
+    note(widget, text, textBox.width() + 2 * kBorderClearance, insideBorder.width());
+}
+
 void BNTextFit::setFixedTexts(QSet<QString> texts)
 {
     QSet<QString> simplified;
@@ -266,6 +275,15 @@ BNTextFitReport BNTextFit::check(QWidget *root)
                 continue;
             const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                              -label->margin());
+            // A label that elides its text itself shows the elided text and keeps the whole as tooltip: a
+            // caption cut so is found by its whole.
+            if (const QString whole = label->toolTip(); !rich && text.endsWith(QChar(0x2026)) && isFixed(whole) &&
+                                                        whole.simplified().startsWith(text.chopped(1).simplified())) {
+                ++report.texts;
+                report.problems.push_back({describe(label, root) + QStringLiteral(" (caption elided)"), whole,
+                                           lineWidth(label->fontMetrics(), whole), box.width()});
+                continue;
+            }
             QTextDocument document;
             document.setDefaultFont(label->font());
             document.setDocumentMargin(0);

@@ -49,6 +49,10 @@ public:
     // The property that marks a menu: a text under it that takes more than one line is cut.
     static constexpr const char *kOneLine = "bnOneLine";
 
+    // A text drawn inside a border keeps at least this much room from it on either side: nearer, it reads
+    // as touching the border.
+    static constexpr int kBorderClearance = 4;
+
     // The fixed texts of the language in force (captions, not the user's content): one of them elided is
     // cut, even with its whole text as tooltip, since a caption must read whole. Empty: none.
     static void setFixedTexts(QSet<QString> texts);
@@ -60,6 +64,11 @@ public:
     // The same for a text BNTextPainter drew in box with at most maxLines lines (0: no limit).
     static void notePainted(QWidget *widget, const QRectF &box, const QString &text, const BNTextStyle &style,
                             int maxLines);
+
+    // Tells that a widget drew `text` in textBox inside a border whose inner edge is insideBorder: a text
+    // nearer to the border's left or right than kBorderClearance is cut, as one that runs over it.
+    static void noteInsideBorder(QWidget *widget, const QString &text, const QRectF &textBox,
+                                 const QRectF &insideBorder);
 
     // Walks the visible widgets under root (root included) after they have been painted: every label,
     // button, tab, menu item and field hint whose text is wider than its room must show it elided with the

@@ -264,3 +264,41 @@ TEST(BNTextFitTest, CheckCountsElidedCaptionsWrappedMenuItemsCutHintsAndControls
     expectProblems(cases);
     BNTextFit::setFixedTexts({});
 }
+
+// A caption drawn against its outline reads as touching it, and a caption a label elided by itself (its whole
+// kept as tooltip) is cut like one the style elided; the same texts with room to spare are whole.
+TEST(BNTextFitTest, CheckFindsCaptionsTouchingTheirBorderAndCaptionsALabelElidedItself)
+{
+    const QString caption = QStringLiteral("Druckereinstellungen");
+    BNTextFit::setFixedTexts({caption});
+    const auto outlined = [caption](QMargins inside) {
+        return [caption, inside] {
+            BNButtonOptions options;
+            options.text = caption;
+            options.onTap = [] {};
+            options.height = 32;
+            options.border = BNBorderSide{1, Qt::blue};
+            options.padding = QMargins(10, 0, 10, 0);
+            options.contentPadding = inside;
+            return static_cast<QWidget *>(new BNButton(options));
+        };
+    };
+    const auto selfElided = [caption](int width) {
+        return [caption, width] {
+            auto *label = new QLabel;
+            const QString shown = label->fontMetrics().elidedText(caption, Qt::ElideRight, width);
+            label->setText(shown);
+            label->setToolTip(shown == caption ? QString() : caption);
+            label->setFixedWidth(width);
+            return static_cast<QWidget *>(label);
+        };
+    };
+    const Case cases[] = {
+        {"outline right against the caption", outlined({}), 1},
+        {"outline with the caption's padding inside it", outlined(QMargins(10, 0, 10, 0)), 0},
+        {"caption the label elided itself", selfElided(60), 1},
+        {"caption the label had room for", selfElided(400), 0},
+    };
+    expectProblems(cases);
+    BNTextFit::setFixedTexts({});
+}

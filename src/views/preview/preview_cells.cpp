@@ -223,7 +223,8 @@ PreviewPrinterCell::PreviewPrinterCell(const QString &printerName, bool printerU
     settings.border = BNBorderSide{1, QColor::fromRgba(kBlue)};
     settings.cornerRadius = 4;
     settings.height = kControlHeight;
-    settings.padding = QMargins(10, 0, 10, 0);
+    // Inside the border, so that the caption keeps its distance from the outline.
+    settings.contentPadding = QMargins(10, 0, 10, 0);
     settings.disabled = !printerUsable;
     settings.onTap = std::move(onPrinterSettings);
     auto *button = new BNButton(settings);
@@ -245,11 +246,11 @@ void PreviewPrinterCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // Where the printer's name and the button do not both fit the row, the name takes the whole row and the
-    // settings stand as a link at the end of the heading, so that neither is cut.
-    const bool beside =
-        !usable_ || name_->sizeHint().width() + kRowSpacing + settings_->sizeHint().width() <= width();
+    // settings stand as a link at the end of the heading, so that neither is cut. Without a usable printer
+    // the invisible button gives its place up to a hint that needs it, and no link stands for it.
+    const bool beside = name_->sizeHint().width() + kRowSpacing + settings_->sizeHint().width() <= width();
     settings_->setVisible(beside);
-    link_->setVisible(!beside);
+    link_->setVisible(!beside && usable_);
 }
 
 PreviewPrinterContent::PreviewPrinterContent(const CurrentPrinter &printer, QWidget *parent) : QWidget(parent)
@@ -271,6 +272,12 @@ void PreviewPrinterContent::showName(const QString &name, bool bluetooth)
         layout()->addWidget(shown);
     }
     name_ = shown;
+}
+
+QSize PreviewPrinterContent::sizeHint() const
+{
+    const PrinterNameRow missing(LocaleTextUtil::text("hint_device_not_connected"), false, false);
+    return QWidget::sizeHint().expandedTo(QSize(missing.sizeHint().width(), 0));
 }
 
 bool PreviewPrinterContent::showsBluetooth(const CurrentPrinter &printer)

@@ -42,6 +42,9 @@ public:
     explicit PreviewPrinterContent(const CurrentPrinter &printer, QWidget *parent = nullptr);
     // Whether the Bluetooth mark is shown: a Bluetooth printer that is connected.
     static bool showsBluetooth(const CurrentPrinter &printer);
+    // Room for the shown name, and at least for the hint that stands for a missing printer, which may take
+    // the name's place at any time and is a caption that reads whole.
+    QSize sizeHint() const override;
 
 private:
     void showName(const QString &name, bool bluetooth);

@@ -171,10 +171,11 @@ TEST_F(NewNodeBarTest, EachPickerOpensOnItsOwnLastGroup)
     closeFlyout(NodeCode::symbol);
 }
 
-// Every caption's words fit their button on one line, at one size, in every language: the bar widens for a
-// language whose compounds are longer than it (German "Seriennummer", Russian "Изображение") and the frame
-// moves what stands beside it; after a switch back, and after a switch, each button still arms its own node.
-TEST_F(NewNodeBarTest, TheBarIsWideEnoughForEveryCaptionWordOfTheLanguage)
+// Every caption fits its button on one line, at one size, in every language: the bar widens for a language
+// whose captions are longer than it (German "Seriennummer", Russian "Изображение", Portuguese "Código de
+// barras", which would otherwise wrap and push its icon over the button above) and the frame moves what
+// stands beside it; after a switch back, and after a switch, each button still arms its own node.
+TEST_F(NewNodeBarTest, TheBarIsWideEnoughForEveryCaptionOfTheLanguage)
 {
     makeLabel({});
     showFrame();
@@ -187,11 +188,12 @@ TEST_F(NewNodeBarTest, TheBarIsWideEnoughForEveryCaptionWordOfTheLanguage)
         EXPECT_EQ(frame->toolBar()->x(), bar().barWidth()) << locale;
         for (LabelButton *button : bar().buttons()) {
             const QString caption = *button->options().text;
-            for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts)) {
-                EXPECT_LE(BNTextPainter::measure(word, *button->options().textStyle, QWIDGETSIZE_MAX, 1).width(),
-                          bar().barWidth() - 2 * NewNodeBar::kButtonGap)
-                    << locale << ": " << word.toStdString();
-            }
+            const BNTextStyle &style = *button->options().textStyle;
+            EXPECT_EQ(button->textRect().height(), BNTextPainter::measure(caption, style, QWIDGETSIZE_MAX, 1).height())
+                << locale << ": " << caption.toStdString();
+            EXPECT_LE(BNTextPainter::measure(caption, style, QWIDGETSIZE_MAX, 1).width(),
+                      bar().barWidth() - 2 * NewNodeBar::kButtonGap)
+                << locale << ": " << caption.toStdString();
             EXPECT_EQ(button->options().textStyle->size, 12) << locale << ": " << caption.toStdString();
         }
     }

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bottom_info_bar_detail {
 
 constexpr int kLeftInset = 16;
@@ -146,6 +149,10 @@ void BottomInfoBar::bBuild(const MivoraTheme &, MivoraController &controller)
         options.child = view(nullptr);
     if (!options.child)
         options.child = new QWidget;
+    // The hint standing for a missing printer is a caption and reads whole; a printer's own name elides
+    // past the widest box.
+    options.width = std::clamp(options.child->sizeHint().width() + 2 * int(std::ceil(options.border->width)),
+                               kPrinterButtonWidth, kPrinterButtonMaxWidth);
     QPointer<MivoraController> target(&controller);
     options.onPressed = [target] {
         if (!target)

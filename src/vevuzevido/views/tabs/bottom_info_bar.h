@@ -36,6 +36,7 @@ class BottomInfoBar : public LabelComponent<> {
 public:
     static constexpr int kHeight = 36;
     static constexpr int kPrinterButtonWidth = 180;
+    static constexpr int kPrinterButtonMaxWidth = 260;
     static constexpr int kPrinterButtonHeight = 24;
 
     explicit BottomInfoBar(QWidget *parent = nullptr);

@@ -198,7 +198,7 @@ void CanvasZoomBar::rebuild()
         options.text = osTr(QStringLiteral("uppload_template"));
         options.textStyle = BNTextStyle{MivoraTheme::instance().primaryColor, 12, 400, std::nullopt};
         options.height = kBoxHeight;
-        options.padding = QMargins(kChipPadding, 0, kChipPadding, 0);
+        options.contentPadding = QMargins(kChipPadding, 0, kChipPadding, 0);
         options.color = Qt::white;
         options.radius = kRadius;
         options.border = border;
@@ -223,7 +223,7 @@ void CanvasZoomBar::rebuild()
         options.textStyle = BNTextStyle{MivoraTheme::instance().textColor, 12, 400, std::nullopt};
         options.textAlign = Qt::AlignCenter;
         options.height = kBoxHeight;
-        options.padding = QMargins(kChipPadding, 0, kChipPadding, 0);
+        options.contentPadding = QMargins(kChipPadding, 0, kChipPadding, 0);
         options.color = Qt::white;
         options.radius = kRadius;
         options.border = border;

@@ -28,8 +28,7 @@ constexpr qreal kCaptionSize = 12;
 // The caption's inset inside its button, beside the button's rounded corners.
 constexpr int kCaptionInset = 2;
 
-// Captions wrap between words, all in one size; a compound longer than the button carries soft hyphens in
-// its table, where it breaks with a hyphen as that language hyphenates it.
+// Captions stand on one line, all in one size: the bar is as wide as the language's widest caption.
 BNTextStyle captionStyle()
 {
     return BNTextStyle{QColor::fromRgba(tab_bar_kit::kDarkGreyText), kCaptionSize, 400, std::nullopt};
@@ -92,10 +91,8 @@ CustomFlyoutTargetBuilder *NewNodeBar::flyoutTarget(NodeCode code) const
 int NewNodeBar::widthFor(const QStringList &captions)
 {
     qreal widest = 0;
-    for (const QString &caption : captions) {
-        for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
-            widest = std::max(widest, BNTextPainter::measure(word, captionStyle(), QWIDGETSIZE_MAX, 1).width());
-    }
+    for (const QString &caption : captions)
+        widest = std::max(widest, BNTextPainter::measure(caption, captionStyle(), QWIDGETSIZE_MAX, 1).width());
     return std::max(kWidth, int(std::ceil(widest)) + 2 * (kButtonGap + kCaptionInset));
 }
 

@@ -28,8 +28,8 @@ public:
 
     explicit NewNodeBar(QWidget *parent = nullptr);
 
-    // The bar's width for these captions: kWidth, or wider where a word of a caption (a long compound of
-    // some languages) would not fit a button of kWidth on one line.
+    // The bar's width for these captions: kWidth, or wider where a caption (a long compound, or words that
+    // would wrap) would not fit a button of kWidth on one line.
     static int widthFor(const QStringList &captions);
     // The width for the editor's captions in the language in force, and the width the bar was built with.
     static int currentWidth();

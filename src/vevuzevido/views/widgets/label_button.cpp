@@ -277,8 +277,17 @@ void LabelButton::paintEvent(QPaintEvent *)
         BNTextPainter::draw(painter, textBox, *o.text, currentTextStyle(), o.maxLines,
                             (o.textAlign & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
         // A button with a tooltip bubble of its own shows that instead of its whole caption.
-        if (o.tooltip.isEmpty())
+        if (o.tooltip.isEmpty()) {
             BNTextFit::notePainted(this, textBox, *o.text, currentTextStyle(), o.maxLines);
+            if (o.border && o.border->width > 0)
+                BNTextFit::noteInsideBorder(this, *o.text, textBox,
+                                            contentBox().adjusted(o.border->width, o.border->width,
+                                                                  -o.border->width, -o.border->width));
+            // Lines taller than the button run over the icon or out of the button: the caption is cut.
+            const QRectF group = iconBox.isNull() ? textBox : textBox.united(iconBox);
+            if (group.top() < contentBox().top() - 0.5 || group.bottom() > contentBox().bottom() + 0.5)
+                BNTextFit::note(this, *o.text, group.height(), contentBox().height());
+        }
     }
 }
 

@@ -61,7 +61,8 @@ BNButton *defaultButton(bool isDefault, std::function<void()> onDefault)
     BNButtonOptions options;
     options.onTap = onDefault ? std::move(onDefault) : [] {};
     options.height = 20;
-    options.padding = QMargins(8, 0, 8, 0);
+    // Inside the border, so that the caption keeps its distance from the outline.
+    options.contentPadding = QMargins(8, 0, 8, 0);
     options.cornerRadius = 4;
     options.text = LocaleTextUtil::text(QStringLiteral("generic_def"));
     options.border = BNBorderSide{1, QColor::fromRgba(kBlue)};

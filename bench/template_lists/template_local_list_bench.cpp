@@ -17,6 +17,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/event_bus.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -110,7 +111,7 @@ QByteArray seedDatabase()
 void BM_loadTemplateData(benchmark::State &state)
 {
     static const QByteArray cover = seedDatabase();
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     for (auto _ : state) {
         QFuture<bool> load = util.onRefresh();
         QEventLoop loop;
@@ -182,7 +183,7 @@ std::pair<int, int> coversShown(const SliverCellView &cells)
 void BM_firstShow(benchmark::State &state)
 {
     static const QByteArray cover = seedDatabase();
-    TemplateLocalPageUtil util(TemplateLocalPageType::main, false);
+    TemplateLocalPageUtil util(TemplateLocalPageType::main, false, eventBus());
     TemplateLocalListWidget view(&util, true, false);
     view.resize(1100, 800);
     view.show();

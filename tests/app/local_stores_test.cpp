@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -178,12 +179,16 @@ TEST(LocalStores, ChangesAreWrittenOffTheCallersThreadAndTogether)
     QThreadPool *pool = QThreadPool::globalInstance();
     QSemaphore busy;
     QSemaphore release;
-    for (int at = 0; at < pool->maxThreadCount(); ++at)
+    const int threads = pool->maxThreadCount();
+    // Whatever else fails, the pool is let go, or the store's last write would wait for it for ever.
+    auto letGo = qScopeGuard([&] { release.release(threads); });
+    for (int at = 0; at < threads; ++at)
         pool->start([&] {
             busy.release();
             release.acquire();
         });
-    busy.acquire(pool->maxThreadCount());
+    // Work already on the pool may need this thread's event loop before it gives its thread up.
+    ASSERT_TRUE(waitUntil([&] { return busy.available() == threads; }));
 
     ASSERT_TRUE(store.setValue(QStringLiteral("a"), 1));
     ASSERT_TRUE(store.setValue(QStringLiteral("b"), 2));
@@ -194,7 +199,8 @@ TEST(LocalStores, ChangesAreWrittenOffTheCallersThreadAndTogether)
     EXPECT_TRUE(store.writing());
     EXPECT_EQ(store.value(QStringLiteral("b")), Json(2)) << "in force before the file holds it";
 
-    release.release(pool->maxThreadCount());
+    letGo.dismiss();
+    release.release(threads);
     ASSERT_TRUE(waitUntil([&] { return !store.writing(); }));
     EXPECT_EQ(fileBytes(path), QByteArray(R"({"b":2})"));
 }

@@ -300,7 +300,9 @@ TEST_F(TemplateDatabase, UploadListAndFileLookupTakeOnlyTheApplicationsReadableF
     const QString dir = CacheDBUtil::templatePath();
     EXPECT_EQ(CacheDBUtil::queryOneTemplateFile(dir, true, QStringLiteral("Waiting.tqz"))->title, "Waiting");
     EXPECT_FALSE(CacheDBUtil::queryOneTemplateFile(dir, false, QStringLiteral("Waiting.tqz")));
-    save(QStringLiteral("Waiting"), 50, 30, kDay + 1); // a second row of the same file
+    // A second row of the same file, as an older database may hold: a save now replaces a file's row instead.
+    SqliteFile(dbFile()).exec("CREATE TEMP TABLE twin AS SELECT * FROM \"template\" WHERE fileName = 'Waiting.tqz';"
+                              "UPDATE twin SET id = NULL; INSERT INTO \"template\" SELECT * FROM twin");
     EXPECT_FALSE(CacheDBUtil::queryOneTemplateFile(dir, true, QStringLiteral("Waiting.tqz")));
     EXPECT_EQ(CacheDBUtil::stringToList(QString()), QStringList());
     EXPECT_EQ(CacheDBUtil::stringToList(QStringLiteral("a,,b")), QStringList({"a", "", "b"}));

@@ -9,6 +9,7 @@
 #include "app/utils/service_locator.h"
 #include "app/utils/share_util.h"
 #include "app/utils/template_opener.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,6 +178,8 @@ TEST(StartUp, ASecondStartOpensItsFirstArgumentAndAnEmptyListOnlyRaisesTheWindow
     EXPECT_FALSE(window.isMinimized());
 
     StartUp::onSecondStart({first, second}, &window);
+    // A handed-over file is read on a worker before it opens.
+    ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
     EXPECT_EQ(opener.opened, QStringList{QStringLiteral("First")});
     EXPECT_TRUE(ShareUtil::pendingPath.isEmpty());
     ServiceLocator::instance().remove<TemplateOpener>();
@@ -206,6 +209,7 @@ TEST(StartUp, SecondStartTakesARelativePathFromItsOwnFolderAndRefusesAMissingOne
     EXPECT_EQ(start.user, QStringList{QDir(files.path()).filePath(QStringLiteral("Shelf.tqz"))});
     EXPECT_EQ(start.dataDir, "D") << "only documents are resolved";
     StartUp::onSecondStart(start.user, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
     EXPECT_EQ(opener.opened, QStringList{QStringLiteral("Shelf")});
     EXPECT_TRUE(toasts.isEmpty());
 
@@ -220,6 +224,7 @@ TEST(StartUp, SecondStartTakesARelativePathFromItsOwnFolderAndRefusesAMissingOne
 
     // The running instance names a file it cannot open, and why, in one sentence.
     StartUp::onSecondStart({damaged.fileName()}, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(opener.opened.size(), 1);
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_TRUE(toasts.front().contains(QStringLiteral("Half.tqz"))) << toasts.front().toStdString();
@@ -227,6 +232,7 @@ TEST(StartUp, SecondStartTakesARelativePathFromItsOwnFolderAndRefusesAMissingOne
     EXPECT_FALSE(toasts.front().contains('\n'));
     EXPECT_LT(toasts.front().size(), 160);
     StartUp::onSecondStart({QDir(files.path()).filePath(QStringLiteral("Gone.tqz"))}, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return toasts.size() >= 2; }));
     ASSERT_EQ(toasts.size(), 2);
     EXPECT_TRUE(toasts.back().contains(QStringLiteral("Gone.tqz: no such file"))) << toasts.back().toStdString();
 

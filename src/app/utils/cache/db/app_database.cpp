@@ -434,10 +434,28 @@ std::optional<qint64> AppDatabase::insertTemplate(const TemplatesCompanion &row,
 {
     if (!open())
         return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    if (!insertRow(query, row, record))
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!db.transaction())
         return std::nullopt;
-    return query.lastInsertId().toLongLong();
+    QSqlQuery query(db);
+    // A file is one label: a row already naming it (made from the file by a start while this save was cut
+    // off between its file and its row, or left by a save over the same outside file) gives way to this one.
+    // Files in the support folder go by name alone, as a start matches them.
+    const bool inserted =
+        (row.fileInternal.value_or(false)
+             ? run(query, QStringLiteral("DELETE FROM \"%1\" WHERE \"fileInternal\" != 0 AND \"fileName\" = ?")
+                              .arg(table(record)),
+                   {row.fileName.value_or(QString())})
+             : run(query,
+                   QStringLiteral("DELETE FROM \"%1\" WHERE \"fileInternal\" = 0 AND \"fileDir\" = ? AND \"fileName\" = ?")
+                       .arg(table(record)),
+                   {row.fileDir.value_or(QString()), row.fileName.value_or(QString())})) &&
+        insertRow(query, row, record);
+    const qint64 id = query.lastInsertId().toLongLong();
+    if (inserted && db.commit())
+        return id;
+    db.rollback();
+    return std::nullopt;
 }
 
 bool AppDatabase::insertAll(const QList<TemplatesCompanion> &templates, const QList<TemplatesCompanion> &records)

@@ -77,8 +77,8 @@ QByteArray seed()
     CacheDBUtil::init();
     CacheDBUtil::appDatabase().open();
     const QByteArray cover = coverBytes();
-    // The rows of the newest page point at real files; the other rows share them, since only the page
-    // asked for is read.
+    // The rows of the newest page point at real files; the other rows name files that are not there, since
+    // only the page asked for is read.
     QStringList paths;
     for (int n = 0; n < kFiles; ++n) {
         TemplateBean bean;
@@ -93,8 +93,9 @@ QByteArray seed()
     QSqlDatabase db = templateConnection();
     db.transaction();
     for (int n = 0; n < kTemplates; ++n)
-        if (LocalTemplates::insert(paths[n % kFiles], QStringLiteral("Label %1").arg(n), 100, 150,
-                                        {.timestamp = 1700000000000 + n}) < 0)
+        if (LocalTemplates::insert(n < kTemplates - kFiles ? CacheDBUtil::templateFilePath(QStringLiteral("Older %1").arg(n))
+                                                           : paths[n % kFiles],
+                                   QStringLiteral("Label %1").arg(n), 100, 150, {.timestamp = 1700000000000 + n}) < 0)
             qFatal("the bench's template rows could not be written");
     db.commit();
     return cover;

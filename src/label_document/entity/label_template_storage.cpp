@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -137,6 +139,20 @@ QList<LabelNodePtr> LabelTemplateStorage::labelNodes() const
             result.append(labelNode);
     }
     return result;
+}
+
+void LabelTemplateStorage::fillWithRow(const QList<LvExcelHeader> &columns, const QStringList &row, int index)
+{
+    for (const LabelNodePtr &node : labelNodes()) {
+        node->setSerialIndex(index);
+        if (!node->isLinkVariable())
+            continue;
+        const std::optional<QString> variable = node->variable();
+        const auto column = std::find_if(columns.cbegin(), columns.cend(),
+                                         [&](const LvExcelHeader &candidate) { return candidate.variable == variable; });
+        if (column != columns.cend() && column->columnIdx >= 0 && column->columnIdx < row.size())
+            node->setVarValue(row[int(column->columnIdx)]);
+    }
 }
 
 QByteArray LabelTemplateStorage::toJsonText() const

@@ -82,6 +82,9 @@ public:
     // One data row's document: this document's schema and a copy of each node with the serial index
     // set; with takeValues, a node whose id is also in the row document takes that node's variable value.
     LabelTemplateStoragePtr copyWithVariable(const LabelTemplateStorage *row, int serialIndex, bool takeValues) const;
+    // Puts one data row into the nodes as its print reads it: every node numbered by the row, every linked
+    // node given its column's value; a column missing from a short row leaves the node's value.
+    void fillWithRow(const QList<LvExcelHeader> &columns, const QStringList &row, int index);
 
 private:
     LabelTemplateSchema schema_;

@@ -41,17 +41,7 @@ LabelTemplateStoragePtr MivoraController::exportExcelTemplateJson(const QStringL
         qCDebug(lcEditor) << "excelDataSource?.headers == null";
         return nullptr;
     }
-    for (const LabelNodePtr &node : document->labelNodes()) {
-        node->setSerialIndex(index);
-        if (!node->isLinkVariable())
-            continue;
-        const std::optional<QString> variable = node->variable();
-        const auto header = std::find_if(columns->headers.cbegin(), columns->headers.cend(),
-                                         [&](const LvExcelHeader &candidate) { return candidate.variable == variable; });
-        // A column missing from a short row leaves the canvas value.
-        if (header != columns->headers.cend() && header->columnIdx >= 0 && header->columnIdx < row.size())
-            node->setVarValue(row[int(header->columnIdx)]);
-    }
+    document->fillWithRow(columns->headers, row, index);
     return document;
 }
 

@@ -434,10 +434,10 @@ std::optional<qint64> AppDatabase::insertTemplate(const TemplatesCompanion &row,
 {
     if (!open())
         return std::nullopt;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (!db.transaction())
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    // A savepoint rather than a transaction, so that a caller's own transaction may hold many inserts.
+    if (!run(query, QStringLiteral("SAVEPOINT insert_template")))
         return std::nullopt;
-    QSqlQuery query(db);
     // A file is one label: a row already naming it (made from the file by a start while this save was cut
     // off between its file and its row, or left by a save over the same outside file) gives way to this one.
     // Files in the support folder go by name alone, as a start matches them.
@@ -452,9 +452,10 @@ std::optional<qint64> AppDatabase::insertTemplate(const TemplatesCompanion &row,
                    {row.fileDir.value_or(QString()), row.fileName.value_or(QString())})) &&
         insertRow(query, row, record);
     const qint64 id = query.lastInsertId().toLongLong();
-    if (inserted && db.commit())
+    if (inserted && run(query, QStringLiteral("RELEASE insert_template")))
         return id;
-    db.rollback();
+    run(query, QStringLiteral("ROLLBACK TO insert_template"));
+    run(query, QStringLiteral("RELEASE insert_template"));
     return std::nullopt;
 }
 

@@ -702,17 +702,7 @@ QList<LabelTemplateStoragePtr> ImportDataSourceLogic::fillRows(const ImportStart
     for (qsizetype index = 0; index < start.cells.size(); ++index) {
         const QStringList &row = start.cells[index];
         LabelTemplateStoragePtr document = start.label->copy(true);
-        for (const LabelNodePtr &node : document->labelNodes()) {
-            node->setSerialIndex(int(index));
-            if (!node->isLinkVariable())
-                continue;
-            const std::optional<QString> variable = node->variable();
-            const auto header = std::find_if(columns->headers.cbegin(), columns->headers.cend(),
-                                             [&](const LvExcelHeader &candidate) { return candidate.variable == variable; });
-            // A column missing from a short row leaves the label's value.
-            if (header != columns->headers.cend() && header->columnIdx >= 0 && header->columnIdx < row.size())
-                node->setVarValue(row[int(header->columnIdx)]);
-        }
+        document->fillWithRow(columns->headers, row, int(index));
         storages.append(std::move(document));
     }
     return storages;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <memory>
+
 namespace {
 
 using namespace net_test;
@@ -132,6 +134,17 @@ TEST_F(ServerCatalogues, FirstStartOfflineTakesTheDefaultsAndWritesNothing)
     EXPECT_EQ(AppSettings::devicePrefix.get(), (QStringList{"Tagwell", "TW"}));
     EXPECT_TRUE(Catalogues::instance().loaded.areas);
     EXPECT_EQ(CacheUtil::readAllArea().size(), 2);
+}
+
+TEST_F(ServerCatalogues, ACatalogueGoneBeforeTheServerAnswersTakesNothingFromTheAnswer)
+{
+    // A screen may hold catalogues of its own and close before the server answers.
+    auto own = std::make_unique<Catalogues>();
+    QFuture<void> load = own->loadAllArea();
+    own.reset();
+    waitFor(load);
+    EXPECT_FALSE(QFile::exists(CacheUtil::allArea()));
+    EXPECT_TRUE(Catalogues::instance().all_area.get().isEmpty());
 }
 
 TEST_F(ServerCatalogues, ClassificationsFlattenTwoLevelsAndNameTheFirstScene)

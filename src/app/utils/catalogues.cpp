@@ -102,7 +102,7 @@ QFuture<void> loadCatalogue(Catalogues &owner, Catalogue<Bean> catalogue)
         noteSource(owner, catalogue.name, Catalogues::Source::asset);
     }
     return requestList<Bean>(catalogue.path, catalogue.query, catalogue.decode)
-        .then(&netClient(), [&owner, catalogue](std::optional<QList<Bean>> answer) {
+        .then(&owner, [&owner, catalogue](std::optional<QList<Bean>> answer) {
             if (!answer || answer->isEmpty())
                 return;
             if (catalogue.loaded)

@@ -274,6 +274,9 @@ TEST_F(AccountDialogs, TheProfileAndTheUserMenuShowEachChangeOfTheirUserAndOfThe
     Catalogues catalogues;
     MineInfoPage profile(user, catalogues);
     MineInfoDialog menu(user);
+    // The page loads the area tree itself, from an earlier run's copy too: it starts from none here.
+    settle();
+    catalogues.all_area.set({});
     user.change([](UserBean &changed) {
         changed.id = QStringLiteral("u7");
         changed.profile.nickname = QStringLiteral("Dee");

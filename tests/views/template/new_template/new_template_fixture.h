@@ -6,6 +6,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_services.h"
+#include "app/utils/cache/local_templates.h"
 #include "app/app_test_env.h"
 #include "app/utils/service_locator.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -21,6 +22,9 @@ protected:
     void SetUp() override
     {
         app_test::openStores<NewTemplateFixture>();
+        // The stores live as long as the program: each test starts without the labels an earlier one saved.
+        EXPECT_TRUE(LocalTemplates::removeAll().error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         DialogFixture::SetUp();
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         AppOverlay::setDialogs({[this](const QString &, const QString &message, const QString &, const QString &positive) {

@@ -589,6 +589,7 @@ TEST_F(NewTemplateSaveNet, APlainSaveWhoseUploadFailsSaysTheCloudCopyFollows)
         EXPECT_TRUE(waitUntil([&] { return toasts.contains(text("hint_saved_cloud_later")); }, kWaitMs))
             << toasts.join(" | ").toStdString();
     }
+    EXPECT_TRUE(waitUntil([] { return !TemplateUtil::isBusy(); }, kWaitMs));
     TemplateUtil::dispose();
     TemplateUtil::setMonitor(nullptr);
     TemplateUtil::templates.clear();
@@ -601,12 +602,14 @@ TEST_F(NewTemplateSaveNet, APlainSaveSaysSavedWithoutWaitingForASlowServer)
     TemplateUtil::setMonitor(std::make_unique<ConnectivityMonitor>());
     TemplateUtil::init();
     NewTemplateLogic &logic = openTab(label(QStringLiteral("Shelf")));
-    server.script(QLatin1String(modifyPath), ApiScript{.status = 0, .err = std::nullopt, .code = {}, .msg = {}, .delayMs = 20000});
+    server.script(QLatin1String(modifyPath), ApiScript{.status = 0, .err = std::nullopt, .code = {}, .msg = {}, .delayMs = 8000});
     const QFuture<bool> saved = logic.onSave();
     waitFor(saved, kWaitMs);
     ASSERT_TRUE(saved.isFinished());
     EXPECT_TRUE(saved.result());
     EXPECT_EQ(toasts, QStringList{text("success_save")});
+    // The upload ends here, not in a later test whose server is not the one it asked.
+    EXPECT_TRUE(waitUntil([] { return !TemplateUtil::isBusy(); }, kWaitMs));
     TemplateUtil::dispose();
     TemplateUtil::setMonitor(nullptr);
     TemplateUtil::templates.clear();

@@ -64,7 +64,9 @@ TEST(BoundedProcess, StartsWithNoSignalBlockedAndTheLimitSignalsAtTheirDefault)
         struct sigaction pipeBefore {}, cpuBefore {};
         sigaction(SIGPIPE, &ignore, &pipeBefore);
         sigaction(SIGXCPU, &ignore, &cpuBefore);
-        const std::unique_ptr<BoundedProcess> process = startScript("grep '^Sig' /proc/self/status >&3");
+        // The shell runs a command of its own with no signal blocked, so the command takes its place: what
+        // it reads is what the program was started with.
+        const std::unique_ptr<BoundedProcess> process = startScript("exec grep '^Sig' /proc/self/status >&3");
         sigaction(SIGPIPE, &pipeBefore, nullptr);
         sigaction(SIGXCPU, &cpuBefore, nullptr);
         if (process)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 namespace {
 
 std::shared_ptr<PrintJob> jobOf(::PrintProgress &model, int *stops = nullptr, qint64 total = 10, int pages = 10)
@@ -78,6 +80,42 @@ TEST_F(PrintProgress, CancelStopsAJobOnceHoweverOftenItIsAsked)
     EXPECT_EQ(job->finish().status, PrintOutcome::Status::cancelled);
     model.cancel(job->id());
     EXPECT_EQ(stops, 1) << "an ended job has nothing to stop";
+}
+
+// The model's own guard, without a PrintJob's in front of it: a job asked to stop still writes the page on its
+// way, so it runs on while Cancel is pressed again (a double click, the exit question's cancel). The stop is
+// not run again and nothing changes for the panel; a job that cannot be stopped or was handed over is not
+// marked as asked at all.
+TEST_F(PrintProgress, ACancelPressedAgainWhileThePageInFlightIsWrittenStopsNothingMore)
+{
+    int stops = 0;
+    const int id = model.begin([&stops] { ++stops; });
+    model.shape(id, PrintOutcome::Unit::label, 10, 10);
+    model.cancel(id);
+    model.step(id, 1, ::PrintProgress::printingText(PrintOutcome::Unit::label, 2, 10));
+    ASSERT_TRUE(model.job(id)->running());
+
+    QSignalSpy changes(&model, &::PrintProgress::changed);
+    model.cancel(id);
+    model.cancel(id);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(changes.count(), 0);
+    model.end(id, PrintOutcome::cancelled());
+
+    const int fixed = model.begin();
+    int handedStops = 0;
+    const int handed = model.begin([&handedStops] { ++handedStops; });
+    model.handedOver(handed);
+    for (const int unstoppable : {fixed, handed}) {
+        const ::PrintProgress::Job before = *model.job(unstoppable);
+        changes.clear();
+        model.cancel(unstoppable);
+        const ::PrintProgress::Job after = *model.job(unstoppable);
+        EXPECT_FALSE(after.cancelAsked) << "job " << unstoppable;
+        EXPECT_EQ(after.cancellable, before.cancellable) << "job " << unstoppable;
+        EXPECT_EQ(changes.count(), 0) << "job " << unstoppable;
+    }
+    EXPECT_EQ(handedStops, 0);
 }
 
 TEST_F(PrintProgress, AJobHandedOverCanNoLongerBeStopped)

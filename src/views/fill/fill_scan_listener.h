@@ -1,5 +1,6 @@
 // Tells a barcode scanner from a person typing: it watches every key press of the application, keeps
-// the characters that arrive less than 100 ms apart and hands them over when Enter ends the run.
+// the characters that arrive less than 100 ms apart and hands them over when Enter ends the run. The Enter
+// that ends a run is the scanner's and goes no further.
 #pragma once
 
 #include <QObject>
@@ -16,8 +17,8 @@ public:
     explicit FillScanListener(std::function<void(const QString &scan)> onScan, QObject *parent = nullptr);
     ~FillScanListener() override;
 
-    // One key press as the application saw it.
-    void keyPressed(int key, const QString &text);
+    // One key press as the application saw it; true when it was the Enter that ended a scan.
+    bool keyPressed(int key, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,4 +28,6 @@ private:
     QString collected_;
     qint64 lastAt_ = 0;
     bool hasLast_ = false;
+    // The Enter whose press ended a scan: its release is the scanner's too.
+    int endingKey_ = 0;
 };

@@ -1,8 +1,9 @@
-// Scanner input on the fill controller: the key-release listener on the test clock, the acceptance rule,
+// Scanner input on the fill controller: the key-press listener on the test clock, the acceptance rule,
 // scan rows that print when complete, and the goods answers of the local API server.
 #include "fill_fixture.h"
 
 #include "../preview/scripted_printer.h"
+#include "design/bn_switch.h"
 #include "plugins/printer/printer_manager.h"
 #include "support/wait_until.h"
 #include "utils/printer_util.h"
@@ -86,6 +87,32 @@ TEST_F(FillScanTest, ScanListenerTakesTheTextOfKeyPressesWhenShiftIsReleasedFirs
     send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(scans, QStringList{QStringLiteral("SCANB002")});
+}
+
+// In a window the keyboard focus often sits on a control the pointer is nowhere near (the new-tab button
+// after a dialog closed, a switch just clicked). The Enter that ends a scan is the scanner's: it must not
+// also press that control, or a scan opens the new-label dialog or turns scanning off. A person's Enter,
+// with nothing scanned before it, still reaches the control.
+TEST_F(FillScanTest, TheEnterEndingAScanDoesNotPressTheFocusedControl)
+{
+    QStringList scans;
+    int taps = 0;
+    auto *control = new BNSwitchContent(false, [&taps](bool) { ++taps; }, Qt::blue, Qt::gray, host.get());
+    control->show();
+    host->activateWindow();
+    control->setFocus();
+    ASSERT_TRUE(::waitUntil([&] { return QApplication::focusWidget() == control; }));
+    FillScanListener listener([&](const QString &text) { scans << text; });
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        typeOnWindow(QStringLiteral("SCAN1"));
+        QTest::keyClick(host->windowHandle(), enter);
+    }
+    EXPECT_EQ(scans, (QStringList{"SCAN1", "SCAN1"}));
+    EXPECT_EQ(taps, 0);
+
+    QTest::keyClick(host->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(taps, 1);
+    delete control;
 }
 
 TEST_F(FillScanTest, ScansAreIgnoredUnlessThePagePassesTheAcceptanceRule)

@@ -1,12 +1,17 @@
 // Tells a barcode scanner from a person typing: it watches every key press of the application, keeps
-// the characters that arrive less than 100 ms apart and hands them over when Enter ends the run. The Enter
-// that ends a run is the scanner's and goes no further.
+// the characters that arrive less than 100 ms apart and hands them over when Enter ends the run. What a
+// scanner types is the scanner's alone: each character is held back until the pause after it shows a
+// person typed it (then the focused control gets it), and the Enter that ends a run goes no further.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
 
 class FillScanListener : public QObject {
     Q_OBJECT
@@ -24,10 +29,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The held keys go to the focused control, as they would have without the listener.
+    void release();
+
     std::function<void(const QString &)> onScan_;
     QString collected_;
     qint64 lastAt_ = 0;
     bool hasLast_ = false;
     // The Enter whose press ended a scan: its release is the scanner's too.
     int endingKey_ = 0;
+    // Key presses and releases of the characters not yet known to be typed by a person.
+    std::vector<std::unique_ptr<QKeyEvent>> held_;
+    // Counts the characters held, so that only the pause after the last one releases them.
+    quint64 heldRun_ = 0;
+    bool releasing_ = false;
 };

@@ -10,6 +10,8 @@
 #include "views/fill/fill_scan_listener.h"
 #include "views/fill/match_bean.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 using namespace fill_test;
@@ -113,6 +115,34 @@ TEST_F(FillScanTest, TheEnterEndingAScanDoesNotPressTheFocusedControl)
     QTest::keyClick(host->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(taps, 1);
     delete control;
+}
+
+// A field of the pane that is not an input row may hold the focus while the pointer is over the pane: the
+// copies cell, just typed into. A scan's characters must not land there as well ("SCANL001" made the copies
+// "1001", and the scan printed that many), while a person typing there, slower than any scanner, still
+// sees each key arrive once the scanner's pause has passed.
+TEST_F(FillScanTest, AScanLeavesTheFocusedFieldAsItWasAndTypingStillReachesIt)
+{
+    QStringList scans;
+    auto *copies = new QLineEdit(QStringLiteral("1"), host.get());
+    copies->show();
+    host->activateWindow();
+    copies->setFocus();
+    ASSERT_TRUE(::waitUntil([&] { return QApplication::focusWidget() == copies; }));
+    FillScanListener listener([&](const QString &text) { scans << text; });
+
+    typeOnWindow(QStringLiteral("SCANL001"));
+    QTest::keyClick(host->windowHandle(), Qt::Key_Return);
+    clock->advance(1000);
+    EXPECT_EQ(scans, QStringList{QStringLiteral("SCANL001")});
+    EXPECT_EQ(copies->text(), QStringLiteral("1"));
+
+    QTest::keyClick(host->windowHandle(), Qt::Key_2);
+    clock->advance(FillScanListener::kGapMs + 1);
+    QTest::keyClick(host->windowHandle(), Qt::Key_5);
+    clock->advance(FillScanListener::kGapMs + 1);
+    EXPECT_EQ(copies->text(), QStringLiteral("125"));
+    delete copies;
 }
 
 TEST_F(FillScanTest, ScansAreIgnoredUnlessThePagePassesTheAcceptanceRule)

@@ -10,6 +10,7 @@ namespace gallery_data_rows {
 void dataRowPictures(gallery_dev::Gallery &g)
 {
     MivoraControllerArgs args;
+    args.locale = QLocale(gallery_dev::galleryLocale());
     args.size = QSizeF(50, 30);
     MivoraController editor(args);
     editor.importVariableStorages(gallery_dev::productLabelRows(editor, gallery_dev::productRows().size()));

@@ -115,6 +115,7 @@ QWidget *sharedRows(QWidget *scope, MivoraController &controller)
 void editPanelPictures(gallery_dev::Gallery &g)
 {
     MivoraControllerArgs args;
+    args.locale = QLocale(gallery_dev::galleryLocale());
     args.size = QSizeF(60, 40);
     MivoraController controller(args);
     controller.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("price"))};

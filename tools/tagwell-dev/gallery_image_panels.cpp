@@ -8,6 +8,7 @@ namespace gallery_image_panels {
 void imagePanelPictures(gallery_dev::Gallery &g)
 {
     MivoraControllerArgs args;
+    args.locale = QLocale(gallery_dev::galleryLocale());
     args.size = QSizeF(60, 40);
     MivoraController controller(args);
 

@@ -21,6 +21,7 @@ namespace gallery_import_data_source {
 TemplateBean shelfLabel(const QStringList &variables)
 {
     MivoraControllerArgs args;
+    args.locale = QLocale(gallery_dev::galleryLocale());
     args.size = QSizeF(60, 40);
     MivoraController controller(args);
     controller.add(std::make_shared<MvTextNode>(QStringLiteral("head"), QStringLiteral("head"), QPointF(100, 4),

@@ -9,6 +9,7 @@ namespace gallery_label_settings {
 void labelSettingsPictures(gallery_dev::Gallery &g)
 {
     MivoraControllerArgs mm;
+    mm.locale = QLocale(gallery_dev::galleryLocale());
     mm.size = QSizeF(60, 40);
     mm.columnCount = 2;
     mm.backgroundColor = QColor::fromRgba(0xFFFFF4D6);
@@ -16,6 +17,7 @@ void labelSettingsPictures(gallery_dev::Gallery &g)
     gallery_panels::savePanel<LabelSettingsView>(g, QStringLiteral("panel_label_settings_mm"), metric, 700);
 
     MivoraControllerArgs inch;
+    inch.locale = mm.locale;
     inch.size = QSizeF(50.8, 50.8);
     inch.circular = true;
     inch.unitType = MvUnitType::inch;

@@ -43,6 +43,7 @@ T waited(QFuture<T> future)
 QList<LabelTemplateStoragePtr> productRows(const QSizeF &size)
 {
     MivoraControllerArgs args;
+    args.locale = QLocale(gallery_dev::galleryLocale());
     args.size = size;
     MivoraController editor(args);
     return gallery_dev::productLabelRows(editor, 6);

@@ -24,6 +24,7 @@ void tablePanelPictures(gallery_dev::Gallery &g)
     g.save(QStringLiteral("table_border_preview"), allStyles());
 
     MivoraControllerArgs args;
+    args.locale = QLocale(gallery_dev::galleryLocale());
     args.size = QSizeF(60, 40);
     MivoraController controller(args);
     for (const bool selected : {true, false}) {

@@ -1,13 +1,19 @@
 #include "edit_views_fixture.h"
 
+#include "design/bn_text_fit.h"
+#include "ostrel/label_localizations_delegate.h"
+#include "vevuzevido/localizations/editor_string_tables.h"
 #include "vevuzevido/views/edit_views/date_time_view.h"
 #include "vevuzevido/views/edit_views/edit_current_time.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/edit_text_filed.h"
 #include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/views/edit_views/time_edits.h"
+#include "vevuzevido/views/widgets/label_button.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -172,6 +178,43 @@ TEST_F(DateTimeSectionTest, TheLiveButtonFollowsTheTopMostNode)
     EXPECT_EQ(node<MvDateTimeNode>("both")->getDateType(), DateType::regular);
     TimeEdits::toggleLive(selection());
     EXPECT_EQ(node<MvDateTimeNode>("both")->getDateType(), DateType::changes);
+}
+
+// In a small window the panel scrolls, and its scroll bar narrows the rows: the caption "Current time"
+// and the live check beside it read whole in every language, switched live with the panel open.
+TEST_F(DateTimeSectionTest, TheCurrentTimeRowReadsWholeBesideTheScrollBarInEveryLanguage)
+{
+    select({"live"});
+    auto *panel = showPanel<DateTimeView>();
+    panel->frame().scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (const char *code : {"ru_RU", "en_US", "de_DE", "es_ES", "id_ID", "ja_JP", "ms_MY", "pt_PT", "th_TH", "zh_CN",
+                             "zh_TW"}) {
+        SCOPED_TRACE(code);
+        EditorLocalizationsString::registerEditorLanguages(QLocale(QString::fromLatin1(code)));
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(editor.get(), &change);
+        QApplication::processEvents();
+        editor->grab(); // the painted widgets tell what they drew in how much room
+        QWidget *now = panel->findChild<QWidget *>(QStringLiteral("now"));
+        ASSERT_TRUE(now);
+        const auto *caption = now->findChild<QLabel *>();
+        const auto *check = now->findChild<LabelButton *>();
+        ASSERT_TRUE(caption && check);
+        EXPECT_TRUE(caption->text().contains(osTr(QStringLiteral("time_now")).toHtmlEscaped()));
+        EXPECT_EQ(check->options().text, osTr(QStringLiteral("time_change")));
+        // Stacked under the caption, the check keeps its height: the scrolling panel gives a row only its least.
+        EXPECT_GE(check->height(), check->sizeHint().height());
+        QSet<QString> captions;
+        for (const QString &text : LabelLocalizationsDelegate::currentString())
+            captions.insert(text);
+        BNTextFit::setFixedTexts(captions);
+        const BNTextFitReport report = BNTextFit::check(panel);
+        for (const BNTextFitProblem &problem : report.problems)
+            ADD_FAILURE() << problem.widget.toStdString() << ": \"" << problem.text.toStdString() << "\" needs "
+                          << problem.needed << " px, has " << problem.room;
+        EXPECT_GT(report.texts, 20);
+    }
+    BNTextFit::setFixedTexts({});
 }
 
 // Each language's date menu offers its own forms first; Chinese-character forms stay last in other

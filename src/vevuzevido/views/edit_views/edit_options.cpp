@@ -25,7 +25,8 @@ void EditOptions::configure(const QString &title, const QString &hint, QWidget *
         }
         control_ = control;
         if (control_) {
-            control_->setFixedHeight(controlHeight);
+            if (controlHeight > 0)
+                control_->setFixedHeight(controlHeight);
             layout()->addWidget(control_);
         }
     }

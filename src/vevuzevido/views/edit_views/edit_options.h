@@ -11,6 +11,8 @@ class EditOptions : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kControlHeight = 32;
+    // For a control that sets its own height (one that may take two lines).
+    static constexpr int kFreeHeight = 0;
 
     explicit EditOptions(QWidget *parent = nullptr);
 

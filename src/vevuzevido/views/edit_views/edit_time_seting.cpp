@@ -4,33 +4,37 @@
 #include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/views/edit_views/edit_current_time.h"
 #include "vevuzevido/views/edit_views/edit_dropdown_button.h"
+#include "vevuzevido/views/edit_views/edit_flow_row.h"
 #include "vevuzevido/views/edit_views/edit_icons.h"
 #include "vevuzevido/views/edit_views/edit_label_title.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
 #include "vevuzevido/views/edit_views/time_edits.h"
 #include "vevuzevido/views/widgets/label_button.h"
 
-#include <QHBoxLayout>
 
 namespace edit_time_seting_detail {
 
 constexpr int kDisplayGap = 4;
 
-// "Current time" with the live check button at its end; the button is made again when its state changes.
-class NowRow : public QWidget {
+// "Current time" with the live check button at its end; the button is made again when its state or its
+// language changes. Where both do not fit on one line (a long language beside the panel's scroll bar), the
+// button goes under the caption rather than cutting the caption and its own second line.
+class NowRow : public EditFlowRow {
 public:
-    NowRow() : title(new EditLabelTitle(osTr(QStringLiteral("time_now")), QString(), this))
+    NowRow() : EditFlowRow(kCaptionGap), title(new EditLabelTitle(QString(), QString(), this))
     {
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(title);
-        layout->addStretch(1);
+        line()->addWidget(title);
+        line()->addStretch(1);
     }
     void configure(bool live, std::function<void()> onPressed)
     {
         onPressed_ = std::move(onPressed);
-        if (button && live == live_)
+        title->setTitle(osTr(QStringLiteral("time_now")));
+        const QString caption = osTr(QStringLiteral("time_change"));
+        if (button && live == live_ && button->options().text == caption) {
+            arrange();
             return;
+        }
         live_ = live;
         if (button) {
             button->hide();
@@ -42,7 +46,7 @@ public:
         check.hoverIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_hover"), side);
         check.selectIcon = EditIcons::pixmap(QStringLiteral("ic_checkbox_selected"), side);
         check.selected = live;
-        check.text = osTr(QStringLiteral("time_change"));
+        check.text = caption;
         check.textStyle = EditBaseFrame::contentStyle();
         check.spacing = 4;
         QPointer<NowRow> self(this);
@@ -51,12 +55,15 @@ public:
                 self->onPressed_();
         };
         button = new LabelButton(check);
-        static_cast<QHBoxLayout *>(layout())->addWidget(button);
+        line()->addWidget(button, 0, Qt::AlignLeft);
+        arrange();
     }
     EditLabelTitle *title;
     QPointer<LabelButton> button;
 
 private:
+    static constexpr int kCaptionGap = 6;
+
     std::function<void()> onPressed_;
     bool live_ = false;
 };

@@ -4,6 +4,7 @@
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/views/edit_views/edit_color.h"
+#include "vevuzevido/views/edit_views/edit_flow_row.h"
 #include "vevuzevido/views/edit_views/edit_icons.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_slider.h"
@@ -189,10 +190,9 @@ void ImageView::buildChildren(EditRows &rows)
         return box;
     });
     rows.row<QWidget>(fresh(QStringLiteral("actions")), 10, 0, [&] {
-        auto *row = new QWidget;
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(kButtonGap);
+        // Side by side where both captions fit, else one under the other.
+        auto *row = new EditFlowRow(kButtonGap);
+        QBoxLayout *line = row->line();
         line->addWidget(actionButton(QStringLiteral("ic_edit_cutout"), osTr(QStringLiteral("image_one_click_cutout")),
                                      run(Action::cutout)),
                         1);

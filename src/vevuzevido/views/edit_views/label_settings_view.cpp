@@ -11,6 +11,7 @@
 #include "vevuzevido/views/edit_views/edit_dropdown_button.h"
 #include "vevuzevido/views/edit_views/edit_icons.h"
 #include "vevuzevido/views/edit_views/edit_number_box.h"
+#include "vevuzevido/views/edit_views/edit_flow_row.h"
 #include "vevuzevido/views/edit_views/edit_options.h"
 #include "vevuzevido/views/widgets/label_button.h"
 #include "vevuzevido/views/widgets/label_color_picker.h"
@@ -207,16 +208,14 @@ void LabelSettingsView::buildChildren(EditRows &rows)
                   spacing);
     }
 
-    // 7: background.
-    auto *background = new QWidget;
-    auto *line = new QHBoxLayout(background);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(kColumnGap);
+    // 7: background; the colour and the picture side by side where both read whole, else one under the other.
+    auto *background = new EditFlowRow(kColumnGap);
+    QBoxLayout *line = background->line();
     line->addWidget(backgroundColorButton(), 1);
     line->addWidget(backgroundImageButton(), 1);
     rows.row<EditOptions>(fresh(QStringLiteral("label_print")), kRowGap)
         ->configure(osTr(QStringLiteral("label_print")), hint(osTr(QStringLiteral("label_background_no_print"))),
-                    background);
+                    background, EditOptions::kFreeHeight);
 }
 
 QWidget *LabelSettingsView::backgroundColorButton()

@@ -1,10 +1,15 @@
 // A label of 2,000 elements (texts, Code 128 barcodes and QR codes, as the print road's label holds them)
 // opened in its editor tab by a fresh tagwell-dev open-label process: the time from the open to the first
 // paint of its canvas, and the memory the process holds afterwards. Targets: 0.8 s and 200 MB.
+// A template file of one large photo, opened as the application opens a file handed to it: the most memory
+// the open adds to the process (peak_MB less before_MB), against the decoded picture (picture_MB). Target:
+// at most three times the picture.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -90,6 +95,75 @@ void OpenLargeLabel(benchmark::State &state)
     state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 BENCHMARK(OpenLargeLabel)->ArgName("elements")->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A template file whose label holds one photo of side x side pixels of noise, which no codec shrinks: its
+// PNG is as large as its pixels, as a camera's photo is.
+QByteArray photoTemplateFile(int side)
+{
+    QImage noise(side, side, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!noise.save(&buffer, "PNG"))
+        return {};
+    QFile labelFile(QStringLiteral(PHOTO_LABEL));
+    QFile recordFile(QStringLiteral(TEMPLATE_FILE));
+    if (!labelFile.open(QIODevice::ReadOnly) || !recordFile.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray labelText = labelFile.readAll();
+    Json label = Json::parse(labelText.constData(), labelText.constData() + labelText.size());
+    label["templates"].push_back({{"size", {{"width", 30.0}, {"height", 30.0}}}, {"offset", {{"x", 2.0}, {"y", 2.0}}},
+                                  {"quarter_turns", nullptr}, {"label", "Photo"}, {"allow_resize", true},
+                                  {"allow_move", true}, {"clip_behavior", "none"}, {"ratio_box", true}, {"lock", false},
+                                  {"id", "photo"}, {"angle", 0.0}, {"version", "004"}, {"device", "windows"},
+                                  {"code", "image"}, {"type", "binary"}, {"content", png.toBase64().toStdString()},
+                                  {"fill", "full"}, {"effect_type", "original"}});
+    const QByteArray recordText = recordFile.readAll();
+    Json record = Json::parse(recordText.constData(), recordText.constData() + recordText.size());
+    record["editJsonString"] = label.dump();
+    return QByteArray::fromStdString(record.dump());
+}
+
+void OpenLargePhotoTemplateFile(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    QTemporaryDir dir;
+    QFile document(dir.filePath(QStringLiteral("Photo.tqz")));
+    const QByteArray bytes = photoTemplateFile(side);
+    if (bytes.isEmpty() || !document.open(QIODevice::WriteOnly) || document.write(bytes) != bytes.size()) {
+        state.SkipWithError("the template file could not be written");
+        return;
+    }
+    document.close();
+    std::map<std::string, double> worst;
+    for (auto _ : state) {
+        QProcess tool;
+        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
+                   {"--data", dir.filePath(QStringLiteral("data")), "open-label", document.fileName()});
+        tool.waitForFinished(300000);
+        const std::map<std::string, double> read = figures(tool.readAllStandardOutput());
+        if (tool.exitCode() != 0 || !read.count("peak_MB")) {
+            state.SkipWithError(tool.readAllStandardError().constData());
+            return;
+        }
+        state.SetIterationTime(read.at("first_paint_ms") / 1000.0);
+        for (const char *figure : {"before_MB", "peak_MB", "resident_MB"})
+            worst[figure] = std::max(worst[figure], read.at(figure));
+        worst["added_peak_MB"] = std::max(worst["added_peak_MB"], read.at("peak_MB") - read.at("before_MB"));
+    }
+    const double picture = double(side) * side * 4 / (1024.0 * 1024.0);
+    state.counters["file_MB"] = double(bytes.size()) / (1024.0 * 1024.0);
+    state.counters["picture_MB"] = picture;
+    for (const auto &[figure, value] : worst)
+        state.counters[figure] = value;
+    state.counters["peak_per_picture"] = worst["added_peak_MB"] / picture;
+}
+BENCHMARK(OpenLargePhotoTemplateFile)->ArgName("side")->Arg(3200)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

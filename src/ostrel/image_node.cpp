@@ -225,6 +225,26 @@ QSizeF ImageNode::bundleSize() const
     return {kDefaultSide, kDefaultSide};
 }
 
+namespace {
+
+// The SHA-256 of the text's UTF-8, converted piece by piece: a picture's text runs to megabytes.
+QByteArray utf8Digest(QStringView text)
+{
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = std::min(kPiece, text.size() - at);
+        // A pair of surrogates is converted whole.
+        if (at + length < text.size() && text[at + length - 1].isHighSurrogate())
+            --length;
+        digest.addData(text.sliced(at, length).toUtf8());
+        at += length;
+    }
+    return digest.result();
+}
+
+} // namespace
+
 const QString &ImageNode::binarySource() const
 {
     return (effectType != NodeImageEffectType::original && effectContent_) ? *effectContent_
@@ -235,22 +255,20 @@ void ImageNode::decodeAhead()
 {
     if (imageType != NodeImageType::binary || hasPicture_ || !image_.isNull())
         return;
-    adoptImage(decodeRaster(LvImage::decodeBase64(binarySource().toLatin1()).value_or(QByteArray())));
+    adoptImage(decodeRaster(LvImage::decodeBase64(QStringView(binarySource())).value_or(QByteArray())));
 }
 
 QByteArray ImageNode::getBinaryImage() const
 {
     const QString &source = binarySource();
     // Keyed by a digest of the text itself, so two different sources never share an entry.
-    const QString key =
-        QStringLiteral("image_node_") +
-        QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString key = QStringLiteral("image_node_") + QString::fromLatin1(utf8Digest(source).toHex());
     auto &cache = bytesCache();
     for (const auto &[cachedKey, bytes] : cache)
         if (cachedKey == key)
             return bytes;
     // Text that is not valid base64 shows nothing rather than a picture of the bytes that happened to decode.
-    const QByteArray bytes = LvImage::decodeBase64(source.toLatin1()).value_or(QByteArray());
+    const QByteArray bytes = LvImage::decodeBase64(QStringView(source)).value_or(QByteArray());
     if (cache.size() > size_t(kBytesCacheLimit))
         cache.pop_back();
     cache.emplace_back(key, bytes);

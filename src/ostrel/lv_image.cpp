@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 using Json = nlohmann::ordered_json;
@@ -51,18 +52,78 @@ LvImage::LvImage(Data data, std::optional<QString> name, std::optional<QString> 
 {
 }
 
+namespace {
+
+// The value of a base64 digit of the standard alphabet, or -1.
+constexpr int base64Digit(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c - u'A';
+    if (c >= u'a' && c <= u'z')
+        return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0' + 52;
+    return c == u'+' ? 62 : c == u'/' ? 63 : -1;
+}
+
+constexpr char16_t base64Unit(char c)
+{
+    return char16_t(uchar(c));
+}
+
+constexpr char16_t base64Unit(QChar c)
+{
+    return c.unicode();
+}
+
+// Canonical padded standard base64: digits of the alphabet only, one or two '=' only at the end of a text of
+// whole groups, and no stray bits in the last digit before them; exactly the texts that encoding writes.
+template <typename Text>
+bool canonicalBase64(Text text)
+{
+    const qsizetype size = text.size();
+    if (size % 4 != 0)
+        return false;
+    if (size == 0)
+        return true;
+    const qsizetype padding = base64Unit(text[size - 1]) != u'=' ? 0 : base64Unit(text[size - 2]) != u'=' ? 1 : 2;
+    for (qsizetype at = 0; at < size - padding; ++at)
+        if (base64Digit(base64Unit(text[at])) < 0)
+            return false;
+    const int stray = padding == 2 ? 0x0F : padding == 1 ? 0x03 : 0;
+    return (base64Digit(base64Unit(text[size - padding - 1])) & stray) == 0;
+}
+
+// Decodes a checked text piece by piece, so that no second copy of a text of megabytes is made on the way.
+template <typename Text, typename Latin1>
+QByteArray decodeCheckedBase64(Text text, Latin1 latin1)
+{
+    // Whole groups, so only the last piece holds padding.
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    QByteArray bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (qsizetype at = 0; at < text.size(); at += kPiece)
+        bytes.append(QByteArray::fromBase64(latin1(text.sliced(at, std::min(kPiece, text.size() - at)))));
+    return bytes;
+}
+
+} // namespace
+
 std::optional<QByteArray> LvImage::decodeBase64(QByteArrayView text)
 {
     // Canonical padded standard base64 only: a character outside the alphabet, a cut-off text or stray bits
     // in the last character are refused rather than skipped, so damaged content never passes for a picture
     // and one picture has one text.
-    if (text.size() % 4 != 0)
+    if (!canonicalBase64(text))
         return std::nullopt;
-    auto result = QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::Base64Encoding |
-                                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (!result || result.decoded.toBase64() != text)
+    return decodeCheckedBase64(text, [](QByteArrayView piece) { return piece.toByteArray(); });
+}
+
+std::optional<QByteArray> LvImage::decodeBase64(QStringView text)
+{
+    if (!canonicalBase64(text))
         return std::nullopt;
-    return std::move(*result);
+    return decodeCheckedBase64(text, [](QStringView piece) { return piece.toLatin1(); });
 }
 
 std::optional<QByteArray> LvImage::readLocalFile(const QString &path, QString *error)

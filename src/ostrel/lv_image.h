@@ -56,6 +56,8 @@ public:
 
     // The base64 text's bytes, or nothing when it is not canonical padded base64.
     static std::optional<QByteArray> decodeBase64(QByteArrayView text);
+    // The same for a text held as a string, read in place.
+    static std::optional<QByteArray> decodeBase64(QStringView text);
     // A picture is decoded or drawn at most this large, as a label render is: a picture declaring more is
     // refused rather than allocated.
     static constexpr int kMaxPictureSide = 20000;

@@ -5,9 +5,14 @@
 #include "app/net/net_host.h"
 #include "app/net/net_interceptor.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -73,6 +78,43 @@ TEST_F(NetClientTest, ReadsTheEnvelope)
     EXPECT_EQ(toasts.size(), 1);
     EXPECT_EQ(await(netClient().get<Json>("/t/list")), std::nullopt);
     EXPECT_EQ(toasts.size(), 2);
+}
+
+// A sheet of 100,000 rows is an answer of megabytes: read on a worker, it is parsed and mapped while the UI
+// thread's timer goes on firing; a failure read there is still shown, and gives none.
+TEST_F(NetClientTest, AnAnswerReadOnAWorkerLeavesTheUiThreadAnswering)
+{
+    constexpr int kRows = 100'000;
+    QByteArray rows = "[";
+    for (int i = 0; i < kRows; ++i)
+        rows += (i ? ",[\"r" : "[\"r") + QByteArray::number(i) + "\",\"c\"]";
+    answer("/t/sheet", R"({"err":0,"data":{"data":)" + rows + "]}}");
+    answer("/t/refused", R"({"err":5,"msg":"five","data":null})");
+    std::atomic<int> ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start();
+    NetClient::Options options;
+    options.readOnWorker = true;
+    QThread *mappedOn = nullptr;
+    int ticksWhileMapped = 0;
+    const NetClient::Mapper<qsizetype> count = [&](const Json &data) {
+        mappedOn = QThread::currentThread();
+        // Held until the UI thread has turned twice, which it can only do when the reading is not on it.
+        const int seen = ticks;
+        const QDeadlineTimer deadline(10000);
+        while (ticks < seen + 2 && !deadline.hasExpired())
+            QThread::msleep(1);
+        ticksWhileMapped = ticks - seen;
+        return qsizetype(data.at("data").size());
+    };
+
+    EXPECT_EQ(await(netClient().get<qsizetype>("/t/sheet", count, options)), kRows);
+    EXPECT_NE(mappedOn, QThread::currentThread());
+    EXPECT_GE(ticksWhileMapped, 2);
+    EXPECT_EQ(await(netClient().get<qsizetype>("/t/refused", count, options)), std::nullopt);
+    EXPECT_EQ(toasts, QStringList{netErrorText});
 }
 
 TEST_F(NetClientTest, AnswersTooDeepOrBeyondRangeAreFailuresNotCrashes)

@@ -141,8 +141,24 @@ TEST(LvImage, StrictBase64)
 {
     EXPECT_EQ(LvImage::decodeBase64(""), QByteArray());
     EXPECT_EQ(LvImage::decodeBase64("AAE="), QByteArray("\x00\x01", 2));
-    for (const char *bad : {"AAE", "AA E=", "AA*=", "AAE=\n", "AA=A", "A===", "-_8=", "AAE=AAE", "AAF="})
+    EXPECT_EQ(LvImage::decodeBase64(u"AAE="), QByteArray("\x00\x01", 2));
+    for (const char *bad : {"AAE", "AA E=", "AA*=", "AAE=\n", "AA=A", "A===", "-_8=", "AAE=AAE", "AAF="}) {
         EXPECT_FALSE(LvImage::decodeBase64(bad)) << bad;
+        EXPECT_FALSE(LvImage::decodeBase64(QString::fromLatin1(bad))) << bad;
+    }
+    // A picture's text of megabytes is read piece by piece: what it decodes to is the whole, and a damage far
+    // into it, or a character beyond Latin-1, is still found.
+    QByteArray bytes(3'000'001, Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        bytes[at] = char(at * 7919 % 251);
+    const QByteArray text = bytes.toBase64();
+    EXPECT_EQ(LvImage::decodeBase64(text), bytes);
+    EXPECT_EQ(LvImage::decodeBase64(QString::fromLatin1(text)), bytes);
+    QString damaged = QString::fromLatin1(text);
+    damaged[(1 << 20) + 5] = QLatin1Char('*');
+    EXPECT_FALSE(LvImage::decodeBase64(damaged));
+    damaged[(1 << 20) + 5] = QChar(0x0141);
+    EXPECT_FALSE(LvImage::decodeBase64(damaged));
     // A document with damaged bytes is refused, not read as other bytes.
     EXPECT_THROW(LvImage::fromJson(Json::parse(R"({"scale":1.0,"type":"bytes","data":"AA*="})")), JsonTypeError);
     EXPECT_THROW(LvImage::fromJson(Json::parse(R"({"scale":1.0,"img_bytes":"AAE"})")), JsonTypeError);

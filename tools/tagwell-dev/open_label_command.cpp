@@ -1,15 +1,21 @@
-// tagwell-dev open-label: a label document opened in its editor tab as the application opens it, timed from
-// the open to the first paint of its canvas, with the memory the process holds once the tab has settled.
+// tagwell-dev open-label: a label document, or a template file, opened in its editor tab as the application
+// opens it, timed from the open to the first paint of its canvas, with the memory the process holds once the
+// tab has settled and the most it held on the way.
 #include "dev_command.h"
 
 #include "app/utils/app_services.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/service_locator.h"
+#include "app/utils/share_util.h"
+#include "app/utils/template_opener.h"
 #include "ostrel_view/label_canvas.h"
 #include "views/template/new_template/new_template_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,10 +31,15 @@ namespace open_label_dev {
 
 constexpr const char *kUsage =
     "usage: tagwell-dev open-label DOC.json [--width W --height H]\n"
+    "       tagwell-dev open-label FILE.tqz\n"
     "Opens the label document in an editor tab of 1250 x 700 pixels as the application opens a stored label\n"
-    "(W x H mm, 50 x 30 by default, as its record says) and prints, one per line:\n"
+    "(W x H mm, 50 x 30 by default, as its record says), or the template file as the application opens one\n"
+    "handed to it (read on a worker, listed among the local templates, then given its tab), and prints, one\n"
+    "per line:\n"
     "  first_paint_ms  from the open to the end of the canvas's first paint\n"
     "  cpu_ms          the process's CPU time (user and system, every thread) over the same span\n"
+    "  before_MB       the process's resident memory just before the open\n"
+    "  peak_MB         the most resident memory the process held from the open until the tab had settled\n"
     "  resident_MB     the process's resident memory once the tab has settled\n"
     "  heap_MB         of that, what the allocator has handed out and not taken back\n";
 
@@ -66,16 +77,43 @@ private:
     bool painted_ = false;
 };
 
-double residentMegabytes()
+// A figure of /proc/self/status in MB: VmRSS (resident now) or VmHWM (the most resident since the mark).
+double statusMegabytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
+
+double residentMegabytes()
+{
+    return statusMegabytes("VmRSS");
+}
+
+// Starts the process's peak resident memory again from what it holds now (Linux 4.0 and later).
+void markPeak()
+{
+    QFile marks(QStringLiteral("/proc/self/clear_refs"));
+    if (marks.open(QIODevice::WriteOnly))
+        marks.write("5");
+}
+
+// Opens the tab the way the main window does for a template file handed to the application.
+class TabOpener : public TemplateOpener {
+public:
+    std::unique_ptr<NewTemplatePage> page;
+
+    void openTemplate(std::shared_ptr<TemplateBean> bean) override
+    {
+        page = std::make_unique<NewTemplatePage>(AppServices::application(), *bean);
+        page->resize(1250, 700);
+        page->show();
+    }
+};
 
 double heapMegabytes()
 {
@@ -112,22 +150,34 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     QTemporaryDir scratch;
     if (!CacheHelper::isInitialized())
         CacheHelper::initUnder(scratch.path());
+    const bool templateFile = args[0].endsWith(QLatin1String(".tqz"));
 
     TemplateBean label;
     label.title = QStringLiteral("Large label");
     label.width = width;
     label.height = height;
-    label.editJsonString = QString::fromUtf8(file.readAll());
+    if (!templateFile)
+        label.editJsonString = QString::fromUtf8(file.readAll());
     file.close();
+    TabOpener opener;
+    if (templateFile) {
+        CacheDBUtil::init();
+        ServiceLocator::instance().put<TemplateOpener>(&opener);
+    }
 
     QElapsedTimer clock;
     FirstPaint watch(clock);
     qApp->installEventFilter(&watch);
+    const double before = residentMegabytes();
+    markPeak();
     const double cpuAtOpen = cpuMilliseconds();
     clock.start();
-    auto page = std::make_unique<NewTemplatePage>(AppServices::application(), label);
-    page->resize(1250, 700);
-    page->show();
+    if (templateFile) {
+        ShareUtil::pendingPath = QFileInfo(args[0]).absoluteFilePath();
+        ShareUtil::push();
+    } else {
+        opener.openTemplate(std::make_shared<TemplateBean>(std::move(label)));
+    }
     QElapsedTimer deadline;
     deadline.start();
     while (!watch.doneMs && deadline.elapsed() < 60000)
@@ -144,10 +194,14 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     out << "first_paint_ms " << *watch.doneMs << '\n';
     out << "cpu_ms " << QString::number(watch.doneCpuMs - cpuAtOpen, 'f', 0) << '\n';
+    out << "before_MB " << QString::number(before, 'f', 1) << '\n';
+    out << "peak_MB " << QString::number(statusMegabytes("VmHWM"), 'f', 1) << '\n';
     out << "resident_MB " << QString::number(residentMegabytes(), 'f', 1) << '\n';
     out << "heap_MB " << QString::number(heapMegabytes(), 'f', 1) << '\n';
     out.flush();
-    page.reset();
+    if (templateFile)
+        ServiceLocator::instance().remove<TemplateOpener>();
+    opener.page.reset();
     return 0;
 }
 

@@ -5,12 +5,16 @@
 #include "json_input/json_input.h"
 
 #include <QFile>
+#include <QUtf8StringView>
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A byte-order mark, which a text editor may put before the JSON and the text reader leaves out.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 std::optional<long long> versionNumber(const Json &value)
 {
@@ -46,15 +50,26 @@ QByteArray TemplateFile::encode(const TemplateBean &bean)
 TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
 {
     QString why;
-    const nlohmann::ordered_json json = JsonInput::parse(bytes, &why);
+    Json json = JsonInput::parse(bytes, &why);
     if (json.is_discarded())
         return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}};
+    return decodeParsed(std::move(json));
+}
+
+TemplateFile::ReadResult TemplateFile::decodeParsed(Json json)
+{
     if (!json.is_object())
         return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name())), {}};
     try {
         ReadResult read;
         read.bean = TemplateBean::fromJsonNamingRefused(json, read.refused);
-        const Json written = std::as_const(*read.bean).toJson();
+        // The label's document is most of a label of pictures: once the record holds it, the parsed copy
+        // goes, and the members the record writes are found without writing the document again. It is
+        // always a member of its own, so never one kept.
+        json.erase("editJsonString");
+        TemplateBean members = *read.bean;
+        members.editJsonString.reset();
+        const Json written = std::as_const(members).toJson();
         Json kept = Json::object();
         for (const auto &[key, value] : json.items()) {
             const auto ours = written.find(key);
@@ -73,12 +88,28 @@ TemplateFile::ReadResult TemplateFile::read(const QString &path)
 {
     if (!QFile::exists(path))
         return {std::nullopt, QStringLiteral("no such file"), {}};
-    const auto content = CacheHelper::readFile(path);
-    if (!content)
-        return {std::nullopt, QStringLiteral("cannot be read as UTF-8 text"), {}};
-    if (const auto *text = std::get_if<QString>(&*content))
-        return decode(text->toUtf8());
-    return decode(std::get<QByteArray>(*content));
+    QFile file(path);
+    const QString unreadable = QStringLiteral("cannot be read as UTF-8 text");
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, unreadable, {}};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, unreadable, {}};
+    file.close();
+    // Checked in place rather than decoded into a text of twice the file's size only to be encoded again.
+    if (CacheHelper::textFileName(path)) {
+        if (!QUtf8StringView(bytes).isValidUtf8())
+            return {std::nullopt, unreadable, {}};
+        if (bytes.startsWith(kUtf8Mark))
+            bytes.remove(0, qsizetype(sizeof(kUtf8Mark) - 1));
+    }
+    QString why;
+    Json json = JsonInput::parse(bytes, &why);
+    if (json.is_discarded())
+        return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}};
+    // The bytes go before the record is made of what was parsed from them.
+    bytes = QByteArray();
+    return decodeParsed(std::move(json));
 }
 
 std::optional<QString> TemplateFile::write(const QString &path, const TemplateBean &bean)

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 
 class TemplateFile {
@@ -25,4 +27,8 @@ public:
     static ReadResult read(const QString &path);
     // Replaces the file atomically; the path, or none when the file could not be written.
     static std::optional<QString> write(const QString &path, const TemplateBean &bean);
+
+private:
+    // The record of parsed JSON, which it takes apart as it goes so that the document is held once.
+    static ReadResult decodeParsed(nlohmann::ordered_json json);
 };

@@ -10,6 +10,7 @@
 #include "app/utils/locale_util.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/user_util.h"
+#include "async/handed_back.h"
 #include "json_input/json_input.h"
 
 #include <QDateTime>
@@ -153,21 +154,44 @@ void NetClient::run(Call call, std::function<void(std::any)> done)
     QNetworkReply *reply = send(call);
     connect(reply, &QNetworkReply::finished, this, [this, reply, call = std::move(call), done = std::move(done)] {
         logAnswer(call.method, reply);
-        const QByteArray body = reply->readAll();
-        std::any result;
-        try {
-            if (reply->property("abandoned").toBool())
-                throw NetException::unknown();
-            if (reply->error() != QNetworkReply::NoError)
-                throw transportOf(reply, body);
-            result = handleResponse(call, statusOf(reply), body);
-        } catch (...) {
-            result.reset();
-            showNetError(NetException::from(std::current_exception()), call.options.showErrorToast);
-        }
+        QByteArray body = reply->readAll();
+        const int status = statusOf(reply);
+        std::exception_ptr failure;
+        if (reply->property("abandoned").toBool())
+            failure = std::make_exception_ptr(NetException::unknown());
+        else if (reply->error() != QNetworkReply::NoError)
+            failure = std::make_exception_ptr(transportOf(reply, body));
         reply->deleteLater();
-        done(std::move(result));
+        const bool showErrorToast = call.options.showErrorToast;
+        if (failure) {
+            deliverAnswer({{}, failure}, showErrorToast, done);
+            return;
+        }
+        if (!call.options.readOnWorker) {
+            deliverAnswer(readAnswer(call, status, body), showErrorToast, done);
+            return;
+        }
+        runHandedBack([call, status, body = std::move(body)] { return readAnswer(call, status, body); })
+            .then(this, [this, showErrorToast, done](const Answer &answer) { deliverAnswer(answer, showErrorToast, done); });
     });
+}
+
+NetClient::Answer NetClient::readAnswer(const Call &call, int status, const QByteArray &body)
+{
+    try {
+        return {handleResponse(call, status, body), {}};
+    } catch (...) {
+        return {{}, std::current_exception()};
+    }
+}
+
+void NetClient::deliverAnswer(Answer answer, bool showErrorToast, const std::function<void(std::any)> &done)
+{
+    if (answer.failure) {
+        answer.value.reset();
+        showNetError(NetException::from(answer.failure), showErrorToast);
+    }
+    done(std::move(answer.value));
 }
 
 std::any NetClient::handleResponse(const Call &call, int status, const QByteArray &body)

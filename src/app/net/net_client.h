@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <any>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ public:
         bool showErrorToast = true;
         // Abandons the request after this long; it then counts as an unknown failure.
         std::optional<int> timeoutMs;
+        // Reads the answer (its JSON and the mapper) on a worker and hands the value back, for answers of
+        // megabytes that would stall the window; such a mapper touches nothing the UI thread owns.
+        bool readOnWorker = false;
     };
 
     static NetClient &instance();
@@ -142,8 +146,16 @@ private:
     static void holdToDeadline(QNetworkReply *reply, int ms);
     // Runs the call; `done` gets the result, or an empty value for none.
     void run(Call call, std::function<void(std::any)> done);
-    std::any handleResponse(const Call &call, int status, const QByteArray &body);
-    std::any handleBusinessResponse(const Call &call, const NetResponse &envelope);
+    // What an answer gave: its value, or why it gave none. Read on any thread.
+    struct Answer {
+        std::any value;
+        std::exception_ptr failure;
+    };
+    static Answer readAnswer(const Call &call, int status, const QByteArray &body);
+    static std::any handleResponse(const Call &call, int status, const QByteArray &body);
+    static std::any handleBusinessResponse(const Call &call, const NetResponse &envelope);
+    // Shows the failure, if any, and hands the value (none after a failure) to done. UI thread.
+    void deliverAnswer(Answer answer, bool showErrorToast, const std::function<void(std::any)> &done);
 
     template <class T>
     static std::function<std::any(const Json &)> eraseMapper(Mapper<T> mapper)

@@ -317,9 +317,12 @@ QFuture<std::optional<DataSourceBean>> FileUtil::docCloudReadSheet(const DocBean
     const Json body = {{"url", utf8(doc.link)},
                        {"sheet", sheetName ? Json(utf8(*sheetName)) : Json()},
                        {"encoding", doc.encoding.isEmpty() ? Json() : Json(utf8(doc.encoding))}};
+    // A sheet of 100,000 rows is an answer of megabytes: it is read on a worker while the window answers.
+    NetClient::Options options;
+    options.readOnWorker = true;
     return netClient()
         .post<DataSourceBean>(QStringLiteral("/api/v1/goods/read-excel"), body,
-                              [](const Json &data) { return DataSourceBean::fromJson(data); })
+                              [](const Json &data) { return DataSourceBean::fromJson(data); }, options)
         .onFailed([] {
             // An answer whose data is no sheet counts as none.
             qDebug() << "read-excel:" << failureText();

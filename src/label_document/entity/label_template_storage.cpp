@@ -157,6 +157,11 @@ void LabelTemplateStorage::fillWithRow(const QList<LvExcelHeader> &columns, cons
 
 QByteArray LabelTemplateStorage::toJsonText() const
 {
+    return QByteArray::fromStdString(toDocumentJson().dump());
+}
+
+nlohmann::ordered_json LabelTemplateStorage::toDocumentJson() const
+{
     Json json = toJson();
     if (!kept.isEmpty()) {
         Json &nodes = json["templates"];
@@ -193,7 +198,7 @@ QByteArray LabelTemplateStorage::toJsonText() const
         putBack(json["schema"], kept.schemaMembers);
         putBack(json, kept.documentMembers);
     }
-    return QByteArray::fromStdString(json.dump());
+    return json;
 }
 
 LabelTemplateStoragePtr LabelTemplateStorage::copy(bool isModel) const

@@ -70,6 +70,7 @@ public:
     static LabelDocumentRead read(const LabelDocumentInput &input);
     // The document as this version writes it, with everything kept from its read put back.
     QByteArray toJsonText() const;
+    nlohmann::ordered_json toDocumentJson() const;
     // How many nodes of unknown kinds the read kept aside; they are written back, not shown.
     int droppedNodes() const { return int(kept.unknownNodes.size()); }
 

@@ -24,12 +24,16 @@
 #include "vevuzevido/views/nodes/table_cell_field.h"
 #include "vevuzevido/views/nodes/text_node_field.h"
 
+#include <QCryptographicHash>
 #include <QSinglePointEvent>
 
 #include <QUrl>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string_view>
 
 using Json = nlohmann::ordered_json;
 
@@ -171,7 +175,7 @@ QString MivoraController::importJson(const LabelDocumentInput &document, const M
     return importRead(readDocument(document, fontDirectory), options);
 }
 
-MivoraDocumentRead MivoraController::readDocument(const LabelDocumentInput &document, const QString &fontFolder,
+MivoraDocumentRead MivoraController::readDocument(LabelDocumentInput document, const QString &fontFolder,
                                                   bool decodePictures)
 {
     MivoraDocumentRead result;
@@ -182,16 +186,18 @@ MivoraDocumentRead MivoraController::readDocument(const LabelDocumentInput &docu
             return result;
         }
         map = (*storage)->toJson();
-    } else if (const auto *text = std::get_if<QByteArray>(&document)) {
+    } else if (auto *text = std::get_if<QByteArray>(&document)) {
         QString error;
         map = JsonInput::parse(*text, &error);
+        // A text given up to the read goes once parsed, before the nodes take their own copies of it.
+        *text = QByteArray();
         // Where the text stops being JSON tells a truncated file from a damaged one.
         if (map.is_discarded()) {
             result.error = QStringLiteral("the document is not JSON (%1)").arg(error);
             return result;
         }
     } else {
-        map = std::get<Json>(document);
+        map = std::move(std::get<Json>(document));
     }
 
     QList<Json> &missingFonts = result.missingFonts;
@@ -364,9 +370,108 @@ QByteArray MivoraController::exportJson() const
     return exportStorage()->toJsonText();
 }
 
+namespace {
+
+// A text this long (in bytes) stands in a snapshot as its digest: pictures, not words.
+constexpr std::size_t kSnapshotDigestBytes = 64 * 1024;
+// Begins a digest standing for a long text; a control character, which no label text begins with.
+constexpr std::string_view kSnapshotDigestMark = "\x01sha256:";
+
+std::string snapshotDigest(const std::string &text)
+{
+    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                                       QCryptographicHash::Sha256);
+    return std::string(kSnapshotDigestMark) + digest.toHex().toStdString();
+}
+
+bool isSnapshotDigest(const Json &value)
+{
+    return value.is_string() && value.get_ref<const std::string &>().starts_with(kSnapshotDigestMark);
+}
+
+void digestLongTexts(Json &json)
+{
+    if (json.is_string()) {
+        if (json.get_ref<const std::string &>().size() >= kSnapshotDigestBytes)
+            json = snapshotDigest(json.get_ref<const std::string &>());
+    } else if (json.is_structured()) {
+        for (Json &value : json)
+            digestLongTexts(value);
+    }
+}
+
+bool holdsDigest(const Json &json)
+{
+    if (json.is_structured())
+        return std::any_of(json.begin(), json.end(), [](const Json &value) { return holdsDigest(value); });
+    return isSnapshotDigest(json);
+}
+
+// Puts back the long text of each digest from the same place of the live document; false when a place no
+// longer holds the text its digest stands for (the label changed).
+bool restoreLongTexts(Json &snapshot, const Json *live)
+{
+    if (isSnapshotDigest(snapshot)) {
+        if (!live || !live->is_string() || live->get_ref<const std::string &>().size() < kSnapshotDigestBytes ||
+            snapshotDigest(live->get_ref<const std::string &>()) != snapshot.get_ref<const std::string &>())
+            return false;
+        snapshot = *live;
+        return true;
+    }
+    if (snapshot.is_object()) {
+        for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+            const auto found = live && live->is_object() ? live->find(it.key()) : Json::const_iterator();
+            if (!restoreLongTexts(it.value(), live && live->is_object() && found != live->end() ? &*found : nullptr))
+                return false;
+        }
+    } else if (snapshot.is_array()) {
+        for (std::size_t at = 0; at < snapshot.size(); ++at) {
+            const bool there = live && live->is_array() && at < live->size();
+            if (!restoreLongTexts(snapshot[at], there ? &(*live)[at] : nullptr))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray MivoraController::exportSnapshot() const
+{
+    Json document = exportStorage()->toDocumentJson();
+    digestLongTexts(document);
+    return QByteArray::fromStdString(document.dump());
+}
+
+QByteArray MivoraController::snapshotOf(const QByteArray &document)
+{
+    Json map = JsonInput::parse(document);
+    if (map.is_discarded())
+        return document;
+    digestLongTexts(map);
+    return QByteArray::fromStdString(map.dump());
+}
+
+int MivoraController::isEqualSnapshot(const QByteArray &snapshot) const
+{
+    Json map = JsonInput::parse(snapshot);
+    if (map.is_discarded() || !map.is_object())
+        return templateChanged;
+    if (holdsDigest(map)) {
+        const Json live = exportStorage()->toDocumentJson();
+        if (!restoreLongTexts(map, &live))
+            return templateChanged;
+    }
+    return isEqualTemplate(map);
+}
+
 int MivoraController::isEqualTemplate(const QByteArray &stored) const
 {
-    const Json map = JsonInput::parse(stored);
+    return isEqualTemplate(JsonInput::parse(stored));
+}
+
+int MivoraController::isEqualTemplate(const Json &map) const
+{
     if (map.is_discarded() || !map.is_object())
         return templateChanged;
     const auto templates = map.find("templates");

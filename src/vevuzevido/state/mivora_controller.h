@@ -145,7 +145,7 @@ public:
     // The reading half of importJson, touching no controller: fonts are looked for in fontFolder, and with
     // decodePictures the pictures the document holds are decoded too, so that a large label costs the UI
     // thread only its import (importRead).
-    static MivoraDocumentRead readDocument(const LabelDocumentInput &document, const QString &fontFolder,
+    static MivoraDocumentRead readDocument(LabelDocumentInput document, const QString &fontFolder,
                                            bool decodePictures = false);
     QString importRead(const MivoraDocumentRead &read, const MivoraImportOptions &options = {});
     void importStorage(const LabelTemplateStoragePtr &storage, const QString &backgroundImageURL = {});
@@ -157,6 +157,15 @@ public:
     QByteArray exportJson() const;
     // Whether a stored document still matches the label: every saved setting and every node.
     int isEqualTemplate(const QByteArray &stored) const;
+    int isEqualTemplate(const nlohmann::ordered_json &stored) const;
+    // What a tab keeps to tell unsaved changes by: the label's document with each text of a picture's size
+    // held as its digest, so that a label of large pictures is not kept a second time beside itself.
+    QByteArray exportSnapshot() const;
+    // The same made of a document written out.
+    static QByteArray snapshotOf(const QByteArray &document);
+    // isEqualTemplate against such a snapshot (or a whole document): a digest matches only the same text
+    // in the same place of the label's document.
+    int isEqualSnapshot(const QByteArray &snapshot) const;
 
     // Label settings; records no undo step.
     void updateTemplate(const MivoraTemplateUpdate &update);

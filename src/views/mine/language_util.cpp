@@ -61,10 +61,10 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
         // The new language turns the editor's own words in the label (a new text's content, the names it
         // gave): no change of the user's, so a label without unsaved changes stays without.
         const bool saved = state.preEditJson &&
-                           controller.isEqualTemplate(state.preEditJson->toUtf8()) == MivoraController::templateUnchanged;
+                           controller.isEqualSnapshot(state.preEditJson->toUtf8()) == MivoraController::templateUnchanged;
         controller.setLocale(QLocale(locale), before);
         if (saved)
-            state.preEditJson = QString::fromUtf8(controller.exportJson());
+            state.preEditJson = QString::fromUtf8(controller.exportSnapshot());
     }
     catalogues_.resetDataNet();
     SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");

@@ -32,6 +32,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace {
 
 // A document this long (in characters) is read on a worker: below it a read takes a frame or two.
@@ -123,7 +125,7 @@ QFuture<void> NewTemplateLogic::initMivoraController()
     if (!self)
         co_return;
     // The snapshot is the document as loaded: an edit made right after the load is an unsaved change.
-    state_->preEditJson = QString::fromUtf8(controller().exportJson());
+    state_->preEditJson = QString::fromUtf8(controller().exportSnapshot());
 }
 
 std::shared_ptr<LvImage> NewTemplateLogic::templateBackgroundImage(const std::optional<QByteArray> &bytes,
@@ -178,18 +180,24 @@ QFuture<void> NewTemplateLogic::loadJsonData()
         co_return;
     }
     if (state->templateBean.editJsonString && !state->templateBean.editJsonString->isEmpty()) {
-        const QString text = *state->templateBean.editJsonString;
-        if (text.size() < kReadOnWorkerChars) {
-            load(text.toUtf8());
+        if (state->templateBean.editJsonString->size() < kReadOnWorkerChars) {
+            load(state->templateBean.editJsonString->toUtf8());
             co_return;
         }
         // A label of large pictures takes seconds to read and decode: a worker does it behind the loading
-        // overlay while the window answers, and only the import is left to the UI thread.
+        // overlay while the window answers, and only the import is left to the UI thread. The record gives
+        // its text up to the worker (a save writes the document anew), so that the text, twice the file's
+        // size, is let go as soon as it is converted instead of staying beside the label made of it.
+        QString text = std::move(*state->templateBean.editJsonString);
+        state->templateBean.editJsonString.reset();
         const QString fonts = state->controller().fontDirectory;
         // Made before it is awaited: a lambda that owns what it captured must not be a temporary of the
         // co_await expression, which GCC destroys once too often.
-        const QFuture<BNLoadingResult<MivoraDocumentRead>> reading = showLoading(
-            runHandedBack([text, fonts] { return MivoraController::readDocument(text.toUtf8(), fonts, true); }));
+        const QFuture<BNLoadingResult<MivoraDocumentRead>> reading = showLoading(runHandedBack(
+            [text = std::move(text), fonts]() mutable {
+                QByteArray utf8 = std::exchange(text, QString()).toUtf8();
+                return MivoraController::readDocument(std::move(utf8), fonts, true);
+            }));
         const BNLoadingResult<MivoraDocumentRead> read = co_await reading;
         if (!self)
             co_return;
@@ -229,7 +237,7 @@ QFuture<void> NewTemplateLogic::configPreEditJson()
     // as loaded or last saved; only a tab that has none yet takes it now.
     if (!self || !state_->hasController() || (state_->preEditJson && !state_->preEditJson->isEmpty()))
         co_return;
-    state_->preEditJson = QString::fromUtf8(controller().exportJson());
+    state_->preEditJson = QString::fromUtf8(controller().exportSnapshot());
 }
 
 QFuture<void> NewTemplateLogic::checkLocal()
@@ -269,7 +277,7 @@ bool NewTemplateLogic::isOld() const
         return false;
     if (!state_->preEditJson || state_->preEditJson->isEmpty())
         return true;
-    return controller().isEqualTemplate(state_->preEditJson->toUtf8()) != MivoraController::templateChanged;
+    return controller().isEqualSnapshot(state_->preEditJson->toUtf8()) != MivoraController::templateChanged;
 }
 
 bool NewTemplateLogic::needsSaving() const

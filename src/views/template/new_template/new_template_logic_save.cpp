@@ -221,7 +221,7 @@ void rememberDataSource(const NewTemplateLogic &logic, const QString &path)
 // After a save the tab counts as unchanged until the next edit.
 void markSaved(NewTemplateLogic &logic, const QString &json)
 {
-    logic.state().preEditJson = json;
+    logic.state().preEditJson = QString::fromUtf8(MivoraController::snapshotOf(json.toUtf8()));
     logic.writeOldData();
     logic.writeNewData();
     logic.state().dataSourceChanged = false;

@@ -50,7 +50,8 @@ public:
     std::optional<ImportDataSourceBean> dataSourceBean;
     // A data source taken at opening is an unsaved change until a save.
     bool dataSourceChanged = false;
-    // The exported document the unsaved-change test compares against; none until the first load ends.
+    // The snapshot of the document (MivoraController::exportSnapshot) the unsaved-change test compares
+    // against; none until the first load ends.
     std::optional<QString> preEditJson;
     // "title", "column" (integer) and "column_space" (real) of the record as last saved and as last
     // changed; both empty until written.

@@ -406,4 +406,19 @@ TEST_F(NewTemplateTabLogic, ALabelOfALargePictureIsReadOffTheUiThreadBehindTheOv
     EXPECT_EQ(photo()->image().size(), QSize(1400, 1400));
     settle();
     EXPECT_FALSE(overlays().isLoading());
+
+    // The label is held once: the record gave its text up, and the snapshot that tells unsaved changes
+    // keeps the picture as its digest, yet still sees the picture change and change back.
+    NewTemplatePage &page = *pages.back();
+    ASSERT_TRUE(::waitUntil([&] { return page.state().preEditJson.has_value(); }));
+    EXPECT_FALSE(page.state().templateBean.editJsonString);
+    EXPECT_LT(page.state().preEditJson->size(), 64 * 1024);
+    EXPECT_FALSE(page.logic().needsSaving());
+    const QString picture = photo()->content;
+    QString other = picture;
+    other[1000] = other[1000] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    photo()->content = other;
+    EXPECT_TRUE(page.logic().needsSaving());
+    photo()->content = picture;
+    EXPECT_FALSE(page.logic().needsSaving());
 }

@@ -20,7 +20,10 @@
 #include <QList>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -261,6 +264,43 @@ template <typename Sequence, typename Map>
 auto mapHandedBack(Sequence items, Map map)
 {
     return mapHandedBack(QThreadPool::globalInstance(), std::move(items), std::move(map));
+}
+
+// Runs prepare() once on each of `threads` threads of pool (no more than it holds), each on a thread of its
+// own, and returns at once; nothing comes back. For threads that keep what they load for the process (font
+// faces, glyph caches): a stream of work started afterwards finds them ready instead of loading it while
+// the caller waits. Each piece waits for the others to be picked up before it prepares (a short while at
+// most), so that the pool starts a thread for each rather than handing them all to the first one free.
+// prepare() lets no failure out: a thread that could not prepare loads what it needs when its work comes.
+template <typename Prepare>
+void prepareThreads(QThreadPool *pool, int threads, Prepare prepare)
+{
+    struct Gathering {
+        Gathering(int count, Prepare prepare) : count(count), prepare(std::move(prepare)) {}
+        std::mutex lock;
+        std::condition_variable arrived;
+        int waiting = 0;
+        const int count;
+        Prepare prepare;
+    };
+    const int count = std::min(threads, pool->maxThreadCount());
+    if (count <= 0)
+        return;
+    auto gathering = std::make_shared<Gathering>(count, std::move(prepare));
+    for (int at = 0; at < count; ++at) {
+        pool->start([gathering] {
+            {
+                // Bounded: a pool busy with other work prepares the threads it has rather than waiting on it.
+                constexpr auto kMostGathering = std::chrono::milliseconds(200);
+                std::unique_lock held(gathering->lock);
+                ++gathering->waiting;
+                gathering->arrived.notify_all();
+                gathering->arrived.wait_for(held, kMostGathering,
+                                            [&] { return gathering->waiting == gathering->count; });
+            }
+            gathering->prepare();
+        });
+    }
 }
 
 // Lets value go on a pool thread, for a value whose end takes time (a helper program to stop, buffers to free)

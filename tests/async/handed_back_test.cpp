@@ -152,3 +152,31 @@ TEST(HandedBack, AValueLetGoOnThePoolEndsThere)
     ASSERT_TRUE(waitUntil([&] { return seen->load() != nullptr; }));
     EXPECT_NE(seen->load(), QThread::currentThread());
 }
+
+// Threads prepared for later work are prepared one each, never the same thread twice while others stay
+// cold, and never more than the pool holds; the caller is not held meanwhile.
+TEST(HandedBack, ThreadsArePreparedEachOnceAndNeverMoreThanThePoolHolds)
+{
+    struct Case {
+        int asked;
+        int most;
+        int prepared;
+    };
+    for (const Case c : {Case{1, 4, 1}, Case{3, 4, 3}, Case{6, 4, 4}, Case{0, 4, 0}}) {
+        SCOPED_TRACE(c.asked);
+        QThreadPool pool;
+        pool.setMaxThreadCount(c.most);
+        auto lock = std::make_shared<std::mutex>();
+        auto threads = std::make_shared<QList<QThread *>>();
+        // Quick enough that one free thread could take every piece if they were not gathered first.
+        prepareThreads(&pool, c.asked, [lock, threads] {
+            const std::lock_guard held(*lock);
+            threads->append(QThread::currentThread());
+        });
+        ASSERT_TRUE(pool.waitForDone(60000));
+        const std::lock_guard held(*lock);
+        EXPECT_EQ(threads->size(), c.prepared);
+        EXPECT_EQ(QSet<QThread *>(threads->cbegin(), threads->cend()).size(), c.prepared);
+        EXPECT_FALSE(threads->contains(QThread::currentThread()));
+    }
+}

@@ -25,6 +25,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -664,12 +665,19 @@ TEST_F(PrintJob, PagesMadeWhileTheUiThreadIsBusyComeBackInOneCall)
         QThread::yieldCurrentThread();
     EXPECT_TRUE(std::none_of(pages.cbegin(), pages.cend(), [](const auto &page) { return page.isFinished(); }))
         << "a page ended outside the event loop";
+    // Each page notes the call it ended in: other work of the thread (a settings write handed back, the
+    // printer's status poll) may come through the same context meanwhile, and is not counted against them.
+    QList<int> endedIn(kPages, -1);
+    QList<QFuture<void>> noted;
+    for (int i = 0; i < kPages; ++i)
+        noted.append(pages[i].then([&endedIn, &calls, i](const PrintPageBuilder::Page &) { endedIn[i] = calls.count; }));
     qApp->installEventFilter(&calls);
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(pages.cbegin(), pages.cend(), [](const auto &page) { return page.isFinished(); });
+        return std::all_of(noted.cbegin(), noted.cend(), [](const auto &note) { return note.isFinished(); });
     }));
     qApp->removeEventFilter(&calls);
-    EXPECT_LE(calls.count, 2) << "one call for the pages made meanwhile, not one a page";
+    EXPECT_LE(QSet<int>(endedIn.cbegin(), endedIn.cend()).size(), 2)
+        << "one call for the pages made meanwhile, not one a page";
     for (int i = 0; i < kPages; ++i)
         EXPECT_EQ(pages[i].result().bytes, QByteArray::number(i));
 }

@@ -13,6 +13,7 @@
 #include "fake_peripheral/scripted_printer.h"
 #include "nubo/windows_bluetooth.h"
 #include "plugins/bluetooth/bluetooth.h"
+#include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "print/parallel_print_check.h"
@@ -331,6 +332,12 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
         if (!rowsPath.isEmpty() && rows.isEmpty())
             throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
+        const LabelTemplateSchema &schema = document->schema();
+        const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
+        const int ratio = AppLimit::templateImageRatio(sizeMm);
+        // The painters load their fonts while the rows are checked and the printer connects.
+        if (!rows.isEmpty())
+            PrintPageBuilder::preparePainters(document, ratio, int(rows.size()));
         if (!force)
             refuseWhatCannotPrint(document, rows);
         if (!QDir().mkpath(outDir))
@@ -356,9 +363,6 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
                                                                         : ErrorLog::read().last().error)};
         printer.applyConfig();
 
-        const LabelTemplateSchema &schema = document->schema();
-        const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
-        const int ratio = AppLimit::templateImageRatio(sizeMm);
         const int columns = schema.columnCount.value_or(1);
         const double gap = schema.columnSpacing.value_or(0);
         QFuture<PrintOutcome> job;

@@ -7,10 +7,14 @@
 #include "label_document/mivora_json.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -156,6 +160,31 @@ int PrintPageBuilder::pagesInFlight()
     // Each page in flight holds its rendered labels: two for each painter, one painting while the other is
     // handed between threads, keep them all busy.
     return 2 * painters().maxThreadCount();
+}
+
+void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, double resolution, int pages)
+{
+    if (!document || !paintsAnywhere(*document))
+        return;
+    // Each painter draws a copy of its own, made here: the document stays the caller's.
+    const int count = std::min(pages, painters().maxThreadCount());
+    auto copies = std::make_shared<std::vector<LabelTemplateStoragePtr>>();
+    for (int at = 0; at < count; ++at)
+        copies->push_back(document->copy(false));
+    auto next = std::make_shared<std::atomic<int>>(0);
+    prepareThreads(&painters(), count, [copies, next, resolution] {
+        // A painter that already painted keeps its faces: drawing again costs a label and loads nothing.
+        thread_local bool prepared = false;
+        const LabelTemplateStoragePtr copy = (*copies)[std::size_t(next->fetch_add(1))];
+        if (std::exchange(prepared, true))
+            return;
+        try {
+            paintHere(copy, resolution, false);
+        } catch (const std::exception &e) {
+            // The job's own pages say so if the label cannot be drawn; here it only means nothing was loaded.
+            qInfo() << "painter not prepared:" << e.what();
+        }
+    });
 }
 
 // A row turns the page by the quarter turns itself, as a single label does.

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
 #include "support/zxing_read.h"
 
 #include <nlohmann/json.hpp>
@@ -195,5 +198,54 @@ TEST_F(EditorNodeAdaptersTest, NewDatesHoldTheirDefaultTextOnOneLine)
         ASSERT_TRUE(node->size);
         EXPECT_GE(node->size->width(), LabelUtils::getTextSize(style, node->text()).width()) << mm.width();
         EXPECT_FALSE(node->text().contains(u'\n'));
+    }
+}
+
+// New text, date and serial elements in languages whose default texts are long words (Russian) or have no
+// spaces (Japanese): where their lines break, they break where the language allows a break, both at the
+// box they are made with and at the narrowest box they can be given; a date and a serial take one line.
+TEST_F(EditorNodeAdaptersTest, DefaultTextsBreakOnlyWhereTheLanguageAllows)
+{
+    const auto breaksOnlyAtOpportunities = [](const LvTextLayout &layout) {
+        QStringList wrong;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, layout.text());
+        for (const LvTextLayout::Line &line : layout.lines().mid(1)) {
+            finder.setPosition(line.start);
+            if (!finder.isAtBoundary())
+                wrong << layout.text().left(line.start) + u'|' + layout.text().mid(line.start);
+        }
+        return wrong.join(u'\n').toStdString();
+    };
+    for (const char *code : {"ru_RU", "ja_JP"}) {
+        for (const QSizeF mm : {QSizeF(15, 10), QSizeF(50, 30)}) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(int(mm.width())) + " mm");
+            MivoraControllerArgs args;
+            args.size = mm;
+            args.locale = QLocale(QString::fromLatin1(code));
+            MivoraController controller(args);
+            controller.setDeferrer([](int, std::function<void()>) {});
+            for (const NodeCode kind : {NodeCode::text, NodeCode::datetime, NodeCode::serialNumber}) {
+                SCOPED_TRACE(enumName(kind).toStdString());
+                const auto node = create<LvTextNode>(controller, kind);
+                ASSERT_TRUE(node);
+                controller.add(node, false);
+                node->init().waitForFinished();
+                ASSERT_TRUE(node->textLayout);
+                EXPECT_EQ(breaksOnlyAtOpportunities(*node->textLayout), "");
+                if (kind != NodeCode::text) {
+                    EXPECT_EQ(node->textLayout->lines().size(), 1) << node->text().toStdString();
+                    continue;
+                }
+                // Narrowed as far as it goes, as a drag of its side would, and drawn.
+                const double narrowest = node->minBundleSize().width();
+                node->update({.size = QSizeF(narrowest, node->boxSize().height())});
+                node->init().waitForFinished();
+                QImage canvas(400, 400, QImage::Format_ARGB32_Premultiplied);
+                QPainter painter(&canvas);
+                node->paint(painter, node->boxSize());
+                EXPECT_GT(node->textLayout->lines().size(), 1);
+                EXPECT_EQ(breaksOnlyAtOpportunities(*node->textLayout), "");
+            }
+        }
     }
 }

@@ -80,8 +80,9 @@ FillContentButton::FillContentButton(const QString &text, const QString &imageNa
     options.padding = QMargins(10, 0, 10, 0);
     options.text = text;
     options.textStyle = BNTextStyle{QColor::fromRgba(kText), 13, 400, tightLines() ? std::optional<qreal>(1.0) : std::nullopt};
-    // A caption on one line: the footer's buttons take the width their captions need.
-    options.maxLines = 1;
+    // The caption breaks at the place its language's text marks, so that both buttons and the zoom bar
+    // keep their whole captions beside the print panel in the narrowest window.
+    options.maxLines = 2;
     options.icon = AppImages::pixmap(imageName, kIconSide);
     options.iconSize = QSize(kIconSide, kIconSide);
     options.spacing = 6;

@@ -3,9 +3,12 @@
 // scanner's keys go while a row has focus.
 #include "fill_fixture.h"
 
+#include "design/bn_button.h"
 #include "design/bn_switch.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
+#include "app/utils/cache/settings.h"
+#include "app/utils/locale_util.h"
 #include "views/fill/fill_action_widget.h"
 #include "views/fill/fill_canvas_widget.h"
 #include "views/fill/fill_content_controls.h"
@@ -256,6 +259,35 @@ TEST_F(FillPageViewTest, APieceWhoseRetirementRebuildsThePaneLeavesNoCopyBehind)
     FillPage &pane = page(AppFun::scan_fill, fillLabel());
     const RetirementRebuilds rebuilds(*pane.logic());
     fivePrintsAndTwoTemplateChangesLeaveOneCopyOfEachPiece(pane, print, fillLabel, said("hint_history_record"), settle);
+}
+
+// The smallest window the application is used in (1250 x 700) leaves the pane 770 pixels beside the side
+// bars: the label's buttons keep their whole captions there in every language, on two lines where one is
+// too long, and nothing else of the pane after a print is cut.
+TEST_F(FillPageViewTest, ThePaneReadsWholeInTheSmallestWindowInEveryLanguage)
+{
+    for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(AppSettings::language.set(QString::fromLatin1(code)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        FillPage &pane = page(AppFun::scan_gun, fillLabel());
+        print(*pane.logic());
+        pane.resize(770, 660);
+        settle();
+        // A button given less than it asks for draws its caption cut.
+        QStringList cut;
+        for (const FillContentButton *button : pane.findChildren<FillContentButton *>())
+            for (const BNButton *inner : button->findChildren<BNButton *>())
+                if (inner->width() < inner->sizeHint().width())
+                    cut << inner->options().text;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+        page_.reset();
+        ServiceLocator::instance().remove<FillLogic>(appFunName(AppFun::scan_gun));
+    }
+    EXPECT_TRUE(AppSettings::language.set(QString()));
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
 }
 
 TEST_F(FillPageViewTest, ZoomBarShowsTheCutPercentage)

@@ -16,10 +16,10 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 44,
-    "AppSettings::": 25,
-    "OverlayManager::instance()": 24,
-    "ServiceLocator::instance()": 16,
+    "eventBus()": 27,
+    "AppSettings::": 15,
+    "OverlayManager::instance()": 23,
+    "ServiceLocator::instance()": 15,
 }
 
 

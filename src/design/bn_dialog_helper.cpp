@@ -26,13 +26,20 @@ QFuture<QVariant> BNDialogHelper::showCommonDialog(const std::function<QWidget *
 QFuture<QVariant> BNDialogHelper::showAttach(Qt::Alignment alignment, QWidget *view, QWidget *target,
                                              std::function<void()> onDismiss, const QString &tag, bool usePenetrate)
 {
+    return showAttach(OverlayManager::instance(), alignment, view, target, std::move(onDismiss), tag, usePenetrate);
+}
+
+QFuture<QVariant> BNDialogHelper::showAttach(OverlayManager &overlays, Qt::Alignment alignment, QWidget *view,
+                                             QWidget *target, std::function<void()> onDismiss, const QString &tag,
+                                             bool usePenetrate)
+{
     OverlayManager::AttachOptions options;
     options.alignment = alignment;
     options.tag = tag;
     options.penetrate = usePenetrate;
     options.onDismiss = std::move(onDismiss);
     auto *card = new BNDialogCard(view, kAttachRadius, kAttachBlur, kAttachSpread);
-    return OverlayManager::instance().showAttached(card, target, options);
+    return overlays.showAttached(card, target, options);
 }
 
 bool BNDialogHelper::dismiss(const QVariant &result, const QString &tag)

@@ -71,6 +71,10 @@ public:
     static QFuture<QVariant> showAttach(Qt::Alignment alignment, QWidget *view, QWidget *target,
                                         std::function<void()> onDismiss = {}, const QString &tag = {},
                                         bool usePenetrate = false);
+    // The same on the overlay a screen was handed.
+    static QFuture<QVariant> showAttach(OverlayManager &overlays, Qt::Alignment alignment, QWidget *view,
+                                        QWidget *target, std::function<void()> onDismiss = {},
+                                        const QString &tag = {}, bool usePenetrate = false);
     static bool dismiss(const QVariant &result = {}, const QString &tag = {});
     // Closes the dialog that holds context, else the topmost one.
     static bool dismissFrom(const QWidget *context, const QVariant &result = {});

@@ -39,8 +39,10 @@ public:
         std::function<void()> onDismiss;
     };
 
-    // The one manager of the application.
+    // The application's manager, over its main window; the composition root hands it to the screens.
     static OverlayManager &instance();
+    // A manager of another window's overlays (a test's window among them).
+    explicit OverlayManager(QObject *parent = nullptr);
 
     // The window whose area the overlays cover.
     void setHost(QWidget *host);
@@ -99,7 +101,6 @@ private:
         qint64 shownAtMs = 0;
     };
 
-    explicit OverlayManager(QObject *parent = nullptr);
     QWidget *requireHost();
     void closeEntry(std::size_t index, const QVariant &result);
     void closeAll();

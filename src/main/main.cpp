@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
 
     // Pages and dialogs of the screens register before the root view builds its home; a dialog page no
     // screen installed stops the start here, not at a user's first click.
-    if (const QStringList missing = installScreens(AppServices::application()); !missing.isEmpty()) {
+    if (const QStringList missing = installScreens(applicationContext()); !missing.isEmpty()) {
         QTextStream(stderr) << "tagwell: no screen installs the dialog page(s) " << missing.join(QStringLiteral(", "))
                             << '\n';
         return kIncompleteScreens;

@@ -1,5 +1,6 @@
 #include "main/screens.h"
 
+#include "design/overlay_manager.h"
 #include "views/cloud/doc/cloud_doc_page.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 #include "views/cloud/view/cloud_page.h"
@@ -38,11 +39,12 @@
 
 namespace {
 
-// A screen installs with no context, or with the services whose changes it follows.
+// A screen installs with no context, with the services whose changes it follows, or with the whole context.
 struct Screen {
     const char *name;
     void (*install)() = nullptr;
     void (*installWith)(const AppServices &) = nullptr;
+    void (*installIn)(const ScreenContext &) = nullptr;
 };
 
 // Every screen of the application, in the order they install.
@@ -52,32 +54,33 @@ const Screen kScreens[] = {
     {"ImageEditPdfPages", &installImageEditPdfPages},
     {"ImagePreviewPage", &ImagePreviewPage::installPage},
     {"EmojiPicker", &EmojiPicker::installPage},
-    {"FeedbackPage", nullptr, &FeedbackPage::install},
+    {"FeedbackPage", nullptr, nullptr, &FeedbackPage::install},
     {"FillPage", nullptr, &FillPage::install},
     {"DevicePage", nullptr, &DevicePage::installPage},
     {"DeviceSetPage", nullptr, &DeviceSetPage::installPage},
     {"HomePage", nullptr, &HomePage::install},
     {"HomeRightBar", nullptr, &HomeRightBar::install},
-    {"MainPage", &MainPage::installPage},
-    {"LoginPage", &LoginPage::installPage},
+    {"MainPage", nullptr, &MainPage::installPage},
+    {"LoginPage", nullptr, nullptr, &LoginPage::installPage},
     {"TemplateRecordPage", &TemplateRecordPage::installPage},
     {"NewTemplatePage", nullptr, &NewTemplatePage::installPage},
-    {"TemplateCustomPage", nullptr, &TemplateCustomPage::installPage},
+    {"TemplateCustomPage", nullptr, nullptr, &TemplateCustomPage::installPage},
     {"PreviewPages", nullptr, &PreviewPages::install},
-    {"PrintProgressPanel", &PrintProgressPanel::install},
-    {"AppMenus", &AppMenus::install},
+    {"PrintProgressPanel", nullptr, nullptr,
+     [](const ScreenContext &context) { PrintProgressPanel::install(context.overlay); }},
+    {"AppMenus", nullptr, nullptr, &AppMenus::install},
     {"TemplateLocalPage", nullptr, &TemplateLocalPage::installPane},
-    {"ScenePage", nullptr, &ScenePage::installPane},
+    {"ScenePage", nullptr, nullptr, &ScenePage::installPane},
     {"TemplateOpenPage", nullptr, &TemplateOpenPage::installPage},
-    {"MinePages", nullptr, &MinePages::install},
+    {"MinePages", nullptr, nullptr, &MinePages::install},
     {"TemplateOpenNetPage", &TemplateOpenNetPage::install},
-    {"CloudPage", &CloudPage::install},
-    {"CloudDocPage", &CloudDocPage::install},
-    {"CloudDocDetailPage", &CloudDocDetailPage::install},
+    {"CloudPage", nullptr, [](const AppServices &services) { CloudPage::install(services.bus); }},
+    {"CloudDocPage", nullptr, [](const AppServices &services) { CloudDocPage::install(services.bus); }},
+    {"CloudDocDetailPage", nullptr, [](const AppServices &services) { CloudDocDetailPage::install(services.bus); }},
     {"PdfPage", &PdfPage::install},
     {"ScanSettingDialog", &ScanSettingDialog::installPage},
     {"TemplateUploadPage", nullptr, &TemplateUploadPage::installPage},
-    {"TemplateSceneDialog", &TemplateSceneDialog::installPage},
+    {"TemplateSceneDialog", nullptr, nullptr, &TemplateSceneDialog::installPage},
     {"AddDataSourceDropdown", &AddDataSourceDropdown::install},
     {"ImportDataSourceDialog", &ImportDataSourceDialog::installPage},
     {"AddDataFileDialog", &AddDataFileDialog::installPage},
@@ -85,13 +88,20 @@ const Screen kScreens[] = {
 
 } // namespace
 
-QStringList installScreens(const AppServices &services, const QStringList &skip)
+ScreenContext applicationContext()
+{
+    return {AppServices::application(), ScreenSettings::application(), OverlayManager::instance()};
+}
+
+QStringList installScreens(const ScreenContext &context, const QStringList &skip)
 {
     for (const Screen &screen : kScreens) {
         if (skip.contains(QLatin1String(screen.name)))
             continue;
-        if (screen.installWith)
-            screen.installWith(services);
+        if (screen.installIn)
+            screen.installIn(context);
+        else if (screen.installWith)
+            screen.installWith(context.services);
         else
             screen.install();
     }

@@ -7,6 +7,7 @@
 #include "app/net/net_client.h"
 #include "app/net/net_host.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
 #include "views/cloud/subview/cloud_nav_bar.h"
@@ -41,7 +42,7 @@ nlohmann::ordered_json cloudTemplates()
 // The pane with its template list loaded; ticks on the second and third tile.
 CloudPage *loadedPane(bool grid)
 {
-    auto *pane = new CloudPage;
+    auto *pane = new CloudPage(eventBus());
     if (!grid)
         pane->searchUtil()->onSwitch(false);
     auto *list = qobject_cast<CloudTemplatePage *>(pane->navBar() ? pane->navBar()->body(0) : nullptr);
@@ -71,7 +72,7 @@ void cloudPictures(gallery_dev::Gallery &g)
     const QString savedToken = CacheUtil::getToken();
     CacheUtil::setToken(QString());
     UserUtil::resetUser();
-    g.save("cloud_pane_signed_out", new CloudPage, size);
+    g.save("cloud_pane_signed_out", new CloudPage(eventBus()), size);
 
     QTemporaryDir serverDir;
     ApiServer server(serverDir.path());
@@ -82,7 +83,7 @@ void cloudPictures(gallery_dev::Gallery &g)
         server.addUser(QStringLiteral("ann"));
         server.setDocument(QStringLiteral("templates:ann"), cloudTemplates());
         netClient().storeToken(server.issueToken(QStringLiteral("ann")));
-        CloudPage::install();
+        CloudPage::install(eventBus());
         g.save("cloud_pane_templates_grid", loadedPane(true), size);
         g.save("cloud_pane_templates_list", loadedPane(false), size);
         netClient().storeToken(QString());

@@ -42,8 +42,8 @@ void cloudDetailPictures(gallery_dev::Gallery &g)
             gallery_dev::waitWhile([uploaded] { return !uploaded.isFinished(); });
             const QString link = uploaded.isValid() && uploaded.resultCount() > 0 ? uploaded.result() : QString();
             if (!link.isEmpty()) {
-                CloudDocDetailPage::install();
-                auto *pane = new CloudPage;
+                CloudDocDetailPage::install(eventBus());
+                auto *pane = new CloudPage(eventBus());
                 eventBus().fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(
                     DocBean({.id = "d1", .name = "shelf goods.csv", .link = link, .extension = "csv",
                              .encoding = "utf-8", .type = "CSV", .docType = FileDocType::csv}))});

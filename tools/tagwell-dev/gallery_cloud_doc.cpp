@@ -6,6 +6,7 @@
 #include "app/generated/app_translation.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/user_util.h"
 #include "app/window_app.h"
 #include "design/design_translation.h"
@@ -66,7 +67,7 @@ void waitLoaded(const CloudDocUtil *util)
 // The cloud page showing the list at `index`, loaded, with `rows` of it ticked.
 CloudPage *loadedPane(int index, bool grid, std::initializer_list<int> rows)
 {
-    auto *pane = new CloudPage(index);
+    auto *pane = new CloudPage(eventBus(), index);
     if (!grid)
         pane->searchUtil()->onSwitch(false);
     auto *list = qobject_cast<CloudDocPage *>(pane->navBar() ? pane->navBar()->currentBody() : nullptr);
@@ -93,8 +94,8 @@ void cloudDocPictures(gallery_dev::Gallery &g)
             api.server().addUser(QStringLiteral("ann"));
             api.server().setDocument(QStringLiteral("documents:ann"), cloudDocuments());
             netClient().storeToken(api.server().issueToken(QStringLiteral("ann")));
-            CloudPage::install();
-            CloudDocPage::install();
+            CloudPage::install(eventBus());
+            CloudDocPage::install(eventBus());
             const QSize size(1000, 640);
             g.save("cloud_pane_docs_file", loadedPane(2, true, {1}), size);
             g.save("cloud_pane_docs_database", loadedPane(4, false, {0, 2}), size);

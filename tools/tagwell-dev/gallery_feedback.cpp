@@ -2,11 +2,11 @@
 #include "gallery.h"
 
 #include "app/generated/app_translation.h"
-#include "app/utils/app_services.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
 #include "design/design_translation.h"
+#include "main/screens.h"
 #include "views/home/feedback/feedback_page.h"
 #include "views/home/feedback/feedback_tab_bar.h"
 #include "views/home/feedback/record/feedback_more_dialog.h"
@@ -35,14 +35,15 @@ void feedbackPictures(gallery_dev::Gallery &g)
         return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QSize size(900, 640);
+    const ScreenContext context = applicationContext();
     const QString savedToken = CacheUtil::getToken();
     CacheUtil::setToken(QString());
-    g.save("feedback_signed_out", new FeedbackPage(AppServices::application()), size);
+    g.save("feedback_signed_out", new FeedbackPage(context), size);
     // The form as a signed-in user fills it.
     CacheUtil::setToken(QStringLiteral("gallery"));
     SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("80012345"); });
     {
-        auto *page = new FeedbackPage(AppServices::application());
+        auto *page = new FeedbackPage(context);
         FeedbackSendUtil *form = page->sendUtil();
         form->contact.setText(QStringLiteral("ann@example.com"));
         form->onType(1);
@@ -81,8 +82,9 @@ void feedbackPictures(gallery_dev::Gallery &g)
         column->setContentsMargins(0, 0, 0, 0);
         auto *tabs = new SceneTabController(pane);
         tabs->setIndex(1);
-        column->addWidget(new FeedbackTabBar({QStringLiteral("mine_feedback"), QStringLiteral("mine_feedback_record")}, tabs));
-        auto *threads = new FeedbackRecordUtil(pane);
+        column->addWidget(new FeedbackTabBar({QStringLiteral("mine_feedback"), QStringLiteral("mine_feedback_record")}, tabs,
+                                             context.services.bus));
+        auto *threads = new FeedbackRecordUtil(context.services.bus, pane);
         threads->list = {ChatBean::fromJson(first), ChatBean::fromJson(second)};
         for (ChatBean &thread : threads->list)
             thread.replayText = QString();
@@ -92,7 +94,7 @@ void feedbackPictures(gallery_dev::Gallery &g)
         threads->totalPage = 2;
         column->addWidget(new FeedbackRecordPage(threads), 1);
         // The thread's menu, as its more button opens it.
-        g.save("feedback_thread_menu", new FeedbackMoreDialog(threads->list[0]));
+        g.save("feedback_thread_menu", new FeedbackMoreDialog(threads->list[0], context.services.bus));
         g.save("feedback_threads", pane, QSize(900, 900));
         UserUtil::unreadNum = 0;
     }

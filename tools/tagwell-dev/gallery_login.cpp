@@ -5,6 +5,7 @@
 #include "gallery_api_server.h"
 
 #include "app/generated/app_translation.h"
+#include "app/utils/event_bus.h"
 #include "design/design_translation.h"
 #include "views/login/login_page.h"
 
@@ -17,7 +18,7 @@ void loginPictures(gallery_dev::Gallery &g)
     });
     const gallery_dev::GalleryApiServer server;
     const auto save = [&g](const char *name, const std::function<void(LoginPage &page)> &arrange) {
-        auto *page = new LoginPage;
+        auto *page = new LoginPage(eventBus(), ScreenSettings::application());
         arrange(*page);
         g.save(QString::fromLatin1(name), page, {}, gallery_dev::maskedBackdrop());
     };

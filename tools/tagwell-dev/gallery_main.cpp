@@ -80,7 +80,7 @@ void mainPictures(gallery_dev::Gallery &g)
     {
         ScopedLocale chosen(gallery_dev::galleryLocale());
         UserUtil::unreadNum = 3;
-        auto *window = new MainPage;
+        auto *window = new MainPage(AppServices::application());
         TemplateBean shelf;
         shelf.title = QStringLiteral("Shelf tag 40x30");
         window->logic()->addTemplateTab(shelf);
@@ -89,7 +89,7 @@ void mainPictures(gallery_dev::Gallery &g)
         UserUtil::unreadNum = 0;
         {
             // A label whose file name is longer than its tab, in front.
-            auto *long_ = new MainPage;
+            auto *long_ = new MainPage(AppServices::application());
             TemplateBean named;
             named.title = QStringLiteral("Cold storage aisle 12 shelf labels, revised for the spring inventory 2027");
             long_->logic()->addTemplateTab(shelf);
@@ -104,7 +104,7 @@ void mainPictures(gallery_dev::Gallery &g)
             CacheUtil::setToken(QStringLiteral("gallery"));
             SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("80012345"); });
             SignedInUser::instance().change([](UserBean &user) { user.profile.nickname = QStringLiteral("Ada Baker"); });
-            auto *signedIn = new MainPage;
+            auto *signedIn = new MainPage(AppServices::application());
             MainLogic::jumpToHomeTab();
             g.save(QStringLiteral("main_window_signed_in"), signedIn, QSize(1250, 700));
             UserUtil::resetUser();

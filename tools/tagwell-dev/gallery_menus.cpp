@@ -12,6 +12,7 @@
 #include "design/bn_dialog_card.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_translation.h"
+#include "main/screens.h"
 #include "utils/printer_util.h"
 #include "views/home/index/home_right_bar.h"
 #include "views/home/index/home_right_bar_util.h"
@@ -40,8 +41,9 @@ void menuPictures(gallery_dev::Gallery &g)
         return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
 
-    g.save("title_bar_more", attached(new TitleBarMoreDialog));
-    g.save("app_unit_dialog", attached(new AppUnitDialog));
+    const ScreenContext context = applicationContext();
+    g.save("title_bar_more", attached(new TitleBarMoreDialog(context.overlay, context.services.bus)));
+    g.save("app_unit_dialog", attached(new AppUnitDialog(context.services.bus)));
     g.save("app_download_code", attached(new AppDownloadCodeDialog));
     const QString notes = QStringLiteral("- Faster printing of data rows\n- Templates open from the command line\n"
                                          "- The right bar shows your cloud storage\n- Fixes for system printers");
@@ -56,15 +58,16 @@ void menuPictures(gallery_dev::Gallery &g)
     TemplateBean label;
     label.title = QStringLiteral("Box");
     label.db_local = 1;
-    g.save("menu_template_more", attached(new TemplateMoreDialog(label, {false, true, true, true})));
+    g.save("menu_template_more", attached(new TemplateMoreDialog(label, {false, true, true, true}, context.services.bus)));
     DocBean doc;
     doc.name = QStringLiteral("products.xlsx");
-    g.save("menu_cloud_doc_more", attached(new CloudDocMoreDialog(doc, FileDocType::excel, {true, true, true, true})));
+    g.save("menu_cloud_doc_more",
+           attached(new CloudDocMoreDialog(doc, FileDocType::excel, {true, true, true, true}, context.services.bus)));
 
     g.save("print_mode_menu", attached(new PrintModeDialog));
     const QString savedPath = PrinterUtil::debugPath;
     PrinterUtil::debugPath = QStringLiteral("/home/ada/.cache/com.brennet.tagwell/ospry/debug");
-    g.save("print_debug_dialog", inCard(new PrintDebugDialog), {}, maskedBackdrop());
+    g.save("print_debug_dialog", inCard(new PrintDebugDialog(context.settings)), {}, maskedBackdrop());
     PrinterUtil::debugPath = savedPath;
 }
 

@@ -55,25 +55,26 @@ void minePictures(gallery_dev::Gallery &g)
         place("FR", "法国", "France", {place("FR-IDF", "法兰西岛", "Ile-de-France", {place("FR-75", "巴黎", "Paris")})}),
         place("MC", "摩纳哥", "Monaco")};
     const QRgb backdrop = gallery_dev::maskedBackdrop();
+    const ScreenSettings settings = ScreenSettings::application();
 
-    g.save(QStringLiteral("mine_user_menu"), gallery_dev::inCard(new MineInfoDialog(SignedInUser::instance())));
+    g.save(QStringLiteral("mine_user_menu"), gallery_dev::inCard(new MineInfoDialog(SignedInUser::instance(), eventBus())));
     auto *profile = new MineInfoPage(SignedInUser::instance(), Catalogues::instance());
     profile->util().setting = UserSetBean::fromJson(
         {{"pnumber", "13812345678"}, {"email", "ada@example.com"}, {"has_password", true},
          {"wechat", {{"uuid", "w-1"}, {"name", "Ada W"}}}});
     profile->util().rebuildCallback();
     g.save(QStringLiteral("mine_profile"), gallery_dev::inCard(profile), {}, backdrop);
-    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SignedInUser::instance(), eventBus(), SetBindArg{true, false, false})), {}, backdrop);
-    auto *replace = new SetBindPage(SignedInUser::instance(), eventBus(), SetBindArg{true, false, true});
+    g.save(QStringLiteral("mine_bind_verify"), gallery_dev::inCard(new SetBindPage(SignedInUser::instance(), eventBus(), settings, SetBindArg{true, false, false})), {}, backdrop);
+    auto *replace = new SetBindPage(SignedInUser::instance(), eventBus(), settings, SetBindArg{true, false, true});
     replace->util().account.setText(QStringLiteral("ada.new@example.com"));
     g.save(QStringLiteral("mine_bind_replace"), gallery_dev::inCard(replace), {}, backdrop);
-    g.save(QStringLiteral("mine_password_change"), gallery_dev::inCard(new SetPwdPage(true, true)), {}, backdrop);
-    g.save(QStringLiteral("mine_first_password"), gallery_dev::inCard(new SetPwdSetPage), {}, backdrop);
+    g.save(QStringLiteral("mine_password_change"), gallery_dev::inCard(new SetPwdPage(eventBus(), settings, true, true)), {}, backdrop);
+    g.save(QStringLiteral("mine_first_password"), gallery_dev::inCard(new SetPwdSetPage(eventBus(), settings)), {}, backdrop);
     // The profile's own load may have put the shipped tree in place meanwhile.
     Catalogues::instance().all_area.set(areas);
     g.save(QStringLiteral("mine_area"), gallery_dev::inCard(new AreaCheckPage(SignedInUser::instance(), Catalogues::instance())), {}, backdrop);
-    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage(Catalogues::instance(), eventBus())), {}, backdrop);
-    auto *help = new MineHelpDialog;
+    g.save(QStringLiteral("mine_language"), gallery_dev::inCard(new LanguagePage(Catalogues::instance(), eventBus(), settings)), {}, backdrop);
+    auto *help = new MineHelpDialog(eventBus());
     help->util().cancel();
     help->util().loading = false;
     HelpBean first;

@@ -25,7 +25,7 @@ void newTemplatePictures(gallery_dev::Gallery &g)
     HomePage::install(AppServices::application());
     NewTemplatePage::installPage(AppServices::application());
     {
-        auto *window = new MainPage;
+        auto *window = new MainPage(AppServices::application());
         TemplateBean shelf;
         shelf.title = QStringLiteral("Shelf label");
         shelf.width = 50;

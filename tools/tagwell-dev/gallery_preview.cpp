@@ -259,7 +259,7 @@ void previewPictures(gallery_dev::Gallery &g)
         auto *window = new QWidget;
         window->resize(640, 240);
         window->setAutoFillBackground(true);
-        auto *panel = new PrintProgressPanel(window);
+        auto *panel = new PrintProgressPanel(OverlayManager::instance(), window);
         panel->follow();
         g.save(QStringLiteral("print_progress_panel"), window, window->size());
         progress.end(job, PrintOutcome::cancelled());
@@ -278,7 +278,7 @@ void previewPictures(gallery_dev::Gallery &g)
         OverlayManager::instance().setHost(window);
         OverlayManager::instance().showDialog(new PreviewTemplateExcelPage(CurrentPrinter::instance(), 2, label, rows),
                                               false, QStringLiteral("PreviewTemplateExcel"));
-        auto *panel = new PrintProgressPanel(window);
+        auto *panel = new PrintProgressPanel(OverlayManager::instance(), window);
         panel->follow();
         g.save(QStringLiteral("print_progress_over_preview"), window, window->size());
         OverlayManager::instance().setHost(nullptr);

@@ -53,7 +53,7 @@ void scenePictures(gallery_dev::Gallery &g)
         sampleClassification(QStringLiteral("g-logistics"), QStringLiteral("Logistics"))});
     Catalogues::instance().loaded.classifications = true;
     {
-        auto *pane = new ScenePage(Catalogues::instance(), eventBus());
+        auto *pane = new ScenePage(Catalogues::instance(), eventBus(), ScreenSettings::application());
         ScenePageUtil *shown = pane->scenes().first()->shownList();
         waitLoaded(shown);
         shown->templates = samples();

@@ -3,6 +3,7 @@
 #include "gallery.h"
 
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/screen_settings.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
@@ -31,7 +32,7 @@ void templateCustomPictures(gallery_dev::Gallery &g)
     };
     useLanguage(gallery_dev::galleryLocale());
 
-    g.save(QStringLiteral("template_custom_new"), gallery_dev::inCard(new TemplateCustomPage(Catalogues::instance())), {},
+    g.save(QStringLiteral("template_custom_new"), gallery_dev::inCard(new TemplateCustomPage(Catalogues::instance(), ScreenSettings::application())), {},
            gallery_dev::maskedBackdrop());
 
     TemplateBean round;
@@ -42,7 +43,7 @@ void templateCustomPictures(gallery_dev::Gallery &g)
     round.column_count = 3;
     round.column_gap = 3;
     round.background_color = QStringLiteral("FFFFF1C9");
-    g.save(QStringLiteral("template_custom_settings_circle"), gallery_dev::inCard(new TemplateCustomPage(Catalogues::instance(), round)), {},
+    g.save(QStringLiteral("template_custom_settings_circle"), gallery_dev::inCard(new TemplateCustomPage(Catalogues::instance(), ScreenSettings::application(), round)), {},
            gallery_dev::maskedBackdrop());
 
     auto *cells = new QWidget;

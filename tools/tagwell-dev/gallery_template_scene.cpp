@@ -3,6 +3,7 @@
 #include "gallery.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "main/screens.h"
 #include "views/template/scene/content/template_content_page.h"
 #include "views/template/scene/content/template_content_util.h"
 #include "views/template/scene/template_scene_dialog.h"
@@ -40,7 +41,7 @@ QList<TemplateBean> samples()
 void templateScenePictures(gallery_dev::Gallery &g)
 {
     gallery_dev::useScratchFolders();
-    auto *dialog = new TemplateSceneDialog(QString(), AppFun::fill);
+    auto *dialog = new TemplateSceneDialog(QString(), AppFun::fill, applicationContext());
     TemplateSceneUtil *util = dialog->util();
     gallery_dev::waitWhile([util] { return util->nodes.isEmpty(); });
     util->sceneClassification.children = {

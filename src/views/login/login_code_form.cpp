@@ -1,10 +1,10 @@
 #include "views/login/login_code_form.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/settings.h"
 #include "app/utils/string_util.h"
 
-LoginCodeForm::LoginCodeForm() : region(AppSettings::phoneCountryCode.get())
+LoginCodeForm::LoginCodeForm(const ScreenSettings &settings)
+    : region(settings.phoneCountryCode.get()), settings_(settings)
 {
     countdown.onFinish = [this] { countDownFinish(); };
 }

@@ -2,6 +2,7 @@
 // and the phone region.
 #pragma once
 
+#include "app/utils/cache/screen_settings.h"
 #include "app/utils/user_util.h"
 #include "design/bn_text_controller.h"
 #include "views/login/login_timer.h"
@@ -28,11 +29,14 @@ public:
     QObject guard;
 
 protected:
-    LoginCodeForm();
+    // The phone region starts as the one stored in settings.
+    explicit LoginCodeForm(const ScreenSettings &settings);
     void rebuild();
     // With an account, sends a code for `purpose` to `address` (the account when empty); on success the
     // countdown starts at 60 seconds.
     QFuture<bool> sendCode(LoginCodeType purpose, LoginType type, const QString &address = {});
+
+    ScreenSettings settings_;
 };
 
 // What the reset and the password dialogs add: a new password typed twice, reached by a reset code sent to a
@@ -51,7 +55,7 @@ public:
     BNTextController confirmation;
 
 protected:
-    LoginPasswordForm() = default;
+    explicit LoginPasswordForm(const ScreenSettings &settings) : LoginCodeForm(settings) {}
     // False, after its toast, when the new password breaks a rule.
     bool passwordAccepted();
 };

@@ -10,7 +10,7 @@
 
 #include <QUrlQuery>
 
-LoginCodeUtil::LoginCodeUtil() : timer_(LoginTimer::create()) {}
+LoginCodeUtil::LoginCodeUtil(EventBus &bus) : timer_(LoginTimer::create()), bus_(bus) {}
 
 void LoginCodeUtil::rebuild()
 {
@@ -81,5 +81,5 @@ QFuture<void> LoginCodeUtil::checkData()
 
 void LoginCodeUtil::saveData()
 {
-    announceLogin();
+    announceLogin(bus_);
 }

@@ -11,11 +11,14 @@
 #include <functional>
 #include <memory>
 
+class EventBus;
+
 class LoginCodeUtil {
 public:
     static constexpr int kPollMs = 2000;
 
-    LoginCodeUtil();
+    // A sign-in is told through bus.
+    explicit LoginCodeUtil(EventBus &bus);
 
     // Asks for a new ticket; the old one, its expiry and the polling stay until one arrives.
     QFuture<void> loadData();
@@ -36,4 +39,5 @@ private:
 
     std::unique_ptr<LoginTimer> timer_;
     QObject guard_;
+    EventBus &bus_;
 };

@@ -5,6 +5,7 @@
 #include "views/dialog/dialog_pages.h"
 #include "views/login/login_controls.h"
 #include "views/login/login_views.h"
+#include "views/screen_context.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,8 +40,8 @@ QWidget *welcomePanel(QWidget *parent)
 
 } // namespace
 
-LoginPage::LoginPage(const QString &typeName, QWidget *parent)
-    : QWidget(parent), titles_{LocaleTextUtil::text(QStringLiteral("login_code_login")),
+LoginPage::LoginPage(EventBus &bus, const ScreenSettings &settings, const QString &typeName, QWidget *parent)
+    : QWidget(parent), login_(bus, settings), pwd_(bus, settings), code_(bus), titles_{LocaleTextUtil::text(QStringLiteral("login_code_login")),
                                 LocaleTextUtil::text(QStringLiteral("login_pwd_login"))}
 {
     setFixedSize(kSize);
@@ -78,9 +79,11 @@ LoginPage::~LoginPage()
     code_.close();
 }
 
-void LoginPage::installPage()
+void LoginPage::installPage(const ScreenContext &context)
 {
-    dialogPages().login = [] { return new LoginPage; };
+    dialogPages().login = [&bus = context.services.bus, settings = context.settings] {
+        return new LoginPage(bus, settings);
+    };
 }
 
 void LoginPage::onTab(int index)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
+struct ScreenContext;
 
 class LoginPage : public QWidget {
     Q_OBJECT
@@ -17,11 +18,12 @@ public:
     static constexpr QSize kSize{780, 536};
 
     // A kind name, when given, picks the form the dialog opens with.
-    explicit LoginPage(const QString &typeName = {}, QWidget *parent = nullptr);
+    // A sign-in is told through bus; who signed in last is kept in settings.
+    LoginPage(EventBus &bus, const ScreenSettings &settings, const QString &typeName = {}, QWidget *parent = nullptr);
     ~LoginPage() override;
 
     // Lets the dialog registry open this page under "Login".
-    static void installPage();
+    static void installPage(const ScreenContext &context);
 
     LoginUtil &loginUtil() { return login_; }
     LoginPwdUtil &pwdUtil() { return pwd_; }

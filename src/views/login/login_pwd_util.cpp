@@ -3,12 +3,11 @@
 #include "app/net/net_client.h"
 #include "app/net/net_response.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/settings.h"
 #include "app/utils/setting_write.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_util.h"
 
-LoginPwdUtil::LoginPwdUtil() = default;
+LoginPwdUtil::LoginPwdUtil(EventBus &bus, const ScreenSettings &settings) : LoginPasswordForm(settings), bus_(bus) {}
 
 QFuture<bool> LoginPwdUtil::onPwd()
 {
@@ -52,6 +51,6 @@ QFuture<bool> LoginPwdUtil::onPwdSet()
 
 void LoginPwdUtil::saveData()
 {
-    SettingWrite::logged(AppSettings::loginUser.set(account.text()), "the signed-in account's name");
-    announceLogin();
+    SettingWrite::logged(settings_.loginUser.set(account.text()), "the signed-in account's name");
+    announceLogin(bus_);
 }

@@ -6,15 +6,21 @@
 
 #include <QFuture>
 
+class EventBus;
+
 #include <functional>
 
 class LoginPwdUtil : public LoginPasswordForm {
 public:
-    LoginPwdUtil();
+    // A sign-in is told through bus.
+    LoginPwdUtil(EventBus &bus, const ScreenSettings &settings);
 
     // Reset and sign in; true when signed in (the dialog then closes).
     QFuture<bool> onPwd();
     // First password; true when set (the dialog then closes).
     QFuture<bool> onPwdSet();
     void saveData();
+
+private:
+    EventBus &bus_;
 };

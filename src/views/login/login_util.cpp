@@ -2,7 +2,6 @@
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/settings.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "views/dialog/dialog_registry.h"
@@ -34,13 +33,13 @@ QString LoginConfig::typeName(LoginType type)
     return QStringLiteral("phone");
 }
 
-void announceLogin()
+void announceLogin(EventBus &bus)
 {
-    eventBus().fire(UserChangeEvent{});
-    eventBus().fire(TemplateUtilLoginEvent{});
+    bus.fire(UserChangeEvent{});
+    bus.fire(TemplateUtilLoginEvent{});
 }
 
-LoginUtil::LoginUtil() = default;
+LoginUtil::LoginUtil(EventBus &bus, const ScreenSettings &settings) : LoginCodeForm(settings), bus_(bus) {}
 
 // A code typed for one account must never be sent for another.
 void LoginUtil::clearInputs()
@@ -121,7 +120,7 @@ QFuture<bool> LoginUtil::login()
 
 void LoginUtil::saveData()
 {
-    SettingWrite::logged(AppSettings::loginUser.set(account.text()), "the signed-in account's name");
-    SettingWrite::logged(AppSettings::loginTypeName.set(LoginConfig::typeName(type)), "the sign-in kind");
-    announceLogin();
+    SettingWrite::logged(settings_.loginUser.set(account.text()), "the signed-in account's name");
+    SettingWrite::logged(settings_.loginTypeName.set(LoginConfig::typeName(type)), "the sign-in kind");
+    announceLogin(bus_);
 }

@@ -5,6 +5,8 @@
 #include "views/login/login_code_form.h"
 
 #include <QFuture>
+
+class EventBus;
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,8 @@ public:
 
 class LoginUtil : public LoginCodeForm {
 public:
-    LoginUtil();
+    // Who signed in last and how is stored in settings; a sign-in is told through bus.
+    LoginUtil(EventBus &bus, const ScreenSettings &settings);
 
     void changeUI(LoginUI ui);
     void changeType(LoginType type);
@@ -40,7 +43,9 @@ public:
 
 private:
     void clearInputs();
+
+    EventBus &bus_;
 };
 
-// Fires what a finished sign-in tells the rest of the application, in this order.
-void announceLogin();
+// Fires on bus what a finished sign-in tells the rest of the application, in this order.
+void announceLogin(EventBus &bus);

@@ -1,6 +1,7 @@
 #include "views/main/main_page.h"
 
 #include "app/bean/template_bean.h"
+#include "app/utils/app_services.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/service_locator.h"
 #include "app/window_app.h"
@@ -17,11 +18,12 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
-MainPage::MainPage(QWidget *parent) : QWidget(parent), logic_(new MainLogic(this))
+MainPage::MainPage(const AppServices &services, QWidget *parent)
+    : QWidget(parent), locator_(services.locator), bus_(services.bus), logic_(new MainLogic(this))
 {
-    ServiceLocator::instance().put<MainLogic>(logic_);
-    ServiceLocator::instance().put<AppExitProcedure>(logic_);
-    ServiceLocator::instance().put<TemplateOpener>(logic_);
+    locator_.put<MainLogic>(logic_);
+    locator_.put<AppExitProcedure>(logic_);
+    locator_.put<TemplateOpener>(logic_);
     dialogPages().jumpToHomeTab = [] { MainLogic::jumpToHomeTab(); };
 
     moveStrip_ = new TitleBarMoveButton(this);
@@ -36,18 +38,17 @@ MainPage::MainPage(QWidget *parent) : QWidget(parent), logic_(new MainLogic(this
 
 MainPage::~MainPage()
 {
-    ServiceLocator &locator = ServiceLocator::instance();
-    if (locator.find<MainLogic>() == logic_)
-        locator.remove<MainLogic>();
-    if (locator.find<AppExitProcedure>() == logic_)
-        locator.remove<AppExitProcedure>();
-    if (locator.find<TemplateOpener>() == logic_)
-        locator.remove<TemplateOpener>();
+    if (locator_.find<MainLogic>() == logic_)
+        locator_.remove<MainLogic>();
+    if (locator_.find<AppExitProcedure>() == logic_)
+        locator_.remove<AppExitProcedure>();
+    if (locator_.find<TemplateOpener>() == logic_)
+        locator_.remove<TemplateOpener>();
 }
 
-void MainPage::installPage()
+void MainPage::installPage(const AppServices &services)
 {
-    WindowApp::setHomeBuilder([](QWidget *parent) { return new MainPage(parent); });
+    WindowApp::setHomeBuilder([services](QWidget *parent) { return new MainPage(services, parent); });
 }
 
 QWidget *MainPage::buildWindowButtons()
@@ -58,7 +59,7 @@ QWidget *MainPage::buildWindowButtons()
     layout->setSpacing(0);
     layout->addWidget(new TitleBarMenuButton(row));
     layout->addWidget(new TitleBarMinimizeButton(row));
-    maximizeRestore_ = new TitleBarMaximizeRestoreButton(row);
+    maximizeRestore_ = new TitleBarMaximizeRestoreButton(bus_, row);
     layout->addWidget(maximizeRestore_);
     layout->addWidget(new TitleBarCloseButton([this] { logic_->onExitApp(); }, row));
     row->setFixedSize(4 * TitleBarButton::kSide, TitleBarButton::kSide);

@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+struct AppServices;
 class CustomTabView;
+class EventBus;
 class MainLogic;
+class ServiceLocator;
 class TitleBarMaximizeRestoreButton;
 class TitleBarMoveButton;
 
@@ -17,11 +20,13 @@ public:
     static constexpr int kCloseIconSide = 12;
     static constexpr QRgb kTitleBarHover = 0x0A000000;
 
-    explicit MainPage(QWidget *parent = nullptr);
+    // The page's controller is found through the services' locator while the page stands; the window's
+    // changes are told on their bus.
+    explicit MainPage(const AppServices &services, QWidget *parent = nullptr);
     ~MainPage() override;
 
     // Makes this page the root view's home.
-    static void installPage();
+    static void installPage(const AppServices &services);
 
     MainLogic *logic() const { return logic_; }
     CustomTabView *tabView() const { return tabView_; }
@@ -39,6 +44,8 @@ private:
     void rebuild();
     QWidget *buildWindowButtons();
 
+    ServiceLocator &locator_;
+    EventBus &bus_;
     MainLogic *logic_;
     TitleBarMoveButton *moveStrip_;
     QWidget *windowButtons_;

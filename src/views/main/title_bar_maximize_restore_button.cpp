@@ -8,7 +8,8 @@
 #include <QHBoxLayout>
 #include <QWindowStateChangeEvent>
 
-TitleBarMaximizeRestoreButton::TitleBarMaximizeRestoreButton(QWidget *parent) : QWidget(parent)
+TitleBarMaximizeRestoreButton::TitleBarMaximizeRestoreButton(EventBus &bus, QWidget *parent)
+    : QWidget(parent), bus_(bus)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,9 +56,9 @@ void TitleBarMaximizeRestoreButton::stateChanged(Qt::WindowStates before, Qt::Wi
     const bool isFull = now.testFlag(Qt::WindowFullScreen);
     if (isFull != wasFull) {
         if (isFull)
-            eventBus().fire(WindowEnterFullScreenEvent{});
+            bus_.fire(WindowEnterFullScreenEvent{});
         else
-            eventBus().fire(WindowLeaveFullScreenEvent{});
+            bus_.fire(WindowLeaveFullScreenEvent{});
         setMaximized(isFull);
         return;
     }
@@ -65,9 +66,9 @@ void TitleBarMaximizeRestoreButton::stateChanged(Qt::WindowStates before, Qt::Wi
     const bool isMax = now.testFlag(Qt::WindowMaximized);
     if (isMax != wasMax) {
         if (isMax)
-            eventBus().fire(WindowMaximizeEvent{});
+            bus_.fire(WindowMaximizeEvent{});
         else
-            eventBus().fire(WindowUnmaximizeEvent{});
+            bus_.fire(WindowUnmaximizeEvent{});
         setMaximized(isMax);
     }
 }
@@ -77,7 +78,7 @@ void TitleBarMaximizeRestoreButton::resized()
     const quint64 generation = ++resizeGeneration_;
     DesignClock::current().singleShot(kResizeQuietMs, this, [this, generation] {
         if (generation == resizeGeneration_)
-            eventBus().fire(WindowResizedEvent{});
+            bus_.fire(WindowResizedEvent{});
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class EventBus;
 class TitleBarButton;
 
 class TitleBarMaximizeRestoreButton : public QWidget {
@@ -13,7 +14,8 @@ public:
     // The window manager reports no end of a resize; the resize counts as ended after this much quiet.
     static constexpr int kResizeQuietMs = 300;
 
-    explicit TitleBarMaximizeRestoreButton(QWidget *parent = nullptr);
+    // The window's changes are told on bus.
+    explicit TitleBarMaximizeRestoreButton(EventBus &bus, QWidget *parent = nullptr);
     ~TitleBarMaximizeRestoreButton() override;
 
     bool isWindowMaximized() const { return maximized_; }
@@ -30,6 +32,7 @@ private:
     void setMaximized(bool maximized);
     void rebuild();
 
+    EventBus &bus_;
     bool maximized_ = false;
     QPointer<QWidget> window_;
     TitleBarButton *button_ = nullptr;

@@ -10,21 +10,22 @@
 
 #include <QVBoxLayout>
 
-AppUnitDialog::AppUnitDialog(QWidget *parent) : QWidget(parent)
+AppUnitDialog::AppUnitDialog(EventBus &bus, QWidget *parent) : QWidget(parent)
 {
     QVBoxLayout *column = menu_support::menuColumn(this, kWidth, kPadding, kRowGap);
     const UnitType current = CacheUtil::getUnit();
     // The unit names are the same in every language.
-    mm_ = new CustomRadioButton(current == UnitType::mm, [](bool) { choose(UnitType::mm); }, QStringLiteral("mm"));
-    inch_ = new CustomRadioButton(current == UnitType::inch, [](bool) { choose(UnitType::inch); },
+    mm_ = new CustomRadioButton(current == UnitType::mm, [&bus](bool) { choose(bus, UnitType::mm); },
+                                QStringLiteral("mm"));
+    inch_ = new CustomRadioButton(current == UnitType::inch, [&bus](bool) { choose(bus, UnitType::inch); },
                                   QStringLiteral("inch"));
     column->addWidget(mm_);
     column->addWidget(inch_);
 }
 
-void AppUnitDialog::choose(UnitType unit)
+void AppUnitDialog::choose(EventBus &bus, UnitType unit)
 {
     SettingWrite::told(CacheUtil::setUnit(unit), "the length unit");
-    eventBus().fire(UnitChangeEvent{});
+    bus.fire(UnitChangeEvent{});
     dismissTitleBarMoreDialog();
 }

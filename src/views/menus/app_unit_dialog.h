@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CustomRadioButton;
+class EventBus;
 
 class AppUnitDialog : public QWidget {
     Q_OBJECT
@@ -14,10 +15,11 @@ public:
     static constexpr int kPadding = 10;
     static constexpr int kRowGap = 2;
 
-    explicit AppUnitDialog(QWidget *parent = nullptr);
+    explicit AppUnitDialog(EventBus &bus, QWidget *parent = nullptr);
 
-    // Stores the unit (also the current one), tells the application and closes the whole more menu.
-    static void choose(UnitType unit);
+    // Stores the unit (also the current one), tells the application through bus and closes the whole more
+    // menu.
+    static void choose(EventBus &bus, UnitType unit);
     CustomRadioButton *row(UnitType unit) const { return unit == UnitType::mm ? mm_ : inch_; }
 
 private:

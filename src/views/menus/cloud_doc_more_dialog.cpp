@@ -23,9 +23,9 @@ void toast(const char *key)
     AppOverlay::toastKey(QString::fromLatin1(key));
 }
 
-void refreshed(FileDocType type)
+void refreshed(EventBus &bus, FileDocType type)
 {
-    eventBus().fire(CloudDocRefreshEvent{type});
+    bus.fire(CloudDocRefreshEvent{type});
 }
 
 CloudDocMoreDialog::OpenAction &openAction()
@@ -36,7 +36,8 @@ CloudDocMoreDialog::OpenAction &openAction()
 
 } // namespace
 
-CloudDocMoreDialog::CloudDocMoreDialog(const DocBean &doc, FileDocType type, CloudDocMoreFlags flags, QWidget *parent)
+CloudDocMoreDialog::CloudDocMoreDialog(const DocBean &doc, FileDocType type, CloudDocMoreFlags flags, EventBus &bus,
+                                       QWidget *parent)
     : QWidget(parent)
 {
     QVBoxLayout *column = menu_support::menuColumn(this, kWidth, kPadding);
@@ -52,12 +53,12 @@ CloudDocMoreDialog::CloudDocMoreDialog(const DocBean &doc, FileDocType type, Clo
     if (flags.open)
         add("generic_open", [doc, type] { open(doc, type); });
     if (flags.rename)
-        add("generic_rename", [doc, type] { rename(doc, type); });
+        add("generic_rename", [doc, type, &bus] { rename(doc, type, bus); });
     if (flags.copy)
-        add("generic_copy", [doc, type] { copy(doc, type); });
+        add("generic_copy", [doc, type, &bus] { copy(doc, type, bus); });
     if (flags.download)
         add("generic_download", [doc] { download(doc); });
-    add("generic_delete_file", [doc, type] { remove(doc, type); }, true);
+    add("generic_delete_file", [doc, type, &bus] { remove(doc, type, bus); }, true);
 }
 
 void CloudDocMoreDialog::setOpenAction(OpenAction action)
@@ -73,19 +74,19 @@ void CloudDocMoreDialog::open(const DocBean &doc, FileDocType type)
         qWarning().noquote() << "cloud document menu: no page opens documents yet;" << doc.name << "not opened";
 }
 
-QFuture<bool> CloudDocMoreDialog::rename(const DocBean &doc, FileDocType type)
+QFuture<bool> CloudDocMoreDialog::rename(const DocBean &doc, FileDocType type, EventBus &bus)
 {
     const QString id = doc.id;
     return FileUtil::showDocTitleDialog(doc.name)
         .then(qApp,
-              [id, type](std::optional<QString> name) {
+              [id, type, &bus](std::optional<QString> name) {
                   if (!name)
                       return QtFuture::makeReadyFuture(false);
-                  return FileUtil::docCloudRename(id, *name).then(qApp, [type](std::optional<bool> renamed) {
+                  return FileUtil::docCloudRename(id, *name).then(qApp, [type, &bus](std::optional<bool> renamed) {
                       // None: the user gave up after a name clash.
                       if (renamed == true) {
                           toast("success_change");
-                          refreshed(type);
+                          refreshed(bus, type);
                       } else if (renamed == false) {
                           toast("failure_change");
                       }
@@ -95,13 +96,13 @@ QFuture<bool> CloudDocMoreDialog::rename(const DocBean &doc, FileDocType type)
         .unwrap();
 }
 
-QFuture<bool> CloudDocMoreDialog::copy(const DocBean &doc, FileDocType type)
+QFuture<bool> CloudDocMoreDialog::copy(const DocBean &doc, FileDocType type, EventBus &bus)
 {
     return FileUtil::docCloudCopy(doc.id, FileUtil::docReplicaName(doc.name))
-        .then(qApp, [type](NetResponseAction action) {
+        .then(qApp, [type, &bus](NetResponseAction action) {
             if (action == NetResponseAction::success) {
                 toast("success_copy");
-                refreshed(type);
+                refreshed(bus, type);
             } else if (action == NetResponseAction::failure) {
                 toast("failure_copy");
             }
@@ -127,7 +128,7 @@ QFuture<bool> CloudDocMoreDialog::download(const DocBean &doc)
         .unwrap();
 }
 
-QFuture<bool> CloudDocMoreDialog::remove(const DocBean &doc, FileDocType type)
+QFuture<bool> CloudDocMoreDialog::remove(const DocBean &doc, FileDocType type, EventBus &bus)
 {
     BNMessageAlertOptions options;
     options.title = DesignTranslation::tr("dialog_file_delete");
@@ -137,13 +138,13 @@ QFuture<bool> CloudDocMoreDialog::remove(const DocBean &doc, FileDocType type)
     const std::optional<FileDocType> kind = doc.isSQL() ? std::optional(type) : std::nullopt;
     return BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_file_delete_tip"), DesignTranslation::tr("generic_delete"), options)
         .then(qApp,
-              [id, kind, type](std::optional<BNDialogButtonType> pressed) {
+              [id, kind, type, &bus](std::optional<BNDialogButtonType> pressed) {
                   if (pressed != BNDialogButtonType::positive)
                       return QtFuture::makeReadyFuture(false);
-                  return FileUtil::docCloudDelete({id}, kind).then(qApp, [type](bool removed) {
+                  return FileUtil::docCloudDelete({id}, kind).then(qApp, [type, &bus](bool removed) {
                       toast(removed ? "success_delete" : "failure_delete");
                       if (removed)
-                          refreshed(type);
+                          refreshed(bus, type);
                       return removed;
                   });
               })

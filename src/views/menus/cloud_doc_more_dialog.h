@@ -11,6 +11,7 @@
 #include <functional>
 
 class DialogInfoCell;
+class EventBus;
 
 struct CloudDocMoreFlags {
     bool open = false;
@@ -26,7 +27,9 @@ public:
     static constexpr int kPadding = 8;
     static constexpr int kDeletePadding = 12;
 
-    CloudDocMoreDialog(const DocBean &doc, FileDocType type, CloudDocMoreFlags flags, QWidget *parent = nullptr);
+    // A change to a document is told to the lists through bus.
+    CloudDocMoreDialog(const DocBean &doc, FileDocType type, CloudDocMoreFlags flags, EventBus &bus,
+                       QWidget *parent = nullptr);
 
     QList<DialogInfoCell *> rows() const { return rows_; }
 
@@ -36,10 +39,10 @@ public:
 
     // The actions, each after the menu has closed.
     static void open(const DocBean &doc, FileDocType type);
-    static QFuture<bool> rename(const DocBean &doc, FileDocType type);
-    static QFuture<bool> copy(const DocBean &doc, FileDocType type);
+    static QFuture<bool> rename(const DocBean &doc, FileDocType type, EventBus &bus);
+    static QFuture<bool> copy(const DocBean &doc, FileDocType type, EventBus &bus);
     static QFuture<bool> download(const DocBean &doc);
-    static QFuture<bool> remove(const DocBean &doc, FileDocType type);
+    static QFuture<bool> remove(const DocBean &doc, FileDocType type, EventBus &bus);
 
 private:
     QList<DialogInfoCell *> rows_;

@@ -2,6 +2,8 @@
 // through its exit procedure.
 #pragma once
 
+#include "app/utils/cache/screen_settings.h"
+
 #include <QFuture>
 #include <QStringList>
 #include <QVariant>
@@ -14,9 +16,9 @@ public:
     static QStringList offered(const QStringList &hosts);
 
     // Opens the kit's picker over the offered hosts; a choice goes on to choose.
-    static QFuture<QVariant> show(const QStringList &hosts = hostList());
+    static QFuture<QVariant> show(const ScreenSettings &settings, const QStringList &hosts = hostList());
     // Asks the exit procedure's questions; only when the user lets the application end is the host
-    // stored (a host other than the current one also forgets the sign-in token) and the window closed.
-    // True when the application ends.
-    static QFuture<bool> choose(const QString &host);
+    // stored in settings (a host other than the current one also forgets the sign-in token) and the window
+    // closed. True when the application ends.
+    static QFuture<bool> choose(const ScreenSettings &settings, const QString &host);
 };

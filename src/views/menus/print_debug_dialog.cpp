@@ -1,7 +1,6 @@
 #include "views/menus/print_debug_dialog.h"
 
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/settings.h"
 #include "app/utils/clipboard_util.h"
 #include "app/utils/setting_write.h"
 #include "design/bn_dialog_title_bar.h"
@@ -39,7 +38,8 @@ private:
 
 } // namespace
 
-PrintDebugDialog::PrintDebugDialog(QWidget *parent) : QWidget(parent), saveLog_(AppSettings::printSaveLog.get())
+PrintDebugDialog::PrintDebugDialog(const ScreenSettings &settings, QWidget *parent)
+    : QWidget(parent), saveLogSetting_(settings.printSaveLog), saveLog_(saveLogSetting_.get())
 {
     setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
@@ -74,7 +74,7 @@ PrintDebugDialog::PrintDebugDialog(QWidget *parent) : QWidget(parent), saveLog_(
 void PrintDebugDialog::toggle()
 {
     saveLog_ = !saveLog_;
-    SettingWrite::told(AppSettings::printSaveLog.set(saveLog_), "the print log switch");
+    SettingWrite::told(saveLogSetting_.set(saveLog_), "the print log switch");
     PrinterUtil::saveLog = saveLog_;
     drawCheck();
 }

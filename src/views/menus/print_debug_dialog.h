@@ -2,6 +2,8 @@
 // the print library writes its debug output, copied with a click.
 #pragma once
 
+#include "app/utils/cache/screen_settings.h"
+
 #include <QWidget>
 
 class BNDialogTitleBar;
@@ -13,7 +15,7 @@ public:
     static constexpr int kWidth = 300;
     static constexpr int kTooltipWaitMs = 800;
 
-    explicit PrintDebugDialog(QWidget *parent = nullptr);
+    explicit PrintDebugDialog(const ScreenSettings &settings, QWidget *parent = nullptr);
 
     bool saveLog() const { return saveLog_; }
     // Inverts the switch and stores it for the settings and the next print job.
@@ -27,6 +29,7 @@ public:
 private:
     void drawCheck();
 
+    Setting<SettingForm::flag> saveLogSetting_;
     bool saveLog_;
     QLabel *check_;
     QLabel *path_;

@@ -78,8 +78,8 @@ QFuture<bool> behindLoading(QFuture<bool> operation, const char *success, const 
 
 } // namespace
 
-TemplateMoreUtil::TemplateMoreUtil(const TemplateBean &templateBean, TemplateMoreFlags flags)
-    : bean_(templateBean), flags_(flags)
+TemplateMoreUtil::TemplateMoreUtil(const TemplateBean &templateBean, TemplateMoreFlags flags, EventBus &bus)
+    : bean_(templateBean), flags_(flags), bus_(bus)
 {
 }
 
@@ -136,11 +136,11 @@ QFuture<bool> TemplateMoreUtil::updateTitle(const QString &title)
     if (!row) {
         TemplateBean cloud = bean_;
         return postTemplate(kUpdateDescribePath, {{"id", cloud.id.toStdString()}, {"title", title.toStdString()}}, true)
-            .then(qApp, [cloud, title](bool changed) mutable {
+            .then(qApp, [cloud, title, &bus = bus_](bool changed) mutable {
                 if (!changed)
                     return false;
                 cloud.title = title;
-                eventBus().fire(TemplateNetRefreshEvent{shared(cloud)});
+                bus.fire(TemplateNetRefreshEvent{shared(cloud)});
                 SaveUtil::updateRelativeTemplate(cloud);
                 return true;
             });
@@ -152,19 +152,19 @@ QFuture<bool> TemplateMoreUtil::updateTitle(const QString &title)
     TemplateBean renamed = CacheDBUtil::queryOneTemplate(row->db_id, row->id).value_or(*row);
     renamed.db_saveNet = 0;
     renamed.title = title;
-    eventBus().fire(TemplateLocalRefreshEvent{shared(renamed)});
+    bus_.fire(TemplateLocalRefreshEvent{shared(renamed)});
     SaveUtil::updateRelativeTemplate(renamed);
     if (!UserUtil::isLogin() || renamed.id.isEmpty())
         return ready(true);
     return postTemplate(kUpdateDescribePath, {{"id", renamed.id.toStdString()}, {"title", title.toStdString()}}, false)
-        .then(qApp, [renamed](bool changed) mutable {
+        .then(qApp, [renamed, &bus = bus_](bool changed) mutable {
             if (changed) {
                 renamed.db_saveNet = 2;
                 // A row that keeps its old state is uploaded again by the queue, which does no harm.
                 if (LocalTemplates::updateSaveNet(renamed.db_id, 2) < 0)
                     qWarning() << "template" << renamed.db_id << "could not be marked as uploaded";
-                eventBus().fire(TemplateNetRefreshEvent{shared(renamed)});
-                eventBus().fire(TemplateLocalRefreshEvent{shared(renamed)});
+                bus.fire(TemplateNetRefreshEvent{shared(renamed)});
+                bus.fire(TemplateLocalRefreshEvent{shared(renamed)});
             }
             // The local rename stands; the upload queue brings the cloud up to date later.
             return true;
@@ -239,11 +239,11 @@ QFuture<bool> TemplateMoreUtil::deleteData()
     std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(bean_.db_id, bean_.id);
     if (!row) {
         TemplateBean cloud = bean_;
-        return postTemplate(kRemovePath, {{"id", cloud.id.toStdString()}}, true).then(qApp, [cloud](bool removed) {
+        return postTemplate(kRemovePath, {{"id", cloud.id.toStdString()}}, true).then(qApp, [cloud, &bus = bus_](bool removed) {
             if (!removed)
                 return false;
             SaveUtil::removeRelativeTemplate(cloud);
-            eventBus().fire(TemplateNetDeleteEvent{shared(cloud)});
+            bus.fire(TemplateNetDeleteEvent{shared(cloud)});
             return true;
         });
     }
@@ -252,18 +252,19 @@ QFuture<bool> TemplateMoreUtil::deleteData()
         return ready(false);
     SaveUtil::removeRelativeTemplate(*row);
     const SharedTemplate removed = shared(*row);
-    eventBus().fire(TemplateLocalDeleteEvent{removed});
+    bus_.fire(TemplateLocalDeleteEvent{removed});
     if (!UserUtil::isLogin() || row->id.isEmpty())
         return ready(true);
-    return postTemplate(kRemovePath, {{"id", row->id.toStdString()}}, false).then(qApp, [removed](bool gone) {
+    return postTemplate(kRemovePath, {{"id", row->id.toStdString()}}, false).then(qApp, [removed, &bus = bus_](bool gone) {
         if (gone)
-            eventBus().fire(TemplateNetDeleteEvent{removed});
+            bus.fire(TemplateNetDeleteEvent{removed});
         return true;
     });
 }
 
-TemplateMoreDialog::TemplateMoreDialog(const TemplateBean &templateBean, TemplateMoreFlags flags, QWidget *parent)
-    : QWidget(parent), util_(std::make_shared<TemplateMoreUtil>(templateBean, flags))
+TemplateMoreDialog::TemplateMoreDialog(const TemplateBean &templateBean, TemplateMoreFlags flags, EventBus &bus,
+                                       QWidget *parent)
+    : QWidget(parent), util_(std::make_shared<TemplateMoreUtil>(templateBean, flags, bus))
 {
     QStringList titles{DesignTranslation::tr("generic_open"), DesignTranslation::tr("generic_rename")};
     if (flags.showCopy)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DialogInfoCell;
+class EventBus;
 
 struct TemplateMoreFlags {
     bool fromOpen = false;
@@ -23,7 +24,8 @@ class TemplateMoreUtil {
 public:
     static constexpr int kAfterDialogMs = 100;
 
-    TemplateMoreUtil(const TemplateBean &templateBean, TemplateMoreFlags flags);
+    // Renames and deletes are told to the lists through bus.
+    TemplateMoreUtil(const TemplateBean &templateBean, TemplateMoreFlags flags, EventBus &bus);
 
     void onOpen();
     void onOpenPath();
@@ -46,6 +48,7 @@ public:
 private:
     TemplateBean bean_;
     TemplateMoreFlags flags_;
+    EventBus &bus_;
 };
 
 class TemplateMoreDialog : public QWidget {
@@ -55,7 +58,8 @@ public:
     static constexpr int kPadding = 8;
     static constexpr int kDeletePadding = 12;
 
-    TemplateMoreDialog(const TemplateBean &templateBean, TemplateMoreFlags flags, QWidget *parent = nullptr);
+    TemplateMoreDialog(const TemplateBean &templateBean, TemplateMoreFlags flags, EventBus &bus,
+                       QWidget *parent = nullptr);
 
     QList<DialogInfoCell *> rows() const { return rows_; }
     std::shared_ptr<TemplateMoreUtil> util() const { return util_; }

@@ -24,7 +24,8 @@ QFuture<void> closeMenu()
 
 } // namespace
 
-TitleBarMoreDialog::TitleBarMoreDialog(QWidget *parent) : QWidget(parent)
+TitleBarMoreDialog::TitleBarMoreDialog(OverlayManager &overlay, EventBus &bus, QWidget *parent)
+    : QWidget(parent), overlay_(overlay), bus_(bus)
 {
     struct Row {
         QString title;
@@ -93,15 +94,14 @@ void TitleBarMoreDialog::showDownloadPanel()
 
 void TitleBarMoreDialog::showUnitPanel()
 {
-    openPanel(new AppUnitDialog, rows_.value(1), Qt::AlignTop | Qt::AlignRight, false);
+    openPanel(new AppUnitDialog(bus_), rows_.value(1), Qt::AlignTop | Qt::AlignRight, false);
 }
 
 void TitleBarMoreDialog::openPanel(QWidget *view, QWidget *target, Qt::Alignment alignment, bool leftOfMenu)
 {
     closePanel();
-    auto &overlays = OverlayManager::instance();
-    BNDialogHelper::showAttach(alignment, view, target);
-    QWidget *card = overlays.topView();
+    BNDialogHelper::showAttach(overlay_, alignment, view, target);
+    QWidget *card = overlay_.topView();
     panel_ = card;
     if (!card || !target)
         return;
@@ -117,6 +117,6 @@ void TitleBarMoreDialog::openPanel(QWidget *view, QWidget *target, Qt::Alignment
 void TitleBarMoreDialog::closePanel()
 {
     if (panel_)
-        OverlayManager::instance().dismissContaining(panel_);
+        overlay_.dismissContaining(panel_);
     panel_ = nullptr;
 }

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class DialogInfoCell;
+class EventBus;
+class OverlayManager;
 
 class TitleBarMoreDialog : public QWidget {
     Q_OBJECT
@@ -17,7 +19,8 @@ public:
     static constexpr int kRowPadding = 8;
     static constexpr int kArrowSide = 14;
 
-    explicit TitleBarMoreDialog(QWidget *parent = nullptr);
+    // The side panels open on overlay; the unit panel tells a new unit through bus.
+    TitleBarMoreDialog(OverlayManager &overlay, EventBus &bus, QWidget *parent = nullptr);
     ~TitleBarMoreDialog() override;
 
     // The rows in their order: download, unit, language, update, about.
@@ -37,6 +40,8 @@ private:
     void openPanel(QWidget *view, QWidget *target, Qt::Alignment alignment, bool leftOfMenu);
     void closePanel();
 
+    OverlayManager &overlay_;
+    EventBus &bus_;
     QList<DialogInfoCell *> rows_;
     QPointer<QWidget> panel_;
 };

@@ -47,8 +47,8 @@ QWidget *languageRow(const MenuBean &entry, bool selected, std::function<void()>
 
 } // namespace
 
-LanguagePage::LanguagePage(Catalogues &catalogues, EventBus &bus, QWidget *parent)
-    : QWidget(parent), util_(catalogues, bus)
+LanguagePage::LanguagePage(Catalogues &catalogues, EventBus &bus, const ScreenSettings &settings, QWidget *parent)
+    : QWidget(parent), util_(catalogues, bus, settings)
 {
     setObjectName(QStringLiteral("languagePage"));
     QVBoxLayout *body = mineDialogBody(this, loginText("mine_change_language"), kWidth, 0, QMargins(0, 8, 0, 16));

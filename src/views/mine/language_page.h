@@ -15,7 +15,7 @@ public:
     static constexpr int kListMaxHeight = 246;
     static constexpr int kRowHeight = 56;
 
-    LanguagePage(Catalogues &catalogues, EventBus &bus, QWidget *parent = nullptr);
+    LanguagePage(Catalogues &catalogues, EventBus &bus, const ScreenSettings &settings, QWidget *parent = nullptr);
     ~LanguagePage() override;
 
     LanguageUtil &util() { return util_; }

@@ -17,8 +17,8 @@
 
 #include <QLocale>
 
-LanguageUtil::LanguageUtil(Catalogues &catalogues, EventBus &bus)
-    : languages(LocaleUtil::languages()), catalogues_(catalogues), bus_(bus)
+LanguageUtil::LanguageUtil(Catalogues &catalogues, EventBus &bus, const ScreenSettings &settings)
+    : languages(LocaleUtil::languages()), catalogues_(catalogues), bus_(bus), settings_(settings)
 {
     const QString current = LocaleUtil::getLocaleCode();
     for (int i = 0; i < languages.size(); ++i) {
@@ -45,7 +45,7 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     // A unit nobody chose follows the locale; pinned now, the labels the user works on keep the unit they
     // show instead of turning into another with the new language.
     SettingWrite::logged(CacheUtil::setUnit(CacheUtil::getUnit()), "the unit in force");
-    SettingWrite::told(AppSettings::language.set(entry.value), "the language");
+    SettingWrite::told(settings_.language.set(entry.value), "the language");
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));
     LocaleTextUtil::loadData();
@@ -68,7 +68,7 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     }
     catalogues_.resetDataNet();
     SettingWrite::logged(CacheUtil::setHomeAds({}), "the emptied home ads");
-    SettingWrite::logged(AppSettings::sceneFirst.set(QString()), "the emptied first scene");
+    SettingWrite::logged(settings_.sceneFirst.set(QString()), "the emptied first scene");
     SettingWrite::logged(CacheUtil::setSceneFirstTemplates({}), "the emptied first scene's templates");
     netClient().configNet();
     return showLoading(catalogues_.loadConfig(false).then([] { return true; }))

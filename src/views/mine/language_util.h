@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bean/menu_bean.h"
+#include "app/utils/cache/screen_settings.h"
 
 #include <QFuture>
 #include <QList>
@@ -15,8 +16,9 @@ class EventBus;
 
 class LanguageUtil {
 public:
-    // Starts on the current language; a new language loads `catalogues` again in it.
-    LanguageUtil(Catalogues &catalogues, EventBus &bus);
+    // Starts on the current language; a new language is stored in settings and loads `catalogues` again in
+    // it.
+    LanguageUtil(Catalogues &catalogues, EventBus &bus, const ScreenSettings &settings);
 
     void onCheck(int index);
     QFuture<void> onLanguage(const MenuBean &entry);
@@ -30,4 +32,5 @@ public:
 private:
     Catalogues &catalogues_;
     EventBus &bus_;
+    ScreenSettings settings_;
 };

@@ -65,14 +65,14 @@ void MineHelpSection::refresh()
     arrow_->setPixmap(QPixmap(mineImage(open_ ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png"))));
 }
 
-MineHelpDialog::MineHelpDialog(QWidget *parent) : QWidget(parent)
+MineHelpDialog::MineHelpDialog(EventBus &bus, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mineHelpDialog"));
     body_ = mineDialogBody(this, loginText("mine_common_problem"), kSize.width(), kSize.height(), QMargins());
     util_.rebuildCallback = [this] { rebuild(); };
     rebuild();
     util_.loadData();
-    util_.loadConfig();
+    util_.loadConfig(bus);
 }
 
 MineHelpDialog::~MineHelpDialog()

@@ -34,7 +34,8 @@ class MineHelpDialog : public QWidget {
 public:
     static constexpr QSize kSize{830, 500};
 
-    explicit MineHelpDialog(QWidget *parent = nullptr);
+    // The questions load again when bus tells of a new language.
+    explicit MineHelpDialog(EventBus &bus, QWidget *parent = nullptr);
     ~MineHelpDialog() override;
 
     MineHelpUtil &util() { return util_; }

@@ -40,9 +40,9 @@ QFuture<void> MineHelpUtil::loadData()
         });
 }
 
-void MineHelpUtil::loadConfig()
+void MineHelpUtil::loadConfig(EventBus &bus)
 {
-    subscription = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { loadData(); });
+    subscription = bus.on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { loadData(); });
 }
 
 void MineHelpUtil::cancel()

@@ -14,8 +14,8 @@
 class MineHelpUtil {
 public:
     QFuture<void> loadData();
-    // Listens for language changes until cancelled.
-    void loadConfig();
+    // Listens for language changes on bus until cancelled.
+    void loadConfig(EventBus &bus);
     void cancel();
 
     bool loading = false;

@@ -106,15 +106,15 @@ QFuture<std::optional<BNDialogButtonType>> confirm(const char *message, const ch
     return BNDialogHelper::showMessageAlertDialog(loginText(message), loginText(positive), options);
 }
 
-void announceSignedOut()
+void announceSignedOut(EventBus &bus)
 {
-    eventBus().fire(UserChangeEvent{});
+    bus.fire(UserChangeEvent{});
     showLoginDialog();
 }
 
 } // namespace
 
-MineInfoDialog::MineInfoDialog(SignedInUser &user, QWidget *parent) : QWidget(parent)
+MineInfoDialog::MineInfoDialog(SignedInUser &user, EventBus &bus, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mineInfoDialog"));
     setFixedWidth(kWidth);
@@ -125,8 +125,8 @@ MineInfoDialog::MineInfoDialog(SignedInUser &user, QWidget *parent) : QWidget(pa
     connect(&user, &SignedInUser::changed, this, [this, &user] { showUser(user.user()); });
 
     info_ = mineMenuEntry(loginText("mine_info"), QStringLiteral("mine_info.png"), [] { onInfo(); }, this);
-    logout_ = mineMenuEntry(loginText("generic_sign_out"), QStringLiteral("mine_login_out.png"), [] { onLogout(); }, this);
-    logoff_ = mineMenuEntry(loginText("generic_logout"), QStringLiteral("mine_login_off.png"), [] { onLogoff(); }, this);
+    logout_ = mineMenuEntry(loginText("generic_sign_out"), QStringLiteral("mine_login_out.png"), [&bus] { onLogout(bus); }, this);
+    logoff_ = mineMenuEntry(loginText("generic_logout"), QStringLiteral("mine_login_off.png"), [&bus] { onLogoff(bus); }, this);
     column->addWidget(info_);
     column->addWidget(new MineInfoLine(this));
     column->addWidget(logout_);
@@ -197,45 +197,45 @@ QFuture<bool> MineInfoDialog::showSaveTip(TemplateTabPage *tab)
         .unwrap();
 }
 
-QFuture<void> MineInfoDialog::onLogout(bool dismiss)
+QFuture<void> MineInfoDialog::onLogout(EventBus &bus, bool dismiss)
 {
     return walkUnsaved(dismiss)
         .then(uiThread(),
-              [](bool goOn) -> QFuture<void> {
+              [&bus](bool goOn) -> QFuture<void> {
                   if (!goOn)
                       return done();
                   const char *message = UserUtil::isGuestLogin() ? "dialog_sign_out_guest" : "dialog_sign_out";
                   return confirm(message, "generic_sign_out")
                       .then(uiThread(),
-                            [](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
+                            [&bus](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
                                 if (pressed != BNDialogButtonType::positive)
                                     return done();
                                 MainLogic::closedAllTemplate();
-                                return clearData().then(uiThread(), [] { announceSignedOut(); });
+                                return clearData().then(uiThread(), [&bus] { announceSignedOut(bus); });
                             })
                       .unwrap();
               })
         .unwrap();
 }
 
-QFuture<void> MineInfoDialog::onLogoff(bool dismiss)
+QFuture<void> MineInfoDialog::onLogoff(EventBus &bus, bool dismiss)
 {
     return walkUnsaved(dismiss)
         .then(uiThread(),
-              [](bool goOn) -> QFuture<void> {
+              [&bus](bool goOn) -> QFuture<void> {
                   if (!goOn)
                       return done();
                   return confirm("dialog_logout", "generic_sure")
                       .then(uiThread(),
-                            [](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
+                            [&bus](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
                                 if (pressed != BNDialogButtonType::positive)
                                     return done();
                                 MainLogic::closedAllTemplate();
-                                return showLoading(logoff()).then(uiThread(), [](const BNLoadingResult<bool> &result) {
+                                return showLoading(logoff()).then(uiThread(), [&bus](const BNLoadingResult<bool> &result) {
                                     if (result.value() != true)
                                         return;
                                     AppOverlay::toastKey(QStringLiteral("success_logout"));
-                                    announceSignedOut();
+                                    announceSignedOut(bus);
                                 });
                             })
                       .unwrap();

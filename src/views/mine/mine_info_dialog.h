@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QWidget>
 
+class EventBus;
 class QAbstractButton;
 class SignedInUser;
 class TemplateTabPage;
@@ -16,16 +17,16 @@ public:
     static constexpr int kWidth = 320;
     static constexpr int kSaveTipDelayMs = 200;
 
-    // Shows `user` and follows its changes.
-    explicit MineInfoDialog(SignedInUser &user, QWidget *parent = nullptr);
+    // Shows `user` and follows its changes; a sign-out is told through bus.
+    MineInfoDialog(SignedInUser &user, EventBus &bus, QWidget *parent = nullptr);
 
     QAbstractButton *infoButton() const { return info_; }
     QAbstractButton *logoutButton() const { return logout_; }
     QAbstractButton *logoffButton() const { return logoff_; }
 
     static QFuture<void> onInfo();
-    static QFuture<void> onLogout(bool dismiss = true);
-    static QFuture<void> onLogoff(bool dismiss = true);
+    static QFuture<void> onLogout(EventBus &bus, bool dismiss = true);
+    static QFuture<void> onLogoff(EventBus &bus, bool dismiss = true);
     // True when the server deleted the account; the local data is gone then.
     static QFuture<bool> logoff();
     static QFuture<void> clearData();

@@ -2,8 +2,8 @@
 // dialogs, the area picker, the language dialog, help and about.
 #pragma once
 
-struct AppServices;
+struct ScreenContext;
 
 namespace MinePages {
-void install(const AppServices &services);
+void install(const ScreenContext &context);
 }

@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SetBindPage::SetBindPage(SignedInUser &user, EventBus &bus, const SetBindArg &arg, QWidget *parent)
-    : QWidget(parent), util_(user, bus)
+SetBindPage::SetBindPage(SignedInUser &user, EventBus &bus, const ScreenSettings &settings, const SetBindArg &arg,
+                         QWidget *parent)
+    : QWidget(parent), util_(user, bus, settings)
 {
     setObjectName(QStringLiteral("setBindPage"));
     setFixedWidth(kWidth);

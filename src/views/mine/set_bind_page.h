@@ -17,7 +17,8 @@ class SetBindPage : public QWidget {
 public:
     static constexpr int kWidth = 440;
 
-    SetBindPage(SignedInUser &user, EventBus &bus, const SetBindArg &arg, QWidget *parent = nullptr);
+    SetBindPage(SignedInUser &user, EventBus &bus, const ScreenSettings &settings, const SetBindArg &arg,
+                QWidget *parent = nullptr);
     ~SetBindPage() override;
 
     SetBindUtil &util() { return util_; }

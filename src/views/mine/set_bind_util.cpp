@@ -36,7 +36,10 @@ QString SetBindArg::title() const
     return loginText(isEmail ? "login_now_email" : "login_now_phone");
 }
 
-SetBindUtil::SetBindUtil(SignedInUser &user, EventBus &bus) : user_(user), bus_(bus) {}
+SetBindUtil::SetBindUtil(SignedInUser &user, EventBus &bus, const ScreenSettings &settings)
+    : LoginCodeForm(settings), user_(user), bus_(bus)
+{
+}
 
 QString SetBindUtil::boundAddress() const
 {
@@ -84,7 +87,7 @@ QFuture<bool> SetBindUtil::onSend()
         code.setText({});
         countDownStop();
         countDownFinish();
-        SettingWrite::logged(AppSettings::phoneCountryCode.set(region), "the phone's country code");
+        SettingWrite::logged(settings_.phoneCountryCode.set(region), "the phone's country code");
         return true;
     });
 }

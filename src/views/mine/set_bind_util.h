@@ -23,8 +23,8 @@ class SignedInUser;
 
 class SetBindUtil : public LoginCodeForm {
 public:
-    // Binds the address on the account of `user`.
-    SetBindUtil(SignedInUser &user, EventBus &bus);
+    // Binds the address on the account of `user`; the phone region is kept in settings.
+    SetBindUtil(SignedInUser &user, EventBus &bus, const ScreenSettings &settings);
 
     // The verification step shows the bound address masked and takes the user's phone region.
     void loadConfig();

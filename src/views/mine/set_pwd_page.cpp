@@ -20,8 +20,8 @@ void addPasswords(QVBoxLayout *layout, SetPwdUtil &util, QWidget *parent)
 
 } // namespace
 
-SetPwdPage::SetPwdPage(bool hasEmail, bool hasPhone, QWidget *parent)
-    : QWidget(parent), hasEmail_(hasEmail), hasPhone_(hasPhone)
+SetPwdPage::SetPwdPage(EventBus &bus, const ScreenSettings &settings, bool hasEmail, bool hasPhone, QWidget *parent)
+    : QWidget(parent), hasEmail_(hasEmail), hasPhone_(hasPhone), util_(bus, settings)
 {
     setObjectName(QStringLiteral("setPwdPage"));
     column_ = mineDialogBody(this, loginText("login_pwd_change"), kWidth, 0, kPadding);
@@ -64,7 +64,8 @@ void SetPwdPage::rebuild()
     column_->addWidget(body_);
 }
 
-SetPwdSetPage::SetPwdSetPage(QWidget *parent) : QWidget(parent)
+SetPwdSetPage::SetPwdSetPage(EventBus &bus, const ScreenSettings &settings, QWidget *parent)
+    : QWidget(parent), util_(bus, settings)
 {
     setObjectName(QStringLiteral("setPwdSetPage"));
     QVBoxLayout *column = mineDialogBody(this, loginText("login_pwd_set"), kWidth, 0, kPadding);

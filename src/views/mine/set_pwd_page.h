@@ -15,7 +15,7 @@ class SetPwdPage : public QWidget {
 public:
     static constexpr int kWidth = 440;
 
-    SetPwdPage(bool hasEmail, bool hasPhone, QWidget *parent = nullptr);
+    SetPwdPage(EventBus &bus, const ScreenSettings &settings, bool hasEmail, bool hasPhone, QWidget *parent = nullptr);
     ~SetPwdPage() override;
 
     SetPwdUtil &util() { return util_; }
@@ -40,7 +40,7 @@ class SetPwdSetPage : public QWidget {
 public:
     static constexpr int kWidth = 440;
 
-    explicit SetPwdSetPage(QWidget *parent = nullptr);
+    SetPwdSetPage(EventBus &bus, const ScreenSettings &settings, QWidget *parent = nullptr);
 
     SetPwdUtil &util() { return util_; }
     QPushButton *confirmButton() const { return confirm_; }

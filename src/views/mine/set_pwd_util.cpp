@@ -19,7 +19,7 @@ bool succeeded(const BNLoadingResult<std::optional<NetResponse>> &answer)
 
 } // namespace
 
-SetPwdUtil::SetPwdUtil() = default;
+SetPwdUtil::SetPwdUtil(EventBus &bus, const ScreenSettings &settings) : LoginPasswordForm(settings), bus_(bus) {}
 
 QFuture<bool> SetPwdUtil::onPwd()
 {
@@ -56,11 +56,11 @@ QFuture<bool> SetPwdUtil::onPwdSet()
         return QtFuture::makeReadyFuture(false);
     const NetClient::Json body = {{"password", password.text().toStdString()}};
     const auto sent = netClient().post<NetResponse>(QStringLiteral("/api/v1/user/set-password"), body);
-    return showLoading(sent).then(&guard, [](const BNLoadingResult<std::optional<NetResponse>> &answer) {
+    return showLoading(sent).then(&guard, [&bus = bus_](const BNLoadingResult<std::optional<NetResponse>> &answer) {
         if (!succeeded(answer))
             return false;
         AppOverlay::toastKey(QStringLiteral("success_set"));
-        eventBus().fire(UserSetUpdateEvent{});
+        bus.fire(UserSetUpdateEvent{});
         dismissSetPwdSetDialog();
         return true;
     });

@@ -8,12 +8,18 @@
 
 #include <QFuture>
 
+class EventBus;
+
 class SetPwdUtil : public LoginPasswordForm {
 public:
-    SetPwdUtil();
+    // A first password set is told through bus.
+    SetPwdUtil(EventBus &bus, const ScreenSettings &settings);
 
     // True when the server changed the password; the dialog then closes without a result.
     QFuture<bool> onPwd();
     // True when the first password was set; the dialog then closes with true.
     QFuture<bool> onPwdSet();
+
+private:
+    EventBus &bus_;
 };

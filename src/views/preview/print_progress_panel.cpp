@@ -144,15 +144,15 @@ private:
     BNButton *cancel_;
 };
 
-void PrintProgressPanel::install()
+void PrintProgressPanel::install(OverlayManager &overlay)
 {
-    QObject::connect(&PrintProgress::instance(), &PrintProgress::changed, QCoreApplication::instance(), [] {
-        QWidget *host = OverlayManager::instance().host();
+    QObject::connect(&PrintProgress::instance(), &PrintProgress::changed, QCoreApplication::instance(), [&overlay] {
+        QWidget *host = overlay.host();
         if (!host)
             return;
         if (!panel() || panel()->parentWidget() != host) {
             delete panel();
-            panel() = new PrintProgressPanel(host);
+            panel() = new PrintProgressPanel(overlay, host);
         }
         panel()->follow();
     });
@@ -163,14 +163,14 @@ PrintProgressPanel *PrintProgressPanel::current()
     return panel();
 }
 
-PrintProgressPanel::PrintProgressPanel(QWidget *host) : QWidget(host)
+PrintProgressPanel::PrintProgressPanel(OverlayManager &overlay, QWidget *host) : QWidget(host), overlay_(overlay)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     rows_ = new QVBoxLayout(this);
     rows_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     rows_->setSpacing(12);
     host->installEventFilter(this);
-    connect(&OverlayManager::instance(), &OverlayManager::overlaysChanged, this, [this] {
+    connect(&overlay_, &OverlayManager::overlaysChanged, this, [this] {
         watchDialog();
         if (!isHidden()) {
             place();
@@ -184,7 +184,7 @@ PrintProgressPanel::PrintProgressPanel(QWidget *host) : QWidget(host)
 
 void PrintProgressPanel::watchDialog()
 {
-    QWidget *top = OverlayManager::instance().host() == parentWidget() ? OverlayManager::instance().topView() : nullptr;
+    QWidget *top = overlay_.host() == parentWidget() ? overlay_.topView() : nullptr;
     if (top == dialog_)
         return;
     if (dialog_)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class BNButton;
+class OverlayManager;
 class QLabel;
 class QProgressBar;
 class QVBoxLayout;
@@ -34,12 +35,13 @@ public:
     // that room, its foot level with the dialog's.
     static QRect placement(const QSize &hostSize, const std::function<int(int)> &heightFor, const QRect &dialog);
 
-    // From now on every followed job shows on the overlay manager's window.
-    static void install();
+    // From now on every followed job shows on the window of `overlay`.
+    static void install(OverlayManager &overlay);
     // The panel on that window, once a job was shown.
     static PrintProgressPanel *current();
 
-    explicit PrintProgressPanel(QWidget *host);
+    // Stands clear of the dialogs `overlay` opens on host.
+    PrintProgressPanel(OverlayManager &overlay, QWidget *host);
 
     // Shows the followed jobs as they stand now.
     void follow();
@@ -66,6 +68,7 @@ private:
     // Follows the newest open dialog on the panel's window, to stand clear of it.
     void watchDialog();
 
+    OverlayManager &overlay_;
     QVBoxLayout *rows_;
     QHash<int, Row *> shownRows_;
     // Ended jobs whose result is on its way out.

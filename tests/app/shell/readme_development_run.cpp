@@ -89,7 +89,7 @@ TEST(ReadmeDevelopmentRun, ThePublisherSignsInWithThePrintedCodeAndTheEditorOffe
     new MainWindowListener(&window);
     CacheUtil::init(data, std::make_unique<MemoryCredentialStore>());
     StartUp::keepQtSettingsIn(CacheHelper::filePath());
-    ASSERT_EQ(installScreens(AppServices::application()), QStringList());
+    ASSERT_EQ(installScreens(applicationContext()), QStringList());
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new WindowApp(&window));

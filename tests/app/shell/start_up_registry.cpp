@@ -16,9 +16,9 @@ TEST_F(StartUpRegistry, AScreenLeftOutStopsTheStartAndNamesItsPage)
 {
     app_test::openStores<StartUpRegistry>();
     dialogPages() = {};
-    EXPECT_EQ(installScreens(AppServices::application(), {QStringLiteral("LoginPage")}), QStringList{QStringLiteral("login")});
+    EXPECT_EQ(installScreens(applicationContext(), {QStringLiteral("LoginPage")}), QStringList{QStringLiteral("login")});
 
-    LoginPage::installPage();
+    LoginPage::installPage(applicationContext());
     EXPECT_EQ(missingDialogPages(), QStringList());
     // A page taken away again is missed once more, each by its own name.
     dialogPages().help = {};

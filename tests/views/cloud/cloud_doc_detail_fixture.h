@@ -6,6 +6,7 @@
 #include "cloud_fixture.h"
 
 #include "app/bean/doc_bean.h"
+#include "app/utils/event_bus.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_nav_bar.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 #include "views/cloud/doc/detail/cloud_doc_detail_util.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        CloudDocDetailPage::install();
+        CloudDocDetailPage::install(eventBus());
         TemplateTabPage::setBuilder([this](const TemplateBean &bean, const QVariant &dataSource) {
             return new DataTemplatePage(bean, dataSource, &log);
         });

@@ -5,6 +5,7 @@
 
 #include "api_server/api_test_client.h"
 #include "app/bean/doc_bean.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/pick_util.h"
 #include "design/bn_button.h"
 #include "design/bn_click.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         CloudFixture::SetUp();
-        CloudDocPage::install();
+        CloudDocPage::install(eventBus());
         storeDocuments(3);
     }
     void TearDown() override
@@ -92,7 +93,7 @@ protected:
     }
     CloudDocPage &list(AppFun fun, const QString &keyword = {})
     {
-        return shown(new CloudDocPage(CloudArg{fun, QStringLiteral("title"), keyword, true}));
+        return shown(new CloudDocPage(eventBus(), CloudArg{fun, QStringLiteral("title"), keyword, true}));
     }
     static QStringList names(const CloudDocUtil &util)
     {
@@ -184,7 +185,7 @@ TEST_F(CloudDocs, TicksFollowTheTickAllBoxAndNeverShowInTheOpenDialog)
     EXPECT_FALSE(empty.util()->isCheckAll);
 
     // The pointer over a tile shows its tick box on the cloud page, never in the dialog's list.
-    auto &picker = shown(new CloudDocOpenListPage(CloudArg{AppFun::csv, QStringLiteral("CSV"), QString(), true}));
+    auto &picker = shown(new CloudDocOpenListPage(eventBus(), CloudArg{AppFun::csv, QStringLiteral("CSV"), QString(), true}));
     for (CloudDocListPage *listPage : {page.listPage(), picker.listPage()}) {
         TemplateCell *tile = cell(listPage, 0);
         ASSERT_NE(tile, nullptr);
@@ -356,7 +357,7 @@ TEST_F(CloudDocs, SignedOutListsAskNothingAndAFailedRequestLeavesNoRows)
     signOut();
     const qsizetype asked = docQueries().size();
     list(AppFun::excel);
-    shown(new CloudDocOpenListPage(pdfArg()));
+    shown(new CloudDocOpenListPage(eventBus(), pdfArg()));
     EXPECT_EQ(docQueries().size(), asked);
     EXPECT_NE(shownPage().loginPage(), nullptr);
 }

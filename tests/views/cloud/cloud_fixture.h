@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         TemplateListFixture::SetUp();
-        CloudPage::install();
+        CloudPage::install(eventBus());
         storeTemplates(45);
         heard_ = eventBus().onAll([this](const BusMessage &message) {
             if (const auto *search = message.as<SearchBarSearchCloudEvent>())

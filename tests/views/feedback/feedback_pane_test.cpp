@@ -43,6 +43,7 @@
 #include "design/bn_dialog_helper.h"
 #include "support/api_server_fixture.h"
 #include "support/png_bytes.h"
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 
 #include <QLabel>
@@ -151,7 +152,7 @@ protected:
 TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadConfig();
     form.loadData();
     EXPECT_EQ(form.contact.text(), "ann@example.com");
@@ -194,7 +195,7 @@ TEST_F(FeedbackFixture, submittedBodyKeepsItsKeyOrderAndCarriesThePrinterAsText)
 TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
 {
     signIn("u1", {{"pnumber", "5550100"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadData();
     EXPECT_EQ(form.contact.text(), "5550100");
     CurrentPrinter::instance().set(DeviceBean());
@@ -211,7 +212,7 @@ TEST_F(FeedbackFixture, deviceInfoIsSentWhenSetAndNoPrinterLeavesOutAdditional)
 TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadData();
     struct Case {
         const char *content;
@@ -243,7 +244,7 @@ TEST_F(FeedbackFixture, validationRefusesShortTextsAndEmptyContacts)
 TEST_F(FeedbackFixture, successClearsAllButTheContactAndReloadsTheThreads)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadData();
     int rebuilds = 0;
     form.rebuild = [&] { ++rebuilds; };
@@ -266,7 +267,7 @@ TEST_F(FeedbackFixture, successClearsAllButTheContactAndReloadsTheThreads)
 TEST_F(FeedbackFixture, aFailedUploadSendsNoFeedbackAndKeepsTheForm)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadData();
     form.content.setText("The second screenshot will not upload");
     form.addImage(png(Qt::red));
@@ -287,7 +288,7 @@ TEST_F(FeedbackFixture, aFailedUploadSendsNoFeedbackAndKeepsTheForm)
 TEST_F(FeedbackFixture, aChangeOfUserClearsTheFormAndTakesTheNewContact)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadConfig();
     form.loadData();
     form.content.setText("half-written");
@@ -312,13 +313,13 @@ TEST_F(FeedbackFixture, aChangeOfUserClearsTheFormAndTakesTheNewContact)
 TEST_F(FeedbackFixture, theFormShowsTheSignInPromptSignedOutAndTheAddCellOnlyBelowThree)
 {
     {
-        FeedbackPage pane(AppServices::application());
+        FeedbackPage pane(appContext());
         EXPECT_NE(pane.findChild<SceneEmptyLoginPage *>(), nullptr);
         EXPECT_EQ(pane.findChild<QPushButton *>("submit"), nullptr);
     }
     EXPECT_TRUE(server.requests().isEmpty());
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackPage pane(AppServices::application());
+    FeedbackPage pane(appContext());
     EXPECT_EQ(pane.findChild<SceneEmptyLoginPage *>(), nullptr);
     FeedbackSendUtil *form = pane.sendUtil();
     for (int i = 0; i < 3; ++i)
@@ -335,7 +336,7 @@ TEST_F(FeedbackFixture, theFormShowsTheSignInPromptSignedOutAndTheAddCellOnlyBel
 TEST_F(FeedbackFixture, aScreenshotShowsSeeAndDeleteOnlyUnderThePointerAndTheDescriptionBoxFocusesItsText)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackPage pane(AppServices::application());
+    FeedbackPage pane(appContext());
     pane.resize(900, 640);
     pane.show();
     FeedbackSendUtil *form = pane.sendUtil();
@@ -367,7 +368,7 @@ TEST_F(FeedbackFixture, aScreenshotShowsSeeAndDeleteOnlyUnderThePointerAndTheDes
 TEST_F(FeedbackFixture, aFailingSecondUploadStopsBeforeTheThirdAndSendsNoFeedback)
 {
     signIn("u1", {{"email", "ann@example.com"}});
-    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus());
+    FeedbackSendUtil form(SignedInUser::instance(), CurrentPrinter::instance(), eventBus(), ScreenSettings::application());
     form.loadData();
     form.content.setText("Three screenshots, the second will fail");
     for (QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
@@ -395,7 +396,7 @@ TEST_F(FeedbackFixture, conversationsCollapseToThreeAndSupportRepliesStandApart)
     ASSERT_TRUE(resultOf(netClient().post<NetResponse>(FeedbackRecordUtil::replyPath, own)).has_value());
     ASSERT_TRUE(addSupportReply(server, "u1", ids[1], "third"));
 
-    FeedbackRecordUtil threads;
+    FeedbackRecordUtil threads(eventBus());
     FeedbackRecordPage page(&threads);
     resultOf(threads.loadData());
     const auto cells = page.cells();
@@ -444,7 +445,7 @@ TEST_F(FeedbackFixture, aReplyOfOnePictureSendsAnEmptyTextAndClosesTheBox)
 {
     signIn("u1");
     addThreads(1);
-    FeedbackRecordUtil threads;
+    FeedbackRecordUtil threads(eventBus());
     FeedbackRecordPage page(&threads);
     resultOf(threads.loadData());
     threads.onReplay(0);
@@ -491,7 +492,7 @@ TEST_F(FeedbackFixture, cancellingTheReplyBoxDiscardsWhatWasTypedAndPicked)
 {
     signIn("u1");
     addThreads(1);
-    FeedbackRecordUtil threads;
+    FeedbackRecordUtil threads(eventBus());
     resultOf(threads.loadData());
     pickPictures();
     threads.onReplay(0);
@@ -509,9 +510,9 @@ TEST_F(FeedbackFixture, cancellingTheReplyBoxDiscardsWhatWasTypedAndPicked)
 TEST_F(FeedbackFixture, deletingThroughTheMenuOnTheLastPageOfThreeLoadsThePageBefore)
 {
     signIn("u1");
-    FeedbackPage::install(AppServices::application());
+    FeedbackPage::install(appContext());
     addThreads(17);
-    FeedbackRecordUtil threads;
+    FeedbackRecordUtil threads(eventBus());
     threads.loadConfig();
     FeedbackRecordPage page(&threads);
     threads.page = 3;
@@ -544,7 +545,7 @@ TEST_F(FeedbackFixture, aDeletionReloadsTheRightPage)
 {
     signIn("u1");
     addThreads(17);
-    FeedbackRecordUtil threads;
+    FeedbackRecordUtil threads(eventBus());
     threads.loadConfig();
     const struct {
         int page;
@@ -566,7 +567,7 @@ TEST_F(FeedbackFixture, aSlowEarlierPageArrivingLastIsDropped)
     signIn("u1");
     addThreads(10);
     const QStringList ids = feedbackThreadIds(server, "u1");
-    FeedbackRecordUtil threads;
+    FeedbackRecordUtil threads(eventBus());
     ApiScript slow;
     slow.delayMs = 800;
     server.script(FeedbackRecordUtil::pagePath, slow);
@@ -605,7 +606,7 @@ TEST_F(FeedbackFixture, unreadRepliesOpenTheThreadsTabAndAreMarkedReadOnce)
         addSupportReply(server, "u1", id, "we are on it");
     EXPECT_EQ(resultOf(UserUtil::loadUnreadNum()), 3);
     server.clearRequests();
-    FeedbackPage pane(AppServices::application(), host.get());
+    FeedbackPage pane(appContext(), host.get());
     pane.resize(900, 600);
     pane.show();
     EXPECT_EQ(pane.tabController()->index(), 1);
@@ -625,7 +626,7 @@ TEST_F(FeedbackFixture, unreadRepliesOpenTheThreadsTabAndAreMarkedReadOnce)
 TEST_F(FeedbackFixture, withoutUnreadRepliesThePaneOpensOnTheFormAndMarksNothing)
 {
     signIn("u1");
-    FeedbackPage pane(AppServices::application(), host.get());
+    FeedbackPage pane(appContext(), host.get());
     pane.show();
     EXPECT_EQ(pane.tabController()->index(), 0);
     EXPECT_FALSE(pane.tabBar()->redDot()->isBadgeShown());
@@ -650,7 +651,7 @@ TEST_F(FeedbackFixture, withoutUnreadRepliesThePaneOpensOnTheFormAndMarksNothing
 
 TEST_F(FeedbackFixture, signedOutBothTabsAskToSignInAndNothingIsRequested)
 {
-    FeedbackPage pane(AppServices::application(), host.get());
+    FeedbackPage pane(appContext(), host.get());
     pane.show();
     click(pane.tabBar()->tab(1));
     EXPECT_NE(pane.recordPage()->findChild<SceneEmptyLoginPage *>(), nullptr);

@@ -4,6 +4,7 @@
 #include "fill_fixture.h"
 
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "ostrel/lv_date_time_node.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_alert_dialog.h"
@@ -291,7 +292,7 @@ TEST_F(FillLogicTest, StripKeepsTheTwentyNewestAndRecallRestoresValuesAndSerial)
 TEST_F(FillLogicTest, EditorGetsTheLoadedValuesWhileThePageKeepsTheTypedOnes)
 {
     TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new RecordingTab(bean); });
-    auto *window = new MainPage(host.get());
+    auto *window = new MainPage(AppServices::application(), host.get());
     window->show();
     settle();
     FillLogic &logic = loaded();

@@ -79,7 +79,7 @@ protected:
         EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         HomeStartSteps::current() = HomeStartSteps::quiet();
         // Every screen the application has, as it registers them.
-        ASSERT_EQ(installScreens(AppServices::application()), QStringList());
+        ASSERT_EQ(installScreens(applicationContext()), QStringList());
         window.resize(1250, 700);
         root = new WindowApp(&window);
         root->resize(window.size());
@@ -105,7 +105,7 @@ protected:
     {
         MenuBean entry;
         entry.value = code;
-        LanguageUtil util(Catalogues::instance(), eventBus());
+        LanguageUtil util(Catalogues::instance(), eventBus(), ScreenSettings::application());
         QFuture<void> done = util.onLanguage(entry);
         ASSERT_TRUE(waitUntil([&] { return done.isFinished(); })) << code.toStdString();
         QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include "api_server/api_server.h"
 #include "app/app_test_env.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 #include "views/dialog/dialog_fixture.h"
 
@@ -76,7 +77,7 @@ protected:
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         LoginTimer::setFactory([this] { return std::make_unique<ManualTimer>(timers); });
         installDialogRegistryHooks();
-        LoginPage::installPage();
+        LoginPage::installPage(appContext());
         UserUtil::resetUser();
         userChanges = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) { events << "user"; });
         logins = eventBus().on<TemplateUtilLoginEvent>([this](const TemplateUtilLoginEvent &) { events << "login"; });
@@ -539,7 +540,7 @@ TEST_F(LoginDialog, AnOldTicketsLateExpiryLeavesTheNewTicketLive)
 TEST_F(LoginDialog, TheWelcomeHeadingSpeaksTheLanguage)
 {
     const auto headings = [] {
-        LoginPage page;
+        LoginPage page(eventBus(), ScreenSettings::application());
         QStringList texts;
         for (const QLabel *label : page.findChildren<QLabel *>())
             texts << label->text();

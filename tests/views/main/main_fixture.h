@@ -5,6 +5,7 @@
 #include "views/dialog/dialog_fixture.h"
 
 #include "app/app_test_env.h"
+#include "app/utils/app_services.h"
 #include "app/utils/service_locator.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
@@ -77,7 +78,7 @@ protected:
 
     MainLogic *openWindow()
     {
-        page = new MainPage(host.get());
+        page = new MainPage(AppServices::application(), host.get());
         page->resize(host->size());
         page->show();
         settle();

@@ -72,7 +72,7 @@ TEST_F(AppMenus, MenuWidthsFollowTheLanguage)
     for (const auto &c : cases) {
         setLanguage(QString::fromLatin1(c.locale));
         LocaleTextUtil::loadData();
-        TitleBarMoreDialog more;
+        TitleBarMoreDialog more(OverlayManager::instance(), eventBus());
         PrintModeDialog printMode;
         // Both menus grow past their language's width where a title would not fit it ("このアプリについて",
         // "Füllen und drucken").
@@ -147,6 +147,54 @@ TEST_F(AppMenus, ChoosingAUnitTellsOnceAndClosesTheWholeMenu)
     EXPECT_FALSE(checkTitleBarMoreDialog());
     EXPECT_EQ(overlays().openCount(), 0);
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
+}
+
+// The menu and its panels work on the overlay and the bus the composition root handed them, and the print
+// debug switch writes the setting it was handed, never the process-wide ones.
+TEST_F(AppMenus, MenusWorkOnTheOverlayBusAndSettingsTheyAreHanded)
+{
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    OverlayManager overlay;
+    overlay.setHost(&window);
+    EventBus bus;
+    int handedChanges = 0;
+    int globalChanges = 0;
+    auto handed = bus.on<UnitChangeEvent>([&](const UnitChangeEvent &) { ++handedChanges; });
+    auto global = eventBus().on<UnitChangeEvent>([&](const UnitChangeEvent &) { ++globalChanges; });
+    auto *target = new QWidget(&window);
+    target->setGeometry(900, 10, 40, 40);
+    target->show();
+    auto *more = new TitleBarMoreDialog(overlay, bus);
+    BNDialogHelper::showAttach(overlay, {}, more, target);
+    settle();
+    more->showUnitPanel();
+    settle();
+    EXPECT_EQ(overlay.openCount(), 2);
+    EXPECT_EQ(overlays().openCount(), 0);
+    ASSERT_NE(more->panel(), nullptr);
+    auto *unit = more->panel()->findChild<AppUnitDialog *>();
+    ASSERT_NE(unit, nullptr);
+    click(unit->row(UnitType::inch));
+    settle();
+    EXPECT_EQ(handedChanges, 1);
+    EXPECT_EQ(globalChanges, 0);
+    while (overlay.dismiss())
+        settle();
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
+
+    EXPECT_TRUE(AppSettings::printSaveLog.set(false));
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.set(false));
+    ScreenSettings elsewhere = ScreenSettings::application();
+    elsewhere.printSaveLog = AppSettings::cloudSaveNeverTip;
+    PrintDebugDialog dialog(elsewhere);
+    dialog.toggle();
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.get());
+    EXPECT_FALSE(AppSettings::printSaveLog.get());
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.set(false));
+    PrinterUtil::saveLog = false;
 }
 
 TEST_F(AppMenus, AboutAndLanguageCloseTheMenuBeforeTheirDialogOpens)
@@ -310,7 +358,7 @@ TEST_F(AppMenus, AChoiceThePreferencesCannotKeepSaysSoAndTheHostChoiceEndsNothin
         const char *choice;
         std::function<void()> make;
     } choices[] = {
-        {"unit", [] { AppUnitDialog::choose(UnitType::inch); }},
+        {"unit", [] { AppUnitDialog::choose(eventBus(), UnitType::inch); }},
         {"print log",
          [this] {
              showPrintDebugDialog();
@@ -320,7 +368,7 @@ TEST_F(AppMenus, AChoiceThePreferencesCannotKeepSaysSoAndTheHostChoiceEndsNothin
          }},
         {"host",
          [this] {
-             auto ended = HostPicker::choose(NetHost::regionalHost());
+             auto ended = HostPicker::choose(ScreenSettings::application(), NetHost::regionalHost());
              settle();
              press(BNDialogButtonType::positive);
              waitFor(ended);
@@ -360,7 +408,7 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
 {
     openWindow();
     CacheUtil::setToken(QStringLiteral("secret"));
-    auto ended = HostPicker::choose(QStringLiteral("https://api-cn.tagwell.example"));
+    auto ended = HostPicker::choose(ScreenSettings::application(), QStringLiteral("https://api-cn.tagwell.example"));
     settle();
     ASSERT_NE(alert(), nullptr); // "exit Tagwell?"
     EXPECT_EQ(AppSettings::hostCustom.get(), QString());
@@ -373,7 +421,7 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
 
     // The host in use keeps its token.
     CacheUtil::setToken(QStringLiteral("secret"));
-    ended = HostPicker::choose(server.origin());
+    ended = HostPicker::choose(ScreenSettings::application(), server.origin());
     settle();
     press(BNDialogButtonType::positive);
     waitFor(ended);
@@ -382,7 +430,7 @@ TEST_F(AppMenus, ChoosingAnotherHostForgetsTheTokenAndEndsThroughTheExitQuestion
 
     // A token of one of the product's hosts stays for the other.
     EXPECT_TRUE(AppSettings::tokenOrigin.set(NetHost::globalHost()));
-    ended = HostPicker::choose(NetHost::regionalHost());
+    ended = HostPicker::choose(ScreenSettings::application(), NetHost::regionalHost());
     settle();
     press(BNDialogButtonType::positive);
     waitFor(ended);
@@ -396,7 +444,7 @@ TEST_F(AppMenus, AnUnsavedLabelIsAskedAboutAndADismissedQuestionChangesNothing)
     QList<FakeTemplatePage *> pages = openLabels({"Box"});
     pages.at(0)->old = false;
     CacheUtil::setToken(QStringLiteral("secret"));
-    auto ended = HostPicker::choose(QStringLiteral("https://api-cn.tagwell.example"));
+    auto ended = HostPicker::choose(ScreenSettings::application(), QStringLiteral("https://api-cn.tagwell.example"));
     wait(AppChannel::kSaveTipDelayMs);
     ASSERT_NE(alert(), nullptr);
     EXPECT_TRUE(log.contains("isOld Box"));

@@ -8,6 +8,7 @@
 #include "app/utils/launch_util.h"
 #include "app/utils/locale_util.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 #include "views/menus/app_menus.h"
 
@@ -27,7 +28,7 @@ protected:
                                    return true;
                                }});
         installDialogRegistryHooks();
-        AppMenus::install();
+        AppMenus::install(appContext());
     }
     void TearDown() override
     {

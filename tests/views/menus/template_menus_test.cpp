@@ -119,7 +119,7 @@ TEST_F(TemplateMenus, AnOpenOrQueuedTemplateRefusesRenameAndDelete)
         const char *toast;
     } cases[] = {{open, "hint_template_open_close"}, {queued, "hint_template_net_saving"}};
     for (const auto &c : cases) {
-        TemplateMoreUtil util(c.bean, {});
+        TemplateMoreUtil util(c.bean, {}, eventBus());
         toasts.clear();
         EXPECT_FALSE(run(util.onRename()));
         EXPECT_FALSE(run(util.onDelete()));
@@ -139,7 +139,7 @@ TEST_F(TemplateMenus, CopyOfALocalTemplateProposesTheCopyName)
         asked = request;
         return std::optional<QString>();
     });
-    TemplateMoreUtil util(box, {});
+    TemplateMoreUtil util(box, {}, eventBus());
     EXPECT_FALSE(run(util.onCopy()));
     EXPECT_EQ(asked.fileName, QStringLiteral("Box-Copy.tqz"));
     EXPECT_EQ(asked.title, en("dialog_save_to"));
@@ -150,7 +150,7 @@ TEST_F(TemplateMenus, RenamingALocalTemplateWithACloudIdUpdatesFileRowAndCloud)
 {
     signInWithCloudTemplate(QStringLiteral("c1"), QStringLiteral("Jar"));
     TemplateBean jar = local(QStringLiteral("Jar"), QStringLiteral("c1"));
-    TemplateMoreUtil util(jar, {});
+    TemplateMoreUtil util(jar, {}, eventBus());
     auto renamed = util.onRename();
     answerTitle(QStringLiteral("Pot"));
     EXPECT_TRUE(run(renamed));
@@ -177,7 +177,7 @@ TEST_F(TemplateMenus, RenamingToATitleThatIsNoFileNameKeepsTheFileInTheTemplateF
     const QString folder = CacheDBUtil::templatePath();
     for (const QString &title : {QStringLiteral("Sizes 4/6"), QStringLiteral("../x")}) {
         SCOPED_TRACE(title.toStdString());
-        TemplateMoreUtil util(jar, {});
+        TemplateMoreUtil util(jar, {}, eventBus());
         auto renamed = util.onRename();
         answerTitle(title);
         ASSERT_TRUE(run(renamed));
@@ -202,7 +202,7 @@ TEST_F(TemplateMenus, AFailedCloudRenameKeepsTheLocalRenameUnsynchronised)
     ApiScript refused;
     refused.err = 1;
     server.script(QStringLiteral("/api/v1/template/update-describe"), refused);
-    TemplateMoreUtil util(lid, {});
+    TemplateMoreUtil util(lid, {}, eventBus());
     EXPECT_TRUE(run(util.updateTitle(QStringLiteral("Cap"))));
     const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplate(lid.db_id, QStringLiteral("c2"));
     ASSERT_TRUE(row.has_value());
@@ -214,7 +214,7 @@ TEST_F(TemplateMenus, AFailedCloudRenameKeepsTheLocalRenameUnsynchronised)
 TEST_F(TemplateMenus, DeletingALocalTemplateSignedOutDeletesFileAndRowOnly)
 {
     TemplateBean tray = local(QStringLiteral("Tray"), QStringLiteral("c3"));
-    TemplateMoreUtil util(tray, {});
+    TemplateMoreUtil util(tray, {}, eventBus());
     auto deleted = util.onDelete();
     settle();
     press(BNDialogButtonType::positive);
@@ -237,7 +237,7 @@ TEST_F(TemplateMenus, ACloudOnlyTemplateStaysAsItWasWhenItsRequestFails)
     unanswered.refuse = true;
     for (const char *path : {"/api/v1/template/update-describe", "/api/v1/template/remove"})
         server.script(QString::fromLatin1(path), unanswered);
-    TemplateMoreUtil util(crate, {});
+    TemplateMoreUtil util(crate, {}, eventBus());
     EXPECT_FALSE(run(util.updateTitle(QStringLiteral("Box"))));
     EXPECT_FALSE(run(util.deleteData()));
     EXPECT_EQ(util.templateBean().title, "Crate");

@@ -94,7 +94,7 @@ TEST_F(AccountDialogs, SignOutWalksUnsavedTabsInOrderAndAClosedQuestionAbandons)
     MainLogic::jumpToHomeTab();
     log.clear();
 
-    MineInfoDialog::onLogout();
+    MineInfoDialog::onLogout(eventBus());
     settle();
     EXPECT_EQ(selectedTitle(), "B") << "the first unsaved tab comes to the front";
     EXPECT_EQ(alert(), nullptr) << "the question waits a moment";
@@ -133,7 +133,7 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         openLabels({"saved"});
         events.clear();
 
-        MineInfoDialog::onLogout();
+        MineInfoDialog::onLogout(eventBus());
         settle();
         ASSERT_NE(alert(), nullptr) << "nothing unsaved: the confirmation comes at once";
         EXPECT_EQ(alertMessage(), key(guest ? "dialog_sign_out_guest" : "dialog_sign_out"));
@@ -167,7 +167,7 @@ TEST_F(AccountDialogs, DeletionRefusedKeepsTheUserAndDataAcceptedSignsOut)
     refused.code = QStringLiteral("REFUSED");
     server.script(QStringLiteral("/api/v1/user/deactivate"), refused);
 
-    MineInfoDialog::onLogoff();
+    MineInfoDialog::onLogoff(eventBus());
     settle();
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alertMessage(), key("dialog_logout"));
@@ -181,7 +181,7 @@ TEST_F(AccountDialogs, DeletionRefusedKeepsTheUserAndDataAcceptedSignsOut)
     EXPECT_FALSE(toasts.contains(key("success_logout")));
 
     server.clearScript(QStringLiteral("/api/v1/user/deactivate"));
-    MineInfoDialog::onLogoff();
+    MineInfoDialog::onLogoff(eventBus());
     settle();
     press(BNDialogButtonType::positive);
     EXPECT_TRUE(waitUntil([this] { return !events.isEmpty(); }));
@@ -273,7 +273,7 @@ TEST_F(AccountDialogs, TheProfileAndTheUserMenuShowEachChangeOfTheirUserAndOfThe
     SignedInUser user;
     Catalogues catalogues;
     MineInfoPage profile(user, catalogues);
-    MineInfoDialog menu(user);
+    MineInfoDialog menu(user, eventBus());
     // The page loads the area tree itself, from an earlier run's copy too: it starts from none here.
     settle();
     catalogues.all_area.set({});
@@ -427,11 +427,11 @@ TEST_F(AccountDialogs, PasswordDialogKindFollowsTheBoundAddresses)
     };
     for (const Case &c : {Case{true, true, LoginType::phone, true}, Case{false, true, LoginType::phone, false},
                           Case{true, false, LoginType::email, false}}) {
-        SetPwdPage dialog(c.hasEmail, c.hasPhone);
+        SetPwdPage dialog(eventBus(), ScreenSettings::application(), c.hasEmail, c.hasPhone);
         EXPECT_EQ(dialog.util().type, c.kind);
         EXPECT_EQ(dialog.switchButton() != nullptr, c.switchable);
     }
-    SetPwdPage both(true, true);
+    SetPwdPage both(eventBus(), ScreenSettings::application(), true, true);
     both.util().account.setText("13800000000");
     both.util().changeType();
     EXPECT_EQ(both.util().type, LoginType::email);

@@ -14,6 +14,7 @@
 #include "app/utils/user_util.h"
 #include "design/bn_alert_message_widget.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 #include "views/mine/mine_pages.h"
 
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(server.serveApp([this](const QString &text) { netMessages << text; }));
         AppOverlay::setToastSink([this](const QString &text) { toasts << text; });
         installDialogRegistryHooks();
-        MinePages::install(AppServices::application());
+        MinePages::install(appContext());
         dialogPages().login = [] {
             auto *stand = new QLabel(QStringLiteral("login"));
             stand->setObjectName(QStringLiteral("loginStandIn"));

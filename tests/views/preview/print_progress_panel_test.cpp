@@ -10,6 +10,7 @@
 #include "app/utils/locale_util.h"
 #include "bospry/b_ospry.h"
 #include "design/bn_button.h"
+#include "design/overlay_manager.h"
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
 #include "utils/printer_util.h"
@@ -36,7 +37,7 @@ protected:
     {
         DialogFixture::SetUp();
         static const bool installed = [] {
-            PrintProgressPanel::install();
+            PrintProgressPanel::install(OverlayManager::instance());
             return true;
         }();
         (void)installed;

@@ -5,6 +5,7 @@
 #include "views/preview/template/preview_template_page.h"
 
 #include "design/bn_button.h"
+#include "design/overlay_manager.h"
 #include "plugins/printer/print_progress.h"
 
 #include "preview_test_support.h"
@@ -23,7 +24,7 @@ protected:
     {
         PreviewFixture::SetUp();
         static const bool installed = [] {
-            PrintProgressPanel::install();
+            PrintProgressPanel::install(OverlayManager::instance());
             return true;
         }();
         (void)installed;

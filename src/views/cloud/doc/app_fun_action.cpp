@@ -11,15 +11,15 @@
 
 namespace AppFunAction {
 
-void goDoc(const DocBean &doc, FileDocType type, QWidget *context)
+void goDoc(EventBus &bus, const DocBean &doc, FileDocType type, QWidget *context)
 {
     switch (type) {
     case FileDocType::pdf:
-        openPdf(doc);
+        openPdf(bus, doc);
         break;
     case FileDocType::excel:
     case FileDocType::csv:
-        openExcel(doc);
+        openExcel(bus, doc);
         break;
     case FileDocType::my_sql:
     case FileDocType::sql_server:
@@ -27,7 +27,7 @@ void goDoc(const DocBean &doc, FileDocType type, QWidget *context)
     case FileDocType::sqlite3:
     case FileDocType::oracle:
         if (context)
-            openSQL(doc, context);
+            openSQL(bus, doc, context);
         break;
     case FileDocType::word:
     case FileDocType::ppt:
@@ -44,7 +44,7 @@ QString pdfFileName(const DocBean &doc)
     return doc.name + u'.' + doc.extension;
 }
 
-QFuture<bool> openPdf(const DocBean &doc)
+QFuture<bool> openPdf(EventBus &bus, const DocBean &doc)
 {
     const QString fileName = pdfFileName(doc);
     const std::optional<QByteArray> bytes = co_await FileUtil::docCloudDownload(CacheHelper::getDocCachePath(fileName), doc.link);
@@ -54,27 +54,27 @@ QFuture<bool> openPdf(const DocBean &doc)
     pdf->title = fileName;
     pdf->fileData = *bytes;
     pdf->fun = AppFun::pdf;
-    eventBus().fire(HomeTabChangeEvent{SharedTemplate(std::move(pdf))});
+    bus.fire(HomeTabChangeEvent{SharedTemplate(std::move(pdf))});
     co_return true;
 }
 
-void openExcel(const DocBean &doc)
+void openExcel(EventBus &bus, const DocBean &doc)
 {
-    eventBus().fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(doc)});
+    bus.fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(doc)});
 }
 
-QFuture<bool> openSQL(const DocBean &doc, QWidget *)
+QFuture<bool> openSQL(EventBus &bus, const DocBean &doc, QWidget *)
 {
     const std::optional<DocBean> confirmed = co_await showAddDataSourceFileDialog(doc, doc.docType);
     if (!confirmed)
         co_return false;
-    eventBus().fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(*confirmed)});
+    bus.fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(*confirmed)});
     co_return true;
 }
 
-void install()
+void install(EventBus &bus)
 {
-    CloudDocMoreDialog::setOpenAction([](const DocBean &doc, FileDocType type) { goDoc(doc, type); });
+    CloudDocMoreDialog::setOpenAction([&bus](const DocBean &doc, FileDocType type) { goDoc(bus, doc, type); });
 }
 
 } // namespace AppFunAction

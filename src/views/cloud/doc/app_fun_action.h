@@ -8,21 +8,22 @@
 
 #include <QFuture>
 
+class EventBus;
 class QWidget;
 
 namespace AppFunAction {
 
-// Goes by the kind it is given, not by the document's own. A database connection opens only with a
-// context (a click in a list), never from the more-menu.
-void goDoc(const DocBean &doc, FileDocType type, QWidget *context = nullptr);
+// Goes by the kind it is given, not by the document's own, and asks for the pane or view on bus. A database
+// connection opens only with a context (a click in a list), never from the more-menu.
+void goDoc(EventBus &bus, const DocBean &doc, FileDocType type, QWidget *context = nullptr);
 // Downloads the document and hands its bytes to the PDF print pane; false when nothing was handed over.
-QFuture<bool> openPdf(const DocBean &doc);
-void openExcel(const DocBean &doc);
+QFuture<bool> openPdf(EventBus &bus, const DocBean &doc);
+void openExcel(EventBus &bus, const DocBean &doc);
 // False when the connection dialog was cancelled.
-QFuture<bool> openSQL(const DocBean &doc, QWidget *context);
+QFuture<bool> openSQL(EventBus &bus, const DocBean &doc, QWidget *context);
 // The name the downloaded file gets: the document's name, with its extension when the name lacks it.
 QString pdfFileName(const DocBean &doc);
-// Lets the cloud document more-menu's "Open" run goDoc.
-void install();
+// Lets the cloud document more-menu's "Open" run goDoc on bus.
+void install(EventBus &bus);
 
 } // namespace AppFunAction

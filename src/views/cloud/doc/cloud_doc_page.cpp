@@ -14,8 +14,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-CloudDocPage::CloudDocPage(const CloudArg &arg, QWidget *parent)
-    : QWidget(parent), arg_(arg), util_(new CloudDocUtil(this))
+CloudDocPage::CloudDocPage(EventBus &bus, const CloudArg &arg, QWidget *parent)
+    : QWidget(parent), arg_(arg), util_(new CloudDocUtil(bus, this))
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -37,12 +37,12 @@ CloudDocPage::~CloudDocPage()
     util_->onClose();
 }
 
-void CloudDocPage::install()
+void CloudDocPage::install(EventBus &bus)
 {
     for (AppFun fun : {AppFun::pdf, AppFun::excel, AppFun::csv, AppFun::my_sql, AppFun::sql_server, AppFun::postgres_sql})
-        CloudNavBar::installBody(fun, [](const CloudArg &arg) { return new CloudDocPage(arg); });
-    AppFunAction::install();
-    CloudDocOpenPage::installPage();
+        CloudNavBar::installBody(fun, [&bus](const CloudArg &arg) { return new CloudDocPage(bus, arg); });
+    AppFunAction::install(bus);
+    CloudDocOpenPage::installPage(bus);
 }
 
 void CloudDocPage::rebuild()

@@ -10,16 +10,18 @@ class CloudBottomMenu;
 class CloudDocListPage;
 class CloudDocUtil;
 class CloudTopMenu;
+class EventBus;
 class QVBoxLayout;
 
 class CloudDocPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CloudDocPage(const CloudArg &arg, QWidget *parent = nullptr);
+    CloudDocPage(EventBus &bus, const CloudArg &arg, QWidget *parent = nullptr);
     ~CloudDocPage() override;
 
-    // Plugs the six document lists into the cloud page's navigation and the more-menu's "Open".
-    static void install();
+    // Plugs the six document lists into the cloud page's navigation and the more-menu's "Open", all talking
+    // on bus.
+    static void install(EventBus &bus);
 
     CloudDocUtil *util() const { return util_; }
     CloudTopMenu *topMenu() const { return top_; }

@@ -50,10 +50,10 @@ Kind kindOf(AppFun fun)
 
 } // namespace
 
-CloudDocUtil::CloudDocUtil(QObject *parent) : CloudDocUtil(Options{}, parent) {}
+CloudDocUtil::CloudDocUtil(EventBus &bus, QObject *parent) : CloudDocUtil(bus, Options{}, parent) {}
 
-CloudDocUtil::CloudDocUtil(Options options, QObject *parent)
-    : QObject(parent), showCheck(options.showCheck), fromOpen(options.fromOpen)
+CloudDocUtil::CloudDocUtil(EventBus &bus, Options options, QObject *parent)
+    : QObject(parent), showCheck(options.showCheck), fromOpen(options.fromOpen), bus_(bus)
 {
 }
 
@@ -76,7 +76,7 @@ void CloudDocUtil::convertDocType()
 void CloudDocUtil::loadConfig()
 {
     convertDocType();
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         // The dialog's list hears only the dialog's own search bar, the cloud page's lists only the page's.
         std::optional<bool> grid;
         std::optional<QString> search;
@@ -218,7 +218,7 @@ void CloudDocUtil::onTapScene(QWidget *context, const DocBean &doc)
         dismissCloudDocOpenDialog(QVariant::fromValue(doc));
         return;
     }
-    AppFunAction::goDoc(doc, docType, context);
+    AppFunAction::goDoc(bus_, doc, docType, context);
 }
 
 void CloudDocUtil::onMore(QWidget *moreButton, int row)
@@ -244,6 +244,8 @@ void CloudDocUtil::onMore(QWidget *moreButton, int row)
 
 QFuture<bool> CloudDocUtil::onUpload()
 {
+    // The list may be gone when the upload ends; the bus is the application's.
+    EventBus &bus = bus_;
     const std::optional<PickedFile> file = PickUtil::pickDoc(docType);
     if (!file)
         co_return false;
@@ -251,17 +253,18 @@ QFuture<bool> CloudDocUtil::onUpload()
     const std::optional<DocBean> uploaded = co_await FileUtil::uploadDoc(file->bytes, file->name, file->path, file->size, kind);
     if (!uploaded)
         co_return false;
-    eventBus().fire(CloudDocRefreshEvent{kind});
+    bus.fire(CloudDocRefreshEvent{kind});
     co_return true;
 }
 
 QFuture<bool> CloudDocUtil::onAdd(QWidget *)
 {
+    EventBus &bus = bus_;
     // The dialog fires the list's refresh itself once the connection is registered.
     const std::optional<DocBean> added = co_await showAddDataSourceFileDialog(std::nullopt, docType);
     if (!added)
         co_return false;
-    eventBus().fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(*added)});
+    bus.fire(CloudDocDetailShowEvent{std::make_shared<const DocBean>(*added)});
     co_return true;
 }
 
@@ -276,6 +279,7 @@ QFuture<bool> CloudDocUtil::onDelete()
 
 QFuture<bool> CloudDocUtil::deleteSome()
 {
+    EventBus &bus = bus_;
     QStringList ids;
     for (const DocBean &doc : documents) {
         if (doc.listSelected)
@@ -288,7 +292,7 @@ QFuture<bool> CloudDocUtil::deleteSome()
         co_return false;
     AppOverlay::toastKey(QStringLiteral("success_delete"));
     SettingWrite::logged(CacheUtil::removeImportDataSource(ids), "the recent data sources without the deleted ones");
-    eventBus().fire(CloudDocRefreshEvent{kind});
+    bus.fire(CloudDocRefreshEvent{kind});
     co_return true;
 }
 

@@ -25,8 +25,9 @@ public:
         bool showCheck = true; // false hides every tick box
         bool fromOpen = false; // the list of the open-document dialog
     };
-    explicit CloudDocUtil(QObject *parent = nullptr);
-    CloudDocUtil(Options options, QObject *parent = nullptr);
+    // The list hears its search bar and tells its changes on bus.
+    explicit CloudDocUtil(EventBus &bus, QObject *parent = nullptr);
+    CloudDocUtil(EventBus &bus, Options options, QObject *parent = nullptr);
     ~CloudDocUtil() override;
 
     const bool showCheck;
@@ -77,6 +78,7 @@ private:
     // that page came back empty.
     QFuture<bool> reloadPage();
 
+    EventBus &bus_;
     EventSubscription subscription_;
     quint64 latestLoad_ = 0; // an answer to an older request is dropped
 };

@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-CloudTemplatePage::CloudTemplatePage(const QString &keyword, bool isGrid, QWidget *parent)
-    : QWidget(parent), util_(new CloudTemplateUtil(this))
+CloudTemplatePage::CloudTemplatePage(EventBus &bus, const QString &keyword, bool isGrid, QWidget *parent)
+    : QWidget(parent), util_(new CloudTemplateUtil(bus, this))
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 class CloudBottomMenu;
 class CloudTemplateUtil;
 class CloudTopMenu;
+class EventBus;
 class TemplateListBody;
 class QVBoxLayout;
 struct TemplateCellArgs;
@@ -14,7 +15,7 @@ struct TemplateCellArgs;
 class CloudTemplatePage : public QWidget {
     Q_OBJECT
 public:
-    CloudTemplatePage(const QString &keyword, bool isGrid, QWidget *parent = nullptr);
+    CloudTemplatePage(EventBus &bus, const QString &keyword, bool isGrid, QWidget *parent = nullptr);
     ~CloudTemplatePage() override;
 
     CloudTemplateUtil *util() const { return util_; }

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-CloudTemplateUtil::CloudTemplateUtil(QObject *parent) : TemplatePageList(parent) {}
+CloudTemplateUtil::CloudTemplateUtil(EventBus &bus, QObject *parent) : TemplatePageList(parent), bus_(bus) {}
 
 CloudTemplateUtil::~CloudTemplateUtil()
 {
@@ -26,7 +26,7 @@ CloudTemplateUtil::~CloudTemplateUtil()
 
 void CloudTemplateUtil::loadConfig()
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         if (const auto *grid = message.as<SearchBarGridCloudEvent>()) {
             if (grid->data != isGrid) {
                 isGrid = grid->data;
@@ -107,6 +107,8 @@ QFuture<bool> CloudTemplateUtil::onDelete()
 
 QFuture<bool> CloudTemplateUtil::deleteSome()
 {
+    // The list may be gone when the answer comes; the bus is the application's.
+    EventBus &bus = bus_;
     QStringList ids;
     nlohmann::ordered_json body = {{"ids", nlohmann::ordered_json::array()}};
     for (const TemplateBean &bean : templates) {
@@ -133,9 +135,9 @@ QFuture<bool> CloudTemplateUtil::deleteSome()
         localDeleted = true;
     }
     if (localDeleted)
-        eventBus().fire(TemplateLocalDeleteEvent{});
+        bus.fire(TemplateLocalDeleteEvent{});
     AppOverlay::toastKey(QStringLiteral("success_delete"));
-    eventBus().fire(TemplateNetDeleteEvent{});
+    bus.fire(TemplateNetDeleteEvent{});
     co_return true;
 }
 

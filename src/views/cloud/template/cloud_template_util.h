@@ -15,7 +15,8 @@ public:
     static constexpr const char *path = TemplateUtil::myselfPath;
     static constexpr const char *removePath = "/api/v1/template/remove";
 
-    explicit CloudTemplateUtil(QObject *parent = nullptr);
+    // Hears the cloud page's search bar and tells a delete on bus.
+    explicit CloudTemplateUtil(EventBus &bus, QObject *parent = nullptr);
     ~CloudTemplateUtil() override;
 
     bool isCheckAll = false;
@@ -39,5 +40,6 @@ public:
 private:
     void pageTaken(LoadOutcome outcome) override;
 
+    EventBus &bus_;
     EventSubscription subscription_;
 };

@@ -2,7 +2,10 @@
 
 #include "app/utils/app_events.h"
 
-CloudSearchUtil::CloudSearchUtil(QObject *parent, bool fromOpen) : SceneSearchBarUtil(parent), fromOpen(fromOpen) {}
+CloudSearchUtil::CloudSearchUtil(EventBus &bus, QObject *parent, bool fromOpen)
+    : SceneSearchBarUtil(parent), fromOpen(fromOpen), bus_(bus)
+{
+}
 
 CloudSearchUtil::~CloudSearchUtil()
 {
@@ -23,17 +26,17 @@ void CloudSearchUtil::onSwitch(bool grid)
     if (!switchGrid(grid))
         return;
     if (fromOpen)
-        eventBus().fire(SearchBarGridCloudOpenEvent{grid});
+        bus_.fire(SearchBarGridCloudOpenEvent{grid});
     else
-        eventBus().fire(SearchBarGridCloudEvent{grid});
+        bus_.fire(SearchBarGridCloudEvent{grid});
 }
 
 void CloudSearchUtil::onRefresh()
 {
     if (fromOpen)
-        eventBus().fire(SearchBarRefreshCloudOpenEvent{});
+        bus_.fire(SearchBarRefreshCloudOpenEvent{});
     else
-        eventBus().fire(SearchBarRefreshCloudEvent{});
+        bus_.fire(SearchBarRefreshCloudEvent{});
 }
 
 void CloudSearchUtil::onSearch(const QString &text)
@@ -44,15 +47,15 @@ void CloudSearchUtil::onSearch(const QString &text)
     textController.setText(text);
     updateUI();
     if (fromOpen)
-        eventBus().fire(SearchBarSearchCloudOpenEvent{text});
+        bus_.fire(SearchBarSearchCloudOpenEvent{text});
     else
-        eventBus().fire(SearchBarSearchCloudEvent{text});
+        bus_.fire(SearchBarSearchCloudEvent{text});
 }
 
 void CloudSearchUtil::loadConfig()
 {
     SceneSearchBarUtil::loadConfig();
-    subscription_ = eventBus().on<UserChangeEvent>([this](const UserChangeEvent &) {
+    subscription_ = bus_.on<UserChangeEvent>([this](const UserChangeEvent &) {
         updateUI();
         onRefresh();
     });

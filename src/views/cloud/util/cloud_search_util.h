@@ -18,8 +18,9 @@ struct SearchBarSearchCloudOpenEvent {
 class CloudSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
-    // `fromOpen`: the bar of the open-document dialog, which fires the dialog's own events.
-    explicit CloudSearchUtil(QObject *parent = nullptr, bool fromOpen = false);
+    // Speaks to the lists on bus. `fromOpen`: the bar of the open-document dialog, which fires the dialog's
+    // own events.
+    explicit CloudSearchUtil(EventBus &bus, QObject *parent = nullptr, bool fromOpen = false);
     ~CloudSearchUtil() override;
 
     const bool fromOpen;
@@ -36,5 +37,6 @@ public:
     void close();
 
 private:
+    EventBus &bus_;
     EventSubscription subscription_;
 };

@@ -29,14 +29,14 @@ CloudPage::DetailBuilder &detailBuilder()
 
 } // namespace
 
-CloudPage::CloudPage(std::optional<int> navIndex, QWidget *parent)
-    : QWidget(parent), search_(new CloudSearchUtil(this))
+CloudPage::CloudPage(EventBus &bus, std::optional<int> navIndex, QWidget *parent)
+    : QWidget(parent), search_(new CloudSearchUtil(bus, this))
 {
     search_->onUpdate = guardedCall(this, &CloudPage::rebuild);
     search_->loadConfig();
     if (navIndex)
         search_->navIndex = *navIndex;
-    subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    subscription_ = bus.onAll([this](const BusMessage &message) { onEvent(message); });
 
     SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     const QPointer<CloudSearchUtil> search = search_;
@@ -52,13 +52,13 @@ CloudPage::~CloudPage()
     subscription_.cancel();
 }
 
-void CloudPage::install()
+void CloudPage::install(EventBus &bus)
 {
-    HomePanes::install(AppFun::template_net, [](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
-        return shown ? shown : new CloudPage(args.cloudIndex);
+    HomePanes::install(AppFun::template_net, [&bus](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
+        return shown ? shown : new CloudPage(bus, args.cloudIndex);
     });
     CloudNavBar::installBody(AppFun::template_net,
-                             [](const CloudArg &arg) { return new CloudTemplatePage(arg.keyword, arg.isGrid); });
+                             [&bus](const CloudArg &arg) { return new CloudTemplatePage(bus, arg.keyword, arg.isGrid); });
 }
 
 void CloudPage::setDetailBuilder(DetailBuilder builder)

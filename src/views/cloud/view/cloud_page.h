@@ -23,12 +23,12 @@ public:
     // The view laid over the page for an open document; it closes itself by firing CloudDocDetailCloseEvent.
     using DetailBuilder = std::function<QWidget *(const DocBean &doc)>;
 
-    // navIndex: the list to start on (none: the templates).
-    explicit CloudPage(std::optional<int> navIndex = std::nullopt, QWidget *parent = nullptr);
+    // navIndex: the list to start on (none: the templates). The page and its lists talk on bus.
+    explicit CloudPage(EventBus &bus, std::optional<int> navIndex = std::nullopt, QWidget *parent = nullptr);
     ~CloudPage() override;
 
     // Makes this page the home pane of the cloud, with the template list in it.
-    static void install();
+    static void install(EventBus &bus);
     static void setDetailBuilder(DetailBuilder builder);
 
     CloudSearchUtil *searchUtil() const { return search_; }

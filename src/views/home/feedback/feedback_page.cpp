@@ -1,7 +1,6 @@
 #include "views/home/feedback/feedback_page.h"
 
 #include "app/utils/app_events.h"
-#include "app/utils/app_services.h"
 #include "app/utils/user_util.h"
 #include "views/home/feedback/feedback_tab_bar.h"
 #include "views/home/feedback/record/feedback_more_dialog.h"
@@ -11,6 +10,7 @@
 #include "views/home/feedback/send/feedback_send_util.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_tab_bar.h"
+#include "views/screen_context.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,12 +21,13 @@ constexpr int kThreadsTab = 1;
 
 } // namespace
 
-FeedbackPage::FeedbackPage(const AppServices &services, QWidget *parent)
+FeedbackPage::FeedbackPage(const ScreenContext &context, QWidget *parent)
     : QWidget(parent)
-    , sendUtil_(new FeedbackSendUtil(services.user, services.printer, services.bus, this))
-    , recordUtil_(new FeedbackRecordUtil(this))
+    , sendUtil_(new FeedbackSendUtil(context.services.user, context.services.printer, context.services.bus,
+                                     context.settings, this))
+    , recordUtil_(new FeedbackRecordUtil(context.services.bus, this))
 {
-    userChanges_ = services.bus.on<UserChangeEvent>([this](const UserChangeEvent &) {
+    userChanges_ = context.services.bus.on<UserChangeEvent>([this](const UserChangeEvent &) {
         if (UserUtil::isLogin() && tabs_ && tabs_->index() == kThreadsTab)
             UserUtil::readAllMarkFeedback();
     });
@@ -46,7 +47,7 @@ FeedbackPage::FeedbackPage(const AppServices &services, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    tabBar_ = new FeedbackTabBar(keys_, tabs_);
+    tabBar_ = new FeedbackTabBar(keys_, tabs_, context.services.bus);
     column->addWidget(tabBar_);
     // Only the tab bar switches pages: the stack has no gesture of its own.
     stack_ = new QStackedWidget;
@@ -69,13 +70,13 @@ FeedbackPage::~FeedbackPage()
     userChanges_.cancel();
 }
 
-void FeedbackPage::install(const AppServices &services)
+void FeedbackPage::install(const ScreenContext &context)
 {
-    FeedbackMoreDialog::installPage();
+    FeedbackMoreDialog::installPage(context.services.bus);
     // The pane keeps its form and threads while other panes show.
-    HomePanes::install(AppFun::feedback, [services](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+    HomePanes::install(AppFun::feedback, [context](const HomePaneArgs &, QWidget *shown) -> QWidget * {
         if (auto *page = qobject_cast<FeedbackPage *>(shown))
             return page;
-        return new FeedbackPage(services);
+        return new FeedbackPage(context);
     });
 }

@@ -13,16 +13,16 @@ class FeedbackTabBar;
 class QStackedWidget;
 class SceneTabController;
 
-struct AppServices;
+struct ScreenContext;
 
 class FeedbackPage : public QWidget {
     Q_OBJECT
 public:
-    explicit FeedbackPage(const AppServices &services, QWidget *parent = nullptr);
+    explicit FeedbackPage(const ScreenContext &context, QWidget *parent = nullptr);
     ~FeedbackPage() override;
 
     // Makes the page the feedback function's home pane and its thread menu the registry's.
-    static void install(const AppServices &services);
+    static void install(const ScreenContext &context);
 
     FeedbackSendUtil *sendUtil() const { return sendUtil_; }
     FeedbackRecordUtil *recordUtil() const { return recordUtil_; }

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-FeedbackTabBar::FeedbackTabBar(const QStringList &keys, SceneTabController *tabs, QWidget *parent)
+FeedbackTabBar::FeedbackTabBar(const QStringList &keys, SceneTabController *tabs, EventBus &bus, QWidget *parent)
     : QWidget(parent), controller_(tabs)
 {
     setFixedHeight(kHeight);
@@ -39,10 +39,10 @@ FeedbackTabBar::FeedbackTabBar(const QStringList &keys, SceneTabController *tabs
     }
     row->addStretch(1);
     refresh_ = new RotationAnimationTap(scene_style::picture(QStringLiteral("nav/nav_refresh.png"), kIcon),
-                                        QSize(kIcon, kIcon), [this] {
+                                        QSize(kIcon, kIcon), [this, &bus] {
                                             // On the form there is nothing to reload.
                                             if (controller_->index() == 1)
-                                                eventBus().fire(SearchBarRefreshFeedbackEvent{});
+                                                bus.fire(SearchBarRefreshFeedbackEvent{});
                                         });
     refresh_->setFixedSize(kBox, kBox);
     scene_style::attachTooltip(refresh_, QStringLiteral("generic_refresh"));

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class BNClick;
+class EventBus;
 class QPushButton;
 class RotationAnimationTap;
 class SceneTabController;
@@ -17,7 +18,8 @@ public:
     static constexpr int kIcon = 20;
     static constexpr int kBox = 32;
 
-    FeedbackTabBar(const QStringList &keys, SceneTabController *tabs, QWidget *parent = nullptr);
+    // The refresh button asks for a reload of the threads through bus.
+    FeedbackTabBar(const QStringList &keys, SceneTabController *tabs, EventBus &bus, QWidget *parent = nullptr);
 
     QPushButton *tab(int index) const { return tabs_.value(index); }
     FeedbackTabRedDot *redDot() const { return redDot_; }

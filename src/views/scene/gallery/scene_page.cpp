@@ -1,6 +1,5 @@
 #include "views/scene/gallery/scene_page.h"
 
-#include "app/utils/app_services.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/guarded_call.h"
 #include "design/bn_retire.h"
@@ -13,6 +12,7 @@
 #include "views/scene/scene_empty_page.h"
 #include "views/scene/scene_nav_bar.h"
 #include "views/scene/scene_tab_bar.h"
+#include "views/screen_context.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,25 +21,27 @@ namespace {
 
 constexpr int kSearchListTop = 16;
 
-std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification, EventBus &bus)
+std::shared_ptr<ScenePageBean> nodeOf(const ClassificationBean &classification, EventBus &bus,
+                                      Setting<SettingForm::text> sceneFirst)
 {
     auto node = std::make_shared<ScenePageBean>();
     node->classification = classification;
     for (const ClassificationBean &child : classification.children) {
         auto childNode = std::make_shared<ScenePageBean>();
         childNode->classification = child;
-        childNode->pageUtil = std::make_shared<ScenePageUtil>(child.id, bus);
+        childNode->pageUtil = std::make_shared<ScenePageUtil>(child.id, bus, sceneFirst);
         node->children.append(childNode);
     }
     if (node->children.isEmpty())
-        node->pageUtil = std::make_shared<ScenePageUtil>(classification.id, bus);
+        node->pageUtil = std::make_shared<ScenePageUtil>(classification.id, bus, sceneFirst);
     return node;
 }
 
 } // namespace
 
-ScenePage::ScenePage(Catalogues &catalogues, EventBus &bus, QWidget *parent)
-    : QWidget(parent), catalogues_(catalogues), bus_(bus), search_(new SceneSearchUtil(bus, this))
+ScenePage::ScenePage(Catalogues &catalogues, EventBus &bus, const ScreenSettings &settings, QWidget *parent)
+    : QWidget(parent), catalogues_(catalogues), bus_(bus), sceneFirst_(settings.sceneFirst),
+      search_(new SceneSearchUtil(bus, sceneFirst_, this))
 {
     SceneNavBarArgs bar = SceneNavBar::searchArgs(search_);
     const QPointer<ScenePage> self(this);
@@ -64,10 +66,11 @@ ScenePage::~ScenePage()
     releaseScenes();
 }
 
-void ScenePage::installPane(const AppServices &services)
+void ScenePage::installPane(const ScreenContext &context)
 {
-    HomePanes::install(AppFun::scene, [&catalogues = services.catalogues, &bus = services.bus](const HomePaneArgs &, QWidget *shown) -> QWidget * {
-        return shown ? shown : new ScenePage(catalogues, bus);
+    HomePanes::install(AppFun::scene, [&catalogues = context.services.catalogues, &bus = context.services.bus,
+                                       settings = context.settings](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+        return shown ? shown : new ScenePage(catalogues, bus, settings);
     });
 }
 
@@ -106,7 +109,7 @@ void ScenePage::releaseScenes()
 void ScenePage::createScenes()
 {
     for (const ClassificationBean &classification : catalogues_.classification_structures.get())
-        scenes_.append(nodeOf(classification, bus_));
+        scenes_.append(nodeOf(classification, bus_, sceneFirst_));
     tabController_ = new SceneTabController(this);
     QStringList titles;
     for (const auto &node : std::as_const(scenes_))

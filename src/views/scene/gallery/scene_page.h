@@ -2,6 +2,7 @@
 // and the search results in place of the tabs while a search text is committed.
 #pragma once
 
+#include "app/utils/cache/screen_settings.h"
 #include "views/scene/scene_tab_bar.h"
 
 #include <QList>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 class SceneListWidget;
 class SceneNavBar;
 class SceneSearchUtil;
+struct ScreenContext;
 struct ScenePageBean;
 
 class ScenePage : public QWidget {
@@ -25,11 +27,12 @@ class ScenePage : public QWidget {
 public:
     // The tabs follow the classification tree of `catalogues`, built anew on each change of it (a new
     // language brings one).
-    ScenePage(Catalogues &catalogues, EventBus &bus, QWidget *parent = nullptr);
+    // The first scene is the one settings name.
+    ScenePage(Catalogues &catalogues, EventBus &bus, const ScreenSettings &settings, QWidget *parent = nullptr);
     ~ScenePage() override;
 
     // Makes this page the home pane of the gallery, kept while other panes show.
-    static void installPane(const AppServices &services);
+    static void installPane(const ScreenContext &context);
 
     // Builds the tabs from the classification tree, loading it first when this run has not yet.
     void loadData();
@@ -55,6 +58,7 @@ private:
 
     Catalogues &catalogues_;
     EventBus &bus_;
+    Setting<SettingForm::text> sceneFirst_;
     SceneSearchUtil *search_;
     QList<std::shared_ptr<ScenePageBean>> scenes_;
     QPointer<SceneTabController> tabController_;

@@ -11,8 +11,8 @@
 
 #include <QUrlQuery>
 
-ScenePageUtil::ScenePageUtil(const QString &id, EventBus &bus, QObject *parent)
-    : QObject(parent), classificationId(id), bus_(bus)
+ScenePageUtil::ScenePageUtil(const QString &id, EventBus &bus, Setting<SettingForm::text> sceneFirst, QObject *parent)
+    : QObject(parent), classificationId(id), bus_(bus), sceneFirst_(sceneFirst)
 {
     if (isFirstScene())
         templates = CacheUtil::getSceneFirstTemplates();
@@ -40,7 +40,7 @@ ScenePageUtil::ScenePageUtil(const QString &id, EventBus &bus, QObject *parent)
 bool ScenePageUtil::isFirstScene() const
 {
     // Search results and a list without a classification are never the first scene, even before any is known.
-    return !isSearch && !classificationId.isEmpty() && classificationId == AppSettings::sceneFirst.get();
+    return !isSearch && !classificationId.isEmpty() && classificationId == sceneFirst_.get();
 }
 
 QFuture<bool> ScenePageUtil::firstLoad()
@@ -153,8 +153,8 @@ void ScenePageBean::close()
         child->close();
 }
 
-SceneSearchUtil::SceneSearchUtil(EventBus &bus, QObject *parent)
-    : SceneSearchBarUtil(parent), pageUtil(std::make_unique<ScenePageUtil>(QString(), bus)), bus_(bus)
+SceneSearchUtil::SceneSearchUtil(EventBus &bus, Setting<SettingForm::text> sceneFirst, QObject *parent)
+    : SceneSearchBarUtil(parent), pageUtil(std::make_unique<ScenePageUtil>(QString(), bus, sceneFirst)), bus_(bus)
 {
     pageUtil->isSearch = true;
 }

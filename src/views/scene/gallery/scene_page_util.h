@@ -4,6 +4,7 @@
 
 #include "app/bean/classification_bean.h"
 #include "app/bean/template_bean.h"
+#include "app/utils/cache/screen_settings.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_text_controller.h"
 #include "views/scene/scene_nav_input.h"
@@ -23,8 +24,10 @@ public:
     static constexpr int pageSize = 20;
     static constexpr const char *path = "/api/v1/template/query";
 
-    // The list of the first scene starts with the templates cached from its last first page.
-    ScenePageUtil(const QString &classificationId, EventBus &bus, QObject *parent = nullptr);
+    // The list of the first scene, the one `sceneFirst` names, starts with the templates cached from its last
+    // first page.
+    ScenePageUtil(const QString &classificationId, EventBus &bus, Setting<SettingForm::text> sceneFirst,
+                  QObject *parent = nullptr);
 
     const QString classificationId; // "" for the search list
     QString keyword;
@@ -55,6 +58,7 @@ private:
     bool isFirstScene() const;
 
     EventBus &bus_;
+    Setting<SettingForm::text> sceneFirst_;
     EventSubscription subscription_;
     // Only the latest load's answer is shown, whatever order the answers come in.
     quint64 latestLoad_ = 0;
@@ -78,7 +82,7 @@ struct ScenePageBean {
 class SceneSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
-    explicit SceneSearchUtil(EventBus &bus, QObject *parent = nullptr);
+    SceneSearchUtil(EventBus &bus, Setting<SettingForm::text> sceneFirst, QObject *parent = nullptr);
 
     std::unique_ptr<ScenePageUtil> pageUtil;
 

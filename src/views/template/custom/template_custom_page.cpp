@@ -1,6 +1,5 @@
 #include "views/template/custom/template_custom_page.h"
 
-#include "app/utils/app_services.h"
 #include "app/utils/guarded_call.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
@@ -8,6 +7,7 @@
 #include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
 #include "views/dialog/dialog_pages.h"
+#include "views/screen_context.h"
 #include "views/template/custom/template_custom_left_bar.h"
 #include "views/template/custom/template_custom_right_bar.h"
 #include "views/template/custom/template_custom_util.h"
@@ -32,16 +32,17 @@ double previewLength(const QString &text)
 
 } // namespace
 
-void TemplateCustomPage::installPage(const AppServices &services)
+void TemplateCustomPage::installPage(const ScreenContext &context)
 {
-    dialogPages().templateCustom = [&catalogues = services.catalogues](const std::optional<TemplateBean> &templateBean) {
-        return new TemplateCustomPage(catalogues, templateBean);
+    dialogPages().templateCustom = [&catalogues = context.services.catalogues,
+                                    settings = context.settings](const std::optional<TemplateBean> &templateBean) {
+        return new TemplateCustomPage(catalogues, settings, templateBean);
     };
 }
 
-TemplateCustomPage::TemplateCustomPage(Catalogues &catalogues, const std::optional<TemplateBean> &templateBean,
-                                       QWidget *parent)
-    : QWidget(parent), util_(new TemplateCustomUtil(catalogues, this))
+TemplateCustomPage::TemplateCustomPage(Catalogues &catalogues, const ScreenSettings &settings,
+                                       const std::optional<TemplateBean> &templateBean, QWidget *parent)
+    : QWidget(parent), util_(new TemplateCustomUtil(catalogues, settings, this))
 {
     setFixedSize(kWidth, kHeight);
     util_->updateUI = guardedCall(this, &TemplateCustomPage::refresh);

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-struct AppServices;
+struct ScreenContext;
+struct ScreenSettings;
 class BNDialogTitleBar;
 class Catalogues;
 class QHBoxLayout;
@@ -22,10 +23,10 @@ public:
     static constexpr int kHeight = 560;
 
     // Makes this the page of the registry's label setup dialog.
-    static void installPage(const AppServices &services);
+    static void installPage(const ScreenContext &context);
 
-    explicit TemplateCustomPage(Catalogues &catalogues, const std::optional<TemplateBean> &templateBean = {},
-                                QWidget *parent = nullptr);
+    explicit TemplateCustomPage(Catalogues &catalogues, const ScreenSettings &settings,
+                                const std::optional<TemplateBean> &templateBean = {}, QWidget *parent = nullptr);
 
     TemplateCustomUtil *util() const { return util_; }
     TemplateCustomLeftBar *leftBar() const { return left_; }

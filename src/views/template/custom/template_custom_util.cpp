@@ -58,12 +58,12 @@ TemplateCustomUtil::NumberField TemplateCustomUtil::columnField()
     return {TemplateCustomInputState::Kind::whole, kMinColumns, kMaxColumns};
 }
 
-TemplateCustomUtil::TemplateCustomUtil(Catalogues &catalogues, QObject *parent)
+TemplateCustomUtil::TemplateCustomUtil(Catalogues &catalogues, const ScreenSettings &settings, QObject *parent)
     : QObject(parent), isInch(UnitUtil::isInch()), shapes(catalogues.template_shapes.get()),
       titleController(new BNTextController(this)), widthController(new BNTextController(this)),
       heightController(new BNTextController(this)), diameterController(new BNTextController(this)),
       columnController(new BNTextController(this)), gapController(new BNTextController(this)),
-      catalogues_(catalogues)
+      catalogues_(catalogues), newTemplateName_(settings.newTemplateName)
 {
     translateMenus();
 }
@@ -342,7 +342,7 @@ bool TemplateCustomUtil::saveData(const TemplateBean &templateBean)
 {
     bool advanced = true;
     if (templateBean.title == CacheUtil::getTemplateName())
-        advanced = AppSettings::newTemplateName.set(true);
+        advanced = newTemplateName_.set(true);
     const bool stored = CacheUtil::setTemplate(templateBean);
     return CacheUtil::writeCustomTemplate(templateBean) && stored && advanced;
 }

@@ -5,6 +5,7 @@
 #include "app/bean/menu_bean.h"
 #include "app/bean/shape_bean.h"
 #include "app/bean/template_bean.h"
+#include "app/utils/cache/screen_settings.h"
 #include "views/template/custom/template_custom_input_state.h"
 
 #include <QByteArray>
@@ -39,7 +40,8 @@ public:
     static NumberField columnField();
 
     // The label shapes come from `catalogues`.
-    explicit TemplateCustomUtil(Catalogues &catalogues, QObject *parent = nullptr);
+    // A label saved under the proposed title moves the title counter kept in settings on.
+    TemplateCustomUtil(Catalogues &catalogues, const ScreenSettings &settings, QObject *parent = nullptr);
     // The size menu's titles, in the language in force.
     void translateMenus();
 
@@ -88,6 +90,7 @@ public:
 
 private:
     Catalogues &catalogues_;
+    Setting<SettingForm::flag> newTemplateName_;
 
     void changed();
     void selectPreset(const TemplateBean &chosen);

@@ -10,6 +10,7 @@
 #include "views/scene/scene_style.h"
 #include "views/template/scene/content/template_content_page.h"
 #include "views/template/scene/scene_tree_node_widget.h"
+#include "views/screen_context.h"
 #include "views/template/scene/template_scene_frame.h"
 
 #include <QHBoxLayout>
@@ -22,8 +23,9 @@ constexpr int kTreePadding = 10;
 
 } // namespace
 
-TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, QWidget *parent)
-    : QWidget(parent), body_(new QWidget)
+TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, const ScreenContext &context,
+                                         QWidget *parent)
+    : QWidget(parent), bus_(context.services.bus), settings_(context.settings), body_(new QWidget)
 {
     setFixedSize(TemplateSceneFrame::width, TemplateSceneFrame::height);
     BNPalette::fill(this, Qt::white);
@@ -38,10 +40,10 @@ TemplateSceneDialog::TemplateSceneDialog(const QString &filterCode, AppFun fun, 
     util_.loadData();
 }
 
-void TemplateSceneDialog::installPage()
+void TemplateSceneDialog::installPage(const ScreenContext &context)
 {
-    dialogPages().templateScene = [](bool, bool, const QString &filterCode, AppFun fun) {
-        return new TemplateSceneDialog(filterCode, fun);
+    dialogPages().templateScene = [context](bool, bool, const QString &filterCode, AppFun fun) {
+        return new TemplateSceneDialog(filterCode, fun, context);
     };
 }
 
@@ -90,7 +92,7 @@ void TemplateSceneDialog::rebuild()
         divider->setFixedWidth(1);
         BNPalette::fill(divider, QColor::fromRgba(scene_style::kLine));
         row->addWidget(divider);
-        content_ = new TemplateContentPage(util_.mCategory, util_.filterCode, util_.fun);
+        content_ = new TemplateContentPage(util_.mCategory, util_.filterCode, util_.fun, bus_, settings_);
         row->addWidget(content_, 1);
     } else {
         content_->setArgs(util_.mCategory, util_.filterCode, util_.fun);

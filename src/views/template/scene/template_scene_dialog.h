@@ -3,13 +3,16 @@
 #pragma once
 
 #include "app/bean/app_fun.h"
+#include "app/utils/cache/screen_settings.h"
 #include "views/template/scene/template_scene_util.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class EventBus;
 class QHBoxLayout;
+struct ScreenContext;
 class QVBoxLayout;
 class SceneTreeNodeWidget;
 class TemplateContentPage;
@@ -17,10 +20,10 @@ class TemplateContentPage;
 class TemplateSceneDialog : public QWidget {
     Q_OBJECT
 public:
-    TemplateSceneDialog(const QString &filterCode, AppFun fun, QWidget *parent = nullptr);
+    TemplateSceneDialog(const QString &filterCode, AppFun fun, const ScreenContext &context, QWidget *parent = nullptr);
 
     // Registers the dialog as the page of showTemplateSceneDialog.
-    static void installPage();
+    static void installPage(const ScreenContext &context);
 
     TemplateSceneUtil *util() { return &util_; }
     // The rows of the tree as they show now; empty until the tree has loaded.
@@ -33,6 +36,8 @@ private:
     void rebuild();
     void rebuildTree();
 
+    EventBus &bus_;
+    ScreenSettings settings_;
     TemplateSceneUtil util_;
     QWidget *body_;
     QWidget *tree_ = nullptr;

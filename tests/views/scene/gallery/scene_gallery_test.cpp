@@ -78,7 +78,7 @@ protected:
     }
     ScenePage &shown(Catalogues &catalogues = Catalogues::instance())
     {
-        scene = new ScenePage(catalogues, eventBus());
+        scene = new ScenePage(catalogues, eventBus(), ScreenSettings::application());
         scene->resize(900, 600);
         scene->show();
         settle();

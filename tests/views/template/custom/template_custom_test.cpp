@@ -4,6 +4,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_services.h"
+#include "support/screen_context.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/catalogues.h"
@@ -96,7 +97,7 @@ protected:
     // A dialog controller as the page makes it, without the page.
     std::unique_ptr<TemplateCustomUtil> opened(const std::optional<TemplateBean> &record = {})
     {
-        auto util = std::make_unique<TemplateCustomUtil>(Catalogues::instance());
+        auto util = std::make_unique<TemplateCustomUtil>(Catalogues::instance(), ScreenSettings::application());
         util->loadConfig(record);
         return util;
     }
@@ -441,7 +442,7 @@ protected:
     void SetUp() override
     {
         TemplateCustomFixture::SetUp();
-        TemplateCustomPage::installPage(AppServices::application());
+        TemplateCustomPage::installPage(appContext());
     }
     void TearDown() override
     {

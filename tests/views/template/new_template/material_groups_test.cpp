@@ -50,7 +50,7 @@ protected:
     QList<std::shared_ptr<NodeDelegate>> openTwoTabs()
     {
         NewTemplatePage::installPage(AppServices::application());
-        window = new MainPage(host.get());
+        window = new MainPage(AppServices::application(), host.get());
         window->resize(host->size());
         window->show();
         settle();

@@ -2,6 +2,7 @@
 // each classification lists and asks, the default template, choosing, and which answer a list keeps.
 #include "views/template/local/template_list_fixture.h"
 
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 
 #include "app/utils/user_util.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         TemplateListFixture::SetUp();
-        TemplateSceneDialog::installPage();
+        TemplateSceneDialog::installPage(appContext());
         for (AppFun fun : {AppFun::fill, AppFun::scan_fill}) {
             EXPECT_TRUE(CacheUtil::removeTemplateFill(fun));
         }

@@ -422,7 +422,7 @@ TEST_F(TemplatePublish, AfterSuccessTheGalleryReloadsThatClassificationAndShowsT
     server.setDocument(QStringLiteral("gallery_templates"), nlohmann::ordered_json::array());
     EXPECT_TRUE(AppSettings::sceneFirst.set(QString()));
     EXPECT_TRUE(CacheUtil::setSceneFirstTemplates({}));
-    scene = new ScenePage(Catalogues::instance(), eventBus());
+    scene = new ScenePage(Catalogues::instance(), eventBus(), ScreenSettings::application());
     scene->resize(900, 600);
     scene->show();
     const QString queryPath = QString::fromLatin1(ScenePageUtil::path);

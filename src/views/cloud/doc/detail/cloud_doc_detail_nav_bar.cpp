@@ -86,7 +86,7 @@ CloudDocDetailNavBar::CloudDocDetailNavBar(CloudDocDetailNavBarArgs args, QWidge
     row->setSpacing(8);
 
     BNButtonOptions back;
-    back.onTap = [] { eventBus().fire(CloudDocDetailCloseEvent{}); };
+    back.onTap = args.onBack;
     back.width = kBackSide + 12;
     back.height = kBackSide + 12;
     back.cornerRadius = 4;

@@ -15,6 +15,7 @@ struct CloudDocDetailNavBarArgs {
     QString iconName; // the document's small icon; empty shows none
     QString sheetName;
     bool showSheet = false;
+    std::function<void()> onBack;
     std::function<void()> onTemplateAdd;
     std::function<void()> onTemplateCheck;
     // Given the sheet box, which the sheet list attaches to.

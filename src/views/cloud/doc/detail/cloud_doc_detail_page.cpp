@@ -1,5 +1,7 @@
 #include "views/cloud/doc/detail/cloud_doc_detail_page.h"
 
+#include "app/utils/app_events.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/guarded_call.h"
 #include "design/bn_palette.h"
 #include "design/bn_retire.h"
@@ -30,8 +32,8 @@ MaterialTableStyle tableStyle()
 
 } // namespace
 
-CloudDocDetailPage::CloudDocDetailPage(const DocBean &docBean, QWidget *parent)
-    : QWidget(parent), util_(new CloudDocDetailUtil(this))
+CloudDocDetailPage::CloudDocDetailPage(EventBus &bus, const DocBean &docBean, QWidget *parent)
+    : QWidget(parent), bus_(bus), util_(new CloudDocDetailUtil(this))
 {
     BNPalette::fill(this, QColor::fromRgba(kPageFill));
 
@@ -66,9 +68,9 @@ CloudDocDetailPage::~CloudDocDetailPage()
     delete table_;
 }
 
-void CloudDocDetailPage::install()
+void CloudDocDetailPage::install(EventBus &bus)
 {
-    CloudPage::setDetailBuilder([](const DocBean &doc) { return new CloudDocDetailPage(doc); });
+    CloudPage::setDetailBuilder([&bus](const DocBean &doc) { return new CloudDocDetailPage(bus, doc); });
 }
 
 void CloudDocDetailPage::rebuild()
@@ -83,6 +85,7 @@ void CloudDocDetailPage::rebuild()
         if (util)
             util->onTemplateAdd();
     };
+    args.onBack = [&bus = bus_] { bus.fire(CloudDocDetailCloseEvent{}); };
     args.onTemplateCheck = [util] {
         if (util)
             util->onTemplateCheck();

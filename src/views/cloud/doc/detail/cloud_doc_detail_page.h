@@ -9,17 +9,19 @@
 
 class CloudDocDetailNavBar;
 class CloudDocDetailUtil;
+class EventBus;
 class MaterialTableView;
 class QVBoxLayout;
 
 class CloudDocDetailPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CloudDocDetailPage(const DocBean &docBean, QWidget *parent = nullptr);
+    // The back button asks the cloud page on bus to close the view.
+    CloudDocDetailPage(EventBus &bus, const DocBean &docBean, QWidget *parent = nullptr);
     ~CloudDocDetailPage() override;
 
     // Makes the cloud page lay this view over itself for every document it is asked to show.
-    static void install();
+    static void install(EventBus &bus);
 
     CloudDocDetailUtil *util() const { return util_; }
     CloudDocDetailNavBar *navBar() const { return nav_; }
@@ -30,6 +32,7 @@ public:
 private:
     void rebuild();
 
+    EventBus &bus_;
     CloudDocDetailUtil *util_;
     QVBoxLayout *column_;
     CloudDocDetailNavBar *nav_ = nullptr;

@@ -15,9 +15,9 @@ constexpr int kPaginationSide = 20;
 
 } // namespace
 
-CloudDocOpenListPage::CloudDocOpenListPage(const CloudArg &arg, QWidget *parent)
-    : QWidget(parent), search_(new CloudSearchUtil(this, true)),
-      util_(new CloudDocUtil(CloudDocUtil::Options{.showCheck = false, .fromOpen = true}, this))
+CloudDocOpenListPage::CloudDocOpenListPage(EventBus &bus, const CloudArg &arg, QWidget *parent)
+    : QWidget(parent), search_(new CloudSearchUtil(bus, this, true)),
+      util_(new CloudDocUtil(bus, CloudDocUtil::Options{.showCheck = false, .fromOpen = true}, this))
 {
     util_->fun = arg.fun;
     util_->keyword = arg.keyword;

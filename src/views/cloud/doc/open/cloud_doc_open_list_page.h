@@ -9,12 +9,13 @@
 class CloudDocListPage;
 class CloudDocUtil;
 class CloudSearchUtil;
+class EventBus;
 class TemplateOpenNavBar;
 
 class CloudDocOpenListPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CloudDocOpenListPage(const CloudArg &arg, QWidget *parent = nullptr);
+    CloudDocOpenListPage(EventBus &bus, const CloudArg &arg, QWidget *parent = nullptr);
     ~CloudDocOpenListPage() override;
 
     CloudSearchUtil *searchUtil() const { return search_; }

@@ -14,19 +14,21 @@
 
 #include <QStackedWidget>
 
-CloudDocOpenPage::CloudDocOpenPage(const CloudArg &arg, QWidget *parent)
+CloudDocOpenPage::CloudDocOpenPage(EventBus &bus, const CloudArg &arg, QWidget *parent)
     : QWidget(parent), docType_(convertDocType(arg.fun))
 {
     auto *pages = new QStackedWidget;
-    list_ = new CloudDocOpenListPage(arg);
+    list_ = new CloudDocOpenListPage(bus, arg);
     pages->addWidget(list_);
     menu_ = TemplateOpenPage::buildFrame(this, pages);
     buildMenu();
 }
 
-void CloudDocOpenPage::installPage()
+void CloudDocOpenPage::installPage(EventBus &bus)
 {
-    dialogPages().cloudDocOpen = [](const QVariant &record) { return new CloudDocOpenPage(record.value<CloudArg>()); };
+    dialogPages().cloudDocOpen = [&bus](const QVariant &record) {
+        return new CloudDocOpenPage(bus, record.value<CloudArg>());
+    };
 }
 
 FileDocType CloudDocOpenPage::convertDocType(AppFun fun)

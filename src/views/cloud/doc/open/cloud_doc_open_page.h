@@ -10,14 +10,15 @@
 
 class BNButton;
 class CloudDocOpenListPage;
+class EventBus;
 
 class CloudDocOpenPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CloudDocOpenPage(const CloudArg &arg, QWidget *parent = nullptr);
+    CloudDocOpenPage(EventBus &bus, const CloudArg &arg, QWidget *parent = nullptr);
 
     // Registers the dialog as the page of showCloudDocOpenDialog, whose record is a CloudArg.
-    static void installPage();
+    static void installPage(EventBus &bus);
     // The kind a function's documents are of: pdf, excel and csv, any other function other.
     static FileDocType convertDocType(AppFun fun);
 

@@ -10,7 +10,8 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
-FeedbackMoreDialog::FeedbackMoreDialog(const ChatBean &thread, QWidget *parent) : QWidget(parent), thread_(thread)
+FeedbackMoreDialog::FeedbackMoreDialog(const ChatBean &thread, EventBus &bus, QWidget *parent)
+    : QWidget(parent), thread_(thread), bus_(bus)
 {
     QVBoxLayout *column = menu_support::menuColumn(this, kWidth, 0);
     delete_ = menu_support::menuRow(DesignTranslation::tr(QStringLiteral("generic_delete")), kWidth, kPadding,
@@ -18,10 +19,10 @@ FeedbackMoreDialog::FeedbackMoreDialog(const ChatBean &thread, QWidget *parent) 
     column->addWidget(delete_);
 }
 
-void FeedbackMoreDialog::installPage()
+void FeedbackMoreDialog::installPage(EventBus &bus)
 {
-    dialogPages().feedbackMore = [](const QVariant &thread) -> QWidget * {
-        return new FeedbackMoreDialog(thread.value<ChatBean>());
+    dialogPages().feedbackMore = [&bus](const QVariant &thread) -> QWidget * {
+        return new FeedbackMoreDialog(thread.value<ChatBean>(), bus);
     };
 }
 
@@ -30,6 +31,6 @@ QFuture<bool> FeedbackMoreDialog::onDelete()
     // The menu is gone before the question: what follows must not depend on this widget.
     const ChatBean thread = thread_;
     return menu_support::closeFirst(&dismissFeedbackMoreDialog)
-        .then(qApp, [thread] { return FeedbackRecordUtil::remove(thread); })
+        .then(qApp, [thread, &bus = bus_] { return FeedbackRecordUtil::remove(thread, bus); })
         .unwrap();
 }

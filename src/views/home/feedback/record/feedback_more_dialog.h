@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DialogInfoCell;
+class EventBus;
 
 class FeedbackMoreDialog : public QWidget {
     Q_OBJECT
@@ -14,10 +15,11 @@ public:
     static constexpr int kWidth = 120;
     static constexpr int kPadding = 12;
 
-    explicit FeedbackMoreDialog(const ChatBean &thread, QWidget *parent = nullptr);
+    // A deleted thread is told through bus.
+    FeedbackMoreDialog(const ChatBean &thread, EventBus &bus, QWidget *parent = nullptr);
 
     // Registers the menu as the registry's thread menu.
-    static void installPage();
+    static void installPage(EventBus &bus);
 
     DialogInfoCell *deleteRow() const { return delete_; }
     // Closes the menu, then asks and deletes; true when the thread was removed.
@@ -25,5 +27,6 @@ public:
 
 private:
     ChatBean thread_;
+    EventBus &bus_;
     DialogInfoCell *delete_;
 };

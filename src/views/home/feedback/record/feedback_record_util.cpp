@@ -30,7 +30,7 @@ QFuture<bool> behindLoading(QFuture<bool> work)
 
 } // namespace
 
-FeedbackRecordUtil::FeedbackRecordUtil(QObject *parent) : QObject(parent)
+FeedbackRecordUtil::FeedbackRecordUtil(EventBus &bus, QObject *parent) : QObject(parent), bus_(bus)
 {
     connect(&emojiText_, &BNTextController::textChanged, this, [this](const QString &text) {
         if (ChatBean *shown = threadById(emojiThread_)) {
@@ -42,7 +42,7 @@ FeedbackRecordUtil::FeedbackRecordUtil(QObject *parent) : QObject(parent)
 
 void FeedbackRecordUtil::loadConfig()
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         if (message.is<SearchBarRefreshFeedbackEvent>())
             onSearchBarRefresh();
         else if (message.is<FeedbackRefreshEvent>() || message.is<UserChangeEvent>())
@@ -282,7 +282,7 @@ ImagePreviewBean FeedbackRecordUtil::webPreview(const QStringList &addresses, in
     return bean;
 }
 
-QFuture<bool> FeedbackRecordUtil::remove(const ChatBean &thread)
+QFuture<bool> FeedbackRecordUtil::remove(const ChatBean &thread, EventBus &bus)
 {
     BNMessageAlertOptions options;
     options.title = DesignTranslation::tr("dialog_feedback_delete");
@@ -292,17 +292,17 @@ QFuture<bool> FeedbackRecordUtil::remove(const ChatBean &thread)
     return BNDialogHelper::showMessageAlertDialog(DesignTranslation::tr("dialog_feedback_delete_tip"), DesignTranslation::tr("generic_delete"),
                                                   options)
         .then(qApp,
-              [id](std::optional<BNDialogButtonType> pressed) {
+              [id, &bus](std::optional<BNDialogButtonType> pressed) {
                   if (pressed != BNDialogButtonType::positive)
                       return QtFuture::makeReadyFuture(false);
                   const nlohmann::ordered_json body = {{"id", id}};
                   return showLoading(netClient().post<NetResponse>(QLatin1String(removePath), body))
-                      .then(qApp, [](const BNLoadingResult<std::optional<NetResponse>> &answer) {
+                      .then(qApp, [&bus](const BNLoadingResult<std::optional<NetResponse>> &answer) {
                           const auto envelope = answer.value().value_or(std::nullopt);
                           if (!envelope || envelope->failure())
                               return false;
                           AppOverlay::toastKey(QStringLiteral("success_delete"));
-                          eventBus().fire(FeedbackDeleteEvent{});
+                          bus.fire(FeedbackDeleteEvent{});
                           return true;
                       });
               })

@@ -33,7 +33,8 @@ public:
     static constexpr const char *replyPath = "/api/v1/chat/modify";
     static constexpr const char *removePath = "/api/v1/feedback/remove";
 
-    explicit FeedbackRecordUtil(QObject *parent = nullptr);
+    // Listens on bus for reloads and deletes.
+    explicit FeedbackRecordUtil(EventBus &bus, QObject *parent = nullptr);
 
     // Counted from 1.
     int page = 1;
@@ -70,13 +71,15 @@ public:
     // server can never make the viewer read a file of this computer.
     static ImagePreviewBean webPreview(const QStringList &addresses, int index);
     // Asks, then removes the thread behind the loading overlay; true when the server removed it.
-    static QFuture<bool> remove(const ChatBean &thread);
+    // Asks, deletes and tells bus.
+    static QFuture<bool> remove(const ChatBean &thread, EventBus &bus);
 
 private:
     ChatBean *thread(int row);
     ChatBean *threadById(const QString &id);
     void onDeleted();
 
+    EventBus &bus_;
     EventSubscription subscription_;
     // Only the answer of the latest load is shown, whatever order the answers come in.
     quint64 latestLoad_ = 0;

@@ -5,7 +5,6 @@
 #include "app/net/net_response.h"
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
-#include "app/utils/cache/settings.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/signed_in_user.h"
 #include "app/utils/user_util.h"
@@ -17,8 +16,8 @@
 #include <QPointer>
 
 FeedbackSendUtil::FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, EventBus &bus,
-                                   QObject *parent)
-    : QObject(parent), user_(user), printer_(printer), bus_(bus)
+                                   const ScreenSettings &settings, QObject *parent)
+    : QObject(parent), user_(user), printer_(printer), bus_(bus), device_(settings.netDevice)
 {
 }
 
@@ -119,7 +118,7 @@ nlohmann::ordered_json FeedbackSendUtil::body(const QStringList &links) const
     nlohmann::ordered_json body;
     body["type"] = typeValue.toStdString();
     body["app_version"] = AppVersion::text;
-    const QString device = AppSettings::netDevice.get();
+    const QString device = device_.get();
     if (!device.isEmpty())
         body["device_info"] = device.toStdString();
     body["content"] = content.text().toStdString();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bean/menu_bean.h"
+#include "app/utils/cache/screen_settings.h"
 #include "app/utils/event_bus.h"
 #include "design/bn_text_controller.h"
 
@@ -28,8 +29,9 @@ public:
     static constexpr int kMinContent = 10;
     static constexpr const char *submitPath = "/api/v1/feedback/submit";
 
-    // The contact comes from `user`; a report names `printer`.
-    FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, EventBus &bus, QObject *parent = nullptr);
+    // The contact comes from `user`; a report names `printer` and the device kept in settings.
+    FeedbackSendUtil(const SignedInUser &user, const CurrentPrinter &printer, EventBus &bus,
+                     const ScreenSettings &settings, QObject *parent = nullptr);
 
     QList<MenuBean> types;
     BNTextController content;
@@ -66,6 +68,7 @@ private:
     const SignedInUser &user_;
     const CurrentPrinter &printer_;
     EventBus &bus_;
+    Setting<SettingForm::text> device_;
     EventSubscription userChanges_;
     EventSubscription languageChanges_;
 };

@@ -21,9 +21,9 @@ bool sameBanner(const TemplateBean &shown, const TemplateBean &wanted)
 } // namespace
 
 TemplateContentPage::TemplateContentPage(const ClassificationBean &classification, const QString &filterCode, AppFun fun,
-                                         QWidget *parent)
+                                         EventBus &bus, const ScreenSettings &settings, QWidget *parent)
     : QWidget(parent), classification_(classification), filterCode_(filterCode), fun_(fun),
-      column_(new QVBoxLayout(this))
+      pageUtil_(bus, settings.sceneFirst), searchUtil_(bus), column_(new QVBoxLayout(this))
 {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

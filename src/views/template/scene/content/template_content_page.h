@@ -18,7 +18,7 @@ class TemplateContentPage : public QWidget {
     Q_OBJECT
 public:
     TemplateContentPage(const ClassificationBean &classification, const QString &filterCode, AppFun fun,
-                        QWidget *parent = nullptr);
+                        EventBus &bus, const ScreenSettings &settings, QWidget *parent = nullptr);
     ~TemplateContentPage() override;
 
     // The dialog's new choice; the list starts again only when the classification, the filter or the

@@ -31,9 +31,10 @@ QString templateContentPageTypeName(TemplateContentPageType)
     return QStringLiteral("open");
 }
 
-TemplateContentUtil::TemplateContentUtil(QObject *parent) : TemplatePageList(parent)
+TemplateContentUtil::TemplateContentUtil(EventBus &bus, Setting<SettingForm::text> sceneFirst, QObject *parent)
+    : TemplatePageList(parent), sceneFirst_(sceneFirst)
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus.onAll([this](const BusMessage &message) {
         const QString ownName = templateContentPageTypeName(pageType);
         if (message.is<UserChangeEvent>()) {
             onRefresh();
@@ -155,7 +156,7 @@ QFuture<bool> TemplateContentUtil::loadSceneTemplateData()
         options.queryParameters.addQueryItem(QStringLiteral("feature"), filterCode);
     // A searched or filtered page is not the scene's first page the gallery shows before its own answer.
     const bool firstScene = page == 1 && keyword.isEmpty() && filterCode.isEmpty()
-                            && mClassification.id == AppSettings::sceneFirst.get();
+                            && mClassification.id == sceneFirst_.get();
     return showAnswer(load, [this, load, options, firstScene] {
         return netClient()
             .get<TemplatePageBean>(QLatin1String(scenePath),
@@ -217,7 +218,10 @@ void TemplateContentUtil::onClose()
     subscription_.cancel();
 }
 
-TemplateContentSearchUtil::TemplateContentSearchUtil(QObject *parent) : SceneSearchBarUtil(parent) {}
+TemplateContentSearchUtil::TemplateContentSearchUtil(EventBus &bus, QObject *parent)
+    : SceneSearchBarUtil(parent), bus_(bus)
+{
+}
 
 void TemplateContentSearchUtil::onSearch(const QString &text)
 {
@@ -230,7 +234,7 @@ void TemplateContentSearchUtil::onSearch(const QString &text)
 void TemplateContentSearchUtil::onSwitch(bool grid)
 {
     if (switchGrid(grid))
-        eventBus().fire(SearchBarGridTemplateContentEvent{templateContentPageTypeName(pageType), grid});
+        bus_.fire(SearchBarGridTemplateContentEvent{templateContentPageTypeName(pageType), grid});
 }
 
 void TemplateContentSearchUtil::onRefresh()
@@ -238,7 +242,7 @@ void TemplateContentSearchUtil::onRefresh()
     if (!searchText.isEmpty())
         pageUtil->onRefresh();
     else
-        eventBus().fire(SearchBarRefreshTemplateContentEvent{templateContentPageTypeName(pageType)});
+        bus_.fire(SearchBarRefreshTemplateContentEvent{templateContentPageTypeName(pageType)});
 }
 
 void TemplateContentSearchUtil::close()

@@ -6,6 +6,7 @@
 #include "app/bean/app_fun.h"
 #include "app/bean/classification_bean.h"
 #include "app/bean/template_bean.h"
+#include "app/utils/cache/screen_settings.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/template_util.h"
 #include "views/scene/scene_search_bar_util.h"
@@ -30,7 +31,8 @@ public:
     static constexpr const char *netPath = TemplateUtil::myselfPath;
     static constexpr const char *scenePath = "/api/v1/template/query";
 
-    explicit TemplateContentUtil(QObject *parent = nullptr);
+    // Listens on bus; the first page of the scene `sceneFirst` names comes from the cache first.
+    TemplateContentUtil(EventBus &bus, Setting<SettingForm::text> sceneFirst, QObject *parent = nullptr);
 
     ClassificationBean mClassification;
     QString filterCode; // empty: no feature filter
@@ -66,13 +68,14 @@ private:
     // A template on the current page, or the default in the banner.
     bool isOffered(const TemplateBean &templateBean) const;
 
+    Setting<SettingForm::text> sceneFirst_;
     EventSubscription subscription_;
 };
 
 class TemplateContentSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
-    explicit TemplateContentSearchUtil(QObject *parent = nullptr);
+    explicit TemplateContentSearchUtil(EventBus &bus, QObject *parent = nullptr);
 
     const TemplateContentPageType pageType = TemplateContentPageType::open;
     // The page's list, owned by the page.
@@ -83,4 +86,7 @@ public:
     void onRefresh();
     // Stops listening to the field, and the list to the event bus.
     void close();
+
+private:
+    EventBus &bus_;
 };

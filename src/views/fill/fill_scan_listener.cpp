@@ -18,6 +18,22 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Shift and the other modifiers come between a scanner's characters: they edit nothing.
+bool modifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool printable(const QString &text)
 {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
@@ -66,9 +82,10 @@ bool FillScanListener::eventFilter(QObject *watched, QEvent *event)
     if (isEnter(key->key())) {
         // The keyboard focus may sit on any control of the window, far from the pane: the characters and
         // the Enter of a scan would type into it or press it (the copies cell, the new-tab button, a
-        // switch), so they stop here. A handed-over scan may end this listener: nothing of it is touched
-        // once the scan is out.
-        if (!collected_.isEmpty()) {
+        // switch), so they stop here. An Enter that follows its characters no faster than a person types is
+        // the person's and goes on. A handed-over scan may end this listener: nothing of it is touched once
+        // the scan is out.
+        if (scannersEnter()) {
             held_.clear();
             return keyPressed(key->key(), key->text());
         }
@@ -76,8 +93,12 @@ bool FillScanListener::eventFilter(QObject *watched, QEvent *event)
         keyPressed(key->key(), key->text());
         return QObject::eventFilter(watched, event);
     }
-    if (!printable(key->text()))
+    if (!printable(key->text())) {
+        // A key that edits (Backspace, an arrow) acts after the characters typed before it.
+        if (!modifier(key->key()))
+            release();
         return QObject::eventFilter(watched, event);
+    }
     keyPressed(key->key(), key->text());
     held_.push_back(std::unique_ptr<QKeyEvent>(key->clone()));
     const quint64 run = ++heldRun_;
@@ -101,15 +122,21 @@ void FillScanListener::release()
     releasing_ = false;
 }
 
+bool FillScanListener::scannersEnter() const
+{
+    return !collected_.isEmpty() && DesignClock::current().nowMs() - lastAt_ <= kGapMs;
+}
+
 bool FillScanListener::keyPressed(int key, const QString &text)
 {
     if (isEnter(key)) {
+        const bool scanner = scannersEnter();
         const QString scan = std::exchange(collected_, QString());
         hasLast_ = false;
-        endingKey_ = scan.isEmpty() ? 0 : key;
+        endingKey_ = scanner ? key : 0;
         if (onScan_)
             onScan_(scan);
-        return !scan.isEmpty();
+        return scanner;
     }
     if (!printable(text))
         return false;

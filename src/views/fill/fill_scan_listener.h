@@ -22,13 +22,15 @@ public:
     explicit FillScanListener(std::function<void(const QString &scan)> onScan, QObject *parent = nullptr);
     ~FillScanListener() override;
 
-    // One key press as the application saw it; true when it was the Enter that ended a scan.
+    // One key press as the application saw it; true when it was the Enter that ended a scanner's run.
     bool keyPressed(int key, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Characters are collected and the Enter follows the last of them as fast as a scanner types.
+    bool scannersEnter() const;
     // The held keys go to the focused control, as they would have without the listener.
     void release();
 

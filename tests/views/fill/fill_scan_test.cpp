@@ -131,17 +131,36 @@ TEST_F(FillScanTest, AScanLeavesTheFocusedFieldAsItWasAndTypingStillReachesIt)
     ASSERT_TRUE(::waitUntil([&] { return QApplication::focusWidget() == copies; }));
     FillScanListener listener([&](const QString &text) { scans << text; });
 
-    typeOnWindow(QStringLiteral("SCANL001"));
-    QTest::keyClick(host->windowHandle(), Qt::Key_Return);
+    // As a scanner types it: Shift around each capital.
+    QWindow *window = host->windowHandle();
+    for (const QChar c : QStringLiteral("SCANL001")) {
+        if (c.isUpper()) {
+            QTest::keyPress(window, Qt::Key_Shift);
+            QTest::keyClick(window, c.toLatin1(), Qt::ShiftModifier);
+            QTest::keyRelease(window, Qt::Key_Shift);
+        } else {
+            QTest::keyClick(window, c.toLatin1());
+        }
+    }
+    QTest::keyClick(window, Qt::Key_Return);
     clock->advance(1000);
     EXPECT_EQ(scans, QStringList{QStringLiteral("SCANL001")});
     EXPECT_EQ(copies->text(), QStringLiteral("1"));
 
-    QTest::keyClick(host->windowHandle(), Qt::Key_2);
+    // A person's keys: each arrives, Backspace after the digit typed just before it, and an Enter a while
+    // after the last digit reaches the field (the slow digits are still handed over, as the page's rule
+    // for a scan decides what to do with them).
+    QTest::keyClick(window, Qt::Key_2);
     clock->advance(FillScanListener::kGapMs + 1);
-    QTest::keyClick(host->windowHandle(), Qt::Key_5);
+    QTest::keyClick(window, Qt::Key_5);
+    QTest::keyClick(window, Qt::Key_7);
+    QTest::keyClick(window, Qt::Key_Backspace);
     clock->advance(FillScanListener::kGapMs + 1);
     EXPECT_EQ(copies->text(), QStringLiteral("125"));
+    int entered = 0;
+    QObject::connect(copies, &QLineEdit::returnPressed, [&entered] { ++entered; });
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
     delete copies;
 }
 

@@ -59,9 +59,34 @@ QSet<QString> &fixedTexts()
     return texts;
 }
 
+// Whether the text is a caption: one of the fixed texts, or fixed texts joined by marks, spaces and numbers
+// (a row title with its hint in brackets, "Width (max. 999)"), which must read whole as much as its parts.
 bool isFixed(const QString &text)
 {
-    return fixedTexts().contains(text.simplified());
+    QString rest = text.simplified();
+    if (fixedTexts().contains(rest))
+        return true;
+    // Longest first, so that a short text inside a longer one does not split it; one or two characters
+    // (a unit, a letter) say nothing of where the text came from.
+    static QSet<QString> sortedFrom;
+    static QStringList longestFirst;
+    if (sortedFrom != fixedTexts()) {
+        sortedFrom = fixedTexts();
+        longestFirst = QStringList(sortedFrom.begin(), sortedFrom.end());
+        longestFirst.removeIf([](const QString &fixed) { return fixed.size() < 3; });
+        std::sort(longestFirst.begin(), longestFirst.end(),
+                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    }
+    bool found = false;
+    for (const QString &fixed : std::as_const(longestFirst)) {
+        if (rest.contains(fixed)) {
+            rest.replace(fixed, QStringLiteral(" "));
+            found = true;
+        }
+    }
+    return found && std::all_of(rest.cbegin(), rest.cend(), [](QChar c) {
+               return c.isSpace() || c.isPunct() || c.isDigit() || c.isSymbol();
+           });
 }
 
 // How many lines the document's text takes at its width (lineCount() counts blocks with the default layout).

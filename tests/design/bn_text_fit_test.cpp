@@ -1,5 +1,6 @@
 #include "design/bn_button.h"
 #include "design/bn_text_fit.h"
+#include "design/custom_text_hint.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,29 @@ TEST(BNTextFitTest, CheckFindsCaptionsTouchingTheirBorderAndCaptionsALabelElided
         {"outline with the caption's padding inside it", outlined(QMargins(10, 0, 10, 0)), 0},
         {"caption the label elided itself", selfElided(60), 1},
         {"caption the label had room for", selfElided(400), 0},
+    };
+    expectProblems(cases);
+    BNTextFit::setFixedTexts({});
+}
+
+// A row title with its hint in brackets is a caption when both parts are: elided, it is cut, while a title
+// whose hint is the user's own (a file name) may elide with its tooltip.
+TEST(BNTextFitTest, ATitleAndItsHintInBracketsAreCutLikeOneCaption)
+{
+    const QString title = QStringLiteral("Фон этикетки");
+    const QString hint = QStringLiteral("Фоновое изображение не печатается");
+    BNTextFit::setFixedTexts({title, hint});
+    const auto titled = [title](QString hint, int width) {
+        return [title, hint, width] {
+            auto *label = new CustomTextHint(title, QStringLiteral(" (") + hint + u')');
+            label->setFixedWidth(width);
+            return static_cast<QWidget *>(label);
+        };
+    };
+    const Case cases[] = {
+        {"caption with its fixed hint, elided", titled(hint, 220), 1},
+        {"caption with its fixed hint, whole", titled(hint, 600), 0},
+        {"caption with the user's own file name, elided", titled(QStringLiteral("shelf_back_2026_final.png"), 160), 0},
     };
     expectProblems(cases);
     BNTextFit::setFixedTexts({});

@@ -132,7 +132,7 @@ std::span<const EditorStringEntry> DeDeString::entries() const
         {"label_column_max", "Maximal unterstützt "},
         {"label_column_space", "Spaltenabstand"},
         {"label_print", "Etikettenhintergrund"},
-        {"label_background_no_print", "Hintergrundbild wird nicht gedruckt"},
+        {"label_background_no_print", "Bild wird nicht gedruckt"},
         {"label_background_add", "Bild hinzufügen"},
         {"image_source", "Bildquelle"},
         {"image_replace", "Ersetzen"},

@@ -132,7 +132,7 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"label_column_max", "Máximo admitido "},
         {"label_column_space", "Espacio entre columnas"},
         {"label_print", "Fondo de etiqueta"},
-        {"label_background_no_print", "La imagen de fondo no se imprime"},
+        {"label_background_no_print", "La imagen no se imprime"},
         {"label_background_add", "Añadir imagen"},
         {"image_source", "Origen de la imagen"},
         {"image_replace", "Reemplazar"},

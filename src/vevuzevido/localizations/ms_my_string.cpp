@@ -132,7 +132,7 @@ std::span<const EditorStringEntry> MsMYString::entries() const
         {"label_column_max", "Sokongan maksimum "},
         {"label_column_space", "Jarak lajur"},
         {"label_print", "Latar belakang label"},
-        {"label_background_no_print", "Imej latar belakang tidak dicetak"},
+        {"label_background_no_print", "Imej tidak dicetak"},
         {"label_background_add", "Tambah imej"},
         {"image_source", "Sumber imej"},
         {"image_replace", "Ganti"},

@@ -132,7 +132,7 @@ std::span<const EditorStringEntry> PtPtString::entries() const
         {"label_column_max", "Máximo suportado "},
         {"label_column_space", "Espaçamento entre colunas"},
         {"label_print", "Fundo da etiqueta"},
-        {"label_background_no_print", "A imagem de fundo não é impressa"},
+        {"label_background_no_print", "A imagem não é impressa"},
         {"label_background_add", "Adicionar imagem"},
         {"image_source", "Origem da imagem"},
         {"image_replace", "Substituir"},

@@ -132,7 +132,7 @@ std::span<const EditorStringEntry> RuRuString::entries() const
         {"label_column_max", "Максимум "},
         {"label_column_space", "Расстояние между столбцами"},
         {"label_print", "Фон этикетки"},
-        {"label_background_no_print", "Фоновое изображение не печатается"},
+        {"label_background_no_print", "Изображение не печатается"},
         {"label_background_add", "Добавить изображение"},
         {"image_source", "Источник изображения"},
         {"image_replace", "Заменить"},

@@ -181,6 +181,19 @@ int visibleWidth(const QWidget *widget, const QWidget *root)
     return visible.width();
 }
 
+// Whether a folded or hidden part of the view holds the widget: a folded section squeezes its content to
+// nothing on purpose.
+bool inScrolledOut(const QWidget *widget, const QWidget *root)
+{
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (w->height() <= 0)
+            return true;
+        if (w == root)
+            break;
+    }
+    return false;
+}
+
 int lineWidth(const QFontMetrics &metrics, const QString &text)
 {
     int widest = 0;
@@ -287,8 +300,26 @@ BNTextFitReport BNTextFit::check(QWidget *root)
     for (QWidget *widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(root) && widget != root)
             continue;
-        if (widget->width() <= 0 || widget->height() <= 0)
+        if (widget->width() <= 0)
             continue;
+        // What it needs at its width: a text that wraps asks for its height at that width.
+        const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                       : widget->sizeHint().height();
+        if (widget->height() < wanted / 2) {
+            // A layout that gave the widget less than half its height drew its text out of sight (or not
+            // at all): a text squeezed so is as cut as one elided.
+            QString squeezed = widget->property(kText).toString();
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                squeezed = label->text();
+            else if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && squeezed.isEmpty())
+                squeezed = button->text();
+            if (!squeezed.isEmpty() && !inScrolledOut(widget, root)) {
+                ++report.texts;
+                report.problems.push_back({describe(widget, root) + QStringLiteral(" (squeezed out of its row)"),
+                                           squeezed, wanted, widget->height()});
+            }
+            continue;
+        }
         QString text;
         int needed = 0;
         int room = 0;

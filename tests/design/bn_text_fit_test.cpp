@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -325,4 +326,28 @@ TEST(BNTextFitTest, ATitleAndItsHintInBracketsAreCutLikeOneCaption)
     };
     expectProblems(cases);
     BNTextFit::setFixedTexts({});
+}
+
+// A layout short of room gives a part that asks no least height less than its text's line: the text is
+// drawn out of sight, which is as cut as an elided one.
+TEST(BNTextFitTest, ATextSqueezedOutOfItsRowIsCut)
+{
+    const auto row = [](int height) {
+        return [height] {
+            auto *box = new QWidget;
+            box->setFixedSize(200, height);
+            auto *column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new QLabel(QStringLiteral("Aktuelle Zeit")));
+            auto *check = new QPushButton(QStringLiteral("Live-Aktualisierung"));
+            check->setMinimumSize(1, 1);
+            column->addWidget(check);
+            return static_cast<QWidget *>(box);
+        };
+    };
+    const Case cases[] = {
+        {"a second line squeezed to nothing", row(26), 1},
+        {"room for both lines", row(80), 0},
+    };
+    expectProblems(cases);
 }

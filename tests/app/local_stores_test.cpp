@@ -18,8 +18,13 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dlfcn.h>
 #include <functional>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -39,6 +44,10 @@ void putBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// While set, a file put in place under this name is refused, as a failing disk may refuse the rename that
+// commits a written file.
+std::atomic<const char *> refusedRenameOnto{nullptr};
+
 struct Record {
     QString name;
     Json toJson() const { return Json{{"name", name.toStdString()}}; }
@@ -46,6 +55,20 @@ struct Record {
 };
 
 } // namespace
+
+// Qt commits a written file by renaming it over the old one; this program's rename stands in front of the C
+// library's so that a test can have the file system refuse it.
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    using Rename = int (*)(const char *, const char *);
+    static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    const char *refused = refusedRenameOnto.load();
+    if (refused && std::string_view(to).ends_with(refused)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(from, to);
+}
 
 TEST(LocalStores, InitMakesTheFoldersAndStoresKeepTypedValuesAcrossReopening)
 {
@@ -254,6 +277,14 @@ TEST(LocalStores, FileHelpersReadByNameWriteAtomicallyAndNeverMakeFolders)
         EXPECT_EQ(fileBytes(path), QByteArray("old")) << size;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("label.tqz")).size(), 1) << size;
     }
+
+    // The written file refused its place at the commit: nothing was written, and the old content stays.
+    refusedRenameOnto = "/label.tqz";
+    const auto refused = CacheHelper::writeFile(path, QByteArray("new"));
+    refusedRenameOnto = nullptr;
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(fileBytes(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("label.tqz")).size(), 1);
 
     const QString created = dir.filePath(QStringLiteral("new.txt"));
     EXPECT_EQ(CacheHelper::createFile(created), created);

@@ -58,10 +58,13 @@ TEST(SingleInstanceGuard, TheNameHoldsTheSharedIdentityTheUserAndTheDataFolder)
     // The same folder however it is spelled, and another folder apart.
     EXPECT_EQ(name, SingleInstanceGuard::serverName(QStringLiteral("/home/u/.local/x/../share/")));
     EXPECT_NE(name, SingleInstanceGuard::serverName(QStringLiteral("/tmp/other")));
-    // Two users of one folder (a shared one, or the same path on one machine) never share a name.
+    // Two users of one folder (a shared one, or the same path on one machine) never share a socket; its own
+    // name tells them apart too, not only the folder it is placed in.
     const QString identity = QString::fromLatin1(SingleInstanceGuard::pipeName);
-    EXPECT_NE(SingleInstanceGuard::serverName(QStringLiteral("/srv/labels"), identity, 1000),
-              SingleInstanceGuard::serverName(QStringLiteral("/srv/labels"), identity, 1001));
+    const QString first = SingleInstanceGuard::serverName(QStringLiteral("/srv/labels"), identity, 1000);
+    const QString second = SingleInstanceGuard::serverName(QStringLiteral("/srv/labels"), identity, 1001);
+    EXPECT_NE(first, second);
+    EXPECT_NE(QFileInfo(first).fileName(), QFileInfo(second).fileName());
 }
 
 // The support folder reached through a symbolic link is the same folder: a second start through the link

@@ -4,6 +4,7 @@
 // through BOspry and our print library, and the job's PDF has three pages of the label's size.
 #include "bospry/b_ospry.h"
 
+#include "label_options.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -131,19 +132,7 @@ TEST_F(CupsQueue, AThreeLabelJobPrintsThreePagesOfTheLabelsSize)
     BOspry::setLibraryPath(QStringLiteral(BOSPRY_LIBRARY));
     EXPECT_TRUE(BOspry::instance().printers().contains(QLatin1String(kQueue)));
 
-    // Labels of 50 x 30 mm at 12 dots per millimetre, one column.
-    BindPrintOptions options;
-    options.copies = 1;
-    options.pageWidth = 500;
-    options.pageHeight = 300;
-    options.pageOptions = {{QStringLiteral("enable_custom_page_size"), QStringLiteral("true")},
-                           {QStringLiteral("enable_auto_rotate"), QStringLiteral("false")}};
-    options.columnCount = 1;
-    options.columnGap = 24;
-    options.dotsPerMm = 12;
-    options.extraOptions = {{QStringLiteral("debug"), QStringLiteral("false")},
-                            {QStringLiteral("max_group_count"), QStringLiteral("20")},
-                            {QStringLiteral("column_duplicate_mode"), QStringLiteral("aabbcc")}};
+    const BindPrintOptions options = bospry_labels::label50x30Grouped();
     QFuture<BOspry::Stream> opening =
         BOspry::instance().printWithSocket(QDir::tempPath(), options, QLatin1String(kQueue));
     ASSERT_TRUE(waitUntil([&] { return opening.isFinished(); }));

@@ -3,6 +3,7 @@
 // second page's first package, longer than the five seconds a package waits for its answer.
 #include "bospry/b_ospry.h"
 
+#include "label_options.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-BindPrintOptions labelOptions()
-{
-    BindPrintOptions options;
-    options.copies = 1;
-    options.pageWidth = 500;
-    options.pageHeight = 300;
-    options.pageOptions = {{QStringLiteral("enable_custom_page_size"), QStringLiteral("true")},
-                           {QStringLiteral("enable_auto_rotate"), QStringLiteral("false")}};
-    options.columnCount = 1;
-    options.columnGap = 24;
-    options.dotsPerMm = 12;
-    options.extraOptions = {{QStringLiteral("debug"), QStringLiteral("false")},
-                            {QStringLiteral("max_group_count"), QStringLiteral("20")},
-                            {QStringLiteral("column_duplicate_mode"), QStringLiteral("aabbcc")}};
-    return options;
-}
-
-} // namespace
+using bospry_labels::label50x30Grouped;
 
 TEST(BOspryWithALibraryOfTheInterfaceOnly, PrintsThreePagesThroughASilence)
 {
@@ -41,7 +23,7 @@ TEST(BOspryWithALibraryOfTheInterfaceOnly, PrintsThreePagesThroughASilence)
     EXPECT_EQ(BOspry::instance().printers(), QStringList{QStringLiteral("Interface Printer")});
     EXPECT_EQ(BOspry::instance().defaultPrinter(), std::nullopt);
 
-    QFuture<BOspry::Stream> opening = BOspry::instance().printWithSocket(folder.path(), labelOptions(),
+    QFuture<BOspry::Stream> opening = BOspry::instance().printWithSocket(folder.path(), label50x30Grouped(),
                                                                          QStringLiteral("Interface Printer"));
     ASSERT_TRUE(waitUntil([&] { return opening.isFinished(); }));
     BOspry::Stream stream = opening.result();

@@ -7,6 +7,7 @@
 #include "bospry/print_socket_handler.h"
 #include "framing/kesql_package_assembler.h"
 
+#include "label_options.h"
 #include "support/other_user_socket.h"
 #include "support/wait_until.h"
 
@@ -26,6 +27,8 @@
 #include <zlib.h>
 
 namespace bospry_test {
+
+using bospry_labels::label50x30;
 
 // A stream step once it ended, its failure rethrown: every step goes on from the event loop.
 template <class T>
@@ -52,21 +55,6 @@ QByteArray le32(quint32 v)
 QByteArray text(const char *value)
 {
     return le32(quint32(qstrlen(value))) + QByteArray(value);
-}
-
-BindPrintOptions label50x30()
-{
-    BindPrintOptions options;
-    options.copies = 1;
-    options.pageWidth = 500;
-    options.pageHeight = 300;
-    options.pageOptions = {{QStringLiteral("enable_custom_page_size"), QStringLiteral("true")},
-                           {QStringLiteral("enable_auto_rotate"), QStringLiteral("false")}};
-    options.columnCount = 1;
-    options.columnGap = 24;
-    options.dotsPerMm = 12;
-    options.extraOptions = {{QStringLiteral("debug"), QStringLiteral("false")}};
-    return options;
 }
 
 QByteArray png(int width, int height, bool noise = false)

@@ -1,6 +1,7 @@
 // A save of a label the cloud already holds, ended with SIGKILL at each call between replacing the label's
 // file and writing its row (a preloaded library picks the call): the next start, signed in with the local API
 // server answering, brings the cloud copy to what the file holds.
+#include "kill_points.h"
 #include "tagwell_dev_run.h"
 
 #include "app/bean/template_file.h"
@@ -17,52 +18,21 @@
 
 namespace {
 
+using namespace kill_points;
 using namespace net_test;
-
-struct KillPoint {
-    QString file; // relative to the support folder
-    QString op;
-    long at = 1;
-    bool after = false;
-};
 
 // Runs `tagwell-dev save-label`; whether it was killed.
 bool saveLabel(const QStringList &args, const std::optional<KillPoint> &point, const QString &data,
                const QString &tally = QString())
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAGWELL_KILL_POINTS_LIBRARY));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    if (point) {
-        env.insert(QStringLiteral("TAGWELL_KILL_PATH"), QDir(data).filePath(point->file));
-        env.insert(QStringLiteral("TAGWELL_KILL_OP"), point->op);
-        env.insert(QStringLiteral("TAGWELL_KILL_AT"), QString::number(point->at));
-        if (point->after)
-            env.insert(QStringLiteral("TAGWELL_KILL_AFTER"), QStringLiteral("1"));
-    }
-    if (!tally.isEmpty())
-        env.insert(QStringLiteral("TAGWELL_KILL_TALLY"), tally);
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(killEnvironment(data, point, tally));
     process.start(QStringLiteral(TAGWELL_DEV_PROGRAM), QStringList{QStringLiteral("save-label")} + args +
                                                          QStringList{QStringLiteral("--data"), data});
     EXPECT_TRUE(process.waitForFinished(120000));
     EXPECT_TRUE(process.exitStatus() == QProcess::CrashExit || process.exitCode() == 0)
         << process.readAllStandardError().toStdString();
     return process.exitStatus() == QProcess::CrashExit;
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDir(to).removeRecursively();
-    QDirIterator entries(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        const QString target = to + path.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(path, target)) << path.toStdString();
-    }
 }
 
 class KilledSaveOfACloudLabel : public NetClientTest {
@@ -114,8 +84,7 @@ TEST_F(KilledSaveOfACloudLabel, WhatTheFileHoldsReachesTheServerAtTheNextStart)
         copyTree(pristine, data);
         const QString tally = data + QStringLiteral("-tally-") + op;
         EXPECT_FALSE(saveLabel(resave, KillPoint{file, op, 0}, data, tally));
-        QFile tallyFile(tally);
-        return tallyFile.open(QIODevice::ReadOnly) ? tallyFile.readAll().trimmed().toLong() : 0L;
+        return tallied(tally);
     };
     const long writes = counted(QStringLiteral("db/UserDB.db"), QStringLiteral("write"));
     const long journals = counted(QStringLiteral("db/UserDB.db-journal"), QStringLiteral("unlink"));

@@ -1,5 +1,6 @@
 // The stores as a killed process leaves them: `tagwell-dev save-label` and a store writer ended with SIGKILL
 // at chosen writes, renames and deletes (a preloaded library picks the call), then started again.
+#include "kill_points.h"
 #include "tagwell_dev_run.h"
 
 #include "app/sqlite_reader.h"
@@ -23,13 +24,7 @@
 namespace store_kill {
 namespace {
 
-struct KillPoint {
-    // The file watched, relative to the data folder.
-    QString file;
-    QString op = QStringLiteral("write");
-    long at = 1;
-    bool after = false;
-};
+using namespace kill_points;
 
 struct Child {
     bool killed = false;
@@ -37,26 +32,6 @@ struct Child {
     QString out;
     QString err;
 };
-
-QProcessEnvironment killEnvironment(const QString &data, const std::optional<KillPoint> &point,
-                                    const QString &tally = QString())
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAGWELL_KILL_POINTS_LIBRARY));
-    // An instrumented child takes the preloaded library before its sanitizer runtime.
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    if (point) {
-        env.insert(QStringLiteral("TAGWELL_KILL_PATH"), QDir(data).filePath(point->file));
-        env.insert(QStringLiteral("TAGWELL_KILL_OP"), point->op);
-        env.insert(QStringLiteral("TAGWELL_KILL_AT"), QString::number(point->at));
-        if (point->after)
-            env.insert(QStringLiteral("TAGWELL_KILL_AFTER"), QStringLiteral("1"));
-    }
-    if (!tally.isEmpty())
-        env.insert(QStringLiteral("TAGWELL_KILL_TALLY"), tally);
-    return env;
-}
 
 Child run(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
@@ -83,23 +58,6 @@ Child saveLabel(const QString &data, const QString &title, const std::optional<K
     return run(QStringLiteral(TAGWELL_DEV_PROGRAM),
                {QStringLiteral("save-label"), labelFixture(), QStringLiteral("--data"), data, QStringLiteral("--title"), title},
                killEnvironment(data, point, tally));
-}
-
-long tallied(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : 0;
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator entries(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        const QString target = to + path.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(path, target)) << path.toStdString();
-    }
 }
 
 QString databaseOf(const QString &data)

@@ -16,6 +16,7 @@
 #include "utils/printer_util.h"
 
 #include "preview_test_support.h"
+#include "print_progress_support.h"
 #include "scripted_printer.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,8 @@ using namespace preview_test;
 
 namespace print_progress_test {
 
-class PrintProgressPanelTest : public DialogFixture {
+class PrintProgressPanelTest : public WithPrintProgressPanel<DialogFixture> {
 protected:
-    PrintProgress &progress = PrintProgress::instance();
-
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        static const bool installed = [] {
-            PrintProgressPanel::install(OverlayManager::instance());
-            return true;
-        }();
-        (void)installed;
-        // What earlier tests left ended is not this test's.
-        for (const PrintProgress::Job &job : QList<PrintProgress::Job>(progress.jobs()))
-            progress.forget(job.id);
-    }
-
     static QList<PrintProgressPanel::Shown> shown()
     {
         PrintProgressPanel *panel = PrintProgressPanel::current();

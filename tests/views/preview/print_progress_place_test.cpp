@@ -9,6 +9,7 @@
 #include "plugins/printer/print_progress.h"
 
 #include "preview_test_support.h"
+#include "print_progress_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,27 +17,8 @@ using namespace preview_test;
 
 namespace print_progress_place_test {
 
-class ProgressPanelPlace : public PreviewFixture {
+class ProgressPanelPlace : public WithPrintProgressPanel<PreviewFixture> {
 protected:
-    PrintProgress &progress = PrintProgress::instance();
-
-    void SetUp() override
-    {
-        PreviewFixture::SetUp();
-        static const bool installed = [] {
-            PrintProgressPanel::install(OverlayManager::instance());
-            return true;
-        }();
-        (void)installed;
-        for (const PrintProgress::Job &job : QList<PrintProgress::Job>(progress.jobs()))
-            progress.forget(job.id);
-    }
-    void TearDown() override
-    {
-        for (const PrintProgress::Job &job : QList<PrintProgress::Job>(progress.jobs()))
-            progress.forget(job.id);
-        PreviewFixture::TearDown();
-    }
     // The widget a pointer at the centre of `widget` would reach.
     QWidget *reached(const QWidget *widget) const
     {

@@ -1,6 +1,6 @@
 #include "ostrel/label_localizations_delegate.h"
 
-#include <unicode/msgfmt.h>
+#include "plural_text/plural_text.h"
 
 namespace label_localizations_detail {
 
@@ -84,33 +84,12 @@ QString osTr(const QString &key)
     return *it;
 }
 
-namespace label_localizations_detail {
-
-QString formatted(const QString &pattern, qint64 count)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString source(reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()));
-    const QString language = osTr(QStringLiteral("language_code"));
-    const icu::MessageFormat format(source, icu::Locale(language.toUtf8().constData()), status);
-    if (U_FAILURE(status))
-        return pattern;
-    const icu::Formattable arguments[] = {icu::Formattable(int64_t(count))};
-    icu::UnicodeString out;
-    icu::FieldPosition position;
-    format.format(arguments, 1, out, position, status);
-    if (U_FAILURE(status))
-        return pattern;
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
-}
-
-} // namespace label_localizations_detail
-
 QString osPlural(const QString &key, qint64 count)
 {
-    return label_localizations_detail::formatted(osTr(key), count);
+    return PluralText::format(osTr(key), count, osTr(QStringLiteral("language_code")));
 }
 
 QString osNumber(qint64 number)
 {
-    return label_localizations_detail::formatted(QStringLiteral("{0, number, integer}"), number);
+    return PluralText::number(number, osTr(QStringLiteral("language_code")));
 }

@@ -1,5 +1,6 @@
 #include "app/generated/app_translation.h"
 #include "app/utils/string_util.h"
+#include "plural_text/plural_text.h"
 #include "locale_test_support.h"
 
 #include <gtest/gtest.h>
@@ -113,12 +114,12 @@ TEST(LocaleText, ACountPicksItsLanguagesPluralFormAndIsWrittenAsTheLanguageWrite
         {japanese, "ja_JP", 1, "1枚のラベル"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LocaleTextUtil::pluralOf(c.pattern, c.count, QString::fromLatin1(c.locale)), QString::fromUtf8(c.text))
+        EXPECT_EQ(PluralText::format(c.pattern, c.count, QString::fromLatin1(c.locale)), QString::fromUtf8(c.text))
             << c.locale << " " << c.count;
     // A text that is no pattern stays as it is.
-    EXPECT_EQ(LocaleTextUtil::pluralOf(QStringLiteral("{0, plural, one {"), 1, QStringLiteral("en_US")),
+    EXPECT_EQ(PluralText::format(QStringLiteral("{0, plural, one {"), 1, QStringLiteral("en_US")),
               QStringLiteral("{0, plural, one {"));
-    EXPECT_EQ(LocaleTextUtil::pluralOf(QStringLiteral("Printed"), 3, QStringLiteral("en_US")), QStringLiteral("Printed"));
+    EXPECT_EQ(PluralText::format(QStringLiteral("Printed"), 3, QStringLiteral("en_US")), QStringLiteral("Printed"));
 }
 
 // Sentences about a count are whole in each language: the noun agrees with the count, and the numbers are

@@ -3,12 +3,10 @@
 #include "app/generated/app_translation.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/string_util.h"
+#include "plural_text/plural_text.h"
 
 #include <QHash>
 
-#include <unicode/msgfmt.h>
-
-#include <memory>
 #include <vector>
 
 namespace {
@@ -217,39 +215,10 @@ QString LocaleTextUtil::text(const QString &key)
 
 QString LocaleTextUtil::plural(const QString &key, qint64 count)
 {
-    return pluralOf(text(key), count, LocaleUtil::getLocaleCode());
+    return PluralText::format(text(key), count, LocaleUtil::getLocaleCode());
 }
 
 QString LocaleTextUtil::number(qint64 value)
 {
-    return pluralOf(QStringLiteral("{0, number, integer}"), value, LocaleUtil::getLocaleCode());
-}
-
-QString LocaleTextUtil::pluralOf(const QString &pattern, qint64 count, const QString &localeCode)
-{
-    // Making a message format loads the language's rules and number symbols, which costs more than the
-    // sentence itself: a print job writes one a page, so each thread keeps the formats it made.
-    constexpr qsizetype kMostKept = 64;
-    thread_local QHash<QString, std::shared_ptr<const icu::MessageFormat>> kept;
-    const QString key = localeCode + QChar(u'\n') + pattern;
-    std::shared_ptr<const icu::MessageFormat> made = kept.value(key);
-    UErrorCode status = U_ZERO_ERROR;
-    if (!made) {
-        const icu::UnicodeString source(reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()));
-        auto fresh = std::make_shared<const icu::MessageFormat>(source, icu::Locale(localeCode.toUtf8().constData()), status);
-        if (U_FAILURE(status))
-            return pattern;
-        if (kept.size() >= kMostKept)
-            kept.clear();
-        kept.insert(key, fresh);
-        made = std::move(fresh);
-    }
-    const icu::MessageFormat &format = *made;
-    const icu::Formattable arguments[] = {icu::Formattable(int64_t(count))};
-    icu::UnicodeString out;
-    icu::FieldPosition position;
-    format.format(arguments, 1, out, position, status);
-    if (U_FAILURE(status))
-        return pattern;
-    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+    return PluralText::number(value, LocaleUtil::getLocaleCode());
 }

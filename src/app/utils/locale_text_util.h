@@ -25,6 +25,4 @@ public:
     static QString plural(const char *key, qint64 count) { return plural(QString::fromLatin1(key), count); }
     // A number as the current language writes it, to stand beside a count put in by plural().
     static QString number(qint64 value);
-    // The same for a text and a locale code ("ru_RU") of one's own.
-    static QString pluralOf(const QString &pattern, qint64 count, const QString &localeCode);
 };

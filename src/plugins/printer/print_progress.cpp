@@ -1,7 +1,6 @@
 #include "plugins/printer/print_progress.h"
 
 #include "app/utils/locale_text_util.h"
-#include "app/utils/locale_util.h"
 
 #include <algorithm>
 
@@ -151,7 +150,7 @@ void PrintProgress::forget(int id)
 QString PrintProgress::number(qint64 value)
 {
     // As the plural sentences write their counts.
-    return LocaleTextUtil::pluralOf(QStringLiteral("{0, number, integer}"), value, LocaleUtil::getLocaleCode());
+    return LocaleTextUtil::number(value);
 }
 
 QString PrintProgress::countText(qint64 done, qint64 total)

@@ -133,6 +133,29 @@ struct ExclusiveAwaiter {
     T await_resume() { return awaitedValue(future); }
 };
 
+template <typename T>
+struct DirectAwaiter {
+    QFuture<T> future;
+
+    bool await_ready() const { return future.isFinished(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        // Resumed inside the call that finishes the future when that runs on this thread; from any other
+        // thread the resumption is queued here, as `exclusively` does.
+        QObject *context = resumeContext();
+        QThread *home = QThread::currentThread();
+        const auto resume = [context, home, handle] {
+            if (QThread::currentThread() == home)
+                handle.resume();
+            else
+                QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        };
+        QFuture<T> watched = future;
+        watched.then([resume](const QFuture<T> &) { resume(); }).onCanceled([resume] { resume(); });
+    }
+    T await_resume() { return awaitedValue(future); }
+};
+
 // Awaits the end of a future without reading it: neither copies its value nor throws for a cancellation.
 template <typename T>
 struct SettledAwaiter {
@@ -166,6 +189,19 @@ auto operator co_await(QFuture<T> future)
 // failure or FutureCanceled.
 template <typename T>
 async_detail::ExclusiveAwaiter<T> exclusively(QFuture<T> future)
+{
+    return {std::move(future)};
+}
+
+// Awaits, as `exclusively`, a future that nothing else awaits or continues, and resumes at once inside the
+// call that finishes it rather than by a call queued to the event loop. Only for the future of another
+// coroutine of this thread that was itself resumed from the event loop (so that what finishes the future is
+// that coroutine's own return, with nothing of anyone else's under it on the stack): a chain of such
+// coroutines then costs one turn of the loop instead of one for each link. A future finished anywhere else
+// (a library's callback, a timer's slot) is awaited with `exclusively`, so that whatever finished it is done
+// with its own state before the awaiting side runs.
+template <typename T>
+async_detail::DirectAwaiter<T> directly(QFuture<T> future)
 {
     return {std::move(future)};
 }

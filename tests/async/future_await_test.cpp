@@ -4,10 +4,12 @@
 #include "support/wait_until.h"
 
 #include <QObject>
+#include <QThread>
 #include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -104,3 +106,65 @@ TEST(FutureAwait, WhenDoneTakesACancellationAsAnEndWithAFallback)
 }
 
 } // namespace
+
+// A future awaited directly resumes its coroutine inside the call that finishes it when that call runs on the
+// coroutine's thread, with its value, its failure or its cancellation; finished on another thread, it
+// resumes on the coroutine's own thread all the same.
+TEST(FutureAwait, AFutureAwaitedDirectlyResumesInsideTheCallThatEndsItOnItsOwnThread)
+{
+    enum class Ending { value, failure, cancellation };
+    for (const Ending ending : {Ending::value, Ending::failure, Ending::cancellation}) {
+        SCOPED_TRACE(int(ending));
+        auto promise = std::make_shared<QPromise<int>>();
+        promise->start();
+        QThread *resumedOn = nullptr;
+        const auto awaiting = [](QFuture<int> future, QThread **on) -> QFuture<QString> {
+            QString said;
+            try {
+                said = QString::number(co_await directly(future));
+            } catch (const FutureCanceled &) {
+                said = QStringLiteral("cancelled");
+            } catch (const std::exception &error) {
+                said = QString::fromUtf8(error.what());
+            }
+            *on = QThread::currentThread();
+            co_return said;
+        };
+        const QFuture<QString> said = awaiting(promise->future(), &resumedOn);
+        EXPECT_FALSE(said.isFinished());
+        if (ending == Ending::value)
+            promise->addResult(7);
+        else if (ending == Ending::failure)
+            promise->setException(std::make_exception_ptr(std::runtime_error("no answer")));
+        if (ending == Ending::cancellation)
+            promise.reset(); // dropped unfinished
+        else
+            promise->finish();
+        // No turn of the event loop in between.
+        ASSERT_TRUE(said.isFinished());
+        EXPECT_EQ(said.result(), ending == Ending::value     ? QStringLiteral("7")
+                                 : ending == Ending::failure ? QStringLiteral("no answer")
+                                                             : QStringLiteral("cancelled"));
+        EXPECT_EQ(resumedOn, QThread::currentThread());
+    }
+
+    QPromise<int> elsewhere;
+    elsewhere.start();
+    QThread *resumedOn = nullptr;
+    const auto awaiting = [](QFuture<int> future, QThread **on) -> QFuture<int> {
+        const int value = co_await directly(future);
+        *on = QThread::currentThread();
+        co_return value;
+    };
+    const QFuture<int> value = awaiting(elsewhere.future(), &resumedOn);
+    std::unique_ptr<QThread> finisher(QThread::create([&] {
+        elsewhere.addResult(3);
+        elsewhere.finish();
+    }));
+    finisher->start();
+    finisher->wait();
+    EXPECT_FALSE(value.isFinished()) << "resumed on the thread that finished the future";
+    ASSERT_TRUE(waitUntil([&] { return value.isFinished(); }));
+    EXPECT_EQ(value.result(), 3);
+    EXPECT_EQ(resumedOn, QThread::currentThread());
+}

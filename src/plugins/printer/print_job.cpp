@@ -127,8 +127,10 @@ QFuture<bool> PrintJob::writePage(QByteArray bytes, int index, bool last, const 
 {
     const std::shared_ptr<PrintJob> self = shared_from_this();
     report(PrintProgress::printingText(options_.unit, std::min(done_ + 1, options_.total), options_.total));
+    // Both roads write through a coroutine that the event loop resumes once the printer or the library took
+    // the page: the count goes on inside its return.
     const QFuture<bool> writing = options_.write(std::move(bytes), last);
-    const bool written = co_await exclusively(writing);
+    const bool written = co_await directly(writing);
     if (!written)
         co_return false;
     done_ = std::min(done_ + (pass.weight ? pass.weight(index) : 1), options_.total);
@@ -189,26 +191,33 @@ QFuture<bool> PrintJob::run(Pass pass)
             continue;
         }
         const bool last = pass.last && index + 1 == pass.count;
+        // A page's write is a coroutine of this job's alone: the job goes on inside its return, rather than
+        // by a turn of the event loop (and a watcher's events) for every page.
         if (!options_.holdsBack) {
-            going = co_await writePage(std::move(*page.bytes), index, last, pass);
+            const QFuture<bool> writing = writePage(std::move(*page.bytes), index, last, pass);
+            going = co_await directly(writing);
             continue;
         }
         if (held) {
             const std::optional<QByteArray> previous = std::exchange(held, std::nullopt);
-            if (!co_await writePage(*previous, heldIndex, false, pass)) {
+            const QFuture<bool> writing = writePage(*previous, heldIndex, false, pass);
+            if (!co_await directly(writing)) {
                 going = false;
                 continue;
             }
         }
         if (last) {
-            going = co_await writePage(std::move(*page.bytes), index, true, pass);
+            const QFuture<bool> writing = writePage(std::move(*page.bytes), index, true, pass);
+            going = co_await directly(writing);
             continue;
         }
         held = std::move(page.bytes);
         heldIndex = index;
     }
     // A stream stopped early ends with the page it kept back, so that the library prints what it was given.
-    if (held && !wroteLast_ && (cancelled_ || failure_))
-        co_await writePage(*held, heldIndex, true, pass);
+    if (held && !wroteLast_ && (cancelled_ || failure_)) {
+        const QFuture<bool> writing = writePage(*held, heldIndex, true, pass);
+        co_await directly(writing);
+    }
     co_return going && !cancelled_ && !failure_;
 }

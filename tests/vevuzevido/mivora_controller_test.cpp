@@ -219,7 +219,7 @@ TEST_F(MivoraControllerTest, ImportExportAndCompare)
     EXPECT_EQ(changedBy([](Json &d) { d["templates"][0]["text"] = "Other"; }), -1);
     EXPECT_EQ(changedBy([](Json &d) { d["templates"][0]["version"] = "002"; }), 1);
     EXPECT_EQ(changedBy([](Json &d) { d["schema"]["scale"] = 3; }), -1);
-    EXPECT_EQ(controller->isEqualTemplate("{"), -1);
+    EXPECT_EQ(controller->isEqualTemplate(QByteArray("{")), -1);
 
     // Exports always say version "004" and device "windows".
     Json old = Json::parse(golden.toStdString());

@@ -16,10 +16,10 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 27,
+    "eventBus()": 17,
     "AppSettings::": 15,
-    "OverlayManager::instance()": 23,
-    "ServiceLocator::instance()": 15,
+    "OverlayManager::instance()": 13,
+    "ServiceLocator::instance()": 12,
 }
 
 

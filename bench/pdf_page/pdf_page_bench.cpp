@@ -75,7 +75,7 @@ void BM_OpenTwentyPagesUntilTheFirstIsShown(benchmark::State &state)
         return;
     Window window;
     for (auto _ : state) {
-        PdfPageUtil util;
+        PdfPageUtil util{eventBus()};
         cropAndThreshold(util);
         waitFor(util.loadData(bytes));
         state.PauseTiming();
@@ -117,7 +117,7 @@ void BM_UiThreadLongestBusyWhileTheRestRenders(benchmark::State &state)
     double longestMs = 0;
     double longestCpuMs = 0;
     for (auto _ : state) {
-        PdfPageUtil util;
+        PdfPageUtil util{eventBus()};
         cropAndThreshold(util);
         waitFor(util.loadData(bytes));
 

@@ -1,5 +1,7 @@
 #include "app/window_app.h"
 
+#include "app/utils/app_services.h"
+
 #include "app/app_theme.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_overlay.h"
@@ -79,25 +81,25 @@ void WindowApp::installDialogHooks(QWidget *window)
     });
 }
 
-WindowApp::WindowApp(QWidget *parent) : QWidget(parent)
+WindowApp::WindowApp(OverlayManager &overlay, const AppServices &services, QWidget *parent)
+    : QWidget(parent), overlay_(overlay), locator_(services.locator)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setAutoFillBackground(true);
 
-    ServiceLocator::instance().put(std::make_unique<WindowAppLogic>());
+    locator_.put(std::make_unique<WindowAppLogic>());
 
-    OverlayManager &overlays = OverlayManager::instance();
-    overlays.setHost(this);
-    overlays.setLoadingBuilder([](const QString &text) { return new BNLoadingWidget(text); });
-    overlays.setToastBuilder([](const QString &text) { return new BNToastWidget(text); });
-    AppOverlay::setToastSink([](const QString &text) { OverlayManager::instance().showToast(text); });
-    AppOverlay::setLoadingTextHooks([](const QString &message) { OverlayManager::instance().showLoading(message); },
-                                    [] { OverlayManager::instance().closeLoading(); });
+    overlay.setHost(this);
+    overlay.setLoadingBuilder([](const QString &text) { return new BNLoadingWidget(text); });
+    overlay.setToastBuilder([](const QString &text) { return new BNToastWidget(text); });
+    AppOverlay::setToastSink([&overlay](const QString &text) { overlay.showToast(text); });
+    AppOverlay::setLoadingTextHooks([&overlay](const QString &message) { overlay.showLoading(message); },
+                                    [&overlay] { overlay.closeLoading(); });
     installDialogHooks(this);
 
-    languageChange_ = eventBus().on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
+    languageChange_ = services.bus.on<LanguageChangeEvent>([this](const LanguageChangeEvent &) { build(); });
     build();
 }
 
@@ -109,9 +111,9 @@ WindowApp::~WindowApp()
     AppOverlay::setDialogs({});
     PickUtil::setChooser({});
     PickUtil::setSaveChooser({});
-    if (OverlayManager::instance().host() == this)
-        OverlayManager::instance().setHost(nullptr);
-    ServiceLocator::instance().remove<WindowAppLogic>();
+    if (overlay_.host() == this)
+        overlay_.setHost(nullptr);
+    locator_.remove<WindowAppLogic>();
 }
 
 void WindowApp::build()
@@ -158,8 +160,8 @@ void WindowApp::showEvent(QShowEvent *event)
         return;
     shown_ = true;
     // After the first frame, so that nothing it does holds the window back.
-    QTimer::singleShot(0, this, [] {
-        if (auto *logic = ServiceLocator::instance().find<WindowAppLogic>())
+    QTimer::singleShot(0, this, [this] {
+        if (auto *logic = locator_.find<WindowAppLogic>())
             logic->onReady();
     });
 }

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+struct AppServices;
+class OverlayManager;
+class ServiceLocator;
+
 class WindowApp : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +26,9 @@ public:
     // open-file dialog over `window`.
     static void installDialogHooks(QWidget *window);
 
-    explicit WindowApp(QWidget *parent = nullptr);
+    // The window hosts `overlay`; its controller is found through the services' locator while it stands, and
+    // a language change heard on their bus builds it again.
+    WindowApp(OverlayManager &overlay, const AppServices &services, QWidget *parent = nullptr);
     ~WindowApp() override;
 
     // Applies the locale of the settings or the system, the title, the theme and the cached texts. The home
@@ -39,6 +45,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    OverlayManager &overlay_;
+    ServiceLocator &locator_;
     QPointer<QWidget> home_;
     quint64 homeGeneration_ = 0;
     bool shown_ = false;

@@ -101,7 +101,8 @@ int main(int argc, char *argv[])
 
     // Pages and dialogs of the screens register before the root view builds its home; a dialog page no
     // screen installed stops the start here, not at a user's first click.
-    if (const QStringList missing = installScreens(applicationContext()); !missing.isEmpty()) {
+    const ScreenContext context = applicationContext();
+    if (const QStringList missing = installScreens(context); !missing.isEmpty()) {
         QTextStream(stderr) << "tagwell: no screen installs the dialog page(s) " << missing.join(QStringLiteral(", "))
                             << '\n';
         return kIncompleteScreens;
@@ -109,10 +110,10 @@ int main(int argc, char *argv[])
 
     // The root view starts once the credential service answered for the stored sign-in (at most its
     // time-out), so the home page finds the user signed in; the event loop runs meanwhile.
-    Credentials::loaded().then(&window, [&window] {
+    Credentials::loaded().then(&window, [&window, context] {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new WindowApp(&window));
+        layout->addWidget(new WindowApp(context.overlay, context.services, &window));
         StartUp::centre(window);
         window.show();
         window.activateWindow();

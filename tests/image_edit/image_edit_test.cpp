@@ -290,7 +290,7 @@ TEST(CropEditor, DialogAnswersFinishAndNothingWhenClosed)
     host.resize(900, 800);
     host.show();
     OverlayManager::instance().setHost(&host);
-    ImageEditPage::installPage();
+    ImageEditPage::installPage(OverlayManager::instance());
     QImage image(80, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
 

@@ -7,6 +7,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "design/bn_text_controller.h"
+#include "main/screens.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_dialog.h"
 #include "views/template/data_source/add/add_data_file/component/file_data_page.h"
 
@@ -24,7 +25,7 @@ void addDataSourcePictures(gallery_dev::Gallery &g)
     };
     useLanguage(gallery_dev::galleryLocale());
 
-    auto *full = new AddDataFileDialog;
+    auto *full = new AddDataFileDialog(applicationContext());
     full->filePage(0)->pathCtr()->setText(QStringLiteral("/home/ann/Documents/shelf prices.xlsx"));
     g.save(QStringLiteral("add_data_source_dialog"), gallery_dev::inCard(full), {}, gallery_dev::maskedBackdrop());
 
@@ -37,7 +38,7 @@ void addDataSourcePictures(gallery_dev::Gallery &g)
                                                            {"db_name", "stock"},
                                                            {"db_tables", "public.items"}});
     doc.db_password = QStringLiteral("secret");
-    g.save(QStringLiteral("add_data_source_sql"), gallery_dev::inCard(new AddDataFileDialog(doc, doc.docType)), {},
+    g.save(QStringLiteral("add_data_source_sql"), gallery_dev::inCard(new AddDataFileDialog(applicationContext(), doc, doc.docType)), {},
            gallery_dev::maskedBackdrop());
 
     useLanguage(language);

@@ -3,6 +3,7 @@
 
 #include "app/generated/app_translation.h"
 #include "design/design_translation.h"
+#include "design/overlay_manager.h"
 #include "views/image/edit/editor_crop_line_layer_painter.h"
 #include "views/image/edit/image_cropper.h"
 #include "views/image/edit/image_edit_page.h"
@@ -46,11 +47,11 @@ void imageEditPictures(gallery_dev::Gallery &g)
     });
     const QByteArray image = sampleImage();
     const QRgb mask = 0xFF8A8B8D;
-    g.save("image_edit_rectangular", new ImageEditPage({ImageEditBean::kRectangle, std::nullopt, image}),
+    g.save("image_edit_rectangular", new ImageEditPage(OverlayManager::instance(), {ImageEditBean::kRectangle, std::nullopt, image}),
            ImageEditPage::kSize, mask);
-    g.save("image_edit_circular", new ImageEditPage({ImageEditBean::kCircle, 1.0, image}), ImageEditPage::kSize, mask);
+    g.save("image_edit_circular", new ImageEditPage(OverlayManager::instance(), {ImageEditBean::kCircle, 1.0, image}), ImageEditPage::kSize, mask);
     {
-        auto *page = new ImageEditPage({ImageEditBean::kRectangle, std::nullopt, image});
+        auto *page = new ImageEditPage(OverlayManager::instance(), {ImageEditBean::kRectangle, std::nullopt, image});
         ImageCropperConfig config = page->cropper()->config();
         config.cropLayerPainter = std::make_shared<EditorCropLineLayerPainter>(2, 3);
         page->cropper()->setConfig(config);

@@ -47,7 +47,7 @@ void pdfEditorPictures(gallery_dev::Gallery &g)
     });
     const QByteArray page = labelSheetPage();
     {
-        auto *crop = new ImageEditPdfPage({ImageEditBean::kRectangle, std::nullopt, page});
+        auto *crop = new ImageEditPdfPage(OverlayManager::instance(), {ImageEditBean::kRectangle, std::nullopt, page});
         crop->util()->horizontalController->setText(QStringLiteral("2"));
         crop->util()->verticalController->setText(QStringLiteral("1"));
         // What the count cells do on every change.

@@ -46,7 +46,7 @@ QByteArray samplePdf(int pages)
 
 PdfPage *openedPage(int pages)
 {
-    auto *page = new PdfPage;
+    auto *page = new PdfPage(eventBus());
     page->setAttribute(Qt::WA_DontShowOnScreen);
     page->resize(1000, 720);
     page->show();
@@ -61,7 +61,7 @@ void pdfPanePictures(gallery_dev::Gallery &g)
         return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
     const QSize size(1000, 720);
-    g.save("pdf_pane_drop_zone", new PdfPage, size);
+    g.save("pdf_pane_drop_zone", new PdfPage(eventBus()), size);
     g.save("pdf_pane_pages", openedPage(9), size);
     {
         PdfPage *page = openedPage(3);

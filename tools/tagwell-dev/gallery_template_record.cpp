@@ -4,9 +4,11 @@
 
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
+#include "design/overlay_manager.h"
 #include "views/template/record/template_record_page.h"
 
 #include <QCoreApplication>
@@ -57,7 +59,7 @@ void templateRecordPictures(gallery_dev::Gallery &g)
 
     // The pane shows sample records in place of whatever the record table holds.
     const auto page = [](bool grid, bool dateOpen) {
-        auto *pane = new TemplateRecordPage;
+        auto *pane = new TemplateRecordPage(eventBus(), OverlayManager::instance());
         TemplateRecordUtil &util = pane->util();
         // The pane's own first load ends before the samples take its place.
         QElapsedTimer waited;

@@ -11,6 +11,7 @@
 #include "app/utils/setting_write.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
+#include "design/overlay_manager.h"
 #include "views/template/scene/setting/scan_setting_dialog.h"
 #include "views/template/upload/template_upload_logic.h"
 #include "views/template/upload/template_upload_page.h"
@@ -62,7 +63,7 @@ void uploadPicture(gallery_dev::Gallery &g)
     bean.metadata.specification_id = QStringLiteral("spec-40x30");
     bean.classifications = {food, classification("g-bakery", "Bakery", "g-food")};
     bean.editCoverData = gallery_dev::labelCover(QStringLiteral("Bread"), Qt::black, QSize(320, 240));
-    auto *page = new TemplateUploadPage(Catalogues::instance(), eventBus(), bean);
+    auto *page = new TemplateUploadPage(Catalogues::instance(), eventBus(), OverlayManager::instance(), bean);
     const TemplateUploadState &state = page->logic().state;
     QElapsedTimer waited;
     waited.start();
@@ -97,7 +98,7 @@ void templateUploadPictures(gallery_dev::Gallery &g)
                                    scanInput};
     };
     g.save(QStringLiteral("scan_setting_dialog"),
-           gallery_dev::inCard(new ScanSettingDialog({row("Product code", std::nullopt, true),
+           gallery_dev::inCard(new ScanSettingDialog(OverlayManager::instance(), {row("Product code", std::nullopt, true),
                                                       row("Product name", QStringLiteral("Green tea 250 g"), false),
                                                       row("Best before, printed on the lid of every jar", {}, false)})),
            {}, gallery_dev::maskedBackdrop());

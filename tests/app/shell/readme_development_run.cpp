@@ -89,10 +89,11 @@ TEST(ReadmeDevelopmentRun, ThePublisherSignsInWithThePrintedCodeAndTheEditorOffe
     new MainWindowListener(&window);
     CacheUtil::init(data, std::make_unique<MemoryCredentialStore>());
     StartUp::keepQtSettingsIn(CacheHelper::filePath());
-    ASSERT_EQ(installScreens(applicationContext()), QStringList());
+    const ScreenContext context = applicationContext();
+    ASSERT_EQ(installScreens(context), QStringList());
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new WindowApp(&window));
+    layout->addWidget(new WindowApp(context.overlay, context.services, &window));
     window.show();
 
     // A start without a signed-in user offers the sign-in; the code goes to the address and the server

@@ -1,6 +1,7 @@
 #include "app/app_theme.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/app_events.h"
+#include "app/utils/app_services.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
@@ -52,7 +53,7 @@ struct HomeBuilderReset {
 TEST(RootView, RegistersItsControllerWhileItLivesAndReadiesItOnceShown)
 {
     ScopedLocale locale(QStringLiteral("en_US"));
-    auto root = std::make_unique<WindowApp>();
+    auto root = std::make_unique<WindowApp>(OverlayManager::instance(), AppServices::application());
     WindowAppLogic *logic = ServiceLocator::instance().find<WindowAppLogic>();
     ASSERT_NE(logic, nullptr);
     EXPECT_FALSE(logic->isReady());
@@ -71,7 +72,7 @@ TEST(RootView, HomeIsTheRegisteredPageOrAnEmptyOneAndSurvivesARebuild)
 {
     ScopedLocale locale(QStringLiteral("en_US"));
     HomeBuilderReset reset;
-    WindowApp root;
+    WindowApp root(OverlayManager::instance(), AppServices::application());
     ASSERT_NE(root.home(), nullptr);
     EXPECT_TRUE(root.home()->children().isEmpty());
 
@@ -92,7 +93,7 @@ TEST(RootView, ALanguageChangeRebuildsInTheStoredLanguage)
     HomeBuilderReset reset;
     WindowApp::setHomeBuilder([](QWidget *parent) { return new TextHome(parent); });
     QWidget window;
-    auto *root = new WindowApp(&window);
+    auto *root = new WindowApp(OverlayManager::instance(), AppServices::application(), &window);
     auto *home = dynamic_cast<TextHome *>(root->home());
     ASSERT_NE(home, nullptr);
     const QString cachedKey = LocaleTextUtil::keys().first();
@@ -124,7 +125,7 @@ TEST(RootView, ALanguageChangeRebuildsInTheStoredLanguage)
 TEST(RootView, TheThemeIsLightWithTheAccentAndHintColours)
 {
     ScopedLocale locale(QStringLiteral("en_US"));
-    WindowApp root;
+    WindowApp root(OverlayManager::instance(), AppServices::application());
     const QPalette palette = QApplication::palette();
     EXPECT_EQ(palette.color(QPalette::Highlight).rgba(), AppTheme::primaryColor);
     EXPECT_EQ(palette.color(QPalette::PlaceholderText).rgba(), 0xFF919191);

@@ -64,7 +64,7 @@ protected:
         host.resize(1200, 900);
         host.show();
         OverlayManager::instance().setHost(&host);
-        installImageEditPdfPages();
+        installImageEditPdfPages(OverlayManager::instance());
     }
     void TearDown() override
     {

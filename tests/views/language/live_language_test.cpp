@@ -79,9 +79,10 @@ protected:
         EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
         HomeStartSteps::current() = HomeStartSteps::quiet();
         // Every screen the application has, as it registers them.
-        ASSERT_EQ(installScreens(applicationContext()), QStringList());
+        const ScreenContext context = applicationContext();
+        ASSERT_EQ(installScreens(context), QStringList());
         window.resize(1250, 700);
-        root = new WindowApp(&window);
+        root = new WindowApp(context.overlay, context.services, &window);
         root->resize(window.size());
         window.show();
         ASSERT_TRUE(waitUntil([this] { return mainPage() != nullptr && root->isVisible(); }));

@@ -11,7 +11,7 @@
 
 #include <QVBoxLayout>
 
-ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
+ImageEditPage::ImageEditPage(OverlayManager &overlay, const ImageEditBean &bean, QWidget *parent)
     : QWidget(parent)
     , util_(new ImageEditUtil(this))
     , cropper_(new ImageCropper)
@@ -30,7 +30,7 @@ ImageEditPage::ImageEditPage(const ImageEditBean &bean, QWidget *parent)
         dismissImageEditDialog(QVariant::fromValue(info));
     };
     connect(util_, &ImageEditUtil::cropFailed, this,
-            [] { OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
+            [&overlay] { overlay.showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
 
     menuBar_ = new ImageEditMenuBar({[this] { cropper_->reset(); }, [this] { cropper_->rotateRight(); },
                                       [this] { cropper_->rotateLeft(); }, [this] { util_->cropImage(); }});
@@ -56,10 +56,10 @@ QVBoxLayout *ImageEditPage::buildFrame(QWidget *dialog, QSize size, const QStrin
     return column;
 }
 
-void ImageEditPage::installPage()
+void ImageEditPage::installPage(OverlayManager &overlay)
 {
-    dialogPages().imageEdit = [](const QVariant &record) -> QWidget * {
-        return new ImageEditPage(record.value<ImageEditBean>());
+    dialogPages().imageEdit = [&overlay](const QVariant &record) -> QWidget * {
+        return new ImageEditPage(overlay, record.value<ImageEditBean>());
     };
 }
 

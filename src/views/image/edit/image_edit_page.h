@@ -13,6 +13,7 @@
 class ImageCropper;
 class ImageEditMenuBar;
 class ImageEditUtil;
+class OverlayManager;
 class QVBoxLayout;
 
 class ImageEditPage : public QWidget {
@@ -20,10 +21,11 @@ class ImageEditPage : public QWidget {
 public:
     static constexpr QSize kSize{660, 550};
 
-    explicit ImageEditPage(const ImageEditBean &bean, QWidget *parent = nullptr);
+    // A crop that fails is said as a toast on overlay.
+    ImageEditPage(OverlayManager &overlay, const ImageEditBean &bean, QWidget *parent = nullptr);
 
     // Makes the page the dialog registry's "ImageEdit" dialog.
-    static void installPage();
+    static void installPage(OverlayManager &overlay);
     // Opens it through the registry; completes with the answer, or none when the user closes it or clicks
     // beside it.
     static QFuture<std::optional<ImageEditInfo>> show(const ImageEditBean &bean);

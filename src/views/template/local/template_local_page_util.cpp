@@ -153,17 +153,17 @@ void TemplateLocalPageUtil::onCheckAll()
         updateUI();
 }
 
-QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean)
+QFuture<bool> TemplateLocalPageUtil::checkFileError(TemplateBean bean, EventBus &bus)
 {
     if (!bean.localFileError)
         return readyFuture(false);
     return scene_check::confirmDelete(QStringLiteral("dialog_template_unavailable"),
                                       QStringLiteral("dialog_template_unavailable_tip"))
-        .then(qApp, [bean](bool yes) {
+        .then(qApp, [bean, &bus](bool yes) {
             if (yes) {
                 if (!deleteLocal(bean))
                     AppOverlay::toastKey(QStringLiteral("failure_delete"));
-                eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
+                bus.fire(TemplateLocalRefreshEvent{std::make_shared<TemplateBean>(bean)});
             }
             return true;
         });
@@ -176,7 +176,7 @@ void TemplateLocalPageUtil::onTapScene(int index)
     const TemplateBean bean = templates[index];
     const bool fromOpen = pageType == TemplateLocalPageType::open;
     // Opening needs nothing of this list, so it goes on even when the list is gone meanwhile.
-    checkFileError(bean).then(qApp, [bean, fromOpen](bool unavailable) {
+    checkFileError(bean, bus_).then(qApp, [bean, fromOpen](bool unavailable) {
         if (unavailable)
             return;
         if (fromOpen)
@@ -194,7 +194,7 @@ void TemplateLocalPageUtil::onMore(QWidget *context, int index)
         return;
     const TemplateBean bean = templates[index];
     const QPointer<QWidget> anchor(context);
-    checkFileError(bean).then(this, [this, bean, anchor](bool unavailable) {
+    checkFileError(bean, bus_).then(this, [this, bean, anchor](bool unavailable) {
         if (unavailable || !anchor)
             return;
         const QPointer<TemplateLocalPageUtil> self(this);

@@ -55,7 +55,7 @@ public:
     void onCheckOne(int index);
     void onCheckAll();
     // True when the template cannot be opened: its file is unavailable (its deletion was offered).
-    static QFuture<bool> checkFileError(TemplateBean bean);
+    static QFuture<bool> checkFileError(TemplateBean bean, EventBus &bus);
     void onTapScene(int index);
     // Hangs the template menu on the more button `context`.
     void onMore(QWidget *context, int index);

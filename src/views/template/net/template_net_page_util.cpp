@@ -9,10 +9,10 @@ QString templateNetPageTypeName(TemplateNetPageType)
     return QStringLiteral("open");
 }
 
-TemplateNetPageUtil::TemplateNetPageUtil(TemplateNetPageType type, bool search, QObject *parent)
+TemplateNetPageUtil::TemplateNetPageUtil(TemplateNetPageType type, bool search, EventBus &bus, QObject *parent)
     : TemplatePageList(parent), pageType(type), isSearch(search)
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus.onAll([this](const BusMessage &message) {
         const QString ownName = templateNetPageTypeName(pageType);
         if (const auto *grid = message.as<SearchBarGridTemplateNetEvent>()) {
             if (grid->pageType == ownName && grid->isGrid != isGrid) {
@@ -60,8 +60,9 @@ void TemplateNetPageUtil::dispose()
     subscription_.cancel();
 }
 
-TemplateNetSearchUtil::TemplateNetSearchUtil(QObject *parent)
-    : SceneSearchBarUtil(parent), pageUtil(std::make_unique<TemplateNetPageUtil>(TemplateNetPageType::open, true))
+TemplateNetSearchUtil::TemplateNetSearchUtil(EventBus &bus, QObject *parent)
+    : SceneSearchBarUtil(parent), pageUtil(std::make_unique<TemplateNetPageUtil>(TemplateNetPageType::open, true, bus)),
+      bus_(bus)
 {
 }
 
@@ -77,7 +78,7 @@ void TemplateNetSearchUtil::onSearch(const QString &text)
 void TemplateNetSearchUtil::onSwitch(bool grid)
 {
     if (switchGrid(grid))
-        eventBus().fire(SearchBarGridTemplateNetEvent{templateNetPageTypeName(pageType), grid});
+        bus_.fire(SearchBarGridTemplateNetEvent{templateNetPageTypeName(pageType), grid});
 }
 
 void TemplateNetSearchUtil::onRefresh()
@@ -85,7 +86,7 @@ void TemplateNetSearchUtil::onRefresh()
     if (!searchText.isEmpty())
         showLoading(pageUtil->onRefresh());
     else
-        eventBus().fire(SearchBarRefreshTemplateNetEvent{templateNetPageTypeName(pageType)});
+        bus_.fire(SearchBarRefreshTemplateNetEvent{templateNetPageTypeName(pageType)});
 }
 
 void TemplateNetSearchUtil::close()

@@ -27,7 +27,8 @@ class TemplateNetPageUtil : public TemplatePageList {
 public:
     static constexpr const char *path = TemplateUtil::myselfPath;
 
-    TemplateNetPageUtil(TemplateNetPageType pageType, bool isSearch, QObject *parent = nullptr);
+    // Hears its search bar and the templates' changes on bus.
+    TemplateNetPageUtil(TemplateNetPageType pageType, bool isSearch, EventBus &bus, QObject *parent = nullptr);
 
     const TemplateNetPageType pageType;
     const bool isSearch;
@@ -46,7 +47,7 @@ private:
 class TemplateNetSearchUtil : public SceneSearchBarUtil {
     Q_OBJECT
 public:
-    explicit TemplateNetSearchUtil(QObject *parent = nullptr);
+    explicit TemplateNetSearchUtil(EventBus &bus, QObject *parent = nullptr);
 
     const TemplateNetPageType pageType = TemplateNetPageType::open;
     std::unique_ptr<TemplateNetPageUtil> pageUtil;
@@ -56,4 +57,7 @@ public:
     void onRefresh();
     // Stops listening to the field and the event bus.
     void close();
+
+private:
+    EventBus &bus_;
 };

@@ -10,9 +10,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TemplateOpenNetPage::TemplateOpenNetPage(QWidget *parent)
-    : QWidget(parent), search_(new TemplateNetSearchUtil(this)),
-      list_(new TemplateNetPageUtil(TemplateNetPageType::open, false, this))
+TemplateOpenNetPage::TemplateOpenNetPage(EventBus &bus, QWidget *parent)
+    : QWidget(parent), search_(new TemplateNetSearchUtil(bus, this)),
+      list_(new TemplateNetPageUtil(TemplateNetPageType::open, false, bus, this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -40,9 +40,9 @@ TemplateOpenNetPage::~TemplateOpenNetPage()
     list_->dispose();
 }
 
-void TemplateOpenNetPage::install()
+void TemplateOpenNetPage::install(EventBus &bus)
 {
-    TemplateOpenPage::setNetPageBuilder([] { return new TemplateOpenNetPage; });
+    TemplateOpenPage::setNetPageBuilder([&bus] { return new TemplateOpenNetPage(bus); });
 }
 
 TemplateNetListWidget *TemplateOpenNetPage::shownList() const

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class EventBus;
 class TemplateNetListWidget;
 class TemplateNetPageUtil;
 class TemplateNetSearchUtil;
@@ -12,11 +13,11 @@ class TemplateOpenNavBar;
 class TemplateOpenNetPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TemplateOpenNetPage(QWidget *parent = nullptr);
+    explicit TemplateOpenNetPage(EventBus &bus, QWidget *parent = nullptr);
     ~TemplateOpenNetPage() override;
 
     // Makes this page the open dialog's cloud tab.
-    static void install();
+    static void install(EventBus &bus);
 
     TemplateNetSearchUtil *searchUtil() const { return search_; }
     TemplateNetPageUtil *pageUtil() const { return list_; }

@@ -77,9 +77,9 @@ NewTemplateLogic::~NewTemplateLogic()
     onClose();
 }
 
-NewTemplateLogic *NewTemplateLogic::of(const QString &tag)
+NewTemplateLogic *NewTemplateLogic::of(const ServiceLocator &locator, const QString &tag)
 {
-    return ServiceLocator::instance().find<NewTemplateLogic>(tag);
+    return locator.find<NewTemplateLogic>(tag);
 }
 
 MivoraController &NewTemplateLogic::controller() const

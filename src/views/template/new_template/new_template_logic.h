@@ -21,6 +21,8 @@ class LvImage;
 class MivoraController;
 class QWidget;
 
+class ServiceLocator;
+
 class NewTemplateLogic : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +32,8 @@ public:
     NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent = nullptr);
     ~NewTemplateLogic() override;
 
-    // The logic of the tab with that tag, or none.
-    static NewTemplateLogic *of(const QString &tag);
+    // The logic of the tab with that tag in the locator its page was handed, or none.
+    static NewTemplateLogic *of(const ServiceLocator &locator, const QString &tag);
 
     NewTemplateState &state() const { return *state_; }
     const QString &tag() const { return tag_; }

@@ -461,9 +461,9 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         // Asked before the queue can take the save up, so its attempt cannot end unheard.
         if (UserUtil::isLogin() && TemplateUtil::isRunning())
             upload_ = TemplateUtil::nextAttempt(copy.db_id, cloudAnswerMs);
-        eventBus().fire(TemplateUtilAddEvent{shared(copy)});
+        state_->services.bus.fire(TemplateUtilAddEvent{shared(copy)});
     }
-    eventBus().fire(TemplateLocalRefreshEvent{});
+    state_->services.bus.fire(TemplateLocalRefreshEvent{});
     bean.db_fileBookmark = copy.db_fileBookmark;
     bean.db_filePath = path;
     markSaved(*this, *copy.editJsonString);
@@ -506,6 +506,8 @@ QFuture<bool> NewTemplateLogic::checkDocNum()
 
 QFuture<void> NewTemplateLogic::onSaveAsNet()
 {
+    // The editor may be closed when the upload answers; the bus is the application's.
+    EventBus &bus = state_->services.bus;
     if (!UserUtil::isLogin()) {
         AppOverlay::toastKey(QStringLiteral("hint_no_login_tip"));
         co_return;
@@ -536,7 +538,7 @@ QFuture<void> NewTemplateLogic::onSaveAsNet()
         co_return;
     }
     AppOverlay::toastKey(QStringLiteral("success_save"));
-    eventBus().fire(TemplateNetRefreshEvent{});
+    bus.fire(TemplateNetRefreshEvent{});
     markSaved(*this, *copy.editJsonString);
     openOne(**stored.value());
 }
@@ -598,7 +600,7 @@ QFuture<void> NewTemplateLogic::saveAsDataToNetLocal(std::shared_ptr<TemplateBea
     const qint64 id = LocalTemplates::insert(path, copy->title, copy->width, copy->height, insert);
     if (id < 0)
         return QtFuture::makeReadyFuture();
-    eventBus().fire(TemplateLocalRefreshEvent{});
+    state_->services.bus.fire(TemplateLocalRefreshEvent{});
     copy->db_filePath = path;
     copy->db_id = QString::number(id);
     return QtFuture::makeReadyFuture();

@@ -16,7 +16,7 @@
 NewTemplatePage::NewTemplatePage(const AppServices &services, const TemplateBean &templateBean,
                                  std::optional<ImportDataSourceBean> dataSourceBean, QWidget *parent)
     : TemplateTabPage(parent),
-      tagKey(nextTagKey()),
+      tagKey(nextTagKey(services.locator)),
       state_(std::make_shared<NewTemplateState>(services, templateBean, std::move(dataSourceBean)))
 {
     logic_ = services.locator.put(std::make_unique<NewTemplateLogic>(state_, tagKey), tagKey);
@@ -46,10 +46,10 @@ void NewTemplatePage::installPage(const AppServices &services)
     });
 }
 
-QString NewTemplatePage::nextTagKey()
+QString NewTemplatePage::nextTagKey(const ServiceLocator &locator)
 {
     qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
-    while (NewTemplateLogic::of(QString::number(milliseconds)))
+    while (NewTemplateLogic::of(locator, QString::number(milliseconds)))
         ++milliseconds;
     return QString::number(milliseconds);
 }

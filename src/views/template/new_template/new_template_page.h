@@ -16,6 +16,8 @@
 struct AppServices;
 class VevuzeVido;
 
+class ServiceLocator;
+
 class NewTemplatePage : public TemplateTabPage {
     Q_OBJECT
 public:
@@ -40,8 +42,8 @@ public:
     void loadVariableStorages(const QVariant &dataSourceBean) override;
 
 private:
-    // The opening time in milliseconds, moved on to the next free millisecond while a tab holds it.
-    static QString nextTagKey();
+    // The opening time in milliseconds, moved on to the next free millisecond while a tab of `locator` holds it.
+    static QString nextTagKey(const ServiceLocator &locator);
     void buildEditor();
     void rebuild();
 

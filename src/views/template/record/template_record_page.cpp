@@ -3,6 +3,7 @@
 #include "app/utils/guarded_call.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_nav_bar.h"
+#include "views/screen_context.h"
 #include "views/template/record/template_grid_check_cell.h"
 #include "views/template/record/template_list_check_cell.h"
 #include "views/template/record/template_record_top_bar.h"
@@ -13,7 +14,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
+TemplateRecordPage::TemplateRecordPage(EventBus &bus, OverlayManager &overlay, QWidget *parent)
+    : QWidget(parent), util_(bus, overlay)
 {
     SceneNavBarArgs nav = SceneNavBar::searchArgs(&util_);
     nav.onRefresh = [this] { util_.onSearchBarRefresh(); };
@@ -35,12 +37,13 @@ TemplateRecordPage::TemplateRecordPage(QWidget *parent) : QWidget(parent)
     util_.loadData();
 }
 
-void TemplateRecordPage::installPage()
+void TemplateRecordPage::installPage(const ScreenContext &context)
 {
-    HomePanes::install(AppFun::print_record, [](const HomePaneArgs &, QWidget *shown) -> QWidget * {
+    HomePanes::install(AppFun::print_record, [&bus = context.services.bus, &overlay = context.overlay](
+                                                 const HomePaneArgs &, QWidget *shown) -> QWidget * {
         if (qobject_cast<TemplateRecordPage *>(shown))
             return shown;
-        return new TemplateRecordPage;
+        return new TemplateRecordPage(bus, overlay);
     });
 }
 

@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
+class EventBus;
+class OverlayManager;
 class SceneNavBar;
+struct ScreenContext;
 class TemplateListBody;
 class TemplateRecordTopBar;
 struct TemplateCheckCellArgs;
@@ -14,10 +17,10 @@ struct TemplateCheckCellArgs;
 class TemplateRecordPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TemplateRecordPage(QWidget *parent = nullptr);
+    TemplateRecordPage(EventBus &bus, OverlayManager &overlay, QWidget *parent = nullptr);
 
     // Makes the page the home pane of the print records; the pane keeps the page it built.
-    static void installPage();
+    static void installPage(const ScreenContext &context);
 
     TemplateRecordUtil &util() { return util_; }
     SceneNavBar *navBar() const { return nav_; }

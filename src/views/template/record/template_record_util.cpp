@@ -19,11 +19,6 @@
 
 namespace {
 
-void toast(const char *key)
-{
-    OverlayManager::instance().showToast(LocaleTextUtil::text(key));
-}
-
 // The record table keeps an end day as its start plus a fixed day's length; this gives the value that makes
 // it reach the day's true last millisecond, also on days that daylight saving time makes shorter or longer.
 std::optional<qint64> endOfDayFilter(const std::optional<QString> &day)
@@ -39,9 +34,10 @@ std::optional<qint64> endOfDayFilter(const std::optional<QString> &day)
 
 } // namespace
 
-TemplateRecordUtil::TemplateRecordUtil(QObject *parent) : QObject(parent)
+TemplateRecordUtil::TemplateRecordUtil(EventBus &bus, OverlayManager &overlay, QObject *parent)
+    : QObject(parent), bus_(bus), overlay_(overlay)
 {
-    subscription_ = eventBus().onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         if (message.is<PrintRecordRefreshEvent>() || message.is<UserChangeEvent>())
             onRefresh();
         else if (message.is<UnitChangeEvent>())
@@ -254,11 +250,11 @@ TemplateQuery TemplateRecordUtil::filter() const
 
 QFuture<void> TemplateRecordUtil::onTapScene(const TemplateBean &record)
 {
-    return checkFileError(record).then(this, [record](bool unavailable) {
+    return checkFileError(record).then(this, [this, record](bool unavailable) {
         if (unavailable)
             return;
         if (record.sourceType == 1) {
-            eventBus().fire(HomeTabChangeEvent{std::make_shared<const TemplateBean>(record)});
+            bus_.fire(HomeTabChangeEvent{std::make_shared<const TemplateBean>(record)});
             return;
         }
         // Without its row, file and cloud identity the copy is a new label.
@@ -280,4 +276,9 @@ void TemplateRecordUtil::updateUI()
 {
     if (onUpdate)
         onUpdate();
+}
+
+void TemplateRecordUtil::toast(const char *key) const
+{
+    overlay_.showToast(LocaleTextUtil::text(key));
 }

@@ -18,12 +18,15 @@
 
 class QWidget;
 
+class OverlayManager;
+
 class TemplateRecordUtil : public QObject {
     Q_OBJECT
 public:
     static constexpr int pageSize = AppDatabase::pageSize;
 
-    explicit TemplateRecordUtil(QObject *parent = nullptr);
+    // Listens on bus and says its outcomes as toasts on overlay.
+    TemplateRecordUtil(EventBus &bus, OverlayManager &overlay, QObject *parent = nullptr);
 
     BNTextController textController;
     SceneFocusNode textFocusNode;
@@ -74,7 +77,10 @@ public:
 private:
     // The search text and date range as the record table reads them.
     TemplateQuery filter() const;
+    void toast(const char *key) const;
 
+    EventBus &bus_;
+    OverlayManager &overlay_;
     EventSubscription subscription_;
     // Only the latest load's rows are shown, whatever order the loads end in.
     quint64 latestLoad_ = 0;

@@ -23,11 +23,6 @@ namespace {
 
 constexpr const char *kPublic = "PUBLIC";
 
-void toast(const char *key)
-{
-    OverlayManager::instance().showToast(LocaleTextUtil::text(key));
-}
-
 std::string utf8(const QString &value)
 {
     return value.toStdString();
@@ -46,8 +41,8 @@ const ClassificationBean *findClassification(const QList<ClassificationBean> &tr
 
 } // namespace
 
-TemplateUploadLogic::TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, QObject *parent)
-    : QObject(parent), catalogues_(catalogues), bus_(bus)
+TemplateUploadLogic::TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, OverlayManager &overlay, QObject *parent)
+    : QObject(parent), catalogues_(catalogues), bus_(bus), overlay_(overlay)
 {
     state.titleController = new BNTextController(this);
     state.featureController = new BNTextController(this);
@@ -55,6 +50,11 @@ TemplateUploadLogic::TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, 
 }
 
 TemplateUploadLogic::~TemplateUploadLogic() = default;
+
+void TemplateUploadLogic::toast(const char *key) const
+{
+    overlay_.showToast(LocaleTextUtil::text(key));
+}
 
 void TemplateUploadLogic::onStart(const TemplateBean &templateBean)
 {

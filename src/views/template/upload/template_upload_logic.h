@@ -16,6 +16,8 @@ class QWidget;
 class Catalogues;
 class EventBus;
 
+class OverlayManager;
+
 class TemplateUploadLogic : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +27,8 @@ public:
     static constexpr const char *consumablesPath = "/api/v1/specification/consumables";
 
     // The classifications come from `catalogues`.
-    TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, QObject *parent = nullptr);
+    // Its refusals and its success are said as toasts on overlay.
+    TemplateUploadLogic(Catalogues &catalogues, EventBus &bus, OverlayManager &overlay, QObject *parent = nullptr);
     ~TemplateUploadLogic() override;
 
     TemplateUploadState state;
@@ -66,6 +69,9 @@ signals:
     void updateUI();
 
 private:
+    void toast(const char *key) const;
+
     Catalogues &catalogues_;
     EventBus &bus_;
+    OverlayManager &overlay_;
 };

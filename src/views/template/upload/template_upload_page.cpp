@@ -1,6 +1,5 @@
 #include "views/template/upload/template_upload_page.h"
 
-#include "app/utils/app_services.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_button.h"
@@ -14,6 +13,7 @@
 #include "views/preview/preview_frame.h"
 #include "views/preview/preview_template_right_bar.h"
 #include "views/scene/scene_style.h"
+#include "views/screen_context.h"
 #include "views/template/upload/template_upload_logic.h"
 #include "views/template/upload/template_upload_tags_widget.h"
 
@@ -90,9 +90,10 @@ void clear(QLayout *layout)
 
 } // namespace
 
-TemplateUploadPage::TemplateUploadPage(Catalogues &catalogues, EventBus &bus, const TemplateBean &templateBean,
+TemplateUploadPage::TemplateUploadPage(Catalogues &catalogues, EventBus &bus, OverlayManager &overlay,
+                                       const TemplateBean &templateBean,
                                        QWidget *parent)
-    : QWidget(parent), logic_(new TemplateUploadLogic(catalogues, bus, this))
+    : QWidget(parent), logic_(new TemplateUploadLogic(catalogues, bus, overlay, this))
 {
     logic_->onStart(templateBean);
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, scene_style::text(QStringLiteral("template_upload")),
@@ -213,9 +214,10 @@ void TemplateUploadPage::rebuild()
     }
 }
 
-void TemplateUploadPage::installPage(const AppServices &services)
+void TemplateUploadPage::installPage(const ScreenContext &context)
 {
-    dialogPages().templateUpload = [&catalogues = services.catalogues, &bus = services.bus](const TemplateBean &templateBean) {
-        return new TemplateUploadPage(catalogues, bus, templateBean);
+    dialogPages().templateUpload = [&catalogues = context.services.catalogues, &bus = context.services.bus,
+                                    &overlay = context.overlay](const TemplateBean &templateBean) {
+        return new TemplateUploadPage(catalogues, bus, overlay, templateBean);
     };
 }

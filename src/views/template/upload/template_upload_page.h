@@ -9,7 +9,8 @@
 class BNButton;
 class BNTextField;
 class QVBoxLayout;
-struct AppServices;
+class OverlayManager;
+struct ScreenContext;
 class Catalogues;
 class EventBus;
 class TemplateUploadLogic;
@@ -22,11 +23,12 @@ public:
     static constexpr int kHeight = 560;
     static constexpr int kTitleMaxLength = 20;
 
-    TemplateUploadPage(Catalogues &catalogues, EventBus &bus, const TemplateBean &templateBean, QWidget *parent = nullptr);
+    TemplateUploadPage(Catalogues &catalogues, EventBus &bus, OverlayManager &overlay, const TemplateBean &templateBean,
+                       QWidget *parent = nullptr);
     ~TemplateUploadPage() override;
 
     // Lets the dialog registry open this dialog under "TemplateUpload".
-    static void installPage(const AppServices &services);
+    static void installPage(const ScreenContext &context);
 
     TemplateUploadLogic &logic() const { return *logic_; }
     BNTextField *titleField() const { return title_; }

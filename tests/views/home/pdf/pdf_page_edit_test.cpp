@@ -75,7 +75,7 @@ QByteArray cornerDots()
 
 class PdfPageEditTest : public DialogFixture {
 protected:
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     int rebuilds = 0;
     QVariant imageEditAnswer;
     QVariant aiAnswer;

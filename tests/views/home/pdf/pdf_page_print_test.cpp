@@ -27,7 +27,7 @@ namespace pdf_print_test {
 
 class PdfPagePrintTest : public DialogFixture {
 protected:
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     QWidget window;
     QWidget *content = new QWidget(&window);
 
@@ -154,7 +154,7 @@ TEST_F(PdfPagePrintTest, AWaterMarkLandsInTheLabelBitmapWhereItLayOnScreen)
 
 TEST_F(PdfPagePrintTest, AWaterMarkDraggedOnThePaneLandsThereInTheLabelBitmap)
 {
-    PdfPage pane;
+    PdfPage pane(eventBus());
     pane.resize(1100, 760);
     pane.show();
     settle();

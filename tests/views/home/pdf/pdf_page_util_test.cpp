@@ -113,7 +113,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> host;
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     std::shared_ptr<PdfDocumentScript> script;
     std::function<void()> send;
     int sent = 0;
@@ -482,7 +482,7 @@ TEST(PdfPageUtilUnits, SizeFieldsFollowTheUnit)
         {false, 76.4, 100.9, 2.5, "76", "100", "3"},
     };
     for (const Case &c : cases) {
-        PdfPageUtil util;
+        PdfPageUtil util{eventBus()};
         util.isInch = c.inch;
         util.setting.paperWidth = c.width;
         util.setting.paperHeight = c.height;
@@ -498,7 +498,7 @@ TEST(PdfPageUtilUnits, SizeFieldsFollowTheUnit)
 
 TEST(PdfPageUtilUnits, NoPaperTakesTheFirstCommonSizeAndCropsWhite)
 {
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     util.isInch = false;
     util.setting.paperWidth = 0;
     util.setting.paper_ai = false;
@@ -536,7 +536,7 @@ public:
 TEST(PdfPageUtilView, APageRenderedOnAWorkerEndsOnTheThreadThatAskedForIt)
 {
     HeldPool held;
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     util.document = std::make_shared<WorkerDocument>();
     const QFuture<std::optional<QByteArray>> first = util.getPdfPageImage(1);
     EXPECT_EQ(endedOn(first, held), QThread::currentThread());
@@ -549,7 +549,7 @@ TEST(PdfPageUtilView, APageRenderedOnAWorkerEndsOnTheThreadThatAskedForIt)
 
 TEST(PdfPageUtilView, ZoomStopsNearItsBounds)
 {
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     int rebuilds = 0;
     util.rebuild = [&] { ++rebuilds; };
     for (int i = 0; i < 30; ++i)

@@ -236,7 +236,7 @@ TEST_F(PdfRightBarTest, TheControllersLabelSizeShowsInTheUnitOfTheSettings)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.unit));
         EXPECT_TRUE(CacheUtil::setUnit(c.unit));
-        PdfPageUtil util;
+        PdfPageUtil util{eventBus()};
         util.setting.paperWidth = 76;
         util.setting.paperHeight = 100;
         util.setting.commonSizeId = QStringLiteral("size34");
@@ -256,7 +256,7 @@ TEST_F(PdfRightBarTest, TheControllersLabelSizeShowsInTheUnitOfTheSettings)
 
 TEST_F(PdfRightBarTest, TypingAnotherWidthTurnsTheControllersCommonSizeIntoACustomOne)
 {
-    PdfPageUtil util;
+    PdfPageUtil util{eventBus()};
     util.setting.paperWidth = 76;
     util.setting.paperHeight = 100;
     util.setting.commonSizeId = QStringLiteral("size34");

@@ -66,7 +66,7 @@ protected:
     // A shown pane of the home centre's width, with the given fixture opened and rendered to its end.
     std::unique_ptr<PdfPage> openedPage(const QString &fixture, QSize size = {1100, 760})
     {
-        auto page = std::make_unique<PdfPage>();
+        auto page = std::make_unique<PdfPage>(eventBus());
         page->resize(size);
         page->show();
         page->util()->loadData(fixturePdf(fixture));
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(PdfScreenTest, DropZoneWithoutPagesThenPageAndThumbnails)
 {
-    PdfPage page;
+    PdfPage page(eventBus());
     page.resize(1100, 760);
     page.show();
     ASSERT_NE(page.emptyZone(), nullptr);
@@ -124,7 +124,7 @@ TEST_F(PdfScreenTest, DropZoneWithoutPagesThenPageAndThumbnails)
 
 TEST_F(PdfScreenTest, HomePaneKeepsItsDocumentAndZoomAcrossVisits)
 {
-    PdfPage::install();
+    PdfPage::install(eventBus());
     HomePaneArgs args;
     args.fun = AppFun::pdf;
     std::unique_ptr<QWidget> built(HomePanes::build(args, nullptr));

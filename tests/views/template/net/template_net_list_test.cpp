@@ -68,7 +68,7 @@ protected:
     }
     TemplateNetPageUtil &shown()
     {
-        util = std::make_unique<TemplateNetPageUtil>(TemplateNetPageType::open, false);
+        util = std::make_unique<TemplateNetPageUtil>(TemplateNetPageType::open, false, eventBus());
         list = std::make_unique<TemplateNetListWidget>(util.get());
         list->resize(700, 500);
         list->show();
@@ -219,7 +219,7 @@ TEST_F(TemplateNetList, ASearchSendsItsKeywordAndAnEmptyTextShowsThePlainListAga
 {
     signIn();
     storeTemplates(12);
-    TemplateNetSearchUtil search;
+    TemplateNetSearchUtil search(eventBus());
     search.loadConfig();
     int rebuilt = 0;
     search.onUpdate = [&] { ++rebuilt; };
@@ -293,7 +293,7 @@ TEST_F(TemplateNetList, TheOpenDialogsCloudTabKeepsACommittedSearchAcrossTabs)
     signIn();
     storeTemplates(12);
     TemplateOpenPage::installPage(AppServices::application());
-    TemplateOpenNetPage::install();
+    TemplateOpenNetPage::install(eventBus());
     showTemplateOpenDialog();
     settle();
     auto *dialog = top<TemplateOpenPage>();

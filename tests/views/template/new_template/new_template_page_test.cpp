@@ -4,6 +4,7 @@
 
 #include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
+#include "app/utils/service_locator.h"
 #include "app/utils/template_helper.h"
 #include "design/bn_button.h"
 #include "design/bn_dialog_action_bar.h"
@@ -25,16 +26,36 @@ TEST_F(NewTemplateTabPage, TabsOpenedInOneMillisecondGetTheirOwnTagsAndLeaveTheL
     NewTemplatePage &first = open(storedLabel());
     NewTemplatePage &second = open(storedLabel());
     EXPECT_NE(first.tagKey, second.tagKey);
-    EXPECT_EQ(NewTemplateLogic::of(first.tagKey), &first.logic());
-    EXPECT_EQ(NewTemplateLogic::of(second.tagKey), &second.logic());
+    EXPECT_EQ(NewTemplateLogic::of(ServiceLocator::instance(), first.tagKey), &first.logic());
+    EXPECT_EQ(NewTemplateLogic::of(ServiceLocator::instance(), second.tagKey), &second.logic());
     EXPECT_EQ(&second.logic().state(), &second.state());
     ASSERT_NE(second.editor(), nullptr);
     EXPECT_EQ(second.editor()->controller(), &second.state().controller());
 
     const QString tag = first.tagKey;
     pages.erase(pages.begin());
-    EXPECT_EQ(NewTemplateLogic::of(tag), nullptr);
-    EXPECT_NE(NewTemplateLogic::of(second.tagKey), nullptr);
+    EXPECT_EQ(NewTemplateLogic::of(ServiceLocator::instance(), tag), nullptr);
+    EXPECT_NE(NewTemplateLogic::of(ServiceLocator::instance(), second.tagKey), nullptr);
+}
+
+// A tab handed a locator of its own is found there, and only there, under its tag, and a second tab of that
+// locator takes another tag.
+TEST_F(NewTemplateTabPage, ATabIsFoundInTheLocatorItWasHanded)
+{
+    ServiceLocator own;
+    const AppServices app = AppServices::application();
+    const AppServices services{app.user, app.printer, app.catalogues, app.bus, own};
+    pages.push_back(std::make_unique<NewTemplatePage>(services, storedLabel(), std::nullopt, host.get()));
+    pages.push_back(std::make_unique<NewTemplatePage>(services, storedLabel(), std::nullopt, host.get()));
+    settle();
+    NewTemplatePage &first = *pages[0];
+    NewTemplatePage &second = *pages[1];
+    EXPECT_NE(first.tagKey, second.tagKey);
+    EXPECT_EQ(NewTemplateLogic::of(own, first.tagKey), &first.logic());
+    EXPECT_EQ(NewTemplateLogic::of(own, second.tagKey), &second.logic());
+    EXPECT_EQ(NewTemplateLogic::of(ServiceLocator::instance(), first.tagKey), nullptr);
+    pages.clear();
+    EXPECT_EQ(NewTemplateLogic::of(own, second.tagKey), nullptr);
 }
 
 TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboard)

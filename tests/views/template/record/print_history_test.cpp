@@ -11,6 +11,7 @@
 #include "app/utils/time_util.h"
 #include "design/bn_empty_page.h"
 #include "support/future_threads.h"
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 #include "views/home/index/home_panes.h"
 #include "views/scene/scene_empty_page.h"
@@ -84,7 +85,7 @@ protected:
     }
     TemplateRecordUtil &loaded(int page = 1)
     {
-        util = std::make_unique<TemplateRecordUtil>();
+        util = std::make_unique<TemplateRecordUtil>(eventBus(), OverlayManager::instance());
         util->onUpdate = [this] { ++rebuilds; };
         util->page = page;
         waitFor(util->loadData());
@@ -146,7 +147,7 @@ TEST_F(PrintHistory, APageReadOnWorkersEndsOnTheThreadThatAskedForIt)
 {
     addRecords(20);
     HeldPool held;
-    const TemplateRecordUtil records;
+    const TemplateRecordUtil records(eventBus(), OverlayManager::instance());
     const QFuture<QList<TemplateBean>> page = records.loadLocalTemplateData();
     EXPECT_EQ(endedOn(page, held), QThread::currentThread());
     EXPECT_EQ(page.result().size(), 20);
@@ -165,7 +166,7 @@ TEST_F(PrintHistory, AStartAndEndOnOneDayListExactlyThatLocalDay)
         addRecord(QStringLiteral("late"), at(day, QTime(23, 30)));
         addRecord(QStringLiteral("last"), at(day.addDays(1), QTime(0, 0)) - 1);
         addRecord(QStringLiteral("day after"), at(day.addDays(1), QTime(0, 0)));
-        util = std::make_unique<TemplateRecordUtil>();
+        util = std::make_unique<TemplateRecordUtil>(eventBus(), OverlayManager::instance());
         util->startTime = util->endTime = day.toString(Qt::ISODate);
         waitFor(util->loadData());
         EXPECT_EQ(titles(), (QStringList{"last", "late", "first"}));
@@ -328,7 +329,7 @@ TEST_F(PrintHistory, AnUnreadableRecordIsOfferedForDeletionInsteadOfOpened)
 TEST_F(PrintHistory, OnlyTheLatestLoadIsShown)
 {
     addRecords(25);
-    util = std::make_unique<TemplateRecordUtil>();
+    util = std::make_unique<TemplateRecordUtil>(eventBus(), OverlayManager::instance());
     util->page = 2;
     const QFuture<bool> older = util->loadData();
     util->page = 1;
@@ -355,7 +356,7 @@ TEST_F(PrintHistory, ANewPrintRecordShowsAtTheTopOfPageOne)
 TEST_F(PrintHistory, ThePaneShowsTheRecordsTheirChecksAndTheDateBox)
 {
     // The home pane of the print records is this page, kept while other panes show.
-    TemplateRecordPage::installPage();
+    TemplateRecordPage::installPage(appContext());
     HomePaneArgs args;
     args.fun = AppFun::print_record;
     QWidget *pane = HomePanes::build(args, nullptr);
@@ -363,7 +364,7 @@ TEST_F(PrintHistory, ThePaneShowsTheRecordsTheirChecksAndTheDateBox)
     EXPECT_EQ(HomePanes::build(args, pane), pane);
     delete pane;
 
-    auto *page = new TemplateRecordPage(host.get());
+    auto *page = new TemplateRecordPage(eventBus(), OverlayManager::instance(), host.get());
     page->resize(900, 600);
     page->show();
     // The page reads its first page of records on a worker; until then it says it is loading.

@@ -12,6 +12,7 @@
 #include "design/bn_text_field.h"
 #include "support/api_server_fixture.h"
 #include "support/label_bean.h"
+#include "support/screen_context.h"
 #include "support/png_bytes.h"
 #include "support/wait_until.h"
 #include "views/scene/gallery/scene_page.h"
@@ -96,7 +97,7 @@ protected:
                             classification(QStringLiteral("drinks"), QStringLiteral("food"))}),
             classification(QStringLiteral("home"))});
         Catalogues::instance().loaded.classifications = true;
-        TemplateUploadPage::installPage(AppServices::application());
+        TemplateUploadPage::installPage(appContext());
     }
     void TearDown() override
     {

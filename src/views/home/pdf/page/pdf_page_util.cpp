@@ -43,7 +43,7 @@ QFuture<void> nextTurn(QObject *context)
 
 } // namespace
 
-PdfPageUtil::PdfPageUtil(QObject *parent) : QObject(parent)
+PdfPageUtil::PdfPageUtil(EventBus &bus, QObject *parent) : QObject(parent), bus_(bus)
 {
     isInch = UnitUtil::isInch();
     sizeMenus = {MenuBean{{}, QStringLiteral("generic_common_use"), QStringLiteral("0")},
@@ -51,7 +51,7 @@ PdfPageUtil::PdfPageUtil(QObject *parent) : QObject(parent)
     sizes = AppLimit::vipSizes();
     openDocument = [](const QByteArray &bytes, QString *error) { return PdfRendererDocument::open(bytes, error); };
     // Cancel on the progress dialog gives up what waited for the pages; the pages already rendered stay.
-    cancelSubscription_ = eventBus().on<DealImagesCancelEvent>([this](const DealImagesCancelEvent &) {
+    cancelSubscription_ = bus_.on<DealImagesCancelEvent>([this](const DealImagesCancelEvent &) {
         if (!waitShowing_ || !waitShowsDialog_)
             return;
         waitShowing_ = false;
@@ -287,7 +287,7 @@ QFuture<void> PdfPageUtil::loadOtherData(int from)
         }
         images.append(newPage(*image));
         loadCount = page;
-        eventBus().fire(DealImagesChangeEvent{});
+        bus_.fire(DealImagesChangeEvent{});
         updateUI();
     }
     // The progress dialog counts the last page before it closes.
@@ -630,7 +630,7 @@ void PdfPageUtil::closeWaitIndicator()
     if (waitShowsDialog_)
         dismissDealImagesDialog();
     else
-        OverlayManager::instance().closeLoading();
+        dismissLoading();
 }
 
 void PdfPageUtil::dismissLoadingOther()

@@ -43,7 +43,8 @@ public:
     static constexpr double scaleStep = 0.1;
     static constexpr int stripResetMs = 10;
 
-    explicit PdfPageUtil(QObject *parent = nullptr);
+    // The page's changes and the progress dialog's cancel travel on bus.
+    explicit PdfPageUtil(EventBus &bus, QObject *parent = nullptr);
     ~PdfPageUtil() override;
 
     // --- State ---
@@ -187,6 +188,8 @@ public:
     QFuture<void> resetSome();
     QFuture<void> toNext();
 
+    EventBus &bus() const { return bus_; }
+
 signals:
     void loadFinishChanged(bool loadFinish);
 
@@ -204,6 +207,7 @@ private:
     // The wait indicator shown for the pending action: the progress dialog rather than the overlay.
     bool waitShowsDialog_ = false;
     bool waitShowing_ = false;
+    EventBus &bus_;
     EventSubscription cancelSubscription_;
 
     // --- Helpers of the editing and sending operations ---

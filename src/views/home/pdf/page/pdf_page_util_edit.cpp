@@ -127,7 +127,7 @@ QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteAr
     showDealImagesDialog(0, int(pages.size()));
     auto canceled = std::make_shared<bool>(false);
     EventSubscription cancel =
-        eventBus().on<DealImagesCancelEvent>([canceled](const DealImagesCancelEvent &) { *canceled = true; });
+        bus_.on<DealImagesCancelEvent>([canceled](const DealImagesCancelEvent &) { *canceled = true; });
     QList<Page> cutPages;
     for (const Page &page : pages) {
         const QFuture<std::optional<QList<QByteArray>>> cutting = runHandedBack([cut, data = page->editData] { return cut(data); });
@@ -144,7 +144,7 @@ QFuture<void> PdfPageUtil::cutAllPages(std::function<std::optional<QList<QByteAr
         } else {
             cutPages << page;
         }
-        eventBus().fire(DealImagesChangeEvent{});
+        bus_.fire(DealImagesChangeEvent{});
     }
     dismissDealImagesDialog();
     if (paperAiOff)
@@ -352,7 +352,7 @@ QFuture<void> PdfPageUtil::onWaterImageTap(QWidget *context)
     const bool made = resultOf(making, false);
     if (!self || !made)
         co_return;
-    eventBus().fire(HomePdfDetailWaterFrameChangeEvent{});
+    bus_.fire(HomePdfDetailWaterFrameChangeEvent{});
     updateUI();
 }
 
@@ -375,7 +375,7 @@ QFuture<void> PdfPageUtil::onWaterTextTap(QWidget *context)
         const bool made = resultOf(making, false);
         if (!self || !made)
             co_return;
-        eventBus().fire(HomePdfDetailWaterFrameChangeEvent{});
+        bus_.fire(HomePdfDetailWaterFrameChangeEvent{});
     }
     updateUI();
 }
@@ -434,7 +434,7 @@ QFuture<void> PdfPageUtil::onWaterValue(double value)
     co_await whenDone(applying);
     const BNLoadingResult<bool> done = resultOf(applying);
     if (self && loaded(done))
-        eventBus().fire(HomePdfDetailWaterValueChangeEvent{});
+        bus_.fire(HomePdfDetailWaterValueChangeEvent{});
 }
 
 void PdfPageUtil::onWaterDelete()
@@ -619,7 +619,7 @@ QFuture<void> PdfPageUtil::toNext()
     HomePdfPreviewBean preview;
     preview.file = file.copyNew();
     preview.setting = copy;
-    eventBus().fire(HomePdfRefreshEvent{});
+    bus_.fire(HomePdfRefreshEvent{});
     for (const Page &page : images) {
         HomePdfDetailBean label = page->copyNew();
         // The print road draws the mark into the processed image, so it has to be made again.

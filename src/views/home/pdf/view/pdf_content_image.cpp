@@ -25,7 +25,7 @@ PdfContentImage::PdfContentImage(PdfPageUtil *util, QWidget *parent)
 {
     setMouseTracking(true);
     frame_->hide();
-    subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    subscription_ = util->bus().onAll([this](const BusMessage &message) { onEvent(message); });
 }
 
 QImage PdfContentImage::decoded(const QByteArray &data, qint64 printIndex, QByteArray *key, qint64 *keyIndex,

@@ -34,8 +34,8 @@ void dropLater(QPointer<T> &piece)
 
 } // namespace
 
-PdfPage::PdfPage(const std::optional<TemplateBean> &templateBean, QWidget *parent)
-    : QWidget(parent), util_(std::make_unique<PdfPageUtil>())
+PdfPage::PdfPage(EventBus &bus, const std::optional<TemplateBean> &templateBean, QWidget *parent)
+    : QWidget(parent), util_(std::make_unique<PdfPageUtil>(bus))
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("PdfPage { background: white; }"));
@@ -57,7 +57,7 @@ PdfPage::PdfPage(const std::optional<TemplateBean> &templateBean, QWidget *paren
     rowLayout_ = row;
 
     util_->rebuild = [this] { rebuild(); };
-    subscription_ = eventBus().onAll([this](const BusMessage &message) { onEvent(message); });
+    subscription_ = bus.onAll([this](const BusMessage &message) { onEvent(message); });
     util_->loadSettingData();
     if (templateBean && templateBean->fun == AppFun::pdf)
         util_->loadTemplate(*templateBean);
@@ -73,11 +73,11 @@ PdfPage::~PdfPage()
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
-void PdfPage::install()
+void PdfPage::install(EventBus &bus)
 {
-    HomePanes::install(AppFun::pdf, [](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
+    HomePanes::install(AppFun::pdf, [&bus](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
         // A kept pane has heard the hand-over on the event bus already.
-        return shown ? shown : new PdfPage(args.templateBean);
+        return shown ? shown : new PdfPage(bus, args.templateBean);
     });
 }
 

@@ -30,11 +30,13 @@ public:
     static constexpr int kWorkLeft = 20;
     static constexpr int kWorkRight = 15;
 
-    explicit PdfPage(const std::optional<TemplateBean> &templateBean = std::nullopt, QWidget *parent = nullptr);
+    // The page and its controller talk on bus.
+    explicit PdfPage(EventBus &bus, const std::optional<TemplateBean> &templateBean = std::nullopt,
+                     QWidget *parent = nullptr);
     ~PdfPage() override;
 
     // Installs the pane's builder with the home navigation.
-    static void install();
+    static void install(EventBus &bus);
 
     // The window's height and the home centre's width that size the page panel and the label box; a pane
     // shown on its own (the gallery, tests) is its own centre.

@@ -11,7 +11,7 @@
 
 #include <QVBoxLayout>
 
-ImageEditPdfPage::ImageEditPdfPage(const ImageEditBean &bean, QWidget *parent)
+ImageEditPdfPage::ImageEditPdfPage(OverlayManager &overlay, const ImageEditBean &bean, QWidget *parent)
     : QWidget(parent)
     , util_(new ImageEditPdfUtil(this))
     , gridLayer_(std::make_shared<EditorCropLineLayerPainter>(0, 0))
@@ -51,7 +51,7 @@ ImageEditPdfPage::ImageEditPdfPage(const ImageEditBean &bean, QWidget *parent)
     };
     util_->onFinish = [](const ImageEditInfo &info) { dismissImageEditPdfDialog(QVariant::fromValue(info)); };
     connect(util_, &ImageEditPdfUtil::cropFailed, this,
-            [] { OverlayManager::instance().showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
+            [&overlay] { overlay.showToast(DesignTranslation::tr(QStringLiteral("failure_image_deal"))); });
 }
 
 void ImageEditPdfPage::rebuild()
@@ -64,9 +64,9 @@ void ImageEditPdfPage::rebuild()
         cropper_->update();
 }
 
-void ImageEditPdfPage::installPage()
+void ImageEditPdfPage::installPage(OverlayManager &overlay)
 {
-    dialogPages().imageEditPdf = [](const QVariant &record) -> QWidget * {
-        return new ImageEditPdfPage(record.value<ImageEditBean>());
+    dialogPages().imageEditPdf = [&overlay](const QVariant &record) -> QWidget * {
+        return new ImageEditPdfPage(overlay, record.value<ImageEditBean>());
     };
 }

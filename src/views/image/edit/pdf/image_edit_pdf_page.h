@@ -13,15 +13,18 @@ class ImageCropper;
 class ImageEditPdfMenuBar;
 class ImageEditPdfUtil;
 
+class OverlayManager;
+
 class ImageEditPdfPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kSize{900, 580};
 
-    explicit ImageEditPdfPage(const ImageEditBean &bean, QWidget *parent = nullptr);
+    // A crop that fails is said as a toast on overlay.
+    ImageEditPdfPage(OverlayManager &overlay, const ImageEditBean &bean, QWidget *parent = nullptr);
 
     // Makes the page the dialog registry's "ImageEditPdf" dialog, which answers an ImageEditInfo on Finish.
-    static void installPage();
+    static void installPage(OverlayManager &overlay);
 
     ImageEditPdfUtil *util() const { return util_; }
     ImageEditPdfMenuBar *menuBar() const { return menuBar_; }

@@ -3,8 +3,8 @@
 #include "views/image/edit/pdf/ai/image_edit_pdf_ai_page.h"
 #include "views/image/edit/pdf/image_edit_pdf_page.h"
 
-void installImageEditPdfPages()
+void installImageEditPdfPages(OverlayManager &overlay)
 {
-    ImageEditPdfPage::installPage();
+    ImageEditPdfPage::installPage(overlay);
     ImageEditPdfAiPage::installPage();
 }

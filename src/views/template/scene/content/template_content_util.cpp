@@ -32,9 +32,9 @@ QString templateContentPageTypeName(TemplateContentPageType)
 }
 
 TemplateContentUtil::TemplateContentUtil(EventBus &bus, Setting<SettingForm::text> sceneFirst, QObject *parent)
-    : TemplatePageList(parent), sceneFirst_(sceneFirst)
+    : TemplatePageList(parent), bus_(bus), sceneFirst_(sceneFirst)
 {
-    subscription_ = bus.onAll([this](const BusMessage &message) {
+    subscription_ = bus_.onAll([this](const BusMessage &message) {
         const QString ownName = templateContentPageTypeName(pageType);
         if (message.is<UserChangeEvent>()) {
             onRefresh();
@@ -210,7 +210,7 @@ QFuture<void> TemplateContentUtil::onTapScene(const TemplateBean &templateBean)
 
 QFuture<bool> TemplateContentUtil::checkFileError(const TemplateBean &templateBean)
 {
-    return TemplateLocalPageUtil::checkFileError(templateBean);
+    return TemplateLocalPageUtil::checkFileError(templateBean, bus_);
 }
 
 void TemplateContentUtil::onClose()

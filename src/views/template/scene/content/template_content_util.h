@@ -60,7 +60,7 @@ public:
     void onDefault(const TemplateBean &templateBean);
     // Ends the dialog with the template, unless its file cannot be read or it is no longer offered here.
     QFuture<void> onTapScene(const TemplateBean &templateBean);
-    static QFuture<bool> checkFileError(const TemplateBean &templateBean);
+    QFuture<bool> checkFileError(const TemplateBean &templateBean);
     // Stops listening to the event bus.
     void onClose();
 
@@ -68,6 +68,7 @@ private:
     // A template on the current page, or the default in the banner.
     bool isOffered(const TemplateBean &templateBean) const;
 
+    EventBus &bus_;
     Setting<SettingForm::text> sceneFirst_;
     EventSubscription subscription_;
 };

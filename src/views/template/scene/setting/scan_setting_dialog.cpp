@@ -18,8 +18,8 @@ constexpr int kButtonWidth = 84;
 
 } // namespace
 
-ScanSettingDialog::ScanSettingDialog(QList<WrapperVariableBean> variables, QWidget *parent)
-    : QWidget(parent), util_(std::move(variables))
+ScanSettingDialog::ScanSettingDialog(OverlayManager &overlay, QList<WrapperVariableBean> variables, QWidget *parent)
+    : QWidget(parent), util_(overlay, std::move(variables))
 {
     const auto frame = makeTitledDialogFrame(this, {kWidth, kHeight}, scene_style::text(QStringLiteral("hint_scan_setting")),
                                              QMargins(kPadding, 12, kPadding, kPadding));
@@ -76,9 +76,9 @@ void ScanSettingDialog::rebuild()
         row->rebuild();
 }
 
-void ScanSettingDialog::installPage()
+void ScanSettingDialog::installPage(OverlayManager &overlay)
 {
-    dialogPages().scanSetting = [](const QVariant &record) {
-        return new ScanSettingDialog(record.value<QList<WrapperVariableBean>>());
+    dialogPages().scanSetting = [&overlay](const QVariant &record) {
+        return new ScanSettingDialog(overlay, record.value<QList<WrapperVariableBean>>());
     };
 }

@@ -11,18 +11,20 @@ class BNButton;
 class QVBoxLayout;
 class ScanVariableWidget;
 
+class OverlayManager;
+
 class ScanSettingDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 566;
     static constexpr int kHeight = 438;
 
-    explicit ScanSettingDialog(QList<WrapperVariableBean> variables, QWidget *parent = nullptr);
+    ScanSettingDialog(OverlayManager &overlay, QList<WrapperVariableBean> variables, QWidget *parent = nullptr);
     ~ScanSettingDialog() override;
 
     // Lets the dialog registry open this dialog under "ScanSetting" with a QVariant holding
     // QList<WrapperVariableBean>, which is also what a confirmation gives back.
-    static void installPage();
+    static void installPage(OverlayManager &overlay);
 
     ScanSettingUtil &util() { return util_; }
     const QList<ScanVariableWidget *> &rows() const { return rows_; }

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 
-ScanSettingUtil::ScanSettingUtil(QList<WrapperVariableBean> variables) : variables(std::move(variables)) {}
+ScanSettingUtil::ScanSettingUtil(OverlayManager &overlay, QList<WrapperVariableBean> variables)
+    : variables(std::move(variables)), overlay_(overlay)
+{
+}
 
 void ScanSettingUtil::updateUI()
 {
@@ -38,7 +41,7 @@ bool ScanSettingUtil::checkScanInputEmpty() const
 void ScanSettingUtil::onConfirm()
 {
     if (checkScanInputEmpty()) {
-        OverlayManager::instance().showToast(LocaleTextUtil::text(QStringLiteral("hint_scan_var_check")));
+        overlay_.showToast(LocaleTextUtil::text(QStringLiteral("hint_scan_var_check")));
         return;
     }
     dismissScanSettingDialog(QVariant::fromValue(variables));

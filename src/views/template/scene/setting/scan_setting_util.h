@@ -10,9 +10,12 @@
 
 #include <functional>
 
+class OverlayManager;
+
 class ScanSettingUtil {
 public:
-    explicit ScanSettingUtil(QList<WrapperVariableBean> variables = {});
+    // A confirm without a scanned variable is refused with a toast on overlay.
+    explicit ScanSettingUtil(OverlayManager &overlay, QList<WrapperVariableBean> variables = {});
 
     QList<WrapperVariableBean> variables;
     // Rebuilds the dialog while it is shown.
@@ -25,6 +28,9 @@ public:
     // Closes the dialog with the rows, unless no row takes the scanner's input.
     void onConfirm();
     void onCancel();
+
+private:
+    OverlayManager &overlay_;
 };
 
 // The dialog's record and result travel as a QVariant holding this list.

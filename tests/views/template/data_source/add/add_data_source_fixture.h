@@ -15,6 +15,7 @@
 #include "app/utils/user_util.h"
 #include "kesql/fkesqlt_manager.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/data_source/add/add_data_file/add_data_file_dialog.h"
@@ -35,7 +36,7 @@ protected:
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         server.signInByToken(QStringLiteral("ann"));
         SignedInUser::instance().change([](UserBean &user) { user.id = QStringLiteral("ann"); });
-        AddDataFileDialog::installPage();
+        AddDataFileDialog::installPage(appContext());
         FkesqltManager::instance().setNotifier(
             {[this](const QString &shown) { toasts << shown; }, [](const QString &key) { return LocaleTextUtil::text(key); }});
         refreshed = eventBus().on<CloudDocRefreshEvent>([this](const CloudDocRefreshEvent &e) { refreshes << e.data; });

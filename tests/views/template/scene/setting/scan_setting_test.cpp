@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        ScanSettingDialog::installPage();
+        ScanSettingDialog::installPage(OverlayManager::instance());
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "views/template/data_source/add/add_data_file/component/data_page_parts.h"
 #include "views/template/data_source/add/add_data_file/component/excel_data.h"
 #include "views/template/data_source/add/add_data_file/component/sql_data.h"
+#include "views/screen_context.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,22 +63,24 @@ QPixmap entryIcon(int index, const char *suffix)
 
 } // namespace
 
-void AddDataFileDialog::installPage()
+void AddDataFileDialog::installPage(const ScreenContext &context)
 {
-    dialogPages().addDataFile = [](const std::optional<DocBean> &docBean, std::optional<FileDocType> singleDocType) {
-        return new AddDataFileDialog(docBean, singleDocType);
+    dialogPages().addDataFile = [context](const std::optional<DocBean> &docBean,
+                                          std::optional<FileDocType> singleDocType) {
+        return new AddDataFileDialog(context, docBean, singleDocType);
     };
     FkesqltManager::instance().setNotifier(
         {&AppOverlay::toast, [](const QString &key) { return LocaleTextUtil::text(key); }});
 }
 
-AddDataFileDialog::AddDataFileDialog(const std::optional<DocBean> &docBean, std::optional<FileDocType> singleDocType,
-                                     QWidget *parent)
-    : QWidget(parent), logic_(ServiceLocator::instance().find<AddDataFileLogic>())
+AddDataFileDialog::AddDataFileDialog(const ScreenContext &context, const std::optional<DocBean> &docBean,
+                                     std::optional<FileDocType> singleDocType, QWidget *parent)
+    : QWidget(parent), logic_(context.services.locator.find<AddDataFileLogic>()), locator_(context.services.locator)
 {
     if (!logic_) {
-        logic_ = new AddDataFileLogic({0, std::nullopt, docBean, singleDocType}, this);
-        ServiceLocator::instance().put(logic_.data());
+        logic_ = new AddDataFileLogic({0, std::nullopt, docBean, singleDocType}, context.services.bus, context.overlay,
+                                      this);
+        locator_.put(logic_.data());
         logic_->onInit();
     }
     const AddDataFileState &state = logic_->state();
@@ -119,8 +122,8 @@ AddDataFileDialog::AddDataFileDialog(const std::optional<DocBean> &docBean, std:
 
 AddDataFileDialog::~AddDataFileDialog()
 {
-    if (logic_ && ServiceLocator::instance().find<AddDataFileLogic>() == logic_)
-        ServiceLocator::instance().remove<AddDataFileLogic>();
+    if (logic_ && locator_.find<AddDataFileLogic>() == logic_)
+        locator_.remove<AddDataFileLogic>();
 }
 
 QWidget *AddDataFileDialog::kindColumn()

@@ -18,6 +18,9 @@ class FileDataPage;
 class QStackedWidget;
 class SqlData;
 
+class ServiceLocator;
+struct ScreenContext;
+
 class AddDataFileDialog : public QWidget {
     Q_OBJECT
 public:
@@ -26,10 +29,11 @@ public:
     static constexpr int kKindColumnWidth = 230;
 
     // Registers the dialog's page with the dialog registry and routes the SQL bridge's messages to toasts.
-    static void installPage();
+    static void installPage(const ScreenContext &context);
 
-    // Reuses a controller already registered, else registers a new one for the dialog's life.
-    explicit AddDataFileDialog(const std::optional<DocBean> &docBean = {},
+    // Reuses a controller already registered in the context's locator, else registers a new one for the
+    // dialog's life.
+    explicit AddDataFileDialog(const ScreenContext &context, const std::optional<DocBean> &docBean = {},
                                std::optional<FileDocType> singleDocType = {}, QWidget *parent = nullptr);
     ~AddDataFileDialog() override;
 
@@ -49,4 +53,5 @@ private:
     BNDialogTitleBar *title_ = nullptr;
     QList<BNButton *> entries_;
     QStackedWidget *stack_ = nullptr;
+    ServiceLocator &locator_;
 };

@@ -22,15 +22,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Closes the dialog that holds the page, and no other, with the document.
-void closeWith(const QPointer<QWidget> &context, const DocBean &doc)
+void closeWith(OverlayManager &overlay, const QPointer<QWidget> &context, const DocBean &doc)
 {
     if (context)
-        OverlayManager::instance().dismissContaining(context, QVariant::fromValue(doc));
+        overlay.dismissContaining(context, QVariant::fromValue(doc));
 }
 
 } // namespace
 
-AddDataFileLogic::AddDataFileLogic(AddDataFileState state, QObject *parent) : QObject(parent), state_(std::move(state))
+AddDataFileLogic::AddDataFileLogic(AddDataFileState state, EventBus &bus, OverlayManager &overlay, QObject *parent)
+    : QObject(parent), state_(std::move(state)), bus_(bus), overlay_(overlay)
 {
 }
 
@@ -81,13 +82,16 @@ QFuture<void> AddDataFileLogic::importCSV(QPointer<QWidget> context, QString pat
 
 QFuture<void> AddDataFileLogic::importFile(QPointer<QWidget> context, QString path, FileDocType kind)
 {
+    // The dialog and its controller may be gone when the upload ends; the overlay is the application's.
+    OverlayManager &overlay = overlay_;
     const std::optional<DocBean> doc = co_await uploadDoc(path, kind);
     if (doc)
-        closeWith(context, *doc);
+        closeWith(overlay, context, *doc);
 }
 
 QFuture<std::optional<DocBean>> AddDataFileLogic::uploadDoc(QString path, FileDocType kind)
 {
+    EventBus &bus = bus_;
     const QFileInfo info(path);
     if (!info.isFile()) {
         AppOverlay::toastKey(QStringLiteral("last_data_import_failure_file_none"));
@@ -97,7 +101,7 @@ QFuture<std::optional<DocBean>> AddDataFileLogic::uploadDoc(QString path, FileDo
     // loaded into memory.
     const std::optional<DocBean> doc = co_await FileUtil::uploadDoc(std::nullopt, info.fileName(), path, info.size(), kind);
     if (doc)
-        eventBus().fire(CloudDocRefreshEvent{doc->docType});
+        bus.fire(CloudDocRefreshEvent{doc->docType});
     co_return doc;
 }
 
@@ -191,6 +195,8 @@ QFuture<std::optional<DocBean>> AddDataFileLogic::uploadSql(SQLConnectionBean co
 
 QFuture<void> AddDataFileLogic::importSQL(QPointer<QWidget> context, SQLConnectionBean connection, bool savePassword)
 {
+    EventBus &bus = bus_;
+    OverlayManager &overlay = overlay_;
     const BNLoadingResult<std::optional<DocBean>> saved = co_await showLoading(uploadSql(connection), {}, true);
     const std::optional<DocBean> doc = saved.value().value_or(std::nullopt);
     if (!doc)
@@ -203,6 +209,6 @@ QFuture<void> AddDataFileLogic::importSQL(QPointer<QWidget> context, SQLConnecti
         });
     DocBean handed = *doc;
     handed.db_password = connection.password;
-    closeWith(context, handed);
-    eventBus().fire(CloudDocRefreshEvent{doc->docType});
+    closeWith(overlay, context, handed);
+    bus.fire(CloudDocRefreshEvent{doc->docType});
 }

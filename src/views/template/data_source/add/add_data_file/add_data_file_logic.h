@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class EventBus;
+class OverlayManager;
 class QWidget;
 
 class AddDataFileLogic : public QObject {
@@ -23,7 +25,10 @@ public:
     static constexpr const char *checkNamePath = "/api/v1/datasource/check-name";
     static constexpr const char *modifyPath = "/api/v1/datasource/modify";
 
-    explicit AddDataFileLogic(AddDataFileState state, QObject *parent = nullptr);
+    // A new or changed source is told on bus; the dialog it closes is on overlay.
+    AddDataFileLogic(AddDataFileState state, EventBus &bus, OverlayManager &overlay, QObject *parent = nullptr);
+
+    OverlayManager &overlay() const { return overlay_; }
 
     AddDataFileState &state() { return state_; }
     const AddDataFileState &state() const { return state_; }
@@ -58,4 +63,7 @@ private:
     QFuture<bool> checkNameThenConnect(SQLConnectionBean connection);
 
     AddDataFileState state_;
+
+    EventBus &bus_;
+    OverlayManager &overlay_;
 };

@@ -77,7 +77,7 @@ FileDataPage::FileDataPage(AddDataFileLogic *logic, Kind kind, QWidget *parent)
     actions.negativeText = translated("generic_cancel");
     actions.positiveText = translated("generic_sure");
     actions.dismissAfterClick = false;
-    actions.onNegative = [this](QWidget *) { OverlayManager::instance().dismissContaining(this); };
+    actions.onNegative = [this](QWidget *) { logic_->overlay().dismissContaining(this); };
     actions.onPositive = [this](QWidget *) { onSure(); };
     actions_ = new BNDialogActionBar(actions);
     column->addWidget(actions_);

@@ -181,7 +181,7 @@ SqlData::SqlData(AddDataFileLogic *logic, DatabaseVendor vendor, const std::opti
     bar.negativeText = translated("generic_cancel");
     bar.positiveText = translated("generic_sure");
     bar.dismissAfterClick = false;
-    bar.onNegative = [this](QWidget *) { OverlayManager::instance().dismissContaining(this); };
+    bar.onNegative = [this](QWidget *) { logic_->overlay().dismissContaining(this); };
     bar.onPositive = [this](QWidget *) { onSure(); };
     actions->addWidget(new BNDialogActionBar(bar));
     column->addLayout(actions);

@@ -6,8 +6,11 @@
 #include "app/utils/page_memory.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 std::vector<DevCommand> &DevCommandRegistry::commands()
@@ -59,6 +62,21 @@ bool printsPages(int argc, char *argv[])
     return at < argc && (std::strcmp(argv[at], "print") == 0 || std::strcmp(argv[at], "pdf-labels") == 0);
 }
 
+// Ends a print run once its job is written and its temporary folders are gone: what the pools were given is
+// done and the stores hold every change, so the rest of an ordinary end (the application's and the
+// translation tables' teardown, each pool thread joined) would only lengthen every run and change nothing.
+[[noreturn]] void endNow(int code, QTextStream &out, QTextStream &err)
+{
+    out.flush();
+    err.flush();
+    QThreadPool::globalInstance()->waitForDone();
+    // As an ordinary end does: a store that cannot be written says so in the log, the run's code stands.
+    if (CacheHelper::isInitialized())
+        CacheHelper::flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,7 +112,10 @@ int main(int argc, char *argv[])
             err << "tagwell-dev: " << *refusal << '\n';
             return NetHost::refusedHostExit;
         }
-        return command.run(commandArgs, out, err);
+        const int code = command.run(commandArgs, out, err);
+        if (std::strcmp(command.name, "print") == 0)
+            endNow(code, out, err);
+        return code;
     }
     err << "tagwell-dev: unknown command '" << args.first() << "'\n";
     printUsage(err);

@@ -19,7 +19,7 @@ CEILINGS = {
     "eventBus()": 17,
     "AppSettings::": 15,
     "OverlayManager::instance()": 13,
-    "ServiceLocator::instance()": 12,
+    "ServiceLocator::instance()": 11,
 }
 
 

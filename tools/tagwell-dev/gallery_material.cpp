@@ -5,6 +5,7 @@
 #include "api_server/api_server.h"
 #include "app/generated/app_translation.h"
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/service_locator.h"
 #include "design/bn_network_image.h"
 #include "design/design_translation.h"
 #include "print/pdf_image_util.h"
@@ -72,7 +73,7 @@ void materialPictures(gallery_dev::Gallery &g)
         material.icon = server.origin() + QStringLiteral("/oss/") + path;
         members << material;
     }
-    auto *dialog = new MaterialManagerDialog(members);
+    auto *dialog = new MaterialManagerDialog(ServiceLocator::instance(), members);
     dialog->logic()->onAddSelection(members.at(1));
     dialog->logic()->onAddSelection(members.at(3));
     QWidget *card = gallery_dev::inCard(dialog);

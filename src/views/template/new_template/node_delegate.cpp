@@ -262,7 +262,7 @@ QFuture<void> NodeDelegate::showMaterialManagerDialog(const QList<IconBean> &mem
 {
     // The answer goes to the tabs open when the dialog closes, even when this one was closed meanwhile.
     std::weak_ptr<NodeDelegate> self = state.nodeDelegate;
-    return MaterialManagerDialog::show(members).then(
+    return MaterialManagerDialog::show(state.services.locator, members).then(
         QCoreApplication::instance(), [self](const std::optional<QList<IconBean>> &closed) {
             if (!closed)
                 return;

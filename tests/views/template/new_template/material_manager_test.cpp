@@ -3,6 +3,7 @@
 #include "material_fixture.h"
 
 #include "api_server/api_endpoints.h"
+#include "app/utils/service_locator.h"
 #include "views/template/new_template/material_manager/material_manager_dialog.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ protected:
         MaterialFixture::SetUp();
         signIn();
         members = QList<IconBean>{addTile()} + storeMaterials({"m1", "m2", "m3"});
-        closed = MaterialManagerDialog::show(members);
+        closed = MaterialManagerDialog::show(ServiceLocator::instance(), members);
         settle();
         dialog = top<MaterialManagerDialog>();
         ASSERT_NE(dialog, nullptr);

@@ -124,11 +124,11 @@ BNButton *textButton(const QString &caption, QRgb color, std::function<void()> o
 
 } // namespace
 
-MaterialManagerDialog::MaterialManagerDialog(const QList<IconBean> &members, QWidget *parent)
-    : QWidget(parent), logic_(new MaterialManagerLogic(members, this))
+MaterialManagerDialog::MaterialManagerDialog(ServiceLocator &locator, const QList<IconBean> &members, QWidget *parent)
+    : QWidget(parent), logic_(new MaterialManagerLogic(members, this)), locator_(locator)
 {
     // The dialog owns its controller, so a newer dialog taking the registry entry never pulls it away.
-    ServiceLocator::instance().put(logic_);
+    locator_.put(logic_);
     setFixedSize(kSize);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -166,13 +166,14 @@ MaterialManagerDialog::MaterialManagerDialog(const QList<IconBean> &members, QWi
 
 MaterialManagerDialog::~MaterialManagerDialog()
 {
-    if (ServiceLocator::instance().find<MaterialManagerLogic>() == logic_)
-        ServiceLocator::instance().remove<MaterialManagerLogic>();
+    if (locator_.find<MaterialManagerLogic>() == logic_)
+        locator_.remove<MaterialManagerLogic>();
 }
 
-QFuture<std::optional<QList<IconBean>>> MaterialManagerDialog::show(const QList<IconBean> &members)
+QFuture<std::optional<QList<IconBean>>> MaterialManagerDialog::show(ServiceLocator &locator,
+                                                                   const QList<IconBean> &members)
 {
-    return BNDialogHelper::showCenterDialog(new MaterialManagerDialog(members), false, QLatin1String(tag))
+    return BNDialogHelper::showCenterDialog(new MaterialManagerDialog(locator, members), false, QLatin1String(tag))
         .then([](const QVariant &answer) -> std::optional<QList<IconBean>> {
             if (answer.metaType() != QMetaType::fromType<QList<IconBean>>())
                 return std::nullopt;

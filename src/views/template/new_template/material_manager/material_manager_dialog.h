@@ -16,6 +16,8 @@ class MaterialManagerLogic;
 class QGridLayout;
 class QHBoxLayout;
 
+class ServiceLocator;
+
 class MaterialManagerDialog : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +27,13 @@ public:
     static constexpr int kColumns = 4;
     static constexpr int kSpacing = 16;
 
-    // Registers its controller in the service locator while the dialog lives (one manager at a time).
-    explicit MaterialManagerDialog(const QList<IconBean> &members, QWidget *parent = nullptr);
+    // Registers its controller in `locator` while the dialog lives (one manager at a time).
+    MaterialManagerDialog(ServiceLocator &locator, const QList<IconBean> &members, QWidget *parent = nullptr);
     ~MaterialManagerDialog() override;
 
     // Opens it centred; a click beside it does not close it. Completes with the list it closed with, or
     // none when it closed otherwise.
-    static QFuture<std::optional<QList<IconBean>>> show(const QList<IconBean> &members);
+    static QFuture<std::optional<QList<IconBean>>> show(ServiceLocator &locator, const QList<IconBean> &members);
     static bool dismiss(const QList<IconBean> &materials);
 
     MaterialManagerLogic *logic() const { return logic_; }
@@ -56,4 +58,5 @@ private:
     QPointer<BNButton> checkButton_;
     QPointer<BNButton> deleteButton_;
     QString counterText_;
+    ServiceLocator &locator_;
 };

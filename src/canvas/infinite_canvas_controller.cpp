@@ -594,13 +594,29 @@ bool InfiniteCanvasController::isCurrentSnapshot(const Json &snapshot) const
 
 QString InfiniteCanvasController::snapshotText() const
 {
-    return QString::fromStdString(snapshotJson().dump());
+    Json snapshot = snapshotJson();
+    LongTextDigests::digest(snapshot, &undoLongTexts_);
+    return QString::fromStdString(snapshot.dump());
+}
+
+Json InfiniteCanvasController::fullSnapshot(const QString &state) const
+{
+    Json snapshot = Json::parse(state.toStdString(), nullptr, false);
+    if (!snapshot.is_discarded() && !LongTextDigests::restore(snapshot, undoLongTexts_))
+        return Json(Json::value_t::discarded);
+    return snapshot;
 }
 
 void InfiniteCanvasController::initNodesStack()
 {
     liveRun_.reset();
-    const auto apply = [this](const QString &snapshot) { applyChangesStack(snapshot); };
+    // The texts of the history that goes are let go with it (a text of a picture at hand is added again).
+    undoLongTexts_.clear();
+    const auto apply = [this](const QString &snapshot) {
+        const Json full = fullSnapshot(snapshot);
+        if (!full.is_discarded())
+            applyChangesStack(QString::fromStdString(full.dump()));
+    };
     nodesStack = NodesStack<QString>(snapshotText(), apply, apply);
     emit historyChanged();
 }
@@ -633,7 +649,7 @@ bool InfiniteCanvasController::recordStep(bool force)
     // What changed since the run's last change belongs to this step, so the run's step is not touched.
     liveRun_.reset();
     if (!force) {
-        const Json current = Json::parse(nodesStack.state().toStdString(), nullptr, false);
+        const Json current = fullSnapshot(nodesStack.state());
         if (!current.is_discarded() && isCurrentSnapshot(current))
             return false;
     }
@@ -771,6 +787,7 @@ void InfiniteCanvasController::dispose(const QString &debugTag)
     transform_ = QTransform();
     nodesStack.modify(QString());
     nodesStack.clearHistory();
+    undoLongTexts_.clear();
     // Closes the hover stream and releases every listener of the controller.
     disconnect(this, nullptr, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "canvas/canvas_single_activator.h"
+#include "canvas/long_text_digests.h"
 #include "canvas/infinite_canvas_node.h"
 #include "canvas/nodes_stack.h"
 #include "canvas/ordered_key_set.h"
@@ -53,6 +54,7 @@ public:
     // Side of a resize handle and hit tolerance, in canvas points; the node renderer keeps them current.
     double handleSize = 0;
     double handleHitRadius = 0;
+    // Each state holds the long texts of the scene (pictures) as their digests (undoLongTexts_ keeps them).
     NodesStack<QString> nodesStack;
     // Node picked by the last primary press.
     std::optional<QString> pressedKey;
@@ -157,6 +159,7 @@ public:
     nlohmann::ordered_json nodesJson() const;
     // What an undo step holds: here the node list; an editor whose document has more than nodes adds it.
     virtual nlohmann::ordered_json snapshotJson() const;
+    // snapshotJson as an undo state: each long text held once, beside the history, as its digest.
     QString snapshotText() const;
     // Whether a snapshot list describes the scene as it is: same nodes, same order, equal JSON.
     bool isEqualNodes(const nlohmann::ordered_json &list) const;
@@ -221,7 +224,11 @@ private:
     // Moves the one selected node by one place in the z-order.
     void stepSelected(int step);
     std::optional<QString> hitAt(const QPointF &local) const;
+    // An undo state with its long texts put back, as snapshotJson wrote it; discarded when unreadable.
+    nlohmann::ordered_json fullSnapshot(const QString &state) const;
 
+    // The long texts of the undo states, by digest: a picture is held once, not once per step.
+    mutable LongTextDigests::Texts undoLongTexts_;
     // The run of live changes whose step is the newest one (the selection it edits), if it goes on.
     std::optional<QString> liveRun_;
     // Numbers the steps of added nodes, which stay open for their first layout.

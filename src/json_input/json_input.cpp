@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +102,15 @@ private:
             }
         } else if (const auto [found, added] = frame.keys.emplace(frame.key, members.size()); !added) {
             return members[found->second].second;
+        }
+        if (members.size() == members.capacity()) {
+            // Grown by moving the values: a member's key is const, so the list itself would copy every
+            // member it holds, a picture's text of megabytes among them.
+            std::remove_reference_t<decltype(members)> grown;
+            grown.reserve(members.capacity() * 2 + 1);
+            for (auto &[name, value] : members)
+                grown.emplace_back(name, std::move(value));
+            members.swap(grown);
         }
         members.emplace_back(frame.key, Json());
         return members.back().second;

@@ -438,17 +438,38 @@ void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
     painter.restore();
 }
 
+namespace {
+
+// The text as UTF-8, made straight from an ASCII text (a picture's base64, megabytes long) rather than
+// through a second converted copy of it.
+std::string imageJsonText(const QString &text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return text.toStdString();
+    std::string bytes(std::size_t(text.size()), '\0');
+    std::transform(text.cbegin(), text.cend(), bytes.begin(), [](QChar c) { return char(c.unicode()); });
+    return bytes;
+}
+
+Json imageJsonTextOrNull(const std::optional<QString> &text)
+{
+    return text ? Json(imageJsonText(*text)) : Json(nullptr);
+}
+
+} // namespace
+
 Json ImageNode::toJson() const
 {
     Json json = basicJson();
     json["type"] = enumName(imageType).toStdString();
-    json["content"] = content.toStdString();
+    json["content"] = imageJsonText(content);
     json["fill"] = enumName(fill).toStdString();
     json["background_color"] =
         backgroundColor ? Json(static_cast<std::uint32_t>(backgroundColor->rgba())) : Json(nullptr);
-    json["network_content"] = LabelJsonUtil::textOrNull(networkContent);
-    json["clip_content"] = LabelJsonUtil::textOrNull(clipContent_);
-    json["effect_content"] = LabelJsonUtil::textOrNull(effectContent_);
+    json["network_content"] = imageJsonTextOrNull(networkContent);
+    json["clip_content"] = imageJsonTextOrNull(clipContent_);
+    json["effect_content"] = imageJsonTextOrNull(effectContent_);
     json["effect_type"] = enumName(effectType).toStdString();
     json["effect_value"] = effectValue;
     json["min_effect_value"] = minEffectValue;

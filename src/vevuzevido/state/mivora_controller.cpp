@@ -1,5 +1,6 @@
 #include "vevuzevido/state/mivora_controller.h"
 
+#include "canvas/long_text_digests.h"
 #include "json_input/json_input.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/image_node.h"
@@ -24,16 +25,12 @@
 #include "vevuzevido/views/nodes/table_cell_field.h"
 #include "vevuzevido/views/nodes/text_node_field.h"
 
-#include <QCryptographicHash>
 #include <QSinglePointEvent>
 
 #include <QUrl>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <string_view>
 
 using Json = nlohmann::ordered_json;
 
@@ -372,48 +369,13 @@ QByteArray MivoraController::exportJson() const
 
 namespace {
 
-// A text this long (in bytes) stands in a snapshot as its digest: pictures, not words.
-constexpr std::size_t kSnapshotDigestBytes = 64 * 1024;
-// Begins a digest standing for a long text; a control character, which no label text begins with.
-constexpr std::string_view kSnapshotDigestMark = "\x01sha256:";
-
-std::string snapshotDigest(const std::string &text)
-{
-    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
-                                                       QCryptographicHash::Sha256);
-    return std::string(kSnapshotDigestMark) + digest.toHex().toStdString();
-}
-
-bool isSnapshotDigest(const Json &value)
-{
-    return value.is_string() && value.get_ref<const std::string &>().starts_with(kSnapshotDigestMark);
-}
-
-void digestLongTexts(Json &json)
-{
-    if (json.is_string()) {
-        if (json.get_ref<const std::string &>().size() >= kSnapshotDigestBytes)
-            json = snapshotDigest(json.get_ref<const std::string &>());
-    } else if (json.is_structured()) {
-        for (Json &value : json)
-            digestLongTexts(value);
-    }
-}
-
-bool holdsDigest(const Json &json)
-{
-    if (json.is_structured())
-        return std::any_of(json.begin(), json.end(), [](const Json &value) { return holdsDigest(value); });
-    return isSnapshotDigest(json);
-}
-
 // Puts back the long text of each digest from the same place of the live document; false when a place no
 // longer holds the text its digest stands for (the label changed).
-bool restoreLongTexts(Json &snapshot, const Json *live)
+bool restoreDigestsFromLive(Json &snapshot, const Json *live)
 {
-    if (isSnapshotDigest(snapshot)) {
-        if (!live || !live->is_string() || live->get_ref<const std::string &>().size() < kSnapshotDigestBytes ||
-            snapshotDigest(live->get_ref<const std::string &>()) != snapshot.get_ref<const std::string &>())
+    if (LongTextDigests::isDigest(snapshot)) {
+        if (!live || !live->is_string() || live->get_ref<const std::string &>().size() < LongTextDigests::kMinBytes ||
+            LongTextDigests::digestOf(live->get_ref<const std::string &>()) != snapshot.get_ref<const std::string &>())
             return false;
         snapshot = *live;
         return true;
@@ -421,13 +383,13 @@ bool restoreLongTexts(Json &snapshot, const Json *live)
     if (snapshot.is_object()) {
         for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
             const auto found = live && live->is_object() ? live->find(it.key()) : Json::const_iterator();
-            if (!restoreLongTexts(it.value(), live && live->is_object() && found != live->end() ? &*found : nullptr))
+            if (!restoreDigestsFromLive(it.value(), live && live->is_object() && found != live->end() ? &*found : nullptr))
                 return false;
         }
     } else if (snapshot.is_array()) {
         for (std::size_t at = 0; at < snapshot.size(); ++at) {
             const bool there = live && live->is_array() && at < live->size();
-            if (!restoreLongTexts(snapshot[at], there ? &(*live)[at] : nullptr))
+            if (!restoreDigestsFromLive(snapshot[at], there ? &(*live)[at] : nullptr))
                 return false;
         }
     }
@@ -439,7 +401,7 @@ bool restoreLongTexts(Json &snapshot, const Json *live)
 QByteArray MivoraController::exportSnapshot() const
 {
     Json document = exportStorage()->toDocumentJson();
-    digestLongTexts(document);
+    LongTextDigests::digest(document);
     return QByteArray::fromStdString(document.dump());
 }
 
@@ -448,7 +410,7 @@ QByteArray MivoraController::snapshotOf(const QByteArray &document)
     Json map = JsonInput::parse(document);
     if (map.is_discarded())
         return document;
-    digestLongTexts(map);
+    LongTextDigests::digest(map);
     return QByteArray::fromStdString(map.dump());
 }
 
@@ -457,20 +419,20 @@ int MivoraController::isEqualSnapshot(const QByteArray &snapshot) const
     Json map = JsonInput::parse(snapshot);
     if (map.is_discarded() || !map.is_object())
         return templateChanged;
-    if (holdsDigest(map)) {
+    if (LongTextDigests::holdsDigest(map)) {
         const Json live = exportStorage()->toDocumentJson();
-        if (!restoreLongTexts(map, &live))
+        if (!restoreDigestsFromLive(map, &live))
             return templateChanged;
     }
-    return isEqualTemplate(map);
+    return isEqualTemplateMap(map);
 }
 
 int MivoraController::isEqualTemplate(const QByteArray &stored) const
 {
-    return isEqualTemplate(JsonInput::parse(stored));
+    return isEqualTemplateMap(JsonInput::parse(stored));
 }
 
-int MivoraController::isEqualTemplate(const Json &map) const
+int MivoraController::isEqualTemplateMap(const Json &map) const
 {
     if (map.is_discarded() || !map.is_object())
         return templateChanged;

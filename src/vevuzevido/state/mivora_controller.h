@@ -157,7 +157,7 @@ public:
     QByteArray exportJson() const;
     // Whether a stored document still matches the label: every saved setting and every node.
     int isEqualTemplate(const QByteArray &stored) const;
-    int isEqualTemplate(const nlohmann::ordered_json &stored) const;
+    int isEqualTemplateMap(const nlohmann::ordered_json &stored) const;
     // What a tab keeps to tell unsaved changes by: the label's document with each text of a picture's size
     // held as its digest, so that a label of large pictures is not kept a second time beside itself.
     QByteArray exportSnapshot() const;

@@ -168,6 +168,51 @@ TEST_F(ImageNodeActions, ATypeChangeAfterACutoutWorksFromTheCroppedPictureAndKee
 
 // The dithered picture ends on the thread that asked for it, where the loading overlay and the node's update
 // continue it: Qt 6.4 runs a continuation twice when it is attached while a worker finishes the future.
+// A photo's text runs to megabytes: the undo history holds it once, however many steps show it, and an
+// undo still brings back the picture and the place a step had.
+TEST_F(ImageNodeActions, TheUndoHistoryHoldsAPictureOnceAndBringsItBack)
+{
+    const auto noise = [](quint32 seed) {
+        QImage image(200, 200, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = (seed = seed * 1664525u + 1013904223u);
+        }
+        return PdfImageUtil::covertImage(image);
+    };
+    const QString first = base64(noise(7));
+    const QString second = base64(noise(8));
+    ASSERT_GT(first.size(), 128 * 1024);
+    const auto node = place(noise(7));
+    const QString key = node->key;
+    const auto shown = [&]() -> std::shared_ptr<MvImageNode> {
+        for (const auto &candidate : controller->nodes)
+            if (candidate->key == key)
+                return std::dynamic_pointer_cast<MvImageNode>(candidate);
+        return nullptr;
+    };
+    for (int step = 1; step <= 3; ++step) {
+        node->setOffset(QPointF(10 * step, 5));
+        controller->addChangeStack();
+    }
+    node->content = second;
+    node->clearCacheImage();
+    controller->addChangeStack();
+    EXPECT_LT(controller->nodesStack.state().size(), 32 * 1024);
+
+    controller->undo();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->content, first);
+    EXPECT_EQ(shown()->offset(), QPointF(30, 5));
+    controller->undo();
+    EXPECT_EQ(shown()->offset(), QPointF(20, 5));
+    controller->redo();
+    controller->redo();
+    EXPECT_EQ(shown()->content, second);
+    EXPECT_EQ(shown()->offset(), QPointF(30, 5));
+}
+
 TEST_F(ImageNodeActions, TheDitheredPictureEndsOnTheThreadThatAskedForIt)
 {
     HeldPool held;

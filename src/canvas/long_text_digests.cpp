@@ -1,0 +1,72 @@
+#include "canvas/long_text_digests.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCryptographicHash>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Begins a digest; a control character, which no label text begins with.
+constexpr std::string_view kMark = "\x01sha256:";
+
+} // namespace
+
+namespace LongTextDigests {
+
+bool isDigest(const Json &value)
+{
+    return value.is_string() && value.get_ref<const std::string &>().starts_with(kMark);
+}
+
+std::string digestOf(const std::string &text)
+{
+    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                                       QCryptographicHash::Sha256);
+    return std::string(kMark) + digest.toHex().toStdString();
+}
+
+void digest(Json &json, Texts *texts)
+{
+    if (json.is_string()) {
+        std::string &text = json.get_ref<std::string &>();
+        if (text.size() < kMinBytes)
+            return;
+        std::string key = digestOf(text);
+        if (texts)
+            texts->try_emplace(key, std::move(text));
+        json = std::move(key);
+    } else if (json.is_structured()) {
+        for (Json &value : json)
+            digest(value, texts);
+    }
+}
+
+bool holdsDigest(const Json &json)
+{
+    if (json.is_structured())
+        return std::any_of(json.begin(), json.end(), [](const Json &value) { return holdsDigest(value); });
+    return isDigest(json);
+}
+
+bool restore(Json &json, const Texts &texts)
+{
+    if (isDigest(json)) {
+        const auto found = texts.find(json.get_ref<const std::string &>());
+        if (found == texts.end())
+            return false;
+        json = found->second;
+        return true;
+    }
+    if (json.is_structured())
+        return std::all_of(json.begin(), json.end(), [&](Json &value) { return restore(value, texts); });
+    return true;
+}
+
+} // namespace LongTextDigests

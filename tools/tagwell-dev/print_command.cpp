@@ -337,7 +337,8 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         const int ratio = AppLimit::templateImageRatio(sizeMm);
         // The painters load their fonts while the rows are checked and the printer connects.
         if (!rows.isEmpty())
-            PrintPageBuilder::preparePainters(document, ratio, int(rows.size()));
+            PrintPageBuilder::preparePainters(document, ratio, PrinterManager::resolution(config).dotn,
+                                              int(rows.size()));
         if (!force)
             refuseWhatCannotPrint(document, rows);
         if (!QDir().mkpath(outDir))

@@ -162,9 +162,15 @@ int PrintPageBuilder::pagesInFlight()
     return 2 * painters().maxThreadCount();
 }
 
-void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, double resolution, int pages)
+void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, double resolution, int dotsPerMm,
+                                       int pages)
 {
-    if (!document || !paintsAnywhere(*document))
+    if (!document || !paintsAnywhere(*document) || resolution <= 0 || dotsPerMm <= 0)
+        return;
+    // The label unturned at the head's dots: drawn at another size, a painter would hold font engines of
+    // that size beside the job's own.
+    const QSize pixels = (QSizeF(MivoraJson::printImageSize(*document, resolution)) / resolution * dotsPerMm).toSize();
+    if (pixels.isEmpty())
         return;
     // Each painter draws a copy of its own, made here: the document stays the caller's.
     const int count = std::min(pages, painters().maxThreadCount());
@@ -172,16 +178,19 @@ void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, 
     for (int at = 0; at < count; ++at)
         copies->push_back(document->copy(false));
     auto next = std::make_shared<std::atomic<int>>(0);
-    prepareThreads(&painters(), count, [copies, next, resolution] {
+    prepareThreads(&painters(), count, [copies, next, resolution, pixels] {
         // A painter that already painted keeps its faces: drawing again costs a label and loads nothing.
         thread_local bool prepared = false;
         const LabelTemplateStoragePtr copy = (*copies)[std::size_t(next->fetch_add(1))];
         if (std::exchange(prepared, true))
             return;
+        // The job's own pages say so if the label cannot be drawn; here it only means nothing was loaded.
         try {
-            paintHere(copy, resolution, false);
+            const InfiniteDrawImage::Bitmap drawn =
+                MivoraJson::toBitmapOfOwnDocumentAt(copy, resolution, pixels, DrawImageNodeKeepColor::all).result();
+            if (drawn.image.isNull())
+                qInfo() << "painter not prepared: the label was not drawn";
         } catch (const std::exception &e) {
-            // The job's own pages say so if the label cannot be drawn; here it only means nothing was loaded.
             qInfo() << "painter not prepared:" << e.what();
         }
     });

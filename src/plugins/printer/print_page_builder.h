@@ -38,11 +38,13 @@ public:
     static QThreadPool &painters();
     // How many pages of a job are made at once (rendered and built) ahead of the one being written.
     static int pagesInFlight();
-    // Starts the painters a job of `pages` pages will paint on, each drawing document once so that it holds
-    // the font faces the job's labels use, and returns at once: a caller that knows a job is coming (the
-    // printer still connecting) lets the painters load meanwhile instead of at the job's first pages. A
-    // document that does not paint off the UI thread starts nothing.
-    static void preparePainters(const LabelTemplateStoragePtr &document, double resolution, int pages);
+    // Starts the painters a job of `pages` pages will paint on, each drawing document once as the job draws
+    // its rows (laid out at `resolution`, drawn on the printer's `dotsPerMm`), so that it holds the font faces
+    // and sizes the job's labels use, and returns at once: a caller that knows a job is coming (the printer
+    // still connecting) lets the painters load meanwhile instead of at the job's first pages. A document
+    // that does not paint off the UI thread starts nothing.
+    static void preparePainters(const LabelTemplateStoragePtr &document, double resolution, int dotsPerMm,
+                                int pages);
 
     // A page's preparation and command building, started on a painter; its future ends on this thread.
     static QFuture<Page> startOnWorker(std::function<Page()> build);

@@ -38,12 +38,13 @@ QImage &keptBitmap()
 
 constexpr qsizetype kKeptBitmapBytes = 16 * 1024 * 1024;
 
-// A bitmap of this size filled with the colour: the kept one when nobody holds it any more, else a new one.
-QImage bitmapFilled(const QSize &size, const QColor &colour)
+// A bitmap of this size and format filled with the colour: the kept one when nobody holds it any more, else
+// a new one.
+QImage bitmapFilled(const QSize &size, QImage::Format format, const QColor &colour)
 {
     QImage image = std::exchange(keptBitmap(), QImage());
-    if (image.size() != size || !image.isDetached())
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != size || image.format() != format || !image.isDetached())
+        image = QImage(size, format);
     image.fill(colour);
     return image;
 }
@@ -223,13 +224,13 @@ namespace infinite_draw_image_detail {
 QFuture<InfiniteDrawImage::Bitmap> startRender(std::optional<QColor> bgColor, bool bgColorRectangle,
                                                std::optional<QImage> bgImage, bool circular, const QList<NodePtr> &nodes,
                                                int quarterTurns, double ratioX, double ratioY, double cornerRadius,
-                                               const QSizeF &labelSize, const QSize &pixels)
+                                               const QSizeF &labelSize, const QSize &pixels, QImage::Format format)
 {
     auto render = std::make_shared<Render>();
     QFuture<InfiniteDrawImage::Bitmap> future = render->promise.future();
     render->promise.start();
     // Painted once onto its background: a label printed on white starts white, not transparent.
-    render->image = bitmapFilled(pixels, bgColor && bgColorRectangle ? *bgColor : QColor(Qt::transparent));
+    render->image = bitmapFilled(pixels, format, bgColor && bgColorRectangle ? *bgColor : QColor(Qt::transparent));
     render->nodes = nodes;
     render->painter = std::make_unique<QPainter>(&render->image);
     QPainter &painter = *render->painter;
@@ -251,17 +252,23 @@ QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmap(std::optional<QCo
 {
     return infinite_draw_image_detail::startRender(bgColor, bgColorRectangle, std::move(bgImage), circular, nodes,
                                                    quarterTurns, pixelRatio, pixelRatio, cornerRadius, labelSize,
-                                                   imageSize(labelSize, pixelRatio));
+                                                   imageSize(labelSize, pixelRatio), QImage::Format_ARGB32_Premultiplied);
 }
 
 QFuture<InfiniteDrawImage::Bitmap> InfiniteDrawImage::toBitmapSized(std::optional<QColor> bgColor,
                                                                     bool bgColorRectangle, bool circular,
                                                                     const QList<NodePtr> &nodes, double ratioX,
                                                                     double ratioY, double cornerRadius,
-                                                                    const QSizeF &labelSize, const QSize &pixels)
+                                                                    const QSizeF &labelSize, const QSize &pixels,
+                                                                    QImage::Format format)
 {
+    // A grey image holds no transparency: the background rectangle gives it its opaque grey ground.
+    const bool greyGround = bgColor && bgColorRectangle && bgColor->alpha() == 255 &&
+                            bgColor->red() == bgColor->green() && bgColor->green() == bgColor->blue();
+    if (format != QImage::Format_Grayscale8 || !greyGround)
+        format = QImage::Format_ARGB32_Premultiplied;
     return infinite_draw_image_detail::startRender(bgColor, bgColorRectangle, std::nullopt, circular, nodes, 0, ratioX,
-                                                   ratioY, cornerRadius, labelSize, pixels);
+                                                   ratioY, cornerRadius, labelSize, pixels, format);
 }
 
 QFuture<InfiniteDrawImageResult> InfiniteDrawImage::toImage(std::optional<QColor> bgColor, bool bgColorRectangle,

@@ -42,10 +42,13 @@ public:
                                     bool circular, const QList<NodePtr> &nodes, int quarterTurns,
                                     double pixelRatio, double cornerRadius, const QSizeF &labelSize);
     // The same drawn onto exactly `pixels`, the label stretched along each axis by its own ratio (pixels a
-    // unit across and down): a label drawn straight at a printer's dots. No background picture.
+    // unit across and down): a label drawn straight at a printer's dots. No background picture. `format` is
+    // ARGB32_Premultiplied, or Grayscale8 for nodes that paint only in greys (opaque when a background
+    // rectangle is given).
     static QFuture<Bitmap> toBitmapSized(std::optional<QColor> bgColor, bool bgColorRectangle, bool circular,
                                          const QList<NodePtr> &nodes, double ratioX, double ratioY,
-                                         double cornerRadius, const QSizeF &labelSize, const QSize &pixels);
+                                         double cornerRadius, const QSizeF &labelSize, const QSize &pixels,
+                                         QImage::Format format = QImage::Format_ARGB32_Premultiplied);
     static std::optional<QByteArray> encodePng(const QImage &image);
     static QSize imageSize(const QSizeF &labelSize, double pixelRatio);
 

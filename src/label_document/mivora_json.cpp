@@ -1,11 +1,15 @@
 #include "label_document/mivora_json.h"
 
+#include "ostrel/barcode_node.h"
 #include "ostrel/lv_image.h"
 #include "ostrel/lv_table_node.h"
+#include "ostrel/path_node.h"
+#include "ostrel/text_node.h"
 
 #include <QCoreApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mivora_json_detail {
@@ -65,6 +69,31 @@ QSize pictureSize(const LabelTemplateSchema &schema, double pixelsPerMm, QString
     return {int(width), int(height)};
 }
 
+bool isGrey(const QColor &colour)
+{
+    return colour.red() == colour.green() && colour.green() == colour.blue();
+}
+
+// Whether every colour the nodes paint with is a grey. Such a label is drawn as one grey channel, the only
+// thing the printer's threshold reads, in a quarter of the bytes of full colour. The threshold takes the
+// mean of red, green and blue, which a grey image of a coloured node would not keep (yellow's mean is dark,
+// its grey level light), so any other colour, and any kind whose colours are not all known here, is
+// drawn in full colour.
+bool paintsInGreys(const QList<LabelNodePtr> &nodes)
+{
+    return std::all_of(nodes.cbegin(), nodes.cend(), [](const LabelNodePtr &node) {
+        if (!isGrey(node->color()))
+            return false;
+        if (const auto *text = dynamic_cast<const TextNode *>(node.get()))
+            return isGrey(text->textColor) && isGrey(text->backgroundColor) && isGrey(text->decorationColor) &&
+                   isGrey(text->reverseTextColor) && isGrey(text->reverseBackgroundColor) &&
+                   isGrey(text->reverseDecorationColor);
+        if (const auto *barcode = dynamic_cast<const BarcodeNode *>(node.get()))
+            return isGrey(barcode->backgroundColor);
+        return dynamic_cast<const PathNode *>(node.get()) != nullptr;
+    });
+}
+
 // Drawn at pixelsPerMm, or with `pixels` given onto exactly those pixels, stretched as the picture at
 // pixelsPerMm scaled to them would be.
 QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
@@ -92,7 +121,9 @@ QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &s
             : InfiniteDrawImage::toBitmapSized(background, backgroundRectangle, schema.circular, nodes,
                                                ratio * pixels.width() / natural.width(),
                                                ratio * pixels.height() / natural.height(), cornerRadius, schema.size,
-                                               pixels);
+                                               pixels,
+                                               paintsInGreys(kept) ? QImage::Format_Grayscale8
+                                                                   : QImage::Format_ARGB32_Premultiplied);
     return drawn.then([read](const InfiniteDrawImage::Bitmap &bitmap) {
         for (const LabelNodePtr &node : read)
             node->dispose();

@@ -38,7 +38,8 @@ public:
                                                                     DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all);
     // The same print image drawn straight onto `pixels` (a printer's dots): the picture toBitmapOfOwnDocument
     // makes at `pixelsPerMm`, with every node where that picture scaled to `pixels` would show it, but drawn
-    // at the new size instead of scaled to it, so only glyph and shape edges come out otherwise.
+    // at the new size instead of scaled to it, so only glyph and shape edges come out otherwise. A label
+    // painted only in greys comes as a Grayscale8 image, any other in full colour.
     static QFuture<InfiniteDrawImage::Bitmap> toBitmapOfOwnDocumentAt(const LabelTemplateStoragePtr &document,
                                                                       double pixelsPerMm, const QSize &pixels,
                                                                       DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all);

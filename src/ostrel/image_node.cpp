@@ -397,13 +397,44 @@ QImage tintedLayer(const ImageNode::VectorPicture &picture, const QSizeF &natura
 
 } // namespace image_node_detail
 
+namespace {
+
+bool onGreyImage(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    return device && device->devType() == QInternal::Image &&
+           static_cast<const QImage *>(device)->format() == QImage::Format_Grayscale8;
+}
+
+// A grey image is a label drawn at a printer's dots. Qt blends an anti-aliased fill on it span by span and
+// hands a large one to threads of its own, woken for every label; a solid rectangle there is filled in whole
+// pixels at once instead, its edges on the nearest dot. A clear colour laid over changes no pixel at all.
+void fillBackground(QPainter &painter, const QRectF &box, const QColor &colour)
+{
+    const bool over = painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (over && colour.alpha() == 0)
+        return;
+    const bool wholeDots = over && colour.alpha() == 255 && painter.transform().type() <= QTransform::TxScale &&
+                           onGreyImage(painter);
+    if (!wholeDots) {
+        painter.fillRect(box, colour);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(box, colour);
+    painter.restore();
+}
+
+} // namespace
+
 void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
 {
     if (!hasPicture_ && image_.isNull())
         return;
     const QRectF box(QPointF(0, 0), boxSize);
     if (backgroundColor)
-        painter.fillRect(box, *backgroundColor);
+        fillBackground(painter, box, *backgroundColor);
     const QRectF d = imageDstRect(boxSize);
     if (d.isEmpty())
         return;

@@ -140,6 +140,70 @@ TEST(MivoraJson, DrawnOntoGivenPixelsTheLabelLiesWhereItsScaledPictureDoes)
     EXPECT_FALSE(MivoraJson::toBitmapOfOwnDocumentAt(read.storage, 12, QSize()).result().failures.isEmpty());
 }
 
+// A label drawn at a printer's dots in greys only is one grey channel, which is all the threshold reads. A
+// colour keeps full colour: yellow's mean (170) is dark under the threshold while its grey level (215) is
+// light, so a yellow text drawn in grey would vanish from the label.
+TEST(MivoraJson, AtTheDotsAGreyLabelIsOneGreyChannelAndAColouredOneKeepsItsColours)
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/print/road_label.json");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const Json road = Json::parse(fixture.readAll().toStdString());
+    const QSize dots(400, 240);
+    // The dots under the threshold in the name's band (above the codes) and in the codes' band below it.
+    constexpr int kCodesFrom = 75;
+    const auto darkDots = [](const QImage &image, int from, int to) {
+        int dark = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                dark += qRed(p) + qGreen(p) + qBlue(p) < 3 * 190;
+            }
+        return dark;
+    };
+    struct Case {
+        const char *name;
+        const char *code;
+        const char *member;
+        QRgb colour;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"as made", "text", "text_color", 0xFF000000, true},
+        {"grey text", "text", "text_color", 0xFF808080, true},
+        {"yellow text", "text", "text_color", 0xFFFFFF00, false},
+        {"red text", "text", "text_color", 0xFFFF0000, false},
+        {"yellow behind the text", "text", "background_color", 0xFFFFFF00, false},
+        {"a blue code", "barcode", "color", 0xFF0000FF, false},
+        {"a yellow ground under the code", "barcode", "background_color", 0xFFFFFF00, false},
+    };
+    int asMade[2] = {0, 0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = road;
+        for (Json &node : document["templates"])
+            if (node["code"] == c.code) {
+                node[c.member] = c.colour;
+                if (std::string(c.member) == "text_color")
+                    node["color"] = c.colour;
+            }
+        const LabelDocumentRead read = LabelTemplateStorage::read(document);
+        ASSERT_TRUE(read);
+        const QImage drawn = MivoraJson::toBitmapOfOwnDocumentAt(read.storage, 12, dots).result().image;
+        ASSERT_EQ(drawn.size(), dots);
+        EXPECT_EQ(drawn.format() == QImage::Format_Grayscale8, c.grey);
+        const int dark[2] = {darkDots(drawn, 0, kCodesFrom), darkDots(drawn, kCodesFrom, dots.height())};
+        for (int band = 0; band < 2; ++band) {
+            if (asMade[band] == 0)
+                asMade[band] = dark[band];
+            // Every variant prints the dark dots of the label as made, bar some at the edges of lighter glyphs.
+            EXPECT_GT(dark[band], asMade[band] * 4 / 5) << "band " << band << ": " << dark[band] << " against "
+                                                        << asMade[band];
+        }
+    }
+    EXPECT_GT(asMade[0], 0);
+    EXPECT_GT(asMade[1], 0);
+}
+
 TEST(MivoraJson, LayersSplitRedFromEverythingElse)
 {
     ColourBoxReader reader;

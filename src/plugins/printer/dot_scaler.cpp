@@ -445,6 +445,9 @@ QImage DotScaler::toDots(const QImage &page, int width, int height)
 {
     if (page.isNull() || width <= 0 || height <= 0)
         return {};
+    // A label drawn in grey at the dots is already what is asked for.
+    if (page.format() == QImage::Format_Grayscale8 && page.size() == QSize(width, height))
+        return page;
     const SumRows rows(page);
     if (rows.width() == width && rows.height() == height)
         return levels(rows);

@@ -16,10 +16,10 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 17,
-    "AppSettings::": 15,
-    "OverlayManager::instance()": 13,
-    "ServiceLocator::instance()": 11,
+    "eventBus()": 15,
+    "AppSettings::": 14,
+    "OverlayManager::instance()": 11,
+    "ServiceLocator::instance()": 9,
 }
 
 

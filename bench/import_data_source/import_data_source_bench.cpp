@@ -7,6 +7,7 @@
 #include "qt_benchmark_main.h"
 
 #include "app/utils/app_overlay.h"
+#include "app/utils/event_bus.h"
 #include "json_input/json_input.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "label_document/nodes/mv_text_node.h"
@@ -90,7 +91,9 @@ void BM_importTenThousandRows(benchmark::State &state)
     const Json answer = readExcelAnswer();
     TemplateBean label;
     label.editJsonString = QString::fromUtf8(boundLabel());
-    ImportDataSourceLogic logic(std::make_unique<ImportDataSourceState>(DocBean(), ImportDataRelationMode::variable, label));
+    EventBus bus;
+    ImportDataSourceLogic logic(std::make_unique<ImportDataSourceState>(DocBean(), ImportDataRelationMode::variable, label),
+                                bus);
     logic.initialLoadTemplate().waitForFinished();
     qsizetype documents = 0;
     for (auto _ : state) {
@@ -125,8 +128,9 @@ void BM_importHundredThousandCsvRows(benchmark::State &state)
     qsizetype documents = 0;
     double addedPeak = 0;
     for (auto _ : state) {
+        EventBus bus;
         ImportDataSourceLogic logic(
-            std::make_unique<ImportDataSourceState>(DocBean(), ImportDataRelationMode::variable, label));
+            std::make_unique<ImportDataSourceState>(DocBean(), ImportDataRelationMode::variable, label), bus);
         logic.initialLoadTemplate().waitForFinished();
         const double before = statusMegabytes("VmRSS");
         markPeak();

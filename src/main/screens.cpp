@@ -84,7 +84,7 @@ const Screen kScreens[] = {
     {"TemplateUploadPage", nullptr, nullptr, &TemplateUploadPage::installPage},
     {"TemplateSceneDialog", nullptr, nullptr, &TemplateSceneDialog::installPage},
     {"AddDataSourceDropdown", &AddDataSourceDropdown::install},
-    {"ImportDataSourceDialog", &ImportDataSourceDialog::installPage},
+    {"ImportDataSourceDialog", nullptr, nullptr, &ImportDataSourceDialog::installPage},
     {"AddDataFileDialog", nullptr, nullptr, &AddDataFileDialog::installPage},
 };
 

@@ -10,6 +10,7 @@
 #include "ostrel/lv_barcode_type.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "label_document/nodes/mv_text_node.h"
+#include "main/screens.h"
 #include "views/template/data_source/import/import_data_source_dialog.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ QWidget *dialog(ImportDataRelationMode mode, const TemplateBean &label, QList<Ta
     args.templateBean = label;
     args.earlier.headDataList = std::move(heads);
     args.earlier.rowDataList = goods();
-    auto *view = new ImportDataSourceDialog(std::move(args));
+    auto *view = new ImportDataSourceDialog(std::move(args), applicationContext());
     // The first load runs behind the loading overlay once the event loop turns.
     QElapsedTimer waited;
     waited.start();

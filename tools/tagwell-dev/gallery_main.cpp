@@ -67,7 +67,7 @@ QWidget *navigation()
 {
     HomeNavBarOptions options;
     options.index = 0;
-    auto *nav = new HomeNavBar(options);
+    auto *nav = new HomeNavBar(options, AppServices::application().bus);
     return nav;
 }
 

@@ -17,6 +17,7 @@
 
 class QWidget;
 class BNTextController;
+class ImportDataSourceLogic;
 
 // The arguments of the import and column-binding dialog; its records travel opaque until their area
 // defines them.
@@ -28,7 +29,8 @@ struct ImportDataSourceArgs {
     QVariant rowDataList;
     QString sheetName;
     QStringList allSheets;
-    std::function<void()> onClose;
+    // Called by the dialog's close button in place of closing, with the dialog and its controller.
+    std::function<void(QWidget *dialog, ImportDataSourceLogic &logic)> onClose;
 };
 
 struct DialogPages {

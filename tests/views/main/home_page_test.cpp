@@ -249,6 +249,26 @@ TEST_F(HomePageTest, UnreadBadgeShowsTheCountAboveZero)
     EXPECT_FALSE(badge->isBadgeShown());
 }
 
+// The badge redraws on the bus its pane was handed, not on the application's.
+TEST_F(HomePageTest, UnreadBadgeFollowsTheBusItWasHanded)
+{
+    EventBus bus;
+    HomeNavBar bar({}, bus);
+    bar.resize(HomeNavBar::kPaneWidth * 3, 700);
+    bar.show();
+    auto *badge = bar.findChild<HomeNavRedDot *>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isBadgeShown());
+    UserUtil::unreadNum = 2;
+    eventBus().fire(MainTabMineRedChangeEvent{});
+    settle();
+    EXPECT_FALSE(badge->isBadgeShown());
+    bus.fire(MainTabMineRedChangeEvent{});
+    ASSERT_TRUE(waitUntil([&] { return badge->isBadgeShown(); }));
+    EXPECT_EQ(badge->badge()->text(), "2");
+    UserUtil::unreadNum = 0;
+}
+
 TEST_F(HomePageTest, NewAddsATabOnlyForAFinishedSetup)
 {
     openWindow();

@@ -31,7 +31,7 @@ FeedbackTabBar::FeedbackTabBar(const QStringList &keys, SceneTabController *tabs
         connect(title, &QPushButton::clicked, this, [this, i] { controller_->setIndex(i); });
         tabs_ << title;
         if (i == 1) {
-            redDot_ = new FeedbackTabRedDot(title);
+            redDot_ = new FeedbackTabRedDot(title, bus);
             row->addWidget(redDot_);
         } else {
             row->addWidget(title);

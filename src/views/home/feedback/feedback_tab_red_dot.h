@@ -6,5 +6,8 @@
 class FeedbackTabRedDot : public HomeNavRedDot {
     Q_OBJECT
 public:
-    explicit FeedbackTabRedDot(QWidget *tab, QWidget *parent = nullptr) : HomeNavRedDot(tab, parent, Spot::topEnd) {}
+    FeedbackTabRedDot(QWidget *tab, EventBus &bus, QWidget *parent = nullptr)
+        : HomeNavRedDot(tab, bus, parent, Spot::topEnd)
+    {
+    }
 };

@@ -7,6 +7,7 @@
 #include "design/bn_palette.h"
 #include "design/bn_retire.h"
 #include "views/home/index/home_nav_bottom_bar.h"
+#include "views/home/index/home_nav_red_dot.h"
 #include "views/home/index/home_panes.h"
 #include "views/main/app_images.h"
 
@@ -94,7 +95,7 @@ QList<HomeNavPaneItem> HomeNavBar::items()
     return list;
 }
 
-HomeNavBar::HomeNavBar(HomeNavBarOptions options, QWidget *parent) : QWidget(parent)
+HomeNavBar::HomeNavBar(HomeNavBarOptions options, EventBus &bus, QWidget *parent) : QWidget(parent), bus_(bus)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -204,6 +205,8 @@ void HomeNavBar::buildEntries()
                 changed(position, fun);
             }
         });
+        if (item.feedback)
+            entry = new HomeNavRedDot(entry, bus_);
         entries_ << entry;
         entryLayout_->addWidget(entry);
     }

@@ -15,6 +15,7 @@
 #include <optional>
 
 class BNButton;
+class EventBus;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -37,7 +38,8 @@ public:
     static constexpr int kButtonHeight = 40;
     static constexpr int kCornerRadius = 8;
 
-    explicit HomeNavBar(HomeNavBarOptions options, QWidget *parent = nullptr);
+    // The feedback entry's badge follows the unread changes told on bus.
+    HomeNavBar(HomeNavBarOptions options, EventBus &bus, QWidget *parent = nullptr);
 
     void setOptions(HomeNavBarOptions options);
 
@@ -61,6 +63,7 @@ private:
     static QWidget *separator();
 
     HomeNavBarOptions options_;
+    EventBus &bus_;
     QWidget *header_;
     BNButton *createButton_;
     BNButton *openButton_;

@@ -2,7 +2,6 @@
 
 #include "design/bn_button.h"
 #include "views/main/app_images.h"
-#include "views/home/index/home_nav_red_dot.h"
 
 QWidget *HomeNavPaneItem::build(bool selected, std::function<void()> onPressed) const
 {
@@ -25,7 +24,5 @@ QWidget *HomeNavPaneItem::build(bool selected, std::function<void()> onPressed) 
     o.cursor = Qt::PointingHandCursor;
     auto *button = new BNButton(o);
     button->setObjectName(appFunName(fun));
-    if (!feedback)
-        return button;
-    return new HomeNavRedDot(button);
+    return button;
 }

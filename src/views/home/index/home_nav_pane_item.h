@@ -24,6 +24,6 @@ struct HomeNavPaneItem {
     AppFun fun = AppFun::other;
     bool feedback = false;
 
-    // The entry's row button; a feedback entry comes wrapped in its badge.
+    // The entry's row button; the navigation pane wraps a feedback entry in its badge.
     QWidget *build(bool selected, std::function<void()> onPressed) const;
 };

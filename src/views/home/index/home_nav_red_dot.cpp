@@ -16,7 +16,8 @@ constexpr int kEndMargin = 12;
 
 } // namespace
 
-HomeNavRedDot::HomeNavRedDot(QWidget *child, QWidget *parent, Spot spot) : QWidget(parent), spot_(spot)
+HomeNavRedDot::HomeNavRedDot(QWidget *child, EventBus &bus, QWidget *parent, Spot spot)
+    : QWidget(parent), spot_(spot), bus_(bus)
 {
     auto *layout = new QHBoxLayout(this);
     // A title's badge needs room above and after the title.
@@ -45,7 +46,7 @@ void HomeNavRedDot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!subscription_.isActive())
-        subscription_ = eventBus().on<MainTabMineRedChangeEvent>([this](const MainTabMineRedChangeEvent &) {
+        subscription_ = bus_.on<MainTabMineRedChangeEvent>([this](const MainTabMineRedChangeEvent &) {
             if (isVisible())
                 redraw();
         });

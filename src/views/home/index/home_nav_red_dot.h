@@ -18,8 +18,8 @@ public:
     // Where the badge sits on the child: centred at its end (an entry), or at its top end (a tab title).
     enum class Spot { end, topEnd };
 
-    // The badge sits on `child`, taken over.
-    explicit HomeNavRedDot(QWidget *child, QWidget *parent = nullptr, Spot spot = Spot::end);
+    // The badge sits on `child`, taken over, and redraws on the unread changes told on bus while shown.
+    HomeNavRedDot(QWidget *child, EventBus &bus, QWidget *parent = nullptr, Spot spot = Spot::end);
 
     QLabel *badge() const { return badge_; }
     bool isBadgeShown() const;
@@ -35,5 +35,6 @@ private:
 
     QLabel *badge_;
     Spot spot_;
+    EventBus &bus_;
     EventSubscription subscription_;
 };

@@ -16,7 +16,7 @@ HomePage::HomePage(Catalogues &catalogues, EventBus &bus, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    navBar_ = new HomeNavBar({}, this);
+    navBar_ = new HomeNavBar({}, bus, this);
     row->addWidget(navBar_, 1);
     row->addWidget(HomePanes::buildRightBar());
     refresh();

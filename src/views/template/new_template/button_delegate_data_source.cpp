@@ -2,7 +2,6 @@
 
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
-#include "design/overlay_manager.h"
 #include "fluent_controls/custom_flyout_target_builder.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "label_document/mivora_json.h"
@@ -57,11 +56,9 @@ void ButtonDelegate::onAddDataSource(QWidget *context, MivoraController &control
             args.sheetName = bound.sheetName;
             args.allSheets = bound.allSheets;
             // Closing after the main button was pressed ends the binding; before, it changes nothing.
-            args.onClose = [] {
-                ImportDataSourceLogic *dialog = ImportDataSourceLogic::find();
-                QWidget *view = OverlayManager::instance().topView();
-                if (dialog && dialog->state().relationMode == ImportDataRelationMode::variable)
-                    dialog->onSuerBreakLink(view);
+            args.onClose = [](QWidget *view, ImportDataSourceLogic &dialog) {
+                if (dialog.state().relationMode == ImportDataRelationMode::variable)
+                    dialog.onSuerBreakLink(view);
                 else
                     BNDialogHelper::dismissFrom(view);
             };

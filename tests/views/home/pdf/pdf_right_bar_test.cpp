@@ -296,10 +296,12 @@ TEST_F(PdfRightBarTest, ARebuildKeepsTheNumberCellsUnlessTheUnitOrLanguageChange
 
     // Their titles are made once, so another language makes them again.
     EXPECT_TRUE(AppSettings::language.set(QStringLiteral("de_DE")));
+    LocaleUtil::updateLocal();
     reapply();
     EXPECT_NE(column.sizeCell(), size);
     EXPECT_NE(column.columnCell(), columnCell);
     EXPECT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
+    LocaleUtil::updateLocal();
     reapply();
     size = column.sizeCell();
 

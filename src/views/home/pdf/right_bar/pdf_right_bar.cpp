@@ -1,7 +1,7 @@
 #include "views/home/pdf/right_bar/pdf_right_bar.h"
 
-#include "app/utils/cache/settings.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "design/bn_button.h"
 #include "design/bn_retire.h"
 #include "design/bn_text_controller.h"
@@ -112,7 +112,9 @@ Cell *PdfRightBar::place(int row, Cell *cell)
 
 void PdfRightBar::placeNumberCells(const PdfRightBarArgs &args)
 {
-    const QString language = AppSettings::language.get();
+    // The cells' titles follow the locale in force, not the stored choice, which is written before the
+    // locale changes.
+    const QString language = LocaleUtil::currentLocale();
     const bool sameLanguage = language == language_;
     language_ = language;
     const bool sizeFits = size_ && sameLanguage && size_->isInch() == args.isInch

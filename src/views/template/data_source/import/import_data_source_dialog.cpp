@@ -10,6 +10,7 @@
 #include "views/template/data_source/import/component/data_source_bar.h"
 #include "views/template/data_source/import/component/left_relation_view.h"
 #include "views/template/data_source/import/component/serach_bar.h"
+#include "views/screen_context.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,9 +32,9 @@ std::optional<QList<T>> listOf(const QVariant &value)
 
 } // namespace
 
-void ImportDataSourceDialog::installPage()
+void ImportDataSourceDialog::installPage(const ScreenContext &context)
 {
-    dialogPages().importDataSource = [](const ImportDataSourceArgs &given) -> QWidget * {
+    dialogPages().importDataSource = [context](const ImportDataSourceArgs &given) -> QWidget * {
         Args args;
         args.docBean = given.docBean;
         if (given.relationMode.metaType() == QMetaType::fromType<ImportDataRelationMode>())
@@ -45,9 +46,8 @@ void ImportDataSourceDialog::installPage()
             args.earlier.allSheets = given.allSheets;
         args.earlier.headDataList = listOf<TableHeadData>(given.headDataList);
         args.earlier.rowDataList = listOf<TableRowData>(given.rowDataList);
-        if (given.onClose)
-            args.onClose = [onClose = given.onClose](QWidget *, ImportDataSourceLogic &) { onClose(); };
-        return new ImportDataSourceDialog(std::move(args));
+        args.onClose = given.onClose;
+        return new ImportDataSourceDialog(std::move(args), context);
     };
 }
 
@@ -57,14 +57,14 @@ QSize ImportDataSourceDialog::sizeFor(int windowHeight)
     return {int(std::lround(kAspect * height)), height};
 }
 
-ImportDataSourceDialog::ImportDataSourceDialog(Args args, QWidget *parent)
-    : QWidget(parent), onClose_(std::move(args.onClose))
+ImportDataSourceDialog::ImportDataSourceDialog(Args args, const ScreenContext &context, QWidget *parent)
+    : QWidget(parent), locator_(context.services.locator), overlay_(context.overlay), onClose_(std::move(args.onClose))
 {
-    logic_ = ImportDataSourceLogic::find();
+    logic_ = ImportDataSourceLogic::find(locator_);
     if (!logic_) {
         auto state = std::make_unique<ImportDataSourceState>(std::move(args.docBean), args.relationMode,
                                                              std::move(args.templateBean), std::move(args.earlier));
-        logic_ = ServiceLocator::instance().put(std::make_unique<ImportDataSourceLogic>(std::move(state)));
+        logic_ = locator_.put(std::make_unique<ImportDataSourceLogic>(std::move(state), context.services.bus));
         ownsLogic_ = true;
     }
 
@@ -85,16 +85,16 @@ ImportDataSourceDialog::ImportDataSourceDialog(Args args, QWidget *parent)
             BNDialogHelper::dismissFrom(self);
     });
     layout->addWidget(titleBar_);
-    dataSourceBar_ = new DataSourceBar(content_);
+    dataSourceBar_ = new DataSourceBar(logic_, content_);
     dataSourceBar_->setContentsMargins(kMargin, 0, kMargin, 0);
     layout->addWidget(dataSourceBar_);
-    searchBar_ = new DataSourceSearchBar(content_);
+    searchBar_ = new DataSourceSearchBar(logic_, content_);
     searchBar_->setContentsMargins(kMargin, 0, kMargin, 0);
     layout->addWidget(searchBar_);
     auto *body = new QHBoxLayout;
     body->setContentsMargins(kMargin, 0, kMargin, kMargin);
     body->setSpacing(kLeftGap);
-    leftView_ = new LeftRelationView(content_);
+    leftView_ = new LeftRelationView(logic_, content_);
     leftView_->setFixedWidth(kLeftWidth);
     body->addWidget(leftView_);
     tableView_ = new MaterialTableView(&logic_->state().tableController, std::nullopt, false,
@@ -120,13 +120,13 @@ ImportDataSourceDialog::~ImportDataSourceDialog()
     delete content_;
     if (ownsLogic_) {
         logic_->onClose();
-        ServiceLocator::instance().remove<ImportDataSourceLogic>();
+        locator_.remove<ImportDataSourceLogic>();
     }
 }
 
 void ImportDataSourceDialog::updateViewSize()
 {
-    QWidget *window = OverlayManager::instance().host();
+    QWidget *window = overlay_.host();
     if (!window)
         window = parentWidget() ? parentWidget()->window() : nullptr;
     if (window != window_) {

@@ -15,6 +15,9 @@ class DataSourceBar;
 class DataSourceSearchBar;
 class LeftRelationView;
 class MaterialTableView;
+class OverlayManager;
+class ServiceLocator;
+struct ScreenContext;
 
 class ImportDataSourceDialog : public QWidget {
     Q_OBJECT
@@ -38,11 +41,13 @@ public:
         OnClose onClose;
     };
 
-    explicit ImportDataSourceDialog(Args args, QWidget *parent = nullptr);
+    // Reuses a controller already registered in the context's locator, else registers a new one for the
+    // dialog's life; the dialog takes its size from the window the context's overlay is over.
+    ImportDataSourceDialog(Args args, const ScreenContext &context, QWidget *parent = nullptr);
     ~ImportDataSourceDialog() override;
 
     // Puts the dialog's builder into the dialog registry.
-    static void installPage();
+    static void installPage(const ScreenContext &context);
     // The dialog's size in a window of that height.
     static QSize sizeFor(int windowHeight);
 
@@ -63,6 +68,8 @@ private:
     void updateViewSize();
     void rebuild();
 
+    ServiceLocator &locator_;
+    OverlayManager &overlay_;
     ImportDataSourceLogic *logic_ = nullptr;
     bool ownsLogic_ = false;
     OnClose onClose_;

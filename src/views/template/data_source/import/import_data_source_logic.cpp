@@ -87,8 +87,9 @@ QList<MaterialTableController::Row> shared(const QList<TableRowData> &rows)
 
 } // namespace
 
-ImportDataSourceLogic::ImportDataSourceLogic(std::unique_ptr<ImportDataSourceState> state, QObject *parent)
-    : QObject(parent), state_(std::move(state))
+ImportDataSourceLogic::ImportDataSourceLogic(std::unique_ptr<ImportDataSourceState> state, EventBus &bus,
+                                             QObject *parent)
+    : QObject(parent), state_(std::move(state)), bus_(bus)
 {
 }
 
@@ -102,9 +103,9 @@ ImportDataSourceLogic::~ImportDataSourceLogic()
         promise->finish();
 }
 
-ImportDataSourceLogic *ImportDataSourceLogic::find()
+ImportDataSourceLogic *ImportDataSourceLogic::find(ServiceLocator &locator)
 {
-    return ServiceLocator::instance().find<ImportDataSourceLogic>();
+    return locator.find<ImportDataSourceLogic>();
 }
 
 void ImportDataSourceLogic::onInit()
@@ -632,10 +633,10 @@ void ImportDataSourceLogic::onShowDataSourceDropdown(CustomFlyoutTargetBuilder *
         case DataSourceDropdownType::manager:
             BNDialogHelper::dismissFrom(context.data());
             // The cloud pane is shown once this dialog has gone.
-            QTimer::singleShot(0, qApp, [] {
+            QTimer::singleShot(0, qApp, [&bus = bus_] {
                 if (const auto &jump = dialogPages().jumpToHomeTab)
                     jump();
-                eventBus().fire(HomeTabChangeEvent{kHomeCloudPage});
+                bus.fire(HomeTabChangeEvent{kHomeCloudPage});
             });
             return;
         }

@@ -16,7 +16,9 @@
 #include <variant>
 
 class CustomFlyoutTargetBuilder;
+class EventBus;
 class QWidget;
+class ServiceLocator;
 struct LvExcelHeader;
 
 // A variable of a stored binding and the column it binds to.
@@ -42,11 +44,12 @@ public:
     static constexpr double kNodeInset = 2;
     static constexpr double kNodeGap = 1;
 
-    explicit ImportDataSourceLogic(std::unique_ptr<ImportDataSourceState> state, QObject *parent = nullptr);
+    // A jump to the cloud pane is told on bus.
+    ImportDataSourceLogic(std::unique_ptr<ImportDataSourceState> state, EventBus &bus, QObject *parent = nullptr);
     ~ImportDataSourceLogic() override;
 
-    // The controller of the open import dialog, or null.
-    static ImportDataSourceLogic *find();
+    // The controller the open import dialog registered in locator, or null.
+    static ImportDataSourceLogic *find(ServiceLocator &locator);
 
     ImportDataSourceState &state() const { return *state_; }
 
@@ -121,6 +124,7 @@ private:
     std::optional<QStringList> firstShownRow() const;
 
     std::unique_ptr<ImportDataSourceState> state_;
+    EventBus &bus_;
     // Preview builds: one at a time, each waiting request served by the next.
     bool transformRunning_ = false;
     bool transformPending_ = false;

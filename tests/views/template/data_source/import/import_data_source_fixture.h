@@ -9,6 +9,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/user_util.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "support/wait_until.h"
 #include "label_document/entity/lv_excel_entity.h"
 #include "vevuzevido/state/mivora_controller.h"
@@ -28,7 +29,7 @@ protected:
         NewTemplateFixture::SetUp();
         ASSERT_TRUE(server.serveApp([this](const QString &text) { toasts << text; }));
         server.signInByToken(QStringLiteral("ann"));
-        ImportDataSourceDialog::installPage();
+        ImportDataSourceDialog::installPage(appContext());
     }
     void TearDown() override
     {
@@ -105,7 +106,7 @@ protected:
     static bool closed()
     {
         settle();
-        return ImportDataSourceLogic::find() == nullptr;
+        return ImportDataSourceLogic::find(appContext().services.locator) == nullptr;
     }
 
     // Closes the dialog and waits until its controller has gone.
@@ -115,7 +116,7 @@ protected:
         EXPECT_TRUE(waitUntil(closed));
     }
 
-    ImportDataSourceLogic &logic() { return *ImportDataSourceLogic::find(); }
+    ImportDataSourceLogic &logic() { return *ImportDataSourceLogic::find(appContext().services.locator); }
     ImportDataSourceState &state() { return logic().state(); }
     MivoraController &preview() { return *state().controller; }
     // Waits for a load the controller runs behind the overlay.

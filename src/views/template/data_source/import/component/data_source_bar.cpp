@@ -49,7 +49,7 @@ BNButtonOptions boxButton(int width, bool disabled)
 
 } // namespace
 
-DataSourceBar::DataSourceBar(QWidget *parent) : QWidget(parent), logic_(ImportDataSourceLogic::find())
+DataSourceBar::DataSourceBar(ImportDataSourceLogic *logic, QWidget *parent) : QWidget(parent), logic_(logic)
 {
     setFixedHeight(kHeight);
     row_ = new QHBoxLayout(this);

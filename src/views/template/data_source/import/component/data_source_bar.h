@@ -19,7 +19,7 @@ public:
     static constexpr int kMainMinWidth = 120;
     static constexpr int kMainMaxHeight = 32;
 
-    explicit DataSourceBar(QWidget *parent = nullptr);
+    explicit DataSourceBar(ImportDataSourceLogic *logic, QWidget *parent = nullptr);
 
     // The small picture of the current document's kind.
     QString iconName() const;

@@ -64,7 +64,7 @@ QString css(const BNTextStyle &style)
 
 } // namespace
 
-LeftRelationView::LeftRelationView(QWidget *parent) : QWidget(parent), logic_(ImportDataSourceLogic::find())
+LeftRelationView::LeftRelationView(ImportDataSourceLogic *logic, QWidget *parent) : QWidget(parent), logic_(logic)
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

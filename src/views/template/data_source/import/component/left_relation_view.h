@@ -30,7 +30,7 @@ public:
     static constexpr int kMarkSide = 16;
     static constexpr int kClearSide = 12;
 
-    explicit LeftRelationView(QWidget *parent = nullptr);
+    explicit LeftRelationView(ImportDataSourceLogic *logic, QWidget *parent = nullptr);
 
     void rebuild();
 

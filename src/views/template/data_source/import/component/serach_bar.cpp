@@ -24,7 +24,8 @@ QLabel *label(const QString &text, int pixels, QWidget *parent)
 
 } // namespace
 
-DataSourceSearchBar::DataSourceSearchBar(QWidget *parent) : QWidget(parent), logic_(ImportDataSourceLogic::find())
+DataSourceSearchBar::DataSourceSearchBar(ImportDataSourceLogic *controller, QWidget *parent)
+    : QWidget(parent), logic_(controller)
 {
     constexpr int kOptionGap = 4;
     constexpr int kLeftGap = 24;

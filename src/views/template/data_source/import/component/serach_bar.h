@@ -19,7 +19,7 @@ public:
     static constexpr int kFieldHeight = 28;
     static constexpr int kTitleBoxSide = 12;
 
-    explicit DataSourceSearchBar(QWidget *parent = nullptr);
+    explicit DataSourceSearchBar(ImportDataSourceLogic *controller, QWidget *parent = nullptr);
 
     void rebuild();
 

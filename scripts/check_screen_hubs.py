@@ -16,10 +16,10 @@ import sys
 import source_walk
 
 CEILINGS = {
-    "eventBus()": 15,
+    "eventBus()": 14,
     "AppSettings::": 14,
     "OverlayManager::instance()": 11,
-    "ServiceLocator::instance()": 9,
+    "ServiceLocator::instance()": 8,
 }
 
 

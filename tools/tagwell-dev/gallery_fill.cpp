@@ -81,19 +81,19 @@ void fillPictures(gallery_dev::Gallery &g)
     };
     forget();
     CacheUtil::setToken(QString());
-    g.save("fill_signed_out", new FillPage(CurrentPrinter::instance(), AppFun::fill), size);
+    g.save("fill_signed_out", new FillPage(AppServices::application(), AppFun::fill), size);
 
     CacheUtil::setToken(QStringLiteral("gallery"));
-    g.save("fill_no_template", new FillPage(CurrentPrinter::instance(), AppFun::fill), size);
+    g.save("fill_no_template", new FillPage(AppServices::application(), AppFun::fill), size);
 
     {
-        auto *page = new FillPage(CurrentPrinter::instance(), AppFun::fill, sampleLabel());
+        auto *page = new FillPage(AppServices::application(), AppFun::fill, sampleLabel());
         settle();
         page->logic()->notifyTextChanged(0, QStringLiteral("Oolong"));
         g.save("fill_rows", page, size);
     }
     {
-        auto *page = new FillPage(CurrentPrinter::instance(), AppFun::scan_gun, sampleLabel());
+        auto *page = new FillPage(AppServices::application(), AppFun::scan_gun, sampleLabel());
         settle();
         FillLogic &logic = *page->logic();
         if (logic.state().variableRows.size() < 2)
@@ -108,7 +108,7 @@ void fillPictures(gallery_dev::Gallery &g)
         g.save("fill_scanning", page, size);
     }
     {
-        auto *page = new FillPage(CurrentPrinter::instance(), AppFun::fill, sampleLabel());
+        auto *page = new FillPage(AppServices::application(), AppFun::fill, sampleLabel());
         settle();
         FillLogic &logic = *page->logic();
         for (const char *tea : {"Sencha", "Oolong", "Pu-erh"})

@@ -25,9 +25,8 @@ QLabel *caption(const QString &key)
 
 } // namespace
 
-FillActionWidget::FillActionWidget(AppFun tag, QWidget *parent) : QWidget(parent)
+FillActionWidget::FillActionWidget(FillLogic *logic, QWidget *parent) : QWidget(parent)
 {
-    FillLogic *logic = FillLogic::of(tag);
     QPointer<FillLogic> guard(logic);
     const FillState &state = logic->state();
     auto *row = new QHBoxLayout(this);

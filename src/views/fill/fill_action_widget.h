@@ -7,12 +7,13 @@
 #include <QWidget>
 
 class BNSwitch;
+class FillLogic;
 class QLabel;
 
 class FillActionWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FillActionWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillActionWidget(FillLogic *logic, QWidget *parent = nullptr);
 
     BNSwitch *quickPrintSwitch() const { return quickPrint_; }
     BNSwitch *autoClearSwitch() const { return autoClear_; }

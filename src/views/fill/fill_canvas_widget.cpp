@@ -27,11 +27,11 @@ QWidget *divider(QWidget *parent)
 
 } // namespace
 
-FillHeaderWidget::FillHeaderWidget(AppFun tag, QWidget *parent) : QWidget(parent)
+FillHeaderWidget::FillHeaderWidget(FillLogic *logic, QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kMargin, 8, kMargin, 8);
-    label_ = new QLabel(headerText(*FillLogic::of(tag)), this);
+    label_ = new QLabel(headerText(*logic), this);
     label_->setStyleSheet(QStringLiteral("color: #4E5969; font-size: 13px;"));
     row->addWidget(label_, 1);
 }
@@ -48,7 +48,7 @@ QString FillHeaderWidget::headerText(const FillLogic &logic)
            + QString::number(bean->column_count);
 }
 
-FillBodyWidget::FillBodyWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag))
+FillBodyWidget::FillBodyWidget(FillLogic *logic, QWidget *parent) : QWidget(parent), logic_(logic)
 {
     MivoraController *controller = logic_->state().labelController.get();
     // The canvas draws into this box through a transform, so it never shows on its own.
@@ -100,9 +100,8 @@ void FillBodyWidget::paintEvent(QPaintEvent *)
     canvas_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
-FillFooterWidget::FillFooterWidget(AppFun tag, QWidget *parent) : QWidget(parent)
+FillFooterWidget::FillFooterWidget(FillLogic *logic, QWidget *parent) : QWidget(parent)
 {
-    FillLogic *logic = FillLogic::of(tag);
     QPointer<FillLogic> guard(logic);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kMargin, 8, kMargin, 8);
@@ -123,15 +122,15 @@ FillFooterWidget::FillFooterWidget(AppFun tag, QWidget *parent) : QWidget(parent
         [guard] { if (guard) guard->onImageSmall(); }, [guard] { if (guard) guard->onImageFit(); }));
 }
 
-FillCanvasWidget::FillCanvasWidget(AppFun tag, QWidget *parent) : QWidget(parent)
+FillCanvasWidget::FillCanvasWidget(FillLogic *logic, QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    header_ = new FillHeaderWidget(tag, this);
+    header_ = new FillHeaderWidget(logic, this);
     column->addWidget(header_);
     column->addWidget(divider(this));
-    body_ = new FillBodyWidget(tag, this);
+    body_ = new FillBodyWidget(logic, this);
     column->addWidget(body_, 1);
-    column->addWidget(new FillFooterWidget(tag, this));
+    column->addWidget(new FillFooterWidget(logic, this));
 }

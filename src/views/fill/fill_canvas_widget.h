@@ -14,7 +14,7 @@ class QLabel;
 class FillHeaderWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FillHeaderWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillHeaderWidget(FillLogic *logic, QWidget *parent = nullptr);
     // The line as shown: tag name and title, then the size in the display unit and the columns.
     static QString headerText(const FillLogic &logic);
     QLabel *label() const { return label_; }
@@ -26,7 +26,7 @@ private:
 class FillBodyWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FillBodyWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillBodyWidget(FillLogic *logic, QWidget *parent = nullptr);
     // Maps the label canvas into the box: fitted for the turn, then turned, flipped and zoomed about the centre.
     QTransform labelTransform() const;
     LabelVariableCanvas *canvas() const { return canvas_; }
@@ -45,13 +45,13 @@ private:
 class FillFooterWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FillFooterWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillFooterWidget(FillLogic *logic, QWidget *parent = nullptr);
 };
 
 class FillCanvasWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FillCanvasWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillCanvasWidget(FillLogic *logic, QWidget *parent = nullptr);
     FillBodyWidget *body() const { return body_; }
     FillHeaderWidget *header() const { return header_; }
 

@@ -28,8 +28,8 @@ QString variableName(const WrapperVariableBean &row)
 
 } // namespace
 
-FillVariableWidget::FillVariableWidget(AppFun tag, int index, BNTextController *controller, QWidget *parent)
-    : QWidget(parent), logic_(FillLogic::of(tag)), index_(index), controller_(controller)
+FillVariableWidget::FillVariableWidget(FillLogic *logic, int index, BNTextController *controller, QWidget *parent)
+    : QWidget(parent), logic_(logic), index_(index), controller_(controller)
 {
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
@@ -110,7 +110,7 @@ void FillVariableWidget::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, 6, 6);
 }
 
-FillListWidget::FillListWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag)), tag_(tag)
+FillListWidget::FillListWidget(FillLogic *logic, QWidget *parent) : QWidget(parent), logic_(logic)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 12);
@@ -152,7 +152,7 @@ void FillListWidget::syncRows()
             row->addWidget(name);
             auto *controller = new BNTextController(this);
             controllers_ << controller;
-            auto *field = new FillVariableWidget(tag_, at, controller, line);
+            auto *field = new FillVariableWidget(logic_, at, controller, line);
             connect(field, &FillVariableWidget::focusChanged, this, [this] {
                 const bool anyFocused = std::any_of(rows_.cbegin(), rows_.cend(), [](FillVariableWidget *one) {
                     return one->field()->editor()->hasFocus();

@@ -20,7 +20,7 @@ public:
     static constexpr int kIconSide = 20;
 
     // The field edits through `controller`, which the row list owns.
-    FillVariableWidget(AppFun tag, int index, BNTextController *controller, QWidget *parent = nullptr);
+    FillVariableWidget(FillLogic *logic, int index, BNTextController *controller, QWidget *parent = nullptr);
 
     // Brings the field's text, frame, fill and mark in line with the controller's state.
     void refresh();
@@ -52,7 +52,7 @@ private:
 class FillListWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit FillListWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillListWidget(FillLogic *logic, QWidget *parent = nullptr);
 
     QList<FillVariableWidget *> rows() const { return rows_; }
     QLabel *scanHint() const { return hint_; }
@@ -63,7 +63,6 @@ private:
     void refresh();
 
     QPointer<FillLogic> logic_;
-    AppFun tag_;
     QLabel *hint_;
     QVBoxLayout *lines_;
     QList<FillVariableWidget *> rows_;

@@ -54,7 +54,8 @@ std::optional<LabelDocumentInput> documentOf(const QByteArray &body)
 
 } // namespace
 
-FillLogic::FillLogic(AppFun fun, QObject *parent) : QObject(parent)
+FillLogic::FillLogic(AppFun fun, const AppServices &services, QObject *parent)
+    : QObject(parent), bus_(services.bus), locator_(services.locator)
 {
     state_.fillFun = fun;
 }
@@ -64,16 +65,16 @@ FillLogic::~FillLogic()
     onClose();
 }
 
-FillLogic *FillLogic::find(AppFun fun)
+FillLogic *FillLogic::find(ServiceLocator &locator, AppFun fun)
 {
-    return ServiceLocator::instance().find<FillLogic>(appFunName(fun));
+    return locator.find<FillLogic>(appFunName(fun));
 }
 
-FillLogic *FillLogic::of(AppFun fun)
+FillLogic *FillLogic::of(const AppServices &services, AppFun fun)
 {
-    if (FillLogic *logic = find(fun))
+    if (FillLogic *logic = find(services.locator, fun))
         return logic;
-    FillLogic *logic = ServiceLocator::instance().put(std::make_unique<FillLogic>(fun), appFunName(fun));
+    FillLogic *logic = services.locator.put(std::make_unique<FillLogic>(fun, services), appFunName(fun));
     logic->onInit();
     QTimer::singleShot(0, logic, [logic] { logic->onReady(); });
     return logic;
@@ -91,7 +92,7 @@ void FillLogic::notify()
 
 void FillLogic::onInit()
 {
-    state_.eventSubscription = eventBus().onAll([this](const BusMessage &message) { handleEvent(message); });
+    state_.eventSubscription = bus_.onAll([this](const BusMessage &message) { handleEvent(message); });
 }
 
 void FillLogic::onReady()
@@ -213,7 +214,7 @@ void FillLogic::processSceneTemplate(TemplateBean &incoming) const
         incoming.openTime = current->openTime;
     } else {
         for (AppFun fun : state_.funList) {
-            const FillLogic *other = fun == state_.fillFun ? nullptr : find(fun);
+            const FillLogic *other = fun == state_.fillFun ? nullptr : find(locator_, fun);
             if (!other)
                 continue;
             const std::optional<TemplateBean> &shown = other->state().fillTemplate;

@@ -3,6 +3,7 @@
 // per mode, registered in the service locator under the mode's name for the whole run.
 #pragma once
 
+#include "app/utils/app_services.h"
 #include "views/fill/fill_state.h"
 
 #include <QFuture>
@@ -27,13 +28,15 @@ public:
     static constexpr qint64 kFromEditorTab = 1;
     static constexpr qint64 kToEditor = 2;
 
-    explicit FillLogic(AppFun fun, QObject *parent = nullptr);
+    // Follows the events told on the services' bus; the other modes' controllers are looked up in their
+    // locator.
+    FillLogic(AppFun fun, const AppServices &services, QObject *parent = nullptr);
     ~FillLogic() override;
 
-    // The mode's controller; the first one registered for a mode stays registered.
-    static FillLogic *of(AppFun fun);
-    // The mode's controller when one is registered, else none.
-    static FillLogic *find(AppFun fun);
+    // The mode's controller in the services' locator; the first one registered for a mode stays registered.
+    static FillLogic *of(const AppServices &services, AppFun fun);
+    // The mode's controller when one is registered in locator, else none.
+    static FillLogic *find(ServiceLocator &locator, AppFun fun);
 
     FillState &state() { return state_; }
     const FillState &state() const { return state_; }
@@ -143,6 +146,8 @@ private:
     void setRowText(int index, const std::optional<QString> &text);
 
     FillState state_;
+    EventBus &bus_;
+    ServiceLocator &locator_;
     // Grows with every change of the rows' texts, whoever makes it.
     quint64 rowEdits_ = 0;
 };

@@ -72,9 +72,9 @@ QWidget *verticalLine(QWidget *parent)
 
 } // namespace
 
-FillPage::FillPage(CurrentPrinter &printer, AppFun fun, const std::optional<TemplateBean> &templateBean,
+FillPage::FillPage(const AppServices &services, AppFun fun, const std::optional<TemplateBean> &templateBean,
                    QWidget *parent)
-    : QWidget(parent), printer_(printer), fun_(fun)
+    : QWidget(parent), services_(services), printer_(services.printer), fun_(fun)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("FillPage { background: white; }"));
@@ -101,7 +101,7 @@ FillPage::FillPage(CurrentPrinter &printer, AppFun fun, const std::optional<Temp
     login_ = new SceneEmptyLoginPage(this);
     body_->addWidget(login_);
 
-    connect(&printer, &CurrentPrinter::changed, this, [this] {
+    connect(&printer_, &CurrentPrinter::changed, this, [this] {
         if (logic_)
             logic_->printerRefresh();
     });
@@ -113,12 +113,12 @@ FillPage::~FillPage() = default;
 void FillPage::install(const AppServices &services)
 {
     for (AppFun fun : {AppFun::fill, AppFun::scan_fill, AppFun::scan_gun})
-        HomePanes::install(fun, [&printer = services.printer](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
+        HomePanes::install(fun, [services](const HomePaneArgs &args, QWidget *shown) -> QWidget * {
             if (auto *page = qobject_cast<FillPage *>(shown)) {
                 page->update(args.fun, args.templateBean);
                 return page;
             }
-            return new FillPage(printer, args.fun, args.templateBean);
+            return new FillPage(services, args.fun, args.templateBean);
         });
 }
 
@@ -127,7 +127,7 @@ void FillPage::start(AppFun fun, const std::optional<TemplateBean> &templateBean
     fun_ = fun;
     handed_ = templateBean;
     disconnect(updates_);
-    logic_ = FillLogic::of(fun);
+    logic_ = FillLogic::of(services_, fun);
     updates_ = connect(logic_, &FillLogic::updateUI, this, &FillPage::rebuild);
     delete rowsArea_;
     rowsArea_ = nullptr;
@@ -248,7 +248,7 @@ void FillPage::rebuildWork()
     const FillState &state = logic_->state();
     const bool hasTemplate = state.fillTemplate.has_value();
     QPointer<FillLogic> logic = logic_;
-    QWidget *preview = hasTemplate ? static_cast<QWidget *>(new FillCanvasWidget(fun_))
+    QWidget *preview = hasTemplate ? static_cast<QWidget *>(new FillCanvasWidget(logic_))
                                    : new FillEmptyWidget([logic] { if (logic) logic->selectTemplate(); });
     preview->setFixedHeight(int(state.previewHeight));
     replace(preview_, preview, 0);
@@ -256,14 +256,14 @@ void FillPage::rebuildWork()
         drag_ = new DragStrip([logic](double distance) { if (logic) logic->onDragVertical(distance); }, work_);
         workColumn_->insertWidget(1, drag_);
     }
-    replace(records_, state.fillRecords.isEmpty() ? nullptr : new FillRecordWidget(fun_), 2);
+    replace(records_, state.fillRecords.isEmpty() ? nullptr : new FillRecordWidget(logic_), 2);
     const int actionsAt = records_ ? 3 : 2;
-    replace(actions_, hasTemplate ? new FillActionWidget(fun_) : nullptr, actionsAt);
+    replace(actions_, hasTemplate ? new FillActionWidget(logic_) : nullptr, actionsAt);
     if (!rowsArea_) {
         rowsArea_ = new QScrollArea(work_);
         rowsArea_->setFrameShape(QFrame::NoFrame);
         rowsArea_->setWidgetResizable(true);
-        list_ = new FillListWidget(fun_);
+        list_ = new FillListWidget(logic_);
         rowsArea_->setWidget(list_);
         workColumn_->addWidget(rowsArea_, 1);
         // Takes the free height while the rows are hidden.

@@ -30,8 +30,9 @@ public:
     static constexpr int kPanelWidth = 280;
     static constexpr int kDragStripHeight = 8;
 
-    // Prints on `printer` and shows each change of it.
-    FillPage(CurrentPrinter &printer, AppFun fun, const std::optional<TemplateBean> &templateBean = std::nullopt,
+    // Prints on the services' printer and shows each change of it; each mode's controller is registered in
+    // their locator.
+    FillPage(const AppServices &services, AppFun fun, const std::optional<TemplateBean> &templateBean = std::nullopt,
              QWidget *parent = nullptr);
     ~FillPage() override;
 
@@ -66,6 +67,7 @@ private:
     PreviewLeftBarArgs panelArgs() const;
     void replace(QPointer<QWidget> &slot, QWidget *fresh, int position);
 
+    const AppServices services_;
     CurrentPrinter &printer_;
     AppFun fun_;
     QPointer<FillLogic> logic_;

@@ -43,7 +43,7 @@ BNClick *pictureText(const QString &picture, const QString &text, bool pictureFi
 
 } // namespace
 
-FillRecordWidget::FillRecordWidget(AppFun tag, QWidget *parent) : QWidget(parent), logic_(FillLogic::of(tag))
+FillRecordWidget::FillRecordWidget(FillLogic *controller, QWidget *parent) : QWidget(parent), logic_(controller)
 {
     const FillState &state = logic_->state();
     QPointer<FillLogic> logic = logic_;

@@ -19,7 +19,7 @@ public:
     static constexpr int kStripHeight = 84;
     static constexpr int kOpenMs = 100;
 
-    explicit FillRecordWidget(AppFun tag, QWidget *parent = nullptr);
+    explicit FillRecordWidget(FillLogic *controller, QWidget *parent = nullptr);
 
     QScrollArea *strip() const { return strip_; }
     QWidget *stripArea() const { return area_; }

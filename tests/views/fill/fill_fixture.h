@@ -13,6 +13,7 @@
 #include "app/utils/user_util.h"
 #include "design/bn_dialog_helper.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "views/fill/fill_logic.h"
 #include "views/template/scene/setting/scan_setting_util.h"
@@ -88,7 +89,7 @@ protected:
     // The mode's controller with the label loaded.
     FillLogic &loaded(AppFun fun = AppFun::fill, const TemplateBean &bean = fillLabel())
     {
-        FillLogic &logic = *FillLogic::of(fun);
+        FillLogic &logic = *FillLogic::of(appContext().services, fun);
         waitFor(logic.setNewFun(fun, bean));
         return logic;
     }

@@ -53,7 +53,7 @@ TEST_F(FillLogicTest, RowsTakeEachNodeKindsTextAndTypingReachesTheLabel)
     EXPECT_EQ(rowTexts(logic), (QStringList{"Green tea", "12"}));
     EXPECT_FALSE(logic.state().autoClear);
     EXPECT_TRUE(logic.state().hasSerial);
-    EXPECT_EQ(FillLogic::of(AppFun::fill), &logic) << "the first registration stays";
+    EXPECT_EQ(FillLogic::of(appContext().services, AppFun::fill), &logic) << "the first registration stays";
 
     // The text a row starts with when its node has no value of its own, by node kind.
     MivoraController &controller = *logic.state().labelController;
@@ -250,7 +250,7 @@ TEST_F(FillLogicTest, CopiesTextIsCorrectedAsTheCellWouldInsteadOfEndingSilently
 
 TEST_F(FillLogicTest, PrintStopsWithoutTemplateOrUsablePrinter)
 {
-    FillLogic &logic = *FillLogic::of(AppFun::fill);
+    FillLogic &logic = *FillLogic::of(appContext().services, AppFun::fill);
     waitFor(logic.setNewFun(AppFun::fill));
     print(logic);
     EXPECT_TRUE(toasts.contains(said("hint_template_selection"))) << toasts.join("|").toStdString();
@@ -345,7 +345,7 @@ TEST_F(FillLogicTest, SameTemplateByOpenTimeForPublicElseByIds)
         {"no ids: other open time", bare, bareOther, false},
         {"ids on one side only: open time", local, bare, false},
     };
-    FillLogic &logic = *FillLogic::of(AppFun::fill);
+    FillLogic &logic = *FillLogic::of(appContext().services, AppFun::fill);
     EXPECT_FALSE(logic.isSameTemplate(local)) << "without a template";
     for (const Case &c : cases) {
         logic.state().fillTemplate = c.shown;
@@ -355,9 +355,9 @@ TEST_F(FillLogicTest, SameTemplateByOpenTimeForPublicElseByIds)
 
 TEST_F(FillLogicTest, OnePublicTemplateCarriesOneOpenTimeAcrossPages)
 {
-    FillLogic &fill = *FillLogic::of(AppFun::fill);
-    FillLogic &goods = *FillLogic::of(AppFun::scan_fill);
-    FillLogic &gun = *FillLogic::of(AppFun::scan_gun);
+    FillLogic &fill = *FillLogic::of(appContext().services, AppFun::fill);
+    FillLogic &goods = *FillLogic::of(appContext().services, AppFun::scan_fill);
+    FillLogic &gun = *FillLogic::of(appContext().services, AppFun::scan_gun);
     struct Case {
         const char *name;
         std::optional<TemplateBean> onFill;
@@ -449,7 +449,7 @@ TEST_F(FillLogicTest, GoodsModeFetchesItsFeatureTemplateOnceAndRetriesAfterAFail
     TemplateBean goods = fillLabel(QStringLiteral("goods-1"));
     goods.title = QStringLiteral("Goods");
     server.script(QStringLiteral("/api/v1/template/query-feature-template"), serverError());
-    FillLogic &logic = *FillLogic::of(AppFun::scan_fill);
+    FillLogic &logic = *FillLogic::of(appContext().services, AppFun::scan_fill);
     waitFor(logic.setNewFun(AppFun::scan_fill));
     EXPECT_FALSE(CacheUtil::getFirstUsed(AppFun::scan_fill));
     EXPECT_FALSE(CacheUtil::getTemplateFill(AppFun::scan_fill).has_value());
@@ -474,7 +474,7 @@ TEST_F(FillLogicTest, StoredTemplateThatCannotBeReadShowsAnEmptyLabelWithAMessag
     TemplateBean broken = fillLabel();
     broken.editJsonString = QStringLiteral("{\"schema\": 3, \"templates\": \"no\"}");
     EXPECT_TRUE(CacheUtil::setVariableTemplate(broken, AppFun::fill));
-    FillLogic &logic = *FillLogic::of(AppFun::fill);
+    FillLogic &logic = *FillLogic::of(appContext().services, AppFun::fill);
     waitFor(logic.setNewFun(AppFun::fill));
     ASSERT_TRUE(logic.state().fillTemplate.has_value());
     ASSERT_TRUE(logic.state().labelController);
@@ -486,7 +486,7 @@ TEST_F(FillLogicTest, StoredTemplateThatCannotBeReadShowsAnEmptyLabelWithAMessag
 
 TEST_F(FillLogicTest, ZoomAndPreviewHeightStayWithinTheirBounds)
 {
-    FillLogic &logic = *FillLogic::of(AppFun::fill);
+    FillLogic &logic = *FillLogic::of(appContext().services, AppFun::fill);
     for (int step = 0; step < 12; ++step)
         logic.onImageBig();
     EXPECT_EQ(int(logic.state().previewScale * 100), 200);

@@ -30,7 +30,9 @@ protected:
     FillPage &page(AppFun fun, const std::optional<TemplateBean> &bean = std::nullopt,
                    CurrentPrinter &printer = CurrentPrinter::instance())
     {
-        page_ = std::make_unique<FillPage>(printer, fun, bean, host.get());
+        const AppServices app = appContext().services;
+        page_ = std::make_unique<FillPage>(AppServices{app.user, printer, app.catalogues, app.bus, app.locator}, fun,
+                                           bean, host.get());
         page_->resize(1000, 700);
         page_->show();
         settle();

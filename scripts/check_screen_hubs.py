@@ -17,7 +17,7 @@ import source_walk
 
 CEILINGS = {
     "eventBus()": 14,
-    "AppSettings::": 14,
+    "AppSettings::": 13,
     "OverlayManager::instance()": 11,
     "ServiceLocator::instance()": 8,
 }

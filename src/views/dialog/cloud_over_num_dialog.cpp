@@ -1,7 +1,5 @@
 #include "views/dialog/cloud_over_num_dialog.h"
 
-#include "app/utils/cache/settings.h"
-#include "app/utils/setting_write.h"
 #include "design/bn_button.h"
 #include "design/design_translation.h"
 #include "views/dialog/dialog_pictures.h"
@@ -91,11 +89,7 @@ CloudOverNumDialog::CloudOverNumDialog(QWidget *parent) : QWidget(parent)
     known.cornerRadius = 4;
     known.height = 32;
     known.padding = QMargins(20, 0, 20, 0);
-    known.onTap = [this] {
-        if (noRemind_)
-            SettingWrite::told(AppSettings::cloudSaveNeverTip.set(true), "the choice not to be reminded");
-        dismissCloudOverNumDialog();
-    };
+    known.onTap = [this] { DialogKind(DialogTag::cloudOverNum).dismiss(noRemind_ ? QVariant(true) : QVariant()); };
     known_ = new BNButton(known);
     actions->addWidget(known_);
     column->addLayout(actions);

@@ -1,5 +1,5 @@
 // Warns that the cloud template quota is used up, with a "Don't remind again" check that only "I know"
-// stores.
+// hands back (as true): the screen that asked keeps the choice in its own settings.
 #pragma once
 
 #include <QWidget>

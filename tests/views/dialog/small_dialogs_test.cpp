@@ -86,7 +86,8 @@ TEST_F(SmallDialogsTest, ContactRowCopiesOnlyTheNumber)
     EXPECT_EQ(dialog->emailRow()->toolTip(), en("generic_copy"));
 }
 
-TEST_F(SmallDialogsTest, QuotaWarningStoresTheCheckOnlyThroughIKnow)
+// The dialog stores nothing itself: the screen that asked keeps the choice it hands back.
+TEST_F(SmallDialogsTest, QuotaWarningHandsBackTheCheckOnlyThroughIKnow)
 {
     auto first = showCloudOverNumDialog();
     settle();
@@ -95,17 +96,17 @@ TEST_F(SmallDialogsTest, QuotaWarningStoresTheCheckOnlyThroughIKnow)
     click(dialog->noRemindCheck());
     EXPECT_TRUE(dialog->noRemind());
     click(dialog->titleBar()->closeButton());
-    EXPECT_TRUE(first.isFinished());
-    EXPECT_FALSE(AppSettings::cloudSaveNeverTip.get()) << "closing by the title bar stores nothing";
+    ASSERT_TRUE(first.isFinished());
+    EXPECT_FALSE(first.result().toBool()) << "closing by the title bar hands back nothing";
 
     auto second = showCloudOverNumDialog();
     settle();
     dialog = top<CloudOverNumDialog>();
     click(dialog->knownButton());
-    EXPECT_TRUE(second.isFinished());
-    EXPECT_FALSE(AppSettings::cloudSaveNeverTip.get()) << "unchecked, I know stores nothing";
+    ASSERT_TRUE(second.isFinished());
+    EXPECT_FALSE(second.result().toBool()) << "unchecked, I know hands back nothing";
 
-    showCloudOverNumDialog();
+    auto third = showCloudOverNumDialog();
     settle();
     dialog = top<CloudOverNumDialog>();
     click(dialog->noRemindCheck());
@@ -113,7 +114,9 @@ TEST_F(SmallDialogsTest, QuotaWarningStoresTheCheckOnlyThroughIKnow)
     click(dialog->noRemindCheck());
     click(dialog->knownButton());
     EXPECT_FALSE(checkCloudOverNumDialog());
-    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.get());
+    ASSERT_TRUE(third.isFinished());
+    EXPECT_TRUE(third.result().toBool());
+    EXPECT_FALSE(AppSettings::cloudSaveNeverTip.get());
 }
 
 TEST_F(SmallDialogsTest, RangeStaysOpenUntilItHasBothEnds)

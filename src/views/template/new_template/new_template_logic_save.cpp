@@ -16,6 +16,7 @@
 #include "app/utils/macos_file_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/save_util.h"
+#include "app/utils/setting_write.h"
 #include "app/utils/share_util.h"
 #include "app/utils/string_util.h"
 #include "app/utils/template_util.h"
@@ -375,8 +376,11 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
     if (!ownFile || !UserUtil::isLogin() || !newInCloud || AppSettings::cloudSaveNeverTip.get())
         co_return;
     const BNLoadingResult<bool> over = co_await showLoading(FileUtil::docCountOver());
-    if (over.value().value_or(false))
-        co_await showCloudOverNumDialog();
+    if (!over.value().value_or(false))
+        co_return;
+    const QVariant noRemind = co_await showCloudOverNumDialog();
+    if (noRemind.toBool())
+        SettingWrite::told(AppSettings::cloudSaveNeverTip.set(true), "the choice not to be reminded");
 }
 
 QFuture<bool> NewTemplateLogic::saveData(QString path)

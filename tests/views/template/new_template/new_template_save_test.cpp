@@ -6,6 +6,7 @@
 
 #include "api_server/api_server.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/template_util.h"
 #include "app/bean/template_file.h"
 #include "app/sqlite_reader.h"
@@ -567,6 +568,26 @@ TEST_F(NewTemplateSaveNet, APlainSaveWarnsOfAFullCloudOnlyForTheApplicationsOwnN
         EXPECT_TRUE(save(logic));
         EXPECT_EQ(warnings, c.warned ? 1 : 0);
     }
+}
+
+// "Don't remind again" handed back by the warning is kept by the save, which then warns no more.
+TEST_F(NewTemplateSaveNet, AFullCloudWarningAnsweredNotToRemindIsNotShownAgain)
+{
+    server.setDocument(QStringLiteral("document_limit"), 0);
+    ASSERT_TRUE(AppSettings::cloudSaveNeverTip.set(false));
+    int warnings = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (checkCloudOverNumDialog() && DialogKind(DialogTag::cloudOverNum).dismiss(true))
+            ++warnings;
+    });
+    poll.start(5);
+    EXPECT_TRUE(save(openTab(label(QStringLiteral("Shelf")))));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.get());
+    EXPECT_TRUE(save(openTab(label(QStringLiteral("Desk")))));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(AppSettings::cloudSaveNeverTip.set(false));
 }
 
 // With the upload queue running, a plain save says it saved as soon as its file is written; when the server

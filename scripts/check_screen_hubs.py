@@ -18,8 +18,8 @@ import source_walk
 CEILINGS = {
     "eventBus()": 14,
     "AppSettings::": 13,
-    "OverlayManager::instance()": 11,
-    "ServiceLocator::instance()": 8,
+    "OverlayManager::instance()": 10,
+    "ServiceLocator::instance()": 7,
 }
 
 

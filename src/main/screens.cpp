@@ -9,6 +9,7 @@
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/dialog/emoji_picker.h"
+#include "views/dialog/missing_font_dialog.h"
 #include "views/fill/fill_page.h"
 #include "views/home/feedback/feedback_page.h"
 #include "views/home/index/home_page.h"
@@ -50,6 +51,7 @@ struct Screen {
 // Every screen of the application, in the order they install.
 const Screen kScreens[] = {
     {"DialogRegistryHooks", &installDialogRegistryHooks},
+    {"MissingFontDialog", nullptr, nullptr, &MissingFontDialog::installPage},
     {"ImageEditPage", nullptr, nullptr, [](const ScreenContext &context) { ImageEditPage::installPage(context.overlay); }},
     {"ImageEditPdfPages", nullptr, nullptr,
      [](const ScreenContext &context) { installImageEditPdfPages(context.overlay); }},

@@ -7,6 +7,7 @@
 #include "design/bn_text_controller.h"
 #include "design/design_translation.h"
 #include "design/overlay_manager.h"
+#include "main/screens.h"
 #include "views/dialog/classification_choice_dialog.h"
 #include "views/dialog/cloud_over_num_dialog.h"
 #include "views/dialog/customer_service_dialog.h"
@@ -41,9 +42,9 @@ void dialogPictures(gallery_dev::Gallery &g)
         return AppTranslation::find(AppTranslation::translations(), gallery_dev::galleryLocale(), key);
     });
 
-    g.save("dialog_missing_font_question", inCard(new MissingFontDialog(sampleFonts())), {}, maskedBackdrop());
+    g.save("dialog_missing_font_question", inCard(new MissingFontDialog(sampleFonts(), applicationContext())), {}, maskedBackdrop());
     {
-        auto *dialog = new MissingFontDialog(sampleFonts());
+        auto *dialog = new MissingFontDialog(sampleFonts(), applicationContext());
         MissingFontState &state = dialog->logic()->state();
         state.downloading = true;
         state.current = state.fonts.at(1);

@@ -14,6 +14,7 @@ bool installed(const DialogPages &pages)
 // is no page: the main page sets it when it is built.
 constexpr std::pair<const char *, bool (*)(const DialogPages &)> kPages[] = {
     {"login", installed<&DialogPages::login>},
+    {"missingFont", installed<&DialogPages::missingFont>},
     {"language", installed<&DialogPages::language>},
     {"templateOpen", installed<&DialogPages::templateOpen>},
     {"templateCustom", installed<&DialogPages::templateCustom>},

@@ -18,6 +18,7 @@
 class QWidget;
 class BNTextController;
 class ImportDataSourceLogic;
+class LvFontFamily;
 
 // The arguments of the import and column-binding dialog; its records travel opaque until their area
 // defines them.
@@ -40,6 +41,7 @@ struct DialogPages {
     using TemplatePage = std::function<QWidget *(const TemplateBean &templateBean)>;
 
     Page login;
+    std::function<QWidget *(const QList<LvFontFamily> &fonts)> missingFont;
     Page language;
     Page templateOpen;
     std::function<QWidget *(const std::optional<TemplateBean> &templateBean)> templateCustom;

@@ -267,7 +267,7 @@ QFuture<QVariant> showPreviewTemplateExcelDialog(int startRow, const TemplateBea
 
 QFuture<std::optional<MissingFontDialogResult>> showMissingFontDialog(const QList<LvFontFamily> &fonts)
 {
-    return typed<MissingFontDialogResult>(DialogKind(DialogTag::missingFont).show([&] { return new MissingFontDialog(fonts); }));
+    return typed<MissingFontDialogResult>(openPage(DialogTag::missingFont, dialogPages().missingFont, fonts));
 }
 
 BNLoadingResult<QVariant> showDealImagesDialog(int count, int total)

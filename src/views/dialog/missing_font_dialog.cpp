@@ -6,7 +6,9 @@
 #include "design/bn_retire.h"
 #include "design/design_translation.h"
 #include "views/dialog/missing_font_logic.h"
+#include "views/dialog/dialog_pages.h"
 #include "views/dialog/progress_counter_view.h"
+#include "views/screen_context.h"
 
 #include <QVBoxLayout>
 
@@ -14,11 +16,19 @@ namespace {
 
 } // namespace
 
-MissingFontDialog::MissingFontDialog(const QList<LvFontFamily> &fonts, QWidget *parent)
-    : QWidget(parent), logic_(new MissingFontLogic(fonts, this)), state_(logic_->state())
+void MissingFontDialog::installPage(const ScreenContext &context)
+{
+    dialogPages().missingFont = [context](const QList<LvFontFamily> &fonts) { return new MissingFontDialog(fonts, context); };
+}
+
+MissingFontDialog::MissingFontDialog(const QList<LvFontFamily> &fonts, const ScreenContext &context, QWidget *parent)
+    : QWidget(parent),
+      locator_(context.services.locator),
+      logic_(new MissingFontLogic(fonts, context.overlay, this)),
+      state_(logic_->state())
 {
     // The dialog owns its controller, so a second dialog that takes the registry entry never pulls it away.
-    ServiceLocator::instance().put(logic_);
+    locator_.put(logic_);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(logic_, &MissingFontLogic::updateUI, this, &MissingFontDialog::rebuild);
@@ -28,8 +38,8 @@ MissingFontDialog::MissingFontDialog(const QList<LvFontFamily> &fonts, QWidget *
 MissingFontDialog::~MissingFontDialog()
 {
     // A newer dialog may have registered its own controller meanwhile; only ours goes.
-    if (ServiceLocator::instance().find<MissingFontLogic>() == logic_)
-        ServiceLocator::instance().remove<MissingFontLogic>();
+    if (locator_.find<MissingFontLogic>() == logic_)
+        locator_.remove<MissingFontLogic>();
 }
 
 void MissingFontDialog::rebuild()

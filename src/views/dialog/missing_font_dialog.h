@@ -10,13 +10,19 @@
 #include <QWidget>
 
 class MissingFontLogic;
+class ServiceLocator;
 struct MissingFontState;
+struct ScreenContext;
 
 class MissingFontDialog : public QWidget {
     Q_OBJECT
 public:
-    // Registers its controller in the service locator while the dialog lives.
-    explicit MissingFontDialog(const QList<LvFontFamily> &fonts, QWidget *parent = nullptr);
+    // Registers its controller in the context's locator while the dialog lives; the controller tells its
+    // failures on the context's overlay.
+    MissingFontDialog(const QList<LvFontFamily> &fonts, const ScreenContext &context, QWidget *parent = nullptr);
+
+    // Puts the dialog's builder into the dialog registry.
+    static void installPage(const ScreenContext &context);
     ~MissingFontDialog() override;
 
     MissingFontLogic *logic() const { return logic_; }
@@ -27,6 +33,7 @@ public:
 private:
     void rebuild();
 
+    ServiceLocator &locator_;
     MissingFontLogic *logic_;
     MissingFontState &state_;
     QPointer<BNAlertDialog> alert_;

@@ -10,7 +10,8 @@
 
 #include <QUrl>
 
-MissingFontLogic::MissingFontLogic(QList<LvFontFamily> fonts, QObject *parent) : QObject(parent)
+MissingFontLogic::MissingFontLogic(QList<LvFontFamily> fonts, OverlayManager &overlay, QObject *parent)
+    : QObject(parent), overlay_(overlay)
 {
     state_.fonts = std::move(fonts);
 }
@@ -78,7 +79,7 @@ void MissingFontLogic::downloadFrom(qsizetype index)
 
 void MissingFontLogic::finishOne(const LvFontFamily &font, bool success)
 {
-    auto &overlays = OverlayManager::instance();
+    auto &overlays = overlay_;
     if (success) {
         ++state_.successCount;
         Catalogues::instance().loadLocalFonts();

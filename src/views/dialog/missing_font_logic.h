@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class OverlayManager;
+
 struct MissingFontState {
     QList<LvFontFamily> fonts;
     bool downloading = false;
@@ -25,7 +27,8 @@ struct MissingFontState {
 class MissingFontLogic : public QObject {
     Q_OBJECT
 public:
-    explicit MissingFontLogic(QList<LvFontFamily> fonts, QObject *parent = nullptr);
+    // Failed downloads are told on overlay.
+    MissingFontLogic(QList<LvFontFamily> fonts, OverlayManager &overlay, QObject *parent = nullptr);
     // A running download stops with its controller.
     ~MissingFontLogic() override;
 
@@ -47,4 +50,5 @@ private:
     void finishOne(const LvFontFamily &font, bool success);
 
     MissingFontState state_;
+    OverlayManager &overlay_;
 };

@@ -146,6 +146,7 @@ TEST_F(DialogRegistryTest, EveryTaggedKindOpensUnderItsOwnTagAndClosesByItsDismi
 {
     const auto stub = [](auto &&...) -> QWidget * { return stubPage(); };
     auto &pages = dialogPages();
+    pages.missingFont = stub;
     pages.login = pages.language = pages.templateOpen = pages.printer = pages.printerSet = pages.setPwdSet = stub;
     pages.areaCheck = pages.mineInfo = pages.mineAbout = pages.mine = pages.titleBarMore = pages.printMode = stub;
     pages.scanSetting = pages.imagePreview = pages.imageEditPdfAi = pages.imageEditPdf = pages.imageEdit = stub;

@@ -8,6 +8,7 @@
 #include "design/bn_dialog_action_bar.h"
 #include "design/bn_dialog_title_bar.h"
 #include "support/api_server_fixture.h"
+#include "support/screen_context.h"
 #include "support/served_object.h"
 #include "support/wait_until.h"
 #include "views/dialog/dialog_registry.h"
@@ -36,6 +37,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
+        MissingFontDialog::installPage(appContext());
         ASSERT_TRUE(server.start());
         QDir(CacheHelper::fontsPath()).removeRecursively();
         QDir().mkpath(CacheHelper::fontsPath());
@@ -72,7 +74,7 @@ TEST_F(MissingFontTest, QuestionNamesTheCountAndCancelClosesWithCancel)
     settle();
     auto *shown = top<MissingFontDialog>();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(ServiceLocator::instance().find<MissingFontLogic>(), shown->logic());
+    EXPECT_EQ(appContext().services.locator.find<MissingFontLogic>(), shown->logic());
     EXPECT_EQ(shown->alert()->titleBar()->title(), en("hint_missing_font"));
     auto *message = qobject_cast<BNAlertMessageWidget *>(shown->alert()->content());
     ASSERT_NE(message, nullptr);
@@ -84,7 +86,7 @@ TEST_F(MissingFontTest, QuestionNamesTheCountAndCancelClosesWithCancel)
     ASSERT_TRUE(answer.isFinished());
     EXPECT_EQ(answer.result(), MissingFontDialogResult::cancel);
     settle();
-    EXPECT_EQ(ServiceLocator::instance().find<MissingFontLogic>(), nullptr) << "the controller leaves with its view";
+    EXPECT_EQ(appContext().services.locator.find<MissingFontLogic>(), nullptr) << "the controller leaves with its view";
 }
 
 TEST_F(MissingFontTest, ThreeFontsAreFetchedOneAfterTheOther)

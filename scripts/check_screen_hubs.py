@@ -17,7 +17,7 @@ import source_walk
 
 CEILINGS = {
     "eventBus()": 14,
-    "AppSettings::": 13,
+    "AppSettings::": 12,
     "OverlayManager::instance()": 10,
     "ServiceLocator::instance()": 7,
 }

@@ -66,7 +66,7 @@ const Screen kScreens[] = {
     {"MainPage", nullptr, &MainPage::installPage},
     {"LoginPage", nullptr, nullptr, &LoginPage::installPage},
     {"TemplateRecordPage", nullptr, nullptr, &TemplateRecordPage::installPage},
-    {"NewTemplatePage", nullptr, &NewTemplatePage::installPage},
+    {"NewTemplatePage", nullptr, nullptr, &NewTemplatePage::installPage},
     {"TemplateCustomPage", nullptr, nullptr, &TemplateCustomPage::installPage},
     {"PreviewPages", nullptr, &PreviewPages::install},
     {"PrintProgressPanel", nullptr, nullptr,

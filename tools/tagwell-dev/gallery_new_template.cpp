@@ -2,6 +2,7 @@
 #include "gallery.h"
 
 #include "app/utils/app_services.h"
+#include "main/screens.h"
 #include "app/utils/cache/cache_helper.h"
 #include "views/home/index/home_page.h"
 #include "views/home/index/home_start_steps.h"
@@ -23,7 +24,7 @@ void newTemplatePictures(gallery_dev::Gallery &g)
     gallery_dev::useScratchFolders();
     HomeStartSteps::current() = HomeStartSteps::quiet();
     HomePage::install(AppServices::application());
-    NewTemplatePage::installPage(AppServices::application());
+    NewTemplatePage::installPage(applicationContext());
     {
         auto *window = new MainPage(AppServices::application());
         TemplateBean shelf;

@@ -4,6 +4,7 @@
 #include "dev_command.h"
 
 #include "app/utils/app_services.h"
+#include "main/screens.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/service_locator.h"
@@ -109,7 +110,7 @@ public:
 
     void openTemplate(std::shared_ptr<TemplateBean> bean) override
     {
-        page = std::make_unique<NewTemplatePage>(AppServices::application(), *bean);
+        page = std::make_unique<NewTemplatePage>(applicationContext(), *bean);
         page->resize(1250, 700);
         page->show();
     }

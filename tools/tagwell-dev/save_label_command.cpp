@@ -8,6 +8,7 @@
 #include "app/utils/cache/cache_util.h"
 #include "app/utils/cache/credential_store.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/screen_settings.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/share_util.h"
 #include "app/utils/template_helper.h"
@@ -157,7 +158,8 @@ int runSaveLabel(const QStringList &args, QTextStream &out, QTextStream &err)
         return fail(error);
 
     auto state = std::make_shared<NewTemplateState>(AppServices::application(), *bean);
-    NewTemplateLogic logic(state, QString::number(QDateTime::currentMSecsSinceEpoch()));
+    NewTemplateLogic logic(state, QString::number(QDateTime::currentMSecsSinceEpoch()),
+                           ScreenSettings::application().cloudSaveNeverTip);
     if (!ended(logic.initMivoraController()))
         return fail(QStringLiteral("the label could not be loaded"));
     const QFuture<bool> saving = logic.onSave();

@@ -1,5 +1,6 @@
 // The area picker, the language switch, help and about against the local API server.
 #include "account_fixture.h"
+#include "support/screen_context.h"
 #include "app/app_version.h"
 #include "app/utils/app_services.h"
 #include "app/utils/catalogues.h"
@@ -124,7 +125,7 @@ TEST_F(SettingsDialogs, AreaPickerRefusesMissingLevelsAndStoresACountryAlone)
 TEST_F(SettingsDialogs, SwitchingToGermanRetranslatesOpenEditorsAndReloadsCatalogues)
 {
     signIn("u1");
-    TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new NewTemplatePage(AppServices::application(), bean); });
+    TemplateTabPage::setBuilder([](const TemplateBean &bean, const QVariant &) { return new NewTemplatePage(appContext(), bean); });
     openWindow();
     for (const char *title : {"A", "B"}) {
         TemplateBean bean = label(title);

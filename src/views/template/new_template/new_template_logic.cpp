@@ -67,8 +67,9 @@ QString NewTemplateLogic::unreadableMessage(const QString &reason)
            + LocaleTextUtil::text("hint_template_unreadable_save");
 }
 
-NewTemplateLogic::NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent)
-    : QObject(parent), state_(std::move(state)), tag_(std::move(tag))
+NewTemplateLogic::NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag,
+                                   Setting<SettingForm::flag> neverTip, QObject *parent)
+    : QObject(parent), state_(std::move(state)), tag_(std::move(tag)), cloudSaveNeverTip_(neverTip)
 {
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "app/utils/cache/settings.h"
 #include "print/template_crop_bean.h"
 #include "views/template/data_source/import/import_data_source_bean.h"
 #include "views/template/new_template/new_template_state.h"
@@ -29,7 +30,9 @@ public:
     // Milliseconds after a load or a label-settings change before the snapshot is renewed.
     static constexpr int preEditDelayMs = 300;
 
-    NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, QObject *parent = nullptr);
+    // A save asks about a full cloud until the user chooses, through neverTip, not to be reminded.
+    NewTemplateLogic(std::shared_ptr<NewTemplateState> state, QString tag, Setting<SettingForm::flag> neverTip,
+                     QObject *parent = nullptr);
     ~NewTemplateLogic() override;
 
     // The logic of the tab with that tag in the locator its page was handed, or none.
@@ -146,6 +149,7 @@ private:
 
     std::shared_ptr<NewTemplateState> state_;
     const QString tag_;
+    const Setting<SettingForm::flag> cloudSaveNeverTip_;
     bool nameTaken_ = false;
     // Why the last saveData did not write its file, for the message of the save.
     QString failure_;

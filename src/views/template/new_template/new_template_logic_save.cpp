@@ -373,14 +373,14 @@ QFuture<void> NewTemplateLogic::checkCloudNumOver()
     const TemplateBean &bean = state_->templateBean;
     const bool ownFile = bean.db_filePath.isEmpty() || bean.db_fileInternal();
     const bool newInCloud = bean.isPublic() || bean.id.isEmpty();
-    if (!ownFile || !UserUtil::isLogin() || !newInCloud || AppSettings::cloudSaveNeverTip.get())
+    if (!ownFile || !UserUtil::isLogin() || !newInCloud || cloudSaveNeverTip_.get())
         co_return;
     const BNLoadingResult<bool> over = co_await showLoading(FileUtil::docCountOver());
     if (!over.value().value_or(false))
         co_return;
     const QVariant noRemind = co_await showCloudOverNumDialog();
     if (noRemind.toBool())
-        SettingWrite::told(AppSettings::cloudSaveNeverTip.set(true), "the choice not to be reminded");
+        SettingWrite::told(cloudSaveNeverTip_.set(true), "the choice not to be reminded");
 }
 
 QFuture<bool> NewTemplateLogic::saveData(QString path)

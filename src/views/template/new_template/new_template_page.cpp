@@ -6,6 +6,7 @@
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/tabs/vevuzevido.h"
 #include "views/main/main_logic.h"
+#include "views/screen_context.h"
 #include "views/template/new_template/new_template_host.h"
 #include "views/template/new_template/new_template_logic.h"
 #include "views/template/new_template/new_template_state.h"
@@ -13,13 +14,14 @@
 #include <QDateTime>
 #include <QVBoxLayout>
 
-NewTemplatePage::NewTemplatePage(const AppServices &services, const TemplateBean &templateBean,
+NewTemplatePage::NewTemplatePage(const ScreenContext &context, const TemplateBean &templateBean,
                                  std::optional<ImportDataSourceBean> dataSourceBean, QWidget *parent)
     : TemplateTabPage(parent),
-      tagKey(nextTagKey(services.locator)),
-      state_(std::make_shared<NewTemplateState>(services, templateBean, std::move(dataSourceBean)))
+      tagKey(nextTagKey(context.services.locator)),
+      state_(std::make_shared<NewTemplateState>(context.services, templateBean, std::move(dataSourceBean)))
 {
-    logic_ = services.locator.put(std::make_unique<NewTemplateLogic>(state_, tagKey), tagKey);
+    logic_ = context.services.locator.put(
+        std::make_unique<NewTemplateLogic>(state_, tagKey, context.settings.cloudSaveNeverTip), tagKey);
     logic_->onInit();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,13 +38,13 @@ NewTemplatePage::~NewTemplatePage()
         locator.remove<NewTemplateLogic>(tagKey);
 }
 
-void NewTemplatePage::installPage(const AppServices &services)
+void NewTemplatePage::installPage(const ScreenContext &context)
 {
-    TemplateTabPage::setBuilder([services](const TemplateBean &templateBean, const QVariant &dataSourceBean) {
+    TemplateTabPage::setBuilder([context](const TemplateBean &templateBean, const QVariant &dataSourceBean) {
         std::optional<ImportDataSourceBean> bound;
         if (dataSourceBean.metaType() == QMetaType::fromType<ImportDataSourceBean>())
             bound = dataSourceBean.value<ImportDataSourceBean>();
-        return new NewTemplatePage(services, templateBean, std::move(bound));
+        return new NewTemplatePage(context, templateBean, std::move(bound));
     });
 }
 

@@ -17,17 +17,18 @@ struct AppServices;
 class VevuzeVido;
 
 class ServiceLocator;
+struct ScreenContext;
 
 class NewTemplatePage : public TemplateTabPage {
     Q_OBJECT
 public:
-    NewTemplatePage(const AppServices &services, const TemplateBean &templateBean,
+    NewTemplatePage(const ScreenContext &context, const TemplateBean &templateBean,
                              std::optional<ImportDataSourceBean> dataSourceBean = std::nullopt,
                              QWidget *parent = nullptr);
     ~NewTemplatePage() override;
 
     // Makes the main window open every label in a page of this kind.
-    static void installPage(const AppServices &services);
+    static void installPage(const ScreenContext &context);
 
     // The tab's tag: its opening time in milliseconds since the epoch, unique among open tabs.
     const QString tagKey;

@@ -1,6 +1,7 @@
 // The material and symbol pickers of open editor tabs: the catalogue, the user's own materials with the add
 // tile, recently used entries kept in step across tabs, and the material manager's answer reaching every tab.
 #include "material_fixture.h"
+#include "support/screen_context.h"
 
 #include "app/utils/app_events.h"
 #include "app/utils/app_services.h"
@@ -49,7 +50,7 @@ protected:
     // Two tabs in the main window, each with its groups read.
     QList<std::shared_ptr<NodeDelegate>> openTwoTabs()
     {
-        NewTemplatePage::installPage(AppServices::application());
+        NewTemplatePage::installPage(appContext());
         window = new MainPage(AppServices::application(), host.get());
         window->resize(host->size());
         window->show();

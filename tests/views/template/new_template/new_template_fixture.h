@@ -6,6 +6,7 @@
 
 #include "app/utils/app_overlay.h"
 #include "app/utils/app_services.h"
+#include "support/screen_context.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/app_test_env.h"
 #include "app/utils/service_locator.h"
@@ -68,7 +69,7 @@ protected:
     // Opens a tab and lets its document load.
     NewTemplatePage &open(const TemplateBean &bean, std::optional<ImportDataSourceBean> dataSource = std::nullopt)
     {
-        pages.push_back(std::make_unique<NewTemplatePage>(AppServices::application(), bean, std::move(dataSource), host.get()));
+        pages.push_back(std::make_unique<NewTemplatePage>(appContext(), bean, std::move(dataSource), host.get()));
         settle();
         return *pages.back();
     }

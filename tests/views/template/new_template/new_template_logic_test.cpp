@@ -397,7 +397,7 @@ TEST_F(NewTemplateTabLogic, ALabelOfALargePictureIsReadOffTheUiThreadBehindTheOv
     tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&] { ticks += !pages.empty() && !photo() ? 1 : 0; });
     tick.start();
-    pages.push_back(std::make_unique<NewTemplatePage>(AppServices::application(), bean, std::nullopt, host.get()));
+    pages.push_back(std::make_unique<NewTemplatePage>(appContext(), bean, std::nullopt, host.get()));
     EXPECT_FALSE(photo()) << "the label was read before the UI thread could answer";
     EXPECT_TRUE(overlays().isLoading());
     ASSERT_TRUE(::waitUntil([&] { return photo() != nullptr; }));

@@ -1,6 +1,7 @@
 // The editor tab's page: its tag and registration, the main window's builder, the shared clipboard and the
 // tip for documents made by the mobile apps.
 #include "new_template_fixture.h"
+#include "support/screen_context.h"
 
 #include "app/utils/app_services.h"
 #include "app/utils/current_printer.h"
@@ -44,9 +45,10 @@ TEST_F(NewTemplateTabPage, ATabIsFoundInTheLocatorItWasHanded)
 {
     ServiceLocator own;
     const AppServices app = AppServices::application();
-    const AppServices services{app.user, app.printer, app.catalogues, app.bus, own};
-    pages.push_back(std::make_unique<NewTemplatePage>(services, storedLabel(), std::nullopt, host.get()));
-    pages.push_back(std::make_unique<NewTemplatePage>(services, storedLabel(), std::nullopt, host.get()));
+    const ScreenContext base = appContext();
+    const ScreenContext context{{app.user, app.printer, app.catalogues, app.bus, own}, base.settings, base.overlay};
+    pages.push_back(std::make_unique<NewTemplatePage>(context, storedLabel(), std::nullopt, host.get()));
+    pages.push_back(std::make_unique<NewTemplatePage>(context, storedLabel(), std::nullopt, host.get()));
     settle();
     NewTemplatePage &first = *pages[0];
     NewTemplatePage &second = *pages[1];
@@ -60,7 +62,7 @@ TEST_F(NewTemplateTabPage, ATabIsFoundInTheLocatorItWasHanded)
 
 TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboard)
 {
-    NewTemplatePage::installPage(AppServices::application());
+    NewTemplatePage::installPage(appContext());
     std::unique_ptr<TemplateTabPage> made(TemplateTabPage::create(storedLabel()));
     // Bound rows travel to the tab through the window's opaque value.
     ImportDataSourceBean rows;

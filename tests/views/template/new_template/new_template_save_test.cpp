@@ -590,6 +590,28 @@ TEST_F(NewTemplateSaveNet, AFullCloudWarningAnsweredNotToRemindIsNotShownAgain)
     EXPECT_TRUE(AppSettings::cloudSaveNeverTip.set(false));
 }
 
+// The tab asks the setting it was handed, not the application's.
+TEST_F(NewTemplateSaveNet, AFullCloudWarningFollowsTheSettingTheTabWasHanded)
+{
+    server.setDocument(QStringLiteral("document_limit"), 0);
+    ASSERT_TRUE(AppSettings::cloudSaveNeverTip.set(false));
+    ASSERT_TRUE(AppSettings::printSaveLog.set(true));
+    ScreenContext context = appContext();
+    context.settings.cloudSaveNeverTip = AppSettings::printSaveLog;
+    pages.push_back(std::make_unique<NewTemplatePage>(context, label(QStringLiteral("Shelf")), std::nullopt, host.get()));
+    settle();
+    int warnings = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (checkCloudOverNumDialog() && dismissCloudOverNumDialog())
+            ++warnings;
+    });
+    poll.start(5);
+    EXPECT_TRUE(save(pages.back()->logic()));
+    EXPECT_EQ(warnings, 0);
+    EXPECT_TRUE(AppSettings::printSaveLog.set(false));
+}
+
 // With the upload queue running, a plain save says it saved as soon as its file is written; when the server
 // refuses the upload, or cannot be reached, a later notice says the cloud copy follows.
 TEST_F(NewTemplateSaveNet, APlainSaveWhoseUploadFailsSaysTheCloudCopyFollows)

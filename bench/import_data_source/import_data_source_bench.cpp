@@ -85,6 +85,18 @@ void markPeak()
         marks.write("5");
 }
 
+// Binds the sheet's columns to the label's variables, selects the bound columns and imports: the number of
+// documents, one per row.
+qsizetype importBoundRows(ImportDataSourceLogic &logic)
+{
+    for (int column = 0; column < kVariables.size(); ++column)
+        logic.state().tableController.setHeadVariable(kVariables.at(column), column);
+    logic.onLeftHeadSelect(false, 3);
+    logic.onLeftHeadSelect(false, 4);
+    const std::optional<ImportDataSourceBean> bean = logic.importTemplateDataSource();
+    return bean ? bean->storages.size() : 0;
+}
+
 void BM_importTenThousandRows(benchmark::State &state)
 {
     AppOverlay::setToastSink([](const QString &) {});
@@ -98,12 +110,7 @@ void BM_importTenThousandRows(benchmark::State &state)
     qsizetype documents = 0;
     for (auto _ : state) {
         logic.state().tableController.updateDataBean(DataSourceBean::fromJson(answer));
-        for (int column = 0; column < kVariables.size(); ++column)
-            logic.state().tableController.setHeadVariable(kVariables.at(column), column);
-        logic.onLeftHeadSelect(false, 3);
-        logic.onLeftHeadSelect(false, 4);
-        const std::optional<ImportDataSourceBean> bean = logic.importTemplateDataSource();
-        documents = bean ? bean->storages.size() : 0;
+        documents = importBoundRows(logic);
         benchmark::DoNotOptimize(documents);
     }
     if (documents != kRows)
@@ -141,12 +148,7 @@ void BM_importHundredThousandCsvRows(benchmark::State &state)
             read = Json();
             logic.state().tableController.updateDataBean(sheet);
         }
-        for (int column = 0; column < kVariables.size(); ++column)
-            logic.state().tableController.setHeadVariable(kVariables.at(column), column);
-        logic.onLeftHeadSelect(false, 3);
-        logic.onLeftHeadSelect(false, 4);
-        const std::optional<ImportDataSourceBean> bean = logic.importTemplateDataSource();
-        documents = bean ? bean->storages.size() : 0;
+        documents = importBoundRows(logic);
         addedPeak = std::max(addedPeak, statusMegabytes("VmHWM") - before);
         benchmark::DoNotOptimize(documents);
     }

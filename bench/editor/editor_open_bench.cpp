@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -63,6 +64,22 @@ std::map<std::string, double> figures(const QByteArray &output)
     return read;
 }
 
+// One run of `tagwell-dev open-label` on the file, with a support folder in `dir`: its figures, or none when
+// it failed or did not report `needed` (the benchmark then ends with the run's error).
+std::optional<std::map<std::string, double>> openLabelFigures(benchmark::State &state, const QTemporaryDir &dir,
+                                                              const QString &file, int timeoutMs, const char *needed)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM), {"--data", dir.filePath(QStringLiteral("data")), "open-label", file});
+    tool.waitForFinished(timeoutMs);
+    std::map<std::string, double> read = figures(tool.readAllStandardOutput());
+    if (tool.exitCode() != 0 || !read.count(needed)) {
+        state.SkipWithError(tool.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return read;
+}
+
 void OpenLargeLabel(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -76,19 +93,14 @@ void OpenLargeLabel(benchmark::State &state)
     double heap = 0;
     double cpu = 0;
     for (auto _ : state) {
-        QProcess tool;
-        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
-                   {"--data", dir.filePath(QStringLiteral("data")), "open-label", document.fileName()});
-        tool.waitForFinished(120000);
-        const std::map<std::string, double> read = figures(tool.readAllStandardOutput());
-        if (tool.exitCode() != 0 || !read.count("first_paint_ms")) {
-            state.SkipWithError(tool.readAllStandardError().constData());
+        const std::optional<std::map<std::string, double>> read =
+            openLabelFigures(state, dir, document.fileName(), 120000, "first_paint_ms");
+        if (!read)
             return;
-        }
-        state.SetIterationTime(read.at("first_paint_ms") / 1000.0);
-        resident = std::max(resident, read.at("resident_MB"));
-        heap = std::max(heap, read.at("heap_MB"));
-        cpu += read.at("cpu_ms");
+        state.SetIterationTime(read->at("first_paint_ms") / 1000.0);
+        resident = std::max(resident, read->at("resident_MB"));
+        heap = std::max(heap, read->at("heap_MB"));
+        cpu += read->at("cpu_ms");
     }
     state.counters["resident_MB"] = resident;
     state.counters["heap_MB"] = heap;
@@ -142,19 +154,14 @@ void OpenLargePhotoTemplateFile(benchmark::State &state)
     document.close();
     std::map<std::string, double> worst;
     for (auto _ : state) {
-        QProcess tool;
-        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
-                   {"--data", dir.filePath(QStringLiteral("data")), "open-label", document.fileName()});
-        tool.waitForFinished(300000);
-        const std::map<std::string, double> read = figures(tool.readAllStandardOutput());
-        if (tool.exitCode() != 0 || !read.count("peak_MB")) {
-            state.SkipWithError(tool.readAllStandardError().constData());
+        const std::optional<std::map<std::string, double>> read =
+            openLabelFigures(state, dir, document.fileName(), 300000, "peak_MB");
+        if (!read)
             return;
-        }
-        state.SetIterationTime(read.at("first_paint_ms") / 1000.0);
+        state.SetIterationTime(read->at("first_paint_ms") / 1000.0);
         for (const char *figure : {"before_MB", "peak_MB", "resident_MB"})
-            worst[figure] = std::max(worst[figure], read.at(figure));
-        worst["added_peak_MB"] = std::max(worst["added_peak_MB"], read.at("peak_MB") - read.at("before_MB"));
+            worst[figure] = std::max(worst[figure], read->at(figure));
+        worst["added_peak_MB"] = std::max(worst["added_peak_MB"], read->at("peak_MB") - read->at("before_MB"));
     }
     const double picture = double(side) * side * 4 / (1024.0 * 1024.0);
     state.counters["file_MB"] = double(bytes.size()) / (1024.0 * 1024.0);

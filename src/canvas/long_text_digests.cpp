@@ -16,10 +16,6 @@ using Json = nlohmann::ordered_json;
 // Begins a digest; a control character, which no label text begins with.
 constexpr std::string_view kMark = "\x01sha256:";
 
-} // namespace
-
-namespace LongTextDigests {
-
 bool isDigest(const Json &value)
 {
     return value.is_string() && value.get_ref<const std::string &>().starts_with(kMark);
@@ -31,6 +27,10 @@ std::string digestOf(const std::string &text)
                                                        QCryptographicHash::Sha256);
     return std::string(kMark) + digest.toHex().toStdString();
 }
+
+} // namespace
+
+namespace LongTextDigests {
 
 void digest(Json &json, Texts *texts)
 {

@@ -16,8 +16,6 @@ constexpr std::size_t kMinBytes = 64 * 1024;
 // The text of each digest, kept once however many snapshots hold it.
 using Texts = std::unordered_map<std::string, std::string>;
 
-bool isDigest(const nlohmann::ordered_json &value);
-std::string digestOf(const std::string &text);
 // Replaces each long text in json by its digest; with texts, the text is moved there.
 void digest(nlohmann::ordered_json &json, Texts *texts = nullptr);
 bool holdsDigest(const nlohmann::ordered_json &json);

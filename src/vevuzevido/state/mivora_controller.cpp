@@ -367,37 +367,6 @@ QByteArray MivoraController::exportJson() const
     return exportStorage()->toJsonText();
 }
 
-namespace {
-
-// Puts back the long text of each digest from the same place of the live document; false when a place no
-// longer holds the text its digest stands for (the label changed).
-bool restoreDigestsFromLive(Json &snapshot, const Json *live)
-{
-    if (LongTextDigests::isDigest(snapshot)) {
-        if (!live || !live->is_string() || live->get_ref<const std::string &>().size() < LongTextDigests::kMinBytes ||
-            LongTextDigests::digestOf(live->get_ref<const std::string &>()) != snapshot.get_ref<const std::string &>())
-            return false;
-        snapshot = *live;
-        return true;
-    }
-    if (snapshot.is_object()) {
-        for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
-            const auto found = live && live->is_object() ? live->find(it.key()) : Json::const_iterator();
-            if (!restoreDigestsFromLive(it.value(), live && live->is_object() && found != live->end() ? &*found : nullptr))
-                return false;
-        }
-    } else if (snapshot.is_array()) {
-        for (std::size_t at = 0; at < snapshot.size(); ++at) {
-            const bool there = live && live->is_array() && at < live->size();
-            if (!restoreDigestsFromLive(snapshot[at], there ? &(*live)[at] : nullptr))
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 QByteArray MivoraController::exportSnapshot() const
 {
     Json document = exportStorage()->toDocumentJson();
@@ -420,8 +389,12 @@ int MivoraController::isEqualSnapshot(const QByteArray &snapshot) const
     if (map.is_discarded() || !map.is_object())
         return templateChanged;
     if (LongTextDigests::holdsDigest(map)) {
-        const Json live = exportStorage()->toDocumentJson();
-        if (!restoreDigestsFromLive(map, &live))
+        // A digest stands for one text only: the live document's long texts put back exactly the snapshot's,
+        // and a text the label no longer holds leaves its digest unrestored, a change.
+        Json live = exportStorage()->toDocumentJson();
+        LongTextDigests::Texts texts;
+        LongTextDigests::digest(live, &texts);
+        if (!LongTextDigests::restore(map, texts))
             return templateChanged;
     }
     return isEqualTemplateMap(map);

@@ -58,6 +58,13 @@ public:
     virtual int mtu(const QString &peripheralId) const = 0;
     virtual void writeWithResponse(const QString &peripheralId, const BleCharacteristicRef &characteristic,
                                    const QByteArray &value, Done done) = 0;
+    // Writes chunks one after the other, each with response and each once the one before it was
+    // acknowledged; `done` once, after the last acknowledgement or at the first failure, after which no
+    // chunk goes out. Here each acknowledgement starts the next write; a central that can hand the whole run
+    // to its stack answers it at once, so that a page's acknowledgements cost its caller one turn of the
+    // event loop instead of one a chunk.
+    virtual void writeRunWithResponse(const QString &peripheralId, const BleCharacteristicRef &characteristic,
+                                      QList<QByteArray> chunks, Done done);
 
 signals:
     void discovered(const nubo::BleAdvertisement &advertisement);

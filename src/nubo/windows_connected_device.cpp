@@ -64,9 +64,9 @@ QFuture<void> WindowsConnectedDevice::write(const QByteArray &bytes)
     promise->start();
     QFuture<void> future = promise->future();
     // Calls queue behind each other so that two jobs' chunks never interleave on the printer.
-    writes_.push_back(PendingWrite{bytes, 0, promise});
-    if (!chunkInFlight_)
-        writeNextChunk();
+    writes_.push_back(PendingWrite{bytes, promise});
+    if (!runInFlight_)
+        writeNextRun();
     return future;
 }
 
@@ -78,11 +78,12 @@ void WindowsConnectedDevice::failFront(const QString &error)
     front.promise->finish();
 }
 
-void WindowsConnectedDevice::writeNextChunk()
+void WindowsConnectedDevice::writeNextRun()
 {
-    while (!writes_.empty()) {
+    // A write finished or failed here may be followed at once by a new one, which starts its run itself.
+    while (!writes_.empty() && !runInFlight_) {
         PendingWrite &front = writes_.front();
-        if (front.offset >= front.bytes.size()) {
+        if (front.bytes.isEmpty()) {
             auto promise = front.promise;
             writes_.pop_front();
             promise->finish();
@@ -92,20 +93,38 @@ void WindowsConnectedDevice::writeNextChunk()
             failFront(QString::fromLatin1(noPairText));
             continue;
         }
-        const QByteArray chunk = front.bytes.mid(front.offset, writeLength());
-        front.offset += chunk.size();
-        chunkInFlight_ = true;
-        central_->writeWithResponse(device_->mac(), pair_->write, chunk,
-                                    [self = QPointer(this)](const QString &error) {
-                                        if (!self)
-                                            return;
-                                        self->chunkInFlight_ = false;
-                                        if (!error.isEmpty())
-                                            self->failFront(error);
-                                        self->writeNextChunk();
-                                    });
+        // The whole write goes to the central as one run of chunks, so that its acknowledgements come back
+        // together rather than each by a turn of the event loop here.
+        const qsizetype length = writeLength();
+        QList<QByteArray> chunks;
+        chunks.reserve((front.bytes.size() + length - 1) / length);
+        for (qsizetype at = 0; at < front.bytes.size(); at += length)
+            chunks.append(front.bytes.mid(at, length));
+        runInFlight_ = true;
+        central_->writeRunWithResponse(device_->mac(), pair_->write, std::move(chunks),
+                                       [self = QPointer(this)](const QString &error) {
+                                           if (!self)
+                                               return;
+                                           self->runInFlight_ = false;
+                                           // Whoever awaited the write may go on inside this call and
+                                           // write again: the queue is settled first, and a run it
+                                           // started is not started twice.
+                                           if (error.isEmpty())
+                                               self->finishFront();
+                                           else
+                                               self->failFront(error);
+                                           if (self && !self->runInFlight_)
+                                               self->writeNextRun();
+                                       });
         return;
     }
+}
+
+void WindowsConnectedDevice::finishFront()
+{
+    PendingWrite front = std::move(writes_.front());
+    writes_.pop_front();
+    front.promise->finish();
 }
 
 QFuture<void> WindowsConnectedDevice::disconnect()

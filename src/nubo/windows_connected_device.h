@@ -39,10 +39,10 @@ public:
 private:
     struct PendingWrite {
         QByteArray bytes;
-        qsizetype offset = 0;
         std::shared_ptr<QPromise<void>> promise;
     };
-    void writeNextChunk();
+    void writeNextRun();
+    void finishFront();
     void failFront(const QString &error);
 
     QPointer<BleCentral> central_;
@@ -52,7 +52,7 @@ private:
     QMetaObject::Connection stateSubscription_;
     std::shared_ptr<ReplyStream> replies_ = std::make_shared<ReplyStream>();
     std::deque<PendingWrite> writes_;
-    bool chunkInFlight_ = false;
+    bool runInFlight_ = false;
     bool disconnecting_ = false;
 };
 

@@ -58,6 +58,24 @@ public:
     }
 };
 
+// The quick clock, counting the callbacks the printer asks of it: each is a turn of the event loop in which an
+// answer reaches the road.
+class AnswerCountingClock : public nubo::BleClock {
+public:
+    explicit AnswerCountingClock(std::shared_ptr<fakeble::QuickBleClock> clock) : clock_(std::move(clock)) {}
+    void after(int ms, QObject *context, std::function<void()> fn) override
+    {
+        if (context && context == printer)
+            ++answers;
+        clock_->after(ms, context, std::move(fn));
+    }
+    QObject *printer = nullptr;
+    int answers = 0;
+
+private:
+    std::shared_ptr<fakeble::QuickBleClock> clock_;
+};
+
 namespace {
 
 PrintBean label(const QImage &image, double width = 40, double height = 30)
@@ -174,7 +192,8 @@ namespace print_job_test {
 class PrintJob : public ::testing::Test {
 protected:
     std::shared_ptr<fakeble::QuickBleClock> clock = std::make_shared<fakeble::QuickBleClock>();
-    std::shared_ptr<fakeble::FakeBleCentral> fake = std::make_shared<fakeble::FakeBleCentral>(clock);
+    std::shared_ptr<AnswerCountingClock> answerClock = std::make_shared<AnswerCountingClock>(clock);
+    std::shared_ptr<fakeble::FakeBleCentral> fake = std::make_shared<fakeble::FakeBleCentral>(answerClock);
     std::shared_ptr<CountingWakeLock> wakeLock = std::make_shared<CountingWakeLock>();
     PrinterManager &manager = PrinterManager::instance();
     QStringList statuses;
@@ -184,6 +203,7 @@ protected:
     void SetUp() override
     {
         app_test::dataRoot();
+        answerClock->printer = fake.get();
         fake->addPeripheral(fakeble::labelPrinter("AA", "P1"));
         nubo::WindowsBluetooth::install(std::make_unique<nubo::WindowsBluetooth>(fake, clock));
         manager.setClock(clock);
@@ -263,6 +283,21 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
     EXPECT_EQ(QByteArray(received()).count("PRINT 1,1\r\n"), 3);
     EXPECT_EQ(wakeLock->taken, 2);
     EXPECT_EQ(wakeLock->held, 0);
+}
+
+// A page goes out in many chunks, each written with response; the printer's answers to them reach the road
+// together, not one turn of the event loop a chunk.
+TEST_F(PrintJob, APageOfManyChunksIsAcknowledgedInOneTurn)
+{
+    constexpr int pages = 12;
+    const PrintBean page = label(filledImage(320, 240));
+    answerClock->answers = 0;
+    fake->chunks.clear();
+    manager.doPrintTemplate(1, 1, 0, {}, QList<PrintBean>(pages, page), 0, 0, false);
+    waitForTheJob();
+    ASSERT_EQ(received().count("PRINT 1,1\r\n"), pages);
+    EXPECT_GT(fake->chunks.size(), 20 * pages) << "a page of many chunks";
+    EXPECT_LE(answerClock->answers, pages);
 }
 
 TEST_F(PrintJob, AWriteFailingOnPageTwoOfFourCancelsTheJob)

@@ -9,6 +9,7 @@
 #include "app/utils/locale_util.h"
 
 #include "../app/app_test_env.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,31 @@ TEST_F(PrintProgress, ACancelPressedAgainWhileThePageInFlightIsWrittenStopsNothi
         EXPECT_EQ(changes.count(), 0) << "job " << unstoppable;
     }
     EXPECT_EQ(handedStops, 0);
+}
+
+// A long job steps a page at a time; whoever follows it hears of its count and text once a turn of the event
+// loop, however many pages went by in that turn, and of its end at once.
+TEST_F(PrintProgress, StepsOfOneTurnAreHeardOnceAfterItAndTheEndAtOnce)
+{
+    const int id = model.begin([] {});
+    model.shape(id, PrintOutcome::Unit::label, 100, 100);
+    QSignalSpy changes(&model, &::PrintProgress::changed);
+    for (int page = 1; page <= 50; ++page) {
+        model.setText(id, ::PrintProgress::printingText(PrintOutcome::Unit::label, page, 100));
+        model.step(id, page, QString());
+    }
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(model.job(id)->done, 50) << "the model itself is current";
+    EXPECT_EQ(model.job(id)->text, ::PrintProgress::printingText(PrintOutcome::Unit::label, 50, 100));
+    ASSERT_TRUE(waitUntil([&] { return changes.count() > 0; }));
+    EXPECT_EQ(changes.count(), 1);
+
+    changes.clear();
+    model.step(id, 51, QString());
+    model.end(id, PrintOutcome::cancelled());
+    EXPECT_EQ(changes.count(), 1) << "the end is heard at once, with the count before it";
+    QCoreApplication::processEvents(); // the turn the step would have been heard in
+    EXPECT_EQ(changes.count(), 1) << "nothing after the end";
 }
 
 TEST_F(PrintProgress, AJobHandedOverCanNoLongerBeStopped)

@@ -115,30 +115,68 @@ int FakeBleCentral::mtu(const QString &peripheralId) const
     return linked_.contains(peripheralId) ? peripherals_.value(peripheralId).mtu : 0;
 }
 
+void FakeBleCentral::answer(std::function<void()> answer, int latencyMs)
+{
+    if (holdWrites) {
+        held_.append(std::move(answer));
+        return;
+    }
+    ++pending_;
+    clock_->after(latencyMs, this, [this, answer = std::move(answer)] {
+        --pending_;
+        answer();
+    });
+}
+
 void FakeBleCentral::writeWithResponse(const QString &peripheralId, const BleCharacteristicRef &characteristic,
                                        const QByteArray &value, Done done)
 {
     const qsizetype index = keepChunks ? chunks.size() : unkept_++;
     if (keepChunks)
         chunks.append(Chunk{peripheralId, characteristic, value});
-    auto answer = [this, peripheralId, index, done] {
-        if (!linked_.contains(peripheralId))
-            return done(QStringLiteral("[bluetooth-windows] printer %1 is gone").arg(peripheralId));
-        if (index == failWriteAt)
-            return done(writeError);
-        done(QString());
-    };
-    if (holdWrites)
-        held_.append(std::move(answer));
-    else
-        later(std::move(answer));
+    took(value);
+    answer(
+        [this, peripheralId, index, done = std::move(done)] {
+            if (!linked_.contains(peripheralId))
+                return done(QStringLiteral("[bluetooth-windows] printer %1 is gone").arg(peripheralId));
+            if (index == failWriteAt)
+                return done(writeError);
+            done(QString());
+        },
+        latencyMs);
+}
+
+void FakeBleCentral::writeRunWithResponse(const QString &peripheralId, const BleCharacteristicRef &characteristic,
+                                          QList<QByteArray> run, Done done)
+{
+    // The chunks up to the first one the printer refuses are taken, as one by one; nothing after it.
+    const qsizetype first = keepChunks ? chunks.size() : unkept_;
+    qsizetype taken = 0;
+    for (const QByteArray &chunk : std::as_const(run)) {
+        if (keepChunks)
+            chunks.append(Chunk{peripheralId, characteristic, chunk});
+        else
+            ++unkept_;
+        took(chunk);
+        if (first + taken++ == failWriteAt)
+            break;
+    }
+    answer(
+        [this, peripheralId, first, taken, done = std::move(done)] {
+            if (!linked_.contains(peripheralId))
+                return done(QStringLiteral("[bluetooth-windows] printer %1 is gone").arg(peripheralId));
+            if (failWriteAt >= first && failWriteAt < first + taken)
+                return done(writeError);
+            done(QString());
+        },
+        latencyMs * int(taken));
 }
 
 void FakeBleCentral::releaseWrites()
 {
     holdWrites = false;
-    for (std::function<void()> &answer : std::exchange(held_, {}))
-        later(std::move(answer));
+    for (std::function<void()> &held : std::exchange(held_, {}))
+        answer(std::move(held), latencyMs);
 }
 
 void FakeBleCentral::inject(const QString &peripheralId, const BleCharacteristicRef &characteristic,

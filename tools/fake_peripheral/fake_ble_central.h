@@ -72,8 +72,18 @@ public:
     int mtu(const QString &peripheralId) const override;
     void writeWithResponse(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
                            const QByteArray &value, Done done) override;
+    // The printer takes a run as its stack would: every chunk in order, up to one it refuses, and one
+    // answer, as late as the chunks' answers one by one would come.
+    void writeRunWithResponse(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
+                              QList<QByteArray> chunks, Done done) override;
+
+protected:
+    // Every chunk the printer takes, as it takes it.
+    virtual void took(const QByteArray &chunk) { Q_UNUSED(chunk); }
 
 private:
+    // An answer due latencyMs from now, or held while the printer holds its writes.
+    void answer(std::function<void()> answer, int latencyMs);
     void later(std::function<void()> fn);
     std::shared_ptr<nubo::BleClock> clock_;
     QHash<QString, FakePeripheral> peripherals_;

@@ -30,15 +30,13 @@ public:
         QObject::connect(&flushSoon_, &QTimer::timeout, this, [this] { flush(); });
     }
 
-    void writeWithResponse(const QString &peripheralId, const nubo::BleCharacteristicRef &characteristic,
-                           const QByteArray &value, Done done) override
+    void took(const QByteArray &chunk) override
     {
         if (file_.isOpen()) {
-            file_.write(value);
+            file_.write(chunk);
             if (!flushSoon_.isActive())
                 flushSoon_.start();
         }
-        FakeBleCentral::writeWithResponse(peripheralId, characteristic, value, std::move(done));
     }
 
     void flush()

@@ -2,7 +2,10 @@
 
 #include "app/utils/locale_text_util.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,6 +25,28 @@ PrintProgress &PrintProgress::instance()
 {
     static PrintProgress progress;
     return progress;
+}
+
+void PrintProgress::changedSoon()
+{
+    // A job steps a page at a time: whoever follows it hears once a turn of the event loop, however many
+    // pages went by in it.
+    if (changeQueued_ || !isSignalConnected(QMetaMethod::fromSignal(&PrintProgress::changed)))
+        return;
+    changeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(changeQueued_, false))
+                emit changed();
+        },
+        Qt::QueuedConnection);
+}
+
+void PrintProgress::changedNow()
+{
+    changeQueued_ = false;
+    emit changed();
 }
 
 PrintProgress::Job *PrintProgress::find(int id)
@@ -56,7 +81,7 @@ int PrintProgress::begin(std::function<void()> cancel)
     if (cancel)
         cancels_.insert(job.id, std::move(cancel));
     jobs_.append(job);
-    emit changed();
+    changedNow();
     return job.id;
 }
 
@@ -68,7 +93,7 @@ void PrintProgress::shape(int id, Unit unit, qint64 total, int pages)
     job->unit = unit;
     job->total = total;
     job->pages = pages;
-    emit changed();
+    changedNow();
 }
 
 void PrintProgress::step(int id, qint64 done, const QString &text)
@@ -79,7 +104,7 @@ void PrintProgress::step(int id, qint64 done, const QString &text)
     job->done = std::clamp<qint64>(done, 0, std::max<qint64>(job->total, 0));
     if (!text.isEmpty())
         job->text = text;
-    emit changed();
+    changedSoon();
 }
 
 void PrintProgress::setText(int id, const QString &text)
@@ -88,7 +113,7 @@ void PrintProgress::setText(int id, const QString &text)
     if (!job || !job->running() || job->text == text)
         return;
     job->text = text;
-    emit changed();
+    changedSoon();
 }
 
 void PrintProgress::handedOver(int id)
@@ -99,7 +124,7 @@ void PrintProgress::handedOver(int id)
     job->handedOver = true;
     job->cancellable = false;
     cancels_.remove(id);
-    emit changed();
+    changedNow();
 }
 
 void PrintProgress::end(int id, const PrintOutcome &outcome)
@@ -121,7 +146,7 @@ void PrintProgress::end(int id, const PrintOutcome &outcome)
             ++at;
         }
     }
-    emit changed();
+    changedNow();
     emit this->ended(id, outcome);
 }
 
@@ -133,7 +158,7 @@ void PrintProgress::cancel(int id)
     job->cancelAsked = true;
     job->cancellable = false;
     const std::function<void()> stop = cancels_.take(id);
-    emit changed();
+    changedNow();
     if (stop)
         stop();
 }
@@ -144,7 +169,7 @@ void PrintProgress::forget(int id)
     if (at == jobs_.end() || at->running())
         return;
     jobs_.erase(at);
-    emit changed();
+    changedNow();
 }
 
 QString PrintProgress::number(qint64 value)

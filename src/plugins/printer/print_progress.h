@@ -79,14 +79,20 @@ public:
     static QString number(qint64 value);
 
 signals:
+    // Something of the jobs changed: at once when a job begins, is shaped, asked to stop, handed over or
+    // ends; for its count and text, once in the turn of the event loop after them.
     void changed();
     // A job ended (the exit procedure waits for this after its cancel).
     void ended(int id, const PrintOutcome &outcome);
 
 private:
     Job *find(int id);
+    // A job's start, shape and end are heard at once; how far it came, once a turn of the event loop.
+    void changedNow();
+    void changedSoon();
 
     QList<Job> jobs_;
     QHash<int, std::function<void()>> cancels_;
     int nextId_ = 1;
+    bool changeQueued_ = false;
 };

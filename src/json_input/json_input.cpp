@@ -1,8 +1,12 @@
 #include "json_input/json_input.h"
 
+#include <QUtf8StringView>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +31,168 @@ QString clipped(std::string_view text)
     return message;
 }
 
+// A text this long (in bytes as written) is read here rather than by the parser, whose lexer grows two
+// copies of the text it reads (its value, and the characters as written for its messages): a picture's
+// base64 of tens of megabytes would be held three times over, and copied at each doubling.
+constexpr std::size_t kLongTextBytes = 64 * 1024;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit a \u escape whose backslash is at `at` writes; none when it is not one.
+std::optional<std::uint32_t> escapedUnit(std::string_view raw, std::size_t at)
+{
+    if (at + 6 > raw.size() || raw[at] != '\\' || raw[at + 1] != 'u')
+        return std::nullopt;
+    std::uint32_t unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const int digit = hexDigit(raw[i]);
+        if (digit < 0)
+            return std::nullopt;
+        unit = unit << 4 | std::uint32_t(digit);
+    }
+    return unit;
+}
+
+// Writes (when out is given) the UTF-8 of one code point; answers its length.
+std::size_t putUtf8(std::uint32_t point, char *out)
+{
+    const std::size_t length = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    if (out) {
+        static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+        for (std::size_t i = length - 1; i > 0; --i) {
+            out[i] = char(0x80 | (point & 0x3F));
+            point >>= 6;
+        }
+        out[0] = char(kLead[length] | point);
+    }
+    return length;
+}
+
+// The bytes a JSON text stands for, from what is written between its quotes: counted, or written to out
+// (which has room for the count). None when the parser would refuse it (a control character, an unknown
+// escape, a lone surrogate, bytes that are not UTF-8), so that the parser reads it and says where.
+std::optional<std::size_t> unescaped(std::string_view raw, char *out)
+{
+    std::size_t length = 0;
+    bool ascii = true;
+    for (std::size_t at = 0; at < raw.size();) {
+        const auto c = static_cast<unsigned char>(raw[at]);
+        if (c < 0x20)
+            return std::nullopt;
+        ascii = ascii && c < 0x80;
+        if (c != '\\') {
+            if (out)
+                out[length] = char(c);
+            ++length;
+            ++at;
+            continue;
+        }
+        if (at + 1 == raw.size())
+            return std::nullopt;
+        static constexpr std::string_view kEscapes = "\"\\/bfnrt";
+        static constexpr std::string_view kMeanings = "\"\\/\b\f\n\r\t";
+        if (const std::size_t kind = kEscapes.find(raw[at + 1]); kind != std::string_view::npos) {
+            if (out)
+                out[length] = kMeanings[kind];
+            ++length;
+            at += 2;
+            continue;
+        }
+        std::optional<std::uint32_t> point = escapedUnit(raw, at);
+        if (!point || (*point >= 0xDC00 && *point < 0xE000))
+            return std::nullopt;
+        at += 6;
+        if (*point >= 0xD800 && *point < 0xDC00) {
+            const std::optional<std::uint32_t> low = escapedUnit(raw, at);
+            if (!low || *low < 0xDC00 || *low >= 0xE000)
+                return std::nullopt;
+            point = 0x10000 + ((*point - 0xD800) << 10) + (*low - 0xDC00);
+            at += 6;
+        }
+        length += putUtf8(*point, out ? out + length : nullptr);
+    }
+    if (!ascii && !out && !QUtf8StringView(raw.data(), qsizetype(raw.size())).isValidUtf8())
+        return std::nullopt;
+    return length;
+}
+
+// A long text of the input: its quotes and the length of what it stands for.
+struct LongText {
+    const char *open = nullptr;
+    const char *close = nullptr;
+    std::size_t bytes = 0;
+};
+
+// The input as the parser reads it: each long text comes as an empty text, and the builder, asking
+// takeLongText as that text arrives, gets the long text's own value in its place.
+class SplicedInput {
+public:
+    explicit SplicedInput(std::vector<LongText> texts) : texts_(std::move(texts)) {}
+
+    // Walks the input, passing from each long text's opening quote straight to its closing quote.
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char *;
+        using reference = const char &;
+
+        Iterator(const char *at, SplicedInput *input) : at_(at), input_(input) {}
+        reference operator*() const { return *at_; }
+        Iterator &operator++()
+        {
+            at_ = input_->step(at_);
+            return *this;
+        }
+        bool operator==(const Iterator &other) const { return at_ == other.at_; }
+
+    private:
+        const char *at_;
+        SplicedInput *input_;
+    };
+
+    // The value of the long text whose closing quote the parser read last, if the text it just read was one.
+    std::optional<std::string> takeLongText()
+    {
+        if (!pending_)
+            return std::nullopt;
+        const LongText &text = texts_[*pending_];
+        pending_.reset();
+        std::string value(text.bytes, '\0');
+        unescaped(std::string_view(text.open + 1, std::size_t(text.close - text.open - 1)), value.data());
+        return value;
+    }
+
+private:
+    const char *step(const char *at)
+    {
+        if (next_ < texts_.size() && at == texts_[next_].open) {
+            pending_ = next_++;
+            return texts_[*pending_].close;
+        }
+        return at + 1;
+    }
+
+    std::vector<LongText> texts_;
+    std::size_t next_ = 0;
+    std::optional<std::size_t> pending_;
+};
+
 // Builds the value like nlohmann's own DOM parser does, but keeps the path to the value being read, stops at
 // the nesting limit and refuses numbers beyond a double's range with the key they belong to.
 class LimitedDomBuilder {
 public:
-    explicit LimitedDomBuilder(Json &root) : root_(root) {}
+    LimitedDomBuilder(Json &root, SplicedInput &input) : root_(root), input_(input) {}
 
     bool null() { return put(Json(nullptr)); }
     bool boolean(bool value) { return put(Json(value)); }
@@ -43,13 +204,19 @@ public:
             return fail(QStringLiteral("number out of range (%1)").arg(clipped(text)));
         return put(Json(value));
     }
-    bool string(Json::string_t &value) { return put(Json(std::move(value))); }
+    bool string(Json::string_t &value)
+    {
+        if (std::optional<std::string> text = input_.takeLongText())
+            return put(Json(std::move(*text)));
+        return put(Json(std::move(value)));
+    }
     bool binary(Json::binary_t &value) { return put(Json(std::move(value))); }
 
     bool start_object(std::size_t) { return open(Json::object()); }
     bool key(Json::string_t &value)
     {
-        frames_.back().key = value;
+        std::optional<std::string> text = input_.takeLongText();
+        frames_.back().key = text ? std::move(*text) : value;
         return true;
     }
     bool end_object() { return close(); }
@@ -184,6 +351,7 @@ private:
     }
 
     Json &root_;
+    SplicedInput &input_;
     std::vector<Frame> frames_;
     QString error_;
 };
@@ -194,48 +362,64 @@ private:
 // parse.
 constexpr std::size_t kMaxBlankRun = 64 * 1024;
 
-// The line (from 1) where the first run of more than kMaxBlankRun blanks and control characters outside
-// texts ends; none when there is no such run.
-std::optional<std::size_t> longBlankRun(const char *begin, const char *end)
+// What one walk over the input finds before the parse: the line (from 1) where the first run of more than
+// kMaxBlankRun blanks and control characters outside texts ends, if there is one, and the long texts that the
+// parser may be spared.
+struct Survey {
+    std::optional<std::size_t> blankRunLine;
+    std::vector<LongText> longTexts;
+};
+
+Survey survey(const char *begin, const char *end)
 {
-    bool inText = false;
+    Survey found;
+    const char *textStart = nullptr;
     bool escaped = false;
     std::size_t run = 0;
     std::size_t line = 1;
     for (const char *at = begin; at != end; ++at) {
         const char c = *at;
         line += c == '\n';
-        if (inText) {
-            if (escaped)
+        if (textStart) {
+            if (escaped) {
                 escaped = false;
-            else if (c == '\\')
+            } else if (c == '\\') {
                 escaped = true;
-            else if (c == '"')
-                inText = false;
+            } else if (c == '"') {
+                if (std::size_t(at - textStart - 1) >= kLongTextBytes) {
+                    const std::string_view raw(textStart + 1, std::size_t(at - textStart - 1));
+                    if (const std::optional<std::size_t> bytes = unescaped(raw, nullptr))
+                        found.longTexts.push_back({textStart, at, *bytes});
+                }
+                textStart = nullptr;
+            }
         } else if (static_cast<unsigned char>(c) > 0x20) {
-            inText = c == '"';
+            textStart = c == '"' ? at : nullptr;
             run = 0;
         } else if (++run > kMaxBlankRun) {
-            return line;
+            found.blankRunLine = line;
+            return found;
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 } // namespace
 
 Json JsonInput::parse(const char *begin, const char *end, QString *error)
 {
-    if (const auto line = longBlankRun(begin, end)) {
+    Survey found = survey(begin, end);
+    if (found.blankRunLine) {
         if (error)
-            *error = QStringLiteral("more than %1 blanks in a row at line %2").arg(kMaxBlankRun).arg(*line);
+            *error = QStringLiteral("more than %1 blanks in a row at line %2").arg(kMaxBlankRun).arg(*found.blankRunLine);
         return Json(Json::value_t::discarded);
     }
     Json result;
-    LimitedDomBuilder builder(result);
+    SplicedInput input(std::move(found.longTexts));
+    LimitedDomBuilder builder(result, input);
     bool complete = false;
     try {
-        complete = Json::sax_parse(begin, end, &builder);
+        complete = Json::sax_parse(SplicedInput::Iterator(begin, &input), SplicedInput::Iterator(end, &input), &builder);
     } catch (const std::exception &ex) {
         // The SAX parser reports through parse_error; anything thrown is a fault of our own, still not fatal.
         if (error)

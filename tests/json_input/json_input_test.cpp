@@ -3,7 +3,50 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+// Every allocation through operator new is counted, so that a test sees the most a parse held at once.
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void noteAllocated(void *block)
+{
+    const std::size_t live = liveBytes += malloc_usable_size(block);
+    std::size_t peak = peakBytes;
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+}
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    void *block = std::malloc(std::max<std::size_t>(size, 1));
+    if (!block)
+        throw std::bad_alloc();
+    noteAllocated(block);
+    return block;
+}
+
+void operator delete(void *block) noexcept
+{
+    if (block)
+        liveBytes -= malloc_usable_size(block);
+    std::free(block);
+}
+
+void operator delete(void *block, std::size_t) noexcept
+{
+    operator delete(block);
+}
 
 namespace {
 
@@ -74,6 +117,73 @@ TEST(JsonInputTest, ObjectsWithManyKeysKeepEveryKeyInOrderAndASetAgainKeyInItsFi
     EXPECT_EQ(member.key(), "last");
     EXPECT_EQ(json.at("k5"), "again");
     EXPECT_EQ(json.at("last").dump(), R"({"k1":2})");
+}
+
+// A text of a picture's size, as base64 spells it.
+std::string base64Text(std::size_t bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text(bytes, '=');
+    for (std::size_t i = 0; i < bytes; ++i)
+        text[i] = kDigits[(i * 7919) % 64];
+    return text;
+}
+
+TEST(JsonInputTest, LongTextsReadAsTheParserReadsThem)
+{
+    const std::string picture = base64Text(70000);
+    // Every escape, both surrogates of a pair, and UTF-8 as written, again and again past the long length.
+    std::string mixed;
+    while (mixed.size() < 70000)
+        mixed += R"(a\"b\\c\/d\be\ff\ng\rh\ti\u00e9\u65E5\ud83d\ude00 é日😀)";
+    const std::string cases[] = {
+        R"({"content":")" + picture + R"(","after":"x"})",
+        R"({"content":")" + mixed + R"("})",
+        R"({")" + picture + R"(":1,"b":")" + picture + R"(2"})",
+        R"(")" + picture + R"(")",
+        R"([")" + picture + R"(","short",")" + mixed + R"(",{"k":")" + picture + R"("}])",
+        // The record of a label file holds its document as one text, pictures and all.
+        nlohmann::ordered_json({{"editJsonString", nlohmann::ordered_json({{"content", picture}, {"t", "é"}}).dump()}}).dump(),
+    };
+    for (const std::string &text : cases) {
+        QString error;
+        const auto json = JsonInput::parse(text, &error);
+        ASSERT_FALSE(json.is_discarded()) << error.toStdString();
+        EXPECT_EQ(json, nlohmann::ordered_json::parse(text)) << text.substr(0, 60);
+    }
+}
+
+TEST(JsonInputTest, ALongTextTheParserRefusesIsRefusedWhereItIs)
+{
+    const std::string picture = base64Text(70000);
+    const std::string cases[] = {
+        picture + "\x01",
+        picture + R"(\x)",
+        picture + R"(\udc00)",
+        picture + R"(\ud800\u0041)",
+        picture + "\xff",
+        picture + "\xed\xa0\x80",
+    };
+    for (const std::string &inside : cases) {
+        const std::string text = R"({"ok":1,"a":")" + inside + R"("})";
+        ASSERT_FALSE(nlohmann::ordered_json::accept(text));
+        QString error;
+        EXPECT_TRUE(JsonInput::parse(text, &error).is_discarded());
+        EXPECT_TRUE(error.contains(QStringLiteral("invalid string"))) << error.left(100).toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral(" at /a"))) << error.right(100).toStdString();
+    }
+}
+
+TEST(JsonInputTest, ALongTextIsHeldOnceWhileItIsRead)
+{
+    constexpr std::size_t kPicture = 8u << 20;
+    const std::string text = R"({"content":")" + base64Text(kPicture) + R"("})";
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    const auto json = JsonInput::parse(text);
+    const std::size_t added = peakBytes - before;
+    ASSERT_EQ(json.at("content").get_ref<const std::string &>().size(), kPicture);
+    EXPECT_LT(added, kPicture + kPicture / 8);
 }
 
 } // namespace

@@ -22,6 +22,14 @@ QList<LabelPrintIssue> LabelPrintCheck::issues(const LabelTemplateStorage &label
     return found;
 }
 
+QList<LabelPrintIssue> LabelPrintCheck::issuesOfOwnDocument(const LabelTemplateStorage &label)
+{
+    for (const LabelNodePtr &node : label.labelNodes())
+        if (auto *barcode = dynamic_cast<BarcodeNode *>(node.get()))
+            barcode->init();
+    return issues(label);
+}
+
 LabelPrintTally LabelPrintCheck::tally(const QList<LabelTemplateStoragePtr> &labels)
 {
     return tally(int(labels.size()), [&labels](int i) { return labels.at(i); });

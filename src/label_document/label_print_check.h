@@ -34,6 +34,9 @@ struct LabelPrintTally {
 class LabelPrintCheck {
 public:
     static QList<LabelPrintIssue> issues(const LabelTemplateStorage &label);
+    // The same for a document that nobody else holds and that is drawn next: its barcodes are encoded here as
+    // the drawing needs them, so that the check and the drawing encode each barcode once between them.
+    static QList<LabelPrintIssue> issuesOfOwnDocument(const LabelTemplateStorage &label);
     static LabelPrintTally tally(const QList<LabelTemplateStoragePtr> &labels);
     // The same, for labels made one at a time (a long job need not hold them all): label(i) for i below count.
     static LabelPrintTally tally(int count, const std::function<LabelTemplateStoragePtr(int)> &label);

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,16 @@ ImageNode::VectorPicture drawingPicture(std::vector<BarcodeElement> elements, co
             }
             first = false;
             const double scale = F / kReferencePixelSize;
-            const double advance = QFontMetricsF(font).horizontalAdvance(text.text) * scale;
+            // Shaped once, for its width and its drawing, laid out as the painter lays out a text from a point:
+            // on one line, its baseline at the point.
+            QTextLayout caption(text.text, font);
+            QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+            option.setTextDirection(painter.layoutDirection());
+            caption.setTextOption(option);
+            caption.beginLayout();
+            const QTextLine line = caption.createLine();
+            caption.endLayout();
+            const double advance = line.horizontalAdvance() * scale;
             double x = text.left + text.width / 2 - advance / 2;
             if (text.align == BarcodeTextAnchor::left)
                 x = text.left;
@@ -59,9 +69,8 @@ ImageNode::VectorPicture drawingPicture(std::vector<BarcodeElement> elements, co
             painter.setRenderHint(QPainter::Antialiasing);
             painter.translate(x, text.top + 0.75 * text.height);
             painter.scale(scale, scale);
-            painter.setFont(font);
             painter.setPen(opaque);
-            painter.drawText(QPointF(0, 0), text.text);
+            caption.draw(&painter, QPointF(0, -line.ascent()));
             painter.restore();
         }
         painter.restore();
@@ -135,6 +144,9 @@ QString BarcodeNode::contentToEncode() const
 
 QString BarcodeNode::refusal() const
 {
+    // The encoder's check throws exactly what its encoding throws, which the drawing kept.
+    if (!shouldRepaint())
+        return lastError_;
     try {
         lvType.getBarcode(textAlign, textPosition)->check(contentToEncode());
         return {};
@@ -143,10 +155,10 @@ QString BarcodeNode::refusal() const
     }
 }
 
-bool BarcodeNode::shouldRepaint(const Json &now) const
+bool BarcodeNode::shouldRepaint(const DrawnKeys &now) const
 {
-    // The drawn keys are one list, drawnJson's: a key compared but not kept could not be told apart.
-    return needsRegenerate || !lastJson_ || *lastJson_ != now;
+    // The drawn keys are one list, DrawnKeys': a key compared but not kept could not be told apart.
+    return needsRegenerate || !lastDrawn_ || !(*lastDrawn_ == now);
 }
 
 void BarcodeNode::regenerate()
@@ -194,12 +206,11 @@ QFuture<void> BarcodeNode::init()
         }
     }
     // Drawing the symbol changes nothing the JSON holds: what it is compared against is what it is kept as.
-    // Only the keys the drawing depends on are written, not the whole node for every printed row.
-    Json now = drawnJson();
+    DrawnKeys now = drawnKeys();
     if (shouldRepaint(now))
         regenerate();
     needsRegenerate = false;
-    lastJson_ = std::move(now);
+    lastDrawn_ = std::move(now);
     return QtFuture::makeReadyFuture();
 }
 
@@ -253,30 +264,31 @@ bool BarcodeNode::isEqualJson(const Json &json, const std::vector<std::string> &
     return LabelCanvasNode::isEqualJson(json, ignored);
 }
 
-Json BarcodeNode::drawnJson() const
+BarcodeNode::DrawnKeys BarcodeNode::drawnKeys() const
 {
-    Json json = Json::object();
-    json["color"] = static_cast<std::uint32_t>(color().rgba());
-    json["serial"] = LabelJsonUtil::textOrNull(serial());
-    json["variable"] = LabelJsonUtil::textOrNull(variable());
-    json["var_value"] = LabelJsonUtil::textOrNull(varValue());
-    json["type"] = enumName(lvType.type).toStdString();
-    json["content"] = content.toStdString();
-    json["visible_text"] = textPosition != LvBarcodeTextPosition::none;
-    json["font_height"] = fontHeight;
-    json["lv_font_family"] = fontFamily ? Json{{"font_family", fontFamily->fontFamily.toStdString()}} : Json(nullptr);
-    json["text_position"] = enumName(textPosition).toStdString();
-    json["text_align"] = enumName(textAlign).toStdString();
-    json["date_format"] = dateFormat.toStdString();
-    json["time_format"] = timeFormat.toStdString();
-    json["interval"] = interval;
-    json["serial_index"] = serialIndex;
-    json["prefix"] = LabelJsonUtil::textOrNull(prefix);
-    json["suffix"] = LabelJsonUtil::textOrNull(suffix);
-    json["content_type"] = enumName(contentType).toStdString();
-    json["date_time"] = barcode_node_detail::millis(dateTime);
-    json["serial_type"] = enumName(serialTypeWrapper.type).toStdString();
-    return json;
+    DrawnKeys keys;
+    keys.color = color().rgba();
+    keys.serial = serial();
+    keys.variable = variable();
+    keys.varValue = varValue();
+    keys.type = lvType.type;
+    keys.content = content;
+    keys.fontHeight = fontHeight;
+    if (fontFamily)
+        keys.fontFamily = fontFamily->fontFamily;
+    keys.textPosition = textPosition;
+    keys.textAlign = textAlign;
+    keys.dateFormat = dateFormat;
+    keys.timeFormat = timeFormat;
+    keys.interval = interval;
+    keys.serialIndex = serialIndex;
+    keys.prefix = prefix;
+    keys.suffix = suffix;
+    keys.contentType = contentType;
+    if (dateTime)
+        keys.dateTime = dateTime->toMSecsSinceEpoch();
+    keys.serialType = serialTypeWrapper.type;
+    return keys;
 }
 
 Json BarcodeNode::toJson() const

@@ -47,9 +47,7 @@ public:
                 std::optional<QSizeF> size, const BarcodeNodeArgs &barcode = {}, const LabelNodeArgs &args = {});
 
     QFuture<void> init() override;
-    bool shouldRepaint() const { return shouldRepaint(drawnJson()); }
-    // The same, against the node's drawn keys as they are now (drawnJson).
-    bool shouldRepaint(const nlohmann::ordered_json &now) const;
+    bool shouldRepaint() const { return shouldRepaint(drawnKeys()); }
     void paint(QPainter &painter, const QSizeF &size) override;
     QSizeF bundleSize() const override;
     void panEndResize() override { needsRegenerate = true; }
@@ -69,7 +67,8 @@ public:
     // What the symbol encodes, from the content source.
     QString contentToEncode() const;
     // Why the symbology refuses what the symbol would encode now, in the encoder's words (the barcode
-    // library's own for what it checks); empty when the content encodes.
+    // library's own for what it checks); empty when the content encodes. A node drawn as it stands answers
+    // with its drawing's outcome, without encoding again.
     QString refusal() const;
     QString dateFormatCompose() const;
     std::optional<QString> dateTimeFormat() const;
@@ -105,13 +104,39 @@ public:
     bool needsRegenerate = false;
 
 private:
+    // What the drawing depends on, the values of the keys toJson writes for them: what the drawing was made
+    // from is kept as this, and a drawing is made again when it differs. Plain values, so that a printed row
+    // compares them without writing them out.
+    struct DrawnKeys {
+        QRgb color = 0;
+        std::optional<QString> serial;
+        std::optional<QString> variable;
+        std::optional<QString> varValue;
+        LvBarcodeSymbology type = LvBarcodeSymbology::Code128;
+        QString content;
+        double fontHeight = 0;
+        std::optional<QString> fontFamily;
+        LvBarcodeTextPosition textPosition = LvBarcodeTextPosition::bottom;
+        LvBarcodeTextAlign textAlign = LvBarcodeTextAlign::center;
+        QString dateFormat;
+        QString timeFormat;
+        int interval = 1;
+        int serialIndex = 0;
+        std::optional<QString> prefix;
+        std::optional<QString> suffix;
+        NodeContentType contentType = NodeContentType::string;
+        std::optional<qint64> dateTime;
+        LvSerialNumberType serialType = LvSerialNumberType::radix_10;
+
+        bool operator==(const DrawnKeys &) const = default;
+    };
+
+    DrawnKeys drawnKeys() const;
+    bool shouldRepaint(const DrawnKeys &now) const;
     void regenerate();
     void paintErrorLabel(QPainter &painter, const QSizeF &size) const;
 
     std::shared_ptr<ImageNode> symbolImage_;
-    // The keys of the node's JSON that its drawing depends on, as toJson writes them: what the drawing was
-    // made from is kept as this, and a drawing is made again when it differs.
-    nlohmann::ordered_json drawnJson() const;
-    std::optional<nlohmann::ordered_json> lastJson_;
+    std::optional<DrawnKeys> lastDrawn_;
     QString lastError_;
 };

@@ -7,11 +7,20 @@
 
 #include "support/zxing_read.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <nlohmann/json.hpp>
 
+#include <zint.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+
 namespace barcode_node_test {
+
+std::atomic<int> zintEncodes{0};
 
 LvBarcodeType typeOf(LvBarcodeSymbology symbology)
 {
@@ -45,6 +54,15 @@ std::string decoded(const QImage &image)
 }
 
 } // namespace barcode_node_test
+
+// This program's encoder entry stands in front of the barcode library's, counting the symbols encoded.
+extern "C" int ZBarcode_Encode(struct zint_symbol *symbol, const unsigned char *source, int length)
+{
+    using Encode = int (*)(struct zint_symbol *, const unsigned char *, int);
+    static const auto real = reinterpret_cast<Encode>(dlsym(RTLD_NEXT, "ZBarcode_Encode"));
+    ++barcode_node_test::zintEncodes;
+    return real(symbol, source, length);
+}
 
 using namespace barcode_node_test;
 
@@ -156,6 +174,134 @@ TEST(BarcodeNode, RefusedContentShowsTheErrorLabel)
         EXPECT_EQ(image.pixelColor(80 + 8, 80 + 40), QColor::fromRgba(0xFFF44336));
         // the failing state is not generated again until something compared changes
         EXPECT_FALSE(node->shouldRepaint());
+    }
+}
+
+// A node drawn as it stands answers the print check from its drawing: the symbol is encoded once for both, and
+// the answer is the one the encoder's own check gives a node never drawn. Changed since, it is checked afresh.
+TEST(BarcodeNode, TheCheckOfADrawnNodeReadsItsDrawing)
+{
+    const struct {
+        LvBarcodeSymbology symbology;
+        QString content;
+        NodeCode code;
+    } cases[] = {
+        {LvBarcodeSymbology::DataMatrix, "40063813", NodeCode::qrcode},
+        {LvBarcodeSymbology::QrCode, "https://example.org/p/1", NodeCode::qrcode},
+        {LvBarcodeSymbology::CodeEAN13, "ABC", NodeCode::barcode},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(enumName(c.symbology).toStdString());
+        const QString expected = makeNode(c.content, c.symbology, QSizeF(120, 120), c.code)->refusal();
+        EXPECT_EQ(expected.isEmpty(), c.symbology != LvBarcodeSymbology::CodeEAN13);
+        auto node = makeNode(c.content, c.symbology, QSizeF(120, 120), c.code);
+        const int before = zintEncodes;
+        node->init();
+        EXPECT_EQ(node->refusal(), expected);
+        EXPECT_EQ(zintEncodes - before, 1);
+
+        node->setVarValue(QStringLiteral("590123412345"));
+        node->setVariable(QStringLiteral("v"));
+        const int changed = zintEncodes;
+        EXPECT_TRUE(node->refusal().isEmpty());
+        EXPECT_EQ(zintEncodes - changed, 1);
+    }
+}
+
+// The captions are shaped once for their width and their drawing, and come out as the dots of a text measured with
+// the font's metrics and drawn from a point: the symbol drawn with such captions in its place is the same image,
+// at the canvas's scale and at a printer's dots, in colour and in grey.
+TEST(BarcodeNode, CaptionsShapedOnceDrawTheDotsOfATextDrawnFromAPoint)
+{
+    const auto measuredAndDrawn = [](std::vector<BarcodeElement> elements, const QString &family, double F, bool bold,
+                                     bool underline) {
+        return [=](QPainter &painter) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            bool first = true;
+            for (const auto &element : elements) {
+                if (const auto *bar = std::get_if<BarcodeBar>(&element)) {
+                    if (bar->dark)
+                        painter.fillRect(QRectF(bar->left, bar->top, bar->width, bar->height), Qt::black);
+                    continue;
+                }
+                const auto &text = std::get<BarcodeText>(element);
+                QFont font(family);
+                font.setPixelSize(100);
+                if (first) {
+                    font.setBold(bold);
+                    font.setUnderline(underline);
+                }
+                first = false;
+                const double scale = F / 100;
+                const double advance = QFontMetricsF(font).horizontalAdvance(text.text) * scale;
+                double x = text.left + text.width / 2 - advance / 2;
+                if (text.align == BarcodeTextAnchor::left)
+                    x = text.left;
+                else if (text.align == BarcodeTextAnchor::right)
+                    x = text.left + text.width - advance;
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.translate(x, text.top + 0.75 * text.height);
+                painter.scale(scale, scale);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(0, 0), text.text);
+                painter.restore();
+            }
+            painter.restore();
+        };
+    };
+    const struct {
+        LvBarcodeSymbology symbology;
+        QString content;
+        bool bold;
+        bool underline;
+    } cases[] = {
+        {LvBarcodeSymbology::Code128, "40063813", true, false},
+        {LvBarcodeSymbology::Code128, "Tea & Co. 42", false, true},
+        {LvBarcodeSymbology::CodeEAN13, "590123412345", false, false},
+        {LvBarcodeSymbology::CodeUPCA, "03600029145", true, true},
+    };
+    for (const auto &c : cases) {
+        BarcodeNodeArgs args;
+        args.textBold = c.bold;
+        args.textDecoration = c.underline ? NodeTextDecoration::underline : NodeTextDecoration::none;
+        auto node = makeNode(c.content, c.symbology, QSizeF(90, 48), NodeCode::barcode, args);
+        node->init();
+        ASSERT_TRUE(node->symbolImage());
+        const double W = 90, H = 48;
+        const auto elements = node->lvType.getBarcode(node->textAlign, node->textPosition)
+                                  ->makeBytes(node->contentToEncode(), W, H, true, node->fontHeight, 0.05 * H);
+        for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8}) {
+            for (const double scale : {1.0, 8.0 / 3, 4.0}) {
+                SCOPED_TRACE(c.content.toStdString() + " at " + std::to_string(scale) + (format == QImage::Format_Grayscale8 ? " in grey" : ""));
+                const auto drawn = [&](BarcodeNode &barcode) {
+                    QImage image((QSizeF(W, H) * scale).toSize() + QSize(8, 8), format);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                    painter.scale(scale, scale);
+                    painter.translate(1, 1);
+                    barcode.paint(painter, QSizeF(W, H));
+                    return image;
+                };
+                const QImage shapedOnce = drawn(*node);
+                auto reference = makeNode(c.content, c.symbology, QSizeF(90, 48), NodeCode::barcode, args);
+                reference->init();
+                reference->symbolImage()->setPicture(
+                    measuredAndDrawn(elements, LvFontFamily::qtFamily(QString::fromLatin1(BarcodeNode::kDefaultFamily)),
+                                     node->fontHeight, c.bold, c.underline),
+                    QSizeF(W, H));
+                const QImage measured = drawn(*reference);
+                EXPECT_TRUE(shapedOnce == measured);
+                int captionDots = 0;
+                for (int y = int((H - node->fontHeight + 1) * scale); y < int((H - 2) * scale); ++y)
+                    for (int x = 0; x < shapedOnce.width(); ++x)
+                        captionDots += qGray(shapedOnce.pixel(x, y)) < 128 ? 1 : 0;
+                EXPECT_GT(captionDots, 0) << "the caption is drawn";
+            }
+        }
     }
 }
 

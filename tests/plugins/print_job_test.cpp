@@ -30,8 +30,14 @@
 
 #include <gtest/gtest.h>
 
+#include <zint.h>
+
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include "app/utils/locale_text_util.h"
+#include "label_document/label_print_check.h"
 #include "support/wait_for_bus.h"
 #include "support/wait_until.h"
 
@@ -184,7 +190,18 @@ QStringList bitmapSizes(const QByteArray &bytes)
     return sizes;
 }
 
+std::atomic<int> zintEncodes{0};
+
 } // namespace
+
+// This program's encoder entry stands in front of the barcode library's, counting the symbols encoded.
+extern "C" int ZBarcode_Encode(struct zint_symbol *symbol, const unsigned char *source, int length)
+{
+    using Encode = int (*)(struct zint_symbol *, const unsigned char *, int);
+    static const auto real = reinterpret_cast<Encode>(dlsym(RTLD_NEXT, "ZBarcode_Encode"));
+    ++zintEncodes;
+    return real(symbol, source, length);
+}
 
 // The suite is named after the job type it tests, which this namespace keeps apart from it.
 namespace print_job_test {
@@ -650,6 +667,62 @@ TEST_F(PrintJob, RowsPaintedOnWorkersPrintAsRowsPaintedOnTheUiThread)
             }
         }
     }
+}
+
+// A row filled as it prints is filled once, by the painter that draws it, never on the UI thread, and a check of
+// the filled row made as it is filled (as tagwell-dev print makes it) leaves the barcodes encoded for the
+// drawing: each is encoded once a row (the label's QR code by the barcode library; its Code 128 is our own). The
+// rows print as rows filled before the job.
+TEST_F(PrintJob, RowsFilledAsTheyPrintAreFilledAndEncodedOnceEachOnThePainters)
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/print/road_label.json");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const LabelDocumentRead document = LabelTemplateStorage::read(fixture.readAll());
+    ASSERT_TRUE(document);
+    constexpr int kRows = 6;
+    constexpr int kLibraryCodes = 1;
+    std::atomic<int> fills{0};
+    std::atomic<int> fillsOnTheUiThread{0};
+    std::atomic<int> issues{0};
+    QList<WrapperRowBean> rows;
+    QList<WrapperRowBean> filledBefore;
+    for (int i = 0; i < kRows; ++i) {
+        const auto filled = [storage = document.storage, i] {
+            LabelTemplateStoragePtr row = storage->copy(false);
+            for (const LabelNodePtr &node : row->labelNodes())
+                if (node->isLinkVariable())
+                    node->setVarValue(QStringLiteral("%1-%2").arg(node->key).arg(i));
+            return row;
+        };
+        WrapperRowBean lazy;
+        lazy.fillsAnywhere = true;
+        lazy.fill = [&, filled] {
+            ++fills;
+            if (QThread::currentThread() == qApp->thread())
+                ++fillsOnTheUiThread;
+            LabelTemplateStoragePtr row = filled();
+            issues += int(LabelPrintCheck::issuesOfOwnDocument(*row).size());
+            return row;
+        };
+        rows.append(lazy);
+        filledBefore.append(WrapperRowBean(filled(), 0));
+    }
+    const int encodesBefore = zintEncodes;
+    QFuture<PrintOutcome> job = manager.doPrintExcel(true, 1, 1, rows, 0, 0, 30, 8, 50, {}, 0);
+    waitForTheJob();
+    ASSERT_TRUE(job.isFinished());
+    EXPECT_TRUE(job.result().ok());
+    EXPECT_EQ(fills, kRows);
+    EXPECT_EQ(fillsOnTheUiThread, 0);
+    EXPECT_EQ(issues, 0);
+    EXPECT_EQ(zintEncodes - encodesBefore, kRows * kLibraryCodes);
+    const QByteArray printed = received();
+
+    fake->chunks.clear();
+    QFuture<PrintOutcome> before = manager.doPrintExcel(true, 1, 1, filledBefore, 0, 0, 30, 8, 50, {}, 0);
+    waitForTheJob();
+    ASSERT_TRUE(before.isFinished());
+    EXPECT_TRUE(printed == received()) << "rows filled as they print print as rows filled before the job";
 }
 
 // Qt 6.4 can run a continuation twice when it is attached as another thread finishes the future, which

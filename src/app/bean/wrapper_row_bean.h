@@ -25,6 +25,9 @@ public:
     // not kept, so a job's memory does not grow with its rows. Used only when storage is empty; the
     // document it gives is printed as it is, without a private copy.
     std::function<LabelTemplateStoragePtr()> fill;
+    // Set when the documents fill gives paint on any thread (PrintPageBuilder::paintsAnywhere) and fill may be
+    // called on any thread, several rows at once: the row is then filled by the painter that draws it.
+    bool fillsAnywhere = false;
 
     // The document the row prints: storage, else a freshly filled one; none when neither is given.
     LabelTemplateStoragePtr document() const

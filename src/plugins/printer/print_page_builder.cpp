@@ -155,6 +155,11 @@ QThreadPool &PrintPageBuilder::painters()
     return *pool;
 }
 
+bool PrintPageBuilder::paintsAnywhere(const LabelTemplateStorage &document)
+{
+    return ::paintsAnywhere(document);
+}
+
 int PrintPageBuilder::pagesInFlight()
 {
     // Each page in flight holds its rendered labels: two for each painter, one painting while the other is
@@ -293,6 +298,22 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::rowsPage(const RowsPage &shape
         return useIndex ? std::optional(row.serialIndex) : std::nullopt;
     };
     QList<QFuture<NewTemplateImage::Bitmaps>> renders;
+    if (!renderer && std::all_of(rows.cbegin(), rows.cend(), [](const WrapperRowBean &row) {
+            return !row.storage && row.fill && row.fillsAnywhere;
+        })) {
+        // Filled where it is drawn: the event loop hands the rows over and takes the page back, and each row is
+        // filled once, by the painter that draws it.
+        return startOnWorker([rows, serialOf, resolution, labelWidth, labelHeight, build] {
+            QList<PrintBean> labels;
+            for (const WrapperRowBean &row : rows) {
+                const RowDocument document = rowDocument(row, serialOf(row));
+                if (!document.paintable)
+                    throw NewTemplateImage::RenderError("the row's label does not paint on the print road's painters");
+                labels.append(drawnRowPage(document.paintable, resolution, labelWidth, labelHeight));
+            }
+            return build(labels);
+        });
+    }
     if (!renderer) {
         QList<RowDocument> documents;
         for (const WrapperRowBean &row : rows)

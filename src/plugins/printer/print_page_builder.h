@@ -36,6 +36,9 @@ public:
 
     // The threads that paint rows and build pages.
     static QThreadPool &painters();
+    // Whether a document of the same kinds of nodes as this one paints on the painters: text, codes, lines and
+    // shapes do; pictures and tables prepare on the UI thread.
+    static bool paintsAnywhere(const LabelTemplateStorage &document);
     // How many pages of a job are made at once (rendered and built) ahead of the one being written.
     static int pagesInFlight();
     // Starts the painters a job of `pages` pages will paint on, each drawing document once as the job draws

@@ -31,6 +31,8 @@ FIGURES = [
      "PrintRoadToolProcess/10000/iterations:1/real_time", "peak_MB", "MB", 100),
     ("UI thread's CPU a row of a 1,000-row job, in process", "print_road_bench", "PrintRoadInProcess",
      "PrintRoadInProcess/1000/iterations:3/real_time", "ui_thread_us_per_row", "us", None),
+    ("UI thread's events (turns of its event loop) a row of a 1,000-row job, in process", "print_road_bench",
+     "PrintRoadInProcess", "PrintRoadInProcess/1000/iterations:3/real_time", "ui_events_per_row", "", None),
     ("1,000 rows as page images, tagwell-dev print --system-printer", "print_road_bench",
      "SystemPrinterRoadToolProcess", "SystemPrinterRoadToolProcess/1000/iterations:1/real_time", "real_time", "ms",
      800),

@@ -200,6 +200,20 @@ void ScaleToDots(benchmark::State &state)
 }
 BENCHMARK(ScaleToDots)->ArgName("margin_mm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// Counts the events the UI thread's event loop hands out (timers, queued calls, posted events): the turns a
+// job costs it.
+class EventCount : public QObject {
+public:
+    qint64 events = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        ++events;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void PrintRoadInProcess(benchmark::State &state)
 {
     const int rows = int(state.range(0));
@@ -223,20 +237,24 @@ void PrintRoadInProcess(benchmark::State &state)
     const LabelTemplateStoragePtr label = roadLabel();
 
     double uiThreadSeconds = 0;
+    EventCount events;
     for (auto _ : state) {
         fake->chunks.clear();
         const QList<WrapperRowBean> filled = filledRows(label, rows);
         // The UI thread's own share of the job: taking the pages back and writing them, not filling the rows.
         const double before = threadCpuSeconds();
+        QCoreApplication::instance()->installEventFilter(&events);
         manager.doPrintExcel(true, 1, 1, filled, 0, 0, kLabelMm.height(), pixelsPerMm(), kLabelMm.width(), {}, 0);
         while (manager.rendering())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         uiThreadSeconds += threadCpuSeconds() - before;
+        QCoreApplication::instance()->removeEventFilter(&events);
         if (fake->received("AA").count("PRINT 1,1\r\n") != rows)
             state.SkipWithError("not every row was printed");
     }
     state.counters["rows"] = rows;
     state.counters["ui_thread_us_per_row"] = uiThreadSeconds * 1e6 / double(rows) / double(state.iterations());
+    state.counters["ui_events_per_row"] = double(events.events) / double(rows) / double(state.iterations());
     // Of this whole program so far, so the larger run tells most.
     state.counters["peak_MB"] = peakMegabytes(RUSAGE_SELF);
 }

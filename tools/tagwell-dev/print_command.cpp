@@ -29,8 +29,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace print_dev {
 
@@ -45,7 +45,8 @@ constexpr const char *kUsage =
     "With --system-printer the job goes the system printers' road instead, to the print library's folder\n"
     "target, which writes every page it receives to DIR as a PNG file.\n"
     "A label that cannot print as it stands (a barcode whose content its symbology refuses, an element wholly\n"
-    "outside the label) stops the job before anything is sent, naming the element, unless --force is given.\n";
+    "outside the label) stops the job, naming the element, unless --force is given: a single label before\n"
+    "anything is sent, rows as they are drawn, and nothing is written.\n";
 
 struct Failure {
     QString text;
@@ -111,37 +112,38 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
-// The CSV rows and the editor's data-row code that fills the label with one of them (columns bound by
-// header name). A row's document is made when its label is about to render and let go after it, so a long
-// table costs its text and not a document a row.
+// The CSV rows and the label as the editor's data-row code fills it (columns bound by header name): each row's
+// document is a copy of the editor's export of the label with the row's values in it, made when its label is
+// about to be drawn, on the thread that draws it, and let go after it, so a long table costs its text and not
+// a document a row.
 class RowFiller {
 public:
-    RowFiller(const LabelTemplateStoragePtr &document, QList<QStringList> table) : table_(std::move(table))
-    {
-        MivoraControllerArgs args;
-        args.size = QSizeF(document->schema().size.width() / document->schema().scale,
-                           document->schema().size.height() / document->schema().scale);
-        editor_ = std::make_unique<MivoraController>(args);
-        editor_->importStorage(document->copy(false));
-    }
+    RowFiller(LabelTemplateStoragePtr label, QList<QStringList> table) : label_(std::move(label)), table_(std::move(table)) {}
 
-    MivoraController &editor() { return *editor_; }
     int rowCount() const { return int(table_.size()) - 1; }
 
-    LabelTemplateStoragePtr fill(int row)
+    // Reads only what nothing changes once the filler is made: rows are filled on several threads at once.
+    LabelTemplateStoragePtr fill(int row) const
     {
-        const std::lock_guard<std::mutex> hold(lock_);
-        return editor_->exportExcelTemplateJson(table_[row + 1], row);
+        LabelTemplateStoragePtr document = label_->copy(false);
+        document->fillWithRow(label_->schema().excel->headers, table_[row + 1], row);
+        return document;
     }
 
 private:
+    LabelTemplateStoragePtr label_;
     QList<QStringList> table_;
-    std::unique_ptr<MivoraController> editor_;
-    std::mutex lock_;
 };
 
-// One label per CSV row, each filled when it is printed.
-QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QString &csvPath)
+// What the rows' own check found while they were drawn: a row that cannot print as it stands stops the job.
+struct RowsCheck {
+    std::atomic<bool> found{false};
+};
+
+// One label per CSV row, each filled when it is printed. With `check`, each row is checked as it is filled, with
+// its barcodes encoded for its drawing, and the first that cannot print cancels the job.
+QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QString &csvPath,
+                             const std::shared_ptr<RowsCheck> &check = nullptr)
 {
     const QString text = QString::fromUtf8(readFile(csvPath));
     QList<QStringList> table = readCsv(text);
@@ -149,8 +151,11 @@ QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QStr
         throw Failure{QStringLiteral("%1 holds no data rows under its header row").arg(csvPath)};
 
     const QStringList headers = table.first();
-    auto filler = std::make_shared<RowFiller>(document, std::move(table));
-    MivoraController &editor = filler->editor();
+    MivoraControllerArgs args;
+    args.size = QSizeF(document->schema().size.width() / document->schema().scale,
+                       document->schema().size.height() / document->schema().scale);
+    MivoraController editor(args);
+    editor.importStorage(document->copy(false));
     QStringList variables;
     for (const LabelNodePtr &node : document->labelNodes())
         if (node->isLinkVariable() && node->variable() && !variables.contains(*node->variable()))
@@ -175,13 +180,25 @@ QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QStr
                           .arg(csvPath, variables.join(QStringLiteral(", ")))};
     editor.excel = excel;
     // Bad input writes nothing: a label that cannot be filled shows before the printer is connected.
-    if (!filler->fill(0))
+    if (!editor.exportExcelTemplateJson(table[1], 0))
         return {};
+    auto filler = std::make_shared<const RowFiller>(editor.exportStorage(), std::move(table));
+    const bool paintsAnywhere = PrintPageBuilder::paintsAnywhere(*document);
     QList<WrapperRowBean> rows;
     rows.reserve(filler->rowCount());
     for (int row = 0; row < filler->rowCount(); ++row) {
         WrapperRowBean label;
-        label.fill = [filler, row] { return filler->fill(row); };
+        label.fillsAnywhere = paintsAnywhere;
+        if (check)
+            label.fill = [filler, row, check] {
+                LabelTemplateStoragePtr document = filler->fill(row);
+                if (!LabelPrintCheck::issuesOfOwnDocument(*document).isEmpty() && !check->found.exchange(true))
+                    QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                              [] { PrinterManager::instance().onCancelPrint(); }, Qt::QueuedConnection);
+                return document;
+            };
+        else
+            label.fill = [filler, row] { return filler->fill(row); };
         rows.append(std::move(label));
     }
     return rows;
@@ -329,7 +346,11 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         } catch (const PrintJobError &e) {
             throw Failure{QStringLiteral("%1: %2").arg(configPath, QString::fromUtf8(e.what()))};
         }
-        const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
+        // The rows are checked on the painters as they are filled for the job, and a job that met a row that
+        // cannot print ends without its file: the rows are filled once, and encoded once.
+        const auto rowsCheck = force ? nullptr : std::make_shared<RowsCheck>();
+        const QList<WrapperRowBean> rows =
+            rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath, rowsCheck);
         if (!rowsPath.isEmpty() && rows.isEmpty())
             throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
         const LabelTemplateSchema &schema = document->schema();
@@ -339,7 +360,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         if (!rows.isEmpty())
             PrintPageBuilder::preparePainters(document, ratio, PrinterManager::resolution(config).dotn,
                                               int(rows.size()));
-        if (!force)
+        if (!force && rows.isEmpty())
             refuseWhatCannotPrint(document, rows);
         if (!QDir().mkpath(outDir))
             throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
@@ -380,6 +401,9 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             job = manager.doPrintExcel(true, columns, copies, rows, 0, gap, sizeMm.height(), ratio, sizeMm.width(), {}, 0);
         }
         const PrintOutcome outcome = waitFor(job);
+        // Named as a check before the job would name it: every row's issues, with the first row's.
+        if (rowsCheck && rowsCheck->found)
+            refuseWhatCannotPrint(document, rows);
         if (!outcome.ok())
             throw Failure{QStringLiteral("the job ended with \"%1\"%2")
                               .arg(PrintProgress::resultText(outcome),

@@ -17,7 +17,7 @@
 
 namespace mivora_json_bench {
 
-QString pictureContent()
+QByteArray pictureContent()
 {
     QImage picture(120, 120, QImage::Format_ARGB32);
     picture.fill(Qt::white);
@@ -28,7 +28,7 @@ QString pictureContent()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    return QString::fromLatin1(buffer.data().toBase64());
+    return buffer.data().toBase64();
 }
 
 LabelTemplateStoragePtr labelDocument(MivoraController &editor)

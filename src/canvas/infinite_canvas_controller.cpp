@@ -594,7 +594,12 @@ bool InfiniteCanvasController::isCurrentSnapshot(const Json &snapshot) const
 
 QString InfiniteCanvasController::snapshotText() const
 {
-    Json snapshot = snapshotJson();
+    Json snapshot;
+    {
+        // The nodes' pictures come as digests, their texts shared with the nodes instead of copied.
+        LongTextDigests::Scope digests(&undoLongTexts_);
+        snapshot = snapshotJson();
+    }
     LongTextDigests::digest(snapshot, &undoLongTexts_);
     return QString::fromStdString(snapshot.dump());
 }

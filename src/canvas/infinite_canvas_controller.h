@@ -161,6 +161,8 @@ public:
     virtual nlohmann::ordered_json snapshotJson() const;
     // snapshotJson as an undo state: each long text held once, beside the history, as its digest.
     QString snapshotText() const;
+    // The long texts the undo states stand for, by digest.
+    const LongTextDigests::Texts &historyTexts() const { return undoLongTexts_; }
     // Whether a snapshot list describes the scene as it is: same nodes, same order, equal JSON.
     bool isEqualNodes(const nlohmann::ordered_json &list) const;
     // Whether a snapshot (as snapshotJson writes it) describes the scene as it is.

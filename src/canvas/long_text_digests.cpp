@@ -21,16 +21,38 @@ bool isDigest(const Json &value)
     return value.is_string() && value.get_ref<const std::string &>().starts_with(kMark);
 }
 
-std::string digestOf(const std::string &text)
+std::string digestOf(QByteArrayView text)
 {
-    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
     return std::string(kMark) + digest.toHex().toStdString();
 }
+
+// The scope open on this thread, if any.
+thread_local LongTextDigests::Scope *openScope = nullptr;
 
 } // namespace
 
 namespace LongTextDigests {
+
+Scope::Scope(Texts *texts) : texts_(texts), outer_(openScope)
+{
+    openScope = this;
+}
+
+Scope::~Scope()
+{
+    openScope = outer_;
+}
+
+Json jsonText(const QByteArray &text)
+{
+    if (!openScope || std::size_t(text.size()) < kMinBytes)
+        return Json(text.toStdString());
+    std::string key = digestOf(text);
+    if (openScope->texts_)
+        openScope->texts_->try_emplace(key, text);
+    return Json(std::move(key));
+}
 
 void digest(Json &json, Texts *texts)
 {
@@ -38,9 +60,9 @@ void digest(Json &json, Texts *texts)
         std::string &text = json.get_ref<std::string &>();
         if (text.size() < kMinBytes)
             return;
-        std::string key = digestOf(text);
-        if (texts)
-            texts->try_emplace(key, std::move(text));
+        std::string key = digestOf(QByteArrayView(text.data(), qsizetype(text.size())));
+        if (texts && !texts->contains(key))
+            texts->emplace(key, QByteArray::fromStdString(text));
         json = std::move(key);
     } else if (json.is_structured()) {
         for (Json &value : json)
@@ -61,7 +83,7 @@ bool restore(Json &json, const Texts &texts)
         const auto found = texts.find(json.get_ref<const std::string &>());
         if (found == texts.end())
             return false;
-        json = found->second;
+        json = found->second.toStdString();
         return true;
     }
     if (json.is_structured())

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -13,10 +15,29 @@ namespace LongTextDigests {
 // A text this long (in bytes) is held as its digest: pictures, not words.
 constexpr std::size_t kMinBytes = 64 * 1024;
 
-// The text of each digest, kept once however many snapshots hold it.
-using Texts = std::unordered_map<std::string, std::string>;
+// The text of each digest, kept once however many snapshots hold it; a picture's text is shared with the
+// node that holds it rather than copied.
+using Texts = std::unordered_map<std::string, QByteArray>;
 
-// Replaces each long text in json by its digest; with texts, the text is moved there.
+// While a scope is open on its thread, nodes write their long texts through jsonText as digests, the texts
+// going to the scope's texts (when it has some): a snapshot of a label then never copies a picture.
+class Scope {
+public:
+    explicit Scope(Texts *texts = nullptr);
+    ~Scope();
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+private:
+    Texts *texts_;
+    Scope *outer_;
+    friend nlohmann::ordered_json jsonText(const QByteArray &text);
+};
+
+// The text as a JSON value: the text itself, or its digest inside a scope when it is long.
+nlohmann::ordered_json jsonText(const QByteArray &text);
+
+// Replaces each long text in json by its digest; with texts, the text is kept there.
 void digest(nlohmann::ordered_json &json, Texts *texts = nullptr);
 bool holdsDigest(const nlohmann::ordered_json &json);
 // Puts each digest's text back from texts; false when one is not there.

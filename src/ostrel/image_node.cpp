@@ -1,6 +1,7 @@
 #include "ostrel/image_node.h"
 
 #include "async/failure_text.h"
+#include "canvas/long_text_digests.h"
 #include "ostrel/image_download.h"
 #include "ostrel/label_json_util.h"
 #include "ostrel/lv_image.h"
@@ -86,20 +87,20 @@ QFuture<void> ImageNode::init()
 
     switch (imageType) {
     case NodeImageType::svg:
-        renderSvg(content.toUtf8());
+        renderSvg(content);
         break;
     case NodeImageType::binary:
         adoptImage(decodeBinaryImage());
         break;
     case NodeImageType::networkSvg:
         if (networkContent && !networkContent->isEmpty())
-            renderSvg(LvImage::decodeBase64(networkContent->toLatin1()).value_or(QByteArray()));
+            renderSvg(LvImage::decodeBase64(*networkContent).value_or(QByteArray()));
         else
             return pendingDownload([this] { return loadNetworkSvg(); });
         break;
     case NodeImageType::network:
         if (networkContent && !networkContent->isEmpty())
-            adoptImage(decodeRaster(LvImage::decodeBase64(networkContent->toLatin1()).value_or(QByteArray())));
+            adoptImage(decodeRaster(LvImage::decodeBase64(*networkContent).value_or(QByteArray())));
         else
             return pendingDownload([this] { return loadNetworkImage(); });
         break;
@@ -181,7 +182,7 @@ const QImage &ImageNode::image() const
 QFuture<void> ImageNode::loadNetworkImage()
 {
     const std::weak_ptr<int> alive = lifeToken_.token;
-    return ImageDownload::get(QUrl(content))
+    return ImageDownload::get(QUrl(QString::fromUtf8(content)))
         .then(QCoreApplication::instance(),
               [this, alive](const QByteArray &bytes) {
                   if (!alive.lock())
@@ -193,7 +194,7 @@ QFuture<void> ImageNode::loadNetworkImage()
                       QBuffer buffer(&png);
                       buffer.open(QIODevice::WriteOnly);
                       if (decoded.save(&buffer, "PNG"))
-                          networkContent = QString::fromLatin1(png.toBase64());
+                          networkContent = png.toBase64();
                   }
               })
         .onFailed([url = content] {
@@ -204,13 +205,13 @@ QFuture<void> ImageNode::loadNetworkImage()
 QFuture<void> ImageNode::loadNetworkSvg()
 {
     const std::weak_ptr<int> alive = lifeToken_.token;
-    return SvgCacheNetworkLoader(QUrl(content))
+    return SvgCacheNetworkLoader(QUrl(QString::fromUtf8(content)))
         .prepareMessage()
         .then(QCoreApplication::instance(), [this, alive, url = content](QFuture<QByteArray> done) {
             if (!alive.lock())
                 return;
             if (done.resultCount() > 0 && renderSvg(done.result()))
-                networkContent = QString::fromLatin1(done.result().toBase64());
+                networkContent = done.result().toBase64();
             else
                 qDebug().noquote() << "image node: cannot load the SVG document" << url;
         });
@@ -225,27 +226,7 @@ QSizeF ImageNode::bundleSize() const
     return {kDefaultSide, kDefaultSide};
 }
 
-namespace {
-
-// The SHA-256 of the text's UTF-8, converted piece by piece: a picture's text runs to megabytes.
-QByteArray utf8Digest(QStringView text)
-{
-    constexpr qsizetype kPiece = qsizetype(1) << 20;
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype length = std::min(kPiece, text.size() - at);
-        // A pair of surrogates is converted whole.
-        if (at + length < text.size() && text[at + length - 1].isHighSurrogate())
-            --length;
-        digest.addData(text.sliced(at, length).toUtf8());
-        at += length;
-    }
-    return digest.result();
-}
-
-} // namespace
-
-const QString &ImageNode::binarySource() const
+const QByteArray &ImageNode::binarySource() const
 {
     return (effectType != NodeImageEffectType::original && effectContent_) ? *effectContent_
                                                                          : (clipContent_ ? *clipContent_ : content);
@@ -255,20 +236,21 @@ void ImageNode::decodeAhead()
 {
     if (imageType != NodeImageType::binary || hasPicture_ || !image_.isNull())
         return;
-    adoptImage(decodeRaster(LvImage::decodeBase64(QStringView(binarySource())).value_or(QByteArray())));
+    adoptImage(decodeRaster(LvImage::decodeBase64(binarySource()).value_or(QByteArray())));
 }
 
 QByteArray ImageNode::getBinaryImage() const
 {
-    const QString &source = binarySource();
+    const QByteArray &source = binarySource();
     // Keyed by a digest of the text itself, so two different sources never share an entry.
-    const QString key = QStringLiteral("image_node_") + QString::fromLatin1(utf8Digest(source).toHex());
+    const QString key = QStringLiteral("image_node_") +
+                        QString::fromLatin1(QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex());
     auto &cache = bytesCache();
     for (const auto &[cachedKey, bytes] : cache)
         if (cachedKey == key)
             return bytes;
     // Text that is not valid base64 shows nothing rather than a picture of the bytes that happened to decode.
-    const QByteArray bytes = LvImage::decodeBase64(QStringView(source)).value_or(QByteArray());
+    const QByteArray bytes = LvImage::decodeBase64(source).value_or(QByteArray());
     if (cache.size() > size_t(kBytesCacheLimit))
         cache.pop_back();
     cache.emplace_back(key, bytes);
@@ -299,7 +281,7 @@ void ImageNode::clearCacheImage()
     markChanged();
 }
 
-void ImageNode::setClipContent(const std::optional<QString> &value)
+void ImageNode::setClipContent(const std::optional<QByteArray> &value)
 {
     if (value == clipContent_)
         return;
@@ -307,7 +289,7 @@ void ImageNode::setClipContent(const std::optional<QString> &value)
     clearCacheImage();
 }
 
-void ImageNode::setEffectContent(const std::optional<QString> &value)
+void ImageNode::setEffectContent(const std::optional<QByteArray> &value)
 {
     if (value == effectContent_)
         return;
@@ -471,21 +453,9 @@ void ImageNode::paint(QPainter &painter, const QSizeF &boxSize)
 
 namespace {
 
-// The text as UTF-8, made straight from an ASCII text (a picture's base64, megabytes long) rather than
-// through a second converted copy of it.
-std::string imageJsonText(const QString &text)
+Json imageJsonTextOrNull(const std::optional<QByteArray> &text)
 {
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii)
-        return text.toStdString();
-    std::string bytes(std::size_t(text.size()), '\0');
-    std::transform(text.cbegin(), text.cend(), bytes.begin(), [](QChar c) { return char(c.unicode()); });
-    return bytes;
-}
-
-Json imageJsonTextOrNull(const std::optional<QString> &text)
-{
-    return text ? Json(imageJsonText(*text)) : Json(nullptr);
+    return text ? LongTextDigests::jsonText(*text) : Json(nullptr);
 }
 
 } // namespace
@@ -494,7 +464,7 @@ Json ImageNode::toJson() const
 {
     Json json = basicJson();
     json["type"] = enumName(imageType).toStdString();
-    json["content"] = imageJsonText(content);
+    json["content"] = LongTextDigests::jsonText(content);
     json["fill"] = enumName(fill).toStdString();
     json["background_color"] =
         backgroundColor ? Json(static_cast<std::uint32_t>(backgroundColor->rgba())) : Json(nullptr);

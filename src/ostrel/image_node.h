@@ -8,12 +8,15 @@
 #include <QImage>
 #include <functional>
 
+// A picture's texts (base64 of its file, an SVG document's UTF-8, a URL) are bytes: a photo's base64 held as
+// UTF-16 would take twice the room, and the label's texts share one copy between the node, the document
+// read and the undo history.
 struct ImageNodeArgs {
     NodeImageType imageType = NodeImageType::binary;
-    QString content = {};
+    QByteArray content = {};
     ImageFill fill = ImageFill::full;
     std::optional<QSizeF> templateSize = std::nullopt;
-    std::optional<QString> networkContent = std::nullopt;
+    std::optional<QByteArray> networkContent = std::nullopt;
     NodeImageEffectType effectType = NodeImageEffectType::blackAndWhite;
     double effectValue = 201;
     double maxEffectValue = 255;
@@ -21,8 +24,8 @@ struct ImageNodeArgs {
     std::optional<QColor> backgroundColor = std::nullopt;
     std::optional<QString> binaryPath = std::nullopt;
     bool reverse = false;
-    std::optional<QString> clipContent = std::nullopt;
-    std::optional<QString> effectContent = std::nullopt;
+    std::optional<QByteArray> clipContent = std::nullopt;
+    std::optional<QByteArray> effectContent = std::nullopt;
 };
 
 // What the drawing step paints with: the recolouring shader, or a colour filter over SVG content.
@@ -58,10 +61,10 @@ public:
 
     // The construction inputs that make a node showing the same picture with the same settings.
     ImageNodeArgs imageArgs() const;
-    const std::optional<QString> &clipContent() const { return clipContent_; }
-    void setClipContent(const std::optional<QString> &content);
-    const std::optional<QString> &effectContent() const { return effectContent_; }
-    void setEffectContent(const std::optional<QString> &content);
+    const std::optional<QByteArray> &clipContent() const { return clipContent_; }
+    void setClipContent(const std::optional<QByteArray> &content);
+    const std::optional<QByteArray> &effectContent() const { return effectContent_; }
+    void setEffectContent(const std::optional<QByteArray> &content);
 
     // Where the picture lands in a box: the whole box, or fitted and centred keeping its ratio.
     QRectF imageDstRect(std::optional<QSizeF> box = std::nullopt) const;
@@ -83,10 +86,10 @@ public:
     static QStringList bytesCacheKeys();
 
     NodeImageType imageType;
-    QString content;
+    QByteArray content;
     ImageFill fill;
     std::optional<QSizeF> templateSize;
-    std::optional<QString> networkContent;
+    std::optional<QByteArray> networkContent;
     NodeImageEffectType effectType;
     double effectValue;
     double maxEffectValue;
@@ -106,7 +109,7 @@ private:
     QFuture<void> loadNetworkSvg();
     QFuture<void> pendingDownload(const std::function<QFuture<void>()> &start);
     void adoptImage(const QImage &image);
-    const QString &binarySource() const;
+    const QByteArray &binarySource() const;
     struct PictureBitmapSize {
         QSizeF whole;
         double shrink;
@@ -114,8 +117,8 @@ private:
     };
     static PictureBitmapSize pictureBitmapSize(const QSizeF &naturalSize);
 
-    std::optional<QString> clipContent_;
-    std::optional<QString> effectContent_;
+    std::optional<QByteArray> clipContent_;
+    std::optional<QByteArray> effectContent_;
     mutable QImage image_;
     // A vector picture whose bitmap is drawn when it is first read.
     mutable bool pictureBitmapDue_ = false;

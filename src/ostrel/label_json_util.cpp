@@ -103,6 +103,16 @@ std::optional<QString> LabelJsonUtil::readText(const Json &json, const char *key
     return QString::fromStdString(v->get_ref<const std::string &>());
 }
 
+std::optional<QByteArray> LabelJsonUtil::readBytes(const Json &json, const char *key)
+{
+    const Json *v = present(json, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->is_string())
+        typeError(key, "a text", *v);
+    return QByteArray::fromStdString(v->get_ref<const std::string &>());
+}
+
 const Json *LabelJsonUtil::readMap(const Json &json, const char *key)
 {
     const Json *v = present(json, key);

@@ -85,6 +85,8 @@ public:
     static std::optional<qint64> readInt(const Json &json, const char *key);
     static std::optional<bool> readBool(const Json &json, const char *key);
     static std::optional<QString> readText(const Json &json, const char *key);
+    // A text as its UTF-8 bytes, for a picture's base64 or SVG document: megabytes a string would double.
+    static std::optional<QByteArray> readBytes(const Json &json, const char *key);
     // A key a reader requires: its value, or JsonTypeError when the reading found it absent.
     template <typename T>
     static T required(std::optional<T> value, const char *key)

@@ -12,13 +12,13 @@
 
 namespace image_node_test {
 
-QString pngBase64(const QImage &image)
+QByteArray pngBase64(const QImage &image)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QString::fromLatin1(png.toBase64());
+    return png.toBase64();
 }
 
 // A black square on white: the ink the recolouring works on.
@@ -30,7 +30,7 @@ QImage inkPicture(QSize size)
     return image;
 }
 
-std::shared_ptr<ImageNode> binaryNode(const QString &content, std::optional<QSizeF> size = std::nullopt,
+std::shared_ptr<ImageNode> binaryNode(const QByteArray &content, std::optional<QSizeF> size = std::nullopt,
                                       QColor color = Qt::black)
 {
     ImageNodeArgs image;
@@ -66,7 +66,7 @@ TEST(ImageNode, SizeComesFromThePictureUntilSet)
     wait(node->init());
     EXPECT_EQ(node->bundleSize(), QSizeF(640, 480));
 
-    auto broken = binaryNode(QStringLiteral("not*base64!"));
+    auto broken = binaryNode("not*base64!");
     wait(broken->init());
     EXPECT_TRUE(broken->image().isNull());
     EXPECT_EQ(broken->bundleSize(), QSizeF(150, 150));
@@ -75,17 +75,17 @@ TEST(ImageNode, SizeComesFromThePictureUntilSet)
 TEST(ImageNode, ShownBytesFollowEffectAndCrop)
 {
     ImageNode::clearBytesCache();
-    const QString content = pngBase64(inkPicture({4, 4}));
-    const QString clip = pngBase64(inkPicture({2, 2}));
-    const QString effect = pngBase64(inkPicture({3, 3}));
+    const QByteArray content = pngBase64(inkPicture({4, 4}));
+    const QByteArray clip = pngBase64(inkPicture({2, 2}));
+    const QByteArray effect = pngBase64(inkPicture({3, 3}));
     auto node = binaryNode(content);
     node->setClipContent(clip);
     node->setEffectContent(effect);
-    EXPECT_EQ(node->getBinaryImage(), QByteArray::fromBase64(effect.toLatin1()));
+    EXPECT_EQ(node->getBinaryImage(), QByteArray::fromBase64(effect));
     node->effectType = NodeImageEffectType::original;
-    EXPECT_EQ(node->getBinaryImage(), QByteArray::fromBase64(clip.toLatin1()));
+    EXPECT_EQ(node->getBinaryImage(), QByteArray::fromBase64(clip));
     node->setClipContent(std::nullopt);
-    EXPECT_EQ(node->getBinaryImage(), QByteArray::fromBase64(content.toLatin1()));
+    EXPECT_EQ(node->getBinaryImage(), QByteArray::fromBase64(content));
 }
 
 TEST(ImageNode, SettingTheSameCropKeepsTheBitmap)
@@ -105,10 +105,10 @@ TEST(ImageNode, SettingTheSameCropKeepsTheBitmap)
 TEST(ImageNode, BytesCacheKeepsTheFirstTwentyEntries)
 {
     ImageNode::clearBytesCache();
-    QStringList sources;
+    QList<QByteArray> sources;
     for (int i = 0; i < 23; ++i)
-        sources << QString::fromLatin1(QByteArray::number(i).toBase64());
-    for (const QString &source : sources)
+        sources << QByteArray::number(i).toBase64();
+    for (const QByteArray &source : sources)
         binaryNode(source)->getBinaryImage();
     const QStringList keys = ImageNode::bytesCacheKeys();
     ASSERT_EQ(keys.size(), 21);
@@ -138,7 +138,7 @@ TEST(ImageNode, OriginFillFitsAndCentres)
 
 TEST(ImageNode, RecolouringGoesThroughTheShader)
 {
-    const QString picture = pngBase64(inkPicture({20, 10}));
+    const QByteArray picture = pngBase64(inkPicture({20, 10}));
     auto black = binaryNode(picture, QSizeF(20, 10));
     wait(black->init());
     EXPECT_FALSE(black->imagePaint().shader);
@@ -168,7 +168,7 @@ TEST(ImageNode, SvgContentKeepsItsColours)
 {
     ImageNodeArgs image;
     image.imageType = NodeImageType::svg;
-    image.content = QStringLiteral(
+    image.content = QByteArrayLiteral(
         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="20" height="20" fill="#00ff00"/></svg>)");
     LabelNodeArgs args;
     args.color = Qt::red;
@@ -187,7 +187,7 @@ TEST(ImageNode, NetworkPictureIsDownloadedOnceAndStored)
     const QImage served = inkPicture({12, 6});
     server.route("/pic.png", [&] {
         ++requests;
-        return QHttpServerResponse("image/png", QByteArray::fromBase64(pngBase64(served).toLatin1()));
+        return QHttpServerResponse("image/png", QByteArray::fromBase64(pngBase64(served)));
     });
     server.route("/missing.png", [] { return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound); });
     server.route("/empty.png", [] { return QHttpServerResponse("image/png", QByteArray()); });
@@ -197,7 +197,7 @@ TEST(ImageNode, NetworkPictureIsDownloadedOnceAndStored)
 
     ImageNodeArgs image;
     image.imageType = NodeImageType::network;
-    image.content = base + "/pic.png";
+    image.content = (base + "/pic.png").toUtf8();
     ImageNode node(image, std::nullopt, {});
     wait(node.init());
     EXPECT_EQ(node.image().size(), QSize(12, 6));
@@ -215,7 +215,7 @@ TEST(ImageNode, NetworkPictureIsDownloadedOnceAndStored)
 
     for (const char *path : {"/missing.png", "/empty.png"}) {
         SCOPED_TRACE(path);
-        image.content = base + path;
+        image.content = (base + path).toUtf8();
         image.networkContent.reset();
         ImageNode failing(image, std::nullopt, {});
         wait(failing.init());
@@ -227,7 +227,7 @@ TEST(ImageNode, NetworkPictureIsDownloadedOnceAndStored)
 TEST(ImageNode, JsonKeysInOrder)
 {
     ImageNodeArgs image;
-    image.content = QStringLiteral("AAAA");
+    image.content = "AAAA";
     image.backgroundColor = QColor::fromRgba(0x80FF0000);
     ImageNode node(image, QSizeF(10, 10), {});
     const auto json = node.toJson();

@@ -377,7 +377,7 @@ TEST(ImageNode, NetworkSvgGoesThroughTheSvgCache)
     PictureServer server;
     ImageNodeArgs args;
     args.imageType = NodeImageType::networkSvg;
-    args.content = server.url("/b.svg");
+    args.content = server.url("/b.svg").toUtf8();
     ImageNode node(args, std::nullopt, {});
     auto first = node.init();
     auto second = node.init();
@@ -385,8 +385,8 @@ TEST(ImageNode, NetworkSvgGoesThroughTheSvgCache)
     settled(second);
     EXPECT_EQ(node.image().size(), QSize(100, 50));
     ASSERT_TRUE(node.networkContent);
-    EXPECT_EQ(QByteArray::fromBase64(node.networkContent->toLatin1()), kSvg);
-    EXPECT_TRUE(QFile::exists(SvgCacheManager::instance().fileFor(QUrl(args.content))));
+    EXPECT_EQ(QByteArray::fromBase64(*node.networkContent), kSvg);
+    EXPECT_TRUE(QFile::exists(SvgCacheManager::instance().fileFor(QUrl(QString::fromUtf8(args.content)))));
 
     ImageNode again(args, std::nullopt, {});
     settled(again.init());
@@ -398,11 +398,11 @@ TEST(ImageNode, DecodedBytesAreKeyedByADigestOfTheText)
 {
     ImageNode::clearBytesCache();
     ImageNodeArgs args;
-    args.content = QStringLiteral("AAE=");
+    args.content = "AAE=";
     ImageNode node(args, std::nullopt, {});
     EXPECT_EQ(node.getBinaryImage(), QByteArray("\x00\x01", 2));
     EXPECT_EQ(ImageNode::bytesCacheKeys(),
               QStringList("image_node_" + QCryptographicHash::hash("AAE=", QCryptographicHash::Sha256).toHex()));
-    node.content = QStringLiteral("AAE");
+    node.content = "AAE";
     EXPECT_EQ(node.getBinaryImage(), QByteArray()) << "cut-off base64 decodes to nothing";
 }

@@ -22,11 +22,11 @@ ImageNodeArgs MvImageNode::readPicture(const nlohmann::ordered_json &record, Lab
     common.ratioBox = Util::required(Util::readBool(record, "ratio_box"), "ratio_box");
     ImageNodeArgs image;
     image.imageType = Util::readEnum<NodeImageType>(Util::readText(record, "type")).value_or(NodeImageType::binary);
-    image.content = Util::required(Util::readText(record, "content"), "content");
+    image.content = Util::required(Util::readBytes(record, "content"), "content");
     image.fill = Util::readEnum<ImageFill>(Util::readText(record, "fill")).value_or(ImageFill::full);
     if (Util::readInt(record, "background_color"))
         image.backgroundColor = Util::readColor(record, std::nullopt, "background_color");
-    image.networkContent = Util::readText(record, "network_content");
+    image.networkContent = Util::readBytes(record, "network_content");
     return image;
 }
 
@@ -38,8 +38,8 @@ std::shared_ptr<MvImageNode> MvImageNode::fromJson(const nlohmann::ordered_json 
 
     LabelNodeArgs common;
     ImageNodeArgs image = readPicture(record, common);
-    image.clipContent = Util::readText(record, "clip_content");
-    image.effectContent = Util::readText(record, "effect_content");
+    image.clipContent = Util::readBytes(record, "clip_content");
+    image.effectContent = Util::readBytes(record, "effect_content");
     image.effectType = Util::readEnum<NodeImageEffectType>(Util::readText(record, "effect_type"))
                            .value_or(NodeImageEffectType::blackAndWhite);
     image.effectValue = Util::readReal(record, "effect_value").value_or(201.0);

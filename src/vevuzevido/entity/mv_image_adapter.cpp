@@ -18,9 +18,10 @@ QFuture<LabelNodePtr> MvImageAdapter::createNode(MivoraController &controller, c
     const WillNewImage &request = *info.image;
     ImageNodeArgs image;
     image.imageType = NodeImageType::binary;
-    image.content = request.imageData;
+    image.content = request.imageData.toUtf8();
     image.binaryPath = request.filePath;
-    image.effectContent = request.processedImageData;
+    if (request.processedImageData)
+        image.effectContent = request.processedImageData->toUtf8();
     image.effectType = NodeImageEffectType::blackAndWhite;
     image.effectValue = request.effectValue;
     image.templateSize = controller.canvasSize;

@@ -37,7 +37,7 @@ QFuture<LabelNodePtr> MvMaterialAdapter::createNode(MivoraController &controller
     const double side = kSideShare * std::min(controller.canvasSize.width(), controller.canvasSize.height());
 
     ImageNodeArgs image;
-    image.content = material.child.content;
+    image.content = material.child.content.toUtf8();
     image.imageType = material.child.nodeImageType;
     image.fill = ImageFill::origin;
     MaterialNodeArgs catalogue;

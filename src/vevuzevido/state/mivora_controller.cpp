@@ -369,7 +369,11 @@ QByteArray MivoraController::exportJson() const
 
 QByteArray MivoraController::exportSnapshot() const
 {
-    Json document = exportStorage()->toDocumentJson();
+    Json document;
+    {
+        LongTextDigests::Scope digests;
+        document = exportStorage()->toDocumentJson();
+    }
     LongTextDigests::digest(document);
     return QByteArray::fromStdString(document.dump());
 }

@@ -30,9 +30,9 @@ QString base64(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-QByteArray decoded(const QString &text)
+QByteArray decoded(const QByteArray &text)
 {
-    return LvImage::decodeBase64(text.toLatin1()).value_or(QByteArray());
+    return LvImage::decodeBase64(text).value_or(QByteArray());
 }
 
 // The node as the editor still holds it: an action finishing after the node was deleted or the tab closed
@@ -151,7 +151,7 @@ QFuture<bool> NodeDelegate::imageEffectTypeChange(MivoraController &controller, 
                                     const std::shared_ptr<MvImageNode> image = held.lock();
                                     if (!effect || !image)
                                         return false;
-                                    image->setEffectContent(base64(*effect));
+                                    image->setEffectContent(effect->toBase64());
                                     image->isRemoveWhite = false;
                                     held.controller->notifyListeners();
                                     held.controller->addChangeStack(false, false);
@@ -172,7 +172,7 @@ void NodeDelegate::imageEffectValueChange(MivoraController &controller, MvImageN
                   if (!effect || !image)
                       return;
                   image->effectValue = value;
-                  image->setEffectContent(base64(*effect));
+                  image->setEffectContent(effect->toBase64());
                   image->isRemoveWhite = false;
                   held.controller->notifyListeners();
                   held.controller->addChangeStack(false, false);
@@ -193,10 +193,10 @@ void NodeDelegate::imageReplaceDataSource(MivoraController &controller, MvImageN
                   if (!effect || !image)
                       return;
                   image->size = imageToNodeSize(currentBox(*image), bytes);
-                  image->content = base64(bytes);
+                  image->content = bytes.toBase64();
                   image->binaryPath = path;
                   image->setClipContent(std::nullopt);
-                  image->setEffectContent(base64(*effect));
+                  image->setEffectContent(effect->toBase64());
                   image->isRemoveWhite = false;
                   image->materialLink.reset();
                   image->clearCacheImage();
@@ -224,8 +224,8 @@ void NodeDelegate::imageCrop(MivoraController &controller, MvImageNode &node)
                                 const std::shared_ptr<MvImageNode> node = held.lock();
                                 if (!effect || !node)
                                     return;
-                                node->setClipContent(base64(cropped));
-                                node->setEffectContent(base64(*effect));
+                                node->setClipContent(cropped.toBase64());
+                                node->setEffectContent(effect->toBase64());
                                 node->isRemoveWhite = false;
                                 node->materialLink.reset();
                                 node->size = size;
@@ -244,7 +244,7 @@ void NodeDelegate::imageOneClickCutout(MivoraController &controller, MvImageNode
                   const std::shared_ptr<MvImageNode> image = held.lock();
                   if (!cutout || !image)
                       return;
-                  image->setEffectContent(base64(*cutout));
+                  image->setEffectContent(cutout->toBase64());
                   image->materialLink.reset();
                   image->isRemoveWhite = true;
                   held.controller->notifyListeners();

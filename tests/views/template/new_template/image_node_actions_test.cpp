@@ -43,21 +43,32 @@ protected:
     // What the node shows and keeps, to tell whether an action changed anything.
     static QStringList look(const MvImageNode &node)
     {
-        return {node.content,
-                node.clipContent().value_or("-"),
-                node.effectContent().value_or("-"),
+        return {QString::fromLatin1(node.content),
+                QString::fromLatin1(node.clipContent().value_or("-")),
+                QString::fromLatin1(node.effectContent().value_or("-")),
                 QString::number(node.effectValue),
                 QString::number(int(node.effectType)),
                 node.isRemoveWhite ? "white removed" : "white kept",
                 node.materialLink.value_or("-"),
                 QStringLiteral("%1x%2").arg(node.realSize().width()).arg(node.realSize().height())};
     }
-    static QString base64(const QByteArray &bytes) { return QString::fromLatin1(bytes.toBase64()); }
-    static QByteArray bytesOf(const std::optional<QString> &base64)
+    static QByteArray base64(const QByteArray &bytes) { return bytes.toBase64(); }
+    static QByteArray bytesOf(const std::optional<QByteArray> &base64)
     {
-        return base64 ? LvImage::decodeBase64(base64->toLatin1()).value_or(QByteArray()) : QByteArray();
+        return base64 ? LvImage::decodeBase64(*base64).value_or(QByteArray()) : QByteArray();
     }
-    static QSize sizeOf(const std::optional<QString> &base64) { return QImage::fromData(bytesOf(base64)).size(); }
+    static QSize sizeOf(const std::optional<QByteArray> &base64) { return QImage::fromData(bytesOf(base64)).size(); }
+    // A photo's worth of noise, which no codec shrinks.
+    static QByteArray noise(quint32 seed)
+    {
+        QImage image(200, 200, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = (seed = seed * 1664525u + 1013904223u);
+        }
+        return PdfImageUtil::covertImage(image);
+    }
     size_t undoSteps() const { return controller->nodesStack.undoCount(); }
     void finish() { waitFor(delegate->lastImageAction()); }
 
@@ -77,12 +88,13 @@ TEST_F(ImageNodeActions, APickedPictureBecomesAPendingImageFittedIntoHalfTheLabe
     const WillNewImage &image = *info->image;
     EXPECT_EQ(image.nodeSize, QSizeF(60, 30));
     EXPECT_EQ(image.nodeImageType, NodeImageType::binary);
-    EXPECT_EQ(image.imageData, base64(*picked));
+    EXPECT_EQ(image.imageData, QString::fromLatin1(base64(*picked)));
     EXPECT_EQ(image.effectType, NodeImageEffectType::blackAndWhite);
     EXPECT_EQ(image.effectValue, 201);
     EXPECT_EQ(image.fileName, "picked.png");
     EXPECT_TRUE(image.filePath.endsWith("/picked.png"));
-    EXPECT_EQ(bytesOf(image.processedImageData), PdfImageUtil::threshold(*picked, 201));
+    ASSERT_TRUE(image.processedImageData);
+    EXPECT_EQ(bytesOf(image.processedImageData->toLatin1()), PdfImageUtil::threshold(*picked, 201));
 
     // A small picture is enlarged to the box as well.
     picked = ramp(10, 40);
@@ -172,17 +184,8 @@ TEST_F(ImageNodeActions, ATypeChangeAfterACutoutWorksFromTheCroppedPictureAndKee
 // undo still brings back the picture and the place a step had.
 TEST_F(ImageNodeActions, TheUndoHistoryHoldsAPictureOnceAndBringsItBack)
 {
-    const auto noise = [](quint32 seed) {
-        QImage image(200, 200, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = (seed = seed * 1664525u + 1013904223u);
-        }
-        return PdfImageUtil::covertImage(image);
-    };
-    const QString first = base64(noise(7));
-    const QString second = base64(noise(8));
+    const QByteArray first = base64(noise(7));
+    const QByteArray second = base64(noise(8));
     ASSERT_GT(first.size(), 128 * 1024);
     const auto node = place(noise(7));
     const QString key = node->key;
@@ -211,6 +214,22 @@ TEST_F(ImageNodeActions, TheUndoHistoryHoldsAPictureOnceAndBringsItBack)
     controller->redo();
     EXPECT_EQ(shown()->content, second);
     EXPECT_EQ(shown()->offset(), QPointF(30, 5));
+}
+
+// The history and the unsaved-change snapshot keep a photo's text as the very bytes its node holds, not a
+// copy of their own: a photo's text runs to tens of megabytes.
+TEST_F(ImageNodeActions, TheUndoHistoryKeepsThePicturesOwnText)
+{
+    const auto node = place(noise(7));
+    ASSERT_GT(node->content.size(), 128 * 1024);
+    node->setOffset(QPointF(10, 5));
+    controller->addChangeStack();
+    const LongTextDigests::Texts &texts = controller->historyTexts();
+    const auto held = std::find_if(texts.begin(), texts.end(),
+                                   [&](const auto &entry) { return entry.second == node->content; });
+    ASSERT_NE(held, texts.end());
+    EXPECT_EQ(held->second.constData(), node->content.constData());
+    EXPECT_LT(controller->exportSnapshot().size(), 32 * 1024);
 }
 
 TEST_F(ImageNodeActions, TheDitheredPictureEndsOnTheThreadThatAskedForIt)

@@ -414,9 +414,9 @@ TEST_F(NewTemplateTabLogic, ALabelOfALargePictureIsReadOffTheUiThreadBehindTheOv
     EXPECT_FALSE(page.state().templateBean.editJsonString);
     EXPECT_LT(page.state().preEditJson->size(), 64 * 1024);
     EXPECT_FALSE(page.logic().needsSaving());
-    const QString picture = photo()->content;
-    QString other = picture;
-    other[1000] = other[1000] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const QByteArray picture = photo()->content;
+    QByteArray other = picture;
+    other[1000] = other[1000] == 'A' ? 'B' : 'A';
     photo()->content = other;
     EXPECT_TRUE(page.logic().needsSaving());
     photo()->content = picture;

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -139,12 +140,17 @@ void BM_importHundredThousandCsvRows(benchmark::State &state)
         ImportDataSourceLogic logic(
             std::make_unique<ImportDataSourceState>(DocBean(), ImportDataRelationMode::variable, label), bus);
         logic.initialLoadTemplate().waitForFinished();
+        // Memory freed before (the answer's own making) would otherwise stay resident and hide what the
+        // import takes anew.
+        malloc_trim(0);
         const double before = statusMegabytes("VmRSS");
         markPeak();
         {
-            // As the client reads the answer: parsed, mapped to the sheet, and the parse let go.
-            Json read = JsonInput::parse(answer);
-            const DataSourceBean sheet = DataSourceBean::fromJson(read["data"]);
+            // As the client reads the answer (FileUtil::docCloudReadSheet): parsed, mapped to the sheet, and
+            // the parse let go.
+            const DataSourceBean::AnswerReader reader(std::vector<std::string>{"data"});
+            Json read = reader.parse(answer, nullptr);
+            const DataSourceBean sheet = reader.map(read["data"]);
             read = Json();
             logic.state().tableController.updateDataBean(sheet);
         }

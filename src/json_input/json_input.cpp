@@ -192,7 +192,10 @@ private:
 // the nesting limit and refuses numbers beyond a double's range with the key they belong to.
 class LimitedDomBuilder {
 public:
-    LimitedDomBuilder(Json &root, SplicedInput &input) : root_(root), input_(input) {}
+    LimitedDomBuilder(Json &root, SplicedInput &input, const JsonInput::Take *take = nullptr)
+        : root_(root), input_(input), take_(take)
+    {
+    }
 
     bool null() { return put(Json(nullptr)); }
     bool boolean(bool value) { return put(Json(value)); }
@@ -289,6 +292,8 @@ private:
             root_ = std::move(value);
             return true;
         }
+        if (inTaken(frames_.size()))
+            return hand(std::move(value));
         Frame &frame = frames_.back();
         if (frame.value->is_object()) {
             member(frame) = std::move(value);
@@ -317,14 +322,44 @@ private:
             }
         }
         frames_.push_back(Frame{placed, {}, 0, {}});
+        if (inTaken(frames_.size()) && take_->start)
+            take_->start();
         return true;
     }
 
     bool close()
     {
         frames_.pop_back();
+        if (!frames_.empty() && inTaken(frames_.size())) {
+            // The element just read goes to the taker and out of the tree.
+            Json &array = *frames_.back().value;
+            Json element = std::move(array.back());
+            array.erase(array.size() - 1);
+            return hand(std::move(element));
+        }
         if (!frames_.empty() && frames_.back().value->is_array())
             ++frames_.back().index;
+        return true;
+    }
+
+    // Whether the innermost of depth open frames is the array whose elements are taken.
+    [[nodiscard]] bool inTaken(std::size_t depth) const
+    {
+        if (!take_ || depth != take_->path.size() + 1 || !frames_[depth - 1].value->is_array())
+            return false;
+        for (std::size_t at = 0; at < take_->path.size(); ++at) {
+            if (!frames_[at].value->is_object() || frames_[at].key != take_->path[at])
+                return false;
+        }
+        return true;
+    }
+
+    bool hand(Json &&element)
+    {
+        QString why;
+        if (!take_->take(std::move(element), &why))
+            return fail(why);
+        ++frames_.back().index;
         return true;
     }
 
@@ -352,6 +387,7 @@ private:
 
     Json &root_;
     SplicedInput &input_;
+    const JsonInput::Take *take_ = nullptr;
     std::vector<Frame> frames_;
     QString error_;
 };
@@ -404,9 +440,7 @@ Survey survey(const char *begin, const char *end)
     return found;
 }
 
-} // namespace
-
-Json JsonInput::parse(const char *begin, const char *end, QString *error)
+Json parseLimited(const char *begin, const char *end, const JsonInput::Take *take, QString *error)
 {
     Survey found = survey(begin, end);
     if (found.blankRunLine) {
@@ -416,7 +450,7 @@ Json JsonInput::parse(const char *begin, const char *end, QString *error)
     }
     Json result;
     SplicedInput input(std::move(found.longTexts));
-    LimitedDomBuilder builder(result, input);
+    LimitedDomBuilder builder(result, input, take);
     bool complete = false;
     try {
         complete = Json::sax_parse(SplicedInput::Iterator(begin, &input), SplicedInput::Iterator(end, &input), &builder);
@@ -434,6 +468,18 @@ Json JsonInput::parse(const char *begin, const char *end, QString *error)
     if (error)
         error->clear();
     return result;
+}
+
+} // namespace
+
+Json JsonInput::parse(const char *begin, const char *end, QString *error)
+{
+    return parseLimited(begin, end, nullptr, error);
+}
+
+Json JsonInput::parse(const QByteArray &bytes, const Take &take, QString *error)
+{
+    return parseLimited(bytes.constData(), bytes.constData() + bytes.size(), &take, error);
 }
 
 Json JsonInput::parse(const QByteArray &bytes, QString *error)

@@ -3,6 +3,7 @@
 #include "app/bean/doc_page_bean.h"
 #include "app/net/net_json_extension.h"
 #include "app/utils/file_util.h"
+#include "json_input/json_input.h"
 #include "kesql/data_source_bean.h"
 #include "kesql/sql_connection_bean.h"
 
@@ -172,6 +173,67 @@ TEST(DocRecord, DataSourceRowsNullsAndRefusedElements)
     EXPECT_TRUE(DataSourceBean::fromJson(Json::parse("{}")).data.isEmpty());
     for (const char *bad : {R"({"sheets":[1]})", R"({"head":[true]})", R"({"data":[["a",{}]]})"})
         EXPECT_THROW(DataSourceBean::fromJson(Json::parse(bad)), std::runtime_error) << bad;
+}
+
+TEST(DocRecord, SheetRowsReadAsTheTextsTheyWereGiven)
+{
+    const QList<QStringList> given = {{"苹果", "", "🍵 tea"}, {}, {"a"}, {"", ""}, {"x,y", "line\nbreak"}};
+    const SheetRows rows(given);
+    ASSERT_EQ(rows.size(), given.size());
+    EXPECT_EQ(rows.toList(), given);
+    for (qsizetype row = 0; row < given.size(); ++row) {
+        EXPECT_EQ(rows.cellCount(row), given[row].size());
+        for (qsizetype column = -1; column <= given[row].size(); ++column)
+            EXPECT_EQ(rows.cell(row, column), given[row].value(column)) << row << ' ' << column;
+    }
+    EXPECT_EQ(rows.value(-1), QStringList());
+    EXPECT_EQ(rows.value(given.size()), QStringList());
+    // Search as QString::contains over the row's cells says.
+    for (const QString needle : {"苹", "果", "🍵", "tea ", "x,y", "\n", "ea", "b", "apple", "A"}) {
+        for (qsizetype row = 0; row < given.size(); ++row) {
+            const bool expected = std::any_of(given[row].cbegin(), given[row].cend(),
+                                              [&](const QString &cell) { return cell.contains(needle); });
+            EXPECT_EQ(rows.rowContains(row, needle), expected) << needle.toStdString() << " in row " << row;
+        }
+    }
+    SheetRows copy = rows;
+    EXPECT_TRUE(copy.isSharedWith(rows));
+    copy.append({"more"});
+    EXPECT_FALSE(copy.isSharedWith(rows));
+    EXPECT_EQ(rows.size(), given.size());
+    EXPECT_EQ(copy.last(), QStringList{"more"});
+}
+
+// The read-excel answer read as it arrives, its rows straight into the sheet's cells, gives what reading the
+// whole tree gives, refusals included; the tree it leaves holds no rows.
+TEST(DocRecord, ASheetAnswerReadAsItArrivesIsTheSheetOfItsTree)
+{
+    const char *answers[] = {
+        R"({"err":0,"data":{"sheets":["s"],"head":["a","b"],"data":[["苹果",null],"x",[],["🍵","2","3"]]}})",
+        R"({"err":0,"data":{"sheets":["s"],"head":["a"]}})",
+        R"({"err":0,"data":{"head":["a"],"data":{"0":["x"]}}})",
+        R"({"err":0,"data":{"data":[["first"]],"head":["a"],"data":[["later"],["rows"]]}})",
+        R"({"err":0,"data":[["not","a","sheet"]]})",
+        R"({"err":0,"msg":"","data":{"data":[]}})",
+    };
+    for (const char *answer : answers) {
+        const DataSourceBean whole = DataSourceBean::fromJson(JsonInput::parse(QByteArray(answer))["data"]);
+        const DataSourceBean::AnswerReader reader(std::vector<std::string>{"data"});
+        QString error;
+        const Json read = reader.parse(QByteArray(answer), &error);
+        ASSERT_TRUE(read.is_object()) << answer << ' ' << error.toStdString();
+        const DataSourceBean arrived = reader.map(read["data"]);
+        EXPECT_EQ(arrived.toJson().dump(), whole.toJson().dump()) << answer;
+        EXPECT_EQ(arrived.data, whole.data) << answer;
+        if (read["data"].is_object() && read["data"].contains("data") && read["data"]["data"].is_array()) {
+            EXPECT_TRUE(read["data"]["data"].empty()) << answer;
+        }
+    }
+    const QByteArray refused = R"({"err":0,"data":{"data":[["a"],["b",1]]}})";
+    EXPECT_THROW(DataSourceBean::fromJson(JsonInput::parse(refused)["data"]), std::runtime_error);
+    QString error;
+    EXPECT_TRUE(DataSourceBean::AnswerReader(std::vector<std::string>{"data"}).parse(refused, &error).is_discarded());
+    EXPECT_TRUE(error.contains(QStringLiteral("/data/data/1"))) << error.toStdString();
 }
 
 TEST(DocRecord, ConnectionSettingsFromADocument)

@@ -268,7 +268,7 @@ TEST_F(NetClientTest, LogKeepsSecretsOut)
     const auto previous = qInstallMessageHandler(keepLog);
     await(netClient().post<Json>("/api/v1/oss/presigned",
                                  Json{{"filename", "a"}, {"password", "pa55word"}, {"code", "246810"}},
-                                 {}, {QUrlQuery("code=135790"), true, std::nullopt}));
+                                 {}, {QUrlQuery("code=135790"), true, std::nullopt, false, nullptr}));
     qInstallMessageHandler(previous);
     ASSERT_FALSE(logLines.isEmpty());
     for (const QString &line : logLines)

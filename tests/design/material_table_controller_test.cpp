@@ -19,7 +19,7 @@ protected:
     {
         QStringList out;
         for (const auto &row : controller.rowDataList())
-            out.append(row->values.value(0));
+            out.append(row->values().value(0));
         return out;
     }
     MaterialTableController controller;
@@ -116,7 +116,7 @@ TEST_F(MaterialTableControllerTest, TickingRowsTouchesOnlyTheShownOnes)
     EXPECT_EQ(controller.selectedRowCount(), 0);
     controller.selectRowChanged(true, 1); // the second shown row: "plain"
     ASSERT_EQ(controller.selectRows().size(), 1);
-    EXPECT_EQ(controller.selectRows().first()->values.first(), "plain");
+    EXPECT_EQ(controller.selectRows().first()->values().first(), "plain");
 
     controller.setSearchText("");
     QList<bool> ticks;
@@ -208,8 +208,7 @@ TEST_F(MaterialTableControllerTest, RestoringListsKeepsWhatIsNotGiven)
     controller.updateTableData(heads, std::nullopt);
     EXPECT_EQ(controller.headDataList(), heads);
     EXPECT_EQ(controller.rowCount(), 3);
-    controller.updateTableData(std::nullopt, QList<MaterialTableController::Row>{
-                                                 std::make_shared<TableRowData>(TableRowData{false, {"solo"}})});
+    controller.updateTableData(std::nullopt, QList<TableRowData>{TableRowData{false, {"solo"}}});
     EXPECT_EQ(controller.headDataList(), heads);
     EXPECT_EQ(shownFirstValues(), QStringList{"solo"});
     EXPECT_EQ(controller.selectedRowCount(), 0);

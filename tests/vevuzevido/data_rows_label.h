@@ -52,7 +52,7 @@ struct DataRowsLabel {
         const auto storages = controller->importExcel(columns(), rows);
         EXPECT_TRUE(storages.has_value());
         controller->importVariableStorages(storages.value_or(QList<LabelTemplateStoragePtr>()));
-        return controller->variableStorages;
+        return controller->variableStorages.toList();
     }
 
     static std::optional<QString> valueOf(const LabelTemplateStoragePtr &storage, const QString &key)

@@ -201,7 +201,7 @@ std::any NetClient::handleResponse(const Call &call, int status, const QByteArra
     if (call.want == Want::raw && !call.map)
         return body;
     QString error;
-    const Json json = JsonInput::parse(body, &error);
+    const Json json = call.options.parse ? call.options.parse(body, &error) : JsonInput::parse(body, &error);
     if (!json.is_object()) {
         if (json.is_discarded())
             qWarning().noquote() << "server answer to" << call.request.url().path() << "is not readable JSON:" << error;

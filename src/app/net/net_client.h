@@ -53,6 +53,9 @@ public:
         // Reads the answer (its JSON and the mapper) on a worker and hands the value back, for answers of
         // megabytes that would stall the window; such a mapper touches nothing the UI thread owns.
         bool readOnWorker = false;
+        // Reads the answer's text in place of the plain JSON reader (on the worker with readOnWorker), for an
+        // answer whose bulk is better kept in a form of its own than as a JSON tree.
+        std::function<Json(const QByteArray &body, QString *error)> parse;
     };
 
     static NetClient &instance();

@@ -317,12 +317,15 @@ QFuture<std::optional<DataSourceBean>> FileUtil::docCloudReadSheet(const DocBean
     const Json body = {{"url", utf8(doc.link)},
                        {"sheet", sheetName ? Json(utf8(*sheetName)) : Json()},
                        {"encoding", doc.encoding.isEmpty() ? Json() : Json(utf8(doc.encoding))}};
-    // A sheet of 100,000 rows is an answer of megabytes: it is read on a worker while the window answers.
+    // A sheet of 100,000 rows is an answer of megabytes: it is read on a worker while the window answers,
+    // its rows straight into the sheet's cells rather than through a JSON tree many times their size.
+    const DataSourceBean::AnswerReader reader(std::vector<std::string>{"data"});
     NetClient::Options options;
     options.readOnWorker = true;
+    options.parse = [reader](const QByteArray &answer, QString *error) { return reader.parse(answer, error); };
     return netClient()
         .post<DataSourceBean>(QStringLiteral("/api/v1/goods/read-excel"), body,
-                              [](const Json &data) { return DataSourceBean::fromJson(data); }, options)
+                              [reader](const Json &data) { return reader.map(data); }, options)
         .onFailed([] {
             // An answer whose data is no sheet counts as none.
             qDebug() << "read-excel:" << failureText();

@@ -80,10 +80,10 @@ void MaterialTableController::updateDataBean(DataSourceBean bean)
         head.name = names.at(i);
         head.selected = true;
     }
-    QList<Row> rows;
-    rows.reserve(m_dataBean.data.size());
-    for (const QStringList &values : m_dataBean.data)
-        rows.append(std::make_shared<TableRowData>(TableRowData{true, values}));
+    std::vector<TableRowData> rows;
+    rows.reserve(size_t(m_dataBean.data.size()));
+    for (qsizetype row = 0; row < m_dataBean.data.size(); ++row)
+        rows.emplace_back(true, m_dataBean.data, row);
     m_headDataList = std::move(heads);
     m_rowDataList = std::move(rows);
     refilter();
@@ -92,12 +92,13 @@ void MaterialTableController::updateDataBean(DataSourceBean bean)
     notifyListeners();
 }
 
-void MaterialTableController::updateTableData(std::optional<QList<TableHeadData>> heads, std::optional<QList<Row>> rows)
+void MaterialTableController::updateTableData(std::optional<QList<TableHeadData>> heads,
+                                              std::optional<QList<TableRowData>> rows)
 {
     if (heads)
         m_headDataList = std::move(*heads);
     if (rows) {
-        m_rowDataList = std::move(*rows);
+        m_rowDataList.assign(rows->cbegin(), rows->cend());
         refilter();
     }
     notifyListeners();
@@ -105,17 +106,14 @@ void MaterialTableController::updateTableData(std::optional<QList<TableHeadData>
 
 void MaterialTableController::refilter()
 {
-    if (m_searchText.isEmpty()) {
-        m_shownRows = m_rowDataList;
-        return;
-    }
     m_shownRows.clear();
-    for (const Row &row : std::as_const(m_rowDataList)) {
-        const bool hit = std::any_of(row->values.cbegin(), row->values.cend(),
-                                     [this](const QString &value) { return value.contains(m_searchText); });
-        if (hit)
-            m_shownRows.append(row);
+    if (m_searchText.isEmpty())
+        m_shownRows.reserve(qsizetype(m_rowDataList.size()));
+    for (TableRowData &row : m_rowDataList) {
+        if (m_searchText.isEmpty() || row.contains(m_searchText))
+            m_shownRows.append(&row);
     }
+    m_shownRows.squeeze();
 }
 
 const QList<MaterialTableController::Row> &MaterialTableController::rowDataList() const

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // One column of the data table: its place in the data rows, its shown name and its binding for the import.
 struct TableHeadData {
@@ -59,13 +60,31 @@ struct TableHeadData {
     bool operator==(const TableHeadData &) const = default;
 };
 
-// One data row: ticked for import or not, and its texts as the data source gave them.
+// One data row: ticked for import or not, and its texts as the data source gave them. A row of a sheet reads
+// its texts from the sheet's rows, which every row and every copy of it share.
 struct TableRowData {
-    bool selected = true;
-    QStringList values;
+    TableRowData() = default;
+    TableRowData(bool selected, const QStringList &values) : m_sheet{values}, selected(selected) {}
+    TableRowData(bool selected, SheetRows sheet, qsizetype row)
+        : m_sheet(std::move(sheet)), m_row(qint32(row)), selected(selected)
+    {
+    }
 
+private:
+    // First, so that the tick packs in beside the row's place: a sheet has a record per row.
+    SheetRows m_sheet;
+    qint32 m_row = 0;
+
+public:
+    bool selected = true;
+
+    QStringList values() const { return m_sheet.value(m_row); }
     // The text under a column; a short row reads as empty text where it has no cell.
-    QString valueAt(int index) const { return index >= 0 && index < values.size() ? values.at(index) : QString(); }
+    QString valueAt(int index) const { return m_sheet.cell(m_row, index); }
+    bool contains(const QString &text) const { return m_row < m_sheet.size() && m_sheet.rowContains(m_row, text); }
+    // The rows this row reads from and its place among them.
+    const SheetRows &sheet() const { return m_sheet; }
+    qsizetype sheetRow() const { return m_row; }
 };
 
 // One scroll direction of a table view. The view attaches while it shows the table, so that the model can send it
@@ -94,7 +113,8 @@ struct TableViewScrollController {
 
 class MaterialTableController : public ChangeNotifier {
 public:
-    using Row = std::shared_ptr<TableRowData>;
+    // A row as the table holds it, read and ticked in place; it lives until the table's rows are replaced.
+    using Row = TableRowData *;
 
     // Starts with an empty data source: no columns, no rows, no search text.
     MaterialTableController() = default;
@@ -105,12 +125,12 @@ public:
     // Shows the sheet: columns and rows are built afresh (the search text stays) and the table scrolls to the start.
     void updateDataBean(DataSourceBean bean);
     // Restores earlier lists; a none list keeps the current one.
-    void updateTableData(std::optional<QList<TableHeadData>> heads, std::optional<QList<Row>> rows);
+    void updateTableData(std::optional<QList<TableHeadData>> heads, std::optional<QList<TableRowData>> rows);
 
     // Rows: the shown rows are those with a value holding the search text (all rows while it is empty).
     const QList<Row> &rowDataList() const;
     // Every row, whatever the search text.
-    const QList<Row> &allRowDataList() const { return m_rowDataList; }
+    const std::vector<TableRowData> &allRowDataList() const { return m_rowDataList; }
     int rowCount() const { return int(rowDataList().size()); }
     QList<Row> selectRows() const;
     int selectedRowCount() const { return int(selectRows().size()); }
@@ -145,7 +165,8 @@ private:
     TableViewScrollController m_scrollController;
     QString m_searchText;
     QList<TableHeadData> m_headDataList;
-    QList<Row> m_rowDataList;
+    // Held by value and never shared, so that the shown rows may point into it.
+    std::vector<TableRowData> m_rowDataList;
     // The shown rows, rebuilt when the rows or the search text change.
     QList<Row> m_shownRows;
 };

@@ -7,6 +7,7 @@
 #include "label_document/entity/label_template_storage.h"
 #include "label_document/entity/label_unit.h"
 #include "label_document/entity/mv_node_editor.h"
+#include "label_document/entity/row_documents.h"
 #include "vevuzevido/entity/will_new_node_info.h"
 #include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/state/variable_storages_page_controller.h"
@@ -289,7 +290,7 @@ public:
 
     // Data rows
     // One filled document per data row (empty without a data source) and the row shown on the canvas.
-    QList<LabelTemplateStoragePtr> variableStorages;
+    RowDocuments variableStorages;
     int variableStoragesIndex = 0;
     VariableStoragesPageController variableStoragesPageController;
     // As the bar's last layout computed it; none before the bar was laid out.
@@ -305,7 +306,7 @@ public:
     // cell of their variable's column. None when no column is bound.
     LabelTemplateStoragePtr exportExcelTemplateJson(const QStringList &row, int index);
     // Takes the documents over and shows the first; an empty list changes nothing.
-    void importVariableStorages(const QList<LabelTemplateStoragePtr> &storages, const MivoraImportOptions &options = {});
+    void importVariableStorages(const RowDocuments &storages, const MivoraImportOptions &options = {});
     // Saves the canvas into the row it leaves, then shows the row.
     void updateVariableStoragesIndex(int index);
     // Rebuilds one row document from the label (default: the live one): its layout, the row's own values

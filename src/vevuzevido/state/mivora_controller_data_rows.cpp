@@ -45,7 +45,7 @@ LabelTemplateStoragePtr MivoraController::exportExcelTemplateJson(const QStringL
     return document;
 }
 
-void MivoraController::importVariableStorages(const QList<LabelTemplateStoragePtr> &storages,
+void MivoraController::importVariableStorages(const RowDocuments &storages,
                                               const MivoraImportOptions &options)
 {
     if (storages.isEmpty())

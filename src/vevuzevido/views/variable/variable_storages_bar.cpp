@@ -120,7 +120,7 @@ void VariableStoragesBar::rebuild()
         return;
     }
     gridSize_ = area;
-    const QList<LabelTemplateStoragePtr> &storages = controller_->variableStorages;
+    const RowDocuments &storages = controller_->variableStorages;
     const VariableStoragesGridDelegate delegate{
         .childCount = int(storages.size()),
         .itemSize = area.height(),

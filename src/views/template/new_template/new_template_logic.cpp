@@ -361,12 +361,12 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     QList<QStringList> cells;
     QList<TableRowData> rows;
     if (sheet) {
-        for (const QStringList &values : sheet->data)
-            rows.append(TableRowData{false, values});
+        for (qsizetype row = 0; row < sheet->data.size(); ++row)
+            rows.append(TableRowData(false, sheet->data, row));
         for (int row : link->rows) {
             if (row < rows.size()) {
                 rows[row].selected = true;
-                cells.append(rows[row].values);
+                cells.append(rows[row].values());
             }
         }
     }

@@ -5,7 +5,7 @@
 
 #include "app/bean/doc_bean.h"
 #include "design/table_view/material_table_controller.h"
-#include "label_document/entity/label_template_storage.h"
+#include "label_document/entity/row_documents.h"
 
 #include <QList>
 #include <QMetaType>
@@ -19,8 +19,8 @@ struct ImportDataSourceBean {
     QList<TableHeadData> headDataList;
     // Every row of the sheet, unfiltered, ticked or not.
     QList<TableRowData> rowDataList;
-    // One filled document per imported row, in row order.
-    QList<LabelTemplateStoragePtr> storages;
+    // One filled document per imported row, in row order, each made when it is first read.
+    RowDocuments storages;
     QString sheetName;
     QStringList allSheets;
     // The receiver removes the label's data source instead of loading one.

@@ -76,15 +76,6 @@ QFuture<std::optional<T>> orNone(QFuture<std::optional<T>> future, const char *w
     });
 }
 
-QList<MaterialTableController::Row> shared(const QList<TableRowData> &rows)
-{
-    QList<MaterialTableController::Row> list;
-    list.reserve(rows.size());
-    for (const TableRowData &row : rows)
-        list.append(std::make_shared<TableRowData>(row));
-    return list;
-}
-
 } // namespace
 
 ImportDataSourceLogic::ImportDataSourceLogic(std::unique_ptr<ImportDataSourceState> state, EventBus &bus,
@@ -186,7 +177,7 @@ QFuture<void> ImportDataSourceLogic::initialLoadTableData()
             initBindingHeaderVariable();
     };
     if (s.headDataList && s.rowDataList && !s.headDataList->isEmpty() && !s.rowDataList->isEmpty()) {
-        s.tableController.updateTableData(*s.headDataList, shared(*s.rowDataList));
+        s.tableController.updateTableData(*s.headDataList, *s.rowDataList);
         applyMode();
         return ready();
     }
@@ -226,12 +217,8 @@ QFuture<std::optional<DataSourceBean>> ImportDataSourceLogic::netReadExcel(const
 
 QList<TableRowData> ImportDataSourceLogic::allRows() const
 {
-    QList<TableRowData> rows;
     const auto &all = state_->tableController.allRowDataList();
-    rows.reserve(all.size());
-    for (const auto &row : all)
-        rows.append(*row);
-    return rows;
+    return QList<TableRowData>(all.cbegin(), all.cend());
 }
 
 std::optional<QStringList> ImportDataSourceLogic::firstShownRow() const
@@ -239,7 +226,7 @@ std::optional<QStringList> ImportDataSourceLogic::firstShownRow() const
     const auto &shown = state_->tableController.rowDataList();
     if (shown.isEmpty())
         return std::nullopt;
-    return shown.first()->values;
+    return shown.first()->values();
 }
 
 // --- Binding columns to the label's variables ---
@@ -273,8 +260,8 @@ void ImportDataSourceLogic::initBindingHeaderVariable()
     for (const HeaderBinding &binding : matchHeaderBindings(controller->excel->headers, titles))
         table.setHeadVariable(binding.variable, binding.column);
     const auto &rows = table.allRowDataList();
-    if (!rows.isEmpty()) {
-        const TableRowData &first = *rows.first();
+    if (!rows.empty()) {
+        const TableRowData &first = rows.front();
         for (const TableHeadData &head : table.headDataList()) {
             if (head.isBindVariable())
                 controller->updateVariableValue(*head.variable, first.valueAt(head.index), false);
@@ -685,31 +672,25 @@ std::optional<ImportDataSourceLogic::ImportStart> ImportDataSourceLogic::startIm
     controller->excel = excel;
     ImportStart start;
     start.label = controller->exportStorage();
-    start.cells.reserve(rows.size());
+    start.rows.reserve(rows.size());
     for (const auto &row : rows)
-        start.cells.append(row->values);
+        start.rows.append(*row);
     return start;
 }
 
-QList<LabelTemplateStoragePtr> ImportDataSourceLogic::fillRows(const ImportStart &start)
+RowDocuments ImportDataSourceLogic::fillRows(const ImportStart &start)
 {
-    QList<LabelTemplateStoragePtr> storages;
     const LvExcelEntityPtr &columns = start.label->schema().excel;
     if (!columns || columns->headers.isEmpty())
-        return storages;
-    storages.reserve(start.cells.size());
-    // Each row's document as the editor fills one (MivoraController::exportExcelTemplateJson), from a copy
-    // of the label exported once instead of an export per row.
-    for (qsizetype index = 0; index < start.cells.size(); ++index) {
-        const QStringList &row = start.cells[index];
-        LabelTemplateStoragePtr document = start.label->copy(true);
-        document->fillWithRow(columns->headers, row, int(index));
-        storages.append(std::move(document));
-    }
-    return storages;
+        return {};
+    // Each row's document as the editor fills one (MivoraController::exportExcelTemplateJson), from the label
+    // exported once; a document per row of a large sheet would hold the sheet many times over, so each is
+    // made from the row's cells when it is read.
+    return RowDocuments::filled(start.label, start.rows.size(),
+                                [rows = start.rows](qsizetype row) { return rows.at(row).values(); });
 }
 
-ImportDataSourceBean ImportDataSourceLogic::importResult(QList<LabelTemplateStoragePtr> storages) const
+ImportDataSourceBean ImportDataSourceLogic::importResult(RowDocuments storages) const
 {
     const MaterialTableController &table = state_->tableController;
     ImportDataSourceBean bean;
@@ -727,7 +708,7 @@ std::optional<ImportDataSourceBean> ImportDataSourceLogic::importTemplateDataSou
     const std::optional<ImportStart> start = startImport();
     if (!start)
         return std::nullopt;
-    QList<LabelTemplateStoragePtr> storages = fillRows(*start);
+    RowDocuments storages = fillRows(*start);
     if (storages.isEmpty())
         return std::nullopt;
     return importResult(std::move(storages));
@@ -738,17 +719,17 @@ QFuture<void> ImportDataSourceLogic::onSureImport(QWidget *context)
     std::optional<ImportStart> start = startImport();
     if (!start)
         co_return;
-    const qsizetype imported = start->cells.size();
+    const qsizetype imported = start->rows.size();
     QPointer<ImportDataSourceLogic> self(this);
     QPointer<QWidget> dialog(context);
-    // A document per row: a large sheet takes seconds and much memory, so the rows are filled on a worker
-    // behind the loading overlay while the window goes on answering.
+    // The rows are handed over from a worker behind the loading overlay, so that however large the sheet the
+    // window goes on answering.
     // Made before it is awaited: a lambda that owns what it captured must not be a temporary of the
     // co_await expression, which GCC destroys once too often.
-    const QFuture<BNLoadingResult<QList<LabelTemplateStoragePtr>>> filling =
+    const QFuture<BNLoadingResult<RowDocuments>> filling =
         showLoading(runHandedBack([taken = std::move(*start)] { return fillRows(taken); }));
     start.reset();
-    const BNLoadingResult<QList<LabelTemplateStoragePtr>> filled = co_await filling;
+    const BNLoadingResult<RowDocuments> filled = co_await filling;
     if (!self || !dialog || !filled.hasValue() || filled.value()->isEmpty())
         co_return;
     const ImportDataSourceBean bean = importResult(*filled.value());

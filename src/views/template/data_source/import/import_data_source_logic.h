@@ -106,16 +106,17 @@ signals:
 
 private:
     // What an import starts from, taken on the UI thread: the label exported with the chosen columns bound,
-    // and the cells of the ticked rows. Filling the rows from it touches nothing the dialog still holds.
+    // and the ticked rows, which share the sheet's cells. Filling the rows from it touches nothing the dialog
+    // may still change.
     struct ImportStart {
         LabelTemplateStoragePtr label;
-        QList<QStringList> cells;
+        QList<TableRowData> rows;
     };
     // The checks, each refusal said; none when the import cannot start.
     std::optional<ImportStart> startImport();
-    // One filled document per row, in row order; rows that give none are left out.
-    static QList<LabelTemplateStoragePtr> fillRows(const ImportStart &start);
-    ImportDataSourceBean importResult(QList<LabelTemplateStoragePtr> storages) const;
+    // One filled document per row, in row order; none at all when the label binds no column.
+    static RowDocuments fillRows(const ImportStart &start);
+    ImportDataSourceBean importResult(RowDocuments storages) const;
     void update() { emit updateUI(); }
     void startTransformRun();
     void transformColumn(int position, qint64 base, double y);

@@ -166,8 +166,9 @@ TEST_F(ImportDataSourceLogicTest, SearchLeavingThreeOfTenRowsImportsThreeAndKeep
     EXPECT_EQ(CacheUtil::readImportDataSource().value(0).id, doc.id);
 }
 
-// The filled documents of a large sheet are made on a worker: the import asks, returns at once with the
-// loading overlay up, and the UI thread's timer goes on firing until the documents are handed back.
+// The rows of a large sheet are handed over from a worker: the import asks, returns at once with the loading
+// overlay up, and the UI thread's timer goes on firing until the rows are handed back. Each row's document is
+// made only when it is read, so there is little left for the worker to do and the timer need fire only once.
 TEST_F(ImportDataSourceLogicTest, ALargeSheetIsFilledOffTheUiThreadBehindTheOverlay)
 {
     constexpr int kRows = 20'000;
@@ -190,11 +191,50 @@ TEST_F(ImportDataSourceLogicTest, ALargeSheetIsFilledOffTheUiThreadBehindTheOver
     awaitLoad(importing);
     waitFor(result);
     tick.stop();
-    EXPECT_GE(ticks, 2);
+    EXPECT_GE(ticks, 1);
     const auto bean = result.result().value<ImportDataSourceBean>();
     ASSERT_EQ(bean.storages.size(), kRows);
     EXPECT_EQ(bean.storages.last()->labelNodes().at(1)->varValue(), QStringLiteral("c%1").arg(kRows - 1));
     EXPECT_FALSE(overlays().isLoading());
+}
+
+// A sheet of many rows would be held many times over by a document per row: the result keeps the label and
+// the rows, which read the table's one copy of the sheet's cells, and each row's document, made when it is
+// read, is byte for byte the one the editor fills.
+TEST_F(ImportDataSourceLogicTest, TheResultKeepsNoDocumentPerRowAndMakesEachAsTheEditorFillsIt)
+{
+    openDialog(csv(tenGoods()), ImportDataRelationMode::variable,
+               label(100, {QStringLiteral("name"), QStringLiteral("code")}));
+    logic().setBindHeadVariable(QStringLiteral("name"), 0);
+    logic().setBindHeadVariable(QStringLiteral("code"), 1);
+    logic().onLeftHeadSelect(false, 2);
+    state().tableController.selectRowChanged(false, 3);
+
+    const std::optional<ImportDataSourceBean> bean = logic().importTemplateDataSource();
+    ASSERT_TRUE(bean);
+    ASSERT_EQ(bean->storages.size(), 9);
+    EXPECT_EQ(bean->storages.keptCount(), 0);
+    MivoraController &editor = *state().controller;
+    const QList<MaterialTableController::Row> ticked = state().tableController.selectRows();
+    for (int i = 0; i < 9; ++i) {
+        const LabelTemplateStoragePtr filled = editor.exportExcelTemplateJson(ticked.at(i)->values(), i);
+        EXPECT_EQ(bean->storages.at(i)->toJsonText(), filled->toJsonText()) << "row " << i;
+    }
+    EXPECT_EQ(bean->storages.keptCount(), 0) << "reading a row keeps nothing";
+    // The table and the result read one copy of the sheet's cells.
+    const SheetRows &cells = state().tableController.dataBean().data;
+    ASSERT_EQ(bean->rowDataList.size(), 10);
+    for (const TableRowData &row : bean->rowDataList)
+        EXPECT_TRUE(row.sheet().isSharedWith(cells));
+    for (const TableRowData &row : state().tableController.allRowDataList())
+        EXPECT_TRUE(row.sheet().isSharedWith(cells));
+
+    // The editor that takes the rows over keeps a document only for the rows it has shown.
+    MivoraController tab(MivoraControllerArgs{});
+    tab.importVariableStorages(bean->storages);
+    tab.updateVariableStoragesIndex(4);
+    EXPECT_EQ(tab.variableStorages.keptCount(), 2);
+    EXPECT_EQ(tab.variableStorages.at(4)->toJsonText(), bean->storages.at(4)->toJsonText());
 }
 
 TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptAmongRecentOnesIsStillASuccess)
@@ -334,7 +374,7 @@ TEST_F(ImportDataSourceLogicTest, SheetChangesAskOnlyForAnotherSheet)
     // No automatic rebinding after a sheet change: the stored "Item" stays unbound.
     EXPECT_EQ(namesOf(state().tableController.headDataList()), QStringList({"Item", "Count"}));
     EXPECT_FALSE(state().tableController.headDataList().at(0).isBindVariable());
-    EXPECT_EQ(state().tableController.rowDataList().first()->values, QStringList({"Cup", "40"}));
+    EXPECT_EQ(state().tableController.rowDataList().first()->values(), QStringList({"Cup", "40"}));
 
     // A sheet the server cannot read keeps the current one.
     awaitLoad(logic().updateSheet(QStringLiteral("Missing")));

@@ -358,15 +358,15 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     if (!self || state_->dataSourceBean)
         co_return;
     const std::optional<DataSourceBean> sheet = read.value() ? read.value()->sheet : std::nullopt;
-    QList<QStringList> cells;
+    QList<qint32> bound;
     QList<TableRowData> rows;
     if (sheet) {
         for (qsizetype row = 0; row < sheet->data.size(); ++row)
             rows.append(TableRowData(false, sheet->data, row));
         for (int row : link->rows) {
-            if (row < rows.size()) {
+            if (row >= 0 && row < rows.size()) {
                 rows[row].selected = true;
-                cells.append(rows[row].values());
+                bound.append(row);
             }
         }
     }
@@ -378,16 +378,20 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
         tell(why.isEmpty() ? LocaleTextUtil::text("hint_data_source_unread").replace(QStringLiteral("%s"), link->docBean.name)
                            : why);
     };
-    if (cells.isEmpty()) {
+    if (bound.isEmpty()) {
         unread();
         co_return;
     }
     MivoraController &editor = controller();
-    const std::optional<QList<LabelTemplateStoragePtr>> storages = editor.importExcel(editor.excel, cells);
-    if (!storages || storages->isEmpty()) {
+    // The rows' documents as importExcel fills them, each made when it is read: a document per row of a large
+    // sheet would hold the sheet many times over.
+    const LabelTemplateStoragePtr label = editor.exportStorage();
+    if (!label->schema().excel || label->schema().excel->headers.isEmpty()) {
         unread();
         co_return;
     }
+    const RowDocuments storages = RowDocuments::filled(
+        label, bound.size(), [cells = sheet->data, bound](qsizetype row) { return cells.at(bound.at(row)); });
     MaterialTableController table;
     table.updateDataBean(*sheet);
     QList<TableHeadData> heads = table.headDataList();
@@ -403,9 +407,9 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     bean.docBean = link->docBean.copyNew({.all_sheets = bean.allSheets, .cur_sheet_name = bean.sheetName});
     bean.headDataList = heads;
     bean.rowDataList = rows;
-    bean.storages = *storages;
+    bean.storages = storages;
     state_->dataSourceBean = std::move(bean);
-    editor.importVariableStorages(*storages);
+    editor.importVariableStorages(storages);
     emit updateUI();
 }
 

@@ -648,8 +648,9 @@ QFuture<void> ImportDataSourceLogic::updateDocBean(const DocBean &docBean)
 std::optional<ImportDataSourceLogic::ImportStart> ImportDataSourceLogic::startImport()
 {
     MaterialTableController &table = state_->tableController;
-    const QList<MaterialTableController::Row> rows = table.selectRows();
-    if (rows.isEmpty()) {
+    const QList<MaterialTableController::Row> &shown = table.rowDataList();
+    const auto ticked = [](MaterialTableController::Row row) { return row->selected; };
+    if (std::none_of(shown.cbegin(), shown.cend(), ticked)) {
         AppOverlay::toastKey(QStringLiteral("last_data_import_tip_none_rows"));
         return std::nullopt;
     }
@@ -672,9 +673,21 @@ std::optional<ImportDataSourceLogic::ImportStart> ImportDataSourceLogic::startIm
     controller->excel = excel;
     ImportStart start;
     start.label = controller->exportStorage();
-    start.rows.reserve(rows.size());
-    for (const auto &row : rows)
-        start.rows.append(*row);
+    const auto first = std::find_if(shown.cbegin(), shown.cend(), ticked);
+    const SheetRows &sheet = (*first)->sheet();
+    const bool oneSheet = std::all_of(shown.cbegin(), shown.cend(), [&sheet](MaterialTableController::Row row) {
+        return !row->selected || row->sheet().isSharedWith(sheet);
+    });
+    if (oneSheet)
+        start.sheet = sheet;
+    for (const MaterialTableController::Row row : shown) {
+        if (!row->selected)
+            continue;
+        if (oneSheet)
+            start.sheetRows.append(qint32(row->sheetRow()));
+        else
+            start.rows.append(*row);
+    }
     return start;
 }
 
@@ -686,8 +699,14 @@ RowDocuments ImportDataSourceLogic::fillRows(const ImportStart &start)
     // Each row's document as the editor fills one (MivoraController::exportExcelTemplateJson), from the label
     // exported once; a document per row of a large sheet would hold the sheet many times over, so each is
     // made from the row's cells when it is read.
-    return RowDocuments::filled(start.label, start.rows.size(),
-                                [rows = start.rows](qsizetype row) { return rows.at(row).values(); });
+    if (start.sheetRows.isEmpty()) {
+        return RowDocuments::filled(start.label, start.rows.size(),
+                                    [rows = start.rows](qsizetype row) { return rows.at(row).values(); });
+    }
+    return RowDocuments::filled(start.label, start.sheetRows.size(),
+                                [sheet = start.sheet, places = start.sheetRows](qsizetype row) {
+                                    return sheet.at(places.at(row));
+                                });
 }
 
 ImportDataSourceBean ImportDataSourceLogic::importResult(RowDocuments storages) const
@@ -719,7 +738,7 @@ QFuture<void> ImportDataSourceLogic::onSureImport(QWidget *context)
     std::optional<ImportStart> start = startImport();
     if (!start)
         co_return;
-    const qsizetype imported = start->rows.size();
+    const qsizetype imported = start->size();
     QPointer<ImportDataSourceLogic> self(this);
     QPointer<QWidget> dialog(context);
     // The rows are handed over from a worker behind the loading overlay, so that however large the sheet the

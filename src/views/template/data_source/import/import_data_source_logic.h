@@ -110,7 +110,13 @@ private:
     // may still change.
     struct ImportStart {
         LabelTemplateStoragePtr label;
+        // The ticked rows in table order: as places in the one sheet they read (a sheet read for the dialog,
+        // or rows handed back from one import), else, read from several, as records of their own.
+        SheetRows sheet;
+        QList<qint32> sheetRows;
         QList<TableRowData> rows;
+
+        qsizetype size() const { return sheetRows.isEmpty() ? rows.size() : sheetRows.size(); }
     };
     // The checks, each refusal said; none when the import cannot start.
     std::optional<ImportStart> startImport();

@@ -36,7 +36,7 @@ void BM_FetchTableThroughBridge(benchmark::State &state)
             state.SkipWithError("fetch failed");
             break;
         }
-        benchmark::DoNotOptimize(data->data.constData());
+        benchmark::DoNotOptimize(data->data.size());
     }
     state.counters["rows_per_second"] = benchmark::Counter(double(kRows) * double(state.iterations()),
                                                            benchmark::Counter::kIsRate);

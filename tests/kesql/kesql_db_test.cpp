@@ -69,7 +69,7 @@ TEST_F(KesqlDbTest, PostgresFetchesTenThousandRowsWithNamesDatesAndText)
     ASSERT_TRUE(data.has_value()) << toasts.join(" | ").toStdString();
     EXPECT_EQ(data->head, QStringList({"id", "nick", "born", "seen", "note"}));
     ASSERT_EQ(data->data.size(), 10000);
-    QList<QStringList> rows = data->data;
+    QList<QStringList> rows = data->data.toList();
     std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a[0].toInt() < b[0].toInt(); });
     EXPECT_EQ(rows[0], QStringList({"1", "nick1", "2000-01-02", "2024-03-05 06:08:08", "Grüße 你好 #1"}));
     EXPECT_EQ(rows[9999], QStringList({"10000", "nick10000", "2027-05-19", "2024-03-12 04:47:08", "Grüße 你好 #10000"}));
@@ -102,7 +102,7 @@ TEST_F(KesqlDbTest, MariaDbListsBareNamesAndFetchesEach)
     ASSERT_TRUE(people.has_value());
     EXPECT_EQ(people->head, QStringList({"id", "nick", "born", "seen", "note"}));
     ASSERT_EQ(people->data.size(), 10000);
-    QList<QStringList> rows = people->data;
+    QList<QStringList> rows = people->data.toList();
     std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a[0].toInt() < b[0].toInt(); });
     EXPECT_EQ(rows[0], QStringList({"1", "nick1", "2000-01-02", "2024-03-05 06:08:08", "Grüße 你好 #1"}));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();

@@ -177,6 +177,24 @@ TEST_F(TemplateFiles, WithoutAMainWindowNothingOpensButTheFileIsRegistered)
     EXPECT_EQ(template_files_test::storedRows().size(), 1u);
 }
 
+TEST_F(TemplateFiles, TheListsHearOfAnOpenedFileWithoutHoldingItsDocument)
+{
+    // The lists only reload on this message; a large label's whole text held by it stays alive until the
+    // message is delivered, beside the copy the editor is reading.
+    const QString path = label(QStringLiteral("Shelf label.tqz"));
+    TemplateBean stored = TemplateFile::read(path).bean.value();
+    stored.editJsonString = QStringLiteral("{\"elements\":[]}");
+    const QString text = QString::fromUtf8(TemplateFile::encode(stored));
+    std::optional<qsizetype> heldDocument;
+    const auto heard = eventBus().on<TemplateLocalRefreshEvent>(
+        [&](const TemplateLocalRefreshEvent &event) { heldDocument = event.data->editJsonString.value_or(QString()).size(); });
+    const std::optional<TemplateBean> opened = ShareUtil::createTemplate(path, text);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->editJsonString.value_or(QString()).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heldDocument, std::optional<qsizetype>(0));
+}
+
 TEST_F(TemplateFiles, TheSameFileTwiceReusesItsRowAndTakesItsTitleFromTheFileName)
 {
     const QString path = label(QStringLiteral("Shelf label.tqz"));

@@ -183,7 +183,11 @@ std::optional<TemplateBean> ShareUtil::createTemplate(const QString &path, Templ
     bean.id.clear();
     bean.db_fileBookmark = bookmark;
     bean.db_ctimestamp = row.timestamp;
-    eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<const TemplateBean>(bean)});
+    // The lists only reload on this; a large label's document held by the message would stay alive until it
+    // is delivered, beside the copy the editor is reading.
+    TemplateBean listed = bean;
+    listed.editJsonString.reset();
+    eventBus().fire(TemplateLocalRefreshEvent{std::make_shared<const TemplateBean>(std::move(listed))});
     return bean;
 }
 

@@ -3,6 +3,8 @@
 // per cell would cost many times that. Copies share the block until one of them is changed.
 #pragma once
 
+#include "containers/position_iterator.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -11,7 +13,6 @@
 #include <QStringList>
 
 #include <initializer_list>
-#include <iterator>
 
 class SheetRows {
 public:
@@ -50,27 +51,7 @@ public:
     friend bool operator==(const SheetRows &a, const SheetRows &b);
     friend bool operator==(const SheetRows &a, const QList<QStringList> &b) { return a == SheetRows(b); }
 
-    class const_iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = QStringList;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = QStringList;
-
-        const_iterator(const SheetRows *rows, qsizetype row) : rows_(rows), row_(row) {}
-        QStringList operator*() const { return rows_->at(row_); }
-        const_iterator &operator++()
-        {
-            ++row_;
-            return *this;
-        }
-        bool operator==(const const_iterator &other) const { return row_ == other.row_; }
-
-    private:
-        const SheetRows *rows_;
-        qsizetype row_;
-    };
+    using const_iterator = PositionIterator<SheetRows>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 

@@ -42,6 +42,17 @@ const Json *present(const Json &json, const char *key)
     return &*it;
 }
 
+// The text under key, or nullptr when the key is missing or null.
+const std::string *presentText(const Json &json, const char *key)
+{
+    const Json *v = present(json, key);
+    if (!v)
+        return nullptr;
+    if (!v->is_string())
+        typeError(key, "a text", *v);
+    return &v->get_ref<const std::string &>();
+}
+
 const Json &requireMap(const Json &json, const char *key)
 {
     const Json *v = present(json, key);
@@ -95,22 +106,14 @@ std::optional<bool> LabelJsonUtil::readBool(const Json &json, const char *key)
 
 std::optional<QString> LabelJsonUtil::readText(const Json &json, const char *key)
 {
-    const Json *v = present(json, key);
-    if (!v)
-        return std::nullopt;
-    if (!v->is_string())
-        typeError(key, "a text", *v);
-    return QString::fromStdString(v->get_ref<const std::string &>());
+    const std::string *text = presentText(json, key);
+    return text ? std::optional(QString::fromStdString(*text)) : std::nullopt;
 }
 
 std::optional<QByteArray> LabelJsonUtil::readBytes(const Json &json, const char *key)
 {
-    const Json *v = present(json, key);
-    if (!v)
-        return std::nullopt;
-    if (!v->is_string())
-        typeError(key, "a text", *v);
-    return QByteArray::fromStdString(v->get_ref<const std::string &>());
+    const std::string *text = presentText(json, key);
+    return text ? std::optional(QByteArray::fromStdString(*text)) : std::nullopt;
 }
 
 const Json *LabelJsonUtil::readMap(const Json &json, const char *key)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "label_document/entity/label_template_storage.h"
+#include "containers/position_iterator.h"
 
 #include <QList>
 #include <QStringList>
@@ -54,27 +55,7 @@ public:
     // Every row's document, made where needed.
     QList<LabelTemplateStoragePtr> toList() const;
 
-    class const_iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = LabelTemplateStoragePtr;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = LabelTemplateStoragePtr;
-
-        const_iterator(const RowDocuments *list, qsizetype index) : list_(list), index_(index) {}
-        LabelTemplateStoragePtr operator*() const { return list_->at(index_); }
-        const_iterator &operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        bool operator==(const const_iterator &other) const { return index_ == other.index_; }
-
-    private:
-        const RowDocuments *list_;
-        qsizetype index_;
-    };
+    using const_iterator = PositionIterator<RowDocuments>;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 

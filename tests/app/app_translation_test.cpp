@@ -8,6 +8,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -251,4 +256,104 @@ TEST(AppTranslationTables, CountTextsReadRightForOneAndForTwo)
             EXPECT_TRUE(text.compose(table.code, QStringLiteral("7")).contains(QLatin1Char('7')))
                 << table.code.toStdString() << ", " << text.name;
     }
+}
+
+namespace {
+
+// A store over some of the compiled tables that counts how often each table's entries are read.
+struct CountedStore {
+    CountedStore()
+    {
+        const std::pair<const char *, std::span<const AppStringEntry> (*)()> compiled[] = {
+            {"de_DE", &AppStringTables::deDe},
+            {"en_US", &AppStringTables::enUs},
+            {"zh_CN", &AppStringTables::zhCn},
+            {"zh_TW", &AppStringTables::zhTw},
+        };
+        QList<AppTranslationStore::Source> sources;
+        for (const auto &[code, entries] : compiled) {
+            std::atomic<int> &count = reads[QString::fromLatin1(code)];
+            sources.append({QString::fromLatin1(code), [&count, entries = entries] {
+                                ++count;
+                                return entries();
+                            }});
+        }
+        store = std::make_unique<AppTranslationStore>(std::move(sources));
+    }
+    QStringList built() const
+    {
+        QStringList codes;
+        for (const char *code : {"de_DE", "en_US", "zh_CN", "zh_TW"})
+            if (store->isBuilt(QLatin1String(code)))
+                codes << QLatin1String(code);
+        return codes;
+    }
+    std::map<QString, std::atomic<int>> reads;
+    std::unique_ptr<AppTranslationStore> store;
+};
+
+} // namespace
+
+// A lookup converts the tables it reads and no other: a run in one language does not pay for the others.
+TEST(AppTranslationStore, BuildsOnlyTheTablesALookupReads)
+{
+    struct Case {
+        const char *locale;
+        QStringList built;
+    };
+    const Case cases[] = {
+        {"de_DE", {"de_DE", "en_US"}},
+        {"de_AT", {"de_DE", "en_US"}},
+        {"en_US", {"en_US"}},
+        {"vi_VN", {"en_US"}},
+        {"zh_CN", {"en_US", "zh_CN", "zh_TW"}},
+        {"zh_HK", {"en_US", "zh_TW"}},
+    };
+    for (const Case &c : cases) {
+        CountedStore counted;
+        const QString locale = QLatin1String(c.locale);
+        for (const char *key : {"generic_cancel", "hint_print_page1", "no_such_key"})
+            EXPECT_EQ(counted.store->find(locale, QLatin1String(key)),
+                      AppTranslation::find(AppTranslation::translations(), locale, QLatin1String(key)))
+                << c.locale << " " << key;
+        EXPECT_EQ(counted.built().join(QLatin1Char(',')).toStdString(), c.built.join(QLatin1Char(',')).toStdString()) << c.locale;
+        for (const auto &[code, count] : counted.reads)
+            EXPECT_LE(count.load(), 1) << c.locale << " " << code.toStdString();
+    }
+}
+
+// Lookups from several threads at once each find their text, and each table is converted once.
+TEST(AppTranslationStore, ThreadsLookingUpAtOnceBuildEachTableOnce)
+{
+    CountedStore counted;
+    const QStringList locales{"zh_CN", "de_DE", "zh_HK", "en_US"};
+    std::vector<std::thread> threads;
+    std::vector<std::optional<QString>> found(std::size_t(locales.size()) * 4);
+    for (std::size_t at = 0; at < found.size(); ++at)
+        threads.emplace_back([&, at] {
+            found[at] = counted.store->find(locales[qsizetype(at) % locales.size()], QStringLiteral("generic_cancel"));
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (std::size_t at = 0; at < found.size(); ++at) {
+        const QString &locale = locales[qsizetype(at) % locales.size()];
+        EXPECT_EQ(found[at], AppTranslation::find(AppTranslation::translations(), locale, QStringLiteral("generic_cancel")))
+            << locale.toStdString();
+    }
+    for (const auto &[code, count] : counted.reads)
+        EXPECT_EQ(count.load(), 1) << code.toStdString();
+}
+
+// Texts merged into the tables handed out (the server's error texts) answer lookups from then on, in the
+// tables a lookup had built before and in those it had not.
+TEST(AppTranslationStore, MergedTextsAnswerLaterLookups)
+{
+    CountedStore counted;
+    EXPECT_EQ(counted.store->find(QStringLiteral("de_DE"), QStringLiteral("err_merged")), std::nullopt);
+    for (AppTranslationTable &table : counted.store->all())
+        table.texts.insert(QStringLiteral("err_merged"), table.code);
+    EXPECT_EQ(counted.store->find(QStringLiteral("de_DE"), QStringLiteral("err_merged")), QStringLiteral("de_DE"));
+    EXPECT_EQ(counted.store->find(QStringLiteral("zh_HK"), QStringLiteral("err_merged")), QStringLiteral("zh_TW"));
+    for (const auto &[code, count] : counted.reads)
+        EXPECT_EQ(count.load(), 1) << code.toStdString();
 }

@@ -34,7 +34,7 @@ thread_local LongTextDigests::Scope *openScope = nullptr;
 
 namespace LongTextDigests {
 
-Scope::Scope(Texts *texts) : texts_(texts), outer_(openScope)
+Scope::Scope(Texts *texts, Long written) : texts_(texts), written_(written), outer_(openScope)
 {
     openScope = this;
 }
@@ -48,6 +48,8 @@ Json jsonText(const QByteArray &text)
 {
     if (!openScope || std::size_t(text.size()) < kMinBytes)
         return Json(text.toStdString());
+    if (openScope->written_ == Scope::Long::mark)
+        return Json(std::string(kMark));
     std::string key = digestOf(text);
     if (openScope->texts_)
         openScope->texts_->try_emplace(key, text);

@@ -23,13 +23,22 @@ using Texts = std::unordered_map<std::string, QByteArray>;
 // going to the scope's texts (when it has some): a snapshot of a label then never copies a picture.
 class Scope {
 public:
-    explicit Scope(Texts *texts = nullptr);
+    // How a long text is written inside the scope.
+    enum class Long {
+        // As its digest, which tells two texts apart.
+        digest,
+        // As a mark alone, for JSON of which only the members are read: no digest of a picture is worked out.
+        mark,
+    };
+
+    explicit Scope(Texts *texts = nullptr, Long written = Long::digest);
     ~Scope();
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;
 
 private:
     Texts *texts_;
+    Long written_;
     Scope *outer_;
     friend nlohmann::ordered_json jsonText(const QByteArray &text);
 };

@@ -1,5 +1,6 @@
 #include "label_document/entity/label_template_storage.h"
 
+#include "canvas/long_text_digests.h"
 #include "json_input/json_input.h"
 #include "ostrel/label_json_util.h"
 #include "label_document/entity/mv_node_helpers.h"
@@ -79,7 +80,13 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json, QString
         try {
             LabelNodePtr node = MvNodeHelpers::fromJson(record);
             if (node && node->code() != NodeCode::unknown) {
-                if (QByteArray members = unknownMembers(record, node->toJson()); !members.isEmpty())
+                // Only which members the node writes matters here: its pictures' texts are not written out.
+                Json written;
+                {
+                    LongTextDigests::Scope shapeOnly(nullptr, LongTextDigests::Scope::Long::mark);
+                    written = node->toJson();
+                }
+                if (QByteArray members = unknownMembers(record, written); !members.isEmpty())
                     storage->kept.nodeMembers.insert(node->key, std::move(members));
                 storage->templates.append(node);
             } else {

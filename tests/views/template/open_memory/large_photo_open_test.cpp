@@ -1,0 +1,76 @@
+// A label of one large photo read and opened: what the heap holds at most on the way, against the photo's
+// size (its base64 text in the document, its pixels once decoded).
+#include "heap_peak.h"
+
+#include "label_document/entity/label_template_storage.h"
+#include "support/png_bytes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QImage>
+
+namespace large_photo_open_test {
+
+using Json = nlohmann::ordered_json;
+
+// Noise, which no codec shrinks: its PNG is as large as its pixels, as a camera's photo is.
+QImage noise(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    return image;
+}
+
+// The two-colour label with a photo node whose content is the base64 of `png`.
+Json photoLabel(const QByteArray &png)
+{
+    QFile file(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/vevuzevido/two_colour_label.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    Json label = Json::parse(text.constData(), text.constData() + text.size());
+    label["templates"].push_back({{"size", {{"width", 30.0}, {"height", 30.0}}}, {"offset", {{"x", 2.0}, {"y", 2.0}}},
+                                  {"quarter_turns", nullptr}, {"label", "Photo"}, {"allow_resize", true},
+                                  {"allow_move", true}, {"clip_behavior", "none"}, {"ratio_box", true}, {"lock", false},
+                                  {"id", "photo"}, {"angle", 0.0}, {"version", "004"}, {"device", "windows"},
+                                  {"code", "image"}, {"type", "binary"}, {"content", png.toBase64().toStdString()},
+                                  {"fill", "full"}, {"effect_type", "original"}});
+    return label;
+}
+
+double megabytes(long long bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+class LargePhotoOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!heap_peak::counting())
+            GTEST_SKIP() << "a sanitizer's allocator runs here";
+    }
+};
+
+// The parsed document holds the photo's text once; the node takes a copy of its own. Working out which members
+// the node does not know once wrote the node out whole, the text twice more.
+TEST_F(LargePhotoOpen, ReadingTheDocumentHoldsThePhotoTextOnlyBesideTheParsedOne)
+{
+    Json label = photoLabel(pngBytes(noise(700)));
+    const long long text = (long long)label["templates"].back()["content"].get_ref<const std::string &>().size();
+    ASSERT_GT(text, 1 << 20);
+    const long long before = heap_peak::live();
+    heap_peak::mark();
+    const LabelDocumentRead read = LabelTemplateStorage::read(std::move(label));
+    ASSERT_TRUE(read.storage) << read.error.toStdString();
+    const long long added = heap_peak::peak() - before;
+    EXPECT_LT(added, text * 3 / 2) << megabytes(added) << " MB added for a text of " << megabytes(text) << " MB";
+}
+
+} // namespace large_photo_open_test

@@ -36,6 +36,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 #include "app/utils/locale_text_util.h"
 #include "label_document/label_print_check.h"
 #include "support/wait_for_bus.h"
@@ -201,6 +204,48 @@ extern "C" int ZBarcode_Encode(struct zint_symbol *symbol, const unsigned char *
     static const auto real = reinterpret_cast<Encode>(dlsym(RTLD_NEXT, "ZBarcode_Encode"));
     ++zintEncodes;
     return real(symbol, source, length);
+}
+
+namespace {
+
+// The threads that opened a font face since the last reset, as this program's entries in front of the font
+// library's note them.
+struct FaceOpens {
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    int count = 0;
+};
+
+FaceOpens &faceOpens()
+{
+    static FaceOpens opens;
+    return opens;
+}
+
+void noteFaceOpen()
+{
+    FaceOpens &opens = faceOpens();
+    const std::lock_guard held(opens.lock);
+    opens.threads.insert(std::this_thread::get_id());
+    ++opens.count;
+}
+
+} // namespace
+
+extern "C" int FT_New_Face(void *library, const char *path, long index, void **face)
+{
+    using Open = int (*)(void *, const char *, long, void **);
+    static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "FT_New_Face"));
+    noteFaceOpen();
+    return real(library, path, index, face);
+}
+
+extern "C" int FT_New_Memory_Face(void *library, const unsigned char *data, long size, long index, void **face)
+{
+    using Open = int (*)(void *, const unsigned char *, long, long, void **);
+    static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "FT_New_Memory_Face"));
+    noteFaceOpen();
+    return real(library, data, size, index, face);
 }
 
 // The suite is named after the job type it tests, which this namespace keeps apart from it.
@@ -723,6 +768,49 @@ TEST_F(PrintJob, RowsFilledAsTheyPrintAreFilledAndEncodedOnceEachOnThePainters)
     waitForTheJob();
     ASSERT_TRUE(before.isFinished());
     EXPECT_TRUE(printed == received()) << "rows filled as they print print as rows filled before the job";
+}
+
+// A job's first pages are painted on the painters prepared for it, even while those still prepare (the printer
+// connected before they were ready): a page that went to a painter of its own would open the label's font
+// faces, the large CJK ones included, all over again. Afterwards the painters are the pool's full number again.
+TEST_F(PrintJob, AJobPaintsItsFirstPagesOnThePaintersPreparedForIt)
+{
+    QFile fixture(qEnvironmentVariable("TAGWELL_FIXTURES") + "/print/road_label.json");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const LabelDocumentRead document = LabelTemplateStorage::read(fixture.readAll());
+    ASSERT_TRUE(document);
+    const int painters = PrintPageBuilder::painters().maxThreadCount();
+    for (const int count : {1, 3}) {
+        SCOPED_TRACE(count);
+        QList<WrapperRowBean> rows;
+        for (int i = 0; i < count; ++i) {
+            WrapperRowBean row;
+            row.fillsAnywhere = true;
+            row.fill = [storage = document.storage] { return storage->copy(false); };
+            rows.append(row);
+        }
+        {
+            const std::lock_guard held(faceOpens().lock);
+            faceOpens().threads.clear();
+            faceOpens().count = 0;
+        }
+        PrintPageBuilder::preparePainters(document.storage, 8, 8, count);
+        QFuture<PrintOutcome> job = manager.doPrintExcel(true, 1, 1, rows, 0, 0, 30, 8, 50, {}, 0);
+        waitForTheJob();
+        ASSERT_TRUE(job.isFinished());
+        EXPECT_TRUE(job.result().ok());
+        EXPECT_EQ(received().count("PRINT 1,1\r\n"), count);
+        fake->chunks.clear();
+        const std::lock_guard held(faceOpens().lock);
+        EXPECT_LE(int(faceOpens().threads.size()), count)
+            << faceOpens().count << " faces opened: a page was painted on a painter that was not prepared";
+    }
+    // A painter that had prepared before may have painted every page while the others still prepared: once
+    // they are all ready, the next piece of work finds the pool's full number.
+    ASSERT_TRUE(waitUntil([] { return PrintPageBuilder::painters().activeThreadCount() == 0; }));
+    QFuture<PrintPageBuilder::Page> page = PrintPageBuilder::startOnWorker([] { return PrintPageBuilder::Page{}; });
+    ASSERT_TRUE(waitUntil([&] { return page.isFinished(); }));
+    EXPECT_EQ(PrintPageBuilder::painters().maxThreadCount(), painters);
 }
 
 // Qt 6.4 can run a continuation twice when it is attached as another thread finishes the future, which

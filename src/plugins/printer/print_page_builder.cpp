@@ -13,10 +13,50 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace {
+
+constexpr int kMostPainters = 7;
+
+// The painters a job may paint on at once: every core but the one the UI thread needs to fill the rows and
+// write the pages, and no more than kMostPainters.
+int paintersWanted()
+{
+    static const int wanted = std::clamp(QThread::idealThreadCount() - 1, 2, kMostPainters);
+    return wanted;
+}
+
+// While painters prepare for a job, the pool is held to as many threads as prepare: a page the job starts
+// meanwhile waits for a prepared painter (which is about to be ready) instead of starting a fresh thread that
+// loads the label's font faces all over again. The first piece of work that starts once none prepares any
+// more gives the pool its full number back.
+struct PreparingPainters {
+    std::mutex lock;
+    int preparing = 0;
+    std::atomic<bool> held{false};
+};
+
+PreparingPainters &preparingPainters()
+{
+    static PreparingPainters state;
+    return state;
+}
+
+// Called first by every piece of work on the painters, other than a preparation.
+void releaseWhenPrepared()
+{
+    PreparingPainters &state = preparingPainters();
+    if (!state.held.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard locked(state.lock);
+    if (state.preparing > 0 || !state.held.load(std::memory_order_relaxed))
+        return;
+    state.held.store(false, std::memory_order_release);
+    PrintPageBuilder::painters().setMaxThreadCount(paintersWanted());
+}
 
 // Kinds whose preparation and painting touch nothing shared: text, codes, lines and shapes. Pictures
 // (downloads, shader programs) and tables prepare on the UI thread.
@@ -91,6 +131,7 @@ QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double
     if (!document.paintable)
         return NewTemplateImage::printBitmaps(document.storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
     return runHandedBackBatched(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
+        releaseWhenPrepared();
         return paintHere(document, resolution, redBlack);
     });
 }
@@ -133,19 +174,18 @@ PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, doubl
 
 } // namespace
 
-// The threads that paint rows and build pages: every core but the one the UI thread needs to fill the rows
-// and write the pages. Qt keeps font faces and glyph caches per thread, about 7 MB a thread with the large
-// CJK faces labels use by default, so the road paints on threads of its own rather than on every pool
-// thread in turn, and no more than kMostPainters of them: a long job stays under 100 MB. A painter starts
-// when a job first has a page for it, so a job of a few rows starts no more than it has pages at once, and
-// then stays for the process: the faces it loaded are there for the next job, which would otherwise load
-// them again on a fresh thread once the pool had let an idle one go.
+// The threads that paint rows and build pages, as many as paintersWanted. Qt keeps font faces and glyph
+// caches per thread, about 7 MB a thread with the large CJK faces labels use by default, so the road paints
+// on threads of its own rather than on every pool thread in turn, and no more than kMostPainters of them: a
+// long job stays under 100 MB. A painter starts when a job first has a page for it, so a job of a few rows
+// starts no more than it has pages at once, and then stays for the process: the faces it loaded are there
+// for the next job, which would otherwise load them again on a fresh thread once the pool had let an idle
+// one go. While painters prepare for a job, the pool is held to them (preparePainters).
 QThreadPool &PrintPageBuilder::painters()
 {
-    static constexpr int kMostPainters = 7;
     static QThreadPool *pool = [] {
         auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 2, kMostPainters));
+        threads->setMaxThreadCount(paintersWanted());
         threads->setExpiryTimeout(-1);
         // A job that ended early leaves its pages in flight to finish: the application waits for them where
         // it waits for its shared pool, before the image and font code they use is torn down.
@@ -163,8 +203,9 @@ bool PrintPageBuilder::paintsAnywhere(const LabelTemplateStorage &document)
 int PrintPageBuilder::pagesInFlight()
 {
     // Each page in flight holds its rendered labels: two for each painter, one painting while the other is
-    // handed between threads, keep them all busy.
-    return 2 * painters().maxThreadCount();
+    // handed between threads, keep them all busy. The painters the job may have, not those it is held to
+    // while they prepare.
+    return 2 * paintersWanted();
 }
 
 void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, double resolution, int dotsPerMm,
@@ -178,12 +219,35 @@ void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, 
     if (pixels.isEmpty())
         return;
     // Each painter draws a copy of its own, made here: the document stays the caller's.
-    const int count = std::min(pages, painters().maxThreadCount());
+    const int count = std::min(pages, paintersWanted());
+    if (count <= 0)
+        return;
     auto copies = std::make_shared<std::vector<LabelTemplateStoragePtr>>();
     for (int at = 0; at < count; ++at)
         copies->push_back(document->copy(false));
+    {
+        PreparingPainters &state = preparingPainters();
+        const std::lock_guard locked(state.lock);
+        state.preparing += count;
+        // Never below the painters at work: a thread that ends its work above the pool's number leaves it,
+        // and its faces with it.
+        const int held = std::max({count, painters().activeThreadCount(),
+                                   state.held.load(std::memory_order_relaxed) ? painters().maxThreadCount() : 0});
+        if (held < paintersWanted() || state.held.load(std::memory_order_relaxed)) {
+            painters().setMaxThreadCount(held);
+            state.held.store(held < paintersWanted(), std::memory_order_release);
+        }
+    }
     auto next = std::make_shared<std::atomic<int>>(0);
     prepareThreads(&painters(), count, [copies, next, resolution, pixels] {
+        struct Prepared {
+            ~Prepared()
+            {
+                PreparingPainters &state = preparingPainters();
+                const std::lock_guard locked(state.lock);
+                --state.preparing;
+            }
+        } leaving;
         // A painter that already painted keeps its faces: drawing again costs a label and loads nothing.
         thread_local bool prepared = false;
         const LabelTemplateStoragePtr copy = (*copies)[std::size_t(next->fetch_add(1))];
@@ -224,6 +288,7 @@ QFuture<std::optional<QByteArray>> PrintPageBuilder::paintedPage(const LabelDocu
     const LabelDocumentRead read = MivoraJson::jsonToStorage(document, serialIndex);
     if (read && paintsAnywhere(*read.storage))
         return runHandedBackBatched(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
+            releaseWhenPrepared();
             return finish(paintHere(storage, resolution, false).printImage.value_or(QImage()));
         });
     return finishedOnPainters(NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex),
@@ -236,6 +301,7 @@ QFuture<std::optional<QByteArray>> PrintPageBuilder::finishedOnPainters(QFuture<
     const NewTemplateImage::Bitmaps bitmaps = co_await rendering;
     const QFuture<std::optional<QByteArray>> finishing =
         runHandedBackBatched(&painters(), [finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
+            releaseWhenPrepared();
             return finish(image);
         });
     co_return co_await exclusively(finishing);
@@ -246,6 +312,7 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::startOnWorker(std::function<Pa
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
     // next labels and writes to the printer; the page comes back through the event loop, where it is awaited.
     return runHandedBackBatched(&painters(), [build = std::move(build)] {
+        releaseWhenPrepared();
         try {
             return build();
         } catch (...) {

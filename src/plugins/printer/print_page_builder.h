@@ -44,8 +44,9 @@ public:
     // Starts the painters a job of `pages` pages will paint on, each drawing document once as the job draws
     // its rows (laid out at `resolution`, drawn on the printer's `dotsPerMm`), so that it holds the font faces
     // and sizes the job's labels use, and returns at once: a caller that knows a job is coming (the printer
-    // still connecting) lets the painters load meanwhile instead of at the job's first pages. A document
-    // that does not paint off the UI thread starts nothing.
+    // still connecting) lets the painters load meanwhile instead of at the job's first pages. Until they are
+    // ready, the job's pages wait for them rather than start painters that would load it all again. A
+    // document that does not paint off the UI thread starts nothing.
     static void preparePainters(const LabelTemplateStoragePtr &document, double resolution, int dotsPerMm,
                                 int pages);
 

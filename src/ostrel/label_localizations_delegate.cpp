@@ -4,8 +4,22 @@
 
 namespace label_localizations_detail {
 
+// A registered table, converted to its text map the first time it is read: a process that makes a
+// controller registers every language but reads one or two of them.
+struct Registered {
+    std::shared_ptr<LabelLocalizationsString> source;
+    mutable std::optional<LabelStringTable> table;
+
+    const LabelStringTable &texts() const
+    {
+        if (!table)
+            table = source->toJson();
+        return *table;
+    }
+};
+
 struct Registry {
-    QHash<QString, QList<LabelStringTable>> languages;
+    QHash<QString, QList<Registered>> languages;
     std::optional<LabelStringTable> current;
 };
 
@@ -21,7 +35,7 @@ LabelStringTable firstEnglish()
     const auto it = registry().languages.constFind(QStringLiteral("en"));
     if (it == registry().languages.constEnd() || it->isEmpty())
         return {};
-    return it->first();
+    return it->first().texts();
 }
 
 } // namespace label_localizations_detail
@@ -31,10 +45,10 @@ using namespace label_localizations_detail;
 void LabelLocalizationsDelegate::registerCustomLanguage(const QString &languageCode,
                                                         const QList<std::shared_ptr<LabelLocalizationsString>> &tables)
 {
-    QList<LabelStringTable> maps;
+    QList<Registered> registered;
     for (const auto &table : tables)
-        maps.append(table->toJson());
-    registry().languages.insert(languageCode, maps);
+        registered.append(Registered{table, std::nullopt});
+    registry().languages.insert(languageCode, registered);
 }
 
 LabelStringTable LabelLocalizationsDelegate::stringFromLocale(const std::optional<QLocale> &locale)
@@ -49,12 +63,12 @@ LabelStringTable LabelLocalizationsDelegate::stringFromLocale(const std::optiona
     if (it == registry().languages.constEnd() || it->isEmpty())
         return firstEnglish();
     if (!country.isEmpty()) {
-        for (const LabelStringTable &table : *it) {
-            if (table.value(QStringLiteral("country_code")) == country)
-                return table;
+        for (const Registered &table : *it) {
+            if (table.texts().value(QStringLiteral("country_code")) == country)
+                return table.texts();
         }
     }
-    return it->first();
+    return it->first().texts();
 }
 
 void LabelLocalizationsDelegate::setCurrentString(const std::optional<LabelStringTable> &json,

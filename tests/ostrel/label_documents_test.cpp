@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +109,48 @@ TEST_F(LocalizationsTest, LookupFallsBackToTheKey)
     EXPECT_EQ(osTr(QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
     LabelLocalizationsDelegate::setCurrentString(LabelStringTable{{"k", "v"}}, QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(osTr(QStringLiteral("k")), QStringLiteral("v")) << "a given table wins over the locale";
+}
+
+// Registering a language keeps its tables as they are: a table is made into its texts when a locale first
+// reads it, so that making a controller (which registers every language) costs the language it shows.
+TEST_F(LocalizationsTest, ATableIsReadWhenALocaleFirstNeedsIt)
+{
+    struct Counted : TestStrings {
+        Counted(QString language, QString country, std::map<QString, int> &reads)
+            : TestStrings(language, country), reads(reads), code(language + QLatin1Char('_') + country)
+        {
+        }
+        LabelStringTable toJson() const override
+        {
+            ++reads[code];
+            return TestStrings::toJson();
+        }
+        std::map<QString, int> &reads;
+        QString code;
+    };
+    struct Case {
+        const char *locale;
+        const char *country;
+        std::map<QString, int> reads;
+    };
+    const Case cases[] = {
+        {"de_DE", "DE", {{"de_DE", 1}}},
+        {"zh_TW", "TW", {{"zh_CN", 1}, {"zh_TW", 1}}}, // the language's tables, to find the country's
+        {"fr_FR", "US", {{"en_US", 1}}},
+    };
+    for (const Case &c : cases) {
+        LabelLocalizationsDelegate::clear();
+        std::map<QString, int> reads;
+        LabelLocalizationsDelegate::registerCustomLanguage("zh", {std::make_shared<Counted>("zh", "CN", reads),
+                                                                  std::make_shared<Counted>("zh", "TW", reads)});
+        LabelLocalizationsDelegate::registerCustomLanguage("en", {std::make_shared<Counted>("en", "US", reads)});
+        LabelLocalizationsDelegate::registerCustomLanguage("de", {std::make_shared<Counted>("de", "DE", reads)});
+        EXPECT_TRUE(reads.empty()) << c.locale << ": registering read a table";
+        LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QLatin1String(c.locale)));
+        EXPECT_EQ(osTr(QStringLiteral("country_code")), QLatin1String(c.country)) << c.locale;
+        LabelLocalizationsDelegate::setCurrentString(std::nullopt, QLocale(QLatin1String(c.locale)));
+        EXPECT_EQ(reads, c.reads) << c.locale << ": each table it needs read once, no other";
+    }
 }
 
 TEST_F(LocalizationsTest, LocaleSelection)

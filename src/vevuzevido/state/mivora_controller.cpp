@@ -19,7 +19,6 @@
 #include "vevuzevido/state/mv_label_settings.h"
 #include "vevuzevido/state/mv_undo_step.h"
 #include "vevuzevido/views/label_canvas_mous_right_items.h"
-#include "vevuzevido/views/label_mouse_cursors.h"
 #include "label_document/nodes/mv_table_node.h"
 #include "label_document/nodes/mv_text_node.h"
 #include "vevuzevido/views/nodes/table_cell_field.h"
@@ -124,7 +123,6 @@ MivoraController::MivoraController(const MivoraControllerArgs &args, QString pre
     if (args.fontFolder.isEmpty())
         LabelCanvasController::lastFontDirectory = previousFontFolder;
     EditorLocalizationsString::registerEditorLanguages(args.locale);
-    LabelMouseCursors::instance();
     // The engine's first snapshot was taken before the label's settings were there to go in it.
     initNodesStack();
 }

@@ -7,6 +7,7 @@
 #include "vevuzevido/state/mivora_config.h"
 #include "vevuzevido/state/mivora_controller.h"
 #include "vevuzevido/views/label_canvas_mous_right_items.h"
+#include "vevuzevido/views/label_mouse_cursors.h"
 #include "vevuzevido/views/mivora_inherited_widget.h"
 #include "vevuzevido/views/tabs/bottom_info_bar.h"
 #include "vevuzevido/views/tabs/canvas_zoom_bar.h"
@@ -49,6 +50,9 @@ VevuzeVido::VevuzeVido(std::shared_ptr<MivoraHost> host, MivoraController *contr
       slide_(new QVariantAnimation(this))
 {
     controller->config = config_;
+    // The pointer's pictures are drawn for the editor that shows them, not for every controller (a print
+    // or an import makes one without a canvas).
+    LabelMouseCursors::instance();
     slide_->setDuration(VevuzeVidoLayout::kSlideMs);
     slide_->setStartValue(0.0);
     slide_->setEndValue(1.0);

@@ -142,14 +142,18 @@ struct RowsCheck {
 
 // One label per CSV row, each filled when it is printed. With `check`, each row is checked as it is filled, with
 // its barcodes encoded for its drawing, and the first that cannot print cancels the job.
-QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QString &csvPath,
-                             const std::shared_ptr<RowsCheck> &check = nullptr)
+// The CSV file's rows, its header row first; at least one data row.
+QList<QStringList> tableOf(const QString &csvPath)
 {
-    const QString text = QString::fromUtf8(readFile(csvPath));
-    QList<QStringList> table = readCsv(text);
+    QList<QStringList> table = readCsv(QString::fromUtf8(readFile(csvPath)));
     if (table.size() < 2)
         throw Failure{QStringLiteral("%1 holds no data rows under its header row").arg(csvPath)};
+    return table;
+}
 
+QList<WrapperRowBean> rowsOf(const LabelTemplateStoragePtr &document, const QString &csvPath, QList<QStringList> table,
+                             const std::shared_ptr<RowsCheck> &check = nullptr)
+{
     const QStringList headers = table.first();
     MivoraControllerArgs args;
     args.size = QSizeF(document->schema().size.width() / document->schema().scale,
@@ -327,7 +331,8 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             throw Failure{QStringLiteral("%1: %2").arg(documentPath, label.error)};
         const LabelTemplateStoragePtr document = label.storage;
         if (systemPrinter) {
-            const QList<WrapperRowBean> rows = rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath);
+            const QList<WrapperRowBean> rows =
+                rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath, tableOf(rowsPath));
             if (!rowsPath.isEmpty() && rows.isEmpty())
                 throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
             if (!force)
@@ -346,20 +351,24 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         } catch (const PrintJobError &e) {
             throw Failure{QStringLiteral("%1: %2").arg(configPath, QString::fromUtf8(e.what()))};
         }
+        const LabelTemplateSchema &schema = document->schema();
+        const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
+        const int ratio = AppLimit::templateImageRatio(sizeMm);
+        // The painters load their fonts while the rows are bound to the label and the printer connects: they
+        // start as soon as the number of rows is known.
+        QList<QStringList> table;
+        if (!rowsPath.isEmpty()) {
+            table = tableOf(rowsPath);
+            PrintPageBuilder::preparePainters(document, ratio, PrinterManager::resolution(config).dotn,
+                                              int(table.size()) - 1);
+        }
         // The rows are checked on the painters as they are filled for the job, and a job that met a row that
         // cannot print ends without its file: the rows are filled once, and encoded once.
         const auto rowsCheck = force ? nullptr : std::make_shared<RowsCheck>();
         const QList<WrapperRowBean> rows =
-            rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath, rowsCheck);
+            rowsPath.isEmpty() ? QList<WrapperRowBean>() : rowsOf(document, rowsPath, std::move(table), rowsCheck);
         if (!rowsPath.isEmpty() && rows.isEmpty())
             throw Failure{QStringLiteral("%1 gave no label").arg(rowsPath)};
-        const LabelTemplateSchema &schema = document->schema();
-        const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
-        const int ratio = AppLimit::templateImageRatio(sizeMm);
-        // The painters load their fonts while the rows are checked and the printer connects.
-        if (!rows.isEmpty())
-            PrintPageBuilder::preparePainters(document, ratio, PrinterManager::resolution(config).dotn,
-                                              int(rows.size()));
         if (!force && rows.isEmpty())
             refuseWhatCannotPrint(document, rows);
         if (!QDir().mkpath(outDir))

@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 std::vector<DevCommand> &DevCommandRegistry::commands()
 {
@@ -84,8 +87,12 @@ int main(int argc, char *argv[])
     // A shell tool: it draws off-screen and never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (printsPages(argc, argv))
+    if (printsPages(argc, argv)) {
         keepPageBuffersInTheHeap();
+        // The font configuration (its files and the font caches) loads while the application starts: the
+        // painters' first font then finds it loaded instead of loading it on the job's way to its first page.
+        std::thread([] { FcInit(); }).detach();
+    }
     // Widgets need a QApplication even off-screen (the control gallery draws real widgets).
     QApplication app(argc, argv);
     QTextStream out(stdout);

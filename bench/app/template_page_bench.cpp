@@ -19,7 +19,7 @@ constexpr int kRows = 20;
 constexpr int kNodes = 100;
 constexpr int kCoverBytes = 100 * 1024;
 
-QString labelDocument()
+QByteArray labelDocument()
 {
     using Json = nlohmann::ordered_json;
     Json nodes = Json::array();
@@ -34,7 +34,7 @@ QString labelDocument()
                              {"bold", false}});
     const Json document{{"schema", {{"size", {{"width", 100.0}, {"height", 150.0}}}, {"version", "004"}}},
                         {"templates", nodes}};
-    return QString::fromStdString(document.dump());
+    return QByteArray::fromStdString(document.dump());
 }
 
 void BM_LocalTemplatePage(benchmark::State &state)
@@ -45,7 +45,7 @@ void BM_LocalTemplatePage(benchmark::State &state)
     QByteArray cover(kCoverBytes, Qt::Uninitialized);
     for (char &byte : cover)
         byte = char(QRandomGenerator::global()->bounded(256));
-    const QString document = labelDocument();
+    const QByteArray document = labelDocument();
     for (int n = 0; n < kRows; ++n) {
         TemplateBean bean;
         bean.title = QStringLiteral("Label %1").arg(n);

@@ -103,7 +103,7 @@ void BM_importTenThousandRows(benchmark::State &state)
     AppOverlay::setToastSink([](const QString &) {});
     const Json answer = readExcelAnswer();
     TemplateBean label;
-    label.editJsonString = QString::fromUtf8(boundLabel());
+    label.editJsonString = boundLabel();
     EventBus bus;
     ImportDataSourceLogic logic(std::make_unique<ImportDataSourceState>(DocBean(), ImportDataRelationMode::variable, label),
                                 bus);
@@ -132,7 +132,7 @@ void BM_importHundredThousandCsvRows(benchmark::State &state)
             csvBytes += qsizetype(cell.get_ref<const std::string &>().size()) + 1;
     envelope = Json();
     TemplateBean label;
-    label.editJsonString = QString::fromUtf8(boundLabel());
+    label.editJsonString = boundLabel();
     qsizetype documents = 0;
     double addedPeak = 0;
     for (auto _ : state) {

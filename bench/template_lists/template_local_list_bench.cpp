@@ -86,7 +86,7 @@ QByteArray seed()
         bean.width = 100;
         bean.height = 150;
         bean.editCoverData = cover;
-        bean.editJsonString = QStringLiteral("{}");
+        bean.editJsonString = QByteArrayLiteral("{}");
         paths << CacheDBUtil::templateFilePath(bean.title);
         TemplateFile::write(paths.last(), bean);
     }

@@ -236,7 +236,9 @@ void ImageNode::decodeAhead()
 {
     if (imageType != NodeImageType::binary || hasPicture_ || !image_.isNull())
         return;
-    adoptImage(decodeRaster(LvImage::decodeBase64(binarySource()).value_or(QByteArray())));
+    // Read from the text in place: a photo's bytes are not held whole beside its text and its pixels.
+    const std::unique_ptr<QIODevice> bytes = LvImage::base64Device(binarySource());
+    adoptImage(bytes ? decodeRaster(bytes.get()) : decodeRaster(QByteArray()));
 }
 
 QByteArray ImageNode::getBinaryImage() const
@@ -266,7 +268,13 @@ QImage ImageNode::decodeRaster(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeRaster(&buffer);
+}
+
+QImage ImageNode::decodeRaster(QIODevice *device)
+{
+    QImageReader reader(device);
     pictureError_ = LvImage::beyondPictureLimit(QSizeF(reader.size()), QStringLiteral("the picture"));
     return pictureError_.isEmpty() ? reader.read() : QImage();
 }

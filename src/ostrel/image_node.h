@@ -105,6 +105,7 @@ private:
     bool renderSvg(const QByteArray &document);
     // A raster picture, or a null image (with the reason kept) when it declares more than the render limit.
     QImage decodeRaster(const QByteArray &bytes);
+    QImage decodeRaster(QIODevice *device);
     QFuture<void> loadNetworkImage();
     QFuture<void> loadNetworkSvg();
     QFuture<void> pendingDownload(const std::function<QFuture<void>()> &start);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using Json = nlohmann::ordered_json;
 
@@ -107,7 +108,57 @@ QByteArray decodeCheckedBase64(Text text, Latin1 latin1)
     return bytes;
 }
 
+// The bytes of a checked base64 text, decoded a piece at a time where they are read.
+class Base64Device : public QIODevice {
+public:
+    explicit Base64Device(QByteArray text) : text_(std::move(text))
+    {
+        const qsizetype padding = text_.endsWith("==") ? 2 : text_.endsWith('=') ? 1 : 0;
+        size_ = text_.size() / 4 * 3 - padding;
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+    bool open(OpenMode mode) override { return QIODevice::open(mode | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 from = pos();
+        const qint64 count = std::min(maxSize, size_ - from);
+        qint64 written = 0;
+        // Whole groups of four characters, so that only the text's last group holds padding; only the groups
+        // the read needs, a bounded piece at a time.
+        constexpr qint64 kPieceGroups = 1 << 16;
+        const qint64 endGroup = (from + count + 2) / 3;
+        for (qint64 group = from / 3; written < count;) {
+            const qint64 groups = std::min(kPieceGroups, endGroup - group);
+            const QByteArray piece = QByteArray::fromBase64(
+                QByteArray::fromRawData(text_.constData() + group * 4, qsizetype(groups * 4)));
+            const qint64 skip = from + written - group * 3;
+            const qint64 take = std::min(qint64(piece.size()) - skip, count - written);
+            std::memcpy(data + written, piece.constData() + skip, size_t(take));
+            written += take;
+            group += groups;
+        }
+        return std::max<qint64>(written, 0);
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray text_;
+    qint64 size_ = 0;
+};
+
 } // namespace
+
+std::unique_ptr<QIODevice> LvImage::base64Device(const QByteArray &text)
+{
+    if (!canonicalBase64(QByteArrayView(text)))
+        return nullptr;
+    auto device = std::make_unique<Base64Device>(text);
+    device->open(QIODevice::ReadOnly);
+    return device;
+}
 
 std::optional<QByteArray> LvImage::decodeBase64(QByteArrayView text)
 {

@@ -58,6 +58,9 @@ public:
     static std::optional<QByteArray> decodeBase64(QByteArrayView text);
     // The same for a text held as a string, read in place.
     static std::optional<QByteArray> decodeBase64(QStringView text);
+    // The base64 text's bytes read in place as a device (opened, random access), or none when the text is not
+    // canonical padded base64: a reader decodes a picture without its bytes held whole beside its text.
+    static std::unique_ptr<QIODevice> base64Device(const QByteArray &text);
     // A picture is decoded or drawn at most this large, as a label render is: a picture declaring more is
     // refused rather than allocated.
     static constexpr int kMaxPictureSide = 20000;

@@ -98,7 +98,7 @@ QSizeF templateSize(const TemplateBean &templateBean)
 
 LabelDocumentInput documentOf(const TemplateBean &templateBean)
 {
-    return templateBean.editJsonString.value_or(QString()).toUtf8();
+    return templateBean.editJsonString.value_or(QByteArray());
 }
 
 // A system-printer job that failed: the library's or the stream's text is logged and is the reason the
@@ -607,7 +607,7 @@ std::optional<QString> PrinterUtil::printRecordPdf(const QList<QByteArray> &imag
     templateBean.sourceType = 1;
     templateBean.width = settings.paperWidth;
     templateBean.height = settings.paperHeight;
-    templateBean.editJsonString = QString::fromStdString(settings.toJson().dump());
+    templateBean.editJsonString = QByteArray::fromStdString(settings.toJson().dump());
     templateBean.images = images;
     if (!images.isEmpty())
         templateBean.printData = images.first();

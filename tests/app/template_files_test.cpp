@@ -147,7 +147,7 @@ TEST_F(TemplateFiles, ALargeHandedOverDocumentIsReadOffTheUiThreadBehindTheOverl
     bean.width = 60;
     bean.height = 40;
     // Megabytes of picture text, as a label holding a large photo carries it.
-    bean.editJsonString = QStringLiteral("{\"templates\":[{\"content\":\"%1\"}]}").arg(QString(16 << 20, QLatin1Char('A')));
+    bean.editJsonString = QStringLiteral("{\"templates\":[{\"content\":\"%1\"}]}").arg(QString(16 << 20, QLatin1Char('A'))).toUtf8();
     ShareUtil::pendingPath = document(QStringLiteral("Photo.tqz"), TemplateFile::encode(bean));
     bean.editJsonString.reset();
 
@@ -165,7 +165,7 @@ TEST_F(TemplateFiles, ALargeHandedOverDocumentIsReadOffTheUiThreadBehindTheOverl
     EXPECT_GE(ticks, 2);
     EXPECT_EQ(hidden, 1);
     ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened.first().editJsonString.value_or(QString()).size(), (16 << 20) + 30);
+    EXPECT_EQ(opener.opened.first().editJsonString.value_or(QByteArray()).size(), (16 << 20) + 30);
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
 }
 
@@ -183,14 +183,14 @@ TEST_F(TemplateFiles, TheListsHearOfAnOpenedFileWithoutHoldingItsDocument)
     // message is delivered, beside the copy the editor is reading.
     const QString path = label(QStringLiteral("Shelf label.tqz"));
     TemplateBean stored = TemplateFile::read(path).bean.value();
-    stored.editJsonString = QStringLiteral("{\"elements\":[]}");
+    stored.editJsonString = QByteArrayLiteral("{\"elements\":[]}");
     const QString text = QString::fromUtf8(TemplateFile::encode(stored));
     std::optional<qsizetype> heldDocument;
     const auto heard = eventBus().on<TemplateLocalRefreshEvent>(
-        [&](const TemplateLocalRefreshEvent &event) { heldDocument = event.data->editJsonString.value_or(QString()).size(); });
+        [&](const TemplateLocalRefreshEvent &event) { heldDocument = event.data->editJsonString.value_or(QByteArray()).size(); });
     const std::optional<TemplateBean> opened = ShareUtil::createTemplate(path, text);
     ASSERT_TRUE(opened);
-    EXPECT_FALSE(opened->editJsonString.value_or(QString()).isEmpty());
+    EXPECT_FALSE(opened->editJsonString.value_or(QByteArray()).isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(heldDocument, std::optional<qsizetype>(0));
 }

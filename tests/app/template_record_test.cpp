@@ -115,7 +115,7 @@ TEST(TemplateRecord, ReadingFollowsTheStepsOfTheRecord)
         {"absent texts read empty", R"({})",
          [](const TemplateBean &t) {
              EXPECT_EQ(t.printTime, QString());
-             EXPECT_EQ(t.editJsonString, QString());
+             EXPECT_EQ(t.editJsonString, QByteArray());
              EXPECT_EQ(t.metadata.column_gap, 2);
              EXPECT_EQ(t.fun, AppFun::template_);
          }},

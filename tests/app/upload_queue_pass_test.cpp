@@ -58,7 +58,7 @@ protected:
         bean.height = 30;
         bean.visibility = QStringLiteral("PRIVATE");
         bean.editCoverData = QByteArray("cover of ") + title.toUtf8();
-        bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title);
+        bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title).toUtf8();
         bean.db_ctimestamp = 1700000000000;
         const qint64 row = LocalTemplates::insert(LocalTemplates::filePath(title), title, 50, 30);
         EXPECT_GT(row, 0);
@@ -126,7 +126,7 @@ TEST_F(UploadQueue, OfflineSavesLeaveOneEntryThatUploadsWhenOnline)
     TemplateBean shelf = label("shelf");
     save(shelf);
     shelf.title = QStringLiteral("shelf v2");
-    shelf.editJsonString = QStringLiteral(R"({"title":"shelf v2"})");
+    shelf.editJsonString = QByteArrayLiteral(R"({"title":"shelf v2"})");
     shelf.tagsString = QStringLiteral("food,dry");
     shelf.type = 1;
     save(shelf);
@@ -294,7 +294,7 @@ TEST_F(UploadQueue, AnEditSavedWhileTheServerIsDownReachesTheCloudOnceItAnswersA
     TemplateUtil::retryMs = 50;
     TemplateUtil::init();
     TemplateBean jar = label("jar");
-    jar.editJsonString = QStringLiteral(R"({"title":"jar","edited":true})");
+    jar.editJsonString = QByteArrayLiteral(R"({"title":"jar","edited":true})");
     ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(jar.title), jar));
     const QString paths[] = {QStringLiteral("/api/v1/document/count"), QString::fromLatin1(RequestUploadClient::presignedPath),
                              QString::fromLatin1(modifyPath)};
@@ -315,7 +315,7 @@ TEST_F(UploadQueue, AnEditSavedWhileTheServerIsDownReachesTheCloudOnceItAnswersA
     ASSERT_EQ(bodies.size(), 1);
     const auto stored = await(netClient().getSimple(QString::fromStdString(bodies[0]["edition"]["link"].get<std::string>())));
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(QString::fromUtf8(*stored), *jar.editJsonString);
+    EXPECT_EQ(*stored, *jar.editJsonString);
 }
 
 // The cloud took the template but the row refuses its new state: the entry stays queued with the cloud id,
@@ -352,7 +352,7 @@ TEST_F(UploadQueue, ADocumentCutShortNeverReplacesItsCloudCopy)
     TemplateUtil::init();
     TemplateBean cut = label("cut");
     cut.id = QStringLiteral("t-cut");
-    cut.editJsonString = QStringLiteral(R"({"schema":{"size":{"wid)");
+    cut.editJsonString = QByteArrayLiteral(R"({"schema":{"size":{"wid)");
     save(cut);
     settle();
     EXPECT_TRUE(server.requests(RequestUploadClient::presignedPath).isEmpty());
@@ -402,7 +402,7 @@ TEST_F(UploadQueue, ASignInDuringAPassReplacesTheQueueWithoutQueueingTheRunningU
         bean.width = 40;
         bean.height = 20;
         bean.editCoverData = QByteArray("cover");
-        bean.editJsonString = QStringLiteral("{}");
+        bean.editJsonString = QByteArrayLiteral("{}");
         const QString file = CacheDBUtil::templateFilePath(title);
         QDir().mkpath(QFileInfo(file).absolutePath());
         ASSERT_TRUE(TemplateFile::write(file, bean));

@@ -112,7 +112,7 @@ TEST_F(KilledSaveOfACloudLabel, WhatTheFileHoldsReachesTheServerAtTheNextStart)
         ASSERT_TRUE(waitUntil([&] { return !TemplateUtil::isBusy() && TemplateUtil::templates.isEmpty(); }));
         const TemplateFile::ReadResult file = TemplateFile::read(QDir(data).filePath(label));
         ASSERT_TRUE(file.bean && file.bean->editJsonString);
-        EXPECT_EQ(cloudDocument("cloud-a"), file.bean->editJsonString->toUtf8());
+        EXPECT_EQ(cloudDocument("cloud-a"), *file.bean->editJsonString);
         EXPECT_EQ(server.document("templates:ann")->size(), 1u);
         TemplateUtil::dispose();
         TemplateUtil::templates.clear();

@@ -117,7 +117,7 @@ protected:
     {
         TemplateBean bean = labelBean(QStringLiteral("Tea"), 40, 30);
         bean.printData = labelPng(480, 360);
-        bean.editJsonString = QString::fromUtf8(fixture(QStringLiteral("print/tea_label.json")));
+        bean.editJsonString = fixture(QStringLiteral("print/tea_label.json"));
         return bean;
     }
 };
@@ -316,7 +316,7 @@ TEST_F(SystemPrinter, RowsAndSerialNumbersStreamEveryPageAsRendered)
 
     // Serial numbers 2 to 4 are the labels numbered 1, 2 and 3 from the barcode's start of 1000.
     TemplateBean numbered = label();
-    numbered.editJsonString = QString::fromStdString(tea([](auto &barcode) {
+    numbered.editJsonString = QByteArray::fromStdString(tea([](auto &barcode) {
                                                          barcode["content_type"] = "number";
                                                          barcode["is_link_variable"] = false;
                                                          barcode["serial"] = "1000";

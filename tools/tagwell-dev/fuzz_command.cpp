@@ -379,7 +379,7 @@ private:
     {
         const TemplateFile::ReadResult read = TemplateFile::decode(bytes);
         if (read.bean && read.bean->editJsonString)
-            (void)LabelTemplateStorage::read(read.bean->editJsonString->toUtf8());
+            (void)LabelTemplateStorage::read(*read.bean->editJsonString);
     }
 
     void readLabel(const QByteArray &bytes)

@@ -55,7 +55,7 @@ TemplateBean sampleLabel()
     bean.width = 40;
     bean.height = 20;
     bean.customized = 1;
-    bean.editJsonString = QString::fromStdString(document.dump());
+    bean.editJsonString = QByteArray::fromStdString(document.dump());
     return bean;
 }
 

@@ -38,7 +38,7 @@ TemplateBean shelfLabel(const QStringList &variables)
     bean.title = QStringLiteral("Shelf");
     bean.width = 60;
     bean.height = 40;
-    bean.editJsonString = QString::fromUtf8(controller.exportJson());
+    bean.editJsonString = controller.exportJson();
     return bean;
 }
 

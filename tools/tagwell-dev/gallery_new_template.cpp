@@ -31,7 +31,7 @@ void newTemplatePictures(gallery_dev::Gallery &g)
         shelf.title = QStringLiteral("Shelf label");
         shelf.width = 50;
         shelf.height = 30;
-        shelf.editJsonString = QString::fromUtf8(gallery_editor_frame::fixtureLabel()->exportJson());
+        shelf.editJsonString = gallery_editor_frame::fixtureLabel()->exportJson();
         window->logic()->addTemplateTab(shelf);
         g.save(QStringLiteral("editor_tab"), window, QSize(1250, 700));
     }

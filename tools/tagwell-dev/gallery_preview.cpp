@@ -245,7 +245,7 @@ void previewPictures(gallery_dev::Gallery &g)
         }
         const LabelTemplateStoragePtr refused = LabelTemplateStorage::read(json).storage;
         TemplateBean bean = productLabel(refused, size);
-        bean.editJsonString = QString::fromStdString(json.dump());
+        bean.editJsonString = QByteArray::fromStdString(json.dump());
         auto *page = new PreviewTemplatePage(CurrentPrinter::instance(), bean);
         settle();
         g.save(QStringLiteral("print_preview_cannot_print"), page, {}, gallery_dev::maskedBackdrop());

@@ -12,6 +12,7 @@
 #include "app/utils/template_opener.h"
 #include "ostrel_view/label_canvas.h"
 #include "views/template/new_template/new_template_page.h"
+#include "views/template/new_template/new_template_state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <malloc.h>
 #endif
 
+#include <functional>
 #include <memory>
 
 #include <sys/resource.h>
@@ -37,7 +39,7 @@ constexpr const char *kUsage =
     "(W x H mm, 50 x 30 by default, as its record says), or the template file as the application opens one\n"
     "handed to it (read on a worker, listed among the local templates, then given its tab), and prints, one\n"
     "per line:\n"
-    "  first_paint_ms  from the open to the end of the canvas's first paint\n"
+    "  first_paint_ms  from the open to the end of the canvas's first paint once the label is read\n"
     "  cpu_ms          the process's CPU time (user and system, every thread) over the same span\n"
     "  before_MB       the process's resident memory just before the open\n"
     "  peak_MB         the most resident memory the process held from the open until the tab had settled\n"
@@ -52,17 +54,19 @@ double cpuMilliseconds()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Notes the time (and the CPU time) once the canvas has painted and the event queue has run dry after it.
+// Notes the time (and the CPU time) once the canvas has painted the label read and the event queue has run dry
+// after it. A label of large pictures is read on a worker while the tab already shows: its empty canvas painted
+// first is not yet the label.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(const QElapsedTimer &clock) : clock_(clock) {}
+    FirstPaint(const QElapsedTimer &clock, std::function<bool()> read) : clock_(clock), read_(std::move(read)) {}
 
     std::optional<qint64> doneMs;
     double doneCpuMs = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!painted_ && event->type() == QEvent::Paint && qobject_cast<LabelCanvas *>(watched)) {
+        if (!painted_ && event->type() == QEvent::Paint && qobject_cast<LabelCanvas *>(watched) && read_()) {
             painted_ = true;
             // A zero timer fires once the paint in progress, and what it queued, are done.
             QTimer::singleShot(0, this, [this] {
@@ -75,6 +79,7 @@ public:
 
 private:
     const QElapsedTimer &clock_;
+    std::function<bool()> read_;
     bool painted_ = false;
 };
 
@@ -158,7 +163,7 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     label.width = width;
     label.height = height;
     if (!templateFile)
-        label.editJsonString = QString::fromUtf8(file.readAll());
+        label.editJsonString = file.readAll();
     file.close();
     TabOpener opener;
     if (templateFile) {
@@ -167,7 +172,8 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     QElapsedTimer clock;
-    FirstPaint watch(clock);
+    // The tab has read its label once it has taken its snapshot of it.
+    FirstPaint watch(clock, [&opener] { return opener.page && opener.page->state().preEditJson.has_value(); });
     qApp->installEventFilter(&watch);
     const double before = residentMegabytes();
     markPeak();
@@ -181,8 +187,17 @@ int openLabel(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     QElapsedTimer deadline;
     deadline.start();
-    while (!watch.doneMs && deadline.elapsed() < 60000)
+    bool askedPaint = false;
+    while (!watch.doneMs && deadline.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        // A label read on a worker may have been painted on its way in, before the tab took its snapshot: the
+        // canvas is asked to paint what it holds now, as a window shown again would.
+        if (!askedPaint && !watch.doneMs && opener.page && opener.page->state().preEditJson) {
+            askedPaint = true;
+            for (LabelCanvas *canvas : opener.page->findChildren<LabelCanvas *>())
+                canvas->update();
+        }
+    }
     qApp->removeEventFilter(&watch);
     if (!watch.doneMs) {
         err << "open-label: the canvas did not paint within a minute\n";

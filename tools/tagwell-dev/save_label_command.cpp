@@ -117,7 +117,7 @@ std::optional<TemplateBean> newLabel(const QString &path, const QString &title, 
     bean.type = circular != schema.end() && circular->is_boolean() && circular->get<bool>() ? 1 : 0;
     bean.column_count = qint64(number(schema, "column_count", 1));
     bean.column_gap = number(schema, "column_spacing", 2.0);
-    bean.editJsonString = QString::fromUtf8(text);
+    bean.editJsonString = text;
     return bean;
 }
 

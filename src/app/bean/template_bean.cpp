@@ -4,6 +4,8 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/time_util.h"
 
+#include <QUtf8StringView>
+
 #include <cmath>
 
 namespace {
@@ -29,6 +31,27 @@ void readBytes(const Json &json, const char *key, QString &text, std::optional<Q
     text = NetJsonExtension::getString(json, key);
     if (!text.isEmpty())
         bytes = decodeBase64(text, key);
+}
+
+// A text under key as UTF-8, taken from the JSON text as it is; a number reads as its text, as getString reads it.
+QByteArray utf8Text(const Json &json, const char *key)
+{
+    const auto found = json.find(key);
+    if (found != json.end() && found->is_string()) {
+        const std::string &text = found->get_ref<const std::string &>();
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    return NetJsonExtension::getString(json, key).toUtf8();
+}
+
+// The text as a JSON value; bytes that are not UTF-8 are written as a text made of them would be.
+Json utf8TextOrNull(const std::optional<QByteArray> &text)
+{
+    if (!text)
+        return nullptr;
+    if (QUtf8StringView(*text).isValidUtf8())
+        return text->toStdString();
+    return QString::fromUtf8(*text).toStdString();
 }
 
 Json bytesOrNull(const std::optional<QByteArray> &bytes)
@@ -154,7 +177,7 @@ TemplateBean TemplateBean::fromJsonNamingRefused(const Json &json, QStringList &
         t.images = images;
     }
 
-    t.editJsonString = R::getString(json, "editJsonString");
+    t.editJsonString = utf8Text(json, "editJsonString");
     t.tagsString = R::getString(json, "tagsString");
     t.classificationsString = R::getString(json, "classificationsString");
     t.localFileError = R::getBool(json, "localFileError");
@@ -273,7 +296,7 @@ Json TemplateBean::toJson() const
     } else {
         json["imagesStrings"] = nullptr;
     }
-    json["editJsonString"] = text(editJsonString);
+    json["editJsonString"] = utf8TextOrNull(editJsonString);
     json["tagsString"] =
         text(tags.isEmpty() ? tagsString : joinNames(tags, [](const TemplateTagBean &tag) { return tag.name; }));
     json["classificationsString"] =

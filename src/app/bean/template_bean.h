@@ -105,8 +105,9 @@ public:
     QString editCoverDataString;
     std::optional<QByteArray> printData;
     QString printDataString;
-    // The label document JSON text.
-    std::optional<QString> editJsonString;
+    // The label document JSON text, as UTF-8: a label of pictures is mostly this text, which as UTF-16 would
+    // take twice the file's size.
+    std::optional<QByteArray> editJsonString;
     QString tagsString;
     QString classificationsString;
     // Page images of a PDF print record.

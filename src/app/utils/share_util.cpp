@@ -124,7 +124,8 @@ ShareUtil::PushRead ShareUtil::readPushed(const QString &path)
         return read;
     }
     TemplateFile::ReadResult file = TemplateFile::read(path);
-    read.bean = std::move(file.bean);
+    if (file.bean)
+        read.bean = std::make_shared<TemplateBean>(std::move(*file.bean));
     read.refusal = file.error;
     return read;
 }
@@ -138,7 +139,7 @@ bool ShareUtil::openPushed(const QString &path, PushRead read)
         pushRefusal = read.refusal;
         return false;
     }
-    std::optional<TemplateBean> bean = createTemplate(path, std::move(*read.bean));
+    std::optional<TemplateBean> bean = createTemplate(path, std::exchange(*read.bean, TemplateBean()));
     if (!bean) {
         pushRefusal = QStringLiteral("it could not be listed among the local templates");
         return false;

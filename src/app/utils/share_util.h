@@ -31,7 +31,9 @@ public:
     // What a handed-over path holds, read without touching the stores (so on a worker): the record, or why
     // it is no template document.
     struct PushRead {
-        std::optional<TemplateBean> bean;
+        // Shared by every copy of the read, so that the copies the futures on the way keep are emptied as the
+        // record is taken: they would otherwise hold the label's document beside the tab that reads it.
+        std::shared_ptr<TemplateBean> bean;
         QString refusal;
     };
     static PushRead readPushed(const QString &path);

@@ -333,7 +333,7 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
         return ready(true);
     // A stored document that is not even JSON (a truncated file) never replaces its cloud copy; the row
     // stays waiting, so a mended file goes up at the next pass.
-    if (bean->editJsonString && !Json::accept(bean->editJsonString->toStdString())) {
+    if (bean->editJsonString && !Json::accept(bean->editJsonString->cbegin(), bean->editJsonString->cend())) {
         qWarning("template %s is not uploaded: its document cannot be read", qUtf8Printable(bean->title));
         return ready(true);
     }
@@ -430,7 +430,7 @@ QFuture<bool> TemplateUtil::uploadAndRegister(const std::shared_ptr<TemplateBean
                 .then(QCoreApplication::instance(), [bean, background = *background](const QString &cover) {
                     if (cover.isEmpty() || !bean->editJsonString || bean->editJsonString->isEmpty())
                         return ready(false);
-                    return RequestUploadClient::uploadFileString(*bean->editJsonString, QStringLiteral("json.json"))
+                    return RequestUploadClient::uploadFileData(*bean->editJsonString, QStringLiteral("json.json"))
                         .then(QCoreApplication::instance(), [bean, background, cover](const QString &link) {
                             return link.isEmpty() ? ready(false) : registerTemplate(bean, background, cover, link);
                         })
@@ -542,7 +542,7 @@ QFuture<bool> TemplateUtil::download(TemplateBean bean, QString path)
     const std::optional<QByteArray> document = co_await netClient().getSimple(bean.link);
     if (!document)
         co_return false;
-    bean.editJsonString = QString::fromUtf8(*document);
+    bean.editJsonString = *document;
     const QString coverPath = LocalTemplates::coverImagePath(bean.db_id);
     if (!co_await netClient().downloadSimple(bean.cover, coverPath))
         co_return false;

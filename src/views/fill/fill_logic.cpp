@@ -275,7 +275,7 @@ QFuture<void> FillLogic::loadJsonData()
         AppOverlay::toastKey(QStringLiteral("hint_template_unreadable"));
     };
     if (bean.editJsonString && !bean.editJsonString->isEmpty()) {
-        load(bean.editJsonString->toUtf8());
+        load(*bean.editJsonString);
         co_return;
     }
     if (bean.link.isEmpty())

@@ -58,7 +58,7 @@ QFuture<void> FillLogic::onSend()
     }
     const QString json = QString::fromUtf8(state_.labelController->exportJson());
     TemplateBean copy = state_.fillTemplate->copyNew();
-    copy.editJsonString = json;
+    copy.editJsonString = json.toUtf8();
     copy.quarterTurns = 0;
     copy.background_quarterTurns = state_.labelController->quarterTurns;
 
@@ -214,7 +214,7 @@ QFuture<void> FillLogic::editTemplate()
     // The editor gets the values the label was loaded with; the page keeps what was typed.
     state_.currentValues = controller.getAllVariableValue();
     controller.setAllVariableValue(state_.loadedValues, false);
-    const QString json = QString::fromUtf8(controller.exportJson());
+    const QByteArray json = controller.exportJson();
     controller.setAllVariableValue(state_.currentValues, false);
     copy.editJsonString = json;
     copy.quarterTurns = state_.printDirection;

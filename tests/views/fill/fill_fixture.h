@@ -82,7 +82,7 @@ protected:
         bean.width = 40;
         bean.height = 30;
         bean.customized = 1;
-        bean.editJsonString = QString::fromUtf8(preview_test::fixture(QStringLiteral("fill/fill_label.json")));
+        bean.editJsonString = preview_test::fixture(QStringLiteral("fill/fill_label.json"));
         return bean;
     }
 

@@ -186,7 +186,7 @@ TEST_F(FillLogicTest, ALabelThatCannotPrintWhollyAsksFirstAndPrintsOnlyOnPrintAn
     for (Json &node : document["templates"])
         if (node["id"] == "price")
             node["offset"]["x"] = 500.0;
-    outside.editJsonString = QString::fromStdString(document.dump());
+    outside.editJsonString = QByteArray::fromStdString(document.dump());
     FillLogic &logic = loaded(AppFun::fill, outside);
     logic.notifyTextChanged(0, QStringLiteral("Typed"));
     for (const auto pressed : {BNDialogButtonType::negative, BNDialogButtonType::positive}) {
@@ -472,7 +472,7 @@ TEST_F(FillLogicTest, GoodsModeFetchesItsFeatureTemplateOnceAndRetriesAfterAFail
 TEST_F(FillLogicTest, StoredTemplateThatCannotBeReadShowsAnEmptyLabelWithAMessage)
 {
     TemplateBean broken = fillLabel();
-    broken.editJsonString = QStringLiteral("{\"schema\": 3, \"templates\": \"no\"}");
+    broken.editJsonString = QByteArrayLiteral("{\"schema\": 3, \"templates\": \"no\"}");
     EXPECT_TRUE(CacheUtil::setVariableTemplate(broken, AppFun::fill));
     FillLogic &logic = *FillLogic::of(appContext().services, AppFun::fill);
     waitFor(logic.setNewFun(AppFun::fill));

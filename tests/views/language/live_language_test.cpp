@@ -64,7 +64,7 @@ TemplateBean storedLabel()
     bean.width = 50;
     bean.height = 30;
     if (file.open(QIODevice::ReadOnly))
-        bean.editJsonString = QString::fromUtf8(file.readAll());
+        bean.editJsonString = file.readAll();
     return bean;
 }
 
@@ -318,12 +318,13 @@ TEST_F(LiveLanguage, TheEditorsOwnWordsFollowASwitchWithoutAnUnsavedChange)
 {
     TemplateBean label = storedLabel();
     ASSERT_TRUE(label.editJsonString);
-    QString &json = *label.editJsonString;
+    QString json = QString::fromUtf8(*label.editJsonString);
     const QString unnamed = QStringLiteral("\"label\":null,");
     ASSERT_TRUE(json.contains(unnamed));
     json.replace(json.indexOf(unnamed), unnamed.size(), QStringLiteral("\"label\":\"Text\","));
     json.replace(QStringLiteral("\"text\":\"Tagwell 标签\""),
                  QStringLiteral("\"text\":\"Double-click the text box to edit\""));
+    label.editJsonString = json.toUtf8();
     mainPage()->logic()->addTemplateTab(label);
     ASSERT_TRUE(waitUntil([&] { return MainLogic::getAllTemplates().size() == 1; }));
     auto *editor = dynamic_cast<NewTemplatePage *>(MainLogic::getAllTemplates().first());

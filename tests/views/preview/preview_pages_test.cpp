@@ -427,7 +427,7 @@ TEST_F(Previews, SerialNumbersPrintOneByOneOrAsASeries)
 TEST_F(Previews, ASerialIndexThatFailsKeepsThePictureAndPrintsNothing)
 {
     TemplateBean broken = teaLabel();
-    broken.editJsonString = QStringLiteral("{ not a label");
+    broken.editJsonString = QByteArrayLiteral("{ not a label");
     PreviewTemplateSerialPage *serial = openSerial(broken);
     serial->util().serialCount.setText(QStringLiteral("3"));
     serial->util().onSerialChange();

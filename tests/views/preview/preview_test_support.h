@@ -73,7 +73,7 @@ inline TemplateBean teaLabel()
     bean.column_count = 1;
     bean.editCoverData = png(480, 360, Qt::green);
     bean.printData = png(480, 360, Qt::black);
-    bean.editJsonString = QString::fromUtf8(fixture(QStringLiteral("print/tea_label.json")));
+    bean.editJsonString = fixture(QStringLiteral("print/tea_label.json"));
     return bean;
 }
 

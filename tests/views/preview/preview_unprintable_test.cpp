@@ -41,7 +41,7 @@ protected:
     PreviewTemplatePage *openSingle(const QString &document)
     {
         TemplateBean bean = teaLabel();
-        bean.editJsonString = document;
+        bean.editJsonString = document.toUtf8();
         showPreviewTemplateDialog(bean);
         settle();
         return top<PreviewTemplatePage>();

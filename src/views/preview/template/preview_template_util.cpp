@@ -6,7 +6,7 @@
 void PreviewTemplateUtil::loadConfig(const TemplateBean &bean)
 {
     templateBean = bean;
-    label_ = LabelTemplateStorage::read(bean.editJsonString.value_or(QString()).toUtf8()).storage;
+    label_ = LabelTemplateStorage::read(bean.editJsonString.value_or(QByteArray())).storage;
     redBlack = bean.hasRed;
     loadPrinter();
 }

@@ -38,7 +38,7 @@ void ButtonDelegate::onAddDataSource(QWidget *context, MivoraController &control
         TemplateBean copy = tabState->templateBean;
         const LabelDocumentRead current = MivoraJson::jsonToStorage(editor->templateStorage(), 0);
         if (current)
-            copy.editJsonString = QString::fromUtf8(current.storage->toJsonText());
+            copy.editJsonString = current.storage->toJsonText();
         const auto adopt = [tab, editor, tabState](const ImportDataSourceBean &bean) {
             tabState->dataSourceBean = bean;
             editor->importVariableStorages(bean.storages);

@@ -37,7 +37,7 @@
 namespace {
 
 // A document this long (in characters) is read on a worker: below it a read takes a frame or two.
-constexpr qsizetype kReadOnWorkerChars = 1 << 20;
+constexpr qsizetype kReadOnWorkerBytes = 1 << 20;
 
 using Json = nlohmann::ordered_json;
 
@@ -48,6 +48,34 @@ QFuture<void> after(int ms, QObject *context)
     waiter->start();
     DesignClock::current().singleShot(ms, context, [waiter] { waiter->finish(); });
     return waiter->future();
+}
+
+// Completes at the next turn of the event loop, once the event in progress is done; cancelled when context goes
+// first.
+QFuture<void> nextTurn(QObject *context)
+{
+    auto waiter = std::make_shared<QPromise<void>>();
+    waiter->start();
+    QMetaObject::invokeMethod(context, [waiter] { waiter->finish(); }, Qt::QueuedConnection);
+    return waiter->future();
+}
+
+// The tab's document read on a worker once the event that opened the tab is done, the record giving its text up
+// to the worker (a save writes the document anew); none when the tab went first.
+QFuture<MivoraDocumentRead> readAfterThisEvent(QObject *tab, std::shared_ptr<NewTemplateState> state)
+{
+    co_await nextTurn(tab);
+    if (!state->templateBean.editJsonString)
+        co_return MivoraDocumentRead{};
+    QByteArray text = std::exchange(*state->templateBean.editJsonString, QByteArray());
+    state->templateBean.editJsonString.reset();
+    const QString fonts = state->controller().fontDirectory;
+    // Made before it is awaited: a lambda that owns what it captured must not be a temporary of the co_await
+    // expression, which GCC destroys once too often.
+    const QFuture<MivoraDocumentRead> reading = runHandedBack([text = std::move(text), fonts]() mutable {
+        return MivoraController::readDocument(std::exchange(text, QByteArray()), fonts, true);
+    });
+    co_return co_await reading;
 }
 
 // One message that names what the user needs to know; the tab stays usable behind it.
@@ -181,24 +209,17 @@ QFuture<void> NewTemplateLogic::loadJsonData()
         co_return;
     }
     if (state->templateBean.editJsonString && !state->templateBean.editJsonString->isEmpty()) {
-        if (state->templateBean.editJsonString->size() < kReadOnWorkerChars) {
-            load(state->templateBean.editJsonString->toUtf8());
+        if (state->templateBean.editJsonString->size() < kReadOnWorkerBytes) {
+            load(*state->templateBean.editJsonString);
             co_return;
         }
         // A label of large pictures takes seconds to read and decode: a worker does it behind the loading
         // overlay while the window answers, and only the import is left to the UI thread. The record gives
-        // its text up to the worker (a save writes the document anew), so that the text, twice the file's
-        // size, is let go as soon as it is converted instead of staying beside the label made of it.
-        QString text = std::move(*state->templateBean.editJsonString);
-        state->templateBean.editJsonString.reset();
-        const QString fonts = state->controller().fontDirectory;
-        // Made before it is awaited: a lambda that owns what it captured must not be a temporary of the
-        // co_await expression, which GCC destroys once too often.
-        const QFuture<BNLoadingResult<MivoraDocumentRead>> reading = showLoading(runHandedBack(
-            [text = std::move(text), fonts]() mutable {
-                QByteArray utf8 = std::exchange(text, QString()).toUtf8();
-                return MivoraController::readDocument(std::move(utf8), fonts, true);
-            }));
+        // its text up to the worker (a save writes the document anew), so that the text is let go as soon as
+        // it is parsed instead of staying beside the label made of it. Whoever handed the tab its record (the
+        // file's reader, the window that opens it) lets go of its copy once the event that opened the tab is
+        // done: only then is the worker's copy the only one.
+        const QFuture<BNLoadingResult<MivoraDocumentRead>> reading = showLoading(readAfterThisEvent(this, state));
         const BNLoadingResult<MivoraDocumentRead> read = co_await reading;
         if (!self)
             co_return;

@@ -122,7 +122,7 @@ public:
     QByteArray imageToPdf(const QByteArray &png) const;
     // The cover and, with needPrint, the print image of the document at the resolution of the tab's label
     // size; fails when the document cannot be rendered.
-    QFuture<TemplateCropBean> getTemplateImage(QString json, bool needPrint = true) const;
+    QFuture<TemplateCropBean> getTemplateImage(QByteArray json, bool needPrint = true) const;
     // Replaces this tab by a tab of the record.
     void openOne(const TemplateBean &templateBean);
 

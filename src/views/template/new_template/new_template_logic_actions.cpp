@@ -22,7 +22,7 @@ constexpr int kPrintFromData = 1;
 constexpr qint64 kFromEditorTab = 1;
 
 // A copy of the tab's record carrying the document as it stands now.
-TemplateBean handedCopy(const NewTemplateLogic &logic, const QString &json)
+TemplateBean handedCopy(const NewTemplateLogic &logic, const QByteArray &json)
 {
     TemplateBean copy = logic.state().templateBean.copyNew();
     copy.editJsonString = json;
@@ -34,7 +34,7 @@ TemplateBean handedCopy(const NewTemplateLogic &logic, const QString &json)
 
 // The cover and print image of the document behind the loading overlay. A failed rendering closes the
 // overlay and says so; the tab stays as it was.
-QFuture<bool> addImages(QPointer<NewTemplateLogic> logic, QString json, std::shared_ptr<TemplateBean> copy)
+QFuture<bool> addImages(QPointer<NewTemplateLogic> logic, QByteArray json, std::shared_ptr<TemplateBean> copy)
 {
     const BNLoadingResult<TemplateCropBean> rendered = co_await showLoading(logic->getTemplateImage(json, true));
     if (!rendered.hasValue() || !rendered.value()->printData) {
@@ -54,7 +54,7 @@ QFuture<void> NewTemplateLogic::onPrint(QWidget *context)
         co_return;
     QPointer<NewTemplateLogic> self(this);
     QPointer<QWidget> anchor(context);
-    const QString json = QString::fromUtf8(controller().exportJson());
+    const QByteArray json = controller().exportJson();
     auto copy = std::make_shared<TemplateBean>(handedCopy(*this, json));
 
     if (controller().hasVariableLinks() && !isLinkDataSource()) {
@@ -102,7 +102,7 @@ QFuture<void> NewTemplateLogic::onUpload()
     if (!UserUtil::currentUser().canPublish || checkTemplateUploadDialog())
         co_return;
     QPointer<NewTemplateLogic> self(this);
-    const QString json = QString::fromUtf8(controller().exportJson());
+    const QByteArray json = controller().exportJson();
     auto copy = std::make_shared<TemplateBean>(handedCopy(*this, json));
     if (!co_await addImages(self, json, copy) || !self)
         co_return;

@@ -183,10 +183,10 @@ QByteArray jpegOfImage(const QByteArray &png)
 }
 
 // The label's document; none when it is empty or cannot be exported.
-std::optional<QString> exportedJson(const NewTemplateLogic &logic, bool toastFailure)
+std::optional<QByteArray> exportedJson(const NewTemplateLogic &logic, bool toastFailure)
 {
     try {
-        const QString json = QString::fromUtf8(logic.controller().exportJson());
+        const QByteArray json = logic.controller().exportJson();
         return json.isEmpty() ? std::nullopt : std::optional(json);
     } catch (const std::exception &error) {
         qCWarning(lcTemplateSave) << "the label could not be exported:" << error.what();
@@ -197,7 +197,7 @@ std::optional<QString> exportedJson(const NewTemplateLogic &logic, bool toastFai
 }
 
 // The label's cover; none when it is missing or cannot be rendered.
-QFuture<std::optional<QByteArray>> renderedCover(const NewTemplateLogic *logic, QString json, bool toastFailure)
+QFuture<std::optional<QByteArray>> renderedCover(const NewTemplateLogic *logic, QByteArray json, bool toastFailure)
 {
     try {
         const TemplateCropBean crop = co_await logic->getTemplateImage(json, false);
@@ -220,9 +220,9 @@ void rememberDataSource(const NewTemplateLogic &logic, const QString &path)
 }
 
 // After a save the tab counts as unchanged until the next edit.
-void markSaved(NewTemplateLogic &logic, const QString &json)
+void markSaved(NewTemplateLogic &logic, const QByteArray &json)
 {
-    logic.state().preEditJson = QString::fromUtf8(MivoraController::snapshotOf(json.toUtf8()));
+    logic.state().preEditJson = QString::fromUtf8(MivoraController::snapshotOf(json));
     logic.writeOldData();
     logic.writeNewData();
     logic.state().dataSourceChanged = false;
@@ -232,7 +232,7 @@ void markSaved(NewTemplateLogic &logic, const QString &json)
 // messages when asked) when either cannot be made. The open record itself never changes here.
 QFuture<std::optional<TemplateBean>> filledCopy(const NewTemplateLogic *logic, bool toastFailure)
 {
-    const std::optional<QString> json = exportedJson(*logic, toastFailure);
+    const std::optional<QByteArray> json = exportedJson(*logic, toastFailure);
     if (!json)
         co_return std::nullopt;
     const std::optional<QByteArray> cover = co_await renderedCover(logic, *json, toastFailure);
@@ -247,10 +247,10 @@ QFuture<std::optional<TemplateBean>> filledCopy(const NewTemplateLogic *logic, b
 
 } // namespace
 
-QFuture<TemplateCropBean> NewTemplateLogic::getTemplateImage(QString json, bool needPrint) const
+QFuture<TemplateCropBean> NewTemplateLogic::getTemplateImage(QByteArray json, bool needPrint) const
 {
     const TemplateBean &bean = state_->templateBean;
-    return NewTemplateImage::templateImage(json.toUtf8(), QSizeF(bean.width, bean.height), needPrint);
+    return NewTemplateImage::templateImage(json, QSizeF(bean.width, bean.height), needPrint);
 }
 
 QFuture<bool> NewTemplateLogic::onSave()
@@ -556,7 +556,7 @@ QFuture<std::optional<TemplateBean>> NewTemplateLogic::saveDataToNet(TemplateBea
     const QString cover = co_await RequestUploadClient::uploadFileData(*copy.editCoverData, QStringLiteral("cover.png"));
     if (cover.isEmpty())
         co_return std::nullopt;
-    const QString link = co_await RequestUploadClient::uploadFileString(*copy.editJsonString, QStringLiteral("json.json"));
+    const QString link = co_await RequestUploadClient::uploadFileData(*copy.editJsonString, QStringLiteral("json.json"));
     if (link.isEmpty())
         co_return std::nullopt;
     if (copy.isPublic())

@@ -265,7 +265,7 @@ QFuture<bool> TemplateUploadLogic::saveData(bool update)
     const QString cover = co_await RequestUploadClient::uploadFileData(*bean.editCoverData, QStringLiteral("cover.png"));
     if (!self || cover.isEmpty())
         co_return false;
-    const QString link = co_await RequestUploadClient::uploadFileString(*bean.editJsonString, QStringLiteral("link.json"));
+    const QString link = co_await RequestUploadClient::uploadFileData(*bean.editJsonString, QStringLiteral("link.json"));
     if (!self || link.isEmpty())
         co_return false;
     const std::optional<NetResponse> answer =

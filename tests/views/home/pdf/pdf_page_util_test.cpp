@@ -363,7 +363,7 @@ TEST_F(PdfPageUtilTest, PrintRecordIsRestoredWithItsSettingsAndWaterMarkThenRefr
     TemplateBean record;
     record.title = QStringLiteral("Shipping job");
     record.fun = AppFun::pdf;
-    record.editJsonString = QString::fromStdString(printed.toJson().dump());
+    record.editJsonString = QByteArray::fromStdString(printed.toJson().dump());
     QList<QByteArray> pages;
     for (const QColor &colour : {QColor(Qt::white), QColor(40, 40, 40), QColor(220, 220, 220)}) {
         QImage page(60, 40, QImage::Format_ARGB32);

@@ -56,7 +56,7 @@ protected:
         bean.height = height;
         bean.id = netId;
         bean.visibility = visibility;
-        bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title);
+        bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title).toUtf8();
         const QString path = LocalTemplates::filePath(title);
         EXPECT_TRUE(TemplateFile::write(path, bean).has_value()) << path.toStdString();
         TemplateInsert values;

@@ -96,7 +96,7 @@ TEST_F(NewTemplateActions, PrintOpensThePreviewOfTheLabelsKindWithItsImages)
     EXPECT_TRUE(copy.editCoverData && !copy.editCoverData->isEmpty());
     EXPECT_EQ(copy.quarterTurns, 0);
     ASSERT_TRUE(copy.editJsonString);
-    EXPECT_EQ(copy.editJsonString->toUtf8(), red.state().controller().exportJson());
+    EXPECT_EQ(*copy.editJsonString, red.state().controller().exportJson());
     print(red);
     EXPECT_EQ(handed.size(), 1u) << "nothing while a preview is open";
     dismissPreviewTemplateDialog();
@@ -182,7 +182,7 @@ TEST_F(NewTemplateActions, ALinkedLabelPrintsItsRowsFromTheCurrentRowAndWithoutR
     document["schema"]["variable_links"] = {{{"variable", "Name"}, {"node_ids", {"t1"}}}};
     document["schema"]["excel"] = {{"file_name", "goods.csv"},
                                    {"headers", {{{"column_idx", 0}, {"header", "Name"}, {"variable", "Name"}}}}};
-    linked.editJsonString = QString::fromStdString(document.dump());
+    linked.editJsonString = QByteArray::fromStdString(document.dump());
     NewTemplatePage &page = open(linked);
     const LabelTemplateStoragePtr row = page.state().controller().exportStorage();
     ImportDataSourceBean rows;

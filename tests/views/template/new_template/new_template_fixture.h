@@ -62,7 +62,7 @@ protected:
         bean.title = QStringLiteral("Shelf A");
         bean.width = 50;
         bean.height = 30;
-        bean.editJsonString = fixture(QStringLiteral("vevuzevido/two_colour_label.json"));
+        bean.editJsonString = fixture(QStringLiteral("vevuzevido/two_colour_label.json")).toUtf8();
         return bean;
     }
 

@@ -55,7 +55,7 @@ TEST_F(NewTemplateTabLink, AnswerLoadsOnlyWhenItIsADocumentAndAnyOtherKeepsTheTa
         int messages;
         const char *unreadable; // the reason the user is told, or none
     };
-    const QByteArray document = storedLabel().editJsonString->toUtf8();
+    const QByteArray document = *storedLabel().editJsonString;
     const std::vector<Case> cases = {
         {"a document", 200, document, true, 1, 0, nullptr},
         {"a document as a JSON text", 200, QByteArray::fromStdString(nlohmann::json(document.toStdString()).dump()),

@@ -383,7 +383,7 @@ TEST_F(NewTemplateTabLogic, ALabelOfALargePictureIsReadOffTheUiThreadBehindTheOv
                                      {"code", "image"}, {"type", "binary"}, {"content", png.toBase64().toStdString()},
                                      {"fill", "full"}, {"effect_type", "original"}});
     TemplateBean bean = storedLabel();
-    bean.editJsonString = QString::fromStdString(document.dump());
+    bean.editJsonString = QByteArray::fromStdString(document.dump());
     ASSERT_GT(bean.editJsonString->size(), 1 << 20);
 
     const auto photo = [this]() -> std::shared_ptr<ImageNode> {

@@ -66,7 +66,7 @@ TEST_F(NewTemplateTabPage, MainWindowOpensLabelsInEditorTabsThatShareOneClipboar
     std::unique_ptr<TemplateTabPage> made(TemplateTabPage::create(storedLabel()));
     // Bound rows travel to the tab through the window's opaque value.
     ImportDataSourceBean rows;
-    rows.storages << LabelTemplateStorage::read(storedLabel().editJsonString->toUtf8()).storage;
+    rows.storages << LabelTemplateStorage::read(*storedLabel().editJsonString).storage;
     std::unique_ptr<TemplateTabPage> bound(TemplateTabPage::create(storedLabel(), QVariant::fromValue(rows)));
     TemplateTabPage::setBuilder({});
     auto *page = qobject_cast<NewTemplatePage *>(made.get());
@@ -121,7 +121,7 @@ TEST_F(NewTemplateTabPage, DocumentFromTheMobileAppsOpensWithItsOneButtonTip)
     document["templates"][0]["device"] = "android";
     document["templates"][0]["quarter_turns"] = 1;
     TemplateBean bean = storedLabel();
-    bean.editJsonString = QString::fromStdString(document.dump());
+    bean.editJsonString = QByteArray::fromStdString(document.dump());
     NewTemplatePage &page = open(bean);
 
     auto *alert = top<BNAlertDialog>();

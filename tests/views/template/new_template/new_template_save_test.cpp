@@ -92,7 +92,7 @@ protected:
         bean.title = title;
         bean.width = 40;
         bean.height = 30;
-        bean.editJsonString = QString::fromUtf8(fileBytes(fixturePath("vevuzevido/two_colour_label.json")));
+        bean.editJsonString = fileBytes(fixturePath("vevuzevido/two_colour_label.json"));
         return bean;
     }
 
@@ -290,7 +290,7 @@ TEST_F(NewTemplateSave, ElementsOfUnknownKindsAreAnnouncedOnceWhenTheLabelOpens)
     const size_t kept = document["templates"].size();
     document["templates"].push_back({{"code", "rectangle"}, {"id", "r1"}});
     document["templates"].push_back({{"code", "Text"}, {"id", "r2"}});
-    bean.editJsonString = QString::fromStdString(document.dump());
+    bean.editJsonString = QByteArray::fromStdString(document.dump());
     NewTemplatePage &page = open(bean);
     EXPECT_EQ(size_t(page.state().controller().nodes.size()), kept);
     EXPECT_EQ(alertText(), text("hint_template_unknown_kept").replace(QStringLiteral("%s"), QStringLiteral("2")));
@@ -313,7 +313,7 @@ TEST_F(NewTemplateSave, UnknownKindsAndMembersAtEveryLevelAreWrittenBackWithThei
     const Json hologram = {{"code", "hologram"}, {"id", "h1"}, {"version", "009"}, {"depth", 3}};
     document["templates"].insert(document["templates"].begin() + 2, hologram);
     TemplateBean stored = label(QStringLiteral("Newer"));
-    stored.editJsonString = QString::fromStdString(document.dump());
+    stored.editJsonString = QByteArray::fromStdString(document.dump());
     Json file = Json::parse(TemplateFile::encode(stored).toStdString());
     file["future_file"] = "kept";
     QTemporaryDir folder;
@@ -379,7 +379,7 @@ TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
     EXPECT_EQ(rows(), std::vector<std::string>{"Aisle 4 | Aisle 4.tqz |  | 0"});
     const auto written = TemplateFile::read(out.filePath(QStringLiteral("Aisle 4.tqz")));
     ASSERT_TRUE(written.bean);
-    EXPECT_FALSE(written.bean->editJsonString.value_or(QString()).isEmpty());
+    EXPECT_FALSE(written.bean->editJsonString.value_or(QByteArray()).isEmpty());
     EXPECT_TRUE(written.bean->editCoverData);
     EXPECT_TRUE(logic.isOld());
     EXPECT_TRUE(uploads.isEmpty());

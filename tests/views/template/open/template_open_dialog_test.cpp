@@ -92,7 +92,7 @@ TEST_F(TemplateOpenDialog, APickedDocumentOpensInATabAndIsListedFirst)
     document.title = QStringLiteral("inside");
     document.width = 60;
     document.height = 40;
-    document.editJsonString = QStringLiteral("{}");
+    document.editJsonString = QByteArrayLiteral("{}");
     const QString path = files.filePath(QStringLiteral("Picked label.tqz"));
     ASSERT_TRUE(TemplateFile::write(path, document));
     showTemplateOpenDialog();

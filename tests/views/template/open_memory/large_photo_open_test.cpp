@@ -2,8 +2,15 @@
 // size (its base64 text in the document, its pixels once decoded).
 #include "heap_peak.h"
 
+#include "views/template/new_template/new_template_fixture.h"
+
+#include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/share_util.h"
+#include "app/utils/template_opener.h"
 #include "label_document/entity/label_template_storage.h"
+#include "ostrel/image_node.h"
 #include "support/png_bytes.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,6 +78,83 @@ TEST_F(LargePhotoOpen, ReadingTheDocumentHoldsThePhotoTextOnlyBesideTheParsedOne
     ASSERT_TRUE(read.storage) << read.error.toStdString();
     const long long added = heap_peak::peak() - before;
     EXPECT_LT(added, text * 3 / 2) << megabytes(added) << " MB added for a text of " << megabytes(text) << " MB";
+}
+
+// The window's part in opening a file handed to the application: the tab goes on the fixture's host.
+class TabOpener : public TemplateOpener {
+public:
+    explicit TabOpener(QWidget *host) : host_(host) {}
+    void openTemplate(std::shared_ptr<TemplateBean> bean) override
+    {
+        page = std::make_unique<NewTemplatePage>(appContext(), *bean, std::nullopt, host_);
+    }
+
+    std::unique_ptr<NewTemplatePage> page;
+
+private:
+    QWidget *host_;
+};
+
+class LargePhotoFileOpen : public NewTemplateFixture {
+protected:
+    void SetUp() override
+    {
+        if (!heap_peak::counting())
+            GTEST_SKIP() << "a sanitizer's allocator runs here";
+        NewTemplateFixture::SetUp();
+        ServiceLocator::instance().put<TemplateOpener>(&opener);
+    }
+    void TearDown() override
+    {
+        if (!heap_peak::counting())
+            return;
+        ServiceLocator::instance().remove<TemplateOpener>();
+        opener.page.reset();
+        NewTemplateFixture::TearDown();
+    }
+
+    // The photo's image node in the tab, once the tab has read its label and decoded the photo.
+    ImageNode *openedPhoto() const
+    {
+        if (!opener.page || !opener.page->state().hasController() || !opener.page->state().preEditJson)
+            return nullptr;
+        for (const auto &node : opener.page->state().controller().nodes)
+            if (auto *image = dynamic_cast<ImageNode *>(node.get()); image && !image->image().isNull())
+                return image;
+        return nullptr;
+    }
+
+    TabOpener opener{host.get()};
+    QTemporaryDir files;
+};
+
+// A template file as the application opens one handed to it: the file read on a worker, registered, given a
+// tab that reads the label on a worker too. On the way the heap held the document's text as UTF-16 (twice
+// the file) beside the parsed document and the copies the futures and the opener kept.
+TEST_F(LargePhotoFileOpen, OpeningATemplateFileHoldsAtMostThreeTimesThePhotosPixels)
+{
+    qsizetype pixels = 0;
+    const QString path = files.filePath(QStringLiteral("Photo.tqz"));
+    {
+        const QImage photo = noise(2000);
+        pixels = photo.sizeInBytes();
+        QFile recordFile(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/label.tqz"));
+        ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
+        const QByteArray recordText = recordFile.readAll();
+        Json record = Json::parse(recordText.constData(), recordText.constData() + recordText.size());
+        record["editJsonString"] = photoLabel(pngBytes(photo)).dump();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(QByteArray::fromStdString(record.dump())), 1 << 20);
+    }
+    const long long before = heap_peak::live();
+    heap_peak::mark();
+    ShareUtil::pendingPath = path;
+    ShareUtil::push();
+    ASSERT_TRUE(waitUntil([this] { return openedPhoto() != nullptr; }));
+    EXPECT_EQ(openedPhoto()->image().sizeInBytes(), pixels);
+    const long long added = heap_peak::peak() - before;
+    EXPECT_LE(added, 3 * pixels) << megabytes(added) << " MB added for a photo of " << megabytes(pixels) << " MB";
 }
 
 } // namespace large_photo_open_test

@@ -54,7 +54,7 @@ TemplateBean shelfTag()
 {
     TemplateBean bean = labelBean(QStringLiteral("Shelf tag"), 40, 30, 2, 3);
     bean.editCoverData = png();
-    bean.editJsonString = QStringLiteral("{\"nodes\":[]}");
+    bean.editJsonString = QByteArrayLiteral("{\"nodes\":[]}");
     bean.classifications = {classification(QStringLiteral("food")),
                             classification(QStringLiteral("bakery"), QStringLiteral("food"))};
     return bean;

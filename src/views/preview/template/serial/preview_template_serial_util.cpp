@@ -9,14 +9,14 @@
 
 void PreviewTemplateSerialUtil::loadConfig(const TemplateBean &bean)
 {
-    document = bean.editJsonString.value_or(QString());
-    label_ = LabelTemplateStorage::read(document.toUtf8()).storage;
+    document = bean.editJsonString.value_or(QByteArray());
+    label_ = LabelTemplateStorage::read(document).storage;
     loadLabel(bean);
 }
 
 QFuture<void> PreviewTemplateSerialUtil::getTemplateImage(int index)
 {
-    return showRendered(document.toUtf8(), index);
+    return showRendered(document, index);
 }
 
 void PreviewTemplateSerialUtil::onSerialChange()
@@ -30,7 +30,7 @@ void PreviewTemplateSerialUtil::onSerialChange()
 
 void PreviewTemplateSerialUtil::printOne(int index, int copiesCount)
 {
-    printRendered(document.toUtf8(), index, copiesCount);
+    printRendered(document, index, copiesCount);
 }
 
 LabelTemplateStoragePtr PreviewTemplateSerialUtil::labelAt(int index) const

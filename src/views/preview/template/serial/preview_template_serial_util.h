@@ -9,7 +9,8 @@ class PreviewTemplateSerialUtil : public PreviewLabelUtil {
 public:
     using PreviewLabelUtil::PreviewLabelUtil;
 
-    QString document;
+    // The label's document text (UTF-8).
+    QByteArray document;
     // How many serial values to print.
     BNTextController serialCount{QStringLiteral("1")};
     int seriesLength = 1;

@@ -138,7 +138,7 @@ QFuture<void> ImportDataSourceLogic::initialLoadTemplate()
         state_->loadedStorage = state_->controller->templateStorage()->copy();
     };
     if (bean.editJsonString && !bean.editJsonString->isEmpty()) {
-        adopt(LabelDocumentInput(bean.editJsonString->toUtf8()));
+        adopt(LabelDocumentInput(*bean.editJsonString));
         return ready();
     }
     if (!bean.link.isEmpty())

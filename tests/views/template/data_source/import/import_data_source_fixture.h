@@ -73,7 +73,7 @@ protected:
         bean.title = QStringLiteral("Shelf");
         bean.width = widthMm;
         bean.height = 40;
-        bean.editJsonString = QString::fromUtf8(controller.exportJson());
+        bean.editJsonString = controller.exportJson();
         return bean;
     }
 

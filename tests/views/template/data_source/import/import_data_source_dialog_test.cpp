@@ -1,6 +1,9 @@
 // The import dialog's screen: its size from the window, and what each mode shows and enables.
 #include "import_data_source_fixture.h"
 
+#include "app/utils/cache/settings.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "design/bn_button.h"
 #include "design/bn_checkbox.h"
 #include "views/template/data_source/import/component/data_source_bar.h"
@@ -82,4 +85,52 @@ TEST_F(ImportDataSourceScreen, VariableModeOffersOnlyUnboundVariables)
     click(dialog.leftView()->rows().at(0).clearButton);
     EXPECT_FALSE(state().tableController.headDataList().at(0).isBindVariable());
     EXPECT_EQ(valueOf("n0"), QStringLiteral("was name"));
+}
+
+// In the smallest window (1250 x 700) the bar over a sheet of many rows keeps each of its words whole and
+// apart in every language, however long the count of selected rows has grown.
+TEST_F(ImportDataSourceScreen, TheBarOverManyRowsReadsWholeInTheSmallestWindowInEveryLanguage)
+{
+    QByteArray content("Name,Code,Price\n");
+    for (int row = 0; row < 100000; ++row)
+        content += "Tea,T1,3\n";
+    host->resize(1250, 700);
+    settle();
+    for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(AppSettings::language.set(QString::fromLatin1(code)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        ImportDataSourceDialog &dialog = openDialog(csv(content), ImportDataRelationMode::transform, label(100));
+        DataSourceSearchBar *bar = dialog.searchBar();
+        ASSERT_TRUE(bar->countLabel()->text().contains(QStringLiteral("100000")));
+        QList<QRect> taken;
+        QStringList cut;
+        QStringList overlapping;
+        for (const QLabel *shown : bar->findChildren<QLabel *>()) {
+            if (!shown->isVisibleTo(bar) || shown->text().isEmpty())
+                continue;
+            if (shown->width() < shown->sizeHint().width())
+                cut << shown->text();
+            const QRect place(shown->mapTo(bar, QPoint()), shown->size());
+            for (const QRect &other : taken)
+                if (place.intersects(other))
+                    overlapping << shown->text();
+            taken << place;
+        }
+        const QRect field(bar->searchField()->mapTo(bar, QPoint()), bar->searchField()->size());
+        for (const QRect &words : taken)
+            if (words.intersects(field))
+                overlapping << QStringLiteral("the search field");
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(overlapping.isEmpty()) << overlapping.join(QStringLiteral(" | ")).toStdString();
+        // Only where the words need it does the field give way.
+        if (QLatin1String(code) == QLatin1String("en_US")) {
+            EXPECT_EQ(bar->searchField()->width(), DataSourceSearchBar::kFieldWidth);
+        }
+        close();
+    }
+    EXPECT_TRUE(AppSettings::language.set(QString()));
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
 }

@@ -66,8 +66,12 @@ DataSourceSearchBar::DataSourceSearchBar(ImportDataSourceLogic *controller, QWid
     row->addWidget(count_);
     row->addStretch(1);
 
+    // The field gives way first where the words beside it grow long (a count of many rows in German at the
+    // smallest window), so that no word is drawn over another.
     field_ = new QLineEdit(this);
-    field_->setFixedSize(kFieldWidth, kFieldHeight);
+    field_->setFixedHeight(kFieldHeight);
+    field_->setMinimumWidth(kFieldMinWidth);
+    field_->setMaximumWidth(kFieldWidth);
     field_->setPlaceholderText(text("last_data_import_hint_search"));
     field_->addAction(QIcon(mipmap(QStringLiteral("icon_ds_search.png"))), QLineEdit::TrailingPosition);
     field_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DEE0E3; border-radius: 4px; padding: 0 4px; }"
@@ -76,7 +80,9 @@ DataSourceSearchBar::DataSourceSearchBar(ImportDataSourceLogic *controller, QWid
         if (logic)
             logic->state().tableController.setSearchText(typed);
     });
-    row->addWidget(field_);
+    // The field takes what room there is up to its width before the gap left of it grows.
+    constexpr int kFieldFirst = 1000;
+    row->addWidget(field_, kFieldFirst);
 }
 
 void DataSourceSearchBar::rebuild()

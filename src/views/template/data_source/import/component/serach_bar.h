@@ -16,6 +16,7 @@ public:
     static constexpr int kHeight = 44;
     static constexpr int kLeftPart = 406;
     static constexpr int kFieldWidth = 170;
+    static constexpr int kFieldMinWidth = 110;
     static constexpr int kFieldHeight = 28;
     static constexpr int kTitleBoxSide = 12;
 

@@ -104,6 +104,10 @@ TEST_F(ImportDataSourceScreen, TheBarOverManyRowsReadsWholeInTheSmallestWindowIn
         ImportDataSourceDialog &dialog = openDialog(csv(content), ImportDataRelationMode::transform, label(100));
         DataSourceSearchBar *bar = dialog.searchBar();
         ASSERT_TRUE(bar->countLabel()->text().contains(QStringLiteral("100000")));
+        // The header row's box is drawn whole: an unticked box shows only its edge.
+        EXPECT_TRUE(bar->titleBox()->isVisibleTo(bar));
+        EXPECT_GE(bar->titleBox()->width(), BNCheckbox::kEdgeSize);
+        EXPECT_GE(bar->titleBox()->height(), BNCheckbox::kEdgeSize);
         QList<QRect> taken;
         QStringList cut;
         QStringList overlapping;

@@ -18,7 +18,8 @@ public:
     static constexpr int kFieldWidth = 170;
     static constexpr int kFieldMinWidth = 110;
     static constexpr int kFieldHeight = 28;
-    static constexpr int kTitleBoxSide = 12;
+    // As large as the box it draws: a smaller one cuts off the edge an unticked box is drawn with.
+    static constexpr int kTitleBoxSide = 16;
 
     explicit DataSourceSearchBar(ImportDataSourceLogic *controller, QWidget *parent = nullptr);
 

@@ -45,7 +45,7 @@ PreparingPainters &preparingPainters()
     return state;
 }
 
-// Called first by every piece of work on the painters, other than a preparation.
+// Called first by every piece of work on the painters, other than a preparation (onPainters).
 void releaseWhenPrepared()
 {
     PreparingPainters &state = preparingPainters();
@@ -56,6 +56,17 @@ void releaseWhenPrepared()
         return;
     state.held.store(false, std::memory_order_release);
     PrintPageBuilder::painters().setMaxThreadCount(paintersWanted());
+}
+
+// Work on the painters, handed back to the caller's thread; every piece but a preparation goes through here,
+// so that the first of them after the preparations gives the pool its full number back.
+template <typename Work>
+auto onPainters(Work work)
+{
+    return runHandedBackBatched(&PrintPageBuilder::painters(), [work = std::move(work)]() mutable {
+        releaseWhenPrepared();
+        return work();
+    });
 }
 
 // Kinds whose preparation and painting touch nothing shared: text, codes, lines and shapes. Pictures
@@ -130,8 +141,7 @@ QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double
 {
     if (!document.paintable)
         return NewTemplateImage::printBitmaps(document.storage, redBlack, redBlack, resolution, !redBlack, serialIndex);
-    return runHandedBackBatched(&PrintPageBuilder::painters(), [document = document.paintable, resolution, redBlack] {
-        releaseWhenPrepared();
+    return onPainters([document = document.paintable, resolution, redBlack] {
         return paintHere(document, resolution, redBlack);
     });
 }
@@ -287,8 +297,7 @@ QFuture<std::optional<QByteArray>> PrintPageBuilder::paintedPage(const LabelDocu
 {
     const LabelDocumentRead read = MivoraJson::jsonToStorage(document, serialIndex);
     if (read && paintsAnywhere(*read.storage))
-        return runHandedBackBatched(&painters(), [storage = read.storage, resolution, finish = std::move(finish)] {
-            releaseWhenPrepared();
+        return onPainters([storage = read.storage, resolution, finish = std::move(finish)] {
             return finish(paintHere(storage, resolution, false).printImage.value_or(QImage()));
         });
     return finishedOnPainters(NewTemplateImage::printBitmaps(document, false, false, resolution, true, serialIndex),
@@ -300,8 +309,7 @@ QFuture<std::optional<QByteArray>> PrintPageBuilder::finishedOnPainters(QFuture<
 {
     const NewTemplateImage::Bitmaps bitmaps = co_await rendering;
     const QFuture<std::optional<QByteArray>> finishing =
-        runHandedBackBatched(&painters(), [finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
-            releaseWhenPrepared();
+        onPainters([finish = std::move(finish), image = bitmaps.printImage.value_or(QImage())] {
             return finish(image);
         });
     co_return co_await exclusively(finishing);
@@ -311,8 +319,7 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::startOnWorker(std::function<Pa
 {
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
     // next labels and writes to the printer; the page comes back through the event loop, where it is awaited.
-    return runHandedBackBatched(&painters(), [build = std::move(build)] {
-        releaseWhenPrepared();
+    return onPainters([build = std::move(build)] {
         try {
             return build();
         } catch (...) {

@@ -172,10 +172,12 @@ std::optional<TemplateBean> ShareUtil::createTemplate(const QString &path, Templ
     const QString bookmark = MacosFileUtil::bookmark(path);
     const FileRow row = findOrInsertFile(bean, path, bookmark);
     if (row.existing) {
-        bean.db_id = row.existing->db_id;
-        bean.db_ctimestamp = row.existing->db_ctimestamp;
-        bean.id = row.existing->id;
-        bean.db_fileBookmark = row.existing->db_fileBookmark;
+        TemplateBean stored;
+        CacheDBUtil::takeRow(stored, *row.existing);
+        bean.db_id = stored.db_id;
+        bean.db_ctimestamp = stored.db_ctimestamp;
+        bean.id = stored.id;
+        bean.db_fileBookmark = stored.db_fileBookmark;
         return bean;
     }
     if (row.insertedId < 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bean/template_bean.h"
+#include "app/utils/cache/db/template_row.h"
 
 #include <QFuture>
 #include <QString>
@@ -45,11 +46,11 @@ public:
     // The same for a record already read from the file.
     static std::optional<TemplateBean> createTemplate(const QString &path, TemplateBean bean);
 
-    // The row of the template file at `path`: the stored record when there is one; otherwise a new row for
+    // The row of the template file at `path`: the stored row when there is one; otherwise a new row for
     // `bean` (its title, size, `customized`, cloud id and creation time), whose id is given, negative when
     // the insert failed.
     struct FileRow {
-        std::optional<TemplateBean> existing;
+        std::optional<Template> existing;
         qint64 insertedId = -1;
         qint64 timestamp = 0; // of the new row
     };

@@ -573,7 +573,9 @@ std::optional<TemplateBean> TemplateUtil::saveAsLocal(TemplateBean bean, const Q
         eventBus().fire(TemplateLocalRefreshEvent{shared(bean)});
         return bean;
     }
-    TemplateBean stored = *row.existing;
+    // The file at `path` was just written from `bean`: the stored record is its document under the row.
+    TemplateBean stored = std::move(bean);
+    CacheDBUtil::takeRow(stored, *row.existing);
     TemplateUpdate update;
     update.filePath = path;
     update.fileBookmark = bookmark;

@@ -89,7 +89,7 @@ public:
 
     // A cloud template (a copy the caller owns) fetched with its cover and written to `path`.
     static QFuture<bool> download(TemplateBean bean, QString path);
-    // Registers the file at `path`, which holds the template: a file already registered gets its row
+    // Registers the file at `path`, just written from `bean`: a file already registered gets its row
     // back with its upload state and failure count reset. The registered template, or none.
     static std::optional<TemplateBean> saveAsLocal(TemplateBean bean, const QString &bookmark, const QString &path);
     // Writes the template to `path` and registers it.

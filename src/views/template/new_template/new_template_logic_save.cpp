@@ -320,12 +320,12 @@ bool NewTemplateLogic::ownFile(const QString &path) const
 QFuture<bool> NewTemplateLogic::checkLocalTitleRepeat(QString folder)
 {
     TemplateBean &bean = state_->templateBean;
-    const std::optional<TemplateBean> row = CacheDBUtil::queryOneTemplateFile(
+    const std::optional<Template> row = CacheDBUtil::queryOneTemplateFile(
         folder, CacheHelper::internalFilePath(folder), ShareUtil::db_template_fileName(bean.title));
     // A file of that name that no row lists is no less another label's: the save would write over it.
     const QString titleFile = QDir(folder).filePath(ShareUtil::db_template_fileName(bean.title));
     const bool foreignFile = state_->filePath.isEmpty() && QFileInfo::exists(titleFile) && !ownFile(titleFile);
-    if ((!row || row->db_id == bean.db_id) && !foreignFile)
+    if ((!row || QString::number(row->id) == bean.db_id) && !foreignFile)
         co_return false;
     const QString proposed = renameTitle(bean.title, folder);
     const AppOverlay::ButtonAnswer answer = co_await AppOverlay::showMessage(

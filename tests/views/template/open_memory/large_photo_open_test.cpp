@@ -124,37 +124,53 @@ protected:
         return nullptr;
     }
 
+    // Writes a template file of one noise photo of `side` pixels square; the photo's pixel bytes.
+    qsizetype writePhotoFile(const QString &path, int side)
+    {
+        const QImage photo = noise(side);
+        QFile recordFile(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/label.tqz"));
+        EXPECT_TRUE(recordFile.open(QIODevice::ReadOnly));
+        const QByteArray recordText = recordFile.readAll();
+        Json record = Json::parse(recordText.constData(), recordText.constData() + recordText.size());
+        record["editJsonString"] = photoLabel(pngBytes(photo)).dump();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_GT(file.write(QByteArray::fromStdString(record.dump())), 1 << 20);
+        return photo.sizeInBytes();
+    }
+
+    // Opens the file at `path` as one handed to the application and waits for its photo; the most the heap
+    // held on the way beyond what it held before.
+    long long openedPeak(const QString &path)
+    {
+        const long long before = heap_peak::live();
+        heap_peak::mark();
+        ShareUtil::pendingPath = path;
+        ShareUtil::push();
+        EXPECT_TRUE(waitUntil([this] { return openedPhoto() != nullptr; }));
+        return heap_peak::peak() - before;
+    }
+
     TabOpener opener{host.get()};
     QTemporaryDir files;
 };
 
 // A template file as the application opens one handed to it: the file read on a worker, registered, given a
 // tab that reads the label on a worker too. On the way the heap held the document's text as UTF-16 (twice
-// the file) beside the parsed document and the copies the futures and the opener kept.
+// the file) beside the parsed document and the copies the futures and the opener kept. A file the local
+// templates already list was read and decoded once more, whole, only to find its row.
 TEST_F(LargePhotoFileOpen, OpeningATemplateFileHoldsAtMostThreeTimesThePhotosPixels)
 {
-    qsizetype pixels = 0;
     const QString path = files.filePath(QStringLiteral("Photo.tqz"));
-    {
-        const QImage photo = noise(2000);
-        pixels = photo.sizeInBytes();
-        QFile recordFile(qEnvironmentVariable("TAGWELL_FIXTURES") + QStringLiteral("/app/label.tqz"));
-        ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
-        const QByteArray recordText = recordFile.readAll();
-        Json record = Json::parse(recordText.constData(), recordText.constData() + recordText.size());
-        record["editJsonString"] = photoLabel(pngBytes(photo)).dump();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_GT(file.write(QByteArray::fromStdString(record.dump())), 1 << 20);
+    const qsizetype pixels = writePhotoFile(path, 2000);
+    for (const char *open : {"first", "again"}) {
+        SCOPED_TRACE(open);
+        opener.page.reset();
+        const long long added = openedPeak(path);
+        ASSERT_TRUE(openedPhoto());
+        EXPECT_EQ(openedPhoto()->image().sizeInBytes(), pixels);
+        EXPECT_LE(added, 3 * pixels) << megabytes(added) << " MB added for a photo of " << megabytes(pixels) << " MB";
     }
-    const long long before = heap_peak::live();
-    heap_peak::mark();
-    ShareUtil::pendingPath = path;
-    ShareUtil::push();
-    ASSERT_TRUE(waitUntil([this] { return openedPhoto() != nullptr; }));
-    EXPECT_EQ(openedPhoto()->image().sizeInBytes(), pixels);
-    const long long added = heap_peak::peak() - before;
-    EXPECT_LE(added, 3 * pixels) << megabytes(added) << " MB added for a photo of " << megabytes(pixels) << " MB";
 }
 
 } // namespace large_photo_open_test

@@ -585,6 +585,13 @@ TemplateBean CacheDBUtil::changeTemplate(const Template &row, bool record)
         bean.height = row.height;
         bean.localFileError = true;
     }
+    takeRow(bean, row, record);
+    return bean;
+}
+
+void CacheDBUtil::takeRow(TemplateBean &bean, const Template &row, bool record)
+{
+    const QString path = joined(row.fileDir, row.fileName);
     bean.db_local = 1;
     bean.db_id = QString::number(row.id);
     bean.db_ctimestamp = row.timestamp;
@@ -599,7 +606,6 @@ TemplateBean CacheDBUtil::changeTemplate(const Template &row, bool record)
     // A file outside the application's folders is never linked to a cloud template.
     if (!CacheHelper::internalFilePath(path))
         bean.id.clear();
-    return bean;
 }
 
 std::optional<TemplateBean> CacheDBUtil::queryOneTemplate(const QString &db_id, const QString &netId)
@@ -714,12 +720,12 @@ int CacheDBUtil::updateTemplateTitle(const QString &db_id, const QString &filePa
     return changed;
 }
 
-std::optional<TemplateBean> CacheDBUtil::queryOneTemplateFile(const QString &dir, bool internal, const QString &name)
+std::optional<Template> CacheDBUtil::queryOneTemplateFile(const QString &dir, bool internal, const QString &name)
 {
     const auto rows = appDatabase().queryTemplateFile(dir, internal, name);
     if (!rows || rows->size() != 1)
         return std::nullopt;
-    return changeTemplate(rows->first());
+    return rows->first();
 }
 
 QList<TemplateBean> CacheDBUtil::querySaveNetTemplates()

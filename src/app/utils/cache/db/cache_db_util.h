@@ -105,14 +105,17 @@ public:
     static bool deleteTemplate(const QString &db_id, const QString &netId, bool record = false);
     // A record from a row and its file.
     static TemplateBean changeTemplate(const Template &row, bool record = false);
+    // The row's part of a record (its ids, path, title, times and cloud state) put on `bean`.
+    static void takeRow(TemplateBean &bean, const Template &row, bool record = false);
 
     // The rows changed, -1 on failure.
     [[nodiscard]] static int updateTemplate(qint64 id, qint64 customized, const TemplateUpdate &update);
     // -1 for an empty id, else the rows changed.
     [[nodiscard]] static int updateTemplateSaveNet(const QString &db_id, qint64 state);
     [[nodiscard]] static int updateTemplateTitle(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
-    // The one "template" row of this file; none when there is none, several, or on failure.
-    static std::optional<TemplateBean> queryOneTemplateFile(const QString &dir, bool internal, const QString &name);
+    // The one "template" row of this file; none when there is none, several, or on failure. The file is not
+    // read: a large label's document would otherwise be decoded once more beside the copy being opened.
+    static std::optional<Template> queryOneTemplateFile(const QString &dir, bool internal, const QString &name);
     // The application's own templates not yet uploaded whose files read as templates, in id order.
     static QList<TemplateBean> querySaveNetTemplates();
     // Empties the template or print-record folder; how many entries could not be deleted. Nothing goes

@@ -355,3 +355,28 @@ TEST(TabHeaderTest, TitleStaysBetweenIconAndCloseButtonAndANarrowTabKeepsItsIcon
         EXPECT_EQ(header.titleOverflows(), c.overflows);
     }
 }
+
+// The strip's buttons speak every language the application offers, not English with Chinese as the one other.
+TEST(TabLabelsTest, EveryLanguageOfTheApplicationHasItsOwnLabels)
+{
+    const FluentTabLabels english = FluentTabLabels::forLocale(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(english.closeTab, "Close tab");
+    const struct {
+        const char *locale;
+        const char *closeTab;
+    } cases[] = {{"de_DE", "Tab schließen"},   {"ru_RU", "Закрыть вкладку"}, {"ja_JP", "タブを閉じる"},
+                 {"zh_CN", "关闭标签"},         {"zh_TW", "關閉分頁"},         {"es_ES", "Cerrar pestaña"},
+                 {"pt_PT", "Fechar separador"}, {"id_ID", "Tutup tab"},       {"ms_MY", "Tutup tab"},
+                 {"th_TH", "ปิดแท็บ"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const FluentTabLabels labels = FluentTabLabels::forLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(labels.closeTab, QString::fromUtf8(c.closeTab));
+        for (const auto &[own, inEnglish] : {std::pair{labels.addTab, english.addTab},
+                                             std::pair{labels.scrollBackward, english.scrollBackward},
+                                             std::pair{labels.scrollForward, english.scrollForward}}) {
+            EXPECT_FALSE(own.isEmpty());
+            EXPECT_NE(own, inEnglish);
+        }
+    }
+}

@@ -24,11 +24,41 @@ const QEasingCurve kScrollCurve(QEasingCurve::OutCubic);
 
 FluentTabLabels FluentTabLabels::forLocale(const QLocale &locale)
 {
-    if (locale.language() == QLocale::Chinese && locale.script() != QLocale::TraditionalChineseScript)
+    switch (locale.language()) {
+    case QLocale::Chinese:
+        if (locale.script() == QLocale::TraditionalChineseScript)
+            return {QStringLiteral("新增分頁"), QStringLiteral("向後捲動分頁清單"), QStringLiteral("向前捲動分頁清單"),
+                    QStringLiteral("關閉分頁")};
         return {QStringLiteral("添加新标签"), QStringLiteral("向后滚动标签列表"), QStringLiteral("向前滚动标签列表"),
                 QStringLiteral("关闭标签")};
-    return {QStringLiteral("Add new tab"), QStringLiteral("Scroll tab list backward"),
-            QStringLiteral("Scroll tab list forward"), QStringLiteral("Close tab")};
+    case QLocale::German:
+        return {QStringLiteral("Neuen Tab hinzufügen"), QStringLiteral("Tab-Liste zurückscrollen"),
+                QStringLiteral("Tab-Liste vorwärtsscrollen"), QStringLiteral("Tab schließen")};
+    case QLocale::Russian:
+        return {QStringLiteral("Добавить вкладку"), QStringLiteral("Прокрутить список вкладок назад"),
+                QStringLiteral("Прокрутить список вкладок вперёд"), QStringLiteral("Закрыть вкладку")};
+    case QLocale::Japanese:
+        return {QStringLiteral("新しいタブを追加"), QStringLiteral("タブ一覧を前へスクロール"),
+                QStringLiteral("タブ一覧を次へスクロール"), QStringLiteral("タブを閉じる")};
+    case QLocale::Spanish:
+        return {QStringLiteral("Añadir pestaña"), QStringLiteral("Desplazar la lista de pestañas hacia atrás"),
+                QStringLiteral("Desplazar la lista de pestañas hacia delante"), QStringLiteral("Cerrar pestaña")};
+    case QLocale::Portuguese:
+        return {QStringLiteral("Adicionar separador"), QStringLiteral("Deslocar a lista de separadores para trás"),
+                QStringLiteral("Deslocar a lista de separadores para a frente"), QStringLiteral("Fechar separador")};
+    case QLocale::Indonesian:
+        return {QStringLiteral("Tambah tab baru"), QStringLiteral("Gulir daftar tab ke belakang"),
+                QStringLiteral("Gulir daftar tab ke depan"), QStringLiteral("Tutup tab")};
+    case QLocale::Malay:
+        return {QStringLiteral("Tambah tab baharu"), QStringLiteral("Tatal senarai tab ke belakang"),
+                QStringLiteral("Tatal senarai tab ke hadapan"), QStringLiteral("Tutup tab")};
+    case QLocale::Thai:
+        return {QStringLiteral("เพิ่มแท็บใหม่"), QStringLiteral("เลื่อนรายการแท็บย้อนกลับ"),
+                QStringLiteral("เลื่อนรายการแท็บไปข้างหน้า"), QStringLiteral("ปิดแท็บ")};
+    default:
+        return {QStringLiteral("Add new tab"), QStringLiteral("Scroll tab list backward"),
+                QStringLiteral("Scroll tab list forward"), QStringLiteral("Close tab")};
+    }
 }
 
 FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)

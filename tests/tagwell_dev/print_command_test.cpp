@@ -277,3 +277,36 @@ TEST(TagwellDevPrint, ARowWhoseBarcodeCannotPrintIsNamedByItsRow)
     ASSERT_EQ(pictures.size(), 3);
     EXPECT_EQ(barcodeOf(pictures[0]), "4006381333931");
 }
+
+// A run without --data keeps its stores in a support folder of its own, and nothing of it is left once the run
+// ended, whether it printed or refused, on either road: the stores' last writes go before the folder does.
+TEST(TagwellDevPrint, ARunLeavesNoSupportFolderBehind)
+{
+    QTemporaryDir scratch;
+    const QString refusedLabel = eanLabel(scratch.path(), "ABC", false);
+    const QString label = fixture("tea_label.json");
+    const QString config = fixture("printer_203.json");
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{label, "--config", config}, 0},
+        {{label, "--rows", fixture("tea_rows.csv"), "--config", config}, 0},
+        {{label, "--system-printer"}, 0},
+        {{refusedLabel, "--config", config}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        // Wherever the run may put its temporary folders.
+        QTemporaryDir temporary;
+        QProcessEnvironment environment;
+        environment.insert("TMPDIR", temporary.path());
+        environment.insert("XDG_RUNTIME_DIR", temporary.path());
+        QTemporaryDir out;
+        const DevRun run = tagwellDev(QStringList{"print"} + c.args + QStringList{"--out", out.path()}, environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("QTemporaryDir")) << run.err.toStdString();
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(", "),
+                  QString());
+    }
+}

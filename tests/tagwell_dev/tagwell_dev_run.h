@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 struct DevRun {
@@ -12,9 +13,16 @@ struct DevRun {
     QString err;
 };
 
-inline DevRun tagwellDev(const QStringList &args)
+// With `environment` the run sees those variables changed (the rest of the test's environment stays).
+inline DevRun tagwellDev(const QStringList &args, const QProcessEnvironment &environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : environment.keys())
+            changed.insert(name, environment.value(name));
+        process.setProcessEnvironment(changed);
+    }
     process.start(QStringLiteral(TAGWELL_DEV_PROGRAM), args);
     EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

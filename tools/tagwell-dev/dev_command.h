@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <vector>
 
 struct DevCommand {
@@ -25,6 +26,8 @@ class DevCommandRegistry {
 public:
     static std::vector<DevCommand> &commands();
     static bool add(const DevCommand &command);
+    // What a command leaves to the end of a run that ends at once (print), run after the stores' last write.
+    static std::vector<std::function<void()>> &atEnd();
 };
 
 #define TAGWELL_DEV_CONCAT_INNER(a, b) a##b

@@ -28,6 +28,12 @@ bool DevCommandRegistry::add(const DevCommand &command)
     return true;
 }
 
+std::vector<std::function<void()>> &DevCommandRegistry::atEnd()
+{
+    static std::vector<std::function<void()>> ends;
+    return ends;
+}
+
 int devUsageError(QTextStream &err, const char *usage, const QString &reason)
 {
     if (!reason.isEmpty())
@@ -76,6 +82,8 @@ bool printsPages(int argc, char *argv[])
     // As an ordinary end does: a store that cannot be written says so in the log, the run's code stands.
     if (CacheHelper::isInitialized())
         CacheHelper::flush();
+    for (const auto &end : DevCommandRegistry::atEnd())
+        end();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -274,6 +274,40 @@ void refuseWhatCannotPrint(const LabelTemplateStoragePtr &document, const QList<
                       .arg(said.join(QStringLiteral("; ")), where)};
 }
 
+// Where a run keeps what lasts no longer than the run: the user's runtime folder, or the shared memory folder,
+// both in memory, so that the stores' writes and their syncs never wait for a busy disk; else the temporary
+// folder.
+QString folderForTheRun()
+{
+    for (const QString &folder : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm")}) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && info.isWritable())
+            return folder;
+    }
+    return QDir::tempPath();
+}
+
+// A run without --data keeps its stores in a support folder of its own, removed at the very end of the run,
+// after the stores' last write: removed before it, the write would make the folder again and leave it.
+bool useSupportFolderOfItsOwn(QTextStream &err)
+{
+    const QString pattern = QStringLiteral("/tagwell-dev-XXXXXX");
+    auto *support = new QTemporaryDir(folderForTheRun() + pattern);
+    if (!support->isValid()) {
+        delete support;
+        support = new QTemporaryDir(QDir::tempPath() + pattern);
+    }
+    // Never the user's own folders: without a folder of its own the run stops here.
+    if (!support->isValid()) {
+        err << "tagwell-dev print: cannot make a temporary folder: " << support->errorString() << '\n';
+        delete support;
+        return false;
+    }
+    CacheHelper::initUnder(support->path());
+    DevCommandRegistry::atEnd().push_back([support] { delete support; });
+    return true;
+}
+
 int print(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString documentPath, rowsPath, configPath, outDir;
@@ -321,9 +355,8 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
     if (copies > mostCopies)
         return devUsageError(err, kUsage, QStringLiteral("print: --copies: %1").arg(PrinterManager::copiesLimitText(mostCopies)));
 
-    QTemporaryDir support;
-    if (!CacheHelper::isInitialized())
-        CacheHelper::initUnder(support.path());
+    if (!CacheHelper::isInitialized() && !useSupportFolderOfItsOwn(err))
+        return 1;
 
     try {
         const LabelDocumentRead label = LabelTemplateStorage::read(readFile(documentPath));

@@ -84,7 +84,7 @@ TEST(EditorStringTablesTest, KnownTexts)
     EXPECT_EQ(textOf(EnUsString(), "label_size_max"), "Maximum support ");
     EXPECT_EQ(textOf(EnUsString(), "tip_paset"), "Insert Clipboard contents");
     EXPECT_EQ(textOf(EnUsString(), "zoom_free"), "Free zoom");
-    EXPECT_EQ(textOf(DeDeString(), "label_size_max"), "Maximal unterstützt ");
+    EXPECT_EQ(textOf(DeDeString(), "label_size_max"), "höchstens ");
 }
 
 #include "ostrel/label_localizations_delegate.h"

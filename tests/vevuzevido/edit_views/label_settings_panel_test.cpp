@@ -153,7 +153,7 @@ TEST_F(LabelSettingsPanelTest, ColumnLimitFollowsTheCaption)
 {
     label({50, 30});
     const std::pair<const char *, const char *> cases[] = {
-        {"en_US", " (Maximum support 10)"}, {"de_DE", " (Maximal unterstützt 10)"}, {"ru_RU", " (Максимум 10)"},
+        {"en_US", " (Maximum support 10)"}, {"de_DE", " (höchstens 10)"}, {"ru_RU", " (Максимум 10)"},
         {"pt_PT", " (Máximo suportado 10)"}, {"ja_JP", "（最大対応 10）"},
     };
     for (const auto &[locale, hint] : cases) {

@@ -23,8 +23,6 @@ public:
     RecordingCentral(std::shared_ptr<nubo::BleClock> clock, const QString &path)
         : FakeBleCentral(std::move(clock)), file_(path)
     {
-        if (!path.isEmpty() && !file_.open(QIODevice::WriteOnly | QIODevice::Append))
-            qWarning("scripted printer: cannot write %s: %s", qPrintable(path), qPrintable(file_.errorString()));
         flushSoon_.setSingleShot(true);
         flushSoon_.setInterval(kFlushDelayMs);
         QObject::connect(&flushSoon_, &QTimer::timeout, this, [this] { flush(); });
@@ -32,7 +30,7 @@ public:
 
     void took(const QByteArray &chunk) override
     {
-        if (file_.isOpen()) {
+        if (opened()) {
             file_.write(chunk);
             if (!flushSoon_.isActive())
                 flushSoon_.start();
@@ -42,13 +40,27 @@ public:
     void flush()
     {
         flushSoon_.stop();
-        if (file_.isOpen())
+        if (opened())
             file_.flush();
     }
 
 private:
+    // The file is made when the printer first takes something, or is flushed: a printer that connects while
+    // its run still checks what it will print leaves nothing behind when the run stops before printing.
+    bool opened()
+    {
+        if (!file_.isOpen() && !triedToOpen_ && !file_.fileName().isEmpty()) {
+            triedToOpen_ = true;
+            if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+                qWarning("scripted printer: cannot write %s: %s", qPrintable(file_.fileName()),
+                         qPrintable(file_.errorString()));
+        }
+        return file_.isOpen();
+    }
+
     static constexpr int kFlushDelayMs = 100;
     QFile file_;
+    bool triedToOpen_ = false;
     QTimer flushSoon_;
 };
 

@@ -4,6 +4,7 @@
 #include "app/net/net_host.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/page_memory.h"
+#include "plugins/printer/print_page_builder.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
 
 std::vector<DevCommand> &DevCommandRegistry::commands()
@@ -98,8 +101,14 @@ int main(int argc, char *argv[])
     if (printsPages(argc, argv)) {
         keepPageBuffersInTheHeap();
         // The font configuration (its files and the font caches) loads while the application starts: the
-        // painters' first font then finds it loaded instead of loading it on the job's way to its first page.
-        std::thread([] { FcInit(); }).detach();
+        // painters' first font then finds it loaded instead of loading it on the job's way to its first page,
+        // and a painter that starts before it is loaded waits for it rather than load it a second time.
+        auto loaded = std::make_shared<std::promise<void>>();
+        PrintPageBuilder::setFontConfigurationLoading(loaded->get_future().share());
+        std::thread([loaded] {
+            FcInit();
+            loaded->set_value();
+        }).detach();
     }
     // Widgets need a QApplication even off-screen (the control gallery draws real widgets).
     QApplication app(argc, argv);

@@ -16,6 +16,7 @@
 #include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
 #include "plugins/printer/printer_manager.h"
+#include "plugins/printer/wake_lock.h"
 #include "print/parallel_print_check.h"
 #include "utils/printer_util.h"
 #include "label_document/entity/lv_excel_entity.h"
@@ -384,10 +385,12 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
         } catch (const PrintJobError &e) {
             throw Failure{QStringLiteral("%1: %2").arg(configPath, QString::fromUtf8(e.what()))};
         }
+        // The job's wake lock finds the session bus connected when the job starts.
+        WakeLock::connectAhead();
         const LabelTemplateSchema &schema = document->schema();
         const QSizeF sizeMm(schema.size.width() / schema.scale, schema.size.height() / schema.scale);
         const int ratio = AppLimit::templateImageRatio(sizeMm);
-        // The painters load their fonts while the rows are bound to the label and the printer connects: they
+        // The painters load their fonts while the printer connects and the rows are bound to the label: they
         // start as soon as the number of rows is known.
         QList<QStringList> table;
         if (!rowsPath.isEmpty()) {
@@ -395,6 +398,24 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             PrintPageBuilder::preparePainters(document, ratio, PrinterManager::resolution(config).dotn,
                                               int(table.size()) - 1);
         }
+        // The connection procedure: the central connects the printer, the print manager takes it over. The
+        // printer connects while the rows are bound and checked (and a run that stops there has sent nothing).
+        // What the printer receives goes straight to a hidden file beside the job file, made at the first byte
+        // and renamed to the job file when the job printed: a long job keeps no copy of its bytes in memory,
+        // and a failed one leaves nothing.
+        const QString path = QDir(outDir).filePath(QStringLiteral("job-1.bin"));
+        PartFile part{QDir(outDir).filePath(QStringLiteral(".job-1.bin.part"))};
+        QFile::remove(part.path);
+        auto clock = std::make_shared<fakeble::QuickBleClock>();
+        fakeble::ScriptedPrinter printer(config, clock, part.path);
+        printer.central().keepChunks = false;
+        PrinterManager &manager = PrinterManager::instance();
+        manager.setClock(clock);
+        QStringList toasts;
+        AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
+        const auto connecting = Bluetooth::instance().connectDevice(
+            nubo::WindowsBluetoothDevice({QString::fromLatin1(printer.id), QString::fromLatin1(printer.name), -40}));
+
         // The rows are checked on the painters as they are filled for the job, and a job that met a row that
         // cannot print ends without its file: the rows are filled once, and encoded once.
         const auto rowsCheck = force ? nullptr : std::make_shared<RowsCheck>();
@@ -406,22 +427,7 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             refuseWhatCannotPrint(document, rows);
         if (!QDir().mkpath(outDir))
             throw Failure{QStringLiteral("cannot make %1").arg(outDir)};
-
-        // The connection procedure: the central connects the printer, the print manager takes it over.
-        // What the printer receives goes straight to a hidden file beside the job file, renamed to it when the
-        // job printed: a long job keeps no copy of its bytes in memory, and a failed one leaves nothing.
-        const QString path = QDir(outDir).filePath(QStringLiteral("job-1.bin"));
-        PartFile part{QDir(outDir).filePath(QStringLiteral(".job-1.bin.part"))};
-        QFile::remove(part.path);
-        auto clock = std::make_shared<fakeble::QuickBleClock>();
-        fakeble::ScriptedPrinter printer(config, clock, part.path);
-        printer.central().keepChunks = false;
-        PrinterManager &manager = PrinterManager::instance();
-        manager.setClock(clock);
-        QStringList toasts;
-        AppOverlay::setToastSink([&](const QString &text) { toasts << text; });
-        if (!waitFor(Bluetooth::instance().connectDevice(nubo::WindowsBluetoothDevice(
-                {QString::fromLatin1(printer.id), QString::fromLatin1(printer.name), -40}))))
+        if (!waitFor(connecting))
             throw Failure{QStringLiteral("the scripted printer did not connect: %1")
                               .arg(ErrorLog::read().isEmpty() ? QString()
                                                                         : ErrorLog::read().last().error)};

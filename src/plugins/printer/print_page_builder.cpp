@@ -45,6 +45,14 @@ PreparingPainters &preparingPainters()
     return state;
 }
 
+// Set once by the program's start, before any painter is prepared; read by preparePainters on the thread
+// that prepares them.
+std::shared_future<void> &fontConfigurationLoading()
+{
+    static std::shared_future<void> loading;
+    return loading;
+}
+
 // Called first by every piece of work on the painters, other than a preparation (onPainters).
 void releaseWhenPrepared()
 {
@@ -249,7 +257,7 @@ void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, 
         }
     }
     auto next = std::make_shared<std::atomic<int>>(0);
-    prepareThreads(&painters(), count, [copies, next, resolution, pixels] {
+    prepareThreads(&painters(), count, [copies, next, resolution, pixels, fonts = fontConfigurationLoading()] {
         struct Prepared {
             ~Prepared()
             {
@@ -263,6 +271,8 @@ void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, 
         const LabelTemplateStoragePtr copy = (*copies)[std::size_t(next->fetch_add(1))];
         if (std::exchange(prepared, true))
             return;
+        if (fonts.valid())
+            fonts.wait();
         // The job's own pages say so if the label cannot be drawn; here it only means nothing was loaded.
         try {
             const InfiniteDrawImage::Bitmap drawn =
@@ -273,6 +283,11 @@ void PrintPageBuilder::preparePainters(const LabelTemplateStoragePtr &document, 
             qInfo() << "painter not prepared:" << e.what();
         }
     });
+}
+
+void PrintPageBuilder::setFontConfigurationLoading(std::shared_future<void> loading)
+{
+    fontConfigurationLoading() = std::move(loading);
 }
 
 // A row turns the page by the quarter turns itself, as a single label does.

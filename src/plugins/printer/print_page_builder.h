@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <future>
 #include <optional>
 
 class QThreadPool;
@@ -49,6 +50,10 @@ public:
     // document that does not paint off the UI thread starts nothing.
     static void preparePainters(const LabelTemplateStoragePtr &document, double resolution, int dotsPerMm,
                                 int pages);
+    // The font configuration as it is being loaded elsewhere (tagwell-dev print loads it on a thread of its
+    // own while the application starts): painters prepared afterwards wait for it before they draw, instead of
+    // loading it all a second time beside it when they start before it is loaded.
+    static void setFontConfigurationLoading(std::shared_future<void> loading);
 
     // A page's preparation and command building, started on a painter; its future ends on this thread.
     static QFuture<Page> startOnWorker(std::function<Page()> build);

@@ -7,7 +7,9 @@
 #include <QDBusPendingReply>
 #include <QDebug>
 
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -77,4 +79,18 @@ public:
 std::shared_ptr<WakeLock> WakeLock::desktop()
 {
     return std::make_shared<DesktopWakeLock>();
+}
+
+void WakeLock::connectAhead()
+{
+    // Never destroyed: the application joins it as it ends, before the bus's own objects go.
+    static std::thread *connecting = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        connecting = new std::thread([] { QDBusConnection::sessionBus(); });
+        qAddPostRoutine([] {
+            if (connecting->joinable())
+                connecting->join();
+        });
+    });
 }

@@ -17,4 +17,8 @@ public:
 
     // org.freedesktop.ScreenSaver Inhibit / UnInhibit on the session bus.
     static std::shared_ptr<WakeLock> desktop();
+    // Connects to the session bus on a thread of its own and returns at once, for a caller that knows a job is
+    // coming: the job's first hold then finds the bus connected (or known absent) instead of connecting on
+    // the UI thread, before the job's first page starts.
+    static void connectAhead();
 };

@@ -1,6 +1,7 @@
 // Template documents reaching the application: the pending path of a start, files registered as local
 // templates, the open and save dialogs, and the links to the agreement pages and the file manager.
 #include "app_test_env.h"
+#include "locale_test_support.h"
 #include "sqlite_reader.h"
 #include "support/wait_until.h"
 
@@ -129,10 +130,30 @@ TEST_F(TemplateFiles, TheCommandLineOpensOnlyReadableDocumentsWithTheLowerCaseSu
     EXPECT_EQ(template_files_test::storedRows().size(), 1u);
     // Each file handed over that cannot be opened is named with why; no path at all says nothing.
     const QString unread = QStringLiteral("The template file could not be read: ");
-    EXPECT_EQ(toasts, QStringList({unread + QStringLiteral("Upper.TQZ: not a template document (.tqz)"),
-                                   unread + QStringLiteral("Other.json: not a template document (.tqz)"),
-                                   unread + QStringLiteral("Broken.tqz: not complete JSON (line 1, column 2)"),
-                                   unread + QStringLiteral("missing.tqz: no such file")}));
+    EXPECT_EQ(toasts, QStringList({unread + QStringLiteral("Upper.TQZ: it is not a label template"),
+                                   unread + QStringLiteral("Other.json: it is not a label template"),
+                                   unread + QStringLiteral("Broken.tqz: the file is damaged or incomplete"),
+                                   unread + QStringLiteral("missing.tqz: the file does not exist")}));
+}
+
+// The whole sentence is in the user's language: the reader's English detail is for the log.
+TEST_F(TemplateFiles, ADocumentThatCannotBeOpenedIsNamedInTheUsersLanguage)
+{
+    const QString broken = document(QStringLiteral("Broken.tqz"), "{\"title\": \"cut");
+    const std::pair<const char *, const char *> cases[] = {
+        {"de_DE", "Die Vorlagendatei konnte nicht gelesen werden: Broken.tqz: die Datei ist beschädigt oder unvollständig"},
+        {"ru_RU", "Не удалось прочитать файл шаблона: Broken.tqz: файл повреждён или неполон"},
+        {"ja_JP", "テンプレートファイルを読み込めません: Broken.tqz: ファイルが破損しているか、不完全です"},
+    };
+    for (const auto &[locale, said] : cases) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scope(QString::fromLatin1(locale));
+        toasts.clear();
+        ShareUtil::pendingPath = broken;
+        const QFuture<void> pushed = ShareUtil::push();
+        ASSERT_TRUE(waitUntil([&] { return pushed.isFinished(); }));
+        EXPECT_EQ(toasts, QStringList{QString::fromUtf8(said)});
+    }
 }
 
 // A document of large pictures handed over is read on a worker behind the loading overlay: push returns at

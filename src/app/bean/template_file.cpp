@@ -27,6 +27,18 @@ std::optional<long long> versionNumber(const Json &value)
 
 } // namespace
 
+QString TemplateFile::faultKey(Fault fault)
+{
+    switch (fault) {
+    case Fault::none: break;
+    case Fault::missing: return QStringLiteral("hint_template_file_missing");
+    case Fault::notText: return QStringLiteral("hint_template_file_not_text");
+    case Fault::damaged: return QStringLiteral("hint_template_file_damaged");
+    case Fault::notLabel: return QStringLiteral("hint_template_file_not_label");
+    }
+    return QString();
+}
+
 QByteArray TemplateFile::encode(const TemplateBean &bean)
 {
     Json json = bean.toJson();
@@ -52,14 +64,15 @@ TemplateFile::ReadResult TemplateFile::decode(const QByteArray &bytes)
     QString why;
     Json json = JsonInput::parse(bytes, &why);
     if (json.is_discarded())
-        return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}};
+        return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}, Fault::damaged};
     return decodeParsed(std::move(json));
 }
 
 TemplateFile::ReadResult TemplateFile::decodeParsed(Json json)
 {
     if (!json.is_object())
-        return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name())), {}};
+        return {std::nullopt, QStringLiteral("not a JSON object but %1").arg(QLatin1String(json.type_name())), {},
+                Fault::notLabel};
     try {
         ReadResult read;
         read.bean = TemplateBean::fromJsonNamingRefused(json, read.refused);
@@ -80,14 +93,14 @@ TemplateFile::ReadResult TemplateFile::decodeParsed(Json json)
             read.bean->fileKeptMembers = QByteArray::fromStdString(kept.dump());
         return read;
     } catch (const NetJsonError &error) {
-        return {std::nullopt, QString::fromStdString(error.what()), {}};
+        return {std::nullopt, QString::fromStdString(error.what()), {}, Fault::notLabel};
     }
 }
 
 TemplateFile::ReadResult TemplateFile::read(const QString &path)
 {
     if (!QFile::exists(path))
-        return {std::nullopt, QStringLiteral("no such file"), {}};
+        return {std::nullopt, QStringLiteral("no such file"), {}, Fault::missing};
     QFile file(path);
     const QString unreadable = QStringLiteral("cannot be read as UTF-8 text");
     if (!file.open(QIODevice::ReadOnly))
@@ -99,14 +112,14 @@ TemplateFile::ReadResult TemplateFile::read(const QString &path)
     // Checked in place rather than decoded into a text of twice the file's size only to be encoded again.
     if (CacheHelper::textFileName(path)) {
         if (!QUtf8StringView(bytes).isValidUtf8())
-            return {std::nullopt, unreadable, {}};
+            return {std::nullopt, unreadable, {}, Fault::notText};
         if (bytes.startsWith(kUtf8Mark))
             bytes.remove(0, qsizetype(sizeof(kUtf8Mark) - 1));
     }
     QString why;
     Json json = JsonInput::parse(bytes, &why);
     if (json.is_discarded())
-        return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}};
+        return {std::nullopt, QStringLiteral("not JSON: %1").arg(why), {}, Fault::damaged};
     // The bytes go before the record is made of what was parsed from them.
     bytes = QByteArray();
     return decodeParsed(std::move(json));

@@ -13,12 +13,18 @@
 
 class TemplateFile {
 public:
+    // Why a file is not a record, as its reader is told; `ReadResult::error` says it in detail for the log.
+    enum class Fault { none, missing, notText, damaged, notLabel };
+    // The translation key of the fault's words; empty for none.
+    static QString faultKey(Fault fault);
+
     // A record, or the reason the text is not one.
     struct ReadResult {
         std::optional<TemplateBean> bean;
         QString error;
         // Values the record refused and read as absent (TemplateBean::fromJson); the rest was read.
         QStringList refused;
+        Fault fault = Fault::none;
     };
 
     static QByteArray encode(const TemplateBean &bean);

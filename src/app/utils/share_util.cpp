@@ -10,14 +10,12 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/service_locator.h"
-#include "app/utils/string_util.h"
 #include "app/utils/template_opener.h"
 #include "async/handed_back.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <memory>
 #include <utility>
@@ -90,21 +88,16 @@ QFuture<void> ShareUtil::push()
             if (openPushed(path, std::move(read)))
                 return;
             qWarning("template document %s is not opened: %s", qUtf8Printable(path), qUtf8Printable(pushRefusal));
-            AppOverlay::toast(unopenableMessage(path, pushRefusal));
+            AppOverlay::toast(unopenableMessage(path, pushRefusalKey));
         });
 }
 
-QString ShareUtil::unopenableMessage(const QString &path, const QString &reason)
+QString ShareUtil::unopenableMessage(const QString &path, const QString &reasonKey)
 {
-    // The parser says where it stopped and then quotes the text it stopped in: the place is what helps.
-    static const QRegularExpression place(QStringLiteral("line (\\d+), column (\\d+)"));
-    QString why = reason.section(QLatin1Char('\n'), 0, 0);
-    if (const QRegularExpressionMatch at = place.match(why); at.hasMatch())
-        why = QStringLiteral("not complete JSON (line %1, column %2)").arg(at.captured(1), at.captured(2));
     QString message = LocaleTextUtil::text(QStringLiteral("hint_template_unreadable")) + QStringLiteral(": ") +
                       QFileInfo(path).fileName();
-    if (!why.isEmpty())
-        message += QStringLiteral(": ") + StringUtil::shownReason(why);
+    if (!reasonKey.isEmpty())
+        message += QStringLiteral(": ") + LocaleTextUtil::text(reasonKey);
     return message;
 }
 
@@ -121,27 +114,32 @@ ShareUtil::PushRead ShareUtil::readPushed(const QString &path)
     // The command line takes the suffix exactly; the open dialog is the lenient way in.
     if (!path.endsWith(QLatin1String(templateSuffix), Qt::CaseSensitive)) {
         read.refusal = QStringLiteral("not a template document (%1)").arg(QLatin1String(templateSuffix));
+        read.refusalKey = TemplateFile::faultKey(TemplateFile::Fault::notLabel);
         return read;
     }
     TemplateFile::ReadResult file = TemplateFile::read(path);
     if (file.bean)
         read.bean = std::make_shared<TemplateBean>(std::move(*file.bean));
     read.refusal = file.error;
+    read.refusalKey = TemplateFile::faultKey(file.fault);
     return read;
 }
 
 bool ShareUtil::openPushed(const QString &path, PushRead read)
 {
     pushRefusal.clear();
+    pushRefusalKey.clear();
     if (path.isEmpty())
         return false;
     if (!read.bean) {
         pushRefusal = read.refusal;
+        pushRefusalKey = read.refusalKey;
         return false;
     }
     std::optional<TemplateBean> bean = createTemplate(path, std::exchange(*read.bean, TemplateBean()));
     if (!bean) {
         pushRefusal = QStringLiteral("it could not be listed among the local templates");
+        pushRefusalKey = QStringLiteral("hint_template_file_not_listed");
         return false;
     }
     TemplateOpener *opener = ServiceLocator::instance().find<TemplateOpener>();

@@ -22,13 +22,17 @@ public:
     // the document is open or named.
     static QFuture<void> push();
     // What the user is told of a template document that cannot be opened: one sentence with the file's name
-    // and the reason, the reader's detail shortened (the log keeps it whole).
-    static QString unopenableMessage(const QString &path, const QString &reason);
+    // and, when there is one, the reason in the user's language (`reasonKey`, a translation key); the
+    // reader's detail goes to the log.
+    static QString unopenableMessage(const QString &path, const QString &reasonKey);
     // push's work: true when the pending path names a readable template document (lower-case ".tqz"
     // only), it was registered and a label tab opened it.
     static bool _pushTemplate();
-    // Why the pending document was not opened by the last _pushTemplate; empty after a success.
+    // Why the pending document was not opened by the last _pushTemplate, for the log and as the user is told
+    // it (a translation key, empty when there is nothing more to say than that it was not opened); both
+    // empty after a success.
     static inline QString pushRefusal;
+    static inline QString pushRefusalKey;
     // What a handed-over path holds, read without touching the stores (so on a worker): the record, or why
     // it is no template document.
     struct PushRead {
@@ -36,9 +40,10 @@ public:
         // record is taken: they would otherwise hold the label's document beside the tab that reads it.
         std::shared_ptr<TemplateBean> bean;
         QString refusal;
+        QString refusalKey;
     };
     static PushRead readPushed(const QString &path);
-    // Registers and opens what readPushed gave; false with pushRefusal set when it could not.
+    // Registers and opens what readPushed gave; false with pushRefusal (and its key) set when it could not.
     static bool openPushed(const QString &path, PushRead read);
     // The registered record of the template document at `path` holding `text`; none when the text is
     // not a template record or the row cannot be added. Its title is the file's name.

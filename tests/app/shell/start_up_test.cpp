@@ -228,13 +228,13 @@ TEST(StartUp, SecondStartTakesARelativePathFromItsOwnFolderAndRefusesAMissingOne
     EXPECT_EQ(opener.opened.size(), 1);
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_TRUE(toasts.front().contains(QStringLiteral("Half.tqz"))) << toasts.front().toStdString();
-    EXPECT_TRUE(toasts.front().contains(QStringLiteral("not complete JSON (line 1, column "))) << toasts.front().toStdString();
+    EXPECT_TRUE(toasts.front().endsWith(QStringLiteral("Half.tqz: the file is damaged or incomplete"))) << toasts.front().toStdString();
     EXPECT_FALSE(toasts.front().contains('\n'));
     EXPECT_LT(toasts.front().size(), 160);
     StartUp::onSecondStart({QDir(files.path()).filePath(QStringLiteral("Gone.tqz"))}, nullptr);
     ASSERT_TRUE(waitUntil([&] { return toasts.size() >= 2; }));
     ASSERT_EQ(toasts.size(), 2);
-    EXPECT_TRUE(toasts.back().contains(QStringLiteral("Gone.tqz: no such file"))) << toasts.back().toStdString();
+    EXPECT_TRUE(toasts.back().contains(QStringLiteral("Gone.tqz: the file does not exist"))) << toasts.back().toStdString();
 
     AppOverlay::setToastSink({});
     ServiceLocator::instance().remove<TemplateOpener>();

@@ -132,9 +132,9 @@ TEST_F(TemplateOpenDialog, ABrokenDocumentOpensNothingAndAddsNoRow)
         ASSERT_NE(dialog(), nullptr) << "the dialog stays open";
         EXPECT_TRUE(tabTitles().isEmpty());
         // Damaged, with the reader's own reason, not a request to pick another kind of file.
-        const QString reason = TemplateFile::read(path).error;
-        EXPECT_FALSE(reason.isEmpty());
-        EXPECT_EQ(shownToasts, QStringList({ShareUtil::unopenableMessage(path, reason)}));
+        const TemplateFile::Fault fault = TemplateFile::read(path).fault;
+        EXPECT_NE(fault, TemplateFile::Fault::none);
+        EXPECT_EQ(shownToasts, QStringList({ShareUtil::unopenableMessage(path, TemplateFile::faultKey(fault))}));
         // One sentence naming the file; the parser's quote of where it stopped stays in the log.
         EXPECT_TRUE(shownToasts.value(0).startsWith(tr("hint_template_unreadable") + QStringLiteral(": broken.tqz")));
         EXPECT_FALSE(shownToasts.value(0).contains(QStringLiteral("last read")));

@@ -49,6 +49,9 @@ TEST(ScriptedPrinter, TheFileConfiguresEveryConnectionAndKeepsWhatItReceived)
         ASSERT_TRUE(QTest::qWaitFor([] { return !Bluetooth::connected; }, 60000));
     }
 
+    // Connected twice and given nothing, it has made no file: a run that stops before it prints leaves none.
+    EXPECT_FALSE(QFile::exists(folder.filePath("received.bin")));
+
     // The file has what was written a moment later, without being asked; at once when asked.
     printer.central().writeWithResponse(id, {}, "SIZE", [](const QString &) {});
     const auto kept = [&] {

@@ -11,6 +11,8 @@ PACKAGES=(
   qt6-svg-dev qt6-pdf-dev qt6-connectivity-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 libqt6opengl6-dev libgl-dev
   qtkeychain-qt6-dev
+  # Qt's own words (its file dialog, its standard buttons) in the user's language
+  qt6-translations-l10n
   # libraries
   nlohmann-json3-dev libzint-dev libzxing-dev zlib1g-dev libicu-dev libgif-dev libsqlite3-dev libdeflate-dev
   # readers of uploaded spreadsheets in the local API server (xlsx, xls)

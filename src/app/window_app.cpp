@@ -10,6 +10,7 @@
 #include "app/utils/locale_util.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/service_locator.h"
+#include "app/utils/toolkit_translation.h"
 #include "app/window_app_logic.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_loading_widget.h"
@@ -120,6 +121,7 @@ void WindowApp::build()
 {
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));
+    ToolkitTranslation::follow(locale);
     // The kits' own labels ("Cancel", "Tip" …) come from the application's tables, in the locale in force.
     DesignTranslation::install([](const QString &key) {
         return AppTranslation::find(AppTranslation::translations(), LocaleUtil::getLocaleCode(), key);

@@ -8,6 +8,7 @@
 #include "app/utils/locale_text_util.h"
 #include "app/utils/locale_util.h"
 #include "app/utils/setting_write.h"
+#include "app/utils/toolkit_translation.h"
 #include "ostrel/label_canvas_controller.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/main/main_logic.h"
@@ -48,6 +49,7 @@ QFuture<void> LanguageUtil::onLanguage(const MenuBean &entry)
     SettingWrite::told(settings_.language.set(entry.value), "the language");
     const QString locale = LocaleUtil::updateLocal();
     QLocale::setDefault(QLocale(locale));
+    ToolkitTranslation::follow(locale);
     LocaleTextUtil::loadData();
     // Open editors switch their own string table without being reopened. The table is one for all of them:
     // the old words are taken before the first switches it.

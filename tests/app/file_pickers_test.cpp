@@ -101,10 +101,46 @@ TEST_F(FilePickers, ImagePickerAsksForImagesAndAnUnreadableFileIsNone)
     EXPECT_FALSE(PickUtil::pickImage());
 }
 
+// A home folder of the test's own, with or without a documents folder, for the first dialog's folder.
+class ScopedHome {
+public:
+    explicit ScopedHome(bool documents) : kept_(qgetenv("HOME")), keptConfig_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+        if (documents) {
+            EXPECT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        }
+    }
+    ~ScopedHome()
+    {
+        qputenv("HOME", kept_);
+        qputenv("XDG_CONFIG_HOME", keptConfig_);
+    }
+    ScopedHome(const ScopedHome &) = delete;
+    ScopedHome &operator=(const ScopedHome &) = delete;
+
+    QTemporaryDir home;
+
+private:
+    QByteArray kept_;
+    QByteArray keptConfig_;
+};
+
+// Without a documents folder the first dialog opens at home, not in home with "Documents" typed in as the
+// name of the file to open.
+TEST_F(FilePickers, AFirstDialogWithoutADocumentsFolderOpensAtHome)
+{
+    const ScopedHome scoped(false);
+    EXPECT_FALSE(PickUtil::pickFile({QStringLiteral("csv")}));
+    EXPECT_EQ(QDir(asked.folder), QDir(scoped.home.path()));
+}
+
 TEST_F(FilePickers, FileDialogsOpenInTheDocumentsFolderThenWhereTheUserLastWas)
 {
+    const ScopedHome scoped(true);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_EQ(QDir(documents), QDir(QDir(scoped.home.path()).filePath(QStringLiteral("Documents"))));
     QStringList saveFolders;
     PickUtil::setSaveChooser([&](const PickUtil::SaveRequest &request) -> std::optional<QString> {
         saveFolders << request.folder;

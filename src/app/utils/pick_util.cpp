@@ -66,8 +66,10 @@ QString PickUtil::startFolder()
 {
     if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
         return lastFolder();
+    // A documents folder that does not exist would leave the dialog in its parent with the folder's name
+    // typed in as the file name.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void PickUtil::setChooser(Chooser given)

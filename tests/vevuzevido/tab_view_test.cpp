@@ -342,7 +342,7 @@ TEST(TabHeaderTest, TitleStaysBetweenIconAndCloseButtonAndANarrowTabKeepsItsIcon
         icon.fill(Qt::blue);
         tab.icon = icon;
         tab.closeIcon = FluentTabStripButton::glyph(FluentTabStripButton::Glyph::Close, 10);
-        header.setTab(tab, c.selected, Qt::gray, QStringLiteral("Close tab"));
+        header.setTab(tab, c.selected, Qt::gray, [] { return QStringLiteral("Close tab"); });
         header.setAttribute(Qt::WA_DontShowOnScreen);
         header.show();
         header.resize(c.width, 40);
@@ -354,6 +354,25 @@ TEST(TabHeaderTest, TitleStaysBetweenIconAndCloseButtonAndANarrowTabKeepsItsIcon
         EXPECT_EQ(header.showsTitle(), c.shows);
         EXPECT_EQ(header.titleOverflows(), c.overflows);
     }
+}
+
+// A language switched while the strip is open reaches its tooltips: the application tells every widget of a
+// language change after it set the new default locale.
+TEST_F(TabViewTest, TheTooltipsFollowALanguageSwitch)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    open(tabNames(2));
+    EXPECT_EQ(tabs()->tabHeader(1)->closeButton()->tooltip()->message(), QStringLiteral("Tab schließen (Ctrl+F4)"));
+    EXPECT_EQ(tabs()->addButton()->tooltip()->message(), QStringLiteral("Neuen Tab hinzufügen"));
+
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+    QEvent change(QEvent::LanguageChange);
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        QCoreApplication::sendEvent(widget, &change);
+    EXPECT_EQ(tabs()->tabHeader(1)->closeButton()->tooltip()->message(), QStringLiteral("Закрыть вкладку (Ctrl+F4)"));
+    EXPECT_EQ(tabs()->addButton()->tooltip()->message(), QStringLiteral("Добавить вкладку"));
+    QLocale::setDefault(before);
 }
 
 // The strip's buttons speak every language the application offers, not English with Chinese as the one other.

@@ -18,7 +18,8 @@ FluentTabHeader::FluentTabHeader(QWidget *parent) : QWidget(parent)
     setMaximumWidth(kMaxWidth);
 }
 
-void FluentTabHeader::setTab(const FluentTab &tab, bool selected, QColor hoverColor, const QString &closeTooltip)
+void FluentTabHeader::setTab(const FluentTab &tab, bool selected, QColor hoverColor,
+                             const std::function<QString()> &closeTooltip)
 {
     if (tab.text != tab_.text || !tooltip_) {
         delete tooltip_.data();

@@ -34,7 +34,8 @@ public:
     explicit FluentTabHeader(QWidget *parent = nullptr);
 
     // The owner's description of the tab and how it stands in the strip.
-    void setTab(const FluentTab &tab, bool selected, QColor hoverColor, const QString &closeTooltip);
+    // `closeTooltip` gives the close button's tooltip in the language in force.
+    void setTab(const FluentTab &tab, bool selected, QColor hoverColor, const std::function<QString()> &closeTooltip);
     std::function<void()> onSelect;
     std::function<void()> onClose;
 

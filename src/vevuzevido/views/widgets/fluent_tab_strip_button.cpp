@@ -35,8 +35,8 @@ QPixmap FluentTabStripButton::glyph(Glyph glyph, int size)
     });
 }
 
-FluentTabStripButton::FluentTabStripButton(QPixmap icon, QString tooltip, std::function<void()> onPressed,
-                                           QWidget *parent)
+FluentTabStripButton::FluentTabStripButton(QPixmap icon, std::function<QString()> tooltip,
+                                           std::function<void()> onPressed, QWidget *parent)
     : QWidget(parent), icon_(std::move(icon)), tooltipText_(std::move(tooltip)), onPressed_(std::move(onPressed))
 {
     setFixedSize(kWidth, kHeight);
@@ -64,9 +64,10 @@ QColor FluentTabStripButton::currentFill() const
 
 void FluentTabStripButton::syncTooltip()
 {
-    const bool wanted = isEnabled() && !tooltipText_.isEmpty();
+    const QString text = tooltipText();
+    const bool wanted = isEnabled() && !text.isEmpty();
     if (wanted && !tooltip_)
-        tooltip_ = FluentTooltip::attach(this, tooltipText_);
+        tooltip_ = FluentTooltip::attach(this, text);
     else if (!wanted && tooltip_)
         delete tooltip_.data();
 }
@@ -78,6 +79,9 @@ void FluentTabStripButton::changeEvent(QEvent *event)
             hovered_ = pressed_ = false;
         syncTooltip();
         update();
+    } else if (event->type() == QEvent::LanguageChange && tooltip_) {
+        delete tooltip_.data();
+        syncTooltip();
     }
     QWidget::changeEvent(event);
 }

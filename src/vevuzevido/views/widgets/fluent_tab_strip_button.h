@@ -20,13 +20,15 @@ public:
     // The strip's own icons, drawn in the primary text colour.
     static QPixmap glyph(Glyph glyph, int size);
 
-    FluentTabStripButton(QPixmap icon, QString tooltip, std::function<void()> onPressed, QWidget *parent = nullptr);
+    // `tooltip` gives the tooltip's text in the language in force; it is asked again when the language changes.
+    FluentTabStripButton(QPixmap icon, std::function<QString()> tooltip, std::function<void()> onPressed,
+                         QWidget *parent = nullptr);
 
     void setIcon(QPixmap icon);
     void setOnPressed(std::function<void()> onPressed) { onPressed_ = std::move(onPressed); }
     // A disabled button shows no tooltip.
     FluentTooltip *tooltip() const { return tooltip_; }
-    const QString &tooltipText() const { return tooltipText_; }
+    QString tooltipText() const { return tooltipText_ ? tooltipText_() : QString(); }
     bool isHovered() const { return hovered_; }
     bool isPressed() const { return pressed_; }
     // Background in the current state: transparent at rest.
@@ -47,7 +49,7 @@ private:
     void syncTooltip();
 
     QPixmap icon_;
-    QString tooltipText_;
+    std::function<QString()> tooltipText_;
     std::function<void()> onPressed_;
     QPointer<FluentTooltip> tooltip_;
     bool hovered_ = false;

@@ -62,7 +62,7 @@ FluentTabLabels FluentTabLabels::forLocale(const QLocale &locale)
 }
 
 FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)
-    : QWidget(parent), labels_(FluentTabLabels::forLocale(QLocale()))
+    : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
     auto *layout = new QVBoxLayout(this);
@@ -82,12 +82,16 @@ FluentTabView::FluentTabView(FluentTabViewOptions options, QWidget *parent)
     viewport_->installEventFilter(this);
     row_ = new KitPaintedWidget(viewport_, [this](QPainter &painter) { paintRow(painter); });
     const auto caret = [](FluentTabStripButton::Glyph g) { return FluentTabStripButton::glyph(g, 8); };
-    backButton_ = new FluentTabStripButton(caret(FluentTabStripButton::Glyph::CaretLeft), labels_.scrollBackward,
+    // Asked each time they are shown or the language changes, so that a language switch reaches them.
+    const auto labels = [] { return FluentTabLabels::forLocale(QLocale()); };
+    backButton_ = new FluentTabStripButton(caret(FluentTabStripButton::Glyph::CaretLeft),
+                                           [labels] { return labels().scrollBackward; },
                                            [this] { scrollByTab(false); }, header_);
-    forwardButton_ = new FluentTabStripButton(caret(FluentTabStripButton::Glyph::CaretRight), labels_.scrollForward,
+    forwardButton_ = new FluentTabStripButton(caret(FluentTabStripButton::Glyph::CaretRight),
+                                              [labels] { return labels().scrollForward; },
                                               [this] { scrollByTab(true); }, header_);
     addButton_ = new FluentTabStripButton(FluentTabStripButton::glyph(FluentTabStripButton::Glyph::Plus, 12),
-                                          labels_.addTab, [this] { askForNewTab(); }, header_);
+                                          [labels] { return labels().addTab; }, [this] { askForNewTab(); }, header_);
 
     widthTween_ = new KitTween(this, [this](double width) {
         shownWidth_ = width;
@@ -174,7 +178,9 @@ void FluentTabView::syncHeaders()
         headers_.push_back(header);
     }
     const QColor hover = options_.hoverColor.value_or(QColor::fromRgba(FluentTabColors::kSubtleHover));
-    const QString closeTooltip = labels_.closeTab + QStringLiteral(" (Ctrl+F4)");
+    const auto closeTooltip = [] {
+        return FluentTabLabels::forLocale(QLocale()).closeTab + QStringLiteral(" (Ctrl+F4)");
+    };
     for (int i = 0; i < count; ++i)
         headers_[i]->setTab(options_.tabs[i], i == options_.currentIndex, hover, closeTooltip);
 }

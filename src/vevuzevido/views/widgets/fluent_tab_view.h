@@ -99,7 +99,6 @@ private:
     void askForNewTab();
 
     FluentTabViewOptions options_;
-    FluentTabLabels labels_;
     QWidget *header_;
     QWidget *viewport_;
     QWidget *row_;

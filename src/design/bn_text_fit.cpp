@@ -218,13 +218,15 @@ void BNElidingStyle::drawItemText(QPainter *painter, const QRect &rect, int flag
         return;
     }
     const QFontMetrics metrics = painter->fontMetrics();
+    // A shortcut's "&" is drawn as an underline (or not at all), not as a character: it takes no room.
+    const int mnemonic = flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
     QStringList lines = text.split(u'\n');
     int needed = 0;
     for (QString &line : lines) {
-        const int width = metrics.horizontalAdvance(line);
+        const int width = mnemonic ? metrics.size(mnemonic, line).width() : metrics.horizontalAdvance(line);
         needed = std::max(needed, width);
         if (width > rect.width())
-            line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+            line = metrics.elidedText(line, Qt::ElideRight, rect.width(), mnemonic);
     }
     if (auto *widget = dynamic_cast<QWidget *>(painter->device()); widget && !qobject_cast<QTabBar *>(widget))
         BNTextFit::note(widget, text, needed, rect.width());

@@ -351,3 +351,24 @@ TEST(BNTextFitTest, ATextSqueezedOutOfItsRowIsCut)
     };
     expectProblems(cases);
 }
+
+// A button at its own size shows its text whole: the "&" that marks its shortcut letter is drawn as an
+// underline, not as a character, so it takes no room. Counted as one, "&Открыть" in Qt's own file dialog was
+// drawn "Откры…".
+TEST(BNTextFitTest, AButtonAtItsOwnSizeShowsAShortcutMarkedTextWhole)
+{
+    BNElidingStyle style;
+    // Wider than a button's least width, so that the button is as wide as its text.
+    for (const QString &text : {QStringLiteral("&Открыть выбранный файл"), QStringLiteral("Ausgewählte Datei ö&ffnen"),
+                                QStringLiteral("Save && &close the chosen file")}) {
+        SCOPED_TRACE(text.toStdString());
+        QPushButton button(text);
+        button.setStyle(&style);
+        button.setAttribute(Qt::WA_DontShowOnScreen);
+        button.show();
+        button.resize(button.sizeHint());
+        paint(&button);
+        EXPECT_TRUE(button.toolTip().isEmpty()) << button.toolTip().toStdString();
+        EXPECT_TRUE(BNTextFit::check(&button).problems.isEmpty());
+    }
+}

@@ -148,6 +148,35 @@ TEST_F(TemplateCopies, ALocalCopyIsWrittenAndRegisteredUnderItsFileName)
     EXPECT_FALSE(TemplateUtil::copyAsLocal(bean, outside(QStringLiteral("no/such/folder/x.tqz"))));
 }
 
+// Written again over a file the store lists: the file's own row, its upload state reset, and the record of what
+// was just written, without the file being read back.
+TEST_F(TemplateCopies, ACopyWrittenOverAListedFileKeepsItsRowAndTakesTheNewDocument)
+{
+    TemplateBean bean;
+    bean.width = 40;
+    bean.height = 30;
+    bean.editJsonString = QByteArray(R"({"templates":[]})");
+    const QString path = outside(QStringLiteral("Shelf.tqz"));
+    ASSERT_TRUE(TemplateUtil::copyAsLocal(bean, path));
+    const auto first = SqliteFile(template_copies_test::dbFile()).rows("SELECT id FROM \"template\"");
+    ASSERT_EQ(first.size(), 1u);
+
+    bean.width = 50;
+    bean.editJsonString = QByteArray(R"({"templates":[{"code":"text"}]})");
+    ASSERT_TRUE(TemplateFile::write(path, bean));
+    const std::optional<TemplateBean> again = TemplateUtil::saveAsLocal(bean, QString(), path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->db_id.toStdString(), first[0][0]);
+    EXPECT_EQ(again->title, QStringLiteral("Shelf"));
+    EXPECT_EQ(again->width, 50);
+    EXPECT_EQ(again->editJsonString, bean.editJsonString);
+    EXPECT_EQ(again->db_saveNet, 0);
+    const auto stored = SqliteFile(template_copies_test::dbFile()).rows("SELECT id, width, saveNet FROM \"template\"");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][1], "50.0");
+    EXPECT_EQ(stored[0][2], "0");
+}
+
 TEST_F(TemplateCopies, ACloudCopyTellsSuccessFailureAndTheUsedUpQuotaOnce)
 {
     server.signInByToken(QStringLiteral("ann"));

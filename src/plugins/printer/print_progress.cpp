@@ -1,6 +1,8 @@
 #include "plugins/printer/print_progress.h"
 
 #include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
+#include "plural_text/plural_text.h"
 
 #include <QMetaMethod>
 
@@ -185,7 +187,20 @@ QString PrintProgress::countText(qint64 done, qint64 total)
 
 QString PrintProgress::printingText(Unit unit, qint64 at, qint64 total)
 {
-    return LocaleTextUtil::plural(unitKey(unit, "print_printing_label", "print_printing_copy"), total).arg(number(at));
+    // A job asks for one a page with the same total: the sentence around the page's number is made once for
+    // the text and the language in force.
+    struct Sentence {
+        QString pattern;
+        qint64 total;
+        QString locale;
+        QString text;
+    };
+    thread_local std::optional<Sentence> last;
+    const QString pattern = LocaleTextUtil::text(unitKey(unit, "print_printing_label", "print_printing_copy"));
+    const QString locale = LocaleUtil::getLocaleCode();
+    if (!last || last->total != total || last->pattern != pattern || last->locale != locale)
+        last = Sentence{pattern, total, locale, PluralText::format(pattern, total, locale)};
+    return last->text.arg(number(at));
 }
 
 QString PrintProgress::resultText(const PrintOutcome &outcome)

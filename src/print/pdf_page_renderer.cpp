@@ -56,6 +56,12 @@ PdfPageRenderer &PdfPageRenderer::operator=(const PdfPageRenderer &other)
 
 PdfPageRenderer::~PdfPageRenderer() = default;
 
+namespace {
+
+const QString kPasswordRefusal = QStringLiteral("The PDF file is protected by a password.");
+
+} // namespace
+
 PdfPageRenderer::Reader PdfPageRenderer::startReading(const QByteArray &bytes, QList<QSizeF> &sizes, QString &why) const
 {
     // Beside the program running, found without asking Qt, which needs an application object for it.
@@ -94,7 +100,7 @@ PdfPageRenderer::Reader PdfPageRenderer::startReading(const QByteArray &bytes, Q
         why = QStringLiteral("The PDF file has no pages.");
         break;
     case Opened::Password:
-        why = QStringLiteral("The PDF file is protected by a password.");
+        why = kPasswordRefusal;
         break;
     case Opened::UnsupportedSecurity:
         why = QStringLiteral("The PDF file is protected in a way that cannot be opened.");
@@ -103,6 +109,11 @@ PdfPageRenderer::Reader PdfPageRenderer::startReading(const QByteArray &bytes, Q
         why = QStringLiteral("The file is damaged or is not a PDF file.");
     }
     return nullptr;
+}
+
+bool PdfPageRenderer::passwordRefusal(const QString &error)
+{
+    return error == kPasswordRefusal;
 }
 
 bool PdfPageRenderer::open(const QByteArray &bytes)

@@ -55,6 +55,9 @@ public:
     // A rendered page (transparent paper) laid onto white, as QPainter would draw it over a white page.
     static QImage onWhite(QImage rendered);
     QString error() const { return error_; }
+    // Whether `error`, of open(), says the file is locked by a password: the one refusal its user can do
+    // something about.
+    static bool passwordRefusal(const QString &error);
 
 private:
     using Reader = std::unique_ptr<BoundedProcess>;

@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"hint_template_file_damaged", "die Datei ist beschädigt oder unvollständig"},
         {"hint_template_file_not_label", "es ist keine Etikettenvorlage"},
         {"hint_template_file_not_listed", "sie konnte nicht zu den lokalen Vorlagen hinzugefügt werden"},
+        {"hint_pdf_locked", "Diese PDF-Datei ist durch ein Passwort geschützt und kann nicht geöffnet werden"},
+        {"hint_pdf_unreadable", "Diese Datei kann nicht als PDF geöffnet werden"},
         {"hint_data_source_unread", "Die Datenzeilen von „%s“ konnten nicht erneut gelesen werden: Die Datei ist nicht mehr vorhanden oder nicht erreichbar. Importieren Sie sie erneut über die Datenquelle."},
         {"hint_data_source_sql_unreachable", "Die Datenzeilen von „%1“ konnten nicht erneut gelesen werden: Die Datenbank ist nicht erreichbar oder hat die Anmeldung abgelehnt. Importieren Sie sie erneut über die Datenquelle, sobald sie antwortet."},
         {"hint_data_source_table_gone", "Die Datenzeilen von „%1“ konnten nicht erneut gelesen werden: Die Datenbank hat die Tabelle „%2“ nicht mehr. Importieren Sie sie erneut über die Datenquelle."},

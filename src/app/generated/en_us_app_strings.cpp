@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"hint_template_file_damaged", "the file is damaged or incomplete"},
         {"hint_template_file_not_label", "it is not a label template"},
         {"hint_template_file_not_listed", "it could not be added to the local templates"},
+        {"hint_pdf_locked", "This PDF file is protected by a password and cannot be opened"},
+        {"hint_pdf_unreadable", "This file cannot be opened as a PDF"},
         {"hint_data_source_unread", "The data rows of “%s” could not be read again: the file is gone or cannot be reached. Import them again through the data source."},
         {"hint_data_source_sql_unreachable", "The data rows of “%1” could not be read again: its database cannot be reached or refused the sign-in. Import them again through the data source once it answers."},
         {"hint_data_source_table_gone", "The data rows of “%1” could not be read again: its database no longer has the table “%2”. Import them again through the data source."},

@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"hint_template_file_damaged", "el archivo está dañado o incompleto"},
         {"hint_template_file_not_label", "no es una plantilla de etiqueta"},
         {"hint_template_file_not_listed", "no se pudo añadir a las plantillas locales"},
+        {"hint_pdf_locked", "Este archivo PDF está protegido con contraseña y no se puede abrir"},
+        {"hint_pdf_unreadable", "Este archivo no se puede abrir como PDF"},
         {"hint_data_source_unread", "No se pudieron volver a leer las filas de datos de «%s»: el archivo ya no existe o no se puede acceder a él. Impórtelas de nuevo desde la fuente de datos."},
         {"hint_data_source_sql_unreachable", "No se pudieron volver a leer las filas de datos de «%1»: no se puede acceder a su base de datos o esta rechazó el inicio de sesión. Impórtelas de nuevo desde la fuente de datos cuando responda."},
         {"hint_data_source_table_gone", "No se pudieron volver a leer las filas de datos de «%1»: su base de datos ya no tiene la tabla «%2». Impórtelas de nuevo desde la fuente de datos."},

@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"hint_template_file_damaged", "file rusak atau tidak lengkap"},
         {"hint_template_file_not_label", "ini bukan templat label"},
         {"hint_template_file_not_listed", "tidak dapat ditambahkan ke templat lokal"},
+        {"hint_pdf_locked", "File PDF ini dilindungi kata sandi dan tidak dapat dibuka"},
+        {"hint_pdf_unreadable", "File ini tidak dapat dibuka sebagai PDF"},
         {"hint_data_source_unread", "Baris data “%s” tidak dapat dibaca lagi: file sudah tidak ada atau tidak dapat dijangkau. Impor lagi melalui sumber data."},
         {"hint_data_source_sql_unreachable", "Baris data “%1” tidak dapat dibaca lagi: basis datanya tidak dapat dijangkau atau menolak proses masuk. Impor lagi melalui sumber data setelah basis data menjawab."},
         {"hint_data_source_table_gone", "Baris data “%1” tidak dapat dibaca lagi: basis datanya tidak lagi memiliki tabel “%2”. Impor lagi melalui sumber data."},

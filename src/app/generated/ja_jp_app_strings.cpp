@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"hint_template_file_damaged", "ファイルが破損しているか、不完全です"},
         {"hint_template_file_not_label", "ラベルのテンプレートではありません"},
         {"hint_template_file_not_listed", "ローカルテンプレートに追加できませんでした"},
+        {"hint_pdf_locked", "このPDFファイルはパスワードで保護されているため、開けません"},
+        {"hint_pdf_unreadable", "このファイルはPDFとして開けません"},
         {"hint_data_source_unread", "「%s」のデータ行を再度読み込めません。ファイルが存在しないか、アクセスできません。データソースから再度インポートしてください。"},
         {"hint_data_source_sql_unreachable", "「%1」のデータ行を再度読み込めません。データベースに接続できないか、ログインが拒否されました。応答するようになったら、データソースから再度インポートしてください。"},
         {"hint_data_source_table_gone", "「%1」のデータ行を再度読み込めません。データベースにテーブル「%2」がありません。データソースから再度インポートしてください。"},

@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"hint_template_file_damaged", "fail rosak atau tidak lengkap"},
         {"hint_template_file_not_label", "ini bukan templat label"},
         {"hint_template_file_not_listed", "tidak dapat ditambah ke templat setempat"},
+        {"hint_pdf_locked", "Fail PDF ini dilindungi kata laluan dan tidak boleh dibuka"},
+        {"hint_pdf_unreadable", "Fail ini tidak boleh dibuka sebagai PDF"},
         {"hint_data_source_unread", "Baris data “%s” tidak dapat dibaca semula: fail sudah tiada atau tidak dapat dicapai. Import semula melalui sumber data."},
         {"hint_data_source_sql_unreachable", "Baris data “%1” tidak dapat dibaca semula: pangkalan datanya tidak dapat dicapai atau menolak log masuk. Import semula melalui sumber data apabila ia menjawab."},
         {"hint_data_source_table_gone", "Baris data “%1” tidak dapat dibaca semula: pangkalan datanya tidak lagi mempunyai jadual “%2”. Import semula melalui sumber data."},

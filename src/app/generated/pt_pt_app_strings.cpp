@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"hint_template_file_damaged", "o ficheiro está danificado ou incompleto"},
         {"hint_template_file_not_label", "não é um modelo de etiqueta"},
         {"hint_template_file_not_listed", "não foi possível adicioná-lo aos modelos locais"},
+        {"hint_pdf_locked", "Este ficheiro PDF está protegido por palavra-passe e não pode ser aberto"},
+        {"hint_pdf_unreadable", "Este ficheiro não pode ser aberto como PDF"},
         {"hint_data_source_unread", "Não foi possível ler novamente as linhas de dados de «%s»: o ficheiro já não existe ou não está acessível. Importe-as novamente a partir da fonte de dados."},
         {"hint_data_source_sql_unreachable", "Não foi possível ler novamente as linhas de dados de «%1»: a base de dados não está acessível ou recusou o início de sessão. Importe-as novamente a partir da fonte de dados quando responder."},
         {"hint_data_source_table_gone", "Não foi possível ler novamente as linhas de dados de «%1»: a base de dados já não tem a tabela «%2». Importe-as novamente a partir da fonte de dados."},

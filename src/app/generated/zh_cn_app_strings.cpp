@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"hint_template_file_damaged", "文件已损坏或不完整"},
         {"hint_template_file_not_label", "不是标签模板"},
         {"hint_template_file_not_listed", "无法添加到本地模板"},
+        {"hint_pdf_locked", "此 PDF 文件受密码保护，无法打开"},
+        {"hint_pdf_unreadable", "此文件无法作为 PDF 打开"},
         {"hint_data_source_unread", "无法再次读取“%s”的数据行：文件已不存在或无法访问。请通过数据源重新导入。"},
         {"hint_data_source_sql_unreachable", "无法再次读取“%1”的数据行：无法连接其数据库，或数据库拒绝了登录。请在数据库可用后通过数据源重新导入。"},
         {"hint_data_source_table_gone", "无法再次读取“%1”的数据行：其数据库中已没有表“%2”。请通过数据源重新导入。"},

@@ -446,6 +446,8 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"hint_template_file_damaged", "檔案已損毀或不完整"},
         {"hint_template_file_not_label", "不是標籤範本"},
         {"hint_template_file_not_listed", "無法加入本機範本"},
+        {"hint_pdf_locked", "此 PDF 檔案受密碼保護，無法開啟"},
+        {"hint_pdf_unreadable", "此檔案無法以 PDF 開啟"},
         {"hint_data_source_unread", "無法再次讀取「%s」的資料列：檔案已不存在或無法存取。請透過資料來源重新匯入。"},
         {"hint_data_source_sql_unreachable", "無法再次讀取「%1」的資料列：無法連線至其資料庫，或資料庫拒絕了登入。請在資料庫可用後透過資料來源重新匯入。"},
         {"hint_data_source_table_gone", "無法再次讀取「%1」的資料列：其資料庫中已沒有資料表「%2」。請透過資料來源重新匯入。"},

@@ -318,12 +318,27 @@ TEST_F(PdfPageUtilTest, CancelOnTheProgressDialogDropsTheWaitingAction)
     EXPECT_EQ(util.images.size(), 12) << "the pages go on rendering";
 }
 
+// A file that does not open says why where the user can act on it: a password. Rendering is not what failed.
+TEST_F(PdfPageUtilTest, AFileThatDoesNotOpenSaysWhetherAPasswordLocksIt)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {fixturePdf(QStringLiteral("locked.pdf")), QStringLiteral("This PDF file is protected by a password and cannot be opened")},
+        {QByteArray("not a pdf"), QStringLiteral("This file cannot be opened as a PDF")},
+    };
+    for (const auto &[bytes, said] : cases) {
+        toasts.clear();
+        waitFor(util.loadData(bytes));
+        EXPECT_TRUE(util.images.isEmpty());
+        EXPECT_EQ(toasts, QStringList{said});
+    }
+}
+
 TEST_F(PdfPageUtilTest, WithoutAnOpenFileNothingWaits)
 {
     waitFor(util.loadData(QByteArray("not a pdf")));
     EXPECT_TRUE(util.images.isEmpty());
     EXPECT_EQ(util.pageCount, 0);
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("Rendering failed")});
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("This file cannot be opened as a PDF")});
 
     // No pass runs that could end a wait, so an operation on the whole job goes on at once.
     EXPECT_FALSE(util.loadFinish());

@@ -14,6 +14,7 @@
 #include "design/overlay_manager.h"
 #include "json_input/json_input.h"
 #include "print/pdf_image_util.h"
+#include "print/pdf_page_renderer.h"
 #include "views/cloud/config/cloud_arg.h"
 #include "views/dialog/dialog_registry.h"
 
@@ -201,7 +202,9 @@ QFuture<void> PdfPageUtil::loadData(QByteArray bytes)
     document = opened.document;
     if (!document) {
         qWarning().noquote() << "the PDF file did not open:" << opened.error;
-        AppOverlay::toastKey(QStringLiteral("failure_render"));
+        // What the user can act on is said; the reader's detail is for the log.
+        AppOverlay::toastKey(PdfPageRenderer::passwordRefusal(opened.error) ? QStringLiteral("hint_pdf_locked")
+                                                                              : QStringLiteral("hint_pdf_unreadable"));
         updateUI();
         co_return;
     }

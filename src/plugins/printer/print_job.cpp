@@ -124,17 +124,10 @@ PrintOutcome PrintJob::finish()
     return *endedWith_;
 }
 
-QString PrintJob::printingText(qint64 at)
-{
-    if (printingAhead_ && printingAhead_->first == at)
-        return std::exchange(printingAhead_, std::nullopt)->second;
-    return PrintProgress::printingText(options_.unit, at, options_.total);
-}
-
 QFuture<bool> PrintJob::writePage(QByteArray bytes, int index, bool last, const Pass &pass)
 {
     const std::shared_ptr<PrintJob> self = shared_from_this();
-    report(printingText(std::min(done_ + 1, options_.total)));
+    report(PrintProgress::printingText(options_.unit, std::min(done_ + 1, options_.total), options_.total));
     // Both roads write through a coroutine that the event loop resumes once the printer or the library took
     // the page: the count goes on inside its return.
     const QFuture<bool> writing = options_.write(std::move(bytes), last);
@@ -169,12 +162,10 @@ QFuture<bool> PrintJob::run(Pass pass)
             break;
         while (started < pass.count && int(making.size()) < options_.inFlight)
             making.push_back(pass.start(started++));
-        // The first text the job writes is made while its first page is drawn: the first sentence of a
-        // thread loads the locale's number and plural formats.
-        if (index == 0 && !printingAhead_) {
-            const qint64 at = std::min(done_ + 1, options_.total);
-            printingAhead_.emplace(at, PrintProgress::printingText(options_.unit, at, options_.total));
-        }
+        // The job's sentence is made while its first page is drawn: the first sentence of a thread loads the
+        // locale's number and plural formats, which the page's own sentence then finds kept.
+        if (index == 0)
+            PrintProgress::printingText(options_.unit, std::min(done_ + 1, options_.total), options_.total);
         const QFuture<Page> next = making.front();
         making.pop_front();
         Page page = co_await exclusively(next);

@@ -150,10 +150,6 @@ private:
     // Writes a made page and counts it once acknowledged; runs the first-printed action after page 0 of the
     // first pass.
     QFuture<bool> writePage(QByteArray bytes, int index, bool last, const Pass &pass);
-    // The text shown while the label `at` is written: made ahead, while the first pages are drawn, it is
-    // taken from there.
-    QString printingText(qint64 at);
-
 
     Options options_;
     int id_ = 0;
@@ -169,8 +165,6 @@ private:
     std::optional<PrintOutcome> failure_;
     std::optional<PrintOutcome> endedWith_;
     QString recordFailure_;
-    // The printing text made ahead, for the label it names.
-    std::optional<std::pair<qint64, QString>> printingAhead_;
     PrintAction action_;
     mutable QPromise<PrintOutcome> result_;
 };

@@ -190,15 +190,15 @@ void TemplateOpenPage::onAdd()
     // the window answers; registering it and its tab are left to the UI thread.
     AppOverlay::behindLoading(runHandedBack([path] { return TemplateFile::read(path); }))
         .then(this, [path](TemplateFile::ReadResult read) {
-            const bool listable = read.bean.has_value();
-            const QString reason = listable ? QStringLiteral("it could not be listed among the local templates") : read.error;
-            std::optional<TemplateBean> bean = read.bean ? ShareUtil::createTemplate(path, std::move(*read.bean)) : std::nullopt;
+            const bool wasRead = read.bean.has_value();
+            const QString reason = wasRead ? QStringLiteral("it could not be listed among the local templates") : read.error;
+            std::optional<TemplateBean> bean = wasRead ? ShareUtil::createTemplate(path, std::move(*read.bean)) : std::nullopt;
             if (!bean) {
                 // The picker refused other kinds of file already: this one is damaged. The dialog stays open
                 // and gives the reader's reason.
                 qWarning("template file %s cannot be opened: %s", qUtf8Printable(path), qUtf8Printable(reason));
                 AppOverlay::toast(ShareUtil::unopenableMessage(
-                    path, listable ? QStringLiteral("hint_template_file_not_listed") : TemplateFile::faultKey(read.fault)));
+                    path, wasRead ? QStringLiteral("hint_template_file_not_listed") : TemplateFile::faultKey(read.fault)));
                 return;
             }
             dismissTemplateOpenDialog();

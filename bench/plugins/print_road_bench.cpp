@@ -110,24 +110,38 @@ QString writeCsv(const QTemporaryDir &dir, int rows)
     return csv.fileName();
 }
 
-// Runs tagwell-dev print on the road label with the benchmark's rows and the options given (the output
-// folder fresh each time), counting the rows and the tool's CPU time a run.
+// One tagwell-dev print run on the road label with the rows and the options given, the output folder fresh;
+// false with the tool's error output when it failed.
+bool printToolOnce(const QTemporaryDir &dir, const QString &csv, const QStringList &options, QByteArray &error)
+{
+    QDir(dir.filePath("out")).removeRecursively();
+    QProcess tool;
+    tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
+               QStringList{"print", QStringLiteral(ROAD_LABEL), "--rows", csv} + options +
+                   QStringList{"--out", dir.filePath("out")});
+    tool.waitForFinished(600000);
+    error = tool.readAllStandardError();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// Runs tagwell-dev print with the benchmark's rows, counting the rows and the tool's CPU time a run. One
+// untimed run goes first: the page cache of a machine that idled may have let the libraries and fonts go
+// (a first run then reads them from the disk, 0.6 s here with the caches dropped), and the figures are of
+// the process, not of the disk.
 void runPrintTool(benchmark::State &state, const QStringList &options)
 {
     const int rows = int(state.range(0));
     QTemporaryDir dir;
     const QString csv = writeCsv(dir, rows);
-    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    for (auto _ : state) {
-        QDir(dir.filePath("out")).removeRecursively();
-        QProcess tool;
-        tool.start(QStringLiteral(TAGWELL_DEV_PROGRAM),
-                   QStringList{"print", QStringLiteral(ROAD_LABEL), "--rows", csv} + options +
-                       QStringList{"--out", dir.filePath("out")});
-        tool.waitForFinished(600000);
-        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-            state.SkipWithError(tool.readAllStandardError().constData());
+    QByteArray error;
+    if (!printToolOnce(dir, csv, options, error)) {
+        state.SkipWithError(error.constData());
+        return;
     }
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    for (auto _ : state)
+        if (!printToolOnce(dir, csv, options, error))
+            state.SkipWithError(error.constData());
     state.counters["rows"] = rows;
     state.counters["cpu_s"] = (cpuSeconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
 }

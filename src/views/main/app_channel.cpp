@@ -97,19 +97,31 @@ void askAboutPrint(const QString &progress)
     };
     BNThreeAlertOptions options;
     options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
+    // A print that ends while the question is open leaves nothing to wait for or stop: the question goes, and
+    // the exit goes on as without a print, still the user's to confirm.
+    auto printEnded = std::make_shared<bool>(false);
     // The count read when the question opened would be stale by the time the user answers.
     // The label is the connection's context, so nothing is called once the question has gone.
-    options.onMessage = [sentence](QLabel *shown) {
-        printWatch().whenChanged(shown, [shown, sentence] {
-            if (const std::optional<QString> now = printWatch().runningProgress())
+    options.onMessage = [sentence, printEnded](QLabel *shown) {
+        printWatch().whenChanged(shown, [shown, sentence, printEnded] {
+            if (const std::optional<QString> now = printWatch().runningProgress()) {
                 shown->setText(sentence(*now));
+            } else if (!*printEnded) {
+                *printEnded = true;
+                BNDialogHelper::dismissFrom(shown);
+            }
         });
     };
     const QString message = sentence(progress);
     BNDialogHelper::showMessageAlertThreeDialog(message, LocaleTextUtil::text(QStringLiteral("generic_cancel")),
                                                 LocaleTextUtil::text(QStringLiteral("hint_exit_wait_print")),
                                                 LocaleTextUtil::text(QStringLiteral("hint_exit_stop_print")), options)
-        .then(qApp, [](const std::optional<BNDialogButtonType> &pressed) {
+        .then(qApp, [printEnded](const std::optional<BNDialogButtonType> &pressed) {
+            if (*printEnded && !pressed) {
+                // Labels changed while the print ran are asked about before the exit question.
+                examine();
+                return;
+            }
             if (pressed != BNDialogButtonType::positive && pressed != BNDialogButtonType::positive2) {
                 finish(false);
                 return;

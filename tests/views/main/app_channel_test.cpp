@@ -329,3 +329,48 @@ TEST_F(AppChannelTest, ExitDuringAPrintStillAsksAboutLabelsChangedWhileItRan)
     EXPECT_EQ(alert(), nullptr) << "the exit was confirmed already";
     EXPECT_EQ(windowCloses, 1);
 }
+
+TEST_F(AppChannelTest, APrintThatEndsWhileItsQuestionIsOpenLeavesThePlainExitQuestion)
+{
+    // However the job ends, the question about it no longer holds: it says no print runs that does not.
+    struct Case {
+        const char *name;
+        PrintOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"printed", PrintOutcome::printed()},
+        {"cancelled from the progress panel", PrintOutcome::cancelled()},
+        {"failed", PrintOutcome::failed(QStringLiteral("Print failed"), false)},
+    };
+    openWindow();
+    for (const Case &c : cases) {
+        windowCloses = 0;
+        RunningJob job(1000);
+        job.sent(998);
+        auto done = AppChannel::onExitApp();
+        settle();
+        ASSERT_EQ(alertText(), en("hint_exit_printing").arg("998 of 1,000")) << c.name;
+        job.sent(1000);
+        job.end(c.outcome);
+        settle();
+        EXPECT_EQ(alertText(), exitQuestion()) << c.name;
+        EXPECT_FALSE(done.isFinished()) << c.name;
+        EXPECT_EQ(windowCloses, 0) << c.name << ": the exit is still the user's to confirm";
+        press(BNDialogButtonType::negative);
+        settle();
+        EXPECT_TRUE(done.isFinished()) << c.name;
+        EXPECT_EQ(windowCloses, 0) << c.name;
+        EXPECT_EQ(alert(), nullptr) << c.name;
+    }
+    // And with the plain question confirmed, the window closes.
+    RunningJob job(10);
+    job.sent(4);
+    AppChannel::onExitApp();
+    settle();
+    job.end(PrintOutcome::printed());
+    settle();
+    ASSERT_EQ(alertText(), exitQuestion());
+    press(BNDialogButtonType::positive);
+    settle();
+    EXPECT_EQ(windowCloses, 1);
+}

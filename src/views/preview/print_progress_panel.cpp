@@ -278,6 +278,16 @@ QRect PrintProgressPanel::placement(const QSize &hostSize, const std::function<i
     return {x, y, besideWidth, besideHeight};
 }
 
+bool PrintProgressPanel::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A row that hid its bar and Cancel, or whose text wraps anew, is measured again only on the next turn of
+    // the event loop: the panel then fits it, not the row it was.
+    if (event->type() == QEvent::LayoutRequest && !isHidden())
+        place();
+    return handled;
+}
+
 bool PrintProgressPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move ||

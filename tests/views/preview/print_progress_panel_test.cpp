@@ -164,6 +164,30 @@ TEST_F(PrintProgressPanelTest, FollowsAJobOfSeveralPagesToItsEndAndShowsAJobOfOn
     EXPECT_EQ(newest()->text, QStringLiteral("Failed at label 2 of 4: Failed to send command"));
 }
 
+TEST_F(PrintProgressPanelTest, AJobThatEndedShrinksToItsResultLine)
+{
+    // The same result, once after a job of several pages that showed its bar and Cancel, once after a job of
+    // one page that never did: the panel is as high for both, without the running job's room left over.
+    using Unit = PrintOutcome::Unit;
+    PrintOutcome printed = PrintOutcome::printed();
+    printed.done = printed.total = 3;
+    const auto heightOfResult = [&](int pages) {
+        const int job = progress.begin([] {});
+        progress.shape(job, Unit::label, 3, pages);
+        progress.step(job, 1, PrintProgress::printingText(Unit::label, 2, 3));
+        settle();
+        progress.end(job, printed);
+        settle();
+        EXPECT_TRUE(resultShown(QStringLiteral("Printed 3 of 3 labels")));
+        const int height = PrintProgressPanel::current()->height();
+        clock->advance(PrintProgressPanel::kResultMs);
+        settle();
+        return height;
+    };
+    const int afterOnePage = heightOfResult(1);
+    EXPECT_EQ(heightOfResult(3), afterOnePage);
+}
+
 TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryLanguage)
 {
     for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {

@@ -1,6 +1,6 @@
 // The print job on its own, on a road the test answers for: pages made ahead and written strictly in order,
 // counted only once the write was acknowledged, a page stream stopped early that still ends with a last
-// page, and page builds whose futures end on the thread that started them.
+// page, page builds whose futures end on the thread that started them, and pages the painters take themselves.
 #include "plugins/printer/print_job.h"
 #include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,48 @@ TEST_F(PrintJobPipeline, APageBuildEndsOnTheThreadThatStartedIt)
     ASSERT_TRUE(waitUntil([&] { return continued.isFinished(); }));
     EXPECT_EQ(continuedOn, QThread::currentThread());
     EXPECT_EQ(page.result().bytes, QByteArray("page"));
+}
+
+// Pages that the painters take themselves: written in order as they are made, and a cancel stops the making
+// while the page on its way goes out whole.
+TEST_F(PrintJobPipeline, PagesThePaintersTakeThemselvesGoOutInOrderAndACancelStopsTheMaking)
+{
+    QThreadPool painters;
+    constexpr int kPages = 200;
+    constexpr int kReach = 8;
+    std::atomic<int> made{0};
+    const std::shared_ptr<PrintJob> printing = job(kPages, kPages, false);
+    PrintJob::Pass milled = pass(kPages);
+    milled.start = nullptr;
+    milled.mill = [&] {
+        PrintJob::PageMill::Options options;
+        options.pool = &painters;
+        options.threads = 3;
+        options.count = kPages;
+        options.reach = kReach;
+        options.make = [&](int index) {
+            ++made;
+            return PrintJob::Page{QByteArray::number(index), {}, nullptr, false};
+        };
+        return PrintJob::PageMill::start(std::move(options));
+    };
+    QFuture<bool> run = printing->run(milled);
+    for (int page = 0; page < 10; ++page) {
+        ASSERT_TRUE(waitUntil([&] { return road.writes.size() == page + 1; }));
+        road.acknowledge(page);
+    }
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 11; }));
+    printing->cancel();
+    road.acknowledge(10);
+    ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+    EXPECT_FALSE(run.result());
+    QStringList expected;
+    for (int page = 0; page <= 10; ++page)
+        expected << QString::number(page);
+    EXPECT_EQ(road.sent(), expected);
+    ASSERT_TRUE(painters.waitForDone(60000));
+    EXPECT_LE(made.load(), 11 + kReach) << "no page is made beyond the reach of the last one taken";
+    const PrintOutcome outcome = printing->finish();
+    EXPECT_EQ(outcome.status, PrintOutcome::Status::cancelled);
+    EXPECT_EQ(outcome.done, 11);
 }

@@ -151,6 +151,8 @@ QFuture<bool> PrintJob::writePage(QByteArray bytes, int index, bool last, const 
 QFuture<bool> PrintJob::run(Pass pass)
 {
     const std::shared_ptr<PrintJob> self = shared_from_this();
+    // Made by the painters themselves when the pass has a mill, which stops as the pass ends.
+    const PageMill::Held mill(pass.mill ? pass.mill() : nullptr);
     std::deque<QFuture<Page>> making;
     int started = 0;
     // The newest made page a page stream keeps back, and its index.
@@ -160,15 +162,29 @@ QFuture<bool> PrintJob::run(Pass pass)
     for (int index = 0; index < pass.count && going; ++index) {
         if (cancelled_ || failure_)
             break;
-        while (started < pass.count && int(making.size()) < options_.inFlight)
-            making.push_back(pass.start(started++));
+        if (!mill)
+            while (started < pass.count && int(making.size()) < options_.inFlight)
+                making.push_back(pass.start(started++));
         // The job's sentence is made while its first page is drawn: the first sentence of a thread loads the
         // locale's number and plural formats, which the page's own sentence then finds kept.
         if (index == 0)
             PrintProgress::printingText(options_.unit, std::min(done_ + 1, options_.total), options_.total);
-        const QFuture<Page> next = making.front();
-        making.pop_front();
-        Page page = co_await exclusively(next);
+        std::optional<Page> made;
+        if (mill) {
+            // Taken at once when the painters made it ahead, as they mostly do.
+            made = mill->take();
+            if (!made) {
+                co_await exclusively(mill->whenNextMade());
+                made = mill->take();
+                if (!made)
+                    throw FutureCanceled();
+            }
+        } else {
+            const QFuture<Page> next = making.front();
+            making.pop_front();
+            made = co_await exclusively(next);
+        }
+        Page page = std::move(*made);
         if (cancelled_ || failure_)
             break;
         if (page.error) {

@@ -4,6 +4,7 @@
 // it says when the printer or the library has taken the whole job over; and it ends with one result.
 #pragma once
 
+#include "async/ordered_mill.h"
 #include "plugins/printer/print_outcome.h"
 
 #include <QByteArray>
@@ -63,6 +64,8 @@ public:
         bool endsJob = false;
     };
     using PageStart = std::function<QFuture<Page>(int index)>;
+    // Pages that the print road's painters make themselves, in order, ahead of the writes.
+    using PageMill = OrderedMill<Page>;
     // Writes one page; true once the printer acknowledged it or the library took it. A write that fails says
     // why through fail() before it ends.
     using PageWrite = std::function<QFuture<bool>(QByteArray bytes, bool last)>;
@@ -71,6 +74,9 @@ public:
     struct Pass {
         int count = 0;
         PageStart start;
+        // Set when every page of the pass is made whole on the painters: they then take the pages themselves
+        // and start is not used.
+        std::function<std::shared_ptr<PageMill>()> mill;
         // The labels (or copies) printer page `index` carries; 1 when none is given.
         std::function<qint64(int index)> weight;
         // The first pass runs the first-printed action; the last pass holds the job's last page.
@@ -122,8 +128,9 @@ public:
 
     void setAction(PrintAction action) { action_ = std::move(action); }
 
-    // Runs one pass: up to inFlight pages made at once, each written after the one before it. False when the
-    // job stopped (cancelled, failed, or a page that ends it); a failure of a write is thrown on.
+    // Runs one pass: up to inFlight pages made at once (or as far ahead as its mill makes them), each written
+    // after the one before it. False when the job stopped (cancelled, failed, or a page that ends it); a
+    // failure of a write or of a page's making is thrown on.
     QFuture<bool> run(Pass pass);
 
     // The printer or the library has the whole job: it can no longer be stopped.

@@ -364,45 +364,72 @@ PrintPageBuilder::Page PrintPageBuilder::buildColumn(const DeviceBean &device, i
     return Page{PrinterManager::renderWithColumn(*prepared.arg), {}, nullptr};
 }
 
+std::shared_ptr<PrintJob::PageMill> PrintPageBuilder::millOnPainters(int count, std::function<Page(int index)> make)
+{
+    PrintJob::PageMill::Options options;
+    options.pool = &painters();
+    options.threads = paintersWanted();
+    options.count = count;
+    // A made page is only its command bytes: painters may run well ahead, so that each start of one is worth
+    // several pages.
+    options.reach = 4 * paintersWanted();
+    options.make = [make = std::move(make)](int index) {
+        try {
+            return make(index);
+        } catch (...) {
+            return Page{std::nullopt, {}, std::current_exception()};
+        }
+    };
+    options.onThreadStart = releaseWhenPrepared;
+    return PrintJob::PageMill::start(std::move(options));
+}
+
+PrintPageBuilder::LabelsToPage PrintPageBuilder::pageOfLabels(const RowsPage &shape)
+{
+    if (shape.columns <= 1)
+        return [shape](const QList<PrintBean> &labels) {
+            return buildItem(shape.device, labels.value(0), shape.copies, shape.index, shape.mirror,
+                             shape.quarterTurns, shape.redBlack, PrinterManager::defaultThreshold);
+        };
+    return [shape](const QList<PrintBean> &labels) {
+        return buildColumn(shape.device, shape.columns, labels, shape.count, shape.mirror, shape.quarterTurns,
+                           shape.gap, shape.redBlack);
+    };
+}
+
+bool PrintPageBuilder::fillsOnPainters(const QList<WrapperRowBean> &rows, const RowRenderer &renderer)
+{
+    return !renderer && std::all_of(rows.cbegin(), rows.cend(), [](const WrapperRowBean &row) {
+        return !row.storage && row.fill && row.fillsAnywhere;
+    });
+}
+
+PrintPageBuilder::Page PrintPageBuilder::filledRowsPage(const RowsPage &shape, const QList<WrapperRowBean> &rows)
+{
+    QList<PrintBean> labels;
+    for (const WrapperRowBean &row : rows) {
+        const RowDocument document = rowDocument(row, shape.useIndex ? std::optional(row.serialIndex) : std::nullopt);
+        if (!document.paintable)
+            throw NewTemplateImage::RenderError("the row's label does not paint on the print road's painters");
+        labels.append(drawnRowPage(document.paintable, shape.resolution, shape.labelWidth, shape.labelHeight));
+    }
+    return pageOfLabels(shape)(labels);
+}
+
 QFuture<PrintPageBuilder::Page> PrintPageBuilder::rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows,
                                                            const RowRenderer &renderer)
 {
-    const DeviceBean device = shape.device;
-    const int columns = shape.columns, count = shape.count, copies = shape.copies, index = shape.index;
-    const int mirror = shape.mirror, quarterTurns = shape.quarterTurns;
-    const double gap = shape.gap, labelWidth = shape.labelWidth, labelHeight = shape.labelHeight;
-    const double resolution = shape.resolution;
+    // Filled where it is drawn: the event loop hands the rows over and takes the page back, and each row is
+    // filled once, by the painter that draws it.
+    if (fillsOnPainters(rows, renderer))
+        return startOnWorker([shape, rows] { return filledRowsPage(shape, rows); });
+    const double resolution = shape.resolution, labelWidth = shape.labelWidth, labelHeight = shape.labelHeight;
     const bool redBlack = shape.redBlack, useIndex = shape.useIndex;
-    LabelsToPage build;
-    if (columns <= 1)
-        build = [=](const QList<PrintBean> &labels) {
-            return buildItem(device, labels.value(0), copies, index, mirror, quarterTurns, redBlack,
-                             PrinterManager::defaultThreshold);
-        };
-    else
-        build = [=](const QList<PrintBean> &labels) {
-            return buildColumn(device, columns, labels, count, mirror, quarterTurns, gap, redBlack);
-        };
+    LabelsToPage build = pageOfLabels(shape);
     const auto serialOf = [useIndex](const WrapperRowBean &row) {
         return useIndex ? std::optional(row.serialIndex) : std::nullopt;
     };
     QList<QFuture<NewTemplateImage::Bitmaps>> renders;
-    if (!renderer && std::all_of(rows.cbegin(), rows.cend(), [](const WrapperRowBean &row) {
-            return !row.storage && row.fill && row.fillsAnywhere;
-        })) {
-        // Filled where it is drawn: the event loop hands the rows over and takes the page back, and each row is
-        // filled once, by the painter that draws it.
-        return startOnWorker([rows, serialOf, resolution, labelWidth, labelHeight, build] {
-            QList<PrintBean> labels;
-            for (const WrapperRowBean &row : rows) {
-                const RowDocument document = rowDocument(row, serialOf(row));
-                if (!document.paintable)
-                    throw NewTemplateImage::RenderError("the row's label does not paint on the print road's painters");
-                labels.append(drawnRowPage(document.paintable, resolution, labelWidth, labelHeight));
-            }
-            return build(labels);
-        });
-    }
     if (!renderer) {
         QList<RowDocument> documents;
         for (const WrapperRowBean &row : rows)

@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
 class QThreadPool;
@@ -57,6 +58,9 @@ public:
 
     // A page's preparation and command building, started on a painter; its future ends on this thread.
     static QFuture<Page> startOnWorker(std::function<Page()> build);
+    // The `count` pages of a pass, each made whole by make(index) on whichever painter is free: the painters
+    // take the pages themselves, in order, ahead of the writes.
+    static std::shared_ptr<PrintJob::PageMill> millOnPainters(int count, std::function<Page(int index)> make);
     // One label on a page, or a row of labels side by side, as the printer's command bytes.
     static Page buildItem(const DeviceBean &device, const PrintBean &page, int copies, int index, int mirror,
                           int quarterTurns, bool redBlack, int threshold);
@@ -85,6 +89,11 @@ public:
         bool useIndex = false;
     };
     static QFuture<Page> rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows, const RowRenderer &renderer);
+    // Whether the pages of these rows are made whole on a painter, each row filled by the painter that draws
+    // it: rows filled as they print, whose documents paint anywhere, with no renderer given.
+    static bool fillsOnPainters(const QList<WrapperRowBean> &rows, const RowRenderer &renderer);
+    // The page of rows that fill on painters, made here (on a painter).
+    static Page filledRowsPage(const RowsPage &shape, const QList<WrapperRowBean> &rows);
 
     // A label's full-colour print image for a page of another road, numbered with the serial index when
     // given: painted on the painters when its nodes allow it, else rendered through the label pictures' own
@@ -95,6 +104,8 @@ public:
 
 private:
     using LabelsToPage = std::function<Page(const QList<PrintBean> &labels)>;
+    // The command bytes of a page of the shape from its labels.
+    static LabelsToPage pageOfLabels(const RowsPage &shape);
     // A page rendered here, handed to `finish` on a painter.
     static QFuture<std::optional<QByteArray>> finishedOnPainters(QFuture<NewTemplateImage::Bitmaps> rendering,
                                                                  PageFinish finish);

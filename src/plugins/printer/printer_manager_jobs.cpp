@@ -199,8 +199,8 @@ QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, i
         const int perPage = count <= 1 ? copies : 1;
         pass.count = count;
         pass.weight = [perPage](int) { return qint64(perPage); };
-        pass.start = [=](int i) {
-            return PrintPageBuilder::startOnWorker([=] {
+        pass.mill = [=] {
+            return PrintPageBuilder::millOnPainters(count, [=](int i) {
                 return PrintPageBuilder::buildItem(device, pages[i], perPage, i, mirror, quarterTurns, twoColour,
                                                    defaultThreshold);
             });
@@ -210,8 +210,8 @@ QFuture<PrintOutcome> PrinterManager::doPrintTemplate(int columns, int copies, i
         const QList<int> rows = rowCounts(copies, columns);
         pass.count = int(rows.size());
         pass.weight = [rows](int k) { return qint64(rows[k]); };
-        pass.start = [=](int k) {
-            return PrintPageBuilder::startOnWorker([=] {
+        pass.mill = [=, count = pass.count] {
+            return PrintPageBuilder::millOnPainters(count, [=](int k) {
                 return PrintPageBuilder::buildColumn(device, columns, {pages.first()}, rows[k], mirror, quarterTurns,
                                                      gap, twoColour);
             });
@@ -310,6 +310,14 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
             page.index = i;
             return PrintPageBuilder::rowsPage(page, {rows[i]}, rowRenderer_);
         };
+        if (PrintPageBuilder::fillsOnPainters(rows, rowRenderer_))
+            pass.mill = [=] {
+                return PrintPageBuilder::millOnPainters(count, [=](int i) {
+                    PrintPageBuilder::RowsPage page = shape;
+                    page.index = i;
+                    return PrintPageBuilder::filledRowsPage(page, {rows[i]});
+                });
+            };
         total = qint64(passes) * count * perPage;
     } else {
         const QList<WrapperRowBean> list = expandForColumns(rows, copies, collate);
@@ -323,6 +331,15 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
             page.count = counts[k];
             return PrintPageBuilder::rowsPage(page, list.mid(qsizetype(columns) * k, counts[k]), rowRenderer_);
         };
+        if (PrintPageBuilder::fillsOnPainters(list, rowRenderer_))
+            pass.mill = [=, count = pass.count] {
+                return PrintPageBuilder::millOnPainters(count, [=](int k) {
+                    PrintPageBuilder::RowsPage page = shape;
+                    page.index = k;
+                    page.count = counts[k];
+                    return PrintPageBuilder::filledRowsPage(page, list.mid(qsizetype(columns) * k, counts[k]));
+                });
+            };
         total = sum(counts);
     }
     const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kExcelErrorPrefix), std::move(action),

@@ -397,14 +397,16 @@ PrintPageBuilder::LabelsToPage PrintPageBuilder::pageOfLabels(const RowsPage &sh
     };
 }
 
-bool PrintPageBuilder::fillsOnPainters(const QList<WrapperRowBean> &rows, const RowRenderer &renderer)
+bool PrintPageBuilder::madeOnPainters(const QList<WrapperRowBean> &rows, const RowRenderer &renderer)
 {
+    // A held document is only read there, to make the painter's own copy: reading it on several threads at once
+    // (a row repeated across columns) is safe, as for the documents the painters draw.
     return !renderer && std::all_of(rows.cbegin(), rows.cend(), [](const WrapperRowBean &row) {
-        return !row.storage && row.fill && row.fillsAnywhere;
+        return row.storage ? ::paintsAnywhere(*row.storage) : row.fill && row.fillsAnywhere;
     });
 }
 
-PrintPageBuilder::Page PrintPageBuilder::filledRowsPage(const RowsPage &shape, const QList<WrapperRowBean> &rows)
+PrintPageBuilder::Page PrintPageBuilder::rowsPageHere(const RowsPage &shape, const QList<WrapperRowBean> &rows)
 {
     QList<PrintBean> labels;
     for (const WrapperRowBean &row : rows) {
@@ -419,10 +421,10 @@ PrintPageBuilder::Page PrintPageBuilder::filledRowsPage(const RowsPage &shape, c
 QFuture<PrintPageBuilder::Page> PrintPageBuilder::rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows,
                                                            const RowRenderer &renderer)
 {
-    // Filled where it is drawn: the event loop hands the rows over and takes the page back, and each row is
-    // filled once, by the painter that draws it.
-    if (fillsOnPainters(rows, renderer))
-        return startOnWorker([shape, rows] { return filledRowsPage(shape, rows); });
+    // Filled (or copied) where it is drawn: the event loop hands the rows over and takes the page back, and
+    // each row is filled once, by the painter that draws it.
+    if (madeOnPainters(rows, renderer))
+        return startOnWorker([shape, rows] { return rowsPageHere(shape, rows); });
     const double resolution = shape.resolution, labelWidth = shape.labelWidth, labelHeight = shape.labelHeight;
     const bool redBlack = shape.redBlack, useIndex = shape.useIndex;
     LabelsToPage build = pageOfLabels(shape);

@@ -89,11 +89,12 @@ public:
         bool useIndex = false;
     };
     static QFuture<Page> rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows, const RowRenderer &renderer);
-    // Whether the pages of these rows are made whole on a painter, each row filled by the painter that draws
-    // it: rows filled as they print, whose documents paint anywhere, with no renderer given.
-    static bool fillsOnPainters(const QList<WrapperRowBean> &rows, const RowRenderer &renderer);
-    // The page of rows that fill on painters, made here (on a painter).
-    static Page filledRowsPage(const RowsPage &shape, const QList<WrapperRowBean> &rows);
+    // Whether the pages of these rows are made whole on a painter, each row's document filled or copied by the
+    // painter that draws it: no renderer is given, and every row is filled as it prints with documents that
+    // paint anywhere, or holds a document that does.
+    static bool madeOnPainters(const QList<WrapperRowBean> &rows, const RowRenderer &renderer);
+    // The page of rows made on painters, made here (on a painter).
+    static Page rowsPageHere(const RowsPage &shape, const QList<WrapperRowBean> &rows);
 
     // A label's full-colour print image for a page of another road, numbered with the serial index when
     // given: painted on the painters when its nodes allow it, else rendered through the label pictures' own

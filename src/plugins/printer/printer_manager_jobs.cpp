@@ -310,12 +310,12 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
             page.index = i;
             return PrintPageBuilder::rowsPage(page, {rows[i]}, rowRenderer_);
         };
-        if (PrintPageBuilder::fillsOnPainters(rows, rowRenderer_))
+        if (PrintPageBuilder::madeOnPainters(rows, rowRenderer_))
             pass.mill = [=] {
                 return PrintPageBuilder::millOnPainters(count, [=](int i) {
                     PrintPageBuilder::RowsPage page = shape;
                     page.index = i;
-                    return PrintPageBuilder::filledRowsPage(page, {rows[i]});
+                    return PrintPageBuilder::rowsPageHere(page, {rows[i]});
                 });
             };
         total = qint64(passes) * count * perPage;
@@ -331,13 +331,13 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
             page.count = counts[k];
             return PrintPageBuilder::rowsPage(page, list.mid(qsizetype(columns) * k, counts[k]), rowRenderer_);
         };
-        if (PrintPageBuilder::fillsOnPainters(list, rowRenderer_))
+        if (PrintPageBuilder::madeOnPainters(list, rowRenderer_))
             pass.mill = [=, count = pass.count] {
                 return PrintPageBuilder::millOnPainters(count, [=](int k) {
                     PrintPageBuilder::RowsPage page = shape;
                     page.index = k;
                     page.count = counts[k];
-                    return PrintPageBuilder::filledRowsPage(page, list.mid(qsizetype(columns) * k, counts[k]));
+                    return PrintPageBuilder::rowsPageHere(page, list.mid(qsizetype(columns) * k, counts[k]));
                 });
             };
         total = sum(counts);

@@ -101,13 +101,13 @@ LabelDocumentInput documentOf(const TemplateBean &templateBean)
     return templateBean.editJsonString.value_or(QByteArray());
 }
 
-// A system-printer job that failed: the library's or the stream's text is logged and is the reason the
-// user reads; a toast says at once that the print failed.
-void failed(PrintJob &job, const QString &error, bool atLabel)
+// A system-printer job that failed: the library's or the stream's own text goes to the log, the user reads
+// in their language which printer did not print; a toast says at once that the print failed.
+void failed(PrintJob &job, const QString &error, bool atLabel, const QString &printer)
 {
     ErrorLog::write(QString::fromUtf8(PrinterUtil::systemErrorPrefix) + error);
     AppOverlay::toastKey(QStringLiteral("failure_print"));
-    job.fail(error, true, atLabel);
+    job.fail(LocaleTextUtil::text(QStringLiteral("failure_print_printer")).arg(printer), true, atLabel);
 }
 
 PrintOutcome failed(const QString &error)
@@ -304,11 +304,12 @@ QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions o
     const std::shared_ptr<PrintJob> job = PrintJob::start(std::move(shape));
     // The one call hands the whole job to the library: from now on there is nothing to stop.
     job->handOver();
+    const QString printer = CurrentPrinter::instance().device().name;
     try {
-        co_await ospry().printWithBytes(image, dataPath, options, CurrentPrinter::instance().device().name);
+        co_await ospry().printWithBytes(image, dataPath, options, printer);
         job->setDone(job->total());
     } catch (const std::exception &error) {
-        failed(*job, QString::fromUtf8(error.what()), false);
+        failed(*job, QString::fromUtf8(error.what()), false, printer);
     }
     if (job->outcome().ok())
         keepRecord(*job, record);
@@ -353,9 +354,10 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
     shape.holdsBack = true;
     shape.write = [handler](QByteArray bytes, bool last) { return streamWrite(*handler, std::move(bytes), last); };
     const std::shared_ptr<PrintJob> job = PrintJob::start(std::move(shape));
+    // The printer the job went to, whichever the user chooses while it runs.
+    const QString printer = CurrentPrinter::instance().device().name;
     try {
-        BOspry::Stream stream =
-            co_await ospry().printWithSocket(dataPath, options, CurrentPrinter::instance().device().name);
+        BOspry::Stream stream = co_await ospry().printWithSocket(dataPath, options, printer);
         *handler = stream.handler;
         PrintJob::Pass pass;
         pass.count = count;
@@ -367,7 +369,7 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
                 co_await stream.outcome;
             } catch (const std::exception &error) {
                 // What the library printed of a job it failed is not known: no count is named.
-                failed(*job, QString::fromUtf8(error.what()), false);
+                failed(*job, QString::fromUtf8(error.what()), false, printer);
                 job->setDone(0);
             }
         } else {
@@ -375,7 +377,7 @@ QFuture<PrintOutcome> PrinterUtil::streamPages(BindPrintOptions options, int cou
             job->setDone(0);
         }
     } catch (const std::exception &error) {
-        failed(*job, QString::fromUtf8(error.what()), true);
+        failed(*job, QString::fromUtf8(error.what()), true, printer);
         job->setDone(0);
     }
     if (job->outcome().ok())

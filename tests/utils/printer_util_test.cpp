@@ -6,9 +6,12 @@
 #include "app/utils/app_limit.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/settings.h"
 #include "app/utils/catalogues.h"
 #include "app/utils/current_printer.h"
 #include "app/utils/event_bus.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "bospry/b_ospry.h"
 #include "plugins/printer/print_progress.h"
 #include "print/pdf_image_util.h"
@@ -236,6 +239,56 @@ TEST_F(SystemPrinter, AFailedJobShowsItAndKeepsNoRecordAndNoSlot)
     EXPECT_EQ(toasts, QStringList({"Print failed", "Print failed"}));
     EXPECT_EQ(records, 0);
     EXPECT_EQ(recordFiles(), recordsBefore);
+}
+
+TEST_F(SystemPrinter, APrinterThatFailsTheJobIsNamedInTheUsersLanguage)
+{
+    // The library's own words ("no printer named …", "cannot create the folder …") go to the log; the user
+    // reads which printer did not print, in the language of the window, and no count nobody knows.
+    const QString folderPrinter = QStringLiteral("Tagwell Folder");
+    const QString missing = QStringLiteral("Tagwell Missing Printer");
+    const struct {
+        const char *job;
+        QString printer;
+        std::function<QFuture<PrintOutcome>()> print;
+    } cases[] = {
+        {"one label on a printer the system does not have", missing,
+         [&] { return PrinterUtil::printTemplate(1, 0, 0, false, label()); }},
+        {"a series whose folder printer went away while its pages streamed", folderPrinter, [&] {
+             EXPECT_TRUE(QDir(folder.path()).removeRecursively());
+             QFile gone(folder.path());
+             EXPECT_TRUE(gone.open(QIODevice::WriteOnly)); // a file where the printer's folder was
+             return PrinterUtil::printTemplateSerial(true, 1, 3, 0, 0, false, 1, label());
+         }},
+    };
+    const struct {
+        const char *code;
+        QString sentence;
+    } languages[] = {
+        {"en_US", QStringLiteral("The printer “%1” could not print the job")},
+        {"de_DE", QStringLiteral("Der Drucker „%1“ konnte den Auftrag nicht drucken")},
+        {"ru_RU", QStringLiteral("Принтер «%1» не смог напечатать задание")},
+    };
+    for (const auto &language : languages) {
+        ASSERT_TRUE(AppSettings::language.set(QLatin1String(language.code)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(language.code) + ": " + c.job);
+            CurrentPrinter::instance().set(DeviceBean(c.printer, c.printer));
+            QFuture<PrintOutcome> job = c.print();
+            ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }));
+            const PrintOutcome outcome = job.result();
+            EXPECT_EQ(outcome.status, PrintOutcome::Status::failed);
+            EXPECT_EQ(outcome.reason, language.sentence.arg(c.printer)) << outcome.reason.toStdString();
+            EXPECT_EQ(PrintProgress::resultText(outcome), outcome.reason);
+            QFile::remove(folder.path());
+            ASSERT_TRUE(QDir().mkpath(folder.path()));
+        }
+    }
+    ASSERT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
 }
 
 TEST_F(SystemPrinter, APageThatCannotBePreparedFailsTheJobVisibly)

@@ -421,10 +421,6 @@ PrintPageBuilder::Page PrintPageBuilder::rowsPageHere(const RowsPage &shape, con
 QFuture<PrintPageBuilder::Page> PrintPageBuilder::rowsPage(const RowsPage &shape, QList<WrapperRowBean> rows,
                                                            const RowRenderer &renderer)
 {
-    // Filled (or copied) where it is drawn: the event loop hands the rows over and takes the page back, and
-    // each row is filled once, by the painter that draws it.
-    if (madeOnPainters(rows, renderer))
-        return startOnWorker([shape, rows] { return rowsPageHere(shape, rows); });
     const double resolution = shape.resolution, labelWidth = shape.labelWidth, labelHeight = shape.labelHeight;
     const bool redBlack = shape.redBlack, useIndex = shape.useIndex;
     LabelsToPage build = pageOfLabels(shape);

@@ -71,8 +71,8 @@ public:
 
     // The page of data rows `rows` (one label, or a row of `count` labels across `columns`): the rows
     // rendered, then the page built for device on a painter. `renderer` renders each row when given; by
-    // default a row whose nodes share nothing paints on a painter (a row filled as it renders is filled
-    // there too), any other through the label pictures' own print entry.
+    // default a row whose nodes share nothing paints on a painter, any other through the label pictures' own
+    // print entry. The pages of rows that madeOnPainters accepts are made whole by rowsPageHere instead.
     struct RowsPage {
         DeviceBean device;
         int columns = 1;

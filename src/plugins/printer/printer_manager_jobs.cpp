@@ -305,19 +305,18 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
         shape.copies = perPage;
         pass.count = count;
         pass.weight = [perPage](int) { return qint64(perPage); };
-        pass.start = [=, this](int i) {
+        const std::function<PrintPageBuilder::RowsPage(int)> pageAt = [shape](int i) {
             PrintPageBuilder::RowsPage page = shape;
             page.index = i;
-            return PrintPageBuilder::rowsPage(page, {rows[i]}, rowRenderer_);
+            return page;
         };
         if (PrintPageBuilder::madeOnPainters(rows, rowRenderer_))
             pass.mill = [=] {
-                return PrintPageBuilder::millOnPainters(count, [=](int i) {
-                    PrintPageBuilder::RowsPage page = shape;
-                    page.index = i;
-                    return PrintPageBuilder::rowsPageHere(page, {rows[i]});
-                });
+                return PrintPageBuilder::millOnPainters(
+                    count, [=](int i) { return PrintPageBuilder::rowsPageHere(pageAt(i), {rows[i]}); });
             };
+        else
+            pass.start = [=, this](int i) { return PrintPageBuilder::rowsPage(pageAt(i), {rows[i]}, rowRenderer_); };
         total = qint64(passes) * count * perPage;
     } else {
         const QList<WrapperRowBean> list = expandForColumns(rows, copies, collate);
@@ -325,21 +324,22 @@ QFuture<PrintOutcome> PrinterManager::doPrintExcel(bool collate, int columns, in
         shape.columns = columns;
         pass.count = int(counts.size());
         pass.weight = [counts](int k) { return qint64(counts[k]); };
-        pass.start = [=, this](int k) {
+        const std::function<PrintPageBuilder::RowsPage(int)> pageAt = [shape, counts](int k) {
             PrintPageBuilder::RowsPage page = shape;
             page.index = k;
             page.count = counts[k];
-            return PrintPageBuilder::rowsPage(page, list.mid(qsizetype(columns) * k, counts[k]), rowRenderer_);
+            return page;
+        };
+        const std::function<QList<WrapperRowBean>(int)> rowsAt = [list, columns, counts](int k) {
+            return list.mid(qsizetype(columns) * k, counts[k]);
         };
         if (PrintPageBuilder::madeOnPainters(list, rowRenderer_))
             pass.mill = [=, count = pass.count] {
-                return PrintPageBuilder::millOnPainters(count, [=](int k) {
-                    PrintPageBuilder::RowsPage page = shape;
-                    page.index = k;
-                    page.count = counts[k];
-                    return PrintPageBuilder::rowsPageHere(page, list.mid(qsizetype(columns) * k, counts[k]));
-                });
+                return PrintPageBuilder::millOnPainters(
+                    count, [=](int k) { return PrintPageBuilder::rowsPageHere(pageAt(k), rowsAt(k)); });
             };
+        else
+            pass.start = [=, this](int k) { return PrintPageBuilder::rowsPage(pageAt(k), rowsAt(k), rowRenderer_); };
         total = sum(counts);
     }
     const std::shared_ptr<Job> job = startJob(QString::fromUtf8(kExcelErrorPrefix), std::move(action),

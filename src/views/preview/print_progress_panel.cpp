@@ -246,20 +246,26 @@ void PrintProgressPanel::place()
     QRect dialog;
     if (dialog_ && dialog_->isVisible())
         dialog = QRect(dialog_->mapTo(host, QPoint(0, 0)), dialog_->size());
+    QRect toast;
+    if (QWidget *shown = overlay_.host() == host ? overlay_.toastView() : nullptr; shown && shown->isVisible())
+        toast = shown->geometry();
     const auto heightFor = [this, host](int width) {
         const int wanted = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
         return std::min(wanted, host->height());
     };
-    setGeometry(placement(host->size(), heightFor, dialog));
+    setGeometry(placement(host->size(), heightFor, dialog, toast));
 }
 
 QRect PrintProgressPanel::placement(const QSize &hostSize, const std::function<int(int)> &heightFor,
-                                    const QRect &dialog)
+                                    const QRect &dialog, const QRect &toast)
 {
     const int width = std::min(kWidth, hostSize.width());
     const int height = heightFor(width);
-    const QRect foot((hostSize.width() - width) / 2, std::max(0, hostSize.height() - height - kBottomOffset), width,
-                     height);
+    QRect foot((hostSize.width() - width) / 2, std::max(0, hostSize.height() - height - kBottomOffset), width, height);
+    // A toast taller than the room left for it ("Print failed" as a job fails) is read whole: the panel
+    // steps up over it while it shows.
+    if (!toast.isEmpty() && foot.intersects(toast))
+        foot.moveTop(std::max(0, toast.top() - height));
     if (dialog.isEmpty() || !foot.intersects(dialog))
         return foot;
     if (hostSize.height() - dialog.bottom() - 1 >= height + 2 * kMargin)

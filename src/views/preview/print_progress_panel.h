@@ -30,10 +30,12 @@ public:
     static constexpr int kMargin = 12;
 
     // Where the panel stands in a host of hostSize, heightFor giving its height at a width: at the foot,
-    // centred, unless that covers `dialog` (an open dialog's area in the host, or an empty rectangle); then
-    // under or over the dialog where it fits whole, else beside it on the side with more room, narrowed to
-    // that room, its foot level with the dialog's.
-    static QRect placement(const QSize &hostSize, const std::function<int(int)> &heightFor, const QRect &dialog);
+    // centred (over `toast`, the area of a toast showing there, or an empty rectangle), unless that covers
+    // `dialog` (an open dialog's area in the host, or an empty rectangle); then under or over the dialog where
+    // it fits whole, else beside it on the side with more room, narrowed to that room, its foot level with the
+    // dialog's.
+    static QRect placement(const QSize &hostSize, const std::function<int(int)> &heightFor, const QRect &dialog,
+                           const QRect &toast = {});
 
     // From now on every followed job shows on the window of `overlay`.
     static void install(OverlayManager &overlay);

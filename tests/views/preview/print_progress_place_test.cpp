@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 using namespace preview_test;
 
 namespace print_progress_place_test {
@@ -79,6 +81,51 @@ TEST_F(ProgressPanelPlace, ThePanelStandsClearOfThePreviewAndBothKeepTheirContro
             progress.forget(job);
             settle();
         }
+    }
+}
+
+TEST_F(ProgressPanelPlace, AToastIsNotCoveredByThePanelAndThePanelGoesBackOnceItHasGone)
+{
+    // The print road says "Print failed" by a toast the moment a job fails, while the panel shows the job's
+    // last line: both are read whole, whether the toast comes first or the job.
+    host->resize(1250, 700);
+    settle();
+    for (const bool toastFirst : {false, true}) {
+        SCOPED_TRACE(toastFirst ? "toast first" : "job first");
+        int job = 0;
+        const auto startJob = [&] {
+            job = progress.begin([] {});
+            progress.shape(job, PrintOutcome::Unit::label, 200, 200);
+            progress.step(job, 2, PrintProgress::printingText(PrintOutcome::Unit::label, 3, 200));
+            settle();
+        };
+        if (!toastFirst)
+            startJob();
+        OverlayManager::instance().showToast(QStringLiteral("Print failed"));
+        settle();
+        if (toastFirst)
+            startJob();
+        PrintProgressPanel *panel = PrintProgressPanel::current();
+        ASSERT_TRUE(panel && panel->isVisible());
+        const QRect alone = PrintProgressPanel::placement(
+            host->size(), [&](int width) { return panel->heightForWidth(width); }, QRect());
+
+        const QLabel *toast = OverlayManager::instance().toastView()->findChild<QLabel *>();
+        ASSERT_NE(toast, nullptr);
+        // A toast lets the pointer through, so its words are looked for, not reached.
+        const QRect words(toast->mapTo(host.get(), QPoint(0, 0)), toast->size());
+        EXPECT_FALSE(panel->geometry().intersects(words)) << "the toast's words are in sight";
+        const QList<PrintProgressPanel::Shown> lines = panel->shown();
+        ASSERT_FALSE(lines.isEmpty());
+        ASSERT_NE(lines.last().cancel, nullptr);
+        EXPECT_TRUE(within(reached(lines.last().cancel), lines.last().cancel)) << "the job's Cancel is in reach";
+
+        clock->advance(OverlayManager::kToastMs + OverlayManager::kAnimationMs);
+        settle();
+        EXPECT_EQ(panel->geometry(), alone) << "back at the window's foot";
+        progress.end(job, PrintOutcome::cancelled());
+        progress.forget(job);
+        settle();
     }
 }
 

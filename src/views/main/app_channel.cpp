@@ -90,11 +90,8 @@ T answerOr(QFuture<T> future, T fallback)
 void examine();
 
 // The exit's answer while a job prints: wait for its end, or stop it, and then exit; or keep everything.
-void askAboutPrint(const QString &progress)
+void askAboutPrint(const QString &question)
 {
-    const auto sentence = [](const QString &count) {
-        return LocaleTextUtil::text(QStringLiteral("hint_exit_printing")).arg(count);
-    };
     BNThreeAlertOptions options;
     options.title = LocaleTextUtil::text(QStringLiteral("generic_tip"));
     // A print that ends while the question is open leaves nothing to wait for or stop: the question goes, and
@@ -102,18 +99,17 @@ void askAboutPrint(const QString &progress)
     auto printEnded = std::make_shared<bool>(false);
     // The count read when the question opened would be stale by the time the user answers.
     // The label is the connection's context, so nothing is called once the question has gone.
-    options.onMessage = [sentence, printEnded](QLabel *shown) {
-        printWatch().whenChanged(shown, [shown, sentence, printEnded] {
+    options.onMessage = [printEnded](QLabel *shown) {
+        printWatch().whenChanged(shown, [shown, printEnded] {
             if (const std::optional<QString> now = printWatch().runningProgress()) {
-                shown->setText(sentence(*now));
+                shown->setText(*now);
             } else if (!*printEnded) {
                 *printEnded = true;
                 BNDialogHelper::dismissFrom(shown);
             }
         });
     };
-    const QString message = sentence(progress);
-    BNDialogHelper::showMessageAlertThreeDialog(message, LocaleTextUtil::text(QStringLiteral("generic_cancel")),
+    BNDialogHelper::showMessageAlertThreeDialog(question, LocaleTextUtil::text(QStringLiteral("generic_cancel")),
                                                 LocaleTextUtil::text(QStringLiteral("hint_exit_wait_print")),
                                                 LocaleTextUtil::text(QStringLiteral("hint_exit_stop_print")), options)
         .then(qApp, [printEnded](const std::optional<BNDialogButtonType> &pressed) {

@@ -1,5 +1,6 @@
 #include "views/main/exit_print_watch.h"
 
+#include "app/utils/locale_text_util.h"
 #include "plugins/printer/print_progress.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,11 @@ public:
     std::optional<QString> runningProgress() const override
     {
         for (const PrintProgress::Job &job : PrintProgress::instance().jobs()) {
-            if (job.running())
-                return PrintProgress::countText(job.done, job.total);
+            if (job.running()) {
+                const char *key = job.unit == PrintOutcome::Unit::copy ? "hint_exit_printing_copy"
+                                                                       : "hint_exit_printing_label";
+                return LocaleTextUtil::plural(key, job.total).arg(PrintProgress::number(job.done));
+            }
         }
         return std::nullopt;
     }

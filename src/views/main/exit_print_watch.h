@@ -13,7 +13,8 @@ class ExitPrintWatch {
 public:
     virtual ~ExitPrintWatch() = default;
 
-    // How far the running job has come, as its progress panel shows it ("338 of 1000"); none when no job runs.
+    // The exit's question about the running job, counting what it counts as far as it has come ("A print is
+    // under way: 338 of 1,000 labels printed."); none when no job runs.
     virtual std::optional<QString> runningProgress() const = 0;
     // Asks every running job to stop as its Cancel does; a job past the point of stopping ends by itself.
     virtual void stop() = 0;

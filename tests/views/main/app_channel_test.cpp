@@ -2,6 +2,9 @@
 
 #include "app/main_window_listener.h"
 #include "design/bn_alert_message_widget.h"
+#include "app/utils/cache/settings.h"
+#include "app/utils/locale_text_util.h"
+#include "app/utils/locale_util.h"
 #include "plugins/printer/print_progress.h"
 
 class AppChannelTest : public MainFixture {
@@ -17,6 +20,11 @@ protected:
     static QString saveQuestion() { return en("dialog_template_save"); }
     // One whole sentence, with the name in its place, not a caption joined to " ?".
     static QString exitQuestion() { return QStringLiteral("Exit Tagwell?"); }
+    // The question about a running job of labels, `count` of them printed ("3 of 10").
+    static QString printQuestion(const char *count)
+    {
+        return QStringLiteral("A print is under way: %1 labels printed.").arg(QLatin1String(count));
+    }
 };
 
 TEST_F(AppChannelTest, WithoutLabelsOnlyExitCloses)
@@ -224,10 +232,10 @@ TEST_F(AppChannelTest, TheCloseButtonsExitPassesTheWindowsHandlingWithoutAskingA
 // A job on the print road as its progress reports it; the road ends it when told to stop, after its last write.
 class RunningJob {
 public:
-    explicit RunningJob(int count)
+    explicit RunningJob(int count, PrintOutcome::Unit unit = PrintOutcome::Unit::label)
     {
         id_ = PrintProgress::instance().begin([this] { stopAsked = true; });
-        PrintProgress::instance().shape(id_, PrintOutcome::Unit::label, count, count);
+        PrintProgress::instance().shape(id_, unit, count, count);
     }
     ~RunningJob()
     {
@@ -264,7 +272,7 @@ TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
         job.sent(338);
         auto done = AppChannel::onExitApp();
         settle();
-        EXPECT_EQ(alertText(), en("hint_exit_printing").arg("338 of 1,000")) << c.name;
+        EXPECT_EQ(alertText(), printQuestion("338 of 1,000")) << c.name;
         BNDialogActionBar *answers = alert()->actionBar();
         EXPECT_EQ(answers->negativeButton()->options().text, en("generic_cancel"));
         EXPECT_EQ(answers->positiveButton()->options().text, en("hint_exit_wait_print"));
@@ -272,7 +280,7 @@ TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
         // The count follows the job while the question is open.
         job.sent(412);
         settle();
-        EXPECT_EQ(alertText(), en("hint_exit_printing").arg("412 of 1,000")) << c.name;
+        EXPECT_EQ(alertText(), printQuestion("412 of 1,000")) << c.name;
         switch (c.answer) {
         case Answer::wait:
             press(BNDialogButtonType::positive);
@@ -316,7 +324,7 @@ TEST_F(AppChannelTest, ExitDuringAPrintStillAsksAboutLabelsChangedWhileItRan)
     job.sent(3);
     AppChannel::onExitApp();
     settle();
-    EXPECT_EQ(alertText(), en("hint_exit_printing").arg("3 of 10"));
+    EXPECT_EQ(alertText(), printQuestion("3 of 10"));
     press(BNDialogButtonType::positive); // wait
     pages[0]->old = false;                // an edit made while waiting
     job.end(PrintOutcome::printed());
@@ -349,7 +357,7 @@ TEST_F(AppChannelTest, APrintThatEndsWhileItsQuestionIsOpenLeavesThePlainExitQue
         job.sent(998);
         auto done = AppChannel::onExitApp();
         settle();
-        ASSERT_EQ(alertText(), en("hint_exit_printing").arg("998 of 1,000")) << c.name;
+        ASSERT_EQ(alertText(), printQuestion("998 of 1,000")) << c.name;
         job.sent(1000);
         job.end(c.outcome);
         settle();
@@ -373,4 +381,44 @@ TEST_F(AppChannelTest, APrintThatEndsWhileItsQuestionIsOpenLeavesThePlainExitQue
     press(BNDialogButtonType::positive);
     settle();
     EXPECT_EQ(windowCloses, 1);
+}
+
+TEST_F(AppChannelTest, TheQuestionAboutARunningPrintCountsWhatTheJobCountsInTheWordsOfItsLanguage)
+{
+    using Unit = PrintOutcome::Unit;
+    struct Case {
+        const char *language;
+        Unit unit;
+        int total;
+        int done;
+        QString question;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", Unit::copy, 500, 120, QStringLiteral("A print is under way: 120 of 500 copies printed.")},
+        {"en_US", Unit::label, 1, 0, QStringLiteral("A print is under way: 0 of 1 label printed.")},
+        {"de_DE", Unit::copy, 5, 2, QStringLiteral("Ein Druck läuft: 2 von 5 Kopien gedruckt.")},
+        {"de_DE", Unit::label, 1000, 338, QStringLiteral("Ein Druck läuft: 338 von 1.000 Etiketten gedruckt.")},
+        {"ru_RU", Unit::label, 21, 3, QStringLiteral("Идёт печать: напечатано 3 из 21 этикетки.")},
+        {"ru_RU", Unit::label, 1000, 338, QStringLiteral("Идёт печать: напечатано 338 из 1\u00A0000 этикеток.")},
+        {"ru_RU", Unit::copy, 3, 1, QStringLiteral("Идёт печать: напечатано 1 из 3 копий.")},
+        {"ja_JP", Unit::copy, 10, 4, QStringLiteral("印刷中です：10 部中 4 部を印刷しました。")},
+        {"ja_JP", Unit::label, 1000, 338, QStringLiteral("印刷中です：1,000 枚中 338 枚のラベルを印刷しました。")},
+    };
+    openWindow();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.question.toStdString());
+        ASSERT_TRUE(AppSettings::language.set(QLatin1String(c.language)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        RunningJob job(c.total, c.unit);
+        job.sent(c.done);
+        AppChannel::onExitApp();
+        settle();
+        EXPECT_EQ(alertText().toStdString(), c.question.toStdString());
+        press(BNDialogButtonType::negative);
+        settle();
+    }
+    ASSERT_TRUE(AppSettings::language.set(QStringLiteral("en_US")));
+    LocaleUtil::updateLocal();
+    LocaleTextUtil::loadData();
 }

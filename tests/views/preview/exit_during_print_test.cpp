@@ -104,7 +104,7 @@ TEST_F(ExitDuringAScriptedPrint, ExitDuringAJobWaitsForItsEndStopsItAfterAWholeL
         settle();
         top<PreviewTemplateExcelPage>()->util().onSend();
         ASSERT_TRUE(waitUntil([&] { return running() && running()->done >= 2; }));
-        const QString prefix = en("hint_exit_printing").section(QStringLiteral("%1"), 0, 0);
+        const QString prefix = QStringLiteral("A print is under way: ");
 
         const QFuture<void> exit = AppChannel::onExitApp();
         settle();

@@ -82,12 +82,25 @@ public:
         cancel.cornerRadius = 4;
         cancel.height = 26;
         cancel.contentPadding = QMargins(12, 0, 12, 0);
+        BNButtonOptions close = cancel;
         cancel.onTap = [id] { PrintProgress::instance().cancel(id); };
         cancel_ = new BNButton(cancel);
         // Beside a dialog the panel is narrow: the bar gives way, the button's word never does.
         cancel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         bottom->addWidget(cancel_);
+        close.text = LocaleTextUtil::text(QStringLiteral("generic_close"));
+        close.onTap = [id] { PrintProgress::instance().forget(id); };
+        close_ = new BNButton(close);
+        close_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        close_->hide();
+        bottom->addWidget(close_, 0, Qt::AlignRight);
         column->addLayout(bottom);
+    }
+
+    // A job that failed stays until the user lets it go: the printer may have gone away while nobody looked.
+    static bool staysUntilClosed(const PrintProgress::Job &job)
+    {
+        return job.outcome && job.outcome->status == PrintOutcome::Status::failed;
     }
 
     void apply(const PrintProgress::Job &job)
@@ -106,6 +119,7 @@ public:
         // A job that can be stopped keeps its Cancel in view while it runs; once asked, or once the printer
         // or the library has the whole job, there is nothing more to stop and it is disabled.
         cancel_->setVisible(progress && job.stoppable);
+        close_->setVisible(staysUntilClosed(job));
         if (!job.cancellable && !cancel_->isDisabled()) {
             BNButtonOptions done = cancel_->options();
             done.disabled = true;
@@ -116,13 +130,15 @@ public:
     void retranslate()
     {
         cancel_->setText(LocaleTextUtil::text(QStringLiteral("generic_cancel")));
+        close_->setText(LocaleTextUtil::text(QStringLiteral("generic_close")));
     }
 
     Shown shown() const
     {
         // A row just added shows only on the next turn of the event loop; what it is set to show counts.
         return {id_, text_->text(), count_->isHidden() ? QString() : count_->text(),
-                bar_->isHidden() ? -1 : bar_->value(), cancel_->isHidden() ? nullptr : cancel_};
+                bar_->isHidden() ? -1 : bar_->value(), cancel_->isHidden() ? nullptr : cancel_,
+                close_->isHidden() ? nullptr : close_};
     }
 
 private:
@@ -142,6 +158,7 @@ private:
     QLabel *count_;
     QProgressBar *bar_;
     BNButton *cancel_;
+    BNButton *close_;
 };
 
 void PrintProgressPanel::install(OverlayManager &overlay)
@@ -218,7 +235,7 @@ void PrintProgressPanel::follow()
             shownRows_.insert(job.id, row);
         }
         row->apply(job);
-        if (!job.running() && !leaving_.contains(job.id)) {
+        if (!job.running() && !Row::staysUntilClosed(job) && !leaving_.contains(job.id)) {
             leaving_.insert(job.id);
             DesignClock::current().singleShot(kResultMs, this, [id = job.id] { PrintProgress::instance().forget(id); });
         }

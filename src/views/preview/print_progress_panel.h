@@ -55,6 +55,8 @@ public:
         QString count;
         int bar = -1; // the bar's value, -1 without a bar
         BNButton *cancel = nullptr;
+        // The button that lets a failed job's line go; none while the line goes by itself.
+        BNButton *close = nullptr;
     };
     QList<Shown> shown() const;
 

@@ -188,6 +188,47 @@ TEST_F(PrintProgressPanelTest, AJobThatEndedShrinksToItsResultLine)
     EXPECT_EQ(heightOfResult(3), afterOnePage);
 }
 
+TEST_F(PrintProgressPanelTest, AFailedJobStaysInViewUntilClosedWhileOtherResultsGoByThemselves)
+{
+    // A printer that went away while the user was at it is told whenever they look back; a job that printed
+    // or was cancelled as asked says so for a moment.
+    using Unit = PrintOutcome::Unit;
+    PrintOutcome printed = PrintOutcome::printed();
+    printed.done = printed.total = 3;
+    PrintOutcome failed = PrintOutcome::failed(QStringLiteral("The printer \u201CTagwell Folder\u201D could not print the job"), true);
+    failed.total = 3;
+    const auto end = [&](const PrintOutcome &outcome) {
+        const int job = progress.begin([] {});
+        progress.shape(job, Unit::label, 3, 3);
+        progress.step(job, 1, PrintProgress::printingText(Unit::label, 2, 3));
+        settle();
+        progress.end(job, outcome);
+        settle();
+        return job;
+    };
+
+    end(printed);
+    ASSERT_TRUE(newest());
+    EXPECT_FALSE(newest()->close) << "nothing to close: it goes by itself";
+    clock->advance(PrintProgressPanel::kResultMs);
+    settle();
+    EXPECT_TRUE(shown().isEmpty());
+
+    const int job = end(failed);
+    clock->advance(10 * PrintProgressPanel::kResultMs);
+    settle();
+    ASSERT_TRUE(newest());
+    EXPECT_EQ(newest()->id, job);
+    EXPECT_EQ(newest()->text, failed.reason);
+    ASSERT_TRUE(newest()->close);
+    EXPECT_EQ(newest()->close->options().text, QStringLiteral("Close"));
+    click(newest()->close);
+    settle();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(PrintProgressPanel::current()->isVisible());
+    EXPECT_FALSE(progress.job(job)) << "let go";
+}
+
 TEST_F(PrintProgressPanelTest, CancelHasRoomAroundItsWordInsideItsBorderInEveryLanguage)
 {
     for (const char *code : {"en_US", "de_DE", "ru_RU", "ja_JP"}) {

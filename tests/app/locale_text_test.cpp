@@ -52,8 +52,10 @@ TEST(LocaleText, RussianAndGermanRows)
                                 "hint_template_import_check"})
             EXPECT_EQ(LocaleTextUtil::text(key), StringUtil::replaceSpaceToLine(plain(key), 1)) << key;
         expectBreak("last_data_import_tip_new_var", 2);
+        // The break takes the place of the space after the first stop: no line starts with a space.
         QString stop = plain("last_data_import_tip_no_var_node");
-        stop.replace(stop.indexOf(u'.'), 1, QStringLiteral(".\n"));
+        ASSERT_EQ(stop.mid(stop.indexOf(u'.'), 2), QStringLiteral(". "));
+        stop.replace(stop.indexOf(u'.'), 2, QStringLiteral(".\n"));
         EXPECT_EQ(LocaleTextUtil::text("last_data_import_tip_no_var_node"), stop);
         EXPECT_EQ(LocaleTextUtil::text("template_name"), plain("template_name")); // no rule: plain
     }

@@ -268,7 +268,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"print_records", "印刷履歴"},
         {"print_printing", "印刷中"},
         {"print_copies", "部数"},
-        {"print_mirror", "左右反転"},
+        {"print_mirror", "反転"},
         {"print_print_range", "印刷範囲"},
         {"print_preview", "印刷プレビュー"},
         {"print_printer_setting", "プリンター設定"},

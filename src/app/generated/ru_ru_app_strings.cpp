@@ -299,7 +299,7 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"print_commodity_label", "Печать товарных этикеток"},
         {"print_print_effect", "Эффект печати"},
         {"print_watermark_settings", "Настройки водяного знака"},
-        {"print_by_num", "Печать по копиям"},
+        {"print_by_num", "Разобрать по копиям"},
         {"print_page_current", "Текущая"},
         {"print_page_range", "Диапазон"},
         {"print_connecting", "Подключение..."},

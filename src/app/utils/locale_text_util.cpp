@@ -197,8 +197,13 @@ void LocaleTextUtil::loadData()
                 text = StringUtil::replaceSpaceToLine(text, change.n);
                 break;
             case TextChange::FirstStop:
-                if (const qsizetype stop = text.indexOf(u'.'); stop >= 0)
-                    text.insert(stop + 1, u'\n');
+                // The space after the stop goes with the break: the next line starts with its first word.
+                if (const qsizetype stop = text.indexOf(u'.'); stop >= 0) {
+                    if (stop + 1 < text.size() && text.at(stop + 1) == u' ')
+                        text[stop + 1] = u'\n';
+                    else
+                        text.insert(stop + 1, u'\n');
+                }
                 break;
             }
         }

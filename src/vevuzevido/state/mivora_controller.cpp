@@ -73,6 +73,53 @@ bool carriesSerial(NodeCode code)
     return code == NodeCode::serialNumber || code == NodeCode::barcode || code == NodeCode::qrcode;
 }
 
+// The node as a document written out holds it: a serial number or code shown at a later serial index (the data
+// row on the canvas) counts from the value it shows, at index 0. None when the node stands there already.
+LabelNodePtr atSerialStart(const NodePtr &slot)
+{
+    const auto node = std::dynamic_pointer_cast<LabelCanvasNode>(slot);
+    // Most nodes stand at index 0 and stay as they are: their JSON is not made for every printed row.
+    if (!node || !carriesSerial(node->code()) || node->serialIndexOf() == 0)
+        return nullptr;
+    Json record = node->toJson();
+    const std::int64_t index = record.value("serial_index", std::int64_t(0));
+    const auto serial = record.find("serial");
+    if (index == 0 || serial == record.end() || !serial->is_string())
+        return nullptr;
+    const QString text = QString::fromStdString(serial->get<std::string>());
+    const std::int64_t interval = record.value("interval", std::int64_t(1));
+    const auto type = LabelJsonUtil::readEnum<LvSerialNumberType>(LabelJsonUtil::readText(record, "serial_type"))
+                          .value_or(LvSerialNumberType::radix_10);
+    const auto advanced =
+        LvSerialNumberTypeWrapper::forType(type).compute.increase(text, interval * index, int(text.size()));
+    record["serial"] = (advanced.ok() ? advanced.text : text).toStdString();
+    record["serial_index"] = 0;
+    LabelNodePtr moved = MvNodeHelpers::fromJson(record);
+    if (!moved || moved->code() == NodeCode::unknown)
+        return nullptr;
+    moved->dispose();
+    return moved;
+}
+
+// Whether the node records of a stored document are the label's nodes as a save writes them.
+bool isEqualWrittenNodes(const QList<NodePtr> &nodes, const Json &list)
+{
+    // As the engine compares nodes, but against each node as written out: on a later data row the canvas holds
+    // serial numbers and codes at that row's index, a saved document at the value they show and index 0.
+    if (!list.is_array() || list.size() != static_cast<std::size_t>(nodes.size()))
+        return false;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const Json &stored = list[static_cast<std::size_t>(i)];
+        const auto id = stored.is_object() ? stored.find("id") : stored.end();
+        if (id == stored.end() || !id->is_string() || QString::fromStdString(id->get<std::string>()) != nodes[i]->key)
+            return false;
+        const LabelNodePtr moved = atSerialStart(nodes[i]);
+        if (!(moved ? moved->isEqualJson(stored) : nodes[i]->isEqualJson(stored)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace mivora_controller_detail
 
 using namespace mivora_controller_detail;
@@ -334,28 +381,8 @@ LabelTemplateStoragePtr MivoraController::exportStorage() const
 {
     LabelTemplateStoragePtr storage = templateStorage()->copy(true);
     for (auto &slot : storage->templates) {
-        auto node = std::dynamic_pointer_cast<LabelCanvasNode>(slot);
-        // Most nodes stand at index 0 and stay as they are: their JSON is not made for every printed row.
-        if (!node || !carriesSerial(node->code()) || node->serialIndexOf() == 0)
-            continue;
-        Json record = node->toJson();
-        const std::int64_t index = record.value("serial_index", std::int64_t(0));
-        const auto serial = record.find("serial");
-        if (index == 0 || serial == record.end() || !serial->is_string())
-            continue;
-        const QString text = QString::fromStdString(serial->get<std::string>());
-        const std::int64_t interval = record.value("interval", std::int64_t(1));
-        const auto type = LabelJsonUtil::readEnum<LvSerialNumberType>(LabelJsonUtil::readText(record, "serial_type"))
-                              .value_or(LvSerialNumberType::radix_10);
-        const auto advanced =
-            LvSerialNumberTypeWrapper::forType(type).compute.increase(text, interval * index, int(text.size()));
-        record["serial"] = (advanced.ok() ? advanced.text : text).toStdString();
-        record["serial_index"] = 0;
-        LabelNodePtr moved = MvNodeHelpers::fromJson(record);
-        if (moved && moved->code() != NodeCode::unknown) {
-            moved->dispose();
+        if (LabelNodePtr moved = atSerialStart(slot))
             slot = moved;
-        }
     }
     return storage;
 }
@@ -431,7 +458,7 @@ int MivoraController::isEqualTemplateMap(const Json &map) const
                       schema.columnCount.value_or(columnCount) == columnCount &&
                       schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
                       schema.templateShapeId == templateShapeId && schema.title == title && sameLinks && sameExcel &&
-                      isEqualNodes(*templates);
+                      isEqualWrittenNodes(nodes, *templates);
     return same ? templateUnchanged : templateChanged;
 }
 

@@ -6,7 +6,12 @@
 #include "app/utils/app_events.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
+#include "label_document/entity/lv_excel_entity.h"
+#include "label_document/entity/row_documents.h"
+#include "label_document/nodes/mv_barcode_node.h"
+#include "label_document/nodes/mv_text_node.h"
 #include "ostrel/image_node.h"
+#include "ostrel/lv_barcode_type.h"
 #include "ostrel/lv_image.h"
 #include "support/label_bean.h"
 #include "support/wait_until.h"
@@ -44,6 +49,47 @@ ImportDataSourceBean twoRows(const QString &document)
         bound.storages << LabelTemplateStorage::read(document.toUtf8()).storage;
     bound.sheetName = QStringLiteral("Sheet1");
     return bound;
+}
+
+// The stored label with a text, a Code 128 and a QR code added, each bound to its own column of a sheet of
+// four rows, and those rows as an import makes them: each row's document stands at its own serial position.
+std::pair<TemplateBean, ImportDataSourceBean> threeBoundColumns(TemplateBean bean)
+{
+    MivoraController label;
+    label.setDeferrer([](int, std::function<void()>) {});
+    EXPECT_TRUE(label.importJson(*bean.editJsonString).isEmpty());
+    const QList<LvBarcodeType> types = LvBarcodeType::defBarcodeTypes() + LvBarcodeType::defQrcodeTypes();
+    const auto type = [&types](const char *name) {
+        return *std::find_if(types.cbegin(), types.cend(),
+                             [name](const LvBarcodeType &type) { return type.name == QLatin1String(name); });
+    };
+    const auto code = [&type](NodeCode kind, const char *id, const char *symbology, double y) {
+        return std::make_shared<MvBarcodeNode>(kind, QStringLiteral("1"), QString::fromLatin1(id), std::nullopt,
+                                               type(symbology), 12, QPointF(6, y), 0, QSizeF(60, 20),
+                                               MvBarcodeNodeArgs{.node = {.variable = QString::fromLatin1(id)}});
+    };
+    const auto name = std::make_shared<MvTextNode>(QStringLiteral("name"), std::nullopt, QPointF(60, 6),
+                                                   QStringLiteral("Name"), 12, 0,
+                                                   MvTextNodeArgs{.variable = QStringLiteral("name")});
+    label.addAll({name, code(NodeCode::barcode, "code", "CODE128", 50), code(NodeCode::qrcode, "link", "QR-CODE", 72)},
+                 false);
+    label.variableLinks = {std::make_shared<LvVariableLink>(QStringLiteral("name"), QStringList{"name"}),
+                           std::make_shared<LvVariableLink>(QStringLiteral("code"), QStringList{"code"}),
+                           std::make_shared<LvVariableLink>(QStringLiteral("link"), QStringList{"link"})};
+    label.excel = std::make_shared<LvExcelEntity>();
+    label.excel->fileName = QStringLiteral("goods.csv");
+    label.excel->headers = {{0, QStringLiteral("Name"), QStringLiteral("name")},
+                            {1, QStringLiteral("Code"), QStringLiteral("code")},
+                            {2, QStringLiteral("Link"), QStringLiteral("link")}};
+    bean.editJsonString = label.exportJson();
+    ImportDataSourceBean bound;
+    bound.storages = RowDocuments::filled(label.exportStorage(), 4, [](qsizetype row) {
+        const QString n = QString::number(row + 1);
+        return QStringList{QStringLiteral("Item ") + n, QStringLiteral("4006381333") + n,
+                           QStringLiteral("https://example.com/item/") + n};
+    });
+    bound.sheetName = QStringLiteral("Sheet1");
+    return {bean, bound};
 }
 
 } // namespace
@@ -204,6 +250,35 @@ TEST_F(NewTemplateTabLogic, WindowCloseAsksAboutANeverSavedDataRowLabelAsItsTabD
     const QFuture<bool> saved = asWindowSees.isOld();
     DialogFixture::waitFor(saved);
     EXPECT_TRUE(saved.result());
+}
+
+TEST_F(NewTemplateTabLogic, SaveAnsweredInTheCloseQuestionCountsWhicheverDataRowIsShown)
+{
+    for (const int shown : {0, 1, 3}) {
+        const std::string name = "row " + std::to_string(shown) + " shown";
+        TemplateBean stored = storedLabel();
+        stored.title = QString::fromStdString(name); // each saves to its own file
+        const auto [bean, rows] = threeBoundColumns(stored);
+        NewTemplatePage &page = open(bean, rows);
+        clock.clock->advance(1000);
+        settle();
+        page.state().controller().updateVariableStoragesIndex(shown);
+        settle();
+
+        answer = BNDialogButtonType::positive;
+        questions.clear();
+        const QFuture<bool> first = page.logic().checkSaveBack();
+        DialogFixture::waitFor(first);
+        EXPECT_TRUE(first.result()) << name;
+        EXPECT_EQ(questions.size(), 1) << name << ": the rows were never saved";
+        settle();
+        EXPECT_TRUE(page.logic().isOld()) << name;
+        const QFuture<bool> again = page.logic().checkSaveBack();
+        DialogFixture::waitFor(again);
+        EXPECT_TRUE(again.result()) << name;
+        EXPECT_EQ(questions.size(), 1) << name << ": once saved, it is not asked again";
+        EXPECT_EQ(page.state().controller().variableStoragesIndex, shown) << name;
+    }
 }
 
 TEST_F(NewTemplateTabLogic, ClosingAnnouncesACopyMarkedAsComingFromAnEditorTab)

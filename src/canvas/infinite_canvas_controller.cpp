@@ -626,7 +626,8 @@ void InfiniteCanvasController::initNodesStack()
     emit historyChanged();
 }
 
-bool InfiniteCanvasController::isEqualNodes(const Json &list) const
+bool InfiniteCanvasController::isEqualNodes(const Json &list,
+                                            const std::function<NodePtr(const NodePtr &node)> &storedForm) const
 {
     if (!list.is_array() || list.size() != static_cast<std::size_t>(nodes.size()))
         return false;
@@ -636,7 +637,8 @@ bool InfiniteCanvasController::isEqualNodes(const Json &list) const
         const auto id = stored.is_object() ? stored.find("id") : stored.end();
         if (id == stored.end() || !id->is_string() || QString::fromStdString(id->get<std::string>()) != nodes[i]->key)
             return false;
-        if (!nodes[i]->isEqualJson(stored))
+        const NodePtr asStored = storedForm ? storedForm(nodes[i]) : nullptr;
+        if (!(asStored ? asStored : nodes[i])->isEqualJson(stored))
             return false;
     }
     return true;

@@ -163,8 +163,11 @@ public:
     QString snapshotText() const;
     // The long texts the undo states stand for, by digest.
     const LongTextDigests::Texts &historyTexts() const { return undoLongTexts_; }
-    // Whether a snapshot list describes the scene as it is: same nodes, same order, equal JSON.
-    bool isEqualNodes(const nlohmann::ordered_json &list) const;
+    // Whether a snapshot list describes the scene as it is: same nodes, same order, equal JSON. A list written
+    // in another form than the live nodes stand in (a document saved on another data row) is compared with
+    // each node as storedForm gives it, where that gives one.
+    bool isEqualNodes(const nlohmann::ordered_json &list,
+                      const std::function<NodePtr(const NodePtr &node)> &storedForm = {}) const;
     // Whether a snapshot (as snapshotJson writes it) describes the scene as it is.
     virtual bool isCurrentSnapshot(const nlohmann::ordered_json &snapshot) const;
 

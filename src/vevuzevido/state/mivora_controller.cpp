@@ -101,25 +101,6 @@ LabelNodePtr atSerialStart(const NodePtr &slot)
     return moved;
 }
 
-// Whether the node records of a stored document are the label's nodes as a save writes them.
-bool isEqualWrittenNodes(const QList<NodePtr> &nodes, const Json &list)
-{
-    // As the engine compares nodes, but against each node as written out: on a later data row the canvas holds
-    // serial numbers and codes at that row's index, a saved document at the value they show and index 0.
-    if (!list.is_array() || list.size() != static_cast<std::size_t>(nodes.size()))
-        return false;
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const Json &stored = list[static_cast<std::size_t>(i)];
-        const auto id = stored.is_object() ? stored.find("id") : stored.end();
-        if (id == stored.end() || !id->is_string() || QString::fromStdString(id->get<std::string>()) != nodes[i]->key)
-            return false;
-        const LabelNodePtr moved = atSerialStart(nodes[i]);
-        if (!(moved ? moved->isEqualJson(stored) : nodes[i]->isEqualJson(stored)))
-            return false;
-    }
-    return true;
-}
-
 } // namespace mivora_controller_detail
 
 using namespace mivora_controller_detail;
@@ -451,6 +432,9 @@ int MivoraController::isEqualTemplateMap(const Json &map) const
     const bool sameLinks = std::equal(schema.variableLinks.begin(), schema.variableLinks.end(), variableLinks.begin(),
                                       variableLinks.end(), [](const auto &a, const auto &b) { return *a == *b; });
     const bool sameExcel = (!schema.excel && !excel) || (schema.excel && excel && *schema.excel == *excel);
+    // On a later data row the canvas holds serial numbers and codes at that row's index, a saved document at the
+    // value they show and index 0: the nodes are compared as a save writes them.
+    const auto asSaved = [](const NodePtr &node) -> NodePtr { return atSerialStart(node); };
     const bool same = schema.size == canvasSize && schema.scale == unitScale && schema.circular == circular &&
                       schema.quarterTurns == quarterTurns &&
                       MvLabelSettings::samePicture(schema.backgroundImage, backgroundImage) &&
@@ -458,7 +442,7 @@ int MivoraController::isEqualTemplateMap(const Json &map) const
                       schema.columnCount.value_or(columnCount) == columnCount &&
                       schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
                       schema.templateShapeId == templateShapeId && schema.title == title && sameLinks && sameExcel &&
-                      isEqualWrittenNodes(nodes, *templates);
+                      isEqualNodes(*templates, asSaved);
     return same ? templateUnchanged : templateChanged;
 }
 

@@ -190,6 +190,18 @@ PrintBean rowPage(const NewTemplateImage::Bitmaps &rendered, double width, doubl
     return page;
 }
 
+// A page made by make(), or the failure that stopped it, which the job reads as the page's (a command
+// library's fails the page alone, any other ends the job).
+template <typename Make>
+PrintJob::Page pageOrFailure(Make &make)
+{
+    try {
+        return make();
+    } catch (...) {
+        return PrintJob::Page{std::nullopt, {}, std::current_exception()};
+    }
+}
+
 } // namespace
 
 // The threads that paint rows and build pages, as many as paintersWanted. Qt keeps font faces and glyph
@@ -334,13 +346,7 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::startOnWorker(std::function<Pa
 {
     // The whole page, image scaling included, is built off the event loop, which meanwhile renders the
     // next labels and writes to the printer; the page comes back through the event loop, where it is awaited.
-    return onPainters([build = std::move(build)] {
-        try {
-            return build();
-        } catch (...) {
-            return Page{std::nullopt, {}, std::current_exception()};
-        }
-    });
+    return onPainters([build = std::move(build)] { return pageOrFailure(build); });
 }
 
 PrintPageBuilder::Page PrintPageBuilder::buildItem(const DeviceBean &device, const PrintBean &page, int copies,
@@ -374,11 +380,8 @@ std::shared_ptr<PrintJob::PageMill> PrintPageBuilder::millOnPainters(int count, 
     // several pages.
     options.reach = 4 * paintersWanted();
     options.make = [make = std::move(make)](int index) {
-        try {
-            return make(index);
-        } catch (...) {
-            return Page{std::nullopt, {}, std::current_exception()};
-        }
+        const auto page = [&] { return make(index); };
+        return pageOrFailure(page);
     };
     options.onThreadStart = releaseWhenPrepared;
     return PrintJob::PageMill::start(std::move(options));

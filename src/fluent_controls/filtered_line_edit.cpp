@@ -32,14 +32,34 @@ bool FilteredLineEdit::event(QEvent *event)
     return handled;
 }
 
+void FilteredLineEdit::focusInEvent(QFocusEvent *event)
+{
+    for (const auto &filter : m_filters)
+        filter->reset();
+    QLineEdit::focusInEvent(event);
+}
+
+void FilteredLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    for (const auto &filter : m_filters)
+        filter->reset();
+    QLineEdit::focusOutEvent(event);
+}
+
 void FilteredLineEdit::filterEdit()
 {
     const TextEditingValue edited = editingValue();
     TextEditingValue value = edited;
-    for (const auto &filter : m_filters)
+    std::optional<InputNotice> notice;
+    for (const auto &filter : m_filters) {
         value = filter->formatEditUpdate(m_before, value);
+        if (const auto said = filter->takeNotice())
+            notice = said;
+    }
     if (value != edited)
         setEditingValue(value);
     m_before = value;
+    if (notice)
+        emit inputNoticed(*notice);
     emit filteredTextEdited(text());
 }

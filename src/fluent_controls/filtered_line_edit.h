@@ -20,11 +20,15 @@ public:
     void setEditingValue(const TextEditingValue &value);
 
 signals:
+    // Why a filter kept back part of the edit under way; comes before that edit's filteredTextEdited.
+    void inputNoticed(InputNotice notice);
     // The text after a user edit that the filters let through (or rewrote).
     void filteredTextEdited(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void filterEdit();

@@ -1,8 +1,11 @@
 #include "fluent_controls/fluent_number_box.h"
 
+#include "ostrel/label_localizations_delegate.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -39,6 +42,11 @@ QToolButton *stepButton(Qt::ArrowType arrow, QWidget *parent)
     return button;
 }
 
+// Room kept between the box and what it says, and between that and the window's edges.
+constexpr int kNoticeGap = 2;
+constexpr int kNoticeMargin = 4;
+constexpr int kNoticeMaxWidth = 320;
+
 } // namespace number_box_detail
 
 FluentNumberBox::FluentNumberBox(Options options, QWidget *parent)
@@ -54,10 +62,19 @@ FluentNumberBox::FluentNumberBox(Options options, QWidget *parent)
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->installEventFilter(this);
     m_edit->setText(initialText(m_options.value, m_options.integer, m_options.precision));
+    connect(m_edit, &FilteredLineEdit::inputNoticed, this, [this](InputNotice notice) {
+        m_noticedThisEdit = true;
+        sayInput(notice);
+    });
     connect(m_edit, &FilteredLineEdit::filteredTextEdited, this, [this](const QString &text) {
+        // An edit taken as typed ends what was said about the one before.
+        if (!std::exchange(m_noticedThisEdit, false))
+            hideNotice();
         if (m_options.onTextChanged)
             m_options.onTextChanged(text);
     });
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, this, &FluentNumberBox::hideNotice);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         updateValue();
         updateValue();
@@ -74,6 +91,7 @@ FluentNumberBox::~FluentNumberBox()
     m_edit->removeEventFilter(this);
     qApp->removeEventFilter(this);
     dismissCompactOverlay();
+    delete m_notice;
 }
 
 FluentNumberBox *FluentNumberBox::of(const QWidget *widget)
@@ -110,10 +128,13 @@ QString FluentNumberBox::initialText(Value value, bool integer, int precision)
 std::optional<double> FluentNumberBox::parse(const QString &text)
 {
     static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    if (!decimal.match(text).hasMatch())
+    // A "," is the decimal mark of many languages, never a thousands separator here.
+    QString normal = text.trimmed();
+    normal.replace(u',', u'.');
+    if (!decimal.match(normal).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double value = QLocale::c().toDouble(normal, &ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
@@ -141,20 +162,33 @@ void FluentNumberBox::updateController(Value value)
 void FluentNumberBox::updateValue(bool notify)
 {
     Value candidate;
+    QString boundSaid;
     if (!m_edit->text().isEmpty()) {
         candidate = parse(m_edit->text());
+        const bool typed = candidate.has_value();
         if (!candidate)
             candidate = m_previousValidValue;
         if (candidate) {
-            if (m_options.max && *candidate > *m_options.max)
+            const auto said = [&](const char *key, double bound) {
+                if (typed)
+                    boundSaid = osTr(QString::fromLatin1(key))
+                                    .arg(format(bound, m_options.integer, m_options.precision) + m_options.unit);
+            };
+            if (m_options.max && *candidate > *m_options.max) {
                 candidate = m_options.max;
-            else if (m_options.min && *candidate < *m_options.min)
+                said("number_at_most", *m_options.max);
+            } else if (m_options.min && *candidate < *m_options.min) {
                 candidate = m_options.min;
+                said("number_at_least", *m_options.min);
+            }
         }
         candidate = convert(candidate);
         // Rewritten even when unchanged, so the text always reads in its committed form.
         updateController(candidate);
     }
+    // The owner's own corrections (new bounds) are not the user's typing and go unsaid.
+    if (notify && !boundSaid.isEmpty())
+        say(boundSaid);
     if (number_box_detail::sameValue(candidate, m_previousValidValue))
         return;
     m_previousValidValue = candidate;
@@ -284,6 +318,70 @@ void FluentNumberBox::setForegroundDecoration(const BNBoxDecoration &decoration)
 {
     m_options.foregroundDecoration = decoration;
     update();
+}
+
+QString FluentNumberBox::notice() const
+{
+    return m_notice && m_notice->isVisible() ? static_cast<QLabel *>(m_notice.data())->text() : QString();
+}
+
+void FluentNumberBox::sayInput(InputNotice notice)
+{
+    switch (notice) {
+    case InputNotice::wholeNumbers:
+        say(m_options.wholeNumbersHint.isEmpty() ? osTr(QStringLiteral("number_whole_only"))
+                                                 : m_options.wholeNumbersHint);
+        break;
+    case InputNotice::decimals:
+        say(osPlural(QStringLiteral("number_decimals_most"), m_options.precision));
+        break;
+    }
+}
+
+// Beside the box, under it where the window has room, else over it; on top of everything in the window, and
+// never in the way of the pointer.
+void FluentNumberBox::say(const QString &text)
+{
+    using namespace number_box_detail;
+    QWidget *window = this->window();
+    if (!m_notice || m_notice->parentWidget() != window) {
+        delete m_notice;
+        auto *label = new QLabel(window);
+        label->setObjectName(QStringLiteral("numberBoxNotice"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("#numberBoxNotice { background: #FFF7E6; color: #7A4A00; border: 1px solid "
+                                            "#F0C36D; border-radius: 4px; padding: 3px 6px; font-size: 12px; }"));
+        m_notice = label;
+    }
+    auto *label = static_cast<QLabel *>(m_notice.data());
+    label->setText(text);
+    const int room = std::max(1, std::min(kNoticeMaxWidth, window->width() - 2 * kNoticeMargin));
+    label->setMaximumWidth(room);
+    label->adjustSize();
+    const QSize size = label->size();
+    const QPoint topLeft = mapTo(window, QPoint(0, 0));
+    int y = topLeft.y() + height() + kNoticeGap;
+    if (y + size.height() > window->height() - kNoticeMargin)
+        y = topLeft.y() - kNoticeGap - size.height();
+    const int x = std::clamp(topLeft.x(), kNoticeMargin, std::max(kNoticeMargin, window->width() - kNoticeMargin - size.width()));
+    label->move(x, std::max(0, y));
+    label->show();
+    label->raise();
+    m_noticeTimer.start(noticeMs);
+}
+
+void FluentNumberBox::hideNotice()
+{
+    m_noticeTimer.stop();
+    if (m_notice)
+        m_notice->hide();
+}
+
+void FluentNumberBox::hideEvent(QHideEvent *event)
+{
+    hideNotice();
+    QWidget::hideEvent(event);
 }
 
 void FluentNumberBox::changeEvent(QEvent *event)

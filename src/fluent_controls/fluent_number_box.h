@@ -6,6 +6,7 @@
 #include "fluent_controls/filtered_line_edit.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,8 @@ public:
     using Value = std::optional<double>;
 
     static constexpr int compactSlotWidth = 60;
+    // How long a word about a value not taken as typed stays beside the box.
+    static constexpr int noticeMs = 4000;
     static inline const QColor defaultDisabledColor = QColor::fromRgba(0x4DF9F9F9);
     static inline const QColor activeColor = QColor::fromRgba(0xFFF7F7F9);
 
@@ -52,6 +55,10 @@ public:
         std::optional<bool> enabled{};
         std::function<Value(Value)> onFocusLost{};
         std::function<void(Value)> onSubmitted{};
+        // Said beside the box when a separator is kept out of its whole numbers; empty: the editor's words.
+        QString wholeNumbersHint{};
+        // Written after a bound the box names when it takes a value back within it.
+        QString unit{};
     };
 
     explicit FluentNumberBox(Options options, QWidget *parent = nullptr);
@@ -84,6 +91,11 @@ public:
     // The text as a decimal number, none when it is not one.
     static std::optional<double> parse(const QString &text);
 
+    // What the box says beside itself about the last value it did not take as typed (separator kept out,
+    // decimals cut, a bound taken instead); empty when it says nothing.
+    QString notice() const;
+    QWidget *noticeView() const { return m_notice; }
+
     QColor currentBackground() const;
     // Redraws the decoration over the box without touching the value.
     void setForegroundDecoration(const BNBoxDecoration &decoration);
@@ -93,6 +105,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -105,6 +118,9 @@ private:
     void dismissCompactOverlay();
     void applyLook();
     Value convert(std::optional<double> candidate) const;
+    void say(const QString &text);
+    void sayInput(InputNotice notice);
+    void hideNotice();
 
     Options m_options;
     FilteredLineEdit *m_edit;
@@ -114,4 +130,7 @@ private:
     Value m_previousValidValue;
     bool m_focused = false;
     bool m_hovered = false;
+    QPointer<QWidget> m_notice;
+    QTimer m_noticeTimer;
+    bool m_noticedThisEdit = false;
 };

@@ -82,6 +82,8 @@ LabelNumberBox::LabelNumberBox(Options options, QWidget *parent) : QWidget(paren
     box.disabledColor = disabledBackground;
     box.enabled = enabled;
     box.mode = m_options.showSteps ? StepButtonMode::inlined : StepButtonMode::none;
+    box.unit = m_options.unit.value_or(QString());
+    box.wholeNumbersHint = m_options.wholeNumbersHint;
 
     if (m_options.showSteps) {
         m_steps = new QWidget;

@@ -42,6 +42,8 @@ public:
         QMargins labelMargin{};
         Qt::Orientation direction = Qt::Horizontal; // caption left of the box, or above it
         bool showSteps = true;
+        // Said beside the box when a separator is kept out of its whole numbers; empty: the editor's words.
+        QString wholeNumbersHint{};
     };
 
     explicit LabelNumberBox(Options options, QWidget *parent = nullptr);

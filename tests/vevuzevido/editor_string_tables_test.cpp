@@ -28,11 +28,11 @@ TEST(EditorStringTablesTest, EveryTableHoldsTheSameKeysInOrder)
 {
     const auto tables = allEditorTables();
     const auto english = tables.front()->entries();
-    ASSERT_EQ(english.size(), 223u);
+    ASSERT_EQ(english.size(), 228u);
     QSet<QString> unique;
     for (const auto &entry : english)
         unique.insert(QString::fromUtf8(entry.key));
-    EXPECT_EQ(unique.size(), 223);
+    EXPECT_EQ(unique.size(), 228);
     for (const auto &table : tables) {
         const auto entries = table->entries();
         ASSERT_EQ(entries.size(), english.size()) << table->languageCode().toStdString();

@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> DeDeString::entries() const
         {"general_i_see", "Verstanden"},
         {"two_color_print", "Zweifarbendruck"},
         {"two_color_print_alert_msg", "Diese Funktion erfordert gleichzeitig zweifarbiges Etikettenpapier und einen Zweifarbendrucker. Der tatsächliche Farbeffekt hängt vom Etikettenpapier ab"},
+        {"number_whole_only", "Nur ganze Zahlen"},
+        {"number_decimals_most", "{0, plural, one {Höchstens # Nachkommastelle} other {Höchstens # Nachkommastellen}}"},
+        {"number_at_most", "Höchstens %1"},
+        {"number_at_least", "Mindestens %1"},
+        {"label_whole_mm", "Längen sind ganze Millimeter"},
     };
     return table;
 }

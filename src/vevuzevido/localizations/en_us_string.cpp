@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> EnUsString::entries() const
         {"general_i_see", "I see"},
         {"two_color_print", "Two-color printing"},
         {"two_color_print_alert_msg", "This function requires simultaneous use of two-color label paper and a two-color printer. The actual color effect depends on the label paper"},
+        {"number_whole_only", "Whole numbers only"},
+        {"number_decimals_most", "{0, plural, one {At most # decimal} other {At most # decimals}}"},
+        {"number_at_most", "At most %1"},
+        {"number_at_least", "At least %1"},
+        {"label_whole_mm", "Lengths are whole millimetres"},
     };
     return table;
 }

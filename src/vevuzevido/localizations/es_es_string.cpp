@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> EsESString::entries() const
         {"general_i_see", "Entendido"},
         {"two_color_print", "Impresión a dos colores"},
         {"two_color_print_alert_msg", "Esta función requiere usar a la vez papel de etiquetas de dos colores y una impresora de dos colores. El efecto de color real depende del papel de etiquetas"},
+        {"number_whole_only", "Solo números enteros"},
+        {"number_decimals_most", "{0, plural, one {Como máximo # decimal} other {Como máximo # decimales}}"},
+        {"number_at_most", "Como máximo %1"},
+        {"number_at_least", "Como mínimo %1"},
+        {"label_whole_mm", "Las longitudes son milímetros enteros"},
     };
     return table;
 }

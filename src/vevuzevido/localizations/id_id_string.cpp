@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> IdIDString::entries() const
         {"general_i_see", "Saya mengerti"},
         {"two_color_print", "Cetak dua warna"},
         {"two_color_print_alert_msg", "Fitur ini memerlukan kertas label dua warna dan printer dua warna sekaligus. Hasil warna sebenarnya bergantung pada kertas label"},
+        {"number_whole_only", "Hanya bilangan bulat"},
+        {"number_decimals_most", "{0, plural, other {Maksimal # desimal}}"},
+        {"number_at_most", "Maksimal %1"},
+        {"number_at_least", "Minimal %1"},
+        {"label_whole_mm", "Panjang dalam milimeter bulat"},
     };
     return table;
 }

@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> JaJpString::entries() const
         {"general_i_see", "了解しました"},
         {"two_color_print", "2色印刷"},
         {"two_color_print_alert_msg", "この機能には2色ラベル用紙と2色プリンターの両方が必要です。実際の色の仕上がりはラベル用紙によって異なります"},
+        {"number_whole_only", "整数のみ入力できます"},
+        {"number_decimals_most", "{0, plural, other {小数は#桁まで}}"},
+        {"number_at_most", "%1以下"},
+        {"number_at_least", "%1以上"},
+        {"label_whole_mm", "長さは整数のミリメートルで入力します"},
     };
     return table;
 }

@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> MsMYString::entries() const
         {"general_i_see", "Saya faham"},
         {"two_color_print", "Cetakan dua warna"},
         {"two_color_print_alert_msg", "Fungsi ini memerlukan kertas label dua warna dan pencetak dua warna secara serentak. Kesan warna sebenar bergantung pada kertas label"},
+        {"number_whole_only", "Nombor bulat sahaja"},
+        {"number_decimals_most", "{0, plural, other {Paling banyak # tempat perpuluhan}}"},
+        {"number_at_most", "Paling banyak %1"},
+        {"number_at_least", "Paling sedikit %1"},
+        {"label_whole_mm", "Panjang dalam milimeter penuh"},
     };
     return table;
 }

@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> PtPtString::entries() const
         {"general_i_see", "Entendi"},
         {"two_color_print", "Impressão a duas cores"},
         {"two_color_print_alert_msg", "Esta função requer a utilização simultânea de papel de etiquetas a duas cores e de uma impressora a duas cores. O efeito de cor real depende do papel de etiquetas"},
+        {"number_whole_only", "Apenas números inteiros"},
+        {"number_decimals_most", "{0, plural, one {No máximo # casa decimal} other {No máximo # casas decimais}}"},
+        {"number_at_most", "No máximo %1"},
+        {"number_at_least", "No mínimo %1"},
+        {"label_whole_mm", "Os comprimentos são milímetros inteiros"},
     };
     return table;
 }

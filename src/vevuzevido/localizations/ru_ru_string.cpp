@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> RuRuString::entries() const
         {"general_i_see", "Понятно"},
         {"two_color_print", "Двухцветная печать"},
         {"two_color_print_alert_msg", "Для этой функции нужны одновременно двухцветная бумага для этикеток и двухцветный принтер. Фактический цвет зависит от бумаги для этикеток"},
+        {"number_whole_only", "Только целые числа"},
+        {"number_decimals_most", "{0, plural, one {Не более # знака после запятой} few {Не более # знаков после запятой} many {Не более # знаков после запятой} other {Не более # знака после запятой}}"},
+        {"number_at_most", "Не более %1"},
+        {"number_at_least", "Не менее %1"},
+        {"label_whole_mm", "Длины — целые миллиметры"},
     };
     return table;
 }

@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> ThTHString::entries() const
         {"general_i_see", "รับทราบ"},
         {"two_color_print", "พิมพ์สองสี"},
         {"two_color_print_alert_msg", "ฟังก์ชันนี้ต้องใช้กระดาษฉลากสองสีและเครื่องพิมพ์สองสีพร้อมกัน สีที่ได้จริงขึ้นอยู่กับกระดาษฉลาก"},
+        {"number_whole_only", "เฉพาะจำนวนเต็ม"},
+        {"number_decimals_most", "{0, plural, other {ทศนิยมไม่เกิน # ตำแหน่ง}}"},
+        {"number_at_most", "ไม่เกิน %1"},
+        {"number_at_least", "ไม่น้อยกว่า %1"},
+        {"label_whole_mm", "ความยาวเป็นมิลลิเมตรจำนวนเต็ม"},
     };
     return table;
 }

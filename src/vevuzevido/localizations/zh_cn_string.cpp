@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> ZhCnString::entries() const
         {"general_i_see", "我知道了"},
         {"two_color_print", "双色打印"},
         {"two_color_print_alert_msg", "此功能需要同时使用双色标签纸和双色打印机，实际颜色效果以标签纸为准"},
+        {"number_whole_only", "只能输入整数"},
+        {"number_decimals_most", "{0, plural, other {最多 # 位小数}}"},
+        {"number_at_most", "最大 %1"},
+        {"number_at_least", "最小 %1"},
+        {"label_whole_mm", "长度为整数毫米"},
     };
     return table;
 }

@@ -237,6 +237,11 @@ std::span<const EditorStringEntry> ZhTwString::entries() const
         {"general_i_see", "我知道了"},
         {"two_color_print", "雙色列印"},
         {"two_color_print_alert_msg", "此功能需要同時使用雙色標籤紙和雙色印表機，實際顏色效果以標籤紙為準"},
+        {"number_whole_only", "只能輸入整數"},
+        {"number_decimals_most", "{0, plural, other {最多 # 位小數}}"},
+        {"number_at_most", "最大 %1"},
+        {"number_at_least", "最小 %1"},
+        {"label_whole_mm", "長度為整數公釐"},
     };
     return table;
 }

@@ -8,6 +8,9 @@
 #include "vevuzevido/views/edit_views/edit_options.h"
 #include "vevuzevido/views/edit_views/label_settings_view.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 // Presets of the host's shape catalogue and a count of the host notifications.
 class RecordingButtons : public MivoraHost {
 public:
@@ -64,6 +67,67 @@ TEST_F(LabelSettingsPanelTest, SizeBoxesLeftAsShownChangeNothing)
     EXPECT_FALSE(controller->templateShapeId);
     EXPECT_EQ(Edits::commitSize(*controller, Side::width, std::nullopt), 40); // an emptied box is refilled
     EXPECT_EQ(controller->nodesStack.undoCount(), 1u); // the changed height alone is a step
+}
+
+// A box of whole millimetres takes neither "," nor "." and says why beside itself, whether the number is typed
+// or pasted; the fraction is not joined to the millimetres (30.5 made 30 without a word, 30,5 made 305). A
+// value taken back within its bounds is said too.
+TEST_F(LabelSettingsPanelTest, DecimalMarkInAWholeMillimetreBoxIsRefusedWithItsHint)
+{
+    label({40, 20});
+    auto *panel = showPanel<LabelSettingsView>();
+    panel->window()->activateWindow();
+    QApplication::setActiveWindow(panel->window());
+    const auto boxOf = [panel](const char *key) {
+        auto *row = panel->findChild<EditNumberBox *>(QString::fromLatin1(key));
+        return row ? row->box() : nullptr;
+    };
+    struct Case {
+        const char *box;
+        const char *put;
+        bool pasted;
+        const char *shown;
+        const char *hint;
+    };
+    const Case cases[] = {
+        {"label_height", "30.5", false, "30", "label_whole_mm"},
+        {"label_height", "30,5", false, "30", "label_whole_mm"},
+        {"label_height", "30.5", true, "30", "label_whole_mm"},
+        {"label_height", "30,5", true, "30", "label_whole_mm"},
+        {"label_width", "45,9", false, "45", "label_whole_mm"},
+        {"label_column", "2,5", false, "2", "number_whole_only"},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.box) + " " + c.put + (c.pasted ? " pasted" : " typed");
+        FluentNumberBox *box = boxOf(c.box);
+        ASSERT_TRUE(box) << name;
+        QLineEdit *entry = box->lineEdit();
+        entry->setFocus();
+        entry->selectAll();
+        if (c.pasted)
+            entry->insert(QString::fromLatin1(c.put));
+        else
+            QTest::keyClicks(entry, QString::fromLatin1(c.put));
+        EXPECT_EQ(entry->text(), QString::fromLatin1(c.shown)) << name;
+        EXPECT_EQ(box->notice(), osTr(QString::fromLatin1(c.hint))) << name;
+        ASSERT_TRUE(box->noticeView()) << name;
+        EXPECT_TRUE(box->noticeView()->isVisible()) << name;
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+    EXPECT_NEAR(sizeMm().height(), 30, 1e-9);
+    EXPECT_NEAR(sizeMm().width(), 45, 1e-9);
+    EXPECT_EQ(controller->columnCount, 2);
+
+    // Typing on as the box takes it ends what it said; a size beyond the largest is taken back and said.
+    FluentNumberBox *width = boxOf("label_width");
+    width->lineEdit()->setFocus();
+    width->lineEdit()->selectAll();
+    QTest::keyClicks(width->lineEdit(), QStringLiteral("1200"));
+    EXPECT_TRUE(width->notice().isEmpty());
+    QTest::keyClick(width->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(width->lineEdit()->text(), QStringLiteral("999"));
+    EXPECT_EQ(width->notice(), osTr(QStringLiteral("number_at_most")).arg(QStringLiteral("999mm")));
+    EXPECT_NEAR(sizeMm().width(), 999, 1e-9);
 }
 
 TEST_F(LabelSettingsPanelTest, ARectangleMadeCircularIsASquareOfItsLongerSide)

@@ -152,6 +152,42 @@ TEST_F(TopTabsTest, TypedXMovesEveryNodeLockedOnesTooAndLeavingRecordsOneStep)
     EXPECT_EQ(undoSteps(), 1);
 }
 
+// "30,5" and "30.5" are the same number whatever the editor's language: a comma is a decimal mark too, and
+// never drops out from between the digits (it made 305 mm of 30,5).
+TEST_F(TopTabsTest, DecimalMarkCommaOrPointGivesTheSameMillimetresInEveryLanguage)
+{
+    for (const char *locale : {"en_US", "de_DE", "ru_RU"}) {
+        for (const char *typed : {"30,5", "30.5"}) {
+            MivoraControllerArgs args;
+            args.size = {100, 80};
+            args.locale = QLocale(QString::fromLatin1(locale));
+            controller = std::make_unique<CountedController>(args);
+            controller->setDeferrer([](int, std::function<void()>) {});
+            controller->addAll({shape(QStringLiteral("a"), {5, 5})}, false);
+            controller->initNodesStack();
+            showFrame();
+            frame->activateWindow();
+            QApplication::setActiveWindow(frame.get());
+            select({QStringLiteral("a")});
+            for (const Box box : {Box::x, Box::width, Box::height}) {
+                QLineEdit *entry = bar().box(box)->box()->lineEdit();
+                entry->setFocus();
+                entry->selectAll();
+                QTest::keyClicks(entry, QString::fromLatin1(typed));
+                EXPECT_TRUE(bar().box(box)->box()->notice().isEmpty()) << locale << " " << typed;
+                QTest::keyClick(entry, Qt::Key_Return);
+                EXPECT_EQ(entry->text(), QStringLiteral("30.5")) << locale << " " << typed;
+            }
+            const auto a = node<MvShapeNode>(QStringLiteral("a"));
+            const std::string name = std::string(locale) + " " + typed;
+            EXPECT_DOUBLE_EQ(MvEditorUnits::ptToType(*controller, a->offset().x()), 30.5) << name;
+            EXPECT_DOUBLE_EQ(MvEditorUnits::ptToType(*controller, a->realSize().width()), 30.5) << name;
+            EXPECT_DOUBLE_EQ(MvEditorUnits::ptToType(*controller, a->realSize().height()), 30.5) << name;
+            frame.reset();
+        }
+    }
+}
+
 TEST_F(TopTabsTest, AnEmptiedXRestoresAndAngleStaysInItsRange)
 {
     makeLabel({shape(QStringLiteral("a"), {15, 5})});

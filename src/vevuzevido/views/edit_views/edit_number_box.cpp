@@ -13,7 +13,7 @@ bool sameLook(const EditNumberBoxArgs &a, const EditNumberBoxArgs &b)
            a.largeChange == b.largeChange && a.precision == b.precision && a.enabled == b.enabled &&
            a.minimum.has_value() == b.minimum.has_value() && (!a.minimum || (*a.minimum < 0) == (*b.minimum < 0)) &&
            a.direction == b.direction && a.width == b.width && a.height == b.height && a.titleStyle == b.titleStyle &&
-           a.titleGap == b.titleGap;
+           a.titleGap == b.titleGap && a.wholeNumbersHint == b.wholeNumbersHint;
 }
 
 } // namespace edit_number_box_detail
@@ -65,6 +65,7 @@ void EditNumberBox::rebuildBox()
     options.labelMargin = args_.direction == Qt::Vertical ? QMargins(0, 0, 0, args_.titleGap)
                                                           : QMargins(0, 0, args_.titleGap, 0);
     options.direction = args_.direction;
+    options.wholeNumbersHint = args_.wholeNumbersHint;
     // The callbacks of the latest build answer, whichever build made the box.
     QPointer<EditNumberBox> self(this);
     // A callback may rebuild the panel, which configures the box again and replaces the very callback

@@ -33,6 +33,8 @@ struct EditNumberBoxArgs {
     int height = 32;
     std::optional<BNTextStyle> titleStyle;
     int titleGap = 4;
+    // Said beside the box when a separator is kept out of its whole numbers; empty: the editor's words.
+    QString wholeNumbersHint;
 };
 
 class EditNumberBox : public QWidget {

@@ -154,6 +154,8 @@ void LabelSettingsView::buildChildren(EditRows &rows)
         args.largeChange = unit.largeChange;
         args.precision = precision;
         args.unit = unitName;
+        if (precision == 0)
+            args.wholeNumbersHint = osTr(QStringLiteral("label_whole_mm"));
         args.onChange = [live, side](Value v) {
             if (live)
                 Edits::changeSize(*live, side, v);

@@ -1,5 +1,7 @@
 #include "vevuzevido/views/widgets/label_color_picker.h"
 
+#include "fluent_controls/precision_limit_formatter.h"
+
 #include "fluent_controls/label_number_box.h"
 #include "vevuzevido/state/mivora_theme.h"
 #include "vevuzevido/state/mv_utils.h"
@@ -108,7 +110,9 @@ LabelColorPicker::LabelColorPicker(LabelColorPickerOptions options, QWidget *par
         box.largeChange = 10;
         box.textAlign = Qt::AlignCenter;
         box.showSteps = false;
-        box.inputFormatters = QList<std::shared_ptr<TextInputFilter>>{std::make_shared<ThreeDigits>()};
+        // Whole numbers first, so that a separator never joins the digits around it; then three digits.
+        box.inputFormatters = QList<std::shared_ptr<TextInputFilter>>{
+            std::make_shared<PrecisionLimitFormatter>(0, false), std::make_shared<ThreeDigits>()};
         box.style = BNTextStyle{theme.textColor, 12, 400, std::nullopt};
         box.label = QString::fromLatin1(captions[i]);
         box.labelStyle = captionStyle;

@@ -3,6 +3,7 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/data_source_link_store.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
@@ -272,8 +273,10 @@ QFuture<void> MineInfoDialog::clearData()
         const bool firstUsesGone = CacheUtil::clearFirstUsed();
         const bool materialsGone = CacheUtil::removeUsedMaterialIcon();
         const bool symbolsGone = CacheUtil::removeUsedTemplateSymbols();
+        // Their document names and sheets are the account's too.
+        const bool linksGone = !DataSourceLinkStore::forgetAll();
         const bool settingsGone = SettingWrite::logged(
-            fillsGone && variablesGone && firstUsesGone && materialsGone && symbolsGone,
+            fillsGone && variablesGone && firstUsesGone && materialsGone && symbolsGone && linksGone,
             "the removal of the account's remembered templates and recently used pictures");
         if (!templatesGone || !recordsGone || !settingsGone)
             AppOverlay::toastKey(QStringLiteral("failure_delete"));

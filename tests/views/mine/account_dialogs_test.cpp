@@ -5,6 +5,7 @@
 #include "app/utils/catalogues.h"
 
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/data_source_link_store.h"
 #include "app/utils/pick_util.h"
 #include "app/utils/signed_in_user.h"
 #include "design/bn_single_picker_dialog.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace account_dialogs_test {
 
@@ -154,6 +156,39 @@ TEST_F(AccountDialogs, SignOutClearsTheAccountsLocalDataButAGuestKeepsIt)
         EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
         delete page.data();
     }
+}
+
+TEST_F(AccountDialogs, SignOutDropsEveryDataSourceBinding)
+{
+    signIn("u1");
+    // A label kept outside the template folder outlives the sign-out; the account's link to its documents
+    // does not.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("Outside.tqz"));
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    DataSourceLink link;
+    link.docBean = DocBean({.id = QStringLiteral("d-1"), .name = QStringLiteral("goods.csv"),
+                            .link = QStringLiteral("https://files.example/goods.csv"), .docType = FileDocType::csv});
+    link.rows = {0};
+    ASSERT_FALSE(DataSourceLinkStore::remember(outside, link));
+    openWindow();
+    events.clear();
+
+    MineInfoDialog::onLogout(eventBus());
+    settle();
+    ASSERT_NE(alert(), nullptr);
+    press(BNDialogButtonType::positive);
+    EXPECT_TRUE(waitUntil([this] { return !events.isEmpty(); }));
+    EXPECT_FALSE(UserUtil::isLogin());
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_FALSE(DataSourceLinkStore::recall(outside));
+    EXPECT_FALSE(QFile::exists(DataSourceLinkStore::path())) << "no document name of the account stays";
+    BNDialogHelper::dismiss();
+    settle();
+    delete page.data();
 }
 
 TEST_F(AccountDialogs, DeletionRefusedKeepsTheUserAndDataAcceptedSignsOut)

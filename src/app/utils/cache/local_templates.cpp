@@ -1,6 +1,7 @@
 #include "app/utils/cache/local_templates.h"
 
 #include "app/utils/cache/cache_helper.h"
+#include "app/utils/cache/data_source_link_store.h"
 #include "app/utils/macos_file_util.h"
 #include "app/utils/share_util.h"
 
@@ -9,6 +10,18 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcLocalTemplates, "tagwell.settings")
+
+namespace {
+
+// The labels' data-source links follow their files; a link that could not follow costs the label its rows
+// at the next opening (said then), not this change of the label.
+void keepLinks(const std::optional<QString> &why)
+{
+    if (why)
+        qCWarning(lcLocalTemplates).noquote() << "the data-source links could not follow:" << *why;
+}
+
+} // namespace
 
 std::optional<TemplateBean> LocalTemplates::queryOne(const QString &netId, const QString &db_id)
 {
@@ -45,7 +58,12 @@ bool LocalTemplates::remove(const QString &db_id, const QString &path, const QSt
         MacosFileUtil::deleteTemplate(fileBookmark);
     else
         CacheHelper::deleteFile(path);
-    return CacheDBUtil::deleteTemplate(db_id, id, record);
+    if (!CacheDBUtil::deleteTemplate(db_id, id, record))
+        return false;
+    // A data-source link outliving its label would name the account's documents for nothing.
+    if (!record)
+        keepLinks(DataSourceLinkStore::forget(path));
+    return true;
 }
 
 int LocalTemplates::update(qint64 id, qint64 customized, const TemplateUpdate &update)
@@ -66,6 +84,8 @@ int LocalTemplates::rename(const QString &db_id, const QString &filePath, qint64
     const QString newPath = QDir(file.path()).filePath(ShareUtil::db_template_fileName(title));
     if (!CacheHelper::renameFile(newPath, filePath))
         return -1;
+    // The label's data source is kept under its file's name.
+    keepLinks(DataSourceLinkStore::follow(filePath, newPath));
     return CacheDBUtil::updateTemplateTitle(db_id, newPath, state, title);
 }
 
@@ -74,6 +94,8 @@ DeleteAllResult LocalTemplates::removeAll(bool record)
     const int failedEntries = CacheDBUtil::deleteTemplateDirectory(record);
     DeleteAllResult result = CacheDBUtil::deleteDataTemplateTable(record);
     result.failedEntries = failedEntries;
+    if (!record)
+        keepLinks(DataSourceLinkStore::forgetMissing());
     if (failedEntries > 0 || result.keptRows > 0)
         qCWarning(lcLocalTemplates) << "deleting all templates left" << failedEntries << "entries and" << result.keptRows
                               << "rows whose files could not be deleted";

@@ -378,7 +378,10 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     const BNLoadingResult<LinkedSheet> read = co_await showLoading(DataSourceLinks::read(*link));
     if (!self || state_->dataSourceBean)
         co_return;
-    const std::optional<DataSourceBean> sheet = read.value() ? read.value()->sheet : std::nullopt;
+    const std::optional<LinkedSheet> linked = read.value();
+    const std::optional<DataSourceBean> sheet = linked ? linked->sheet : std::nullopt;
+    const LinkedSheet::Found found = linked ? linked->found : LinkedSheet::Found::same;
+    const QString &name = link->docBean.name;
     QList<qint32> bound;
     QList<TableRowData> rows;
     if (sheet) {
@@ -390,12 +393,19 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
                 bound.append(row);
             }
         }
+        // The positions bound in the old file name nothing in particular in the new one: every row it has.
+        if (bound.isEmpty() && found == LinkedSheet::Found::replaced) {
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                rows[row].selected = true;
+                bound.append(qint32(row));
+            }
+        }
     }
     // A document that cannot be read leaves the label with its variables, as it was saved; the user learns
     // why its rows are missing instead of finding them gone.
-    const auto unread = [&link, &read] {
+    const auto unread = [&link, &linked] {
         qWarning("the data rows of %s could not be read again", qUtf8Printable(link->docBean.name));
-        const QString why = read.value() ? read.value()->why : QString();
+        const QString why = linked ? linked->why : QString();
         tell(why.isEmpty() ? LocaleTextUtil::text("hint_data_source_unread").replace(QStringLiteral("%s"), link->docBean.name)
                            : why);
     };
@@ -404,18 +414,34 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
         co_return;
     }
     MivoraController &editor = controller();
-    // The rows' documents as importExcel fills them, each made when it is read: a document per row of a large
-    // sheet would hold the sheet many times over.
     const LabelTemplateStoragePtr label = editor.exportStorage();
     if (!label->schema().excel || label->schema().excel->headers.isEmpty()) {
         unread();
         co_return;
     }
-    const RowDocuments storages = RowDocuments::filled(
-        label, bound.size(), [cells = sheet->data, bound](qsizetype row) { return cells.at(bound.at(row)); });
     MaterialTableController table;
     table.updateDataBean(*sheet);
     QList<TableHeadData> heads = table.headDataList();
+    // A bound column the sheet no longer has is named to the user, and its fields are emptied on every row:
+    // left alone they would print the value the label was saved with, as if it were each row's.
+    QStringList gone;
+    qsizetype cellsNeeded = 0;
+    for (const LvExcelHeader &header : std::as_const(label->schema().excel->headers)) {
+        if (!header.variable || header.columnIdx < 0)
+            continue;
+        cellsNeeded = std::max(cellsNeeded, qsizetype(header.columnIdx) + 1);
+        if (header.columnIdx >= heads.size())
+            gone << header.header;
+    }
+    // The rows' documents as importExcel fills them, each made when it is read: a document per row of a large
+    // sheet would hold the sheet many times over.
+    const RowDocuments storages = RowDocuments::filled(
+        label, bound.size(), [cells = sheet->data, bound, cellsNeeded](qsizetype row) {
+            QStringList filled = cells.at(bound.at(row));
+            while (filled.size() < cellsNeeded)
+                filled.append(QString());
+            return filled;
+        });
     for (TableHeadData &head : heads) {
         const auto bound = std::find_if(editor.excel->headers.cbegin(), editor.excel->headers.cend(),
                                         [&head](const LvExcelHeader &header) { return header.columnIdx == head.index; });
@@ -425,13 +451,23 @@ QFuture<void> NewTemplateLogic::restoreDataSource()
     ImportDataSourceBean bean;
     bean.allSheets = link->allSheets.isEmpty() ? sheet->sheets : link->allSheets;
     bean.sheetName = link->sheetName.isEmpty() ? bean.allSheets.value(0) : link->sheetName;
-    bean.docBean = link->docBean.copyNew({.all_sheets = bean.allSheets, .cur_sheet_name = bean.sheetName});
+    bean.docBean = (linked ? linked->docBean : link->docBean).copyNew({.all_sheets = bean.allSheets, .cur_sheet_name = bean.sheetName});
     bean.headDataList = heads;
     bean.rowDataList = rows;
     bean.storages = storages;
     state_->dataSourceBean = std::move(bean);
     editor.importVariableStorages(storages);
     emit updateUI();
+
+    QStringList said;
+    if (found == LinkedSheet::Found::replaced)
+        said << LocaleTextUtil::text("hint_data_source_replaced").arg(name, QString::number(bound.size()));
+    else if (found == LinkedSheet::Found::lastCopy)
+        said << LocaleTextUtil::text("hint_data_source_last_copy").arg(name);
+    if (!gone.isEmpty())
+        said << LocaleTextUtil::text("hint_data_source_columns_gone").arg(name, gone.join(QStringLiteral(", ")));
+    if (!said.isEmpty())
+        tell(said.join(QStringLiteral("\n\n")));
 }
 
 void NewTemplateLogic::changeVars(TemplateBean &templateBean) const

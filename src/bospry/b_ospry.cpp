@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcBOspry, "tagwell.bospry", QtInfoMsg)
@@ -49,6 +50,19 @@ void BOspry::setLibraryPath(const QString &path)
 quint16 BOspry::randomPort()
 {
     return quint16(portFirst + QRandomGenerator::global()->bounded(portLast - portFirst + 1));
+}
+
+quint16 BOspry::pickServerPort() const
+{
+    for (int draw = 0; draw < portDraws; ++draw) {
+        const quint16 port = portSource_();
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    throw PrintStreamError(QStringLiteral("no port from %1 to %2 could be taken for the page stream")
+                               .arg(portFirst)
+                               .arg(portLast));
 }
 
 const kivlib::KivlibApiImpl &BOspry::api()
@@ -97,34 +111,26 @@ QFuture<BOspry::Stream> BOspry::printWithSocket(std::optional<QString> folder, s
                                                 QString printer)
 {
     api();
-    for (int attempt = 1;; ++attempt) {
-        const quint16 port = portSource_();
-        QFuture<void> outcome = runHandedBack(&workers(), [folder, options, printer, port] {
-            api().printWithSocket(printer, folder, port, options);
-            qCInfo(lcBOspry) << "print done";
-        });
-        auto handler = std::make_shared<PrintSocketHandler>(QStringLiteral("127.0.0.1"), port);
-        std::exception_ptr refused;
-        try {
-            // The call stands apart from the co_await: GCC 12 destroys a lambda temporary of an awaited
-            // expression twice, which released the job's future once too often.
-            std::function<bool()> gaveUp = [outcome] { return outcome.isFinished(); };
-            QFuture<void> connecting = handler->connectToLibrary(std::move(gaveUp));
-            co_await connecting;
-            co_return Stream{handler, outcome};
-        } catch (const PrintStreamError &) {
-            if (!outcome.isFinished())
-                throw;
-            refused = std::current_exception();
-        }
-        // The library's own reason says more than the refused connection.
-        try {
-            co_await outcome;
-        } catch (const kivlib::KivlibError &failure) {
-            if (failure.text().startsWith(QLatin1String("cannot listen")) && attempt < portAttempts)
-                continue;
+    const quint16 port = pickServerPort();
+    QFuture<void> outcome = runHandedBack(&workers(), [folder, options, printer, port] {
+        api().printWithSocket(printer, folder, port, options);
+        qCInfo(lcBOspry) << "print done";
+    });
+    auto handler = std::make_shared<PrintSocketHandler>(QStringLiteral("127.0.0.1"), port);
+    std::exception_ptr refused;
+    try {
+        // The call stands apart from the co_await: GCC 12 destroys a lambda temporary of an awaited
+        // expression twice, which released the job's future once too often.
+        std::function<bool()> gaveUp = [outcome] { return outcome.isFinished(); };
+        QFuture<void> connecting = handler->connectToLibrary(std::move(gaveUp));
+        co_await connecting;
+        co_return Stream{handler, outcome};
+    } catch (const PrintStreamError &) {
+        if (!outcome.isFinished())
             throw;
-        }
-        std::rethrow_exception(refused);
+        refused = std::current_exception();
     }
+    // The library's own reason says more than the refused connection, whatever its words.
+    co_await outcome;
+    std::rethrow_exception(refused);
 }

@@ -21,8 +21,9 @@ class BOspry {
 public:
     static constexpr int portFirst = 10000;
     static constexpr int portLast = 15000;
-    // A port another program holds makes the library fail to listen; a few fresh draws, then give up.
-    static constexpr int portAttempts = 5;
+    // Draws before the range counts as full: a busy machine holds a few ports of it, never most of them, and
+    // the interface thread must not spin for ever on one that holds them all.
+    static constexpr int portDraws = 1000;
 
     static BOspry &instance();
 
@@ -53,6 +54,10 @@ public:
     // Draws a port of the stream's range; tests replace it.
     void setPortSource(std::function<quint16()> source) { portSource_ = std::move(source); }
     static quint16 randomPort();
+    // The first drawn port a listener on 127.0.0.1 can take, let go again for the library to listen on. A port
+    // another program holds, listening or only bound, would leave the library unable to listen and the pages
+    // sent to whoever holds it. Fails with PrintStreamError when no draw could be taken.
+    quint16 pickServerPort() const;
 
 private:
     BOspry() = default;

@@ -3,7 +3,10 @@
 // big-endian headers answered with one byte per package. It takes nothing the interface does not name
 // (a byte after the last argument fails the call, a stream starts with the first page's first package)
 // and, like a library busy printing, stays silent for six seconds after the first package of the second
-// page. What it prints it writes into the call's working folder: page-1.png, page-2.png, ...
+// page. It knows one printer, "Interface Printer", also its default; a call naming another fails with
+// "no printer named " and the name. What it does it writes into the call's working folder: a stream's
+// pages as page-1.png, page-2.png, ..., one printed image as image.png with the options it read in
+// options.txt, and the printer whose preferences were opened in preference.txt.
 #include <zlib.h>
 
 #include <arpa/inet.h>
@@ -11,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr std::chrono::seconds kSilence{6};
+constexpr const char *kPrinter = "Interface Printer";
 
 struct Reader {
     const uint8_t *at;
@@ -62,36 +67,44 @@ struct Reader {
         return flag == 1;
     }
     std::optional<std::string> optionalText() { return present() ? std::optional(text()) : std::nullopt; }
-    void map()
+    std::string map()
     {
+        std::string entries;
         for (uint32_t n = u32(); n > 0; --n) {
-            text();
-            text();
+            entries += entries.empty() ? "" : ",";
+            entries += text();
+            entries += "=" + text();
         }
+        return entries;
     }
-    // The twelve fields of the print options, each behind its presence byte.
-    void options()
+    // The twelve fields of the print options, each behind its presence byte, one "name=value" line each.
+    std::string options()
     {
         if (!present())
-            return;
+            return "none\n";
+        std::string read;
+        const auto field = [&](const char *name, auto value) {
+            if (present())
+                read += std::string(name) + "=" + value() + "\n";
+        };
+        const auto number16 = [this] { return std::to_string(u16()); };
+        const auto number32 = [this] { return std::to_string(u32()); };
+        const auto entries = [this] { return map(); };
         if (present())
             throw std::runtime_error("field 1 is never sent");
-        for (int field = 2; field <= 4; ++field)
-            if (present())
-                u16();
+        field("copies", number16);
+        field("pageWidth", number16);
+        field("pageHeight", number16);
         if (present())
             throw std::runtime_error("field 5 is never sent");
-        if (present())
-            map();
-        for (int field = 7; field <= 8; ++field)
-            if (present())
-                u32();
-        if (present())
-            u16();
+        field("pageOptions", entries);
+        field("columnCount", number32);
+        field("columnGap", number32);
+        field("dotsPerMm", number16);
         if (present() || present())
             throw std::runtime_error("fields 10 and 11 are never sent");
-        if (present())
-            map();
+        field("extraOptions", entries);
+        return read;
     }
     void finished() const
     {
@@ -140,8 +153,9 @@ std::vector<std::string> receive(uint32_t port)
     address.sin_port = htons(uint16_t(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(server, 1) != 0) {
+        const std::string why = std::strerror(errno);
         ::close(server);
-        throw std::runtime_error("cannot listen");
+        throw std::runtime_error("port " + std::to_string(port) + " is not ours: " + why);
     }
     const int client = ::accept(server, nullptr, nullptr);
     ::close(server);
@@ -183,32 +197,66 @@ std::vector<std::string> receive(uint32_t port)
     return pages;
 }
 
+void write(const std::optional<std::string> &folder, const std::string &name, const std::string &bytes)
+{
+    std::ofstream(folder.value_or(".") + "/" + name, std::ios::binary) << bytes;
+}
+
+// The printer a call names, refused unless it is the one this library knows.
+std::string printer(Reader &args)
+{
+    const std::string name = args.text();
+    if (name != kPrinter)
+        throw std::runtime_error("no printer named " + name);
+    return name;
+}
+
 std::vector<uint8_t> run(int32_t function, Reader args)
 {
     switch (function) {
-    case 1: // default printer: none
+    case 1: { // the default printer, present
         args.finished();
-        return {0, 0};
+        std::vector<uint8_t> out = reply(0, kPrinter, true);
+        out.insert(out.begin() + 1, 1);
+        return out;
+    }
     case 3:
         args.finished();
         return reply(0);
+    case 4: {
+        const std::string name = printer(args);
+        const std::optional<std::string> folder = args.optionalText();
+        args.finished();
+        write(folder, "preference.txt", name);
+        return reply(0);
+    }
+    case 5: {
+        printer(args);
+        const std::optional<std::string> folder = args.optionalText();
+        const uint32_t length = args.u32();
+        const std::string image(reinterpret_cast<const char *>(args.take(length)), length);
+        const std::string options = args.options();
+        args.finished();
+        write(folder, "image.png", image);
+        write(folder, "options.txt", options);
+        return reply(0);
+    }
     case 9: { // one printer
         args.finished();
         std::vector<uint8_t> out{0, 1, 0, 0, 0};
-        const std::vector<uint8_t> name = reply(0, "Interface Printer", true);
+        const std::vector<uint8_t> name = reply(0, kPrinter, true);
         out.insert(out.end(), name.begin() + 1, name.end());
         return out;
     }
     case 8: {
-        args.text();
+        printer(args);
         const std::optional<std::string> folder = args.optionalText();
         const uint32_t port = args.u32();
         args.options();
         args.finished();
         const std::vector<std::string> pages = receive(port);
         for (size_t at = 0; at < pages.size(); ++at)
-            std::ofstream(folder.value_or(".") + "/page-" + std::to_string(at + 1) + ".png", std::ios::binary)
-                << pages[at];
+            write(folder, "page-" + std::to_string(at + 1) + ".png", pages[at]);
         return reply(0);
     }
     default:

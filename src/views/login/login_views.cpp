@@ -87,7 +87,8 @@ QPushButton *loginFilledButton(const QString &text, std::function<void()> onTap,
 
 LoginTopBar::LoginTopBar(bool inCodeView, std::function<void()> onToggle, QWidget *parent)
     : QWidget(parent),
-      toggle_(iconButton(image(QStringLiteral("login_scan_%1.png")).arg(inCodeView ? u's' : u'n'), this)),
+      toggle_(iconButton(image(inCodeView ? QStringLiteral("login_scan_s.png") : QStringLiteral("login_scan_n.png")),
+                         this)),
       close_(iconButton(image(QStringLiteral("title_bar/icon_system_close.png")), this))
 {
     toggle_->setObjectName(QStringLiteral("loginToggle"));

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace login_dialog_test {
 
@@ -370,6 +371,44 @@ TEST_F(LoginDialog, TabsAndViewsEmptyTheFieldsButKeepKindTabAndAgreement)
     EXPECT_EQ(page->pwdUtil().type, LoginType::email);
     EXPECT_TRUE(page->pwdUtil().account.text().isEmpty());
     EXPECT_TRUE(page->pwdUtil().code.text().isEmpty());
+}
+
+// The top bar's toggle, pressed as a user presses it, leads into the QR view and back out of it, and shows
+// its picture in both: the scan picture outside the QR view, the picture that leads back in it.
+TEST_F(LoginDialog, TogglePictureShowsInBothViewsAndThePressLeadsThereAndBack)
+{
+    open();
+    const auto toggle = [this] {
+        settle();
+        return page->topBar()->findChild<QToolButton *>(QStringLiteral("loginToggle"));
+    };
+    const auto picture = [](QToolButton *button) {
+        return button->icon().pixmap(button->iconSize()).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+    };
+    // As a pixmap holds them: a round trip through premultiplied colours changes the faint pixels.
+    const auto file = [](const char *name) {
+        return QImage(QStringLiteral(":/assets/images/") + QLatin1String(name))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage scan = file("login_scan_n.png");
+    const QImage back = file("login_scan_s.png");
+    ASSERT_FALSE(scan.isNull());
+    ASSERT_FALSE(back.isNull());
+
+    ASSERT_NE(toggle(), nullptr);
+    EXPECT_TRUE(toggle()->isVisible());
+    EXPECT_FALSE(toggle()->icon().isNull());
+    EXPECT_EQ(picture(toggle()), scan);
+    click(toggle());
+    EXPECT_EQ(page->loginUtil().ui, LoginUI::code);
+    ASSERT_NE(toggle(), nullptr);
+    EXPECT_TRUE(toggle()->isVisible());
+    EXPECT_FALSE(toggle()->icon().isNull());
+    EXPECT_EQ(picture(toggle()), back);
+    click(toggle());
+    EXPECT_EQ(page->loginUtil().ui, LoginUI::login);
+    EXPECT_EQ(picture(toggle()), scan);
 }
 
 TEST_F(LoginDialog, ResetSignsInAndThePasswordThenSignsInWithoutCategoryOrRegion)

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <sys/resource.h>
 
@@ -200,15 +201,22 @@ TEST(LocalStores, ChangesAreWrittenOffTheCallersThreadAndTogether)
     JsonFileStore store;
     store.open(path);
     QThreadPool *pool = QThreadPool::globalInstance();
-    QSemaphore busy;
-    QSemaphore release;
+    // The tasks hold the gates themselves: one woken by the last release may still be inside its acquire
+    // when the test has ended, and a gate gone by then would keep its thread, and the program's exit, for ever.
+    struct Gates {
+        QSemaphore busy;
+        QSemaphore release;
+    };
+    const auto gates = std::make_shared<Gates>();
+    QSemaphore &busy = gates->busy;
+    QSemaphore &release = gates->release;
     const int threads = pool->maxThreadCount();
     // Whatever else fails, the pool is let go, or the store's last write would wait for it for ever.
     auto letGo = qScopeGuard([&] { release.release(threads); });
     for (int at = 0; at < threads; ++at)
-        pool->start([&] {
-            busy.release();
-            release.acquire();
+        pool->start([gates] {
+            gates->busy.release();
+            gates->release.acquire();
         });
     // Work already on the pool may need this thread's event loop before it gives its thread up.
     ASSERT_TRUE(waitUntil([&] { return busy.available() == threads; }));

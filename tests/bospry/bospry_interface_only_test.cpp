@@ -143,6 +143,27 @@ TEST(BOspryWithALibraryOfTheInterfaceOnly, PortHeldByAnotherListenerOrSocketLead
     EXPECT_FALSE(held.hasPendingConnections()) << "the other listener was reached";
 }
 
+// A range held at every draw ends the job with a word instead of drawing for ever on the interface thread.
+TEST(BOspryWithALibraryOfTheInterfaceOnly, PortHeldByAnotherAtEveryDrawFailsTheJob)
+{
+    BOspry::setLibraryPath(QStringLiteral(INTERFACE_ONLY_LIBRARY));
+    QTcpServer held;
+    ASSERT_TRUE(held.listen(QHostAddress::LocalHost));
+    int drawn = 0;
+    BOspry::instance().setPortSource([&] {
+        ++drawn;
+        return held.serverPort();
+    });
+    const auto restore = qScopeGuard([] { BOspry::instance().setPortSource(&BOspry::randomPort); });
+    QFuture<BOspry::Stream> opening =
+        BOspry::instance().printWithSocket(std::nullopt, label50x30(), QStringLiteral("Interface Printer"));
+    ASSERT_TRUE(waitUntil([&] { return opening.isFinished(); }));
+    EXPECT_THROW(opening.waitForFinished(), PrintStreamError);
+    EXPECT_EQ(drawn, BOspry::portDraws);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(held.hasPendingConnections());
+}
+
 // A stream the library refuses fails with the library's own words, whatever they are, and is not tried again.
 TEST(BOspryWithALibraryOfTheInterfaceOnly, AStreamTheLibraryRefusesFailsWithItsText)
 {

@@ -24,6 +24,8 @@ namespace {
 
 // The exit status of a build whose screens leave a dialog page without a builder.
 constexpr int kIncompleteScreens = 3;
+// The exit status of a start that found its support folder held by an instance it could not reach.
+constexpr int kNoInstanceOfItsOwn = 4;
 
 // "--fake-printer CONFIG": the scripted Bluetooth printer, configured by the file, stands in for the
 // adapter, and what it receives is appended to a file in the support folder. Without the option the
@@ -74,12 +76,16 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tagwell"));
 
     // A later start hands its arguments to the running instance and ends without a window.
-    // One instance per support folder: another --data folder runs beside it.
-    SingleInstanceGuard guard(SingleInstanceGuard::serverName(
+    // One instance per support folder: another --data folder runs beside it. Decided before any store opens.
+    SingleInstanceGuard guard(
         QDir(start.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : start.dataDir)
-            .filePath(QLatin1String(CacheHelper::appId))));
-    if (!guard.acquire(arguments))
-        return 0;
+            .filePath(QLatin1String(CacheHelper::appId)));
+    if (!guard.acquire(arguments)) {
+        if (guard.refusal().isEmpty())
+            return 0;
+        QTextStream(stderr) << "tagwell: " << guard.refusal() << '\n';
+        return kNoInstanceOfItsOwn;
+    }
 
     QWidget window;
     StartUp::configureWindow(window);

@@ -60,8 +60,8 @@ protected:
         SqliteFile(dbFile()).exec("DELETE FROM \"template\"; DELETE FROM \"record\"");
         for (bool record : {false, true})
             QDir(CacheDBUtil::templatePath(record)).removeRecursively();
-        for (const char *list : {CacheDBUtil::outsideListName, CacheDBUtil::unlinkedListName})
-            QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(list));
+        QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(CacheDBUtil::outsideListName));
+        CacheDBUtil::rebuildTold();
         CacheDBUtil::init();
     }
 
@@ -451,6 +451,48 @@ TEST_F(TemplateDatabase, ARebuildFindsOutsideLabelsInTheirListAndNamesTheOnesTha
     EXPECT_EQ(rebuild->missing, QStringList{QStringLiteral("Outside gone")});
     EXPECT_EQ(titles(CacheDBUtil::queryTemplates({}, 0)),
               (QSet<QString>{QStringLiteral("Here"), QStringLiteral("Outside here")}));
+}
+
+// A start that rebuilt the database and ended before its notice showed (killed, or closed at once) leaves the
+// rebuild to be told by the next start, and by every one until the notice has been shown.
+TEST_F(TemplateDatabase, ARebuildKilledBeforeItsNoticeShowedIsToldAtTheNextStart)
+{
+    save(QStringLiteral("Kept"), 40, 30, kDay);
+    (void)CacheDBUtil::takeRebuild();
+    putFile(dbFile(), QByteArray(64 * 1024, char(0xA5)));
+    CacheDBUtil::init();
+    const std::optional<CacheDBUtil::Rebuild> rebuild = CacheDBUtil::takeRebuild();
+    ASSERT_TRUE(rebuild);
+    EXPECT_EQ(rebuild->templates, 1);
+
+    for (int start = 0; start < 2; ++start) {
+        CacheDBUtil::init();
+        const std::optional<CacheDBUtil::Rebuild> told = CacheDBUtil::takeRebuild();
+        ASSERT_TRUE(told) << "start " << start;
+        EXPECT_EQ(told->keptAs, rebuild->keptAs);
+        EXPECT_EQ(told->templates, 1);
+    }
+    CacheDBUtil::rebuildTold();
+    CacheDBUtil::init();
+    EXPECT_FALSE(CacheDBUtil::takeRebuild());
+    EXPECT_EQ(titles(CacheDBUtil::queryTemplates({}, 0)), QSet<QString>{QStringLiteral("Kept")});
+}
+
+// A label kept outside the template folder ("Save as local") and then renamed keeps its file's old title
+// inside it: a rebuild lists it under the title its list beside the database holds.
+TEST_F(TemplateDatabase, ARebuildListsARenamedOutsideLabelUnderItsListedTitle)
+{
+    QTemporaryDir outside;
+    const QString alpha = outside.filePath(QStringLiteral("Alpha.tqz"));
+    const qint64 id = save(QStringLiteral("Alpha"), 50, 30, kDay, {}, alpha);
+    ASSERT_GT(LocalTemplates::rename(QString::number(id), alpha, 0, QStringLiteral("Zeta")), 0);
+    (void)CacheDBUtil::takeRebuild();
+    putFile(dbFile(), QByteArray(64 * 1024, char(0xA5)));
+
+    CacheDBUtil::init();
+    ASSERT_TRUE(CacheDBUtil::takeRebuild());
+    const QList<TemplateBean> listed = CacheDBUtil::queryTemplates({}, 0);
+    EXPECT_EQ(titles(listed), QSet<QString>{QStringLiteral("Zeta")});
 }
 
 // A first start ended while it made the database leaves an empty file (its journal rolled back): with no label

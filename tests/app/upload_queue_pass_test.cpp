@@ -424,16 +424,14 @@ TEST_F(UploadQueue, ASignInDuringAPassReplacesTheQueueWithoutQueueingTheRunningU
     EXPECT_EQ(row(saved[1]).substr(0, 2), "2 ");
 }
 
-// A database whose every page is garbage, beside two labels uploaded to the cloud (one of whose files was left
-// without its cloud id, as a process ended before writing it leaves it) and one label kept outside the template
-// folder: the rebuild brings all three back and names nothing missing, and the next pass uploads no new cloud
-// template, the unlinked one found in the account's list by its title.
+// A database whose every page is garbage, beside two labels uploaded to the cloud and one label kept outside the
+// template folder: the rebuild brings all three back and names nothing missing, and the next pass uploads no new
+// cloud template: the uploaded labels are linked again by the cloud ids their files hold.
 TEST_F(UploadQueue, RebuildOfAnUnreadableDatabaseKeepsItsCloudLabelsAndUploadsNothingNew)
 {
     QDir(CacheDBUtil::templatePath()).removeRecursively();
     QDir().mkpath(CacheDBUtil::templatePath());
-    for (const char *list : {CacheDBUtil::outsideListName, CacheDBUtil::unlinkedListName})
-        QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(list));
+    QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(CacheDBUtil::outsideListName));
     TemplateUtil::init();
     QList<TemplateBean> saved;
     for (const char *title : {"crate", "drawer"}) {
@@ -445,7 +443,6 @@ TEST_F(UploadQueue, RebuildOfAnUnreadableDatabaseKeepsItsCloudLabelsAndUploadsNo
     settle();
     ASSERT_EQ(server.document("templates:ann")->size(), 2u);
     ASSERT_EQ(row(saved[0]).substr(0, 2), "2 ");
-    ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(QStringLiteral("drawer")), saved[1]));
     QTemporaryDir elsewhere;
     TemplateBean outside;
     outside.title = QStringLiteral("bin");
@@ -479,8 +476,42 @@ TEST_F(UploadQueue, RebuildOfAnUnreadableDatabaseKeepsItsCloudLabelsAndUploadsNo
     const QList<Json> bodies = modifies();
     for (qsizetype at = modifiesBefore; at < bodies.size(); ++at)
         EXPECT_TRUE(bodies[at].contains("id")) << bodies[at].dump();
-    // Matched once, the label is not looked for again.
-    EXPECT_FALSE(QFile::exists(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(CacheDBUtil::unlinkedListName)));
+}
+
+// A label saved here while the server was away never reached the cloud. After a rebuild of the damaged database
+// it is uploaded as a new template: the account's template of the same title, made on another computer, keeps
+// its content.
+TEST_F(UploadQueue, RebuildUploadsANeverUploadedLabelAsNewBesideSameTitleElsewhere)
+{
+    QDir(CacheDBUtil::templatePath()).removeRecursively();
+    QDir().mkpath(CacheDBUtil::templatePath());
+    QFile::remove(CacheDBUtil::dbPath() + QLatin1Char('/') + QLatin1String(CacheDBUtil::outsideListName));
+    const Json elsewhere = {{"id", "made-on-another-computer"},
+                            {"title", "Shelf"},
+                            {"edition", {{"cover", "http://127.0.0.1:9/other-cover.png"}, {"link", "http://127.0.0.1:9/other.json"}}},
+                            {"visibility", "PRIVATE"}};
+    server.setDocument(QStringLiteral("templates:ann"), Json::array({elsewhere}));
+    const TemplateBean shelf = label(QStringLiteral("Shelf"));
+    ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(shelf.title), shelf));
+
+    const QString database = CacheDBUtil::dbPath() + QStringLiteral("/UserDB.db");
+    {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(64 * 1024, char(0xA5)));
+    }
+    CacheDBUtil::init();
+    ASSERT_TRUE(CacheDBUtil::takeRebuild());
+    TemplateUtil::init();
+    settle();
+
+    const Json stored = server.document(QStringLiteral("templates:ann")).value_or(Json::array());
+    ASSERT_EQ(stored.size(), 2u) << stored.dump();
+    EXPECT_EQ(stored[0], elsewhere);
+    EXPECT_EQ(stored[1].value("title", ""), "Shelf");
+    EXPECT_NE(stored[1].value("id", ""), "made-on-another-computer");
+    for (const Json &body : modifies())
+        EXPECT_FALSE(body.contains("id")) << body.dump();
 }
 
 } // namespace

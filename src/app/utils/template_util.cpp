@@ -337,11 +337,6 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
         qWarning("template %s is not uploaded: its document cannot be read", qUtf8Printable(bean->title));
         return ready(true);
     }
-    if (bean->id.isEmpty() && CacheDBUtil::needsAccountMatch(bean->db_id))
-        return matchInAccount(bean)
-            .then(QCoreApplication::instance(),
-                  [bean](bool matched) { return matched ? saveToNetData(bean) : ready(false); })
-            .unwrap();
     QFuture<bool> room = ready(true);
     if (bean->id.isEmpty())
         room = FileUtil::docCount(false).then([](const std::optional<DocCountBean> &quota) {
@@ -358,33 +353,6 @@ QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &b
                 .unwrap();
         })
         .unwrap();
-}
-
-QFuture<bool> TemplateUtil::matchInAccount(const std::shared_ptr<TemplateBean> &bean)
-{
-    // The newest of the account's templates with this title (the list holds every title that contains it).
-    return myTemplates(1, matchPageSize, bean->title)
-        .then(QCoreApplication::instance(), [bean](const std::optional<TemplatePageBean> &page) {
-            if (!page)
-                return false;
-            for (const TemplateBean &cloud : page->list) {
-                if (cloud.title != bean->title || cloud.id.isEmpty())
-                    continue;
-                bean->id = cloud.id;
-                bean->visibility = QLatin1String(privateVisibility);
-                TemplateUpdate update;
-                update.netId = cloud.id;
-                update.timestamp = bean->db_ctimestamp;
-                if (LocalTemplates::update(bean->db_id.toLongLong(), bean->customized, update) < 0) {
-                    qWarning("template %s: the cloud template found for it could not be recorded yet",
-                             qUtf8Printable(bean->title));
-                    unrecordedIds_.insert(bean->db_id, cloud.id);
-                }
-                break;
-            }
-            CacheDBUtil::accountMatched(bean->db_id);
-            return true;
-        });
 }
 
 // Ends the upload (true) when the account is full; none goes on with the upload.

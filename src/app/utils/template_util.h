@@ -102,11 +102,6 @@ public:
     static bool canSave(const TemplateBean &bean);
 
 private:
-    // How many of the account's templates of one title are looked through for a rebuilt label's cloud copy.
-    static constexpr int matchPageSize = 50;
-    // Looks for the label's cloud copy in the account's list by its title and takes its id when there is
-    // one; false when the list could not be had (the label then waits, never uploaded as a second copy).
-    static QFuture<bool> matchInAccount(const std::shared_ptr<TemplateBean> &bean);
     static QFuture<std::optional<bool>> copyFromGallery(const std::shared_ptr<TemplateBean> &bean);
     static QFuture<bool> uploadAndRegister(const std::shared_ptr<TemplateBean> &bean);
     static QFuture<bool> registerTemplate(const std::shared_ptr<TemplateBean> &bean, const QString &background,

@@ -132,7 +132,11 @@ void HomePageUtil::onInit()
             if (kept.isEmpty())
                 return;
             // Once the sign-in dialog is closed, however it ended: behind it the notice would go unread.
-            whenFinished(signIn, this, [kept](const QFuture<void> &) { HomeStartSteps::current().tellKeptData(kept); });
+            whenFinished(signIn, this, [kept](const QFuture<void> &) {
+                HomeStartSteps::current().tellKeptData(kept);
+                // Only now: a start ended before the notice showed leaves the rebuild to be told by the next.
+                CacheDBUtil::rebuildTold();
+            });
         });
     steps.loadDeviceInfo();
 }

@@ -588,14 +588,6 @@ std::optional<QList<Template>> AppDatabase::queryOutsideTemplates()
         QStringLiteral("SELECT %1 FROM \"template\" WHERE \"fileInternal\" = 0 ORDER BY \"id\"").arg(selectColumns()), {});
 }
 
-std::optional<QList<Template>> AppDatabase::queryUnlinkedTemplates()
-{
-    return selectRows(QStringLiteral("SELECT %1 FROM \"template\" WHERE \"fileInternal\" = 1 AND \"netId\" = '' "
-                                     "ORDER BY \"id\"")
-                          .arg(selectColumns()),
-                      {});
-}
-
 RowsDeleted AppDatabase::deleteAllTemplates(const QList<qint64> &ids, bool record, Deletion deletion)
 {
     if (!open())

@@ -68,8 +68,6 @@ public:
     std::optional<QList<Template>> queryAllTemplates(bool record);
     // "template" rows of files outside the application's folders, in id order.
     std::optional<QList<Template>> queryOutsideTemplates();
-    // "template" rows of the application's own files that know no cloud id, in id order.
-    std::optional<QList<Template>> queryUnlinkedTemplates();
     // Deletes the rows with these ids in one transaction: all go or none. A trial asks the database the
     // same and rolls back, to learn before anything else is deleted whether it would let the rows go.
     enum class Deletion { commit, trial };

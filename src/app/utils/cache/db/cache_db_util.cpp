@@ -64,14 +64,15 @@ const QStringList &companionEndings()
     return endings;
 }
 
+// Where a rebuild makes the new database before it moves in.
+QString rebuiltPath()
+{
+    return joined(CacheDBUtil::dbPath(), QLatin1String(CacheDBUtil::fileName)) + QStringLiteral(".rebuilt");
+}
+
 QString outsideListPath()
 {
     return joined(CacheDBUtil::dbPath(), QLatin1String(CacheDBUtil::outsideListName));
-}
-
-QString unlinkedListPath()
-{
-    return joined(CacheDBUtil::dbPath(), QLatin1String(CacheDBUtil::unlinkedListName));
 }
 
 // One of our small list files, read as any outside text is; an empty list when there is none. One that
@@ -225,8 +226,12 @@ TemplatesCompanion companionOf(const Template &row)
 }
 
 // The row of a template file no row names. A file that cannot be read still gets its row, so the lists
-// show it (and offer its deletion) as they show any unreadable template.
-TemplatesCompanion rowOfFile(const QFileInfo &info)
+// show it (and offer its deletion) as they show any unreadable template. `listedTitle`, when given, is the
+// title the label was last listed under: a label kept outside the template folder keeps its file's name and
+// the title inside it through a rename, so neither tells its title.
+// The row links to a cloud template only by the cloud id the file holds: a label whose file knows none
+// never reached the cloud, and is uploaded as a new template, whatever the account holds of its title.
+TemplatesCompanion rowOfFile(const QFileInfo &info, const QString &listedTitle = QString())
 {
     const TemplateFile::ReadResult read = TemplateFile::read(info.filePath());
     QString title = info.completeBaseName();
@@ -243,10 +248,12 @@ TemplatesCompanion rowOfFile(const QFileInfo &info)
         height = bean->height;
         customized = bean->customized;
         netId = bean->id;
-        saveNet = bean->db_saveNet;
+        saveNet = netId.isEmpty() ? 0 : bean->db_saveNet;
         if (bean->db_ctimestamp > 0)
             timestamp = bean->db_ctimestamp;
     }
+    if (!listedTitle.isEmpty())
+        title = listedTitle;
     return TemplatesCompanion::insert(title, info.path(), info.fileName(), QString(),
                                       CacheHelper::internalFilePath(info.filePath()), timestamp, width, height,
                                       saveNet, netId, customized);
@@ -288,7 +295,7 @@ QList<TemplatesCompanion> rebuiltRows(const QString &damaged, bool record, QStri
         named.insert(path);
         const QFileInfo file(path);
         if (file.isFile())
-            rows.append(rowOfFile(file));
+            rows.append(rowOfFile(file, textOf(entry, "title")));
         else
             missing.append(textOf(entry, "title").isEmpty() ? file.completeBaseName() : textOf(entry, "title"));
     }
@@ -300,8 +307,8 @@ QString reportPath(const QString &fresh)
     return fresh + QStringLiteral(".json");
 }
 
-// What a rebuild did, kept beside its new database until that has moved in, so that a start that finishes
-// a rebuild another start began can say what it did.
+// What a rebuild did, kept beside the database until the user was told (rebuildTold), so that a start that
+// finishes a rebuild another start began, or that follows a start ended before its notice showed, says it.
 Json reportJson(const CacheDBUtil::Rebuild &report)
 {
     Json missing = Json::array();
@@ -336,8 +343,16 @@ std::optional<CacheDBUtil::Rebuild> &rebuildReport()
     return report;
 }
 
-// Moves the whole new database in once the damaged one has gone aside, and takes up what the rebuild
-// reported, so that the start that finishes a rebuild (this one, or the next after a kill) says what it did.
+// The report of a rebuild whose database has moved in and that the user has not been told of yet.
+std::optional<CacheDBUtil::Rebuild> untoldRebuild(const QString &fresh)
+{
+    if (QFile::exists(fresh) || !QFile::exists(reportPath(fresh)))
+        return std::nullopt;
+    QFile file(reportPath(fresh));
+    return reportOf(file.open(QIODevice::ReadOnly) ? JsonInput::parse(file.readAll()) : Json());
+}
+
+// Moves the whole new database in once the damaged one has gone aside; its report stays for the notice.
 void finishRebuild(const QString &path, const QString &fresh)
 {
     for (const QString &ending : companionEndings())
@@ -348,15 +363,10 @@ void finishRebuild(const QString &path, const QString &fresh)
         return;
     }
     syncFolder(CacheDBUtil::dbPath());
-    QFile file(reportPath(fresh));
-    const CacheDBUtil::Rebuild report =
-        reportOf(file.open(QIODevice::ReadOnly) ? JsonInput::parse(file.readAll()) : Json());
-    file.close();
-    CacheHelper::deleteFile(reportPath(fresh));
+    const CacheDBUtil::Rebuild report = untoldRebuild(fresh).value_or(CacheDBUtil::Rebuild{});
     qCInfo(lcTemplates) << "rebuilt" << report.templates << "templates and" << report.records << "print records";
     if (!report.missing.isEmpty())
         qCWarning(lcTemplates).noquote() << "labels not found again:" << report.missing.join(QStringLiteral(", "));
-    rebuildReport() = report;
 }
 
 // Builds the new database beside the damaged one in one transaction, and only once it is whole moves the
@@ -372,18 +382,11 @@ void rebuild(const QString &path, const QString &fresh)
     QStringList missingRecords;
     const QList<TemplatesCompanion> records = rebuiltRows(path, true, missingRecords);
     bool built = false;
-    Json unlinked = Json::array();
     {
         AppDatabase database(fresh);
         built = database.insertAll(templates, records);
-        // A label whose cloud id neither its old row nor its file kept may have been uploaded all the same:
-        // the upload looks for it in the account first.
-        const auto rows = built ? database.queryUnlinkedTemplates() : std::nullopt;
-        built = built && rows;
-        for (const Template &row : rows.value_or(QList<Template>()))
-            unlinked.push_back(QString::number(row.id).toStdString());
     }
-    if (!built || !writeList(unlinkedListPath(), unlinked)) {
+    if (!built) {
         qCWarning(lcTemplates) << "the template database could not be rebuilt; it is left as it is";
         return;
     }
@@ -440,7 +443,7 @@ void CacheDBUtil::init()
     for (const QString &folder : {dbPath(), templatePath(false), templatePath(true)})
         CacheHelper::createDirectory(folder);
     const QString path = joined(dbPath(), QLatin1String(fileName));
-    const QString fresh = path + QStringLiteral(".rebuilt");
+    const QString fresh = rebuiltPath();
     // A rebuild ended after the damaged file went aside: the new file is whole and only has to move in, once
     // nothing of the damaged one is left beside its name.
     if (!QFile::exists(path) && QFile::exists(fresh))
@@ -456,6 +459,7 @@ void CacheDBUtil::init()
             rebuild(path, fresh);
         }
     }
+    rebuildReport() = untoldRebuild(fresh);
     removeLeftTemporaries();
     database() = std::make_unique<AppDatabase>(path);
     adoptFilesWithoutRows(*database());
@@ -498,34 +502,16 @@ bool CacheDBUtil::recordCloudLink(const QString &db_id, const QString &netId, qi
     return true;
 }
 
-bool CacheDBUtil::needsAccountMatch(const QString &db_id)
-{
-    if (db_id.isEmpty() || !QFileInfo::exists(unlinkedListPath()))
-        return false;
-    for (const Json &entry : readList(unlinkedListPath()))
-        if (entry.is_string() && QString::fromStdString(entry.get<std::string>()) == db_id)
-            return true;
-    return false;
-}
-
-void CacheDBUtil::accountMatched(const QString &db_id)
-{
-    if (!QFileInfo::exists(unlinkedListPath()))
-        return;
-    Json list = readList(unlinkedListPath());
-    Json kept = Json::array();
-    for (Json &entry : list)
-        if (!entry.is_string() || QString::fromStdString(entry.get<std::string>()) != db_id)
-            kept.push_back(std::move(entry));
-    if (kept.empty())
-        CacheHelper::deleteFile(unlinkedListPath());
-    else
-        (void)writeList(unlinkedListPath(), kept);
-}
-
 std::optional<CacheDBUtil::Rebuild> CacheDBUtil::takeRebuild()
 {
     return std::exchange(rebuildReport(), std::nullopt);
+}
+
+void CacheDBUtil::rebuildTold()
+{
+    const QString report = reportPath(rebuiltPath());
+    if (QFile::exists(report))
+        CacheHelper::deleteFile(report);
 }
 
 AppDatabase &CacheDBUtil::appDatabase()
@@ -661,10 +647,8 @@ bool CacheDBUtil::deleteTemplate(const QString &db_id, const QString &, bool rec
 {
     const auto id = idOf(db_id);
     const bool deleted = id && appDatabase().deleteTemplate(*id, record);
-    if (deleted && !record) {
+    if (deleted && !record)
         rememberOutsideLabels();
-        accountMatched(db_id);
-    }
     return deleted;
 }
 

@@ -66,24 +66,21 @@ public:
     // The small list beside the database of the labels kept outside the template folder, rewritten whole
     // whenever their rows change, so that a rebuild finds them when the old rows cannot be read.
     static constexpr const char *outsideListName = "OutsideLabels.json";
-    // The rows a rebuild made without a cloud id, to be matched against the account's list first.
-    static constexpr const char *unlinkedListName = "UnlinkedLabels.json";
 
     // Creates the database, template and print-record folders and the database of this process
     // (opened at its first statement).
     static void init();
     static AppDatabase &appDatabase();
-    // The rebuild of this start, once: so the user is told of it once.
+    // The rebuild this start found untold (its own, or one of a start that ended before its notice showed),
+    // once per start.
     static std::optional<Rebuild> takeRebuild();
+    // The notice of the rebuild has been shown: later starts say nothing of it.
+    static void rebuildTold();
 
     // Writes the cloud id the upload answered into the label's file (and, when the file is still the one
     // uploaded, that it is uploaded), so that a rebuilt database links the label to its cloud copy again.
     // False when the file could not be written; the row holds the link meanwhile.
     static bool recordCloudLink(const QString &db_id, const QString &netId, qint64 uploadedTimestamp, bool uploaded);
-    // Whether the row was rebuilt without a cloud id and has not yet been looked for in the account's list.
-    static bool needsAccountMatch(const QString &db_id);
-    // The row was looked for in the account's list: it is uploaded as what was found, or as new.
-    static void accountMatched(const QString &db_id);
 
     static QString dbPath();
     static QString templatePath(bool record = false);

@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcKesqlClient, "tagwell.kesql.client", QtInfoMsg)
 
 using Json = nlohmann::ordered_json;
@@ -81,7 +83,7 @@ QFuture<std::shared_ptr<KesqlClient>> KesqlClient::connect(const QString &addres
     }
     bool ok = false;
     const uint port = parts[1].toUInt(&ok, 10);
-    if (!ok || port > 65535) {
+    if (!ok || port > std::numeric_limits<quint16>::max()) {
         fail(QStringLiteral("Invalid port number: ") + parts[1]);
         return promise->future();
     }

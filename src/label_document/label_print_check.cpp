@@ -3,6 +3,8 @@
 #include "canvas/node_footprint.h"
 #include "ostrel/barcode_node.h"
 
+#include <algorithm>
+
 QList<LabelPrintIssue> LabelPrintCheck::issues(const LabelTemplateStorage &label)
 {
     QList<LabelPrintIssue> found;
@@ -14,7 +16,9 @@ QList<LabelPrintIssue> LabelPrintCheck::issues(const LabelTemplateStorage &label
             continue;
         }
         if (const auto *barcode = dynamic_cast<const BarcodeNode *>(node.get())) {
-            const QString refusal = barcode->refusal();
+            QString refusal = lengthRefusal(*barcode);
+            if (refusal.isEmpty())
+                refusal = barcode->refusal();
             if (!refusal.isEmpty())
                 found.append({LabelPrintIssue::Kind::barcodeRefused, node->key, barcode->lvType.name, refusal});
         }
@@ -25,7 +29,7 @@ QList<LabelPrintIssue> LabelPrintCheck::issues(const LabelTemplateStorage &label
 QList<LabelPrintIssue> LabelPrintCheck::issuesOfOwnDocument(const LabelTemplateStorage &label)
 {
     for (const LabelNodePtr &node : label.labelNodes())
-        if (auto *barcode = dynamic_cast<BarcodeNode *>(node.get()))
+        if (auto *barcode = dynamic_cast<BarcodeNode *>(node.get()); barcode && lengthRefusal(*barcode).isEmpty())
             barcode->init();
     return issues(label);
 }
@@ -58,6 +62,19 @@ LabelPrintTally LabelPrintCheck::tally(int count, const std::function<LabelTempl
         }
     }
     return tally;
+}
+
+QString LabelPrintCheck::lengthRefusal(const BarcodeNode &barcode)
+{
+    if (!barcode.lvType.maxLength)
+        return {};
+    const QString content = barcode.contentToEncode();
+    // Characters as the user counts them, not UTF-16 units.
+    const qsizetype characters =
+        content.size() - std::count_if(content.cbegin(), content.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    if (characters <= *barcode.lvType.maxLength)
+        return {};
+    return QStringLiteral("%1 characters, more than the %2 its type allows").arg(characters).arg(*barcode.lvType.maxLength);
 }
 
 QString LabelPrintCheck::describe(const LabelPrintIssue &issue)

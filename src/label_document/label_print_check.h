@@ -1,5 +1,6 @@
-// What of a label cannot print as it stands: a barcode whose content its symbology refuses, and an element
-// wholly outside the label. Asked before a print and shown where a label is edited and previewed.
+// What of a label cannot print as it stands: a barcode whose content its symbology refuses or is longer than its
+// type allows, and an element wholly outside the label. Asked before a print and shown where a label is edited
+// and previewed.
 #pragma once
 
 #include "label_document/entity/label_template_storage.h"
@@ -40,6 +41,9 @@ public:
     static LabelPrintTally tally(const QList<LabelTemplateStoragePtr> &labels);
     // The same, for labels made one at a time (a long job need not hold them all): label(i) for i below count.
     static LabelPrintTally tally(int count, const std::function<LabelTemplateStoragePtr(int)> &label);
+    // Why a barcode's content is longer than its type allows ("3000 characters, more than the 80 ..."), empty
+    // when it is not. Told without encoding, so that a huge content is refused before anything is drawn.
+    static QString lengthRefusal(const BarcodeNode &barcode);
     // How the issue reads to a developer: `barcode "code" (EAN13): ...`, `element "logo" lies outside the label`.
     static QString describe(const LabelPrintIssue &issue);
 };

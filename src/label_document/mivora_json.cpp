@@ -1,5 +1,6 @@
 #include "label_document/mivora_json.h"
 
+#include "label_document/label_print_check.h"
 #include "ostrel/barcode_node.h"
 #include "ostrel/lv_image.h"
 #include "ostrel/lv_table_node.h"
@@ -94,12 +95,33 @@ bool paintsInGreys(const QList<LabelNodePtr> &nodes)
     });
 }
 
+// The nodes a print draws: a barcode that cannot print as it stands (its content refused by its symbology, or
+// longer than its type allows) is left out, so that a label printed anyway goes without it rather than with the
+// editor's error badge in its place. Such a barcode was refused by the check before the print; the other
+// barcodes are drawn here once, for this and for the picture.
+QList<LabelNodePtr> printedNodes(const QList<LabelNodePtr> &nodes)
+{
+    QList<LabelNodePtr> printed;
+    printed.reserve(nodes.size());
+    for (const LabelNodePtr &node : nodes) {
+        if (auto *barcode = dynamic_cast<BarcodeNode *>(node.get())) {
+            if (!LabelPrintCheck::lengthRefusal(*barcode).isEmpty())
+                continue;
+            barcode->init();
+            if (barcode->refusedContent())
+                continue;
+        }
+        printed << node;
+    }
+    return printed;
+}
+
 // Drawn at pixelsPerMm, or with `pixels` given onto exactly those pixels, stretched as the picture at
-// pixelsPerMm scaled to them would be.
+// pixelsPerMm scaled to them would be. A print draws only what prints (printedNodes); a cover draws every node.
 QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &storage, std::optional<QColor> background,
                                                 bool backgroundRectangle, std::optional<QImage> picture,
                                                 double pixelsPerMm, double cornerRadius, DrawImageNodeKeepColor drawColor,
-                                                const QSize &pixels = {})
+                                                bool printing, const QSize &pixels = {})
 {
     const LabelTemplateSchema &schema = storage->schema();
     QString refusal;
@@ -109,7 +131,7 @@ QFuture<InfiniteDrawImage::Bitmap> renderBitmap(const LabelTemplateStoragePtr &s
     if (!pixels.isEmpty() && (pixels.width() > MivoraJson::kMaxImageSide || pixels.height() > MivoraJson::kMaxImageSide))
         return failedBitmap(QStringLiteral("the label cannot be drawn at %1 x %2 pixels").arg(pixels.width()).arg(pixels.height()));
     const QList<LabelNodePtr> read = storage->labelNodes();
-    const QList<LabelNodePtr> kept = MivoraJson::keepColor(read, drawColor);
+    const QList<LabelNodePtr> kept = MivoraJson::keepColor(printing ? printedNodes(read) : read, drawColor);
     if (background && background->alpha() == 0)
         background.reset();
     const QList<NodePtr> nodes(kept.begin(), kept.end());
@@ -136,7 +158,7 @@ QFuture<InfiniteDrawImageResult> render(const LabelTemplateStoragePtr &storage, 
                                         double cornerRadius, DrawImageNodeKeepColor drawColor)
 {
     return renderBitmap(storage, background, backgroundRectangle, std::move(picture), pixelsPerMm, cornerRadius,
-                        drawColor)
+                        drawColor, false)
         .then(encoded);
 }
 
@@ -202,7 +224,8 @@ QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapOfOwnDocument(const Label
 {
     if (!document)
         return mivora_json_detail::failedBitmap(QStringLiteral("no document"));
-    return mivora_json_detail::renderBitmap(document, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor);
+    return mivora_json_detail::renderBitmap(document, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor,
+                                            true);
 }
 
 QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapOfOwnDocumentAt(const LabelTemplateStoragePtr &document,
@@ -214,7 +237,7 @@ QFuture<InfiniteDrawImage::Bitmap> MivoraJson::toBitmapOfOwnDocumentAt(const Lab
     if (pixels.isEmpty())
         return mivora_json_detail::failedBitmap(QStringLiteral("no pixels to draw the label on"));
     return mivora_json_detail::renderBitmap(document, QColor(Qt::white), true, std::nullopt, pixelsPerMm, 0, drawColor,
-                                            pixels);
+                                            true, pixels);
 }
 
 QSize MivoraJson::printImageSize(const LabelTemplateStorage &document, double pixelsPerMm)

@@ -22,7 +22,8 @@ public:
     static LabelDocumentRead jsonToStorage(const LabelDocumentInput &document, std::optional<int> serialIndex = std::nullopt);
 
     // The print image: the label on opaque white filling the whole image, without the background
-    // picture, at `pixelsPerMm`.
+    // picture, at `pixelsPerMm`. A barcode that cannot print as it stands (LabelPrintCheck) is left out of it
+    // and of the print images below.
     static QFuture<InfiniteDrawImageResult> toImageBackgroundColor(const LabelDocumentInput &document, double pixelsPerMm,
                                                                    DrawImageNodeKeepColor drawColor = DrawImageNodeKeepColor::all,
                                                                    std::optional<int> serialIndex = std::nullopt);

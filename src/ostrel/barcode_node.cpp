@@ -146,7 +146,7 @@ QString BarcodeNode::refusal() const
 {
     // The encoder's check throws exactly what its encoding throws, which the drawing kept.
     if (!shouldRepaint())
-        return lastError_;
+        return refused_ ? lastError_ : QString();
     try {
         lvType.getBarcode(textAlign, textPosition)->check(contentToEncode());
         return {};
@@ -190,9 +190,11 @@ void BarcodeNode::regenerate()
                            QSizeF(W, H));
         symbolImage_ = std::move(symbol);
         lastError_.clear();
+        refused_ = false;
     } catch (const std::exception &error) {
         symbolImage_.reset();
         lastError_ = QString::fromUtf8(error.what());
+        refused_ = dynamic_cast<const BarcodeException *>(&error) != nullptr;
         qDebug().noquote() << "barcode" << key << "cannot be drawn:" << lastError_;
     }
 }

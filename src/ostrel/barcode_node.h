@@ -70,6 +70,9 @@ public:
     // library's own for what it checks); empty when the content encodes. A node drawn as it stands answers
     // with its drawing's outcome, without encoding again.
     QString refusal() const;
+    // Whether the last drawing failed because the symbology refused its content, rather than for another
+    // reason (no memory for a huge symbol).
+    bool refusedContent() const { return refused_; }
     QString dateFormatCompose() const;
     std::optional<QString> dateTimeFormat() const;
 
@@ -139,4 +142,5 @@ private:
     std::shared_ptr<ImageNode> symbolImage_;
     std::optional<DrawnKeys> lastDrawn_;
     QString lastError_;
+    bool refused_ = false;
 };

@@ -16,10 +16,7 @@ QFuture<QImage> layer(const LabelTemplateStoragePtr &storage, double pixelsPerMm
 {
     return MivoraJson::toBitmapBackgroundColor(storage, pixelsPerMm, color)
         .then([](const InfiniteDrawImage::Bitmap &bitmap) {
-            if (bitmap.image.isNull())
-                throw NewTemplateImage::RenderError(
-                    reason(bitmap.failures, "the label could not be rendered").toStdString());
-            return bitmap.image;
+            return NewTemplateImage::printable(bitmap.image, bitmap.failures, "the label could not be rendered");
         });
 }
 
@@ -34,6 +31,23 @@ std::optional<QByteArray> png(const std::optional<QImage> &image)
 }
 
 } // namespace
+
+NewTemplateImage::ElementNotDrawn::ElementNotDrawn(const QStringList &failures)
+    : RenderError(failures.join(QStringLiteral("; ")).toStdString())
+{
+    const QString first = failures.value(0);
+    const qsizetype colon = first.indexOf(QStringLiteral(": "));
+    element_ = colon < 0 ? first : first.left(colon);
+}
+
+QImage NewTemplateImage::printable(const QImage &image, const QStringList &failures, const char *what)
+{
+    if (image.isNull())
+        throw RenderError(reason(failures, what).toStdString());
+    if (!failures.isEmpty())
+        throw ElementNotDrawn(failures);
+    return image;
+}
 
 QFuture<NewTemplateImage::Bitmaps> NewTemplateImage::printBitmaps(LabelDocumentInput document, bool black, bool red,
                                                                    double pixelsPerMm, bool needPrint,
@@ -74,7 +88,13 @@ QFuture<TemplateCropBean> NewTemplateImage::templateImage(QByteArray json, QSize
         throw RenderError(reason(cover.failures, "the label's cover could not be rendered").toStdString());
     TemplateCropBean crop;
     crop.coverData = cover.pngBytes;
-    if (needPrint)
-        crop.printData = (co_await printImage(std::move(json), false, false, ratio)).printData;
+    // The print image kept with a saved label is the label as it stands: an element that did not draw fails
+    // the print that draws it, never the save.
+    if (needPrint) {
+        const InfiniteDrawImageResult print = co_await MivoraJson::toImageBackgroundColor(json, ratio);
+        if (!print.pngBytes || print.pngBytes->isEmpty())
+            throw RenderError(reason(print.failures, "the label could not be rendered").toStdString());
+        crop.printData = print.pngBytes;
+    }
     co_return crop;
 }

@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QImage>
+#include <QStringList>
 #include <QSizeF>
 
 #include <optional>
@@ -18,6 +19,20 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
+    // An element of the label did not draw (the rasteriser's failure lines, "<key>: <reason>"): its error badge
+    // stands in its place, which a print never passes off as content, so the print fails, naming it.
+    class ElementNotDrawn : public RenderError {
+    public:
+        explicit ElementNotDrawn(const QStringList &failures);
+        // The key of the first element that did not draw.
+        const QString &element() const { return element_; }
+
+    private:
+        QString element_;
+    };
+    // The picture of a drawing that printing may use: throws ElementNotDrawn when an element did not draw, and
+    // RenderError (with `what` when nothing more is known) when there is no picture.
+    static QImage printable(const QImage &image, const QStringList &failures, const char *what);
 
     // The print image and layers before encoding: the printer needs pixels, not files.
     struct Bitmaps {

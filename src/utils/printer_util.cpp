@@ -34,6 +34,7 @@
 #include <QLoggingCategory>
 
 #include <deque>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -133,15 +134,8 @@ void keepRecord(PrintJob &job, const PrinterUtil::RecordAction &record)
         job.setRecordFailure(*why);
 }
 
-// More copies than one job on a system printer carries: refused, the limit named.
-std::optional<PrintOutcome> beyondCopies(int copies)
-{
-    if (copies <= PrinterUtil::maxSystemCopies)
-        return std::nullopt;
-    const QString limit = PrinterManager::copiesLimitText(PrinterUtil::maxSystemCopies);
-    AppOverlay::toast(limit);
-    return PrintOutcome::failed(limit, true);
-}
+// The library's copies field holds every count a job may carry.
+static_assert(PrintCopies::most <= std::numeric_limits<decltype(BindPrintOptions::copies)>::max());
 
 // Nothing to print: the job ends without a word, as its caller asked for nothing that prints.
 PrintOutcome nothingToPrint()
@@ -318,10 +312,16 @@ QFuture<PrintOutcome> PrinterUtil::printOne(QByteArray image, BindPrintOptions o
 
 namespace {
 
-// A page of a stream as the job takes it: none ends the job, said once in the log.
+// A page of a stream as the job takes it: none ends the job, said once in the log; an element that did not draw
+// ends it too, named by the job.
 QFuture<PrintJob::Page> streamPage(QFuture<std::optional<QByteArray>> making, int index)
 {
-    const std::optional<QByteArray> image = co_await exclusively(making);
+    std::optional<QByteArray> image;
+    try {
+        image = co_await exclusively(making);
+    } catch (const NewTemplateImage::ElementNotDrawn &) {
+        co_return PrintJob::Page{std::nullopt, {}, std::current_exception(), false};
+    }
     if (!image) {
         ErrorLog::write(QString::fromUtf8(PrinterUtil::systemErrorPrefix)
                         + QStringLiteral("page %1 could not be prepared").arg(index + 1));
@@ -416,7 +416,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplate(int copies, int mirror, int qua
                                                                       record, pages, templateBean.column_gap,
                                                                       quarterTurns, redBlack);
     }
-    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+    if (const std::optional<PrintOutcome> refusal = PrinterManager::beyondCopies(copies))
         co_return *refusal;
     const std::optional<QByteArray> image = dealImage(*templateBean.printData, mirror, quarterTurns);
     if (!image)
@@ -438,7 +438,7 @@ QFuture<PrintOutcome> PrinterUtil::printPdf(bool collate, int copies, QList<Home
                                                                  settings);
     if (pages.isEmpty())
         co_return nothingToPrint();
-    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+    if (const std::optional<PrintOutcome> refusal = PrinterManager::beyondCopies(copies))
         co_return *refusal;
     constexpr int pdfDotsPerMm = 12;
     BindPrintOptions options = sheetOptions(copies, settings.paperWidth, settings.paperHeight, quarterTurns,
@@ -485,6 +485,8 @@ QFuture<std::optional<QByteArray>> preparedLabel(LabelDocumentInput document, do
     std::optional<QByteArray> image;
     try {
         image = co_await exclusively(PrintPageBuilder::paintedPage(document, pixelsPerMm, serialIndex, finish));
+    } catch (const NewTemplateImage::ElementNotDrawn &) {
+        throw;
     } catch (const std::exception &error) {
         qCInfo(lcPrinterUtil) << error.what();
     }
@@ -511,7 +513,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateExcel(bool collate, int copies, 
     }
     if (rows.isEmpty())
         co_return nothingToPrint();
-    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+    if (const std::optional<PrintOutcome> refusal = PrinterManager::beyondCopies(copies))
         co_return *refusal;
     const TemplateSheet sheet = templateSheet(templateBean, copies, quarterTurns);
     BindPrintOptions options = sheet.options;
@@ -553,7 +555,7 @@ QFuture<PrintOutcome> PrinterUtil::printTemplateSerial(bool collate, int copies,
             collate, int(templateBean.column_count), copies, wrapped, mirror, templateBean.column_gap,
             templateBean.height, ratio, templateBean.width, record, quarterTurns, redBlack, true);
     }
-    if (const std::optional<PrintOutcome> refusal = beyondCopies(copies))
+    if (const std::optional<PrintOutcome> refusal = PrinterManager::beyondCopies(copies))
         co_return *refusal;
     const TemplateSheet sheet = templateSheet(templateBean, copies, quarterTurns);
     BindPrintOptions options = sheet.options;

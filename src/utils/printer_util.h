@@ -84,8 +84,6 @@ public:
     static BindPrintOptions::Options extraOptions(bool stream, bool collate = true);
 
     static constexpr int maxSystemJobs = 6;
-    // The most copies one job carries to the print library (its copies are sixteen bits); more are refused.
-    static constexpr int maxSystemCopies = 65535;
     static constexpr const char *imageFailureLine = "获取图片失败";
     static constexpr const char *systemErrorPrefix = "[system-printer] ";
 

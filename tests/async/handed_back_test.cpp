@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -179,4 +180,37 @@ TEST(HandedBack, ThreadsArePreparedEachOnceAndNeverMoreThanThePoolHolds)
         EXPECT_EQ(QSet<QThread *>(threads->cbegin(), threads->cend()).size(), c.prepared);
         EXPECT_FALSE(threads->contains(QThread::currentThread()));
     }
+}
+
+// Pieces of batched work that end while their thread is busy are handed back by one call queued to it, however
+// many they are: the calls are counted as they are made, not by the pieces that ended in them.
+TEST(HandedBack, PiecesThatEndWhileTheThreadIsBusyComeBackInOneQueuedCall)
+{
+    constexpr int kPieces = 12;
+    struct Calls : QObject {
+        std::atomic<int> count{0};
+        bool eventFilter(QObject *target, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall && target == async_detail::resumeContext())
+                ++count;
+            return false;
+        }
+    } calls;
+    QThreadPool pool;
+    qApp->installEventFilter(&calls);
+    QList<QFuture<int>> pieces;
+    for (int i = 0; i < kPieces; ++i)
+        pieces.append(runHandedBackBatched(&pool, [i] { return 2 * i; }));
+    // Busy: the thread takes no event until every piece has ended.
+    ASSERT_TRUE(pool.waitForDone(60000));
+    EXPECT_TRUE(std::none_of(pieces.cbegin(), pieces.cend(), [](const auto &piece) { return piece.isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(pieces.cbegin(), pieces.cend(), [](const auto &piece) { return piece.isFinished(); });
+    }));
+    // Whatever was queued has been delivered by now: a second call for the same pieces would be counted.
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&calls);
+    EXPECT_EQ(calls.count.load(), 1);
+    for (int i = 0; i < kPieces; ++i)
+        EXPECT_EQ(pieces[i].result(), 2 * i);
 }

@@ -148,3 +148,39 @@ TEST(OrderedMill, AStoppedMillMakesNothingMoreAndLetsWhatIsBeingMadeEnd)
     ASSERT_TRUE(pool.waitForDone(60000));
     EXPECT_EQ(started.load(), 2) << "nothing is made once the mill stopped";
 }
+
+// The last items, fewer than half the reach, are made as soon as the taker comes to them: with nothing made or
+// being made for its next take, a thread starts at once, since the room the threads wait for never comes.
+TEST(OrderedMill, ATailShorterThanHalfTheReachIsStartedAtOnce)
+{
+    QThreadPool pool;
+    constexpr int kCount = 10;
+    constexpr int kReach = 8;
+    std::atomic<int> made{0};
+    OrderedMill<int>::Options options;
+    options.pool = &pool;
+    options.threads = 1;
+    options.count = kCount;
+    options.reach = kReach;
+    options.make = [&](int index) {
+        ++made;
+        return index;
+    };
+    const std::shared_ptr<OrderedMill<int>> mill = OrderedMill<int>::start(options);
+    for (int index = 0; index < kCount; ++index) {
+        // The threads have made what they could and left before the next item is asked for.
+        ASSERT_TRUE(waitUntil([&] { return pool.activeThreadCount() == 0; }));
+        std::optional<int> item = mill->take();
+        if (!item) {
+            const int before = made.load();
+            const QFuture<void> next = mill->whenNextMade();
+            // Asked now: a thread is at work on it, or has made it already.
+            ASSERT_TRUE(next.isFinished() || pool.activeThreadCount() > 0 || made.load() > before)
+                << "nothing is started for item " << index;
+            ASSERT_TRUE(waitUntil([&] { return next.isFinished(); }));
+            item = mill->take();
+        }
+        ASSERT_EQ(item, std::optional<int>(index));
+    }
+    EXPECT_EQ(made.load(), kCount);
+}

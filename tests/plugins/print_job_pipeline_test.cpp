@@ -4,6 +4,7 @@
 #include "plugins/printer/print_job.h"
 #include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/print_progress.h"
+#include "print/new_template_image.h"
 
 #include "../app/app_test_env.h"
 #include "support/wait_until.h"
@@ -242,4 +243,132 @@ TEST_F(PrintJobPipeline, PagesThePaintersTakeThemselvesGoOutInOrderAndACancelSto
     const PrintOutcome outcome = printing->finish();
     EXPECT_EQ(outcome.status, PrintOutcome::Status::cancelled);
     EXPECT_EQ(outcome.done, 11);
+}
+
+// The pass's end stops its mill: the painters finish the pages they hold and take no other, however far the reach
+// would still let them make pages nobody takes.
+TEST_F(PrintJobPipeline, MillStopsOnCancelWithThePagesItWasMaking)
+{
+    QThreadPool painters;
+    constexpr int kPages = 200;
+    constexpr int kReach = 16;
+    constexpr int kThreads = 2;
+    constexpr int kWritten = 4;
+    std::atomic<int> made{0};
+    std::atomic<int> heldBack{0};
+    // Pages after the written ones wait here until the pass has ended: the painters are caught making them.
+    QSemaphore gate;
+    const std::shared_ptr<PrintJob> printing = job(kPages, kPages, false);
+    PrintJob::Pass milled = pass(kPages);
+    milled.start = nullptr;
+    milled.mill = [&] {
+        PrintJob::PageMill::Options options;
+        options.pool = &painters;
+        options.threads = kThreads;
+        options.count = kPages;
+        options.reach = kReach;
+        options.make = [&](int index) {
+            if (index >= kWritten) {
+                ++heldBack;
+                gate.acquire();
+            }
+            ++made;
+            return PrintJob::Page{QByteArray::number(index), {}, nullptr, false};
+        };
+        return PrintJob::PageMill::start(std::move(options));
+    };
+    QFuture<bool> run = printing->run(milled);
+    for (int page = 0; page + 1 < kWritten; ++page) {
+        ASSERT_TRUE(waitUntil([&] { return road.writes.size() == page + 1; }));
+        road.acknowledge(page);
+    }
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == kWritten && heldBack.load() == kThreads; }));
+    printing->cancel();
+    road.acknowledge(kWritten - 1);
+    ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+    EXPECT_FALSE(run.result());
+    gate.release(kPages);
+    ASSERT_TRUE(painters.waitForDone(60000));
+    EXPECT_EQ(made.load(), kWritten + kThreads) << "only the pages being made when the pass ended were finished";
+    EXPECT_EQ(road.writes.size(), kWritten);
+    EXPECT_EQ(printing->finish().status, PrintOutcome::Status::cancelled);
+}
+
+// A cancel that comes while the printer (or the library) has the last page but has not yet said so: every
+// label came out, and the job says it printed them all, on both roads. Pages carry two labels each, so a count
+// of pages is not a count of labels.
+TEST_F(PrintJobPipeline, LastAcknowledgedThenCancelIsPrintedWhole)
+{
+    for (const bool holdsBack : {false, true}) {
+        SCOPED_TRACE(holdsBack ? "a page stream" : "page by page");
+        road = HeldRoad();
+        const std::shared_ptr<PrintJob> printing = job(3, 6, holdsBack, 3);
+        QFuture<bool> run = printing->run(pass(3, 2));
+        for (int page = 0; page < 3; ++page)
+            road.make(page);
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_TRUE(waitUntil([&] { return road.writes.size() == page + 1; }));
+            road.acknowledge(page);
+        }
+        ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 3; }));
+        ASSERT_TRUE(road.writes.last().last);
+        printing->cancel();
+        road.acknowledge(2);
+        ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+        EXPECT_EQ(road.sent(), QStringList({"0", "1", "2!"}));
+        const PrintOutcome outcome = printing->finish();
+        EXPECT_EQ(outcome.status, PrintOutcome::Status::printed);
+        EXPECT_EQ(outcome.done, 6);
+        EXPECT_EQ(model.job(printing->id())->outcome->status, PrintOutcome::Status::printed);
+    }
+}
+
+// A job whose last page fails on its own still ends its page stream with a last page, so that the library
+// prints the pages it was given, and the job's result is that failure, not a print, on both roads.
+TEST_F(PrintJobPipeline, ALastPageThatFailsAloneEndsTheStreamAndFailsTheJob)
+{
+    for (const bool holdsBack : {false, true}) {
+        SCOPED_TRACE(holdsBack ? "a page stream" : "page by page");
+        road = HeldRoad();
+        const std::shared_ptr<PrintJob> printing = job(3, 3, holdsBack, 3);
+        QFuture<bool> run = printing->run(pass(3));
+        road.make(0);
+        road.make(1);
+        road.pages[2]->addResult(PrintJob::Page{std::nullopt, QStringLiteral("failure_image:3"), nullptr, false});
+        road.pages[2]->finish();
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_TRUE(waitUntil([&] { return road.writes.size() == page + 1; }));
+            road.acknowledge(page);
+        }
+        ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+        EXPECT_EQ(road.sent(), holdsBack ? QStringList({"0", "1!"}) : QStringList({"0", "1"}));
+        EXPECT_EQ(printing->wroteLast(), holdsBack);
+        const PrintOutcome outcome = printing->finish();
+        EXPECT_EQ(outcome.status, PrintOutcome::Status::failed);
+        EXPECT_EQ(outcome.page, 3);
+        EXPECT_EQ(outcome.done, 2);
+    }
+}
+
+// A page with an element that did not draw would print the editor's error badge in its place: the job ends at
+// that label, naming the element, and what came before it stays printed.
+TEST_F(PrintJobPipeline, APageWhoseElementFailsToDrawEndsTheJobNamingIt)
+{
+    const std::shared_ptr<PrintJob> printing = job(3, 3, false, 3);
+    QFuture<bool> run = printing->run(pass(3));
+    road.make(0);
+    road.pages[1]->addResult(PrintJob::Page{
+        std::nullopt, {}, std::make_exception_ptr(NewTemplateImage::ElementNotDrawn({"logo: no room for it"})), false});
+    road.pages[1]->finish();
+    road.make(2);
+    ASSERT_TRUE(waitUntil([&] { return road.writes.size() == 1; }));
+    road.acknowledge(0);
+    ASSERT_TRUE(waitUntil([&] { return run.isFinished(); }));
+    EXPECT_FALSE(run.result());
+    EXPECT_EQ(road.sent(), QStringList({"0"}));
+    const PrintOutcome outcome = printing->finish();
+    EXPECT_EQ(outcome.status, PrintOutcome::Status::failed);
+    EXPECT_EQ(outcome.reason, QStringLiteral("The element “logo” could not be drawn"));
+    EXPECT_EQ(outcome.page, 2);
+    EXPECT_EQ(outcome.done, 1);
 }

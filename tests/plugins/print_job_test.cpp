@@ -347,6 +347,26 @@ TEST_F(PrintJob, ProgressTextsForOneAndThreePages)
     EXPECT_EQ(wakeLock->held, 0);
 }
 
+// The same copies limit as on the system printers' road: the most a job carries goes out in the page's own
+// copies count, one more is refused with the limit named and nothing is written.
+TEST_F(PrintJob, CopiesLimitBothSidesOnTheBluetoothRoad)
+{
+    QFuture<PrintOutcome> most = manager.doPrintTemplate(1, 65535, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
+    waitForTheJob();
+    ASSERT_TRUE(most.isFinished());
+    EXPECT_EQ(most.result().status, PrintOutcome::Status::printed);
+    EXPECT_TRUE(received().endsWith("PRINT 1,65535\r\n")) << received().right(40).toStdString();
+    EXPECT_TRUE(toasts.isEmpty());
+
+    fake->chunks.clear();
+    QFuture<PrintOutcome> beyond = manager.doPrintTemplate(1, 65536, 0, {}, {label(filledImage(320, 240))}, 0, 0, false);
+    ASSERT_TRUE(waitUntil([&] { return beyond.isFinished(); }));
+    EXPECT_EQ(beyond.result().status, PrintOutcome::Status::failed);
+    EXPECT_EQ(beyond.result().reason, QStringLiteral("At most 65,535 copies can be printed in one job"));
+    EXPECT_EQ(toasts, QStringList{beyond.result().reason});
+    EXPECT_TRUE(received().isEmpty());
+}
+
 // A page goes out in many chunks, each written with response; the printer's answers to them reach the road
 // together, not one turn of the event loop a chunk.
 TEST_F(PrintJob, APageOfManyChunksIsAcknowledgedInOneTurn)

@@ -63,3 +63,27 @@ TEST(ScriptedPrinter, TheFileConfiguresEveryConnectionAndKeepsWhatItReceived)
     printer.flushReceived();
     EXPECT_EQ(kept(), "SIZEMORE");
 }
+
+// A record it could not keep (a full disk, here the device that is always full) is said with its reason, and
+// nothing more is written after it; a record kept whole says nothing.
+TEST(ScriptedPrinter, ARecordOnAFullDiskSaysWhyItWasNotKept)
+{
+    app_test::dataRoot();
+    QTemporaryDir folder;
+    const QString id = QString::fromLatin1(fakeble::ScriptedPrinter::id);
+    auto clock = std::make_shared<fakeble::QuickBleClock>();
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "a full disk" : "room enough");
+        fakeble::ScriptedPrinter printer(DeviceConfigBean(), clock,
+                                         full ? QStringLiteral("/dev/full") : folder.filePath("received.bin"));
+        const QByteArray page(4096, 'x');
+        printer.central().writeWithResponse(id, {}, page, [](const QString &) {});
+        EXPECT_FALSE(printer.recordFailure());
+        printer.flushReceived();
+        const std::optional<QString> why = printer.recordFailure();
+        EXPECT_EQ(why.has_value(), full);
+        if (full) {
+            EXPECT_TRUE(why->contains(QStringLiteral("/dev/full"))) << why->toStdString();
+        }
+    }
+}

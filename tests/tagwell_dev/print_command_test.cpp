@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/zxing_read.h"
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <set>
 
 namespace print_command_test {
@@ -94,6 +96,34 @@ QString eanLabel(const QString &dir, const std::string &content, bool bound)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(json.dump()));
     return file.fileName();
+}
+
+// The tea label as `edit` leaves its nodes (its text, then its Code 128 "code"), written into dir.
+QString teaLabel(const QString &dir, const std::function<void(nlohmann::ordered_json &templates)> &edit)
+{
+    QFile source(fixture("tea_label.json"));
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    auto json = nlohmann::ordered_json::parse(source.readAll().toStdString());
+    edit(json["templates"]);
+    // The code shows its content, bound to no column.
+    for (auto &node : json["templates"])
+        if (node["code"] == "barcode")
+            node["var_value"] = node["content"];
+    QFile file(QDir(dir).filePath("tea_edited.json"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(json.dump()));
+    return file.fileName();
+}
+
+// The editor's error badge is this red.
+bool showsTheBadge(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) == qRgb(0xF4, 0x43, 0x36))
+                return true;
+    return false;
 }
 
 } // namespace print_command_test
@@ -182,11 +212,13 @@ TEST(TagwellDevPrint, CsvRowsOnTheSystemPrinterGiveTheirPagesInOrder)
 TEST(TagwellDevPrint, CopiesBeyondTheSystemPrintersLimitAreRefusedAndPagesWrittenArePagesReported)
 {
     QTemporaryDir out;
-    const DevRun refused = tagwellDev({"print", fixture("tea_label.json"), "--copies", "65537", "--system-printer",
-                                       "--out", out.path()});
-    EXPECT_NE(refused.exitCode, 0);
-    EXPECT_TRUE(refused.err.contains("65,535")) << refused.err.toStdString();
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    for (const char *copies : {"65536", "65537"}) {
+        const DevRun refused = tagwellDev({"print", fixture("tea_label.json"), "--copies", copies, "--system-printer",
+                                           "--out", out.path()});
+        EXPECT_NE(refused.exitCode, 0) << copies;
+        EXPECT_TRUE(refused.err.contains("65,535")) << refused.err.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    }
 
     const DevRun run = tagwellDev({"print", fixture("tea_label.json"), "--copies", "3", "--system-printer", "--out",
                                    out.path()});
@@ -309,4 +341,86 @@ TEST(TagwellDevPrint, ARunLeavesNoSupportFolderBehind)
         EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(", "),
                   QString());
     }
+}
+
+// A Code 128 longer than the 80 characters its type allows is refused before anything prints, on both roads, as
+// content its symbology refuses is, however long (4 MiB included, which would not draw at all); printed anyway,
+// the label goes without it, never with the editor's error badge in its place.
+TEST(TagwellDevPrint, ACode128BeyondItsLengthIsRefusedAndOneThatFailsToDrawFailsTheRun)
+{
+    QTemporaryDir scratch;
+    const QStringList roads[] = {{"--config", fixture("printer_203.json")}, {"--system-printer"}};
+    for (const int length : {3000, 4 << 20}) {
+        const QString label = teaLabel(scratch.path(), [&](nlohmann::ordered_json &nodes) {
+            nodes[1]["content"] = std::string(std::size_t(length), '7');
+        });
+        for (const QStringList &road : roads) {
+            SCOPED_TRACE(road.join(' ').toStdString() + " " + std::to_string(length));
+            QTemporaryDir refused;
+            const DevRun stopped = tagwellDev(QStringList{"print", label} + road + QStringList{"--out", refused.path()});
+            EXPECT_EQ(stopped.exitCode, 1);
+            EXPECT_TRUE(stopped.err.contains(QStringLiteral("barcode \"code\" (CODE128) cannot be printed: %1 characters, "
+                                                            "more than the 80 its type allows")
+                                                 .arg(length)))
+                << stopped.err.left(400).toStdString();
+            EXPECT_TRUE(QDir(refused.path()).entryList(QDir::Files).isEmpty());
+        }
+    }
+    const QString label = teaLabel(scratch.path(), [](nlohmann::ordered_json &nodes) {
+        nodes[1]["content"] = std::string(3000, '7');
+    });
+    QTemporaryDir forced;
+    const DevRun printed =
+        tagwellDev({"print", label, "--force", "--system-printer", "--out", forced.path()});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QStringList pages = QDir(forced.path()).entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(pages.size(), 1);
+    const QImage page(QDir(forced.path()).filePath(pages.first()));
+    EXPECT_EQ(barcodeOf(page.convertToFormat(QImage::Format_RGB32)), "<none>") << "no bars a scanner would misread";
+    EXPECT_FALSE(showsTheBadge(page));
+}
+
+// An element that cannot be drawn (a picture beyond the render limit) would leave a hole or a badge where it
+// belongs: the run fails on both roads, naming the element, and nothing is written.
+TEST(TagwellDevPrint, AnElementThatFailsToDrawFailsTheRunNamingIt)
+{
+    QTemporaryDir scratch;
+    const QString label = teaLabel(scratch.path(), [](nlohmann::ordered_json &nodes) {
+        const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40000\" height=\"40000\" "
+                                "viewBox=\"0 0 40000 40000\"><rect width=\"100%\" height=\"100%\"/></svg>";
+        nodes.push_back({{"size", {{"width", 20.0}, {"height", 20.0}}}, {"offset", {{"x", 90.0}, {"y", 60.0}}},
+                         {"allow_resize", true}, {"allow_move", true}, {"ratio_box", true}, {"id", "big-svg"},
+                         {"version", "004"}, {"code", "image"}, {"type", "svg"}, {"content", svg}});
+    });
+    const QStringList roads[] = {{"--config", fixture("printer_203.json")}, {"--system-printer"}};
+    for (const QStringList &road : roads) {
+        SCOPED_TRACE(road.join(' ').toStdString());
+        QTemporaryDir out;
+        const DevRun run = tagwellDev(QStringList{"print", label, "--force"} + road + QStringList{"--out", out.path()});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains("big-svg")) << run.err.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// The scripted printer's record on a full disk (a tiny file system mounted for the run alone): the record it
+// could not keep fails the run with the reason, and no job file is left, where it once said "4096 bytes written".
+TEST(TagwellDevPrint, AFullDiskUnderThePrintersRecordFailsTheRun)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {"-rm", "true"});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no mount namespace of its own here";
+    QTemporaryDir out;
+    QProcess run;
+    // A page of the job is more than the 4 KiB the file system holds.
+    run.start(QStringLiteral("unshare"),
+              {"-rm", "sh", "-c", "mount -t tmpfs -o size=4k tmpfs \"$1\" && shift && exec \"$@\"", "sh", out.path(),
+               QStringLiteral(TAGWELL_DEV_PROGRAM), "print", fixture("tea_label.json"), "--rows", fixture("tea_rows.csv"),
+               "--config", fixture("printer_203.json"), "--out", out.path()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 1) << QString::fromUtf8(run.readAllStandardOutput()).toStdString();
+    EXPECT_TRUE(err.contains("could not be kept")) << err.toStdString();
+    EXPECT_TRUE(err.contains("No space left on device")) << err.toStdString();
 }

@@ -14,6 +14,7 @@
 #include "app/utils/locale_util.h"
 #include "bospry/b_ospry.h"
 #include "plugins/printer/print_progress.h"
+#include "plugins/printer/printer_manager.h"
 #include "print/pdf_image_util.h"
 #include "support/label_bean.h"
 #include "label_document/mivora_json.h"
@@ -428,4 +429,47 @@ TEST_F(SystemPrinter, LoadDataListsCatalogueModelsFirstAndSettlesTheCurrentPrint
     CurrentPrinter::instance().set(bluetooth);
     PrinterUtil::loadData();
     EXPECT_EQ(CurrentPrinter::instance().device().name, "P1");
+}
+
+// One copies limit for every road, where the library's sixteen-bit field would wrap the next count to none: the
+// most it holds is taken whole, one more is refused by every entry point with the limit named, before anything
+// is sent.
+TEST_F(SystemPrinter, CopiesLimitBothSidesOfTheSixteenBitField)
+{
+    EXPECT_FALSE(PrinterManager::beyondCopies(65535));
+    EXPECT_EQ(PrinterUtil::sheetOptions(65535, 40, 30, 0, 1, 0, 12).copies, 65535);
+    EXPECT_TRUE(toasts.isEmpty());
+
+    HomePdfSettingBean settings;
+    settings.paperWidth = 40;
+    settings.paperHeight = 30;
+    const HomePdfDetailBean page(labelPng(480, 360));
+    const auto rows = [] {
+        const auto read = LabelTemplateStorage::read(fixture(QStringLiteral("print/tea_label.json")));
+        return QList<LabelTemplateStoragePtr>{read.storage, read.storage};
+    }();
+    const struct {
+        const char *job;
+        std::function<QFuture<PrintOutcome>(int copies)> print;
+    } cases[] = {
+        {"one label", [&](int copies) { return PrinterUtil::printTemplate(copies, 0, 0, false, label()); }},
+        {"PDF pages", [&](int copies) {
+             return PrinterUtil::printPdf(true, copies, {page, page}, 0, 0, settings, QStringLiteral("doc"));
+         }},
+        {"data rows", [&](int copies) { return PrinterUtil::printTemplateExcel(true, copies, 0, 0, false, label(), rows); }},
+        {"serial numbers", [&](int copies) { return PrinterUtil::printTemplateSerial(true, copies, 2, 0, 0, false, 1, label()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.job);
+        toasts.clear();
+        QFuture<PrintOutcome> job = c.print(65536);
+        ASSERT_TRUE(waitUntil([&] { return job.isFinished(); }));
+        EXPECT_EQ(job.result().status, PrintOutcome::Status::failed);
+        EXPECT_EQ(job.result().reason, QStringLiteral("At most 65,535 copies can be printed in one job"));
+        EXPECT_EQ(toasts, QStringList{job.result().reason});
+        settle();
+        EXPECT_TRUE(jobs().isEmpty()) << "nothing reached the library";
+        EXPECT_TRUE(pages().isEmpty());
+        EXPECT_EQ(PrinterUtil::printingCount, 0);
+    }
 }

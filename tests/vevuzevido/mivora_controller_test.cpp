@@ -1,5 +1,6 @@
 #include "doc_test_node.h"
 #include "vevuzevido/entity/mv_base_adapter.h"
+#include "label_document/entity/mv_node_helpers.h"
 #include "label_document/entity/mv_unit_util.h"
 #include "vevuzevido/state/mv_editor_units.h"
 #include "ostrel/lv_table_node.h"
@@ -330,6 +331,27 @@ TEST_F(MivoraControllerTest, AnglesColoursAndSerials)
     red->setColor(QColor::fromRgba(0xFFFF0000));
     EXPECT_TRUE(controller->hasRedColorNode());
     EXPECT_FALSE(controller->isIncludeSerialNumber());
+}
+
+// A serial number shown at a later label index is saved at the value it shows, at index 0: counted with its
+// interval, a start of 00FA in steps of 2 shown at index 3 (No.0100#) saves as 0100, not as the 00FD of steps of 1.
+TEST_F(MivoraControllerTest, ASerialNumberSavesAtTheValueItShowsCountedWithItsInterval)
+{
+    QFile file(QStringLiteral(VEVUZEVIDO_FIXTURES) + "/../editor_nodes/serial_number.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Json record = Json::parse(file.readAll().toStdString()).front();
+    ASSERT_EQ(record["interval"], 2);
+    ASSERT_EQ(record["serial_index"], 3);
+    const LabelNodePtr node = MvNodeHelpers::fromJson(record);
+    ASSERT_TRUE(node);
+    auto controller = label({40, 30}, {node});
+    const QByteArray saved = controller->exportJson();
+    const Json written = Json::parse(saved.toStdString())["templates"][0];
+    EXPECT_EQ(written["serial"], "0100");
+    EXPECT_EQ(written["serial_index"], 0);
+    EXPECT_EQ(written["interval"], 2);
+    EXPECT_EQ(written["text"], "No.0100#");
+    EXPECT_EQ(controller->isEqualTemplate(saved), MivoraController::templateUnchanged);
 }
 
 class CountingHost : public MivoraHost {

@@ -11,13 +11,17 @@
 #include <QFile>
 #include <QTimer>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace fakeble {
 
 // Keeps what the printer received in a file too, so a run in a window can be checked afterwards. The file is
 // written through a buffer and flushed a moment after the last write rather than at every chunk: a page comes
-// in chunks of a few hundred bytes, and a system call each made the file a cost of the print road.
+// in chunks of a few hundred bytes, and a system call each made the file a cost of the print road. Every write
+// and flush is checked: a record that could not be kept whole (a full disk) keeps the first reason, and takes
+// nothing more.
 class RecordingCentral : public FakeBleCentral {
 public:
     RecordingCentral(std::shared_ptr<nubo::BleClock> clock, const QString &path)
@@ -31,7 +35,10 @@ public:
     void took(const QByteArray &chunk) override
     {
         if (opened()) {
-            file_.write(chunk);
+            if (file_.write(chunk) != chunk.size()) {
+                failed();
+                return;
+            }
             if (!flushSoon_.isActive())
                 flushSoon_.start();
         }
@@ -40,11 +47,20 @@ public:
     void flush()
     {
         flushSoon_.stop();
-        if (opened())
-            file_.flush();
+        if (opened() && !file_.flush())
+            failed();
     }
 
+    const std::optional<QString> &failure() const { return failure_; }
+
 private:
+    void failed()
+    {
+        failure_ = QStringLiteral("%1: %2").arg(file_.fileName(), file_.errorString());
+        qWarning("scripted printer: %s", qPrintable(*failure_));
+        file_.close();
+    }
+
     // The file is made when the printer first takes something, or is flushed: a printer that connects while
     // its run still checks what it will print leaves nothing behind when the run stops before printing.
     bool opened()
@@ -52,15 +68,15 @@ private:
         if (!file_.isOpen() && !triedToOpen_ && !file_.fileName().isEmpty()) {
             triedToOpen_ = true;
             if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
-                qWarning("scripted printer: cannot write %s: %s", qPrintable(file_.fileName()),
-                         qPrintable(file_.errorString()));
+                failed();
         }
-        return file_.isOpen();
+        return file_.isOpen() && !failure_;
     }
 
     static constexpr int kFlushDelayMs = 100;
     QFile file_;
     bool triedToOpen_ = false;
+    std::optional<QString> failure_;
     QTimer flushSoon_;
 };
 
@@ -110,6 +126,11 @@ QByteArray ScriptedPrinter::received() const
 void ScriptedPrinter::flushReceived()
 {
     central_->flush();
+}
+
+std::optional<QString> ScriptedPrinter::recordFailure() const
+{
+    return central_->failure();
 }
 
 void ScriptedPrinter::applyConfig() const

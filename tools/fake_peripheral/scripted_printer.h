@@ -38,6 +38,9 @@ public:
     // What the printer received so far into its file at once; it is written a moment after the last chunk
     // otherwise.
     void flushReceived();
+    // Why the file did not keep everything the printer received ("<path>: No space left on device"), from the
+    // first write or flush that failed; none while it did.
+    std::optional<QString> recordFailure() const;
     // The configuration onto the current printer, when the current printer is this one.
     void applyConfig() const;
 

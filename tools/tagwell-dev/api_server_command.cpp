@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <limits>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
             developmentCode = args[at + 1];
         else
             ok = false;
-        if (!ok || port < 0 || port > 65535 || (args[at] == QLatin1String("--development-code") && args[at + 1].isEmpty()))
+        if (!ok || port < 0 || port > std::numeric_limits<quint16>::max() || (args[at] == QLatin1String("--development-code") && args[at + 1].isEmpty()))
             return devUsageError(err, kUsage);
     }
     if (dataDir.isEmpty() || args.size() % 2 != 0)

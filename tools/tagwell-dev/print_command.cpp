@@ -45,9 +45,10 @@ constexpr const char *kUsage =
     "to DIR as job-1.bin. Bad input writes nothing.\n"
     "With --system-printer the job goes the system printers' road instead, to the print library's folder\n"
     "target, which writes every page it receives to DIR as a PNG file.\n"
-    "A label that cannot print as it stands (a barcode whose content its symbology refuses, an element wholly\n"
-    "outside the label) stops the job, naming the element, unless --force is given: a single label before\n"
-    "anything is sent, rows as they are drawn, and nothing is written.\n";
+    "A label that cannot print as it stands (a barcode whose content its symbology refuses or is longer than\n"
+    "its type allows, an element wholly outside the label) stops the job, naming the element, unless --force\n"
+    "is given, which prints the labels without such barcodes: a single label before anything is sent, rows as\n"
+    "they are drawn, and nothing is written. An element that could not be drawn fails the job, naming it.\n";
 
 struct Failure {
     QString text;
@@ -249,7 +250,7 @@ void printOnTheFolderTarget(const LabelTemplateStoragePtr &document, const QList
     const PrintOutcome outcome = waitFor(PrinterUtil::printTemplateExcel(true, copies, 0, 0, false, bean, labels));
     if (!outcome.ok())
         throw Failure{QStringLiteral("the job ended with \"%1\"%2")
-                          .arg(outcome.reason,
+                          .arg(PrintProgress::resultText(outcome),
                                toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
     // What the library printed, as the job counted it: never the number asked for.
     out << outcome.done << " pages written to " << outDir << '\n';
@@ -351,10 +352,9 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (documentPath.isEmpty() || configPath.isEmpty() != systemPrinter || outDir.isEmpty())
         return devUsageError(err, kUsage);
-    // The copies a road carries: the print library's are sixteen bits; a Bluetooth printer prints as many.
-    const int mostCopies = systemPrinter ? PrinterUtil::maxSystemCopies : PrinterManager::maxCopies;
-    if (copies > mostCopies)
-        return devUsageError(err, kUsage, QStringLiteral("print: --copies: %1").arg(PrinterManager::copiesLimitText(mostCopies)));
+    if (copies > PrintCopies::most)
+        return devUsageError(err, kUsage,
+                             QStringLiteral("print: --copies: %1").arg(PrinterManager::copiesLimitText(PrintCopies::most)));
 
     if (!CacheHelper::isInitialized() && !useSupportFolderOfItsOwn(err))
         return 1;
@@ -440,6 +440,10 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
             const InfiniteDrawImage::Bitmap image = waitFor(MivoraJson::toBitmapBackgroundColor(document, ratio));
             if (image.image.isNull())
                 throw Failure{QStringLiteral("%1 did not render: %2").arg(documentPath, image.failures.join("; "))};
+            // What did not draw would print as the editor's error badge: the job fails, naming it.
+            if (!image.failures.isEmpty())
+                throw Failure{QStringLiteral("%1 cannot be printed: an element could not be drawn (%2)")
+                                  .arg(documentPath, image.failures.join("; "))};
             PrintBean page;
             page.width = sizeMm.width();
             page.height = sizeMm.height();
@@ -458,6 +462,9 @@ int print(const QStringList &args, QTextStream &out, QTextStream &err)
                                    toasts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(toasts.join("; ")))};
 
         printer.flushReceived();
+        // A record cut short (a full disk) is no record of the job: the run fails with the reason.
+        if (const std::optional<QString> why = printer.recordFailure())
+            throw Failure{QStringLiteral("the bytes the printer received could not be kept: %1").arg(*why)};
         const qint64 size = QFileInfo(part.path).size();
         QFile::remove(path);
         if (!QFile::rename(part.path, path))

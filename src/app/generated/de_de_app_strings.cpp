@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"print_record_file_failed", "die Datei %1 konnte nicht geschrieben werden"},
         {"print_record_row_failed", "die Etikettendatenbank hat ihn nicht aufgenommen"},
         {"failure_print_printer", "Der Drucker „%1“ konnte den Auftrag nicht drucken"},
+        {"failure_print_element", "Das Element „%1“ konnte nicht gezeichnet werden"},
         {"print_copies_limit", "Höchstens %1 Kopien können in einem Auftrag gedruckt werden"},
         {"print_head_notice", "Der Druckkopf ist %1 mm breit: dieses Etikett wird mit %2 × %3 mm gedruckt"},
         {"print_check_barcode", "{0, plural, one {# Etikett hat einen Barcode, der nicht gedruckt werden kann: trotzdem drucken?} other {# Etiketten haben einen Barcode, der nicht gedruckt werden kann: trotzdem drucken?}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"print_record_file_failed", "its file %1 could not be written"},
         {"print_record_row_failed", "the label database did not take it"},
         {"failure_print_printer", "The printer “%1” could not print the job"},
+        {"failure_print_element", "The element “%1” could not be drawn"},
         {"print_copies_limit", "At most %1 copies can be printed in one job"},
         {"print_head_notice", "The print head is %1 mm wide: this label prints at %2 × %3 mm"},
         {"print_check_barcode", "{0, plural, one {# label has a barcode that cannot be printed: print anyway?} other {# labels have a barcode that cannot be printed: print anyway?}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"print_record_file_failed", "no se pudo escribir el archivo %1"},
         {"print_record_row_failed", "la base de datos de etiquetas no lo aceptó"},
         {"failure_print_printer", "La impresora «%1» no pudo imprimir el trabajo"},
+        {"failure_print_element", "No se pudo dibujar el elemento «%1»"},
         {"print_copies_limit", "Como máximo se pueden imprimir %1 copias en un trabajo"},
         {"print_head_notice", "El cabezal de impresión mide %1 mm: esta etiqueta se imprime a %2 × %3 mm"},
         {"print_check_barcode", "{0, plural, one {# etiqueta tiene un código de barras que no se puede imprimir: ¿imprimir de todos modos?} other {# etiquetas tienen un código de barras que no se puede imprimir: ¿imprimir de todos modos?}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"print_record_file_failed", "berkas %1 tidak dapat ditulis"},
         {"print_record_row_failed", "basis data label tidak menerimanya"},
         {"failure_print_printer", "Printer “%1” tidak dapat mencetak pekerjaan ini"},
+        {"failure_print_element", "Elemen “%1” tidak dapat digambar"},
         {"print_copies_limit", "Paling banyak %1 salinan dapat dicetak dalam satu tugas"},
         {"print_head_notice", "Lebar kepala cetak %1 mm: label ini dicetak %2 × %3 mm"},
         {"print_check_barcode", "{0, plural, other {# label memiliki barcode yang tidak dapat dicetak: tetap cetak?}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"print_record_file_failed", "ファイル %1 を書き込めませんでした"},
         {"print_record_row_failed", "ラベルのデータベースに登録できませんでした"},
         {"failure_print_printer", "プリンター「%1」で印刷できませんでした"},
+        {"failure_print_element", "要素「%1」を描画できませんでした"},
         {"print_copies_limit", "1 回のジョブで印刷できるのは最大 %1 部です"},
         {"print_head_notice", "印刷ヘッドの幅は %1 mm です。このラベルは %2 × %3 mm で印刷されます"},
         {"print_check_barcode", "{0, plural, other {#枚のラベルに印刷できないバーコードがあります。このまま印刷しますか？}}"},

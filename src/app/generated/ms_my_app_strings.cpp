@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"print_record_file_failed", "fail %1 tidak dapat ditulis"},
         {"print_record_row_failed", "pangkalan data label tidak menerimanya"},
         {"failure_print_printer", "Pencetak “%1” tidak dapat mencetak kerja ini"},
+        {"failure_print_element", "Elemen “%1” tidak dapat dilukis"},
         {"print_copies_limit", "Paling banyak %1 salinan boleh dicetak dalam satu tugas"},
         {"print_head_notice", "Lebar kepala cetak %1 mm: label ini dicetak pada %2 × %3 mm"},
         {"print_check_barcode", "{0, plural, other {# label mempunyai kod bar yang tidak dapat dicetak: cetak juga?}}"},

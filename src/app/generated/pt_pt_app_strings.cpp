@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"print_record_file_failed", "não foi possível escrever o ficheiro %1"},
         {"print_record_row_failed", "a base de dados de etiquetas não o aceitou"},
         {"failure_print_printer", "A impressora «%1» não conseguiu imprimir o trabalho"},
+        {"failure_print_element", "Não foi possível desenhar o elemento «%1»"},
         {"print_copies_limit", "No máximo %1 cópias podem ser impressas num trabalho"},
         {"print_head_notice", "A cabeça de impressão tem %1 mm: esta etiqueta imprime a %2 × %3 mm"},
         {"print_check_barcode", "{0, plural, one {# etiqueta tem um código de barras que não pode ser impresso: imprimir mesmo assim?} other {# etiquetas têm um código de barras que não pode ser impresso: imprimir mesmo assim?}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"print_record_file_failed", "ไม่สามารถเขียนไฟล์ %1"},
         {"print_record_row_failed", "ฐานข้อมูลฉลากไม่รับรายการนี้"},
         {"failure_print_printer", "เครื่องพิมพ์ “%1” พิมพ์งานนี้ไม่สำเร็จ"},
+        {"failure_print_element", "ไม่สามารถวาดองค์ประกอบ “%1” ได้"},
         {"print_copies_limit", "พิมพ์ได้สูงสุด %1 สำเนาต่องาน"},
         {"print_head_notice", "หัวพิมพ์กว้าง %1 มม.: ฉลากนี้จะพิมพ์ที่ %2 × %3 มม."},
         {"print_check_barcode", "{0, plural, other {ฉลาก # รายการมีบาร์โค้ดที่พิมพ์ไม่ได้: พิมพ์ต่อหรือไม่?}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"print_record_file_failed", "无法写入文件 %1"},
         {"print_record_row_failed", "标签数据库未能保存"},
         {"failure_print_printer", "打印机“%1”未能完成打印"},
+        {"failure_print_element", "无法绘制元素“%1”"},
         {"print_copies_limit", "一次任务最多打印 %1 份"},
         {"print_head_notice", "打印头宽 %1 mm：此标签将按 %2 × %3 mm 打印"},
         {"print_check_barcode", "{0, plural, other {# 张标签含有无法打印的条码：仍要打印吗？}}"},

@@ -354,6 +354,7 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"print_record_file_failed", "無法寫入檔案 %1"},
         {"print_record_row_failed", "標籤資料庫未能儲存"},
         {"failure_print_printer", "印表機「%1」未能完成列印"},
+        {"failure_print_element", "無法繪製元素「%1」"},
         {"print_copies_limit", "一次工作最多列印 %1 份"},
         {"print_head_notice", "列印頭寬 %1 mm：此標籤將以 %2 × %3 mm 列印"},
         {"print_check_barcode", "{0, plural, other {# 張標籤含有無法列印的條碼：仍要列印嗎？}}"},

@@ -6,6 +6,7 @@
 #include "async/future_await.h"
 #include "nubo/nubo_exception.h"
 #include "plugins/printer/print_progress.h"
+#include "print/new_template_image.h"
 
 #include <algorithm>
 #include <deque>
@@ -74,7 +75,12 @@ void PrintJob::fail(const QString &reason, bool shown, bool atLabel)
 {
     if (failure_ || ended_)
         return;
-    failure_ = PrintOutcome::failed(reason, shown, atLabel ? std::min(done_ + 1, std::max<qint64>(options_.total, 1)) : 0);
+    failure_ = PrintOutcome::failed(reason, shown, atLabel ? labelUnderWay() : 0);
+}
+
+qint64 PrintJob::labelUnderWay() const
+{
+    return std::min(done_ + heldBack_ + 1, std::max<qint64>(options_.total, 1));
 }
 
 void PrintJob::setDone(qint64 done)
@@ -187,25 +193,33 @@ QFuture<bool> PrintJob::run(Pass pass)
         Page page = std::move(*made);
         if (cancelled_ || failure_)
             break;
+        // Why a page that ends the job ends it, when it says more than that it failed.
+        QString endsWith;
         if (page.error) {
             try {
                 std::rethrow_exception(page.error);
             } catch (const nubo::NuboException &e) {
                 ErrorLog::write(options_.errorPrefix + QString::fromUtf8(e.what()));
                 page.bytes.reset();
+            } catch (const NewTemplateImage::ElementNotDrawn &e) {
+                // Its error badge would print in its place: the job ends, naming the element.
+                ErrorLog::write(options_.errorPrefix + QString::fromUtf8(e.what()));
+                page.bytes.reset();
+                page.endsJob = true;
+                endsWith = jobText("failure_print_element").arg(e.element());
             }
         }
         if (page.endsJob) {
             // The page cannot be printed: say so rather than end silently.
             AppOverlay::toastKey(QStringLiteral("failure_print"));
-            fail(jobText("failure_print"), true);
+            fail(endsWith.isEmpty() ? jobText("failure_print") : endsWith, true);
             break;
         }
         if (!page.failure.isEmpty())
             report(shownFailure(page.failure));
         if (!page.bytes) {
             if (failedAlone_ == 0) {
-                failedAlone_ = std::min(done_ + 1, std::max<qint64>(options_.total, 1));
+                failedAlone_ = labelUnderWay();
                 failedAloneText_ = jobText("failure_render");
             }
             report(jobText("failure_render"));
@@ -221,6 +235,7 @@ QFuture<bool> PrintJob::run(Pass pass)
         }
         if (held) {
             const std::optional<QByteArray> previous = std::exchange(held, std::nullopt);
+            heldBack_ = 0;
             const QFuture<bool> writing = writePage(*previous, heldIndex, false, pass);
             if (!co_await directly(writing)) {
                 going = false;
@@ -234,11 +249,15 @@ QFuture<bool> PrintJob::run(Pass pass)
         }
         held = std::move(page.bytes);
         heldIndex = index;
+        heldBack_ = pass.weight ? pass.weight(index) : 1;
     }
-    // A stream stopped early ends with the page it kept back, so that the library prints what it was given.
-    if (held && !wroteLast_ && (cancelled_ || failure_)) {
-        const QFuture<bool> writing = writePage(*held, heldIndex, true, pass);
-        co_await directly(writing);
+    // A stream stopped early, or whose last pages failed alone, ends with the page it kept back, so that the
+    // library prints what it was given rather than waiting for a last page that never comes.
+    if (held && !wroteLast_) {
+        heldBack_ = 0;
+        const bool stopped = !going || cancelled_ || failure_;
+        const QFuture<bool> writing = writePage(*held, heldIndex, pass.last || stopped, pass);
+        going = co_await directly(writing) && going;
     }
     co_return going && !cancelled_ && !failure_;
 }

@@ -57,8 +57,8 @@ public:
         // The progress text of a page that fails alone ("failure_image:2" shows as the text, ":" and 2); the
         // job goes on with the next page.
         QString failure;
-        // A failure that crossed back from the worker: a command library's failure fails the page alone,
-        // any other ends the job.
+        // A failure that crossed back from the worker: a command library's failure fails the page alone, an
+        // element that did not draw ends the job naming it, any other ends the job.
         std::exception_ptr error;
         // The page cannot be printed at all: the job ends failed at it.
         bool endsJob = false;
@@ -166,6 +166,10 @@ private:
     bool ended_ = false;
     bool wroteLast_ = false;
     bool actionDone_ = false;
+    // The label after those written and the page kept back (1-based): where a failure now stands.
+    qint64 labelUnderWay() const;
+    // The labels (or copies) of the page a stream keeps back, not yet written.
+    qint64 heldBack_ = 0;
     // The first page that failed alone, as the label it held (1-based), and its text.
     qint64 failedAlone_ = 0;
     QString failedAloneText_;

@@ -101,12 +101,7 @@ NewTemplateImage::Bitmaps paintHere(const LabelTemplateStoragePtr &document, dou
             (last ? MivoraJson::toBitmapOfOwnDocument(document, resolution, colour)
                   : MivoraJson::toBitmapBackgroundColor(document, resolution, colour))
                 .result();
-        if (bitmap.image.isNull())
-            throw NewTemplateImage::RenderError(
-                (bitmap.failures.isEmpty() ? QStringLiteral("the label could not be rendered")
-                                           : bitmap.failures.join(QStringLiteral("; ")))
-                    .toStdString());
-        return bitmap.image;
+        return NewTemplateImage::printable(bitmap.image, bitmap.failures, "the label could not be rendered");
     };
     NewTemplateImage::Bitmaps bitmaps;
     if (redBlack) {
@@ -155,7 +150,8 @@ QFuture<NewTemplateImage::Bitmaps> renderRow(const RowDocument &document, double
 }
 
 // A row's label drawn from its private document when its page is laid out, straight at the printer's dots.
-// A document the job cannot draw has no drawing, so its page fails alone, as a row whose render failed.
+// A document the job cannot draw has no drawing, so its page fails alone, as a row whose render failed; an
+// element that did not draw fails the job (NewTemplateImage::ElementNotDrawn).
 PrintBean drawnRowPage(const LabelTemplateStoragePtr &document, double resolution, double width, double height)
 {
     PrintBean page;
@@ -169,12 +165,16 @@ PrintBean drawnRowPage(const LabelTemplateStoragePtr &document, double resolutio
         const auto colour = layer == LabelDrawing::Layer::red     ? DrawImageNodeKeepColor::red
                             : layer == LabelDrawing::Layer::black ? DrawImageNodeKeepColor::black
                                                                   : DrawImageNodeKeepColor::all;
+        InfiniteDrawImage::Bitmap bitmap;
         try {
             const LabelTemplateStoragePtr drawn = layer == LabelDrawing::Layer::red ? document->copy(false) : document;
-            return MivoraJson::toBitmapOfOwnDocumentAt(drawn, resolution, pixels, colour).result().image;
+            bitmap = MivoraJson::toBitmapOfOwnDocumentAt(drawn, resolution, pixels, colour).result();
         } catch (...) {
             return QImage();
         }
+        if (bitmap.image.isNull())
+            return QImage();
+        return NewTemplateImage::printable(bitmap.image, bitmap.failures, "the label could not be drawn");
     }};
     return page;
 }
@@ -463,15 +463,22 @@ QFuture<PrintPageBuilder::Page> PrintPageBuilder::pageOfRenders(QList<QFuture<Ne
 {
     // The rows' renders are let go with their page, so a long job holds only the pages in flight.
     QList<PrintBean> labels;
+    std::exception_ptr notDrawn;
     for (QFuture<NewTemplateImage::Bitmaps> &rendering : renders) {
         NewTemplateImage::Bitmaps rendered;
         try {
             rendered = co_await rendering;
+        } catch (const NewTemplateImage::ElementNotDrawn &) {
+            // An element that did not draw fails the job, named.
+            if (!notDrawn)
+                notDrawn = std::current_exception();
         } catch (...) {
             // A row that failed to render keeps no layer, so its page fails alone.
         }
         labels.append(rowPage(rendered, labelWidth, labelHeight));
     }
+    if (notDrawn)
+        co_return Page{std::nullopt, {}, notDrawn};
     std::function<Page()> page = [labels = std::move(labels), build = std::move(build)] { return build(labels); };
     co_return co_await exclusively(startOnWorker(std::move(page)));
 }

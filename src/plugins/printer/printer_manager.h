@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plugins/printer/print_job.h"
+#include "plugins/printer/print_copies.h"
 #include "plugins/printer/print_outcome.h"
 #include "plugins/printer/print_page_builder.h"
 #include "plugins/printer/render_arg.h"
@@ -67,7 +68,7 @@ public:
     using Action = PrintAction;
     // Jobs return at once with the job's outcome to come: they run on workers and the event loop, report
     // their progress through PrinterLoadingRefreshEvent and PrintProgress, and end printed, cancelled or
-    // failed, each as a PrintJob. A busy manager, or more copies than maxCopies, refuses the job (failed,
+    // failed, each as a PrintJob. A busy manager, or more copies than PrintCopies::most, refuses the job (failed,
     // its toast shown).
     QFuture<PrintOutcome> doPrintTemplate(int columns, int copies, int mirror, Action action, QList<PrintBean> pages,
                                           double gap, int quarterTurns, bool redBlack);
@@ -119,10 +120,11 @@ public:
     const std::shared_ptr<nubo::ConnectedDevice> &device() const { return device_; }
 
     static constexpr int replyQuietMs = 200;
-    // The most copies one job prints: a printer's copies count is sixteen bits in its commands.
-    static constexpr int maxCopies = 65535;
     // "At most 65,535 copies …": the limit named.
     static QString copiesLimitText(int limit);
+    // More copies than one job carries on any road (PrintCopies::most): refused, the limit named in a toast
+    // and in the result; none within it.
+    static std::optional<PrintOutcome> beyondCopies(int copies);
     static constexpr int defaultThreshold = 190;
     // PDF pages printed with print effect 2 are already dithered.
     static constexpr int ditheredPdfThreshold = 150;

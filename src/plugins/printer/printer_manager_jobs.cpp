@@ -71,12 +71,16 @@ std::optional<PrintOutcome> PrinterManager::refused(int copies)
 {
     if (cannotPrint())
         return busy();
-    if (copies > maxCopies) {
-        const QString limit = copiesLimitText(maxCopies);
-        AppOverlay::toast(limit);
-        return PrintOutcome::failed(limit, true);
-    }
-    return std::nullopt;
+    return beyondCopies(copies);
+}
+
+std::optional<PrintOutcome> PrinterManager::beyondCopies(int copies)
+{
+    if (copies <= PrintCopies::most)
+        return std::nullopt;
+    const QString limit = copiesLimitText(PrintCopies::most);
+    AppOverlay::toast(limit);
+    return PrintOutcome::failed(limit, true);
 }
 
 QString PrinterManager::copiesLimitText(int limit)

@@ -139,6 +139,45 @@ TEST_F(AppChannelTest, CancellingTheExitAnywhereKeepsEveryTabSavedOnTheWayInclud
     EXPECT_EQ(alertText(), saveQuestion());
 }
 
+// A tab closed by other means while its own save question is open: the answer to that question has nothing
+// left to save or close, and the exit goes on with the next label rather than ending.
+TEST_F(AppChannelTest, ATabClosedWhileItsOwnSaveQuestionIsOpenLetsTheExitGoOn)
+{
+    openWindow();
+    for (const BNDialogButtonType answer : {BNDialogButtonType::positive, BNDialogButtonType::positive2}) {
+        SCOPED_TRACE(answer == BNDialogButtonType::positive ? "Save" : "Don't save");
+        windowCloses = 0;
+        log.clear();
+        auto pages = openLabels({"A", "B"});
+        pages[0]->old = false;
+        pages[1]->old = false;
+        const TemplateBean first = pages[0]->templateBean();
+        FakeTemplatePage *second = pages[1];
+        auto done = AppChannel::onExitApp();
+        wait(AppChannel::kSaveTipDelayMs);
+        ASSERT_EQ(alertText(), saveQuestion());
+        ASSERT_EQ(selectedTitle(), "A");
+        MainLogic::closedTemplate(first);
+        settle();
+        ASSERT_EQ(tabTitles(), QStringList{"B"});
+        ASSERT_EQ(alertText(), saveQuestion());
+        press(answer);
+        wait(AppChannel::kSaveTipDelayMs);
+        EXPECT_FALSE(done.isFinished()) << "the exit goes on";
+        EXPECT_EQ(selectedTitle(), "B");
+        EXPECT_EQ(alertText(), saveQuestion()) << "the next label is asked about";
+        EXPECT_FALSE(log.contains("save A"));
+        press(BNDialogButtonType::positive2);
+        EXPECT_EQ(alertText(), exitQuestion());
+        press(BNDialogButtonType::positive);
+        settle();
+        EXPECT_EQ(windowCloses, 1);
+        EXPECT_FALSE(second->old) << "B was closed unsaved, as answered";
+        MainLogic::closedTemplate(second->templateBean());
+        settle();
+    }
+}
+
 TEST_F(AppChannelTest, AFailingSaveAsksAboutTheSameLabelAgain)
 {
     openWindow();
@@ -230,12 +269,13 @@ TEST_F(AppChannelTest, TheCloseButtonsExitPassesTheWindowsHandlingWithoutAskingA
 }
 
 // A job on the print road as its progress reports it; the road ends it when told to stop, after its last write.
+// Its printer pages carry four labels (or copies) each, so that a count of pages is not a count of labels.
 class RunningJob {
 public:
     explicit RunningJob(int count, PrintOutcome::Unit unit = PrintOutcome::Unit::label)
     {
         id_ = PrintProgress::instance().begin([this] { stopAsked = true; });
-        PrintProgress::instance().shape(id_, unit, count, count);
+        PrintProgress::instance().shape(id_, unit, count, (count + 3) / 4);
     }
     ~RunningJob()
     {
@@ -284,8 +324,11 @@ TEST_F(AppChannelTest, ExitDuringAPrintAsksToWaitStopOrCancel)
         switch (c.answer) {
         case Answer::wait:
             press(BNDialogButtonType::positive);
-            job.sent(999);
-            settle();
+            for (const int labels : {500, 800, 999}) {
+                job.sent(labels);
+                settle();
+                EXPECT_EQ(alert(), nullptr) << c.name << ": the question does not come back as the print goes on";
+            }
             EXPECT_EQ(windowCloses, 0) << c.name << ": the print goes on";
             EXPECT_FALSE(job.stopAsked) << c.name;
             job.end(PrintOutcome::printed());

@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::deDe()
         {"print_by_num", "Nach Exemplaren drucken"},
         {"print_page_current", "Aktuelle Seite"},
         {"print_page_range", "Seitenbereich"},
+        {"print_count_at_most", "Höchstens %1"},
         {"print_connecting", "Verbindung wird hergestellt..."},
         {"print_disconnect", "Trennen"},
         {"print_connection_success", "Verbindung hergestellt"},

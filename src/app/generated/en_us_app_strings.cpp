@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::enUs()
         {"print_by_num", "Print by Copies"},
         {"print_page_current", "Current page"},
         {"print_page_range", "Page range"},
+        {"print_count_at_most", "At most %1"},
         {"print_connecting", "Connecting..."},
         {"print_disconnect", "Disconnect"},
         {"print_connection_success", "Connection Successful"},

@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::esEs()
         {"print_by_num", "Imprimir por copias"},
         {"print_page_current", "Página actual"},
         {"print_page_range", "Rango"},
+        {"print_count_at_most", "Como máximo %1"},
         {"print_connecting", "Conectando..."},
         {"print_disconnect", "Desconectar"},
         {"print_connection_success", "Conexión establecida"},

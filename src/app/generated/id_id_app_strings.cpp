@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::idId()
         {"print_by_num", "Cetak per salinan"},
         {"print_page_current", "Halaman ini"},
         {"print_page_range", "Rentang"},
+        {"print_count_at_most", "Maksimal %1"},
         {"print_connecting", "Menghubungkan..."},
         {"print_disconnect", "Putuskan"},
         {"print_connection_success", "Berhasil terhubung"},

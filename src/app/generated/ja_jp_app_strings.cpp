@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::jaJp()
         {"print_by_num", "部数ごとに印刷"},
         {"print_page_current", "現在のページ"},
         {"print_page_range", "ページ範囲"},
+        {"print_count_at_most", "最大%1"},
         {"print_connecting", "接続中..."},
         {"print_disconnect", "切断"},
         {"print_connection_success", "接続しました"},

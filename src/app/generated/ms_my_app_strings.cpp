@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::msMy()
         {"print_by_num", "Cetak ikut salinan"},
         {"print_page_current", "Semasa"},
         {"print_page_range", "Julat halaman"},
+        {"print_count_at_most", "Paling banyak %1"},
         {"print_connecting", "Sedang menyambung..."},
         {"print_disconnect", "Putuskan sambungan"},
         {"print_connection_success", "Sambungan berjaya"},

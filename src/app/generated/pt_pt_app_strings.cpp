@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::ptPt()
         {"print_by_num", "Imprimir por cópias"},
         {"print_page_current", "Página atual"},
         {"print_page_range", "Intervalo"},
+        {"print_count_at_most", "No máximo %1"},
         {"print_connecting", "A ligar..."},
         {"print_disconnect", "Desligar"},
         {"print_connection_success", "Ligação estabelecida"},

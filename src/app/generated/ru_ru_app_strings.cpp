@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::ruRu()
         {"print_by_num", "Разобрать по копиям"},
         {"print_page_current", "Текущая"},
         {"print_page_range", "Диапазон"},
+        {"print_count_at_most", "Не более %1"},
         {"print_connecting", "Подключение..."},
         {"print_disconnect", "Отключить"},
         {"print_connection_success", "Подключено"},

@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::thTh()
         {"print_by_num", "พิมพ์ตามจำนวนชุด"},
         {"print_page_current", "หน้าปัจจุบัน"},
         {"print_page_range", "ช่วงหน้า"},
+        {"print_count_at_most", "ไม่เกิน %1"},
         {"print_connecting", "กำลังเชื่อมต่อ..."},
         {"print_disconnect", "ตัดการเชื่อมต่อ"},
         {"print_connection_success", "เชื่อมต่อสำเร็จ"},

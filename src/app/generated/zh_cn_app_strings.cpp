@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::zhCn()
         {"print_by_num", "按份打印"},
         {"print_page_current", "当前页"},
         {"print_page_range", "页码范围"},
+        {"print_count_at_most", "最多 %1"},
         {"print_connecting", "连接中..."},
         {"print_disconnect", "断开连接"},
         {"print_connection_success", "连接成功"},

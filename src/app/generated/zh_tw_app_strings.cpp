@@ -302,6 +302,7 @@ std::span<const AppStringEntry> AppStringTables::zhTw()
         {"print_by_num", "按份列印"},
         {"print_page_current", "目前頁面"},
         {"print_page_range", "頁面範圍"},
+        {"print_count_at_most", "最多 %1"},
         {"print_connecting", "連線中..."},
         {"print_disconnect", "中斷連線"},
         {"print_connection_success", "連線成功"},

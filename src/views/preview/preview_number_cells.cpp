@@ -18,22 +18,35 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kBoxHeight = 32;
 constexpr int kNumBoxWidth = 120;
 constexpr int kRangeFieldWidth = 65;
 
-// Whatever is typed or pasted keeps only its digits, up to a limit.
+// Whatever is typed or pasted keeps only its digits, up to a length, and a number above what the job
+// takes becomes that limit there and then (the field's owner says so).
 class DigitsValidator : public QValidator {
 public:
-    explicit DigitsValidator(int maxLength) : maxLength_(maxLength) {}
+    DigitsValidator(int maxLength, std::function<int()> limit, std::function<void(int)> onCapped)
+        : maxLength_(maxLength), limit_(std::move(limit)), onCapped_(std::move(onCapped))
+    {
+    }
     State validate(QString &input, int &pos) const override
     {
         QString digits;
         for (const QChar c : input)
             if (c.isDigit() && c.unicode() < 128 && (maxLength_ < 0 || digits.size() < maxLength_))
                 digits += c;
+        const int limit = limit_ ? limit_() : 0;
+        if (const auto capped = PreviewNumberRules::capped(digits, limit)) {
+            digits = *capped;
+            pos = int(digits.size());
+            if (onCapped_)
+                onCapped_(limit);
+        }
         if (digits != input) {
             pos = std::min(pos, int(digits.size()));
             input = digits;
@@ -43,6 +56,8 @@ public:
 
 private:
     int maxLength_;
+    std::function<int()> limit_;
+    std::function<void(int)> onCapped_;
 };
 
 // The white framed box around a field and its arrows.
@@ -63,7 +78,8 @@ protected:
 
 // A field with its up and down arrows in a framed box of the given width.
 QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::function<void(bool up)> onArrow,
-                  BNTextField *&field, std::function<void()> onEdited, std::function<void()> onLeave)
+                  BNTextField *&field, std::function<void()> onEdited, std::function<void()> onLeave,
+                  std::function<int()> limit, std::function<void(int)> onCapped)
 {
     auto *box = new FieldBox;
     box->setFixedSize(width, kBoxHeight);
@@ -71,7 +87,7 @@ QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::f
     options.controller = controller;
     options.textStyle.size = 12;
     options.textStyle.color = QColor::fromRgba(0xFF484A4D);
-    options.inputFormatter = new DigitsValidator(maxLength);
+    options.inputFormatter = new DigitsValidator(maxLength, std::move(limit), std::move(onCapped));
     options.onChanged = [onEdited = std::move(onEdited)](const QString &) {
         if (onEdited)
             onEdited();
@@ -82,14 +98,29 @@ QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::f
     return box;
 }
 
-QVBoxLayout *cellColumn(QWidget *cell, const QString &title)
+// The heading over the cell's fields, with room at its end for the word about a capped number.
+QVBoxLayout *cellColumn(QWidget *cell, const QString &title, QLabel *&notice)
 {
     cell->setFixedHeight(kPreviewCellHeight);
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(preview_cells::heading(title));
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(preview_cells::heading(title));
+    head->addStretch(1);
+    notice = new QLabel;
+    notice->setObjectName(QStringLiteral("countNotice"));
+    notice->setStyleSheet(QStringLiteral("color: #FF7D00; font-size: 12px;"));
+    notice->hide();
+    head->addWidget(notice);
+    column->addLayout(head);
     return column;
+}
+
+QString cappedText(int limit)
+{
+    return LocaleTextUtil::text(QStringLiteral("print_count_at_most")).arg(limit);
 }
 
 } // namespace
@@ -98,17 +129,25 @@ PreviewNumCell::PreviewNumCell(const QString &title, BNTextController *controlle
                                std::function<void()> onCollate, QWidget *parent)
     : QWidget(parent), controller_(controller), onChange_(std::move(onChange)), onCollate_(std::move(onCollate))
 {
-    QVBoxLayout *column = cellColumn(this, title);
-    title_ = qobject_cast<QLabel *>(column->itemAt(0)->widget());
+    QVBoxLayout *column = cellColumn(this, title, notice_);
+    title_ = qobject_cast<QLabel *>(column->itemAt(0)->layout()->itemAt(0)->widget());
     row_ = new QHBoxLayout;
     row_->setSpacing(5);
     row_->addWidget(fieldBox(controller, PreviewNumberRules::maxLength, kNumBoxWidth,
                               [this](bool up) { up ? tapUp() : tapDown(); }, field_,
                               [this] {
+                                  // A number taken as typed ends the word about the one before.
+                                  if (!std::exchange(capped_, false))
+                                      notice_->hide();
                                   if (onChange_)
                                       onChange_();
                               },
-                              [this] { checkInput(); }));
+                              [this] { checkInput(); }, [] { return PreviewNumberRules::maximum; },
+                              [this](int limit) {
+                                  capped_ = true;
+                                  notice_->setText(cappedText(limit));
+                                  notice_->show();
+                              }));
     row_->addStretch(1);
     column->addLayout(row_);
 }
@@ -178,7 +217,7 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
                 {LocaleTextUtil::text(QStringLiteral("print_page_current")), 1},
                 {LocaleTextUtil::text(QStringLiteral("print_page_range")), 2}}
 {
-    QVBoxLayout *column = cellColumn(this, LocaleTextUtil::text(QStringLiteral("print_print_range")));
+    QVBoxLayout *column = cellColumn(this, LocaleTextUtil::text(QStringLiteral("print_print_range")), notice_);
     auto *row = new QHBoxLayout;
     row->setSpacing(5);
 
@@ -198,8 +237,17 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(5);
     const auto edited = [this] {
+        if (!std::exchange(capped_, false))
+            notice_->hide();
         if (onChange_)
             onChange_();
+    };
+    // Neither field goes beyond the last page (row, serial value) the job prints.
+    const auto limit = [this] { return rangeMax_; };
+    const auto onCapped = [this](int cap) {
+        capped_ = true;
+        notice_->setText(cappedText(cap));
+        notice_->show();
     };
     // Moving from one field to the other is not leaving the cell.
     const auto left = [this] {
@@ -209,11 +257,13 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
     };
     using Field = PreviewNumberRules::Field;
     fields->addWidget(
-        fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, fromField_, edited, left));
+        fieldBox(from, -1, kRangeFieldWidth, [this](bool up) { tap(Field::from, up); }, fromField_, edited, left, limit,
+                 onCapped));
     auto *tilde = new QLabel(LocaleUtil::marks().rangeMark());
     tilde->setStyleSheet(QStringLiteral("color: #484A4D; font-size: 16px;"));
     fields->addWidget(tilde);
-    fields->addWidget(fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, toField_, edited, left));
+    fields->addWidget(
+        fieldBox(to, -1, kRangeFieldWidth, [this](bool up) { tap(Field::to, up); }, toField_, edited, left, limit, onCapped));
     row->addWidget(fields_);
     row->addStretch(1);
     column->addLayout(row);

@@ -33,6 +33,8 @@ public:
     void tapDown();
     // What the field's focus loss does.
     void checkInput();
+    // The word beside the heading about a number taken down to the limit as it was typed.
+    QLabel *notice() const { return notice_; }
 
 private:
     QPointer<BNTextController> controller_;
@@ -42,6 +44,8 @@ private:
     QHBoxLayout *row_;
     QLabel *title_ = nullptr;
     QWidget *collate_ = nullptr;
+    QLabel *notice_ = nullptr;
+    bool capped_ = false;
     bool showCollate_ = false;
     bool ticked_ = false;
 };
@@ -64,6 +68,7 @@ public:
     void tap(PreviewNumberRules::Field field, bool up);
     // What the loss of focus of both fields does.
     void checkInput();
+    QLabel *notice() const { return notice_; }
 
 private:
     void pick();
@@ -82,4 +87,6 @@ private:
     QWidget *fields_;
     BNTextField *fromField_;
     BNTextField *toField_;
+    QLabel *notice_ = nullptr;
+    bool capped_ = false;
 };

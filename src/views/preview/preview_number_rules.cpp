@@ -44,6 +44,13 @@ QString PreviewNumberRules::typed(const QString &text)
     return digits;
 }
 
+std::optional<QString> PreviewNumberRules::capped(const QString &digits, int limit)
+{
+    if (limit < minimum || digits.isEmpty() || NetStringNullExtension::toDouble(digits) <= limit)
+        return std::nullopt;
+    return QString::number(limit);
+}
+
 std::optional<QString> PreviewNumberRules::up(const QString &text)
 {
     if (text.isEmpty() || NetStringNullExtension::toDouble(text) >= maximum)

@@ -18,6 +18,9 @@ public:
 
     // Digits only, at most five.
     static QString typed(const QString &text);
+    // A number typed above what the job takes is that limit as it is typed, so that the preview counts
+    // what prints; none when it is within (or no limit is set, below 1).
+    static std::optional<QString> capped(const QString &digits, int limit);
     // The new text, or none when the arrow does nothing (at a bound, or on an empty field).
     static std::optional<QString> up(const QString &text);
     static std::optional<QString> down(const QString &text);

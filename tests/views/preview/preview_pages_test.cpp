@@ -8,6 +8,11 @@
 #include "views/preview/template/serial/preview_template_serial_page.h"
 
 #include "app/utils/app_limit.h"
+#include "app/utils/locale_text_util.h"
+#include "design/bn_text_field.h"
+#include "views/preview/preview_template_left_bar.h"
+#include "views/preview/preview_template_right_bar.h"
+#include "views/preview/preview_page_bar.h"
 #include "fake_peripheral/scripted_printer.h"
 #include "views/main/preview_template_title_bar.h"
 #include "label_document/mivora_json.h"
@@ -15,6 +20,8 @@
 #include "design/overlay_manager.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include "preview_test_support.h"
 #include "support/wait_until.h"
 #include "support/zxing_read.h"
@@ -422,6 +429,59 @@ TEST_F(Previews, SerialNumbersPrintOneByOneOrAsASeries)
     const PrintCall &series = calls[1];
     EXPECT_EQ(series.entry, "printTemplateSerial");
     EXPECT_EQ(std::tuple(series.collate, series.copies, series.last, series.first), std::tuple(true, 3, 4, 2));
+}
+
+// A count the job would cap is capped as it is typed and the cell says the limit, so the pages the preview
+// counts are the labels that print: 20000 serial numbers showed "1 / 20000" and printed 10000.
+TEST_F(Previews, PrintedCountIsCappedWhereItIsTypedAndSaid)
+{
+    PreviewTemplateSerialPage *serial = openSerial();
+    const QString said = LocaleTextUtil::text(QStringLiteral("print_count_at_most")).arg(PreviewNumberRules::maximum);
+    const auto type = [&](PreviewNumCell *cell, const char *text) {
+        QLineEdit *entry = cell->field()->lineEdit();
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QString::fromLatin1(text));
+        settle();
+    };
+    PreviewNumCell *count = serial->leftBar()->serialCell();
+    ASSERT_NE(count, nullptr);
+    type(count, "20000");
+    EXPECT_EQ(serial->util().serialCount.text(), QStringLiteral("10000"));
+    EXPECT_TRUE(count->notice()->isVisibleTo(serial));
+    EXPECT_EQ(count->notice()->text(), said);
+    EXPECT_EQ(serial->rightBar()->pageBar()->pageText(), QStringLiteral("1 / 10000"));
+    // A count within the limit is taken as typed and the word about the cap goes.
+    type(count, "9999");
+    EXPECT_FALSE(count->notice()->isVisibleTo(serial));
+    EXPECT_EQ(serial->rightBar()->pageBar()->pageText(), QStringLiteral("1 / 9999"));
+    type(count, "123456");
+    EXPECT_EQ(serial->util().serialCount.text(), QStringLiteral("10000"));
+    EXPECT_EQ(serial->rightBar()->pageBar()->pageText(), QStringLiteral("1 / 10000"));
+
+    // Copies the same; a range's last serial value no further than the count.
+    PreviewNumCell *copies = serial->leftBar()->copiesCell();
+    type(copies, "20000");
+    EXPECT_EQ(serial->util().copies.text(), QStringLiteral("10000"));
+    EXPECT_EQ(copies->notice()->text(), said);
+    serial->util().onChangeRange(2);
+    settle();
+    PreviewRangeCell *range = serial->leftBar()->rangeCell();
+    ASSERT_NE(range, nullptr);
+    QLineEdit *to = range->toField()->lineEdit();
+    to->setFocus();
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("12000"));
+    EXPECT_EQ(serial->util().to.text(), QStringLiteral("10000"));
+    EXPECT_TRUE(range->notice()->isVisibleTo(serial));
+    EXPECT_EQ(range->notice()->text(), said);
+
+    serial->util().onChangeRange(0);
+    serial->util().onSend();
+    checked();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(std::tuple(calls[0].entry, calls[0].first, calls[0].last, calls[0].copies),
+              std::tuple(QStringLiteral("printTemplateSerial"), 1, 10000, 10000));
 }
 
 TEST_F(Previews, ASerialIndexThatFailsKeepsThePictureAndPrintsNothing)

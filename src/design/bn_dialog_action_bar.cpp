@@ -1,4 +1,5 @@
 #include "design/bn_dialog_action_bar.h"
+#include "design/dialog_keys.h"
 
 #include "design/bn_button.h"
 #include "design/bn_dialog_helper.h"
@@ -55,6 +56,9 @@ BNDialogActionBar::BNDialogActionBar(Options options, QWidget *parent) : QWidget
         m_positive = make(m_options.positiveText, 0xFFFFFFFF, m_options.warning ? kWarningFill : kPositiveFill, false,
                           m_options.positivePadding, BNDialogButtonType::positive);
         place(m_positive);
+        // Enter gives the positive answer, unless it is a warning's: that one is only ever pressed.
+        if (!m_options.warning)
+            DialogKeys::set(m_positive, DialogKeys::Key::accept, [this] { press(BNDialogButtonType::positive); });
     }
     if (!m_options.hidePositive2) {
         m_positive2 = make(m_options.positiveText2, 0xFFFFFFFF, kPositiveFill, false, m_options.positivePadding2,

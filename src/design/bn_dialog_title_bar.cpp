@@ -1,4 +1,5 @@
 #include "design/bn_dialog_title_bar.h"
+#include "design/dialog_keys.h"
 
 #include "design/bn_button.h"
 #include "design/bn_dialog_helper.h"
@@ -33,6 +34,8 @@ BNDialogTitleBar::BNDialogTitleBar(const QString &title, std::function<void()> o
         else
             BNDialogHelper::dismissFrom(this);
     };
+    // Escape closes the dialog as this button does.
+    DialogKeys::set(this, DialogKeys::Key::close, close.onTap);
     m_close = new BNButton(close, this);
     row->addWidget(m_close);
 }

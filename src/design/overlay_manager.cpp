@@ -4,12 +4,15 @@
 #include "design/bn_loading_widget.h"
 #include "design/bn_toast_widget.h"
 #include "design/design_clock.h"
+#include "design/dialog_keys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,7 +31,75 @@ public:
     void setView(QWidget *view) { m_view = view; }
     void setOnOutsideClick(std::function<void()> fn) { m_onOutsideClick = std::move(fn); }
 
+    // A modal layer holds the keyboard: Tab stays among its own controls, and no key goes past it to the
+    // screen beneath. onKey answers the keys its controls leave (Escape, Enter).
+    void holdKeys(std::function<void(QKeyEvent *)> onKey, QWidget *focusBefore)
+    {
+        m_onKey = std::move(onKey);
+        m_focusBefore = focusBefore;
+    }
+    bool holdsKeys() const { return bool(m_onKey); }
+    QWidget *focusBefore() const { return m_focusBefore; }
+
+    // The controls Tab visits, in the window's focus order.
+    QList<QWidget *> focusables() const
+    {
+        QList<QWidget *> found;
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                !w->focusProxy())
+                found << w;
+        }
+        return found;
+    }
+    // Focus on its first control, or on itself when it has none, unless it holds the focus already.
+    void takeFocus()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == this || isAncestorOf(focus)))
+            return;
+        const QList<QWidget *> controls = focusables();
+        if (controls.isEmpty())
+            setFocus(Qt::OtherFocusReason);
+        else
+            controls.first()->setFocus(Qt::TabFocusReason);
+    }
+
 protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!holdsKeys())
+            return QWidget::focusNextPrevChild(next);
+        const QList<QWidget *> controls = focusables();
+        if (controls.isEmpty()) {
+            setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        const qsizetype at = controls.indexOf(QApplication::focusWidget());
+        const qsizetype count = controls.size();
+        const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+        controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!holdsKeys()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        // Whatever its controls leave ends here, never at the screen beneath.
+        event->accept();
+        // A copy answers: the answer may close the dialog and this layer with it.
+        const auto onKey = m_onKey;
+        onKey(event);
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (holdsKeys())
+            event->accept();
+        else
+            QWidget::keyReleaseEvent(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         if (m_mask.alpha() == 0)
@@ -49,7 +120,47 @@ private:
     QColor m_mask;
     std::function<void()> m_onOutsideClick;
     QPointer<QWidget> m_view;
+    std::function<void(QKeyEvent *)> m_onKey;
+    QPointer<QWidget> m_focusBefore;
 };
+
+// Whether w stands in front of layer: inside it, stacked above it (a menu or a word opened over the dialog,
+// the loading overlay, a toast) or in another window.
+bool inFront(const QWidget *w, const QWidget *layer)
+{
+    QList<const QWidget *> up;
+    for (const QWidget *p = layer; p; p = p->parentWidget())
+        up << p;
+    const QWidget *below = nullptr;
+    for (const QWidget *a = w; a; below = a, a = a->parentWidget()) {
+        const qsizetype at = up.indexOf(a);
+        if (at < 0)
+            continue;
+        if (a == layer)
+            return true;
+        if (!below)
+            return false; // one of the layer's own ancestors: the screen beneath
+        const QObjectList &order = a->children();
+        return order.indexOf(const_cast<QWidget *>(below)) > order.indexOf(const_cast<QWidget *>(up[at - 1]));
+    }
+    return true;
+}
+
+// The widget a key event or a shortcut acts in: the receiver itself, a shortcut's widget, an action's first.
+QWidget *keyTarget(QObject *watched, QEvent::Type type)
+{
+    if (auto *widget = qobject_cast<QWidget *>(watched))
+        return widget;
+    if (type != QEvent::Shortcut)
+        return nullptr;
+    if (auto *action = qobject_cast<QAction *>(watched)) {
+        for (QObject *object : action->associatedObjects())
+            if (auto *widget = qobject_cast<QWidget *>(object))
+                return widget;
+        return nullptr;
+    }
+    return qobject_cast<QWidget *>(watched->parent());
+}
 
 // Paints its widget faded and scaled about its centre without touching the widget's geometry, so layouts,
 // hit tests and callers see the final place while the picture is still coming in.
@@ -163,6 +274,34 @@ void fadeIn(QWidget *widget, qint64 startMs = DesignClock::current().nowMs())
     Transition::start(widget, {0, 1}, {1, 1}, startMs);
 }
 
+// Makes a modal layer hold the keyboard: focus moves into it, Escape and Enter give its answers, and the
+// manager keeps every key from the screen beneath while it is open.
+void holdKeyboard(OverlayManager &manager, OverlayLayer *layer, QWidget *view, bool escapeCloses)
+{
+    QPointer<QWidget> shown(view);
+    layer->holdKeys(
+        [&manager, shown, escapeCloses](QKeyEvent *event) {
+            if (!shown)
+                return;
+            const int key = event->key();
+            if (key == Qt::Key_Escape) {
+                std::function<void()> answer = DialogKeys::find(shown, DialogKeys::Key::cancel);
+                if (!answer)
+                    answer = DialogKeys::find(shown, DialogKeys::Key::close);
+                if (answer)
+                    answer();
+                else if (escapeCloses)
+                    manager.dismissContaining(shown);
+            } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (const std::function<void()> answer = DialogKeys::find(shown, DialogKeys::Key::accept))
+                    answer();
+            }
+        },
+        QApplication::focusWidget());
+    qApp->installEventFilter(&manager);
+    layer->takeFocus();
+}
+
 } // namespace overlay_detail
 
 using overlay_detail::OverlayLayer;
@@ -217,8 +356,26 @@ bool OverlayManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         layoutAll();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::Shortcut) {
+        // A key or shortcut meant for the screen beneath a modal dialog is not delivered; the dialog takes the
+        // focus back, so the next key reaches it.
+        OverlayLayer *layer = nullptr;
+        for (auto it = m_entries.rbegin(); it != m_entries.rend() && !layer; ++it) {
+            auto *candidate = dynamic_cast<OverlayLayer *>(it->layer.data());
+            if (candidate && candidate->holdsKeys())
+                layer = candidate;
+        }
+        QWidget *target = layer ? overlay_detail::keyTarget(watched, type) : nullptr;
+        if (target && !overlay_detail::inFront(target, layer)) {
+            if (type == QEvent::KeyPress)
+                layer->takeFocus();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
+
 
 void OverlayManager::layoutAll()
 {
@@ -265,6 +422,7 @@ QFuture<QVariant> OverlayManager::showDialog(QWidget *view, bool clickMaskDismis
         Transition::start(view, {0, 0}, {1, 1}, now);
     layer->show();
     layer->raise();
+    overlay_detail::holdKeyboard(*this, layer, view, clickMaskDismiss);
     if (m_loadingLayer)
         m_loadingLayer->raise();
     if (m_toast)
@@ -299,6 +457,8 @@ QFuture<QVariant> OverlayManager::showAttached(QWidget *view, QWidget *target, c
     layer->show();
     view->show();
     layer->raise();
+    if (!options.penetrate)
+        overlay_detail::holdKeyboard(*this, static_cast<OverlayLayer *>(layer), view, true);
     if (m_loadingLayer)
         m_loadingLayer->raise();
     if (m_toast)
@@ -383,6 +543,23 @@ void OverlayManager::closeEntry(std::size_t index, const QVariant &result)
 {
     Entry entry = std::move(m_entries[index]);
     m_entries.erase(m_entries.begin() + std::ptrdiff_t(index));
+    // The keyboard goes back where it was before the dialog, or to the modal one still open beneath it.
+    if (auto *closing = dynamic_cast<OverlayLayer *>(entry.layer.data()); closing && closing->holdsKeys()) {
+        OverlayLayer *beneath = nullptr;
+        for (auto it = m_entries.rbegin(); it != m_entries.rend() && !beneath; ++it) {
+            auto *candidate = dynamic_cast<OverlayLayer *>(it->layer.data());
+            if (candidate && candidate->holdsKeys())
+                beneath = candidate;
+        }
+        QWidget *before = closing->focusBefore();
+        closing->hide();
+        if (beneath && !(before && beneath->isAncestorOf(before)))
+            beneath->takeFocus();
+        else if (before && before->isVisible())
+            before->setFocus(Qt::OtherFocusReason);
+        if (!beneath)
+            qApp->removeEventFilter(this);
+    }
     if (entry.layer) {
         entry.layer->hide();
         entry.layer->deleteLater();

@@ -1,4 +1,5 @@
 #include "vevuzevido/views/widgets/label_dialog_bottom_bar.h"
+#include "design/dialog_keys.h"
 
 #include "ostrel/label_localizations_delegate.h"
 #include "vevuzevido/views/widgets/label_button.h"
@@ -30,11 +31,17 @@ LabelDialogBottomBar::LabelDialogBottomBar(LabelDialogBottomBarOptions options, 
     row->setContentsMargins(options.padding);
     row->setSpacing(0);
     row->addStretch(1);
+    // Escape is the cancel button and Enter the confirm button, unless confirming is coloured as a warning
+    // (deleting): that one is only ever pressed.
+    const std::function<void()> cancelled = options.onCancel;
+    const std::function<void()> confirmed = options.confirmBgColor ? std::function<void()>() : options.onConfirm;
     if (options.showCancelBtn) {
         LabelButtonOptions cancel = barButton(osTr(QStringLiteral("general_cancel")), QColor::fromRgba(0xFF3B434F),
                                               QColor::fromRgba(0xFFF0F4FB), std::move(options.onCancel));
         cancel.border = BNBorderSide{1, QColor::fromRgba(0xFFE4E7ED)};
         cancel_ = new LabelButton(cancel, this);
+        if (cancelled)
+            DialogKeys::set(cancel_, DialogKeys::Key::cancel, cancelled);
         row->addWidget(cancel_);
         row->addSpacing(16);
     }
@@ -44,5 +51,7 @@ LabelDialogBottomBar::LabelDialogBottomBar(LabelDialogBottomBarOptions options, 
     confirm.hoverColor = QColor(255, 255, 255, 51);
     confirm.highlightColor = QColor(0, 0, 0, 51);
     confirm_ = new LabelButton(confirm, this);
+    if (confirmed)
+        DialogKeys::set(confirm_, DialogKeys::Key::accept, confirmed);
     row->addWidget(confirm_);
 }

@@ -1,4 +1,5 @@
 #include "vevuzevido/views/widgets/label_dialog_title_bar.h"
+#include "design/dialog_keys.h"
 
 #include "design/bn_palette.h"
 #include "vevuzevido/state/mv_image_asset.h"
@@ -27,6 +28,8 @@ LabelDialogTitleBar::LabelDialogTitleBar(const QString &title, std::function<voi
     close.padding = QMargins(10, 10, 10, 10);
     close.onPressed = std::move(onClose);
     close_ = new LabelButton(close, this);
+    if (close.onPressed)
+        DialogKeys::set(close_, DialogKeys::Key::close, close.onPressed);
     row->addWidget(close_);
 }
 

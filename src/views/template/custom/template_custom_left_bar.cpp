@@ -1,4 +1,5 @@
 #include "views/template/custom/template_custom_left_bar.h"
+#include "design/dialog_keys.h"
 
 #include "app/utils/locale_text_util.h"
 #include "app/utils/unit_util.h"
@@ -50,6 +51,7 @@ TemplateCustomLeftBar::TemplateCustomLeftBar(TemplateCustomUtil *util, QWidget *
     send.textStyle = white;
     send.cursor = Qt::PointingHandCursor;
     send_ = new BNButton(send);
+    DialogKeys::set(send_, DialogKeys::Key::accept, send.onTap);
     column->addWidget(send_);
 }
 

@@ -14,8 +14,12 @@
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/template/new_template/button_delegate.h"
+#include "views/template/custom/template_custom_page.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -269,6 +273,66 @@ TEST_F(NewTemplateActions, LabelSettingsReachTheRecordAndTheEditor)
     EXPECT_EQ(editor.backgroundColor, QColor(0, 255, 0));
     EXPECT_DOUBLE_EQ(MvEditorUnits::ptToMM(editor, editor.canvasSize.width()), 40);
     EXPECT_FALSE(page.logic().isOld()) << "a new title counts as a change";
+}
+
+// The label settings dialog holds the keyboard while it is open: Tab and Shift+Tab go round its own controls,
+// a key meant for the editor beneath reaches nothing there, and Escape closes it as its close button does,
+// leaving the label as it was; the keyboard then goes back to the editor's field.
+TEST_F(NewTemplateActions, DialogKeyboardStaysInTheLabelSettingsAndEscapeChangesNothing)
+{
+    TemplateCustomPage::installPage(appContext());
+    NewTemplatePage &page = open(storedLabel());
+    MivoraController &editor = page.state().controller();
+    const QSizeF sizeBefore = editor.canvasSize;
+    page.setGeometry(host->rect());
+    page.show();
+    host->activateWindow();
+    QApplication::setActiveWindow(host.get());
+    settle();
+    QLineEdit *behind = nullptr;
+    for (QLineEdit *field : page.findChildren<QLineEdit *>())
+        if (!behind && field->isVisible() && field->isEnabled())
+            behind = field;
+    ASSERT_NE(behind, nullptr);
+    behind->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), behind);
+    const QString behindText = behind->text();
+
+    page.state().buttonDelegate->onPressedLabelSetting(editor);
+    settle();
+    auto *dialog = top<TemplateCustomPage>();
+    ASSERT_NE(dialog, nullptr);
+    // (The editor's field committed what it showed as it lost the keyboard.)
+    const TemplateBean before = page.state().templateBean;
+    const auto inDialog = [dialog] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && dialog->isAncestorOf(focus);
+    };
+    EXPECT_TRUE(inDialog()) << "the dialog takes the keyboard as it opens";
+    QSet<QWidget *> visited;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, i < 20 ? Qt::NoModifier : Qt::ShiftModifier);
+        ASSERT_TRUE(inDialog()) << "Tab " << i;
+        visited << QApplication::focusWidget();
+    }
+    EXPECT_GE(visited.size(), 3) << "Tab goes round the dialog's fields";
+    QTest::keyClicks(behind, QStringLiteral("9"));
+    EXPECT_EQ(behind->text(), behindText) << "nothing beneath takes a key";
+    EXPECT_TRUE(inDialog());
+
+    // Something typed into the dialog, then Escape: closed, and the label unchanged.
+    auto *typed = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (typed)
+        QTest::keyClicks(typed, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(checkTemplateAddDialog());
+    EXPECT_EQ(top<TemplateCustomPage>(), nullptr);
+    const TemplateBean &after = page.state().templateBean;
+    EXPECT_EQ(std::tuple(after.title, after.width, after.height, after.column_count, after.shape_id),
+              std::tuple(before.title, before.width, before.height, before.column_count, before.shape_id));
+    EXPECT_EQ(editor.canvasSize, sizeBefore);
+    EXPECT_EQ(QApplication::focusWidget(), behind);
 }
 
 TEST_F(NewTemplateActions, APanelChangeWritesTheRecordAndIsAnUnsavedChange)

@@ -1,6 +1,8 @@
 // A label of 2,000 elements (texts, Code 128 barcodes and QR codes, as the print road's label holds them)
 // opened in its editor tab by a fresh tagwell-dev open-label process: the time from the open to the first
 // paint of its canvas, and the memory the process holds afterwards. Targets: 0.8 s and 200 MB.
+// The road label whose first element holds 50,000 members of a newer version, which the editor keeps to write
+// back: the time to the first paint must stay near the plain road label's. Target: 0.5 s.
 // A template file of one large photo, opened as the application opens a file handed to it: the most memory
 // the open adds to the process (peak_MB less before_MB), against the decoded picture (picture_MB). Target:
 // at most three times the picture.
@@ -107,6 +109,48 @@ void OpenLargeLabel(benchmark::State &state)
     state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
 BENCHMARK(OpenLargeLabel)->ArgName("elements")->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The road label with `count` members this version does not know at the end of its first element.
+QByteArray labelWithUnknownMembers(int count)
+{
+    QFile file(QStringLiteral(ROAD_LABEL));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    Json label = Json::parse(text.constData(), text.constData() + text.size());
+    const QByteArray first = QByteArray::fromStdString(label["templates"][0].dump());
+    QByteArray compact = QByteArray::fromStdString(label.dump());
+    const qsizetype at = compact.indexOf(first);
+    if (at < 0)
+        return {};
+    QByteArray members;
+    for (int i = 0; i < count; ++i)
+        members += ",\"x_future_" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    return compact.insert(at + first.size() - 1, members);
+}
+
+void OpenLabelWithUnknownMembers(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QFile document(dir.filePath(QStringLiteral("newer.json")));
+    if (!document.open(QIODevice::WriteOnly) || document.write(labelWithUnknownMembers(int(state.range(0)))) <= 0) {
+        state.SkipWithError("the label could not be written");
+        return;
+    }
+    document.close();
+    double cpu = 0;
+    for (auto _ : state) {
+        const std::optional<std::map<std::string, double>> read =
+            openLabelFigures(state, dir, document.fileName(), 120000, "first_paint_ms");
+        if (!read)
+            return;
+        state.SetIterationTime(read->at("first_paint_ms") / 1000.0);
+        cpu += read->at("cpu_ms");
+    }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+}
+BENCHMARK(OpenLabelWithUnknownMembers)->ArgName("members")->Arg(0)->Arg(50000)->Iterations(3)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A template file whose label holds one photo of side x side pixels of noise, which no codec shrinks: its
 // PNG is as large as its pixels, as a camera's photo is.

@@ -70,6 +70,41 @@ TEST(TemplateFile, WrittenFileReadsBackToTheSameBytesAndValues)
               QSize(6, 4));
 }
 
+// "utime" and "tag" are the record's own (read, and left out by its writer on purpose): a file holding them is
+// written back byte for byte as the record writes it, with only the members no reader takes after it, those
+// inside a known member too; the update time and the tags were read.
+TEST(TemplateFile, UnknownMembersAloneAreWrittenBackNeverUtimeOrTag)
+{
+    const QByteArray fixture = fixtureBytes();
+    ASSERT_TRUE(fixture.startsWith('{') && fixture.endsWith('}'));
+    const qsizetype metadataEnd = fixture.indexOf('}', fixture.indexOf("\"metadata\":{"));
+    ASSERT_GT(metadataEnd, 0);
+    QByteArray file = fixture;
+    file.insert(metadataEnd, ",\"x_future_meta\":2");
+    file.insert(1, "\"utime\":\"2026-01-02 03:04:05\",\"tag\":[],\"x_future\":{\"layers\":[1,2]},");
+    QByteArray expected = fixture;
+    expected.insert(metadataEnd, ",\"x_future_meta\":2");
+    expected.insert(expected.size() - 1, ",\"x_future\":{\"layers\":[1,2]}");
+
+    const auto read = TemplateFile::decode(file);
+    ASSERT_TRUE(read.bean) << qPrintable(read.error);
+    EXPECT_EQ(read.bean->utime, QStringLiteral("2026-01-02 03:04:05"));
+    EXPECT_EQ(TemplateFile::encode(*read.bean), expected);
+    const auto again = TemplateFile::decode(TemplateFile::encode(*read.bean));
+    ASSERT_TRUE(again.bean) << qPrintable(again.error);
+    EXPECT_EQ(TemplateFile::encode(*again.bean), expected);
+
+    // Tags read from "tag" are written as "tags" alone.
+    file.replace("\"tag\":[]", "\"tag\":[\"cold\"]");
+    const auto tagged = TemplateFile::decode(file);
+    ASSERT_TRUE(tagged.bean) << qPrintable(tagged.error);
+    ASSERT_EQ(tagged.bean->tags.size(), 1);
+    const QJsonObject written = QJsonDocument::fromJson(TemplateFile::encode(*tagged.bean)).object();
+    EXPECT_FALSE(written.contains(QStringLiteral("tag")));
+    EXPECT_FALSE(written.contains(QStringLiteral("utime")));
+    EXPECT_EQ(written.value(QStringLiteral("tags")).toArray().size(), 1);
+}
+
 TEST(TemplateFile, RefusedFilesSayWhy)
 {
     const std::vector<std::pair<QByteArray, const char *>> cases = {

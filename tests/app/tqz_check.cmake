@@ -1,4 +1,5 @@
-# Checks tagwell-dev tqz on a template document: a readable one written back is byte for byte the same;
+# Checks tagwell-dev tqz on a template document: a readable one written back is byte for byte the same, and so
+# is one that also holds "utime" and "tag", which the record reads and its writer leaves out;
 # a truncated one and one with bad Base64 fail, name the file and the reason, and write nothing; a negative
 # width is named as refused and the rest is read.
 # cmake -DTOOL=... -DFIXTURE=... -DWORK=... -P tqz_check.cmake
@@ -15,6 +16,14 @@ if(NOT same EQUAL 0)
 endif()
 
 file(READ ${FIXTURE} text)
+string(REGEX REPLACE "^{" "{\"utime\":\"2026-01-02 03:04:05\",\"tag\":[]," ownKeys "${text}")
+file(WRITE ${WORK}/own_keys.tqz "${ownKeys}")
+execute_process(COMMAND ${TOOL} tqz ${WORK}/own_keys.tqz -o ${WORK}/own_keys_out.tqz RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND cmp ${FIXTURE} ${WORK}/own_keys_out.tqz RESULT_VARIABLE same)
+if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
+  message(FATAL_ERROR "a template with \"utime\" and \"tag\" was not written as the record writes it: ${err}")
+endif()
+
 string(SUBSTRING "${text}" 0 1000 truncated)
 file(WRITE ${WORK}/truncated.tqz "${truncated}")
 string(REPLACE "\"printDataString\":null" "\"printDataString\":\"not*base64\"" badBase64 "${text}")

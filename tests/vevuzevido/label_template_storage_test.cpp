@@ -163,3 +163,27 @@ TEST(LabelTemplateStorageTest, CopiesShareLinksNotLists)
     EXPECT_EQ(filled->labelNodes()[1]->varValue(), std::nullopt);
     EXPECT_EQ(read.storage->copyWithVariable(row.get(), 0, false)->labelNodes()[0]->varValue(), "Apple");
 }
+
+// Members this version does not know, nested inside members it knows (the schema's size, an element's offset, its
+// font, a table's border side and cell), come back from a save and a second read where they stood, two levels
+// deep too; a member a reader takes although no writer writes it (a font's file) is this version's own and goes.
+TEST(LabelTemplateStorageTest, UnknownMembersNestedAtEveryDepthAreKeptThroughASave)
+{
+    Json document = Json::parse(readDocumentFixture("two_colour_label.json").toStdString());
+    document["templates"].push_back(Json::parse(readDocumentFixture("table_node_golden.json").toStdString()));
+    document["templates"].push_back(Json::parse(readDocumentFixture("text_node_golden.json").toStdString()));
+    ASSERT_EQ(document["templates"].size(), 6u);
+    document["schema"]["size"]["x_future_size"] = {{"unit", "pt"}, {"grid", {{"step", 0.5}}}};
+    document["templates"][0]["offset"]["x_future_offset"] = 7.5;
+    document["templates"][5]["lv_font_family"]["x_future_font"] = {{"axes", {{"wght", 700}}}};
+    document["templates"][4]["horizontal_border_rows"][0][0]["x_future_side"] = "groove";
+    document["templates"][4]["row_data_source"][1]["children"][1]["x_future_cell"] = {{"merge", {{"right", 1}}}};
+    Json withReadersOwn = document;
+    withReadersOwn["templates"][5]["lv_font_family"]["family_bytes"] = "AAEAAA==";
+
+    const auto read = LabelTemplateStorage::read(QByteArray::fromStdString(withReadersOwn.dump()));
+    ASSERT_TRUE(read) << read.error.toStdString();
+    const auto again = LabelTemplateStorage::read(read.storage->toJsonText());
+    ASSERT_TRUE(again) << again.error.toStdString();
+    EXPECT_EQ(again.storage->toJsonText(), QByteArray::fromStdString(document.dump()));
+}

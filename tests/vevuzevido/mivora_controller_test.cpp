@@ -232,6 +232,55 @@ TEST_F(MivoraControllerTest, ImportExportAndCompare)
     EXPECT_EQ(exported["schema"]["device"], "windows");
 }
 
+// A label holding an element of a kind this version does not know and members it does not know (on a known
+// element, inside its offset, inside the schema's size) is unchanged as long as nothing changed: against the
+// document it was opened from, its own export and its own snapshot. What is kept only to be written back still
+// counts when the stored document holds it otherwise.
+TEST_F(MivoraControllerTest, UnknownContentUnchangedUntilSomethingChanges)
+{
+    Json document = Json::parse(controllerFixture("label_document_full.json").toStdString());
+    document["schema"]["size"]["x_future_size"] = 1.5;
+    document["templates"][0]["future_member"] = {{"glow", true}};
+    document["templates"][0]["offset"]["x_future_offset"] = {{"snap", {{"grid", 2}}}};
+    document["templates"].insert(document["templates"].begin() + 1, Json{{"code", "hologram"}, {"id", "h1"}, {"depth", 3}});
+    document["templates"].push_back({{"code", "star"}, {"id", "s1"}});
+    const QByteArray stored = QByteArray::fromStdString(document.dump());
+    auto controller = label();
+    ASSERT_EQ(controller->importJson(stored), "");
+    ASSERT_EQ(controller->nodes.size(), 2);
+
+    EXPECT_EQ(controller->isEqualTemplate(stored), MivoraController::templateUnchanged);
+    EXPECT_EQ(controller->isEqualTemplate(controller->exportJson()), MivoraController::templateUnchanged);
+    const QByteArray snapshot = controller->exportSnapshot();
+    EXPECT_EQ(controller->isEqualSnapshot(snapshot), MivoraController::templateUnchanged);
+    controller->addChangeStack();
+    EXPECT_FALSE(controller->nodesStack.canUndo()) << "nothing to record right after the open";
+
+    const auto changedBy = [&](const std::function<void(Json &)> &edit) {
+        Json other = document;
+        edit(other);
+        return controller->isEqualTemplate(QByteArray::fromStdString(other.dump()));
+    };
+    const std::vector<std::pair<const char *, std::function<void(Json &)>>> changes = {
+        {"the kept element's member", [](Json &d) { d["templates"][1]["depth"] = 4; }},
+        {"the kept element gone", [](Json &d) { d["templates"].erase(1); }},
+        {"the kept element moved", [](Json &d) { std::swap(d["templates"][1], d["templates"][2]); }},
+        {"a kept member", [](Json &d) { d["templates"][0]["future_member"]["glow"] = false; }},
+        {"a kept member gone", [](Json &d) { d["templates"][0].erase("future_member"); }},
+        {"a kept nested member", [](Json &d) { d["templates"][0]["offset"]["x_future_offset"]["snap"]["grid"] = 3; }},
+        {"a known member", [](Json &d) { d["templates"][0]["text"] = "Pear"; }},
+        {"a known member beside a kept one", [](Json &d) { d["templates"][0]["offset"]["x"] = 11.0; }},
+        {"an unknown member added", [](Json &d) { d["templates"][2]["future_member"] = 1; }},
+    };
+    for (const auto &[what, edit] : changes)
+        EXPECT_EQ(changedBy(edit), MivoraController::templateChanged) << what;
+
+    // A change on the canvas is a change against the snapshot.
+    controller->nodes[0]->setOffset(controller->nodes[0]->offset() + QPointF(3, 0));
+    EXPECT_EQ(controller->isEqualSnapshot(snapshot), MivoraController::templateChanged);
+    EXPECT_EQ(controller->isEqualTemplate(stored), MivoraController::templateChanged);
+}
+
 TEST_F(MivoraControllerTest, BackgroundImageWithoutAddressEqualsItsExport)
 {
     auto controller = label();

@@ -3,6 +3,7 @@
 #include "app/net/net_json_extension.h"
 #include "app/utils/cache/cache_helper.h"
 #include "json_input/json_input.h"
+#include "json_input/kept_members.h"
 
 #include <QFile>
 #include <QUtf8StringView>
@@ -16,14 +17,9 @@ using Json = nlohmann::ordered_json;
 // A byte-order mark, which a text editor may put before the JSON and the text reader leaves out.
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-std::optional<long long> versionNumber(const Json &value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    bool ok = false;
-    const long long number = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
-}
+// Members the record's reader takes and its writer leaves out on purpose ("utime" is not written, the tags are
+// written as "tags"): a file's member under one of them is this version's own, never one kept for a newer one.
+const std::vector<std::string_view> kReadersOwn = {"utime", "tag"};
 
 } // namespace
 
@@ -42,19 +38,12 @@ QString TemplateFile::faultKey(Fault fault)
 QByteArray TemplateFile::encode(const TemplateBean &bean)
 {
     Json json = bean.toJson();
-    // What a newer version wrote into the file goes back as it was; a member this version writes stays its
-    // own, except a newer version.
+    // What a newer version wrote into the file goes back as it was; a member this version writes stays its own,
+    // except a newer version.
     if (!bean.fileKeptMembers.isEmpty()) {
         const Json kept = JsonInput::parse(bean.fileKeptMembers);
-        if (kept.is_object()) {
-            for (const auto &[key, value] : kept.items()) {
-                const auto ours = json.find(key);
-                if (ours == json.end())
-                    json[key] = value;
-                else if (key == "version" && versionNumber(value) > versionNumber(*ours))
-                    *ours = value;
-            }
-        }
+        if (kept.is_object())
+            KeptMembers::putBack(json, kept);
     }
     return QByteArray::fromStdString(json.dump());
 }
@@ -83,13 +72,8 @@ TemplateFile::ReadResult TemplateFile::decodeParsed(Json json)
         TemplateBean members = *read.bean;
         members.editJsonString.reset();
         const Json written = std::as_const(members).toJson();
-        Json kept = Json::object();
-        for (const auto &[key, value] : json.items()) {
-            const auto ours = written.find(key);
-            if (ours == written.end() || (key == "version" && versionNumber(value) > versionNumber(*ours)))
-                kept[key] = value;
-        }
-        if (!kept.empty())
+        const Json kept = KeptMembers::of(json, written, kReadersOwn);
+        if (!kept.is_null())
             read.bean->fileKeptMembers = QByteArray::fromStdString(kept.dump());
         return read;
     } catch (const NetJsonError &error) {

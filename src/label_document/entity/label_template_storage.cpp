@@ -2,6 +2,7 @@
 
 #include "canvas/long_text_digests.h"
 #include "json_input/json_input.h"
+#include "json_input/kept_members.h"
 #include "ostrel/label_json_util.h"
 #include "label_document/entity/mv_node_helpers.h"
 
@@ -13,48 +14,14 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A version text as a number ("004" is 4); none when it is not one.
-std::optional<long long> versionNumber(const Json &value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    bool ok = false;
-    const long long number = QString::fromStdString(value.get<std::string>()).toLongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
-}
+// Members some reader of this version takes although no writer writes them (a font's file as Base64, the serial
+// flag of old barcodes): read, they are this version's, never kept.
+const std::vector<std::string_view> kReadersOwn = {"family_bytes", "is_enable_serial"};
 
-// The members of `read` that `written` (what this version writes of it) leaves out, and its version when that
-// is newer; empty when there are none.
-QByteArray unknownMembers(const Json &read, const Json &written, std::initializer_list<const char *> known = {})
+LabelDocumentKept::Kept keptOf(const Json &read, const Json &written)
 {
-    Json members = Json::object();
-    for (const auto &[key, value] : read.items()) {
-        if (std::any_of(known.begin(), known.end(), [&key](const char *name) { return key == name; }))
-            continue;
-        const auto ours = written.find(key);
-        if (ours == written.end())
-            members[key] = value;
-        else if (key == "version" && versionNumber(value) > versionNumber(*ours))
-            members[key] = value;
-    }
-    return members.empty() ? QByteArray() : QByteArray::fromStdString(members.dump());
-}
-
-// Puts kept members back: one this version writes itself stays as written, except a newer version.
-void putBack(Json &written, const QByteArray &kept)
-{
-    if (kept.isEmpty() || !written.is_object())
-        return;
-    const Json members = Json::parse(kept.constData(), kept.constData() + kept.size(), nullptr, false);
-    if (!members.is_object())
-        return;
-    for (const auto &[key, value] : members.items()) {
-        const auto ours = written.find(key);
-        if (ours == written.end())
-            written[key] = value;
-        else if (key == "version" && versionNumber(value) > versionNumber(*ours))
-            *ours = value;
-    }
+    Json members = KeptMembers::of(read, written, kReadersOwn);
+    return members.is_null() ? nullptr : std::make_shared<const Json>(std::move(members));
 }
 
 } // namespace
@@ -86,13 +53,13 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json, QString
                     LongTextDigests::Scope shapeOnly(nullptr, LongTextDigests::Scope::Long::mark);
                     written = node->toJson();
                 }
-                if (QByteArray members = unknownMembers(record, written); !members.isEmpty())
+                if (LabelDocumentKept::Kept members = keptOf(record, written))
                     storage->kept.nodeMembers.insert(node->key, std::move(members));
                 storage->templates.append(node);
             } else {
                 const QString after = storage->templates.isEmpty() ? QString() : storage->templates.back()->key;
                 storage->kept.unknownNodes.append(
-                    {after, int(storage->templates.size()), QByteArray::fromStdString(record.dump())});
+                    {after, int(storage->templates.size()), std::make_shared<const Json>(record)});
             }
         } catch (const std::exception &error) {
             throw JsonTypeError(where + ": " + error.what());
@@ -109,8 +76,9 @@ LabelTemplateStoragePtr LabelTemplateStorage::fromJson(const Json &json, QString
     // Measured against what a save writes, which is this version's own document version.
     Json ours = storage->schema_.toJson();
     ours["version"] = LabelTemplateSchema::documentVersion;
-    storage->kept.schemaMembers = unknownMembers(*schema, ours);
-    storage->kept.documentMembers = unknownMembers(json, Json::object(), {"schema", "templates"});
+    storage->kept.schemaMembers = keptOf(*schema, ours);
+    // The schema and the nodes are kept above, each by its own writer.
+    storage->kept.documentMembers = keptOf(json, Json{{"schema", nullptr}, {"templates", nullptr}});
     return storage;
 }
 
@@ -170,42 +138,83 @@ QByteArray LabelTemplateStorage::toJsonText() const
 nlohmann::ordered_json LabelTemplateStorage::toDocumentJson() const
 {
     Json json = toJson();
-    if (!kept.isEmpty()) {
-        Json &nodes = json["templates"];
+    if (kept.isEmpty())
+        return json;
+    Json &nodes = json["templates"];
+    if (!kept.nodeMembers.isEmpty()) {
         for (qsizetype at = 0; at < templates.size() && at < qsizetype(nodes.size()); ++at) {
             if (const auto members = kept.nodeMembers.constFind(templates[at]->key); members != kept.nodeMembers.cend())
-                putBack(nodes[size_t(at)], *members);
+                KeptMembers::putBack(nodes[size_t(at)], **members);
         }
-        if (!kept.unknownNodes.isEmpty()) {
-            // Each goes back after the node it followed; when that one is gone, after as many as stood before it.
-            std::vector<Json> groups(size_t(templates.size()) + 1, Json::array());
-            for (const LabelDocumentKept::Node &unknown : kept.unknownNodes) {
-                qsizetype slot = std::min(qsizetype(std::max(unknown.before, 0)), templates.size());
-                if (unknown.after.isEmpty()) {
-                    slot = 0;
-                } else {
-                    for (qsizetype at = 0; at < templates.size(); ++at) {
-                        if (templates[at]->key == unknown.after) {
-                            slot = at + 1;
-                            break;
-                        }
-                    }
-                }
-                groups[size_t(slot)].push_back(
-                    Json::parse(unknown.record.constData(), unknown.record.constData() + unknown.record.size(), nullptr, false));
-            }
-            Json merged = std::move(groups[0]);
-            for (size_t at = 0; at < nodes.size(); ++at) {
-                merged.push_back(std::move(nodes[at]));
-                for (Json &record : groups[std::min(at + 1, groups.size() - 1)])
-                    merged.push_back(std::move(record));
-            }
-            nodes = std::move(merged);
-        }
-        putBack(json["schema"], kept.schemaMembers);
-        putBack(json, kept.documentMembers);
     }
+    if (!kept.unknownNodes.isEmpty()) {
+        const std::vector<qsizetype> places = kept.places(templates);
+        std::vector<Json> groups(size_t(templates.size()) + 1, Json::array());
+        for (qsizetype at = 0; at < kept.unknownNodes.size(); ++at)
+            groups[size_t(places[size_t(at)])].push_back(*kept.unknownNodes[at].record);
+        Json merged = std::move(groups[0]);
+        for (size_t at = 0; at < nodes.size(); ++at) {
+            merged.push_back(std::move(nodes[at]));
+            for (Json &record : groups[std::min(at + 1, groups.size() - 1)])
+                merged.push_back(std::move(record));
+        }
+        nodes = std::move(merged);
+    }
+    if (kept.schemaMembers)
+        KeptMembers::putBack(json["schema"], *kept.schemaMembers);
+    if (kept.documentMembers)
+        KeptMembers::putBack(json, *kept.documentMembers);
     return json;
+}
+
+std::vector<qsizetype> LabelDocumentKept::places(const QList<NodePtr> &nodes) const
+{
+    // Each goes back after the node it followed; when that one is gone, after as many as stood before it.
+    QHash<QString, qsizetype> positions;
+    positions.reserve(nodes.size());
+    for (qsizetype at = 0; at < nodes.size(); ++at)
+        positions.insert(nodes[at]->key, at);
+    std::vector<qsizetype> result;
+    result.reserve(size_t(unknownNodes.size()));
+    for (const Node &unknown : unknownNodes) {
+        if (unknown.after.isEmpty())
+            result.push_back(0);
+        else if (const auto found = positions.constFind(unknown.after); found != positions.cend())
+            result.push_back(*found + 1);
+        else
+            result.push_back(std::min(qsizetype(std::max(unknown.before, 0)), nodes.size()));
+    }
+    return result;
+}
+
+bool LabelDocumentKept::takeOut(Json &templates, const QList<NodePtr> &nodes,
+                                const std::function<Json(const NodePtr &node)> &written) const
+{
+    if (!templates.is_array() || templates.size() != size_t(nodes.size() + unknownNodes.size()))
+        return false;
+    const std::vector<qsizetype> at = places(nodes);
+    std::vector<std::vector<const Json *>> groups(size_t(nodes.size()) + 1);
+    for (qsizetype index = 0; index < unknownNodes.size(); ++index)
+        groups[size_t(at[size_t(index)])].push_back(unknownNodes[index].record.get());
+    Json known = Json::array();
+    known.get_ref<Json::array_t &>().reserve(size_t(nodes.size()));
+    size_t next = 0;
+    for (qsizetype slot = 0; slot <= nodes.size(); ++slot) {
+        for (const Json *record : groups[size_t(slot)]) {
+            if (templates[next++] != *record)
+                return false;
+        }
+        if (slot == nodes.size())
+            break;
+        Json &record = templates[next++];
+        if (const auto members = nodeMembers.constFind(nodes[slot]->key); members != nodeMembers.cend()) {
+            if (!KeptMembers::takeOut(record, written(nodes[slot]), **members))
+                return false;
+        }
+        known.push_back(std::move(record));
+    }
+    templates = std::move(known);
+    return true;
 }
 
 LabelTemplateStoragePtr LabelTemplateStorage::copy(bool isModel) const

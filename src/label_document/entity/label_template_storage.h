@@ -12,9 +12,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 class LabelTemplateStorage;
 using LabelTemplateStoragePtr = std::shared_ptr<LabelTemplateStorage>;
@@ -32,26 +34,36 @@ struct LabelDocumentRead {
 };
 
 // What a document held that this version does not know, kept so that a save writes it back as it was read:
-// members of the document, of its schema and of its known nodes, whole nodes of unknown kinds, and a version
-// newer than the one this version writes. Each JSON object is kept as its text.
+// members of the document, of its schema and of its known nodes (at every depth, as KeptMembers keeps them),
+// whole nodes of unknown kinds, and a version newer than the one this version writes. Kept as read, never
+// changed, so copies share it.
 struct LabelDocumentKept {
-    QByteArray documentMembers;
-    QByteArray schemaMembers;
+    using Kept = std::shared_ptr<const nlohmann::ordered_json>;
+    Kept documentMembers;
+    Kept schemaMembers;
     // By node key.
-    QHash<QString, QByteArray> nodeMembers;
+    QHash<QString, Kept> nodeMembers;
     // A node of an unknown kind: its record, and the known node it followed (by key; empty at the start) with
     // the number of known nodes before it, for when that node is gone.
     struct Node {
         QString after;
         int before = 0;
-        QByteArray record;
+        Kept record;
     };
     QList<Node> unknownNodes;
 
     bool isEmpty() const
     {
-        return documentMembers.isEmpty() && schemaMembers.isEmpty() && nodeMembers.isEmpty() && unknownNodes.isEmpty();
+        return !documentMembers && !schemaMembers && nodeMembers.isEmpty() && unknownNodes.isEmpty();
     }
+
+    // Where each node of an unknown kind goes among `nodes`: the number of them it follows.
+    std::vector<qsizetype> places(const QList<NodePtr> &nodes) const;
+    // The node list a save wrote from `nodes` with all this put back, as `nodes` alone write it: each node of an
+    // unknown kind and each kept member taken out again. `written` gives a node's record as the save wrote it.
+    // False when something kept is not in the list as it was kept, or the list does not fit the nodes.
+    bool takeOut(nlohmann::ordered_json &templates, const QList<NodePtr> &nodes,
+                 const std::function<nlohmann::ordered_json(const NodePtr &node)> &written) const;
 };
 
 class LabelTemplateStorage : public TemplateStorage {

@@ -435,6 +435,22 @@ int MivoraController::isEqualTemplateMap(const Json &map) const
     // On a later data row the canvas holds serial numbers and codes at that row's index, a saved document at the
     // value they show and index 0: the nodes are compared as a save writes them.
     const auto asSaved = [](const NodePtr &node) -> NodePtr { return atSerialStart(node); };
+    // What the label keeps only to write it back (elements of unknown kinds, unknown members) is not shown or
+    // edited: it is left out of the stored list as a save put it in, and a difference in it is a change.
+    Json storedNodes;
+    const Json *compared = &*templates;
+    if (!keptUnknown.nodeMembers.isEmpty() || !keptUnknown.unknownNodes.isEmpty()) {
+        storedNodes = *templates;
+        const auto written = [&asSaved](const NodePtr &node) {
+            // Only which members the node writes matters here: its pictures' texts are left out.
+            LongTextDigests::Scope shapeOnly(nullptr, LongTextDigests::Scope::Long::mark);
+            const NodePtr saved = asSaved(node);
+            return (saved ? saved : node)->toJson();
+        };
+        if (!keptUnknown.takeOut(storedNodes, nodes, written))
+            return templateChanged;
+        compared = &storedNodes;
+    }
     const bool same = schema.size == canvasSize && schema.scale == unitScale && schema.circular == circular &&
                       schema.quarterTurns == quarterTurns &&
                       MvLabelSettings::samePicture(schema.backgroundImage, backgroundImage) &&
@@ -442,7 +458,7 @@ int MivoraController::isEqualTemplateMap(const Json &map) const
                       schema.columnCount.value_or(columnCount) == columnCount &&
                       schema.columnSpacing.value_or(columnSpacing) == columnSpacing &&
                       schema.templateShapeId == templateShapeId && schema.title == title && sameLinks && sameExcel &&
-                      isEqualNodes(*templates, asSaved);
+                      isEqualNodes(*compared, asSaved);
     return same ? templateUnchanged : templateChanged;
 }
 

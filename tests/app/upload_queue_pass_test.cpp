@@ -4,6 +4,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/bean/template_file.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/db/upload_holds.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/template_util.h"
 #include "net_test_support.h"
@@ -263,6 +264,49 @@ TEST_F(UploadQueue, QuotaAndFailuresAreCountedAsThePartSays)
     EXPECT_EQ(titles, (QStringList{"broken", "fine", "broken"}));
     EXPECT_EQ(row(broken), "0 1 ");
     EXPECT_EQ(row(fine), "2 0 t-fine");
+}
+
+TEST_F(UploadQueue, A413AnswerIsSaidOnceAndThatVersionIsNotRetried)
+{
+    RequestLimits limits = server.limits();
+    limits.objectBytes = 256 * 1024;
+    server.setLimits(limits);
+    TemplateUtil::retryMs = 50;
+    TemplateUtil::init();
+    TemplateBean big = label("big");
+    big.editJsonString = QByteArray(R"({"title":"big","picture":")") + QByteArray(1024 * 1024, 'A') + QByteArray(R"("})");
+    ASSERT_TRUE(TemplateFile::write(LocalTemplates::filePath(big.title), big));
+    save(big);
+    runUntil([this] { return !toasts.isEmpty(); });
+    settle();
+    const QString said = UploadHolds::refusalText(QStringLiteral("big"), 413);
+    EXPECT_EQ(toasts, QStringList{said}) << "said once, with its reason";
+    EXPECT_EQ(row(big), "0 0 ") << "not in the cloud, and no failure to try again";
+    const std::optional<TemplateBean> stored = LocalTemplates::queryOne(QString(), big.db_id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(UploadHolds::refusalOf(stored->db_id, stored->db_ctimestamp, stored->title), said) << "the label says why it is not in the cloud";
+
+    // Neither a reconnection, a new start or sign-in, nor the same version saved again sends it again.
+    const qsizetype tickets = server.requests(RequestUploadClient::presignedPath).size();
+    monitor->setOnline(false);
+    monitor->setOnline(true);
+    TemplateUtil::loadData();
+    save(big);
+    settle();
+    EXPECT_EQ(server.requests(RequestUploadClient::presignedPath).size(), tickets);
+    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(TemplateUtil::templates.isEmpty());
+
+    // Changed, it goes up again.
+    big.editJsonString = QByteArrayLiteral(R"({"title":"big","picture":"small now"})");
+    big.db_ctimestamp += 1000;
+    save(big);
+    settle();
+    EXPECT_EQ(modifies().size(), 1);
+    EXPECT_EQ(row(big).substr(0, 4), "2 0 ");
+    const std::optional<TemplateBean> changed = LocalTemplates::queryOne(QString(), big.db_id);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(UploadHolds::refusalOf(changed->db_id, changed->db_ctimestamp, changed->title));
 }
 
 TEST_F(UploadQueue, GoingOfflineMidPassStopsAtTheNextStepAndResumes)

@@ -7,6 +7,9 @@
 #include <QHttpMultiPart>
 #include <QPromise>
 
+#include <algorithm>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -70,27 +73,48 @@ QFuture<QString> RequestUploadClient::uploadFile(const std::variant<QString, QBy
             return readyText(QString());
         content = file.readAll();
     }
-    auto promise = std::make_shared<QPromise<QString>>();
+    return upload(content, fileName).then(&netClient(), [](const UploadAnswer &answer) {
+        if (answer.lastingRefusal != 0)
+            netClient().showNetError(NetException(answer.lastingRefusal, QStringLiteral("未知错误")), true);
+        return answer.address;
+    });
+}
+
+bool RequestUploadClient::lasting(int status)
+{
+    // Too large, a name too long, a kind of content refused, content that cannot be processed: the same
+    // bytes meet the same answer. An expired ticket, a busy or failing server may answer otherwise later.
+    constexpr int lastingStatuses[] = {413, 414, 415, 422};
+    return std::find(std::begin(lastingStatuses), std::end(lastingStatuses), status) != std::end(lastingStatuses);
+}
+
+QFuture<UploadAnswer> RequestUploadClient::upload(const QByteArray &content, const QString &fileName)
+{
+    auto promise = std::make_shared<QPromise<UploadAnswer>>();
     promise->start();
     getUploadFileUrl(fileName).then(&netClient(), [promise, fileName, content](std::optional<OssBean> ticket) {
-        const auto finish = [promise](const QString &address) {
-            promise->addResult(address);
+        const auto finish = [promise](const UploadAnswer &answer) {
+            promise->addResult(answer);
             promise->finish();
         };
         if (!ticket) {
-            finish(QString());
+            finish({});
             return;
         }
         netClient()
             .postForm(ticket->endpoint + QLatin1Char('/') + ticket->bucket, formOf(*ticket, fileName, content))
             .then(&netClient(), [finish, ticket](std::optional<NetClient::PlainAnswer> answer) {
                 if (answer && answer->status >= 200 && answer->status <= 300) {
-                    finish(publicAddress(*ticket));
+                    finish({publicAddress(*ticket), 0});
+                    return;
+                }
+                if (answer && lasting(answer->status)) {
+                    finish({QString(), answer->status});
                     return;
                 }
                 if (answer)
                     netClient().showNetError(NetException(answer->status, QStringLiteral("未知错误")), true);
-                finish(QString());
+                finish({});
             });
     });
     return promise->future();

@@ -9,9 +9,9 @@ namespace SettingWrite {
 
 // Logs `what` when it was not kept.
 bool logged(bool kept, const char *what);
-// Logs `what` and shows the "failure_save" message when it was not kept.
+// Logs `what` and tells the user, with why the settings file could not take it, when it was not kept.
 bool told(bool kept, const char *what);
-// Logs the keys a store's file did not take (they were undone) and shows the "failure_save" message.
+// Logs the keys a store's file did not take (they were undone) and tells the user why.
 void undone(const QStringList &keys);
 // Logs `what` once the credential store has answered that it was not kept.
 void logged(const QFuture<bool> &kept, const char *what);

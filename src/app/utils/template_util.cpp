@@ -8,6 +8,7 @@
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/cache/db/cache_db_util.h"
+#include "app/utils/cache/db/upload_holds.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -83,6 +85,41 @@ Json textList(const QStringList &texts)
 QStringList splitList(const QString &joined)
 {
     return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
+}
+
+bool mayUpload(const TemplateBean &bean)
+{
+    return UploadHolds::mayUpload(bean.db_id, bean.db_ctimestamp, UploadHolds::account());
+}
+
+// The local ids whose upload the server just refused for good.
+QSet<QString> &refusedNow()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+// A version the server refuses for good: said once, held from the queue until the label changes; the entry
+// is done with, its row left as not in the cloud.
+bool refused(const std::shared_ptr<TemplateBean> &bean, int status)
+{
+    qWarning("template %s is not uploaded: the server refused it with %d", qUtf8Printable(bean->title), status);
+    if (!UploadHolds::refuse(bean->db_id, {bean->db_ctimestamp, status}))
+        qWarning("template %s: its refusal could not be kept; it is tried again at the next start",
+                 qUtf8Printable(bean->title));
+    AppOverlay::toast(UploadHolds::refusalText(bean->title, status));
+    refusedNow().insert(bean->db_id);
+    bean->db_saveNet = saveNetWaiting;
+    (void)TemplateUtil::_updateLocal(*bean);
+    return true;
+}
+
+// The local labels still to upload for the signed-in account.
+QList<TemplateBean> waitingUploads()
+{
+    QList<TemplateBean> waiting = CacheDBUtil::querySaveNetTemplates();
+    waiting.removeIf([](const TemplateBean &bean) { return !mayUpload(bean); });
+    return waiting;
 }
 
 } // namespace
@@ -234,7 +271,7 @@ void TemplateUtil::requeueWaiting()
 {
     if (!UserUtil::isLogin())
         return;
-    for (const TemplateBean &bean : CacheDBUtil::querySaveNetTemplates()) {
+    for (const TemplateBean &bean : waitingUploads()) {
         const bool queued = std::any_of(templates.cbegin(), templates.cend(),
                                         [&](const auto &entry) { return entry->db_id == bean.db_id; });
         if (!queued)
@@ -270,7 +307,7 @@ void TemplateUtil::loadData()
     if (!UserUtil::isLogin())
         return;
     QList<std::shared_ptr<TemplateBean>> queue;
-    for (const TemplateBean &bean : CacheDBUtil::querySaveNetTemplates()) {
+    for (const TemplateBean &bean : waitingUploads()) {
         const auto running = std::find_if(templates.cbegin(), templates.cend(), [&](const auto &entry) {
             return entry->db_saveNet == saveNetRunning && entry->db_id == bean.db_id;
         });
@@ -302,7 +339,8 @@ void TemplateUtil::saveData()
 
 void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool done)
 {
-    settleAttempts(entry->db_id, done);
+    // A refused version is done with, but not in the cloud: whoever waits for this attempt hears so.
+    settleAttempts(entry->db_id, done && !refusedNow().remove(entry->db_id));
     if (done) {
         templates.removeOne(entry);
     } else if (entry->saveNetAgain) {
@@ -330,6 +368,9 @@ void TemplateUtil::stepDone(const std::shared_ptr<TemplateBean> &entry, bool don
 QFuture<bool> TemplateUtil::saveToNetData(const std::shared_ptr<TemplateBean> &bean)
 {
     if (bean->db_saveNet == saveNetDone)
+        return ready(true);
+    // Kept at a sign-out for another account, or this version refused for good: done with, row unchanged.
+    if (!mayUpload(*bean))
         return ready(true);
     // A stored document that is not even JSON (a truncated file) never replaces its cloud copy; the row
     // stays waiting, so a mended file goes up at the next pass.
@@ -394,13 +435,18 @@ QFuture<bool> TemplateUtil::uploadAndRegister(const std::shared_ptr<TemplateBean
                 return ready(false);
             if (!bean->editCoverData || bean->editCoverData->isEmpty())
                 return ready(false);
-            return RequestUploadClient::uploadFileData(*bean->editCoverData, QStringLiteral("cover.png"))
-                .then(QCoreApplication::instance(), [bean, background = *background](const QString &cover) {
-                    if (cover.isEmpty() || !bean->editJsonString || bean->editJsonString->isEmpty())
+            return RequestUploadClient::upload(*bean->editCoverData, QStringLiteral("cover.png"))
+                .then(QCoreApplication::instance(), [bean, background = *background](const UploadAnswer &cover) {
+                    if (cover.lastingRefusal != 0)
+                        return ready(refused(bean, cover.lastingRefusal));
+                    if (cover.address.isEmpty() || !bean->editJsonString || bean->editJsonString->isEmpty())
                         return ready(false);
-                    return RequestUploadClient::uploadFileData(*bean->editJsonString, QStringLiteral("json.json"))
-                        .then(QCoreApplication::instance(), [bean, background, cover](const QString &link) {
-                            return link.isEmpty() ? ready(false) : registerTemplate(bean, background, cover, link);
+                    return RequestUploadClient::upload(*bean->editJsonString, QStringLiteral("json.json"))
+                        .then(QCoreApplication::instance(), [bean, background, cover](const UploadAnswer &link) {
+                            if (link.lastingRefusal != 0)
+                                return ready(refused(bean, link.lastingRefusal));
+                            return link.address.isEmpty() ? ready(false)
+                                                          : registerTemplate(bean, background, cover.address, link.address);
                         })
                         .unwrap();
                 })

@@ -5,10 +5,12 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/signed_in_user.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QRegularExpression>
@@ -326,14 +328,30 @@ QFuture<void> UserUtil::readAllMarkFeedback()
 
 QFuture<bool> UserUtil::signOut()
 {
-    QFuture<bool> stored = netClient().storeToken(QString());
+    const QString token = CacheUtil::getToken();
+    const UserBean user = currentUser();
+    const int unread = unreadNum;
+    QFuture<bool> removed = CacheUtil::signOut();
     resetUser();
     unreadNum = 0;
     eventBus().fire(MainTabMineRedChangeEvent{});
-    return stored.then([](bool kept) {
-        if (!kept)
-            qCWarning(lcUser) << "the sign-in token could not be removed from the credential store";
-        return true;
+    return removed.then(QCoreApplication::instance(), [token, user, unread](bool gone) {
+        // A sign-in that came meanwhile is the session now: it is neither undone nor given an old origin.
+        if (!CacheUtil::getToken().isEmpty())
+            return gone;
+        if (gone) {
+            SettingWrite::logged(AppSettings::tokenOrigin.set(QString()), "the token's origin");
+            return true;
+        }
+        // The stored sign-in would sign the next start in again: this run stays signed in too, so that the
+        // window never shows signed out while a token stays.
+        qCWarning(lcUser) << "the sign-in token could not be removed from the credential store";
+        if (!token.isEmpty())
+            Credentials::remember(AppSettings::token.name(), token);
+        SignedInUser::instance().set(user);
+        unreadNum = unread;
+        eventBus().fire(MainTabMineRedChangeEvent{});
+        return false;
     });
 }
 

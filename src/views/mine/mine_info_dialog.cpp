@@ -3,8 +3,11 @@
 #include "app/utils/app_events.h"
 #include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/cache/data_source_link_store.h"
+#include "app/utils/cache/db/upload_holds.h"
 #include "app/utils/cache/local_templates.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/setting_write.h"
 #include "app/utils/signed_in_user.h"
@@ -21,6 +24,7 @@
 #include "app/utils/locale_util.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +115,43 @@ void announceSignedOut(EventBus &bus)
 {
     bus.fire(UserChangeEvent{});
     showLoginDialog();
+}
+
+// Where the sign-in that could not be removed is kept.
+QString stillSignedIn()
+{
+    const QString file = Credentials::fallbackPath();
+    if (!Credentials::serviceAvailable() && !file.isEmpty())
+        return loginText("failure_sign_out_file").arg(QDir::toNativeSeparators(file));
+    return loginText("failure_sign_out_service");
+}
+
+QFuture<void> signOutWith(EventBus &bus, MineInfoDialog::UnsentLabels unsent)
+{
+    MainLogic::closedAllTemplate();
+    return MineInfoDialog::clearData(unsent).then(uiThread(), [&bus](bool signedOut) {
+        if (signedOut)
+            announceSignedOut(bus);
+    });
+}
+
+// The labels not in the cloud are named before anything goes: kept on this computer, discarded only when
+// the user says so, or the user stays signed in.
+QFuture<void> askAboutUnsent(EventBus &bus, qsizetype count)
+{
+    BNThreeAlertOptions options;
+    options.title = loginText("generic_tip");
+    return BNDialogHelper::showMessageAlertThreeDialog(
+               LocaleTextUtil::plural("dialog_sign_out_unsent", count), loginText("generic_stay_signed_in"),
+               loginText("generic_keep_on_computer"), loginText("generic_discard_unsent"), options)
+        .then(uiThread(), [&bus](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
+            if (pressed == BNDialogButtonType::positive)
+                return signOutWith(bus, MineInfoDialog::UnsentLabels::keep);
+            if (pressed == BNDialogButtonType::positive2)
+                return signOutWith(bus, MineInfoDialog::UnsentLabels::discard);
+            return done();
+        })
+        .unwrap();
 }
 
 } // namespace
@@ -205,14 +246,17 @@ QFuture<void> MineInfoDialog::onLogout(EventBus &bus, bool dismiss)
               [&bus](bool goOn) -> QFuture<void> {
                   if (!goOn)
                       return done();
-                  const char *message = UserUtil::isGuestLogin() ? "dialog_sign_out_guest" : "dialog_sign_out";
-                  return confirm(message, "generic_sign_out")
+                  const bool guest = UserUtil::isGuestLogin();
+                  // A guest's labels all stay; nothing to ask about them.
+                  const qsizetype unsent = guest ? 0 : LocalTemplates::unsentIds().value_or(QList<qint64>()).size();
+                  if (unsent > 0)
+                      return askAboutUnsent(bus, unsent);
+                  return confirm(guest ? "dialog_sign_out_guest" : "dialog_sign_out", "generic_sign_out")
                       .then(uiThread(),
                             [&bus](std::optional<BNDialogButtonType> pressed) -> QFuture<void> {
                                 if (pressed != BNDialogButtonType::positive)
                                     return done();
-                                MainLogic::closedAllTemplate();
-                                return clearData().then(uiThread(), [&bus] { announceSignedOut(bus); });
+                                return signOutWith(bus, UnsentLabels::keep);
                             })
                       .unwrap();
               })
@@ -251,34 +295,53 @@ QFuture<bool> MineInfoDialog::logoff()
               [](bool deleted) {
                   if (!deleted)
                       return ready(false);
-                  return clearData().then(uiThread(), [] { return true; });
+                  return clearData();
               })
         .unwrap();
 }
 
-QFuture<void> MineInfoDialog::clearData()
+QFuture<bool> MineInfoDialog::clearData(UnsentLabels unsent)
 {
     // The guest identity decides what stays; signing out does not touch it.
     const bool guest = UserUtil::isGuestLogin();
-    return UserUtil::signOut().then(uiThread(), [guest](bool) {
+    const QString account = UploadHolds::account();
+    return UserUtil::signOut().then(uiThread(), [guest, unsent, account](bool signedOut) {
+        if (!signedOut) {
+            BNMessageAlertOptions options;
+            options.title = loginText("generic_tip");
+            options.hideNegative = true;
+            BNDialogHelper::showMessageAlertDialog(stillSignedIn(), loginText("generic_sure"), options);
+            return false;
+        }
         if (guest)
-            return;
+            return true;
+        // Labels that never reached the cloud exist nowhere else: kept, they stay listed here and go up
+        // again only for this account, never over another's labels.
+        QList<qint64> keep;
+        if (unsent == UnsentLabels::keep) {
+            keep = LocalTemplates::unsentIds().value_or(QList<qint64>());
+            if (!UploadHolds::keepFor(keep, account))
+                qWarning("the labels kept at the sign-out could not be marked as this account's");
+        }
         // The account is gone either way; what stays on this computer is said, and its files are kept with
         // their rows.
-        const bool templatesGone = LocalTemplates::removeAll().ok();
+        const bool templatesGone = LocalTemplates::removeAll(false, keep).ok();
         const bool recordsGone = LocalTemplates::removeAll(true).ok();
+        UploadHolds::forgetAllBut(LocalTemplates::unsentIds().value_or(keep));
         // Each is cleared even when one before it could not be.
         const bool fillsGone = CacheUtil::clearTemplateFill();
         const bool variablesGone = CacheUtil::clearVariableTemplate();
         const bool firstUsesGone = CacheUtil::clearFirstUsed();
         const bool materialsGone = CacheUtil::removeUsedMaterialIcon();
         const bool symbolsGone = CacheUtil::removeUsedTemplateSymbols();
-        // Their document names and sheets are the account's too.
-        const bool linksGone = !DataSourceLinkStore::forgetAll();
+        // Their document names and sheets are the account's too; a kept label keeps its own binding (the
+        // links of the labels that went were dropped with them).
+        const bool linksGone = !keep.isEmpty() || !DataSourceLinkStore::forgetAll();
         const bool settingsGone = SettingWrite::logged(
             fillsGone && variablesGone && firstUsesGone && materialsGone && symbolsGone && linksGone,
             "the removal of the account's remembered templates and recently used pictures");
         if (!templatesGone || !recordsGone || !settingsGone)
             AppOverlay::toastKey(QStringLiteral("failure_delete"));
+        return true;
     });
 }

@@ -27,9 +27,14 @@ public:
     static QFuture<void> onInfo();
     static QFuture<void> onLogout(EventBus &bus, bool dismiss = true);
     static QFuture<void> onLogoff(EventBus &bus, bool dismiss = true);
+    // What a sign-out does with the labels that have not reached the cloud.
+    enum class UnsentLabels { keep, discard };
+
     // True when the server deleted the account; the local data is gone then.
     static QFuture<bool> logoff();
-    static QFuture<void> clearData();
+    // Whether the session ended; when the stored sign-in could not be removed, the user is told where it
+    // is, stays signed in and nothing is cleared.
+    static QFuture<bool> clearData(UnsentLabels unsent = UnsentLabels::discard);
     // Whether the walk over unsaved tabs may go on.
     static QFuture<bool> showSaveTip(TemplateTabPage *tab);
 

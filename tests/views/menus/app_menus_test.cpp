@@ -381,7 +381,9 @@ TEST_F(AppMenus, AChoiceThePreferencesCannotKeepSaysSoAndTheHostChoiceEndsNothin
         // The store writes behind: its file's refusal comes back a moment later, undone and said once.
         EXPECT_TRUE(waitUntil([&] { return !toasts.isEmpty() && !CacheHelper::writing(); })) << c.choice;
         settle();
-        EXPECT_EQ(toasts, QStringList{en("failure_save")}) << c.choice;
+        // What was not kept is said, and that the store's file could not be written.
+        EXPECT_EQ(toasts, QStringList{en("failure_save_because").arg(en("failure_write_unknown"), en("failure_not_kept_setting"))})
+            << c.choice;
     }
     EXPECT_EQ(windowCloses, 0) << "closing would start again on the former host";
     QDir(store).removeRecursively();

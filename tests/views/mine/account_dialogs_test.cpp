@@ -4,9 +4,14 @@
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/catalogues.h"
 
+#include "app/bean/template_file.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/cache/credential_store.h"
 #include "app/utils/cache/data_source_link_store.h"
+#include "app/utils/locale_text_util.h"
 #include "app/utils/pick_util.h"
+#include "app/utils/template_util.h"
+#include "support/file_permissions_held.h"
 #include "app/utils/signed_in_user.h"
 #include "design/bn_single_picker_dialog.h"
 #include "views/login/login_controls.h"
@@ -42,6 +47,9 @@ protected:
             file.close();
             TemplateInsert insert;
             insert.record = record;
+            // In the cloud: what a sign-out clears without asking.
+            insert.netId = QStringLiteral("cloud-kept");
+            insert.saveNet = 2;
             ASSERT_GE(LocalTemplates::insert(path, QStringLiteral("kept"), 40, 30, insert), 0);
         }
         TemplateBean bean;
@@ -552,6 +560,185 @@ TEST_F(AccountDialogs, NicknameTakesAtMostSixteenCharactersAndAnnouncesTheChange
     EXPECT_EQ(UserUtil::currentUser().profile.nickname, "Abcdefghijklmnop");
     EXPECT_TRUE(toasts.contains(key("success_change")));
     EXPECT_EQ(told.count(), 1);
+}
+
+// Labels saved here that have not reached the cloud: an edit of one of the account's cloud labels and a new
+// label, beside what fillLocalData leaves.
+class UnsentAtSignOut : public AccountDialogs {
+protected:
+    void TearDown() override
+    {
+        TemplateUtil::dispose();
+        TemplateUtil::templates.clear();
+        TemplateUtil::setMonitor(nullptr);
+        AccountDialogs::TearDown();
+    }
+    void makeUnsent()
+    {
+        fillLocalData();
+        ASSERT_GT(unsentLabel(QStringLiteral("Shelf edit"), QStringLiteral("t-u1")), 0);
+        ASSERT_GT(unsentLabel(QStringLiteral("New bin"), QString()), 0);
+    }
+    static qint64 unsentLabel(const QString &title, const QString &cloudId)
+    {
+        TemplateBean bean;
+        bean.title = title;
+        bean.width = 40;
+        bean.height = 30;
+        bean.id = cloudId;
+        bean.visibility = QStringLiteral("PRIVATE");
+        bean.editCoverData = QByteArray("cover of ") + title.toUtf8();
+        bean.editJsonString = QStringLiteral("{\"title\":\"%1\"}").arg(title).toUtf8();
+        const QString path = LocalTemplates::filePath(title);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!TemplateFile::write(path, bean))
+            return -1;
+        TemplateInsert insert;
+        insert.netId = cloudId;
+        return LocalTemplates::insert(path, title, 40, 30, insert);
+    }
+    static QStringList listed()
+    {
+        QStringList titles;
+        for (const TemplateBean &bean : LocalTemplates::query(1))
+            titles << bean.title;
+        titles.sort();
+        return titles;
+    }
+    // The sign-out's question, answered with `button`, or closed without one when there is none.
+    void signOutAnswering(std::optional<BNDialogButtonType> button)
+    {
+        MineInfoDialog::onLogout(eventBus());
+        settle();
+        ASSERT_NE(alert(), nullptr);
+        EXPECT_EQ(alertMessage(), LocaleTextUtil::plural("dialog_sign_out_unsent", 2));
+        if (button)
+            press(*button);
+        else
+            BNDialogHelper::dismiss();
+        settle();
+    }
+    QList<Json> modifies() const
+    {
+        QList<Json> bodies;
+        for (const RecordedRequest &request : server.requests(QStringLiteral("/api/v1/template/modify")))
+            bodies << Json::parse(request.body.toStdString());
+        return bodies;
+    }
+};
+
+TEST_F(UnsentAtSignOut, KeptLabelsStayListedAndGoUpOnlyForTheirOwnAccount)
+{
+    signIn("u1");
+    makeUnsent();
+    openWindow();
+    signOutAnswering(BNDialogButtonType::positive);
+    EXPECT_TRUE(waitUntil([this] { return !events.isEmpty(); }));
+    EXPECT_FALSE(UserUtil::isLogin());
+    EXPECT_EQ(listed(), (QStringList{"New bin", "Shelf edit"})) << "the label in the cloud goes, the unsent stay";
+    EXPECT_EQ(rows(true), 0);
+    EXPECT_EQ(storedKeys(), 0) << "the rest is cleared as before";
+    BNDialogHelper::dismiss();
+    settle();
+
+    // Another account signs in with the upload queue running, and saves the kept edit again: nothing of the
+    // first account's labels leaves this computer, so nothing goes over its cloud copy.
+    TemplateUtil::setMonitor(std::make_unique<ConnectivityMonitor>());
+    TemplateUtil::init();
+    signIn("u2");
+    eventBus().fire(TemplateUtilLoginEvent{});
+    const std::optional<TemplateBean> edit = LocalTemplates::queryOne(QStringLiteral("t-u1"));
+    ASSERT_TRUE(edit);
+    eventBus().fire(TemplateUtilAddEvent{std::make_shared<const TemplateBean>(*edit)});
+    EXPECT_TRUE(waitUntil([] { return !TemplateUtil::isBusy(); }));
+    EXPECT_TRUE(server.requests(QStringLiteral("/api/v1/oss/presigned")).isEmpty());
+    EXPECT_TRUE(modifies().isEmpty());
+    EXPECT_EQ(listed(), (QStringList{"New bin", "Shelf edit"}));
+
+    // Their own account back: the edit goes to its own cloud template, the new label up as a new one.
+    signIn("u1");
+    eventBus().fire(TemplateUtilLoginEvent{});
+    EXPECT_TRUE(waitUntil([this] { return modifies().size() >= 2; }));
+    QStringList sent;
+    for (const Json &body : modifies())
+        sent << QString::fromStdString(body["title"].get<std::string>() + " " + body.value("id", std::string("new")));
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{"New bin new", "Shelf edit t-u1"}));
+}
+
+TEST_F(UnsentAtSignOut, OnlyAnExplicitDiscardDeletesThem)
+{
+    struct Case {
+        const char *name;
+        std::optional<BNDialogButtonType> button;
+        bool signedOut;
+    };
+    const Case cases[] = {
+        {"stay signed in", BNDialogButtonType::negative, false},
+        {"question closed", std::nullopt, false},
+        {"discard", BNDialogButtonType::positive2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn("u1");
+        makeUnsent();
+        openWindow();
+        events.clear();
+        signOutAnswering(c.button);
+        if (c.signedOut) {
+            EXPECT_TRUE(waitUntil([this] { return !events.isEmpty(); }));
+        }
+        EXPECT_EQ(UserUtil::isLogin(), !c.signedOut);
+        EXPECT_EQ(listed(), c.signedOut ? QStringList() : (QStringList{"New bin", "Shelf edit", "kept"}));
+        EXPECT_EQ(storedKeys(), c.signedOut ? 0 : 11);
+        EXPECT_EQ(QFileInfo::exists(LocalTemplates::filePath(QStringLiteral("New bin"))), !c.signedOut);
+        while (BNDialogHelper::dismiss())
+            settle();
+        EXPECT_TRUE(LocalTemplates::removeAll().error.isEmpty());
+        EXPECT_TRUE(LocalTemplates::removeAll(true).error.isEmpty());
+        delete page.data();
+    }
+}
+
+TEST_F(AccountDialogs, SignOutOnAReadOnlyFolderSaysTheSignInCouldNotBeRemoved)
+{
+    QTemporaryDir folder;
+    const QString secrets = folder.filePath(QLatin1String(FileCredentialStore::fileName));
+    Credentials::install(std::make_unique<MemoryCredentialStore>(false), std::make_unique<FileCredentialStore>(secrets));
+    signIn("u1");
+    fillLocalData();
+    const QString token = CacheUtil::getToken();
+    ASSERT_FALSE(token.isEmpty());
+    const auto secretsHold = [&] {
+        QFile file(secrets);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(token.toUtf8());
+    };
+    ASSERT_TRUE(secretsHold());
+    openWindow();
+    {
+        const FilePermissionsHeld held;
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        MineInfoDialog::onLogout(eventBus());
+        settle();
+        ASSERT_NE(alert(), nullptr);
+        EXPECT_EQ(alertMessage(), key("dialog_sign_out"));
+        press(BNDialogButtonType::positive);
+        EXPECT_TRUE(waitUntil([this] { return alert() && alertMessage() != key("dialog_sign_out"); }));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(alertMessage(), loginText("failure_sign_out_file").arg(secrets));
+    EXPECT_TRUE(alertMessage().contains(secrets)) << "where the sign-in stays";
+    EXPECT_TRUE(UserUtil::isLogin()) << "the window does not show signed out while the token stays";
+    EXPECT_EQ(CacheUtil::getToken(), token);
+    EXPECT_EQ(UserUtil::currentUser().id, "u1");
+    EXPECT_TRUE(secretsHold());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(rows(false), 1) << "nothing is cleared";
+    EXPECT_EQ(storedKeys(), 11);
+    BNDialogHelper::dismiss();
+    settle();
+    EXPECT_FALSE(loginShown());
+    Credentials::install(std::make_unique<MemoryCredentialStore>());
 }
 
 } // namespace account_dialogs_test

@@ -453,6 +453,11 @@ std::optional<QString> Credentials::value(const QString &name)
     return instance().memory_.value(name);
 }
 
+void Credentials::remember(const QString &name, const QString &value)
+{
+    instance().memory_.insert(name, value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+}
+
 QFuture<bool> Credentials::setValue(const QString &name, const QString &value)
 {
     Credentials &self = instance();

@@ -111,6 +111,8 @@ public:
     // The empty text removes the entry. The memory copy changes at once; the answer is whether the
     // service, or else the file store, holds the change.
     static QFuture<bool> setValue(const QString &name, const QString &value);
+    // Puts back into memory a value whose change the store did not take, without asking the store again.
+    static void remember(const QString &name, const QString &value);
     // Whether the credential service answered this run (false only after it failed to).
     static bool serviceAvailable();
     // Whether the service refused this run, so that secrets are kept in memory only.

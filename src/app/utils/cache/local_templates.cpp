@@ -89,10 +89,21 @@ int LocalTemplates::rename(const QString &db_id, const QString &filePath, qint64
     return CacheDBUtil::updateTemplateTitle(db_id, newPath, state, title);
 }
 
-DeleteAllResult LocalTemplates::removeAll(bool record)
+std::optional<QList<qint64>> LocalTemplates::unsentIds()
 {
-    const int failedEntries = CacheDBUtil::deleteTemplateDirectory(record);
-    DeleteAllResult result = CacheDBUtil::deleteDataTemplateTable(record);
+    const auto rows = CacheDBUtil::appDatabase().querySaveNetTemplates();
+    if (!rows)
+        return std::nullopt;
+    QList<qint64> ids;
+    for (const Template &row : *rows)
+        ids.append(row.id);
+    return ids;
+}
+
+DeleteAllResult LocalTemplates::removeAll(bool record, const QList<qint64> &keep)
+{
+    const int failedEntries = CacheDBUtil::deleteTemplateDirectory(record, keep);
+    DeleteAllResult result = CacheDBUtil::deleteDataTemplateTable(record, keep);
     result.failedEntries = failedEntries;
     if (!record)
         keepLinks(DataSourceLinkStore::forgetMissing());

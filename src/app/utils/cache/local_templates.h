@@ -27,8 +27,12 @@ public:
     [[nodiscard]] static int updateSaveNet(const QString &db_id, qint64 state);
     // Renames the file to the new title and updates the row; -1 when the file is gone or the id empty.
     [[nodiscard]] static int rename(const QString &db_id, const QString &filePath, qint64 state, const QString &title);
-    // Empties the folder, then deletes the rows of the application's own files that are gone.
-    static DeleteAllResult removeAll(bool record = false);
+    // Empties the folder, then deletes the rows of the application's own files that are gone; the labels
+    // in `keep` stay with their files.
+    static DeleteAllResult removeAll(bool record = false, const QList<qint64> &keep = {});
+    // The application's own labels that have not reached the cloud (waiting, refused, over the quota, or
+    // saved while signed out), in id order; none when the database cannot be read.
+    static std::optional<QList<qint64>> unsentIds();
     static QString fileDir();
     static QString coverImagePath(const QString &db_id);
     // Whether a label file of that name is already in the folder.

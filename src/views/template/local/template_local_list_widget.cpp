@@ -7,6 +7,7 @@
 #include "app/utils/cache/cache_helper.h"
 #include "app/utils/file_util.h"
 #include "app/utils/locale_text_util.h"
+#include "app/utils/cache/db/upload_holds.h"
 #include "design/bn_number_pagination.h"
 #include "views/scene/scene_empty_page.h"
 #include "views/template/subview/scene_check_bar.h"
@@ -58,6 +59,8 @@ TemplateCellArgs TemplateLocalListWidget::cellArgs(int index) const
     args.showTime = true;
     args.showStatus = !bean.isSaveNet();
     args.isLocalFile = !CacheHelper::internalFilePath(bean.db_filePath);
+    if (args.showStatus && !args.isLocalFile)
+        args.statusTip = UploadHolds::refusalOf(bean.db_id, bean.db_ctimestamp, bean.title).value_or(QString());
     args.isCheck = bean.listSelected;
     args.checkable = showCheckBar_;
     const QPointer<TemplateLocalPageUtil> util = util_;

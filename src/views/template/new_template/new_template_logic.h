@@ -151,8 +151,9 @@ private:
     const QString tag_;
     const Setting<SettingForm::flag> cloudSaveNeverTip_;
     bool nameTaken_ = false;
-    // Why the last saveData did not write its file, for the message of the save.
+    // Why the last saveData did not write its file, and the file it could not write, for the message of the save.
     QString failure_;
+    QString failedPath_;
     // The answer of the upload the last saveData handed to the queue, for the message of the save.
     std::optional<QFuture<bool>> upload_;
 };

@@ -10,6 +10,7 @@
 #include "app/utils/cache/folder_sync.h"
 #include "app/utils/cache/local_templates.h"
 #include "app/utils/cache/settings.h"
+#include "app/utils/cache/write_failure.h"
 #include "app/utils/event_bus.h"
 #include "app/utils/file_util.h"
 #include "app/utils/locale_text_util.h"
@@ -113,6 +114,30 @@ void tellFailure(const QString &reason)
 {
     const QString failed = LocaleTextUtil::text(QStringLiteral("failure_save"));
     AppOverlay::toast(reason.isEmpty() ? failed : failed + QStringLiteral(": ") + StringUtil::shownReason(reason));
+}
+
+// A write to `path` that did not happen, said with why in the user's language (the disk is full, the folder
+// cannot be written, the file is locked) and what was not kept; the system's own words (a short write has
+// none) go to the log.
+void tellWriteFailure(const QString &reason, const QString &path, const QString &notKept)
+{
+    qCWarning(lcTemplateSave).noquote() << "not saved:" << path << ":" << reason;
+    AppOverlay::toast(WriteFailure::saveFailed(WriteFailure::examine(path), notKept));
+}
+
+QString labelNotKept(const QString &title)
+{
+    return LocaleTextUtil::text("failure_not_kept_label").arg(title);
+}
+
+QString fileNotKept(const QString &path)
+{
+    return LocaleTextUtil::text("failure_not_kept_file").arg(QFileInfo(path).fileName());
+}
+
+QString databaseFile()
+{
+    return QDir(CacheDBUtil::dbPath()).filePath(QLatin1String(CacheDBUtil::fileName));
 }
 
 enum class Claim { claimed, taken, failed };
@@ -282,7 +307,10 @@ QFuture<bool> NewTemplateLogic::onSave()
         // Another save took the name after the check: the check asks again, now seeing that file.
         state_->filePath.clear();
     }
-    tellFailure(failure_);
+    if (failure_.isEmpty())
+        tellFailure(failure_);
+    else
+        tellWriteFailure(failure_, failedPath_, labelNotKept(bean.title));
     co_return false;
 }
 
@@ -387,6 +415,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
 {
     nameTaken_ = false;
     failure_.clear();
+    failedPath_.clear();
     if (!state_->unreadable.isEmpty())
         co_return false;
     std::optional<TemplateBean> filled = co_await filledCopy(this, true);
@@ -406,6 +435,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         waiting.timestamp = copy.db_ctimestamp;
         if (LocalTemplates::update(bean.db_id.toLongLong(), copy.customized, waiting) < 0) {
             failure_ = QStringLiteral("the list of local templates could not be updated");
+            failedPath_ = databaseFile();
             co_return false;
         }
     }
@@ -416,6 +446,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
     } else {
         if (!ownFile(path)) {
             const Claim claim = claimFileName(path, &failure_);
+            failedPath_ = path;
             nameTaken_ = claim == Claim::taken;
             if (claim != Claim::claimed)
                 co_return false;
@@ -423,6 +454,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         }
         if (const std::optional<QString> why = writeTemplateFile(path, copy)) {
             failure_ = *why;
+            failedPath_ = path;
             if (!existed)
                 CacheHelper::deleteFile(path);
             co_return false;
@@ -441,6 +473,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         update.saveNetErrorTimes = 0;
         if (LocalTemplates::update(bean.db_id.toLongLong(), copy.customized, update) < 0) {
             failure_ = QStringLiteral("the list of local templates could not be updated");
+            failedPath_ = databaseFile();
             co_return false;
         }
     } else {
@@ -452,6 +485,7 @@ QFuture<bool> NewTemplateLogic::saveData(QString path)
         const qint64 id = LocalTemplates::insert(path, copy.title, copy.width, copy.height, insert);
         if (id < 0) {
             failure_ = QStringLiteral("the list of local templates could not be updated");
+            failedPath_ = databaseFile();
             // A file no row lists would only block its title's name.
             if (!existed)
                 CacheHelper::deleteFile(path);
@@ -489,12 +523,13 @@ QFuture<void> NewTemplateLogic::onSaveAsLocal()
         co_return;
     }
     if (const std::optional<QString> why = writeTemplateFile(*path, *copy)) {
-        tellFailure(*why);
+        tellWriteFailure(*why, *path, fileNotKept(*path));
         co_return;
     }
     const std::optional<TemplateBean> registered = TemplateUtil::saveAsLocal(*copy, QString(), *path);
     if (!registered) {
-        tellFailure(QStringLiteral("the file was written but could not be listed among the local templates"));
+        tellWriteFailure(QStringLiteral("the file was written but could not be listed among the local templates"),
+                         databaseFile(), labelNotKept(copy->title));
         co_return;
     }
     AppOverlay::toastKey(QStringLiteral("success_save"));
@@ -652,8 +687,7 @@ QFuture<void> NewTemplateLogic::onSaveAsFile(int kind)
     if (!path)
         co_return;
     if (const std::optional<QString> why = writeWholeFile(*path, bytes)) {
-        qCWarning(lcTemplateSave).noquote() << "the picture could not be written to" << *path << ":" << *why;
-        tellFailure(*why);
+        tellWriteFailure(*why, *path, fileNotKept(*path));
     }
 }
 

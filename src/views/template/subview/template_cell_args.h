@@ -29,6 +29,8 @@ struct TemplateCellArgs {
     bool showTime = false;
     bool showStatus = false;
     bool isLocalFile = false;
+    // Why the label is not in the cloud, shown over its mark; empty when it is only waiting.
+    QString statusTip;
     bool isFileError = false;
     bool isCheck = false;
     bool checkable = false;

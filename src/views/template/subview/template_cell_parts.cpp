@@ -81,9 +81,10 @@ QString statusPicture(bool isLocalFile)
     return isLocalFile ? QStringLiteral("ic_local_pc.png") : QStringLiteral("ic_cloud_no.png");
 }
 
-QLabel *statusIcon(bool isLocalFile)
+QLabel *statusIcon(bool isLocalFile, const QString &tip)
 {
     auto *icon = new QLabel;
+    icon->setToolTip(tip);
     icon->setPixmap(AppImages::pixmap(statusPicture(isLocalFile), kStatusIcon));
     icon->setFixedSize(kStatusIcon, kStatusIcon);
     icon->setObjectName(statusPicture(isLocalFile));

@@ -28,7 +28,7 @@ BNButton *moreButton(const std::function<void(QWidget *)> &onMore);
 BNButton *defaultButton(bool isDefault, std::function<void()> onDefault);
 // The status icon of a template not stored in the cloud: a computer for a file outside the
 // application's folder, else a crossed cloud.
-QLabel *statusIcon(bool isLocalFile);
+QLabel *statusIcon(bool isLocalFile, const QString &tip = {});
 QString statusPicture(bool isLocalFile);
 
 // One line of text cut with an ellipsis at whatever width it is given.

@@ -59,7 +59,7 @@ QWidget *TemplateGridCell::buildContent()
         new CornerPin(cover_, default_);
     }
 
-    QHBoxLayout *title = addTileTitle(column, a.title, a.showStatus ? statusIcon(a.isLocalFile) : nullptr);
+    QHBoxLayout *title = addTileTitle(column, a.title, a.showStatus ? statusIcon(a.isLocalFile, a.statusTip) : nullptr);
     if (a.showMore) {
         more_ = template_cell_parts::moreButton(a.onMore);
         title->addWidget(more_);

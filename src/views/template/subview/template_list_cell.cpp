@@ -30,7 +30,7 @@ QWidget *TemplateListCell::buildContent()
     row->addWidget(cover_);
     row->addSpacing(18);
     if (a.showStatus) {
-        row->addWidget(statusIcon(a.isLocalFile));
+        row->addWidget(statusIcon(a.isLocalFile, a.statusTip));
         row->addSpacing(2);
     }
     row->addWidget(titleLabel(a.title), 1);

@@ -18,6 +18,7 @@
 #include "app/utils/share_util.h"
 #include "app/utils/user_util.h"
 #include "support/api_server_fixture.h"
+#include "support/file_permissions_held.h"
 #include "support/png_bytes.h"
 #include "vevuzevido/doc_test_node.h"
 #include "views/dialog/dialog_registry.h"
@@ -31,6 +32,8 @@
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -224,6 +227,42 @@ TEST_F(NewTemplateSave, AnUnwritableFolderFailsAndTheTabStaysChanged)
 
     QFile::remove(folder);
     QDir().mkpath(folder);
+}
+
+TEST_F(NewTemplateSave, AFailedWriteNamesItsCauseAndWhatWasNotKept)
+{
+    const QString folder = LocalTemplates::fileDir();
+    const auto said = [](const char *cause, const QString &title) {
+        return text("failure_save_because").arg(text(cause), text("failure_not_kept_label").arg(title));
+    };
+    {
+        NewTemplateLogic &logic = openTab(label(QStringLiteral("Locked out")));
+        bool saved = true;
+        {
+            const FilePermissionsHeld held;
+            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            saved = save(logic);
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(toasts, QStringList{said("failure_write_not_writable", QStringLiteral("Locked out"))});
+    }
+
+    // A full disk: the template folder on a small file system of its own, filled up first.
+    toasts.clear();
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here to fill up";
+    {
+        QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+        if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            for (int i = 0; i < 64 && filler.write(QByteArray(4096, 'x')) == 4096; ++i) {
+            }
+    }
+    NewTemplateLogic &logic = openTab(label(QStringLiteral("Full")));
+    const bool saved = save(logic);
+    ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(toasts, QStringList{said("failure_write_disk_full", QStringLiteral("Full"))});
 }
 
 TEST_F(NewTemplateSave, ALabelThatCannotBeExportedSaysSoAndWritesNothing)

@@ -730,35 +730,69 @@ struct DeletableRows {
     QString refusal; // why the database would not let them go; empty when it would
 };
 
-// The application's own rows, and whether the database would let them all go (a transaction rolled back).
-// Files go only after this, so a database that refuses never keeps rows whose files are gone.
-DeletableRows deletableRows(bool record)
+// The application's own rows but those spared, and whether the database would let them all go (a
+// transaction rolled back). Files go only after this, so a database that refuses never keeps rows whose
+// files are gone.
+DeletableRows deletableRows(bool record, const QList<qint64> &spare)
 {
     const auto rows = CacheDBUtil::appDatabase().queryAllTemplates(record);
     if (!rows)
         return {{}, QStringLiteral("cannot read the rows of ") + AppDatabase::table(record)};
+    QList<Template> going;
     QList<qint64> ids;
-    for (const Template &row : *rows)
+    for (const Template &row : *rows) {
+        if (spare.contains(row.id))
+            continue;
+        going.append(row);
         ids.append(row.id);
+    }
     const RowsDeleted trial = CacheDBUtil::appDatabase().deleteAllTemplates(ids, record, AppDatabase::Deletion::trial);
-    return {*rows, trial.error};
+    return {going, trial.error};
 }
 
 } // namespace
 
-int CacheDBUtil::deleteTemplateDirectory(bool record)
+int CacheDBUtil::deleteTemplateDirectory(bool record, const QList<qint64> &spare)
 {
-    if (const QString refusal = deletableRows(record).refusal; !refusal.isEmpty()) {
+    if (const QString refusal = deletableRows(record, spare).refusal; !refusal.isEmpty()) {
         qWarning().noquote() << "the template folder is kept: the database will not delete its rows:" << refusal;
         return 0;
     }
-    return CacheHelper::deleteDataDirectory(templatePath(record));
+    // A spared row's file name is spared wherever the row says its folder is: sparing one file too many
+    // costs nothing, deleting a kept label's file would lose it.
+    QSet<QString> spared;
+    if (!spare.isEmpty()) {
+        const auto rows = appDatabase().queryAllTemplates(record);
+        if (!rows) {
+            qWarning().noquote() << "the template folder is kept: the labels to keep cannot be read";
+            return 0;
+        }
+        for (const Template &row : *rows)
+            if (spare.contains(row.id))
+                spared.insert(row.fileName);
+    }
+    if (spared.isEmpty())
+        return CacheHelper::deleteDataDirectory(templatePath(record));
+    int failed = 0;
+    const QDir dir(templatePath(record));
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (spared.contains(entry.fileName()))
+            continue;
+        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                              : QFile::remove(entry.filePath());
+        if (!gone) {
+            qWarning().noquote() << "could not delete" << entry.filePath();
+            ++failed;
+        }
+    }
+    return failed;
 }
 
-DeleteAllResult CacheDBUtil::deleteDataTemplateTable(bool record)
+DeleteAllResult CacheDBUtil::deleteDataTemplateTable(bool record, const QList<qint64> &spare)
 {
     DeleteAllResult result;
-    const DeletableRows deletable = deletableRows(record);
+    const DeletableRows deletable = deletableRows(record, spare);
     if (!deletable.refusal.isEmpty()) {
         result.error = deletable.refusal;
         qWarning().noquote() << "no template deleted: the database refuses:" << result.error;

@@ -115,11 +115,11 @@ public:
     static std::optional<Template> queryOneTemplateFile(const QString &dir, bool internal, const QString &name);
     // The application's own templates not yet uploaded whose files read as templates, in id order.
     static QList<TemplateBean> querySaveNetTemplates();
-    // Empties the template or print-record folder; how many entries could not be deleted. Nothing goes
-    // when the database would not let the rows of those files go too.
-    static int deleteTemplateDirectory(bool record);
-    // Deletes the files of the application's own rows, then the rows whose files are gone, all in one
-    // transaction. When the database refuses, no file is deleted and the result says why.
-    static DeleteAllResult deleteDataTemplateTable(bool record);
+    // Empties the template or print-record folder but for the files of the rows in `spare`; how many
+    // entries could not be deleted. Nothing goes when the database would not let the rows of those files go too.
+    static int deleteTemplateDirectory(bool record, const QList<qint64> &spare = {});
+    // Deletes the files of the application's own rows but those in `spare`, then the rows whose files are
+    // gone, all in one transaction. When the database refuses, no file is deleted and the result says why.
+    static DeleteAllResult deleteDataTemplateTable(bool record, const QList<qint64> &spare = {});
     static QStringList stringToList(const QString &text);
 };

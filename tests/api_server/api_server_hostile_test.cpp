@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <ctime>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -84,6 +85,37 @@ TEST_F(ApiServerHostileTest, LargeBodiesAreReadWholeAndTheirRefusalsStayShort)
     EXPECT_EQ(many.json()["err"], 0) << many.body.left(300).constData();
     EXPECT_EQ(server.requests(QStringLiteral("/api/v1/template/modify")).size(), 3);
     expectServing();
+}
+
+// The CPU time this process has taken, in seconds.
+double processSeconds()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
+TEST_F(ApiServerHostileTest, AStoredProfileOfAHundredThousandKeysIsAnsweredInTimeInProportionToThem)
+{
+    server.addUser(QStringLiteral("u1"), {{"profile", {{"nickname", "U"}}}});
+    const QList<QPair<QByteArray, QByteArray>> signedIn = {{"Authorization", server.issueToken(QStringLiteral("u1")).toUtf8()}};
+    constexpr int kKeys = 100000;
+    QByteArray keys = R"({"nickname":"Many")";
+    for (int key = 0; key < kKeys; ++key)
+        keys += ",\"k" + QByteArray::number(key) + "\":" + QByteArray::number(key);
+    const double before = processSeconds();
+    const Answer stored = fetch(QStringLiteral("POST"), server.origin() + "/api/v1/profile/modify", keys + '}', signedIn);
+    const Answer read = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/user/inspect", {}, signedIn);
+    const double spent = processSeconds() - before;
+    EXPECT_EQ(stored.json()["err"], 0) << stored.body.left(300).constData();
+    const Json profile = read.json()["data"]["profile"];
+    ASSERT_TRUE(profile.is_object());
+    EXPECT_EQ(profile.size(), size_t(kKeys) + 1);
+    EXPECT_EQ(profile.begin().key(), "nickname") << "a member set again keeps its place";
+    EXPECT_EQ(profile["nickname"], "Many");
+    EXPECT_EQ((--profile.end()).key(), QStringLiteral("k%1").arg(kKeys - 1).toStdString());
+    // Loose: this process reads and writes the body too; one look-up per key from the start took minutes.
+    EXPECT_LT(spent, 10.0) << "seconds of CPU";
 }
 
 TEST_F(ApiServerHostileTest, AHandlerThatThrowsAnswers500AndTheServerGoesOn)

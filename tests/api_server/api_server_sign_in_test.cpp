@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QTemporaryDir>
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -150,13 +154,188 @@ TEST_F(ApiServerSignInTest, TheSixthWrongTryInAMinuteIsRefusedEvenWhenRight)
         EXPECT_EQ(c.attempt(QStringLiteral("right"))["err"], 0) << "after the pause";
     }
 
-    // From one address, many accounts: the address is paused as well.
+    // From one address of another machine, many accounts: the address is paused as well.
     clock += ApiServer::kAttemptWindowMs;
+    const QHostAddress remote(QStringLiteral("192.0.2.7"));
+    for (int account = 0; account < ApiServer::kWrongAttemptsPerAddress; ++account) {
+        EXPECT_FALSE(server.attemptPause(QStringLiteral("x%1").arg(account), remote));
+        server.noteWrongAttempt(QStringLiteral("x%1").arg(account), remote);
+    }
+    EXPECT_TRUE(server.attemptPause(QStringLiteral("gil@example.com"), remote));
+    // This machine's own clients are not one client: many accounts from loopback pause none of the others.
     for (int account = 0; account < ApiServer::kWrongAttemptsPerAddress; ++account)
-        EXPECT_EQ(post("/api/v1/auth/login", {{"username", QStringLiteral("x%1").arg(account).toStdString()}, {"password", "p"}})["code"],
+        EXPECT_EQ(post("/api/v1/auth/login", {{"username", QStringLiteral("y%1").arg(account).toStdString()}, {"password", "p"}})["code"],
                   "PASSWORD_ERROR");
-    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "gil@example.com"}, {"password", password.toStdString()}})["code"],
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "gil@example.com"}, {"password", password.toStdString()}})["err"], 0);
+}
+
+TEST_F(ApiServerSignInTest, RightfulUserGetsInWithAFreshCodeDuringAnAttackOfWrongPasswords)
+{
+    server.setDevelopmentCode(QStringLiteral("424242"));
+    for (const char *account : {"lee@example.com", "mia@example.com"}) {
+        const auto token = bearer(codeSignIn(account, QStringLiteral("424242")));
+        ASSERT_EQ(post("/api/v1/user/set-password", {{"password", "right-pw-1"}}, token)["err"], 0);
+    }
+    server.setDevelopmentCode({});
+    // Once a second: a wrong password for Lee in either spelling, and one for a made-up account.
+    for (int second = 0; second < 40; ++second) {
+        post("/api/v1/auth/login", {{"username", second % 2 ? "Lee@Example.com" : "lee@example.com"}, {"password", "guess"}});
+        post("/api/v1/auth/login", {{"username", QStringLiteral("made-up-%1@example.com").arg(second).toStdString()},
+                                    {"password", "guess"}});
+        clock += 1000;
+    }
+    // Lee's password waits; a code sent to his account signs him in all the same.
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "lee@example.com"}, {"password", "right-pw-1"}})["code"],
               "TOO_MANY_ATTEMPTS");
+    const Json fresh = codeSignIn("lee@example.com", sendCode("lee@example.com", "LOGIN_VERIFY_CODE"));
+    EXPECT_EQ(fresh["err"], 0) << fresh.dump();
+    // Mia, on the same machine as the attacker, signs in with her password at once.
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "mia@example.com"}, {"password", "right-pw-1"}})["err"], 0);
+}
+
+TEST_F(ApiServerSignInTest, AttemptsAnySpellingAndAnyAddressCountForOneAccount)
+{
+    const char *spellings[] = {"fay@example.com", "Fay@example.com", "FAY@EXAMPLE.COM"};
+    for (int wrong = 0; wrong < ApiServer::kWrongAttempts; ++wrong) {
+        server.noteWrongAttempt(QString::fromLatin1(spellings[wrong % 3]),
+                                QHostAddress(QStringLiteral("127.0.0.%1").arg(wrong + 1)));
+        clock += 1000;
+    }
+    for (const char *spelling : spellings)
+        EXPECT_TRUE(server.attemptPause(QString::fromLatin1(spelling), QHostAddress(QStringLiteral("127.0.0.99"))))
+            << spelling;
+    EXPECT_FALSE(server.attemptPause(QStringLiteral("gus@example.com"), QHostAddress(QStringLiteral("127.0.0.1"))));
+    // Through the sign-in itself: four wrong in one spelling and one in another pause every spelling.
+    for (int wrong = 0; wrong < ApiServer::kWrongAttempts; ++wrong)
+        post("/api/v1/auth/login", {{"username", wrong == 4 ? "Hal@example.com" : "hal@example.com"}, {"password", "guess"}});
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "HAL@example.com"}, {"password", "guess"}})["code"],
+              "TOO_MANY_ATTEMPTS");
+}
+
+TEST_F(ApiServerSignInTest, TokenLifetimeEdgeOnBothSides)
+{
+    // Thirty days, written out here so that a changed constant is caught too.
+    constexpr qint64 kThirtyDaysMs = 30LL * 24 * 3600 * 1000;
+    server.setDevelopmentCode(QStringLiteral("424242"));
+    const auto token = bearer(codeSignIn("ivy@example.com", QStringLiteral("424242")));
+    clock += kThirtyDaysMs - 1;
+    EXPECT_EQ(inspectStatus(token), 200) << "a millisecond before its end";
+    clock += 1;
+    EXPECT_EQ(inspectStatus(token), 401) << "at its end";
+}
+
+TEST_F(ApiServerSignInTest, PendingCodesAndAttemptsAreBoundedInCountAndSize)
+{
+    constexpr int kMost = 50;
+    server.setStateLimits(kMost, kMost);
+    const std::string longest(kIdentifierBytes, 'n');
+    const std::string tooLong = longest + "n";
+    // A name past the limit is refused before anything of it is kept.
+    struct Case {
+        const char *path;
+        Json body;
+    };
+    const Case refused[] = {
+        {"/api/v1/verify-code/send-verify-code", {{"category", "EMAIL"}, {"username", tooLong}, {"type", "LOGIN_VERIFY_CODE"}}},
+        {"/api/v1/verify-code/send-verify-code", {{"category", "EMAIL"}, {"username", "a@b.c"}, {"type", tooLong}}},
+        {"/api/v1/auth/login", {{"username", tooLong}, {"password", "p"}}},
+        {"/api/v1/auth/code-login", {{"category", "EMAIL"}, {"username", tooLong}, {"code", "1"}}},
+        {"/api/v1/auth/reset-password", {{"username", tooLong}, {"code", "1"}, {"password", "p"}}},
+    };
+    for (const Case &c : refused) {
+        const Json answer = post(c.path, c.body);
+        EXPECT_EQ(answer["code"], "PARAM_ERROR") << c.path << ' ' << answer.dump().substr(0, 200);
+    }
+    EXPECT_EQ(server.secretCount(), 0);
+    EXPECT_EQ(server.attemptKeyCount(), 0);
+    EXPECT_FALSE(sendCode(longest, "LOGIN_VERIFY_CODE").isEmpty()) << "the longest name is taken";
+
+    // Many accounts: the newest are kept, never more than the bound.
+    for (int account = 0; account < 3 * kMost; ++account) {
+        const std::string name = QStringLiteral("c%1@example.com").arg(account).toStdString();
+        sendCode(name, "LOGIN_VERIFY_CODE");
+        post("/api/v1/auth/login", {{"username", name}, {"password", "guess"}});
+        clock += 10;
+    }
+    EXPECT_LE(server.secretCount(), kMost);
+    EXPECT_LE(server.attemptKeyCount(), kMost);
+    const std::string newest = QStringLiteral("c%1@example.com").arg(3 * kMost - 1).toStdString();
+    EXPECT_TRUE(sentCode(server, QStringLiteral("LOGIN_VERIFY_CODE"), QString::fromStdString(newest)));
+    EXPECT_FALSE(sentCode(server, QStringLiteral("LOGIN_VERIFY_CODE"), QStringLiteral("c0@example.com")));
+    // And they go with time: past their lives, the next entry finds them gone.
+    clock += ApiServer::kCodeLifetimeMs + ApiServer::kAttemptWindowMs;
+    sendCode("late@example.com", "LOGIN_VERIFY_CODE");
+    post("/api/v1/auth/login", {{"username", "late@example.com"}, {"password", "guess"}});
+    EXPECT_EQ(server.secretCount(), 1);
+    EXPECT_EQ(server.attemptKeyCount(), 1);
+}
+
+TEST_F(ApiServerSignInTest, SetPasswordWithoutTheCurrentOneIsRefusedWhereOneExistsAndEndsOtherSessions)
+{
+    server.setDevelopmentCode(QStringLiteral("424242"));
+    const auto mine = bearer(codeSignIn("kai@example.com", QStringLiteral("424242")));
+    const auto other = bearer(codeSignIn("kai@example.com", QStringLiteral("424242")));
+    EXPECT_EQ(post("/api/v1/user/set-password", {{"password", "first-pw-1"}}, mine)["err"], 0);
+    EXPECT_EQ(inspectStatus(mine), 200);
+    EXPECT_EQ(inspectStatus(other), 401) << "another session ends with the password set";
+    const Json again = post("/api/v1/user/set-password", {{"password", "second-pw-2"}}, mine);
+    EXPECT_EQ(again["err"], 1);
+    EXPECT_EQ(again["code"], "PASSWORD_EXISTS");
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "kai@example.com"}, {"password", "first-pw-1"}})["err"], 0);
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "kai@example.com"}, {"password", "second-pw-2"}})["code"],
+              "PASSWORD_ERROR");
+}
+
+TEST_F(ApiServerSignInTest, DeactivateRemovesThePasswordTemplatesProfileAndSessions)
+{
+    server.setDevelopmentCode(QStringLiteral("424242"));
+    const auto token = bearer(codeSignIn("lou@example.com", QStringLiteral("424242")));
+    const auto other = bearer(codeSignIn("lou@example.com", QStringLiteral("424242")));
+    ASSERT_EQ(post("/api/v1/user/set-password", {{"password", "lou-pw-1"}}, token)["err"], 0);
+    ASSERT_EQ(post("/api/v1/template/modify", {{"title", "Shelf"}}, token)["err"], 0);
+    ASSERT_EQ(post("/api/v1/profile/modify", {{"nickname", "Lou"}}, token)["err"], 0);
+    ASSERT_EQ(post("/api/v1/feedback/submit", {{"content", "hello"}, {"type", "other"}, {"contact", "a@b.example"}}, token)["err"], 0);
+    const Json gone = post("/api/v1/user/deactivate", nullptr, token);
+    EXPECT_EQ(gone["err"], 0) << gone.dump();
+    EXPECT_EQ(inspectStatus(token), 401);
+    EXPECT_EQ(inspectStatus(other), 401);
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "lou@example.com"}, {"password", "lou-pw-1"}})["code"],
+              "PASSWORD_ERROR");
+    EXPECT_FALSE(server.user(QStringLiteral("lou@example.com")));
+    // Signing in again makes a new account with nothing of the old one.
+    const Json again = codeSignIn("lou@example.com", QStringLiteral("424242"));
+    EXPECT_EQ(again["data"]["user"]["profile"]["new_user_flag"], true);
+    EXPECT_EQ(again["data"]["user"]["profile"]["nickname"], "lou@example.com");
+    const auto fresh = bearer(again);
+    const Answer templates = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/template/myself?pn=1&ps=10", {}, fresh);
+    EXPECT_EQ(templates.json()["data"]["total_row"], 0);
+    const Answer setting = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/user/query-user-setting", {}, fresh);
+    EXPECT_EQ(setting.json()["data"]["has_password"], false);
+    const Answer feedback = fetch(QStringLiteral("GET"), server.origin() + "/api/v1/feedback/feedback-chat-page?pn=1&ps=10", {}, fresh);
+    EXPECT_EQ(feedback.json()["data"]["total_row"], 0);
+}
+
+TEST_F(ApiServerSignInTest, PasswordsAreSaltedSlowDigestsAndAnEarlierDigestIsReplacedAtItsFirstSignIn)
+{
+    const QByteArray earlier = QCryptographicHash::hash("old-pw-1", QCryptographicHash::Sha256).toHex();
+    server.setDocument(passwordKey(QStringLiteral("nia@example.com")), earlier.toStdString());
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "nia@example.com"}, {"password", "old-pw-1"}})["err"], 0);
+    const std::string replaced = server.document(passwordKey(QStringLiteral("nia@example.com")))->get<std::string>();
+    EXPECT_EQ(replaced.rfind("pbkdf2-sha256$", 0), 0u) << replaced;
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "nia@example.com"}, {"password", "old-pw-1"}})["err"], 0);
+    EXPECT_EQ(post("/api/v1/auth/login", {{"username", "nia@example.com"}, {"password", "old-pw-2"}})["code"],
+              "PASSWORD_ERROR");
+    // One password, two accounts: two digests, neither the plain hash.
+    server.setDevelopmentCode(QStringLiteral("424242"));
+    std::vector<std::string> stored;
+    for (const char *account : {"oda@example.com", "pia@example.com"}) {
+        post("/api/v1/user/set-password", {{"password", "same-pw-1"}}, bearer(codeSignIn(account, QStringLiteral("424242"))));
+        stored.push_back(server.document(passwordKey(QString::fromLatin1(account)))->get<std::string>());
+    }
+    EXPECT_NE(stored[0], stored[1]);
+    const std::string plain = QCryptographicHash::hash("same-pw-1", QCryptographicHash::Sha256).toHex().toStdString();
+    for (const std::string &digest : stored)
+        EXPECT_EQ(digest.find(plain), std::string::npos);
 }
 
 TEST_F(ApiServerSignInTest, TokensExpireAndASignOutEndsEverySessionOfTheAccount)
@@ -252,6 +431,7 @@ TEST(ApiServerStore, AChangeItCouldNotStoreIsAnErrorAnswerSayingWhy)
         {"/api/v1/template/modify", R"({"title":"Shelf"})"},
         {"/api/v1/user/set-password", R"({"password":"pw-2"})"},
         {"/api/v1/profile/modify", R"({"nickname":"K"})"},
+        {"/api/v1/user/deactivate", ""},
     };
     for (const auto &[path, body] : changes) {
         const Answer answer = fetch(QStringLiteral("POST"), server.origin() + path, body, {{"Authorization", token}});
@@ -262,6 +442,44 @@ TEST(ApiServerStore, AChangeItCouldNotStoreIsAnErrorAnswerSayingWhy)
     EXPECT_EQ(fetch(QStringLiteral("GET"), server.origin() + "/api/v1/user/inspect", {}, {{"Authorization", token}})
                   .json()["err"],
               0);
+}
+
+TEST(ApiServerStore, AnotherUsersDataFolderOrOneOthersMayWriteInIsRefused)
+{
+    QTemporaryDir dir;
+    const auto folder = [&](const char *name, QFile::Permissions permissions) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_TRUE(QFile::setPermissions(path, permissions));
+        return path;
+    };
+    constexpr QFile::Permissions kOwner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString groupWritable = folder("group", kOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup);
+    const QString worldWritable = folder("world", kOwner | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther);
+    const QString others = folder("others", kOwner);
+    const bool canGiveAway = ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0;
+    // A database planted as a link in a folder of the user's own.
+    const QString linked = folder("linked", kOwner);
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.db"));
+    ASSERT_TRUE(QFile::link(elsewhere, linked + QStringLiteral("/api.db")));
+    QStringList refused{groupWritable, worldWritable, linked};
+    if (canGiveAway)
+        refused << others;
+    for (const QString &path : refused) {
+        ApiServer server(path);
+        EXPECT_FALSE(server.refused().isEmpty()) << path.toStdString();
+        EXPECT_FALSE(server.start()) << path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(elsewhere)) << "the link was not followed";
+    for (const QString &path : {groupWritable, worldWritable})
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("/api.db")));
+    // A folder not made yet is made the user's own.
+    ApiServer fresh(dir.filePath(QStringLiteral("made/here")));
+    EXPECT_TRUE(fresh.refused().isEmpty()) << fresh.refused().toStdString();
+    EXPECT_TRUE(fresh.start());
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("made/here"))).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0077, 0u);
 }
 
 } // namespace

@@ -47,15 +47,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the server points at, made before it.
-struct ServerParts {
-    RequestLimits limits;
-    QObject http;
-};
-
-class Server : private ServerParts, public GuardedTcpServer {
+class Server : public GuardedTcpServer {
 public:
-    explicit Server(std::chrono::milliseconds retry) : GuardedTcpServer(&limits, &http, retry)
+    explicit Server(std::chrono::milliseconds retry) : GuardedTcpServer(retry)
     {
         // As the HTTP server does: each connection taken at once.
         connect(this, &QTcpServer::newConnection, this, [this] {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <optional>
 
 class ApiServer;
@@ -63,6 +64,10 @@ std::optional<ApiReply> checkCode(ApiServer &api, const ApiRequest &request, con
                                   const QString &userId, const QString &code);
 // The answer during such a pause, naming it.
 ApiReply tooManyAttempts(qint64 pauseMs);
+// Account names and other names the server keeps in memory are held to this length in UTF-8; the refusal of
+// a longer one.
+constexpr qsizetype kIdentifierBytes = 256;
+std::optional<ApiReply> identifierRefusal(std::initializer_list<QString> identifiers);
 QString passwordKey(const QString &userId);
 bool confirmQrTicket(ApiServer &api, const QString &ticket, const QString &userId);
 bool expireQrTicket(ApiServer &api, const QString &ticket);

@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QHttpServerRequest>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,7 +17,11 @@
 #include <QTimer>
 #include <QUuid>
 
+#include "api_server/request_guard.h"
+#include "private_folder/private_folder.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,23 +42,19 @@ QByteArray firstHeader(const QList<QPair<QByteArray, QByteArray>> &headers, cons
     return {};
 }
 
+// Text that is not UTF-8 (a header's bytes as they came) is written with replacement characters, never thrown on.
 QByteArray jsonBytes(const Json &json)
 {
-    return QByteArray::fromStdString(json.dump());
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-QString methodName(QHttpServerRequest::Method method)
+QString methodName(const QByteArray &method)
 {
-    switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OTHER");
+    for (const char *known : {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"}) {
+        if (method == known)
+            return QString::fromLatin1(known);
     }
+    return QStringLiteral("OTHER");
 }
 
 QByteArray reasonPhrase(int status)
@@ -66,6 +65,7 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 408: return "Request Timeout";
     case 413: return "Content Too Large";
     case 431: return "Request Header Fields Too Large";
     case 405: return "Method Not Allowed";
@@ -223,7 +223,8 @@ ApiServer::Json storedJson(const QSqlQuery &query, int column)
 } // namespace
 
 // Writes the request log into api.db on a thread of its own, through a connection of its own, so that a
-// large body or a slow disk never holds the event loop; requests() first waits for what was queued.
+// large body or a slow disk never holds the event loop; requests() first waits for what was queued. The log
+// keeps about `limitBytes` of the newest requests: past it the oldest go.
 class RequestLog {
 public:
     struct Row {
@@ -231,7 +232,10 @@ public:
         RecordedRequest recorded;
     };
 
-    explicit RequestLog(const QString &dbFile) : thread_([this, dbFile] { run(dbFile); }) {}
+    RequestLog(const QString &dbFile, qint64 limitBytes)
+        : limitBytes_(limitBytes), thread_([this, dbFile] { run(dbFile); })
+    {
+    }
 
     ~RequestLog()
     {
@@ -269,6 +273,12 @@ public:
         changed_.notify_all();
     }
 
+    void setLimit(qint64 bytes)
+    {
+        std::lock_guard lock(mutex_);
+        limitBytes_ = bytes;
+    }
+
     // Waits until every row queued so far is written.
     void flush()
     {
@@ -284,6 +294,11 @@ private:
         bool clear = false;
     };
 
+    // What a row takes in the file, near enough.
+    static constexpr const char *kRowBytes =
+        "(IFNULL(LENGTH(CAST(body AS BLOB)), 0) + IFNULL(LENGTH(CAST(headers AS BLOB)), 0) + "
+        "IFNULL(LENGTH(CAST(path AS BLOB)), 0) + IFNULL(LENGTH(CAST(query AS BLOB)), 0) + 64)";
+
     void run(const QString &dbFile)
     {
         const QString name = QStringLiteral("api_log_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -293,6 +308,14 @@ private:
             if (!db.open())
                 qWarning("api server: the request log cannot open %s", qPrintable(dbFile));
             shareDatabase(db);
+            {
+                QSqlQuery size(db);
+                if (size.exec(QStringLiteral("SELECT COALESCE(SUM%1, 0) FROM requests").arg(QLatin1String(kRowBytes)))
+                    && size.next())
+                    storedBytes_ = size.value(0).toLongLong();
+                // A statement left open would hold its read lock, and every write of the server would wait.
+                size.finish();
+            }
             std::unique_lock lock(mutex_);
             for (;;) {
                 changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -300,8 +323,17 @@ private:
                     break;
                 std::deque<Entry> batch;
                 batch.swap(queue_);
+                const qint64 limit = limitBytes_;
                 lock.unlock();
-                write(db, batch);
+                // Nothing a request brings may end the process: a row that cannot be written is said and dropped.
+                try {
+                    write(db, batch);
+                    trim(db, limit);
+                } catch (const std::exception &error) {
+                    qWarning("api server: the request log could not be written: %s", error.what());
+                } catch (...) {
+                    qWarning("api server: the request log could not be written");
+                }
                 lock.lock();
                 for (const Entry &entry : batch)
                     queuedBytes_ -= entry.bytes;
@@ -317,7 +349,7 @@ private:
         QSqlDatabase::removeDatabase(name);
     }
 
-    static void write(QSqlDatabase &db, const std::deque<Entry> &batch)
+    void write(QSqlDatabase &db, const std::deque<Entry> &batch)
     {
         db.transaction();
         QSqlQuery query(db);
@@ -325,25 +357,56 @@ private:
             if (entry.clear) {
                 query.prepare(QStringLiteral("DELETE FROM requests"));
                 exec(query);
+                storedBytes_ = 0;
                 continue;
             }
             const RecordedRequest &recorded = entry.row.recorded;
             Json headers = Json::array();
             for (const auto &[name, value] : recorded.headers)
                 headers.push_back(Json::array({name.toStdString(), value.toStdString()}));
+            const QByteArray headersText = jsonBytes(headers);
+            const QByteArray body = recorded.body.left(ApiServer::kLoggedBodyBytes);
             query.prepare(QStringLiteral("INSERT INTO requests (id, method, path, query, headers, body, body_size) "
                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"));
             query.addBindValue(entry.row.id);
             query.addBindValue(recorded.method);
             query.addBindValue(recorded.path);
             query.addBindValue(recorded.query);
-            query.addBindValue(QString::fromStdString(headers.dump()));
-            query.addBindValue(recorded.body.left(ApiServer::kLoggedBodyBytes));
+            query.addBindValue(QString::fromUtf8(headersText));
+            query.addBindValue(body);
             query.addBindValue(recorded.bodySize);
-            exec(query);
+            if (exec(query))
+                storedBytes_ += body.size() + headersText.size() + recorded.path.toUtf8().size()
+                                + recorded.query.toUtf8().size() + 64;
         }
         if (!db.commit())
             qWarning("api server: the request log could not be written: %s", qPrintable(db.lastError().text()));
+    }
+
+    // Drops the oldest rows once the log passes its limit, down to three quarters of it, so that not every
+    // batch deletes.
+    void trim(QSqlDatabase &db, qint64 limit)
+    {
+        if (storedBytes_ <= limit)
+            return;
+        QSqlQuery oldest(db);
+        oldest.setForwardOnly(true);
+        if (!oldest.exec(QStringLiteral("SELECT id, %1 FROM requests ORDER BY id").arg(QLatin1String(kRowBytes))))
+            return;
+        qint64 cut = -1;
+        qint64 left = storedBytes_;
+        while (left > limit / 4 * 3 && oldest.next()) {
+            cut = oldest.value(0).toLongLong();
+            left -= oldest.value(1).toLongLong();
+        }
+        oldest.finish();
+        if (cut < 0)
+            return;
+        QSqlQuery drop(db);
+        drop.prepare(QStringLiteral("DELETE FROM requests WHERE id <= ?"));
+        drop.addBindValue(cut);
+        if (exec(drop))
+            storedBytes_ = std::max<qint64>(0, left);
     }
 
     std::mutex mutex_;
@@ -354,6 +417,9 @@ private:
     qint64 written_ = 0;
     qint64 dropped_ = 0;
     bool stopping_ = false;
+    qint64 limitBytes_;
+    // Written by the log's thread only.
+    qint64 storedBytes_ = 0;
     std::thread thread_;
 };
 
@@ -381,18 +447,22 @@ bool RecordedRequest::hasHeader(const QByteArray &name) const
 
 ApiReply ApiReply::ok(const Json &data)
 {
-    return {200, "application/json", jsonBytes(Json{{"err", 0}, {"msg", ""}, {"code", ""}, {"data", data}}), {}};
+    return bytes(200, jsonBytes(Json{{"err", 0}, {"msg", ""}, {"code", ""}, {"data", data}}), "application/json");
 }
 
 ApiReply ApiReply::failure(qint64 err, const QString &code, const QString &msg, int status)
 {
-    return {status, "application/json",
-            jsonBytes(Json{{"err", err}, {"msg", msg.toStdString()}, {"code", code.toStdString()}}), {}};
+    return bytes(status, jsonBytes(Json{{"err", err}, {"msg", msg.toStdString()}, {"code", code.toStdString()}}),
+                 "application/json");
 }
 
 ApiReply ApiReply::bytes(int status, const QByteArray &body, const QByteArray &contentType)
 {
-    return {status, contentType, body, {}};
+    ApiReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = body;
+    return reply;
 }
 
 ApiReply ApiReply::later(std::function<ApiReply()> work, qint64 workBytes)
@@ -403,15 +473,28 @@ ApiReply ApiReply::later(std::function<ApiReply()> work, qint64 workBytes)
     return reply;
 }
 
-QByteArray ApiReply::message(bool closing) const
+ApiReply ApiReply::file(const QString &path, qint64 size, const QByteArray &contentType)
+{
+    ApiReply reply = bytes(200, {}, contentType);
+    reply.bodyFile = path;
+    reply.bodyFileBytes = size;
+    return reply;
+}
+
+QByteArray ApiReply::head(bool closing) const
 {
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     answer += "Content-Type: " + contentType + "\r\n";
     if (closing)
         answer += "Connection: close\r\n";
-    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    answer += body;
+    const qint64 length = bodyFile.isEmpty() ? body.size() : bodyFileBytes;
+    answer += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
     return answer;
+}
+
+QByteArray ApiReply::message(bool closing) const
+{
+    return head(closing) + body;
 }
 
 ApiReply ApiReply::page(const ApiRequest &request, const std::vector<Json> &items, const std::function<Json(Json)> &shown)
@@ -436,19 +519,15 @@ ApiReply ApiReply::page(const ApiRequest &request, const std::vector<Json> &item
 }
 
 ApiServer::ApiServer(const QString &dataDir, QObject *parent)
-    : QAbstractHttpServer(parent), dataDir_(dataDir),
+    : QObject(parent), dataDir_(dataDir),
       connectionName_(QStringLiteral("api_server_") + QUuid::createUuid().toString(QUuid::Id128)),
       clock_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
-    // The log and the stored objects are the developer's alone. SQLite gives its journal the database's
-    // mode, so creating api.db 0600 covers both.
-    QDir().mkpath(dataDir_);
-    QFile::setPermissions(dataDir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString dbFile = QDir(dataDir_).filePath(QStringLiteral("api.db"));
-    if (QFile created(dbFile); created.open(QIODevice::ReadWrite))
-        created.setPermissions(kOwnerOnly);
+    const bool usable = openFolder();
     auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(dbFile);
+    const QString dbFile = QDir(dataDir_).filePath(QStringLiteral("api.db"));
+    // A refused folder is never opened: the server keeps its state in memory only, and start() fails.
+    db.setDatabaseName(usable ? dbFile : QStringLiteral(":memory:"));
     if (!db.open())
         qWarning("api server: cannot open %s", qPrintable(db.databaseName()));
     shareDatabase(db);
@@ -475,12 +554,65 @@ ApiServer::ApiServer(const QString &dataDir, QObject *parent)
     }
     if (query.exec(QStringLiteral("SELECT MAX(id) FROM requests")) && query.next())
         nextRequestId_ = query.value(0).toLongLong() + 1;
-    log_ = std::make_unique<RequestLog>(dbFile);
+    if (usable)
+        log_ = std::make_unique<RequestLog>(dbFile, kLogBytes);
     registerApiEndpoints(*this);
+}
+
+bool ApiServer::openFolder()
+{
+    // The log, the accounts and the stored objects are the developer's alone: a folder someone else made
+    // first, or may write in, could hand them a database of theirs.
+    const QByteArray folder = QFile::encodeName(QDir::cleanPath(QDir(dataDir_).absolutePath()));
+    QDir().mkpath(QFileInfo(QString::fromLocal8Bit(folder)).path());
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
+        refused_ = QStringLiteral("cannot make %1: %2").arg(dataDir_, qt_error_string(errno));
+        return false;
+    }
+    if (!PrivateFolder::isPrivate(QString::fromLocal8Bit(folder), ::geteuid())) {
+        refused_ = QStringLiteral("%1 is not a folder of this user's that only this user can write in").arg(dataDir_);
+        return false;
+    }
+    QFile::setPermissions(dataDir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // api.db and its journals are opened where they are, never through a link. SQLite gives its journal the
+    // database's mode, so creating api.db 0600 covers both.
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        struct stat status {};
+        const QByteArray journal = folder + "/api.db" + suffix;
+        if (::lstat(journal.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            refused_ = QStringLiteral("%1 is not a plain file").arg(QString::fromLocal8Bit(journal));
+            return false;
+        }
+    }
+    const QByteArray dbFile = folder + "/api.db";
+    int descriptor = ::open(dbFile.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool writable = descriptor >= 0;
+    // A database the user made read-only is still served, every change answered as failed.
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS))
+        descriptor = ::open(dbFile.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        refused_ = QStringLiteral("cannot open %1 as a plain file: %2").arg(QString::fromLocal8Bit(dbFile),
+                                                                             qt_error_string(errno));
+        return false;
+    }
+    struct stat status {};
+    const bool plain = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+                       && status.st_nlink == 1;
+    if (plain && writable)
+        ::fchmod(descriptor, 0600);
+    ::close(descriptor);
+    if (!plain) {
+        refused_ = QStringLiteral("%1 is not a plain file of this user's own").arg(QString::fromLocal8Bit(dbFile));
+        return false;
+    }
+    return true;
 }
 
 ApiServer::~ApiServer()
 {
+    // Connections go first, while what they answer through is still here.
+    delete tcp_;
+    tcp_ = nullptr;
     log_.reset();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -488,13 +620,25 @@ ApiServer::~ApiServer()
 
 bool ApiServer::start(quint16 port, const QHostAddress &address)
 {
-    auto *server = new GuardedTcpServer(&limits_, this);
+    if (!refused_.isEmpty()) {
+        qWarning().noquote() << "api server:" << refused_;
+        return false;
+    }
+    auto *server = new GuardedTcpServer(std::chrono::seconds(1), this);
     if (!server->listenHeld(address, port)) {
         delete server;
         return false;
     }
-    bind(server);
-    server->followParser();
+    connect(server, &QTcpServer::newConnection, this, [this, server] {
+        while (QTcpSocket *socket = server->nextPendingConnection()) {
+            new ApiConnection(socket, limits_, bodyBudget_,
+                              [this](ApiConnection &connection, qint64 id, ApiConnection::Incoming incoming) {
+                                  receive(connection, id, std::move(incoming));
+                              });
+        }
+    });
+    delete tcp_;
+    tcp_ = server;
     port_ = server->serverPort();
     address_ = address;
     return true;
@@ -638,12 +782,53 @@ void ApiServer::revokeToken(const QString &token)
     change(query, QStringLiteral("the sign-out"));
 }
 
-void ApiServer::revokeTokensOf(const QString &userId)
+void ApiServer::revokeTokensOf(const QString &userId, const QString &keep)
 {
     QSqlQuery query(QSqlDatabase::database(connectionName_));
-    query.prepare(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"));
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token != ?"));
     query.addBindValue(userId);
+    // No digest is "-": without a session to keep, every one goes.
+    query.addBindValue(keep.isEmpty() ? QStringLiteral("-") : digestOf(keep));
     change(query, QStringLiteral("the sign-out"));
+}
+
+void ApiServer::removeUser(const QString &userId, const QStringList &documents)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName_);
+    if (!db.transaction())
+        throw StoreError(QStringLiteral("STORE_FAILED"),
+                         QStringLiteral("the server could not remove the account: %1").arg(db.lastError().text()));
+    try {
+        QSqlQuery query(db);
+        for (const QString &statement : {QStringLiteral("DELETE FROM sessions WHERE user_id = ?"),
+                                         QStringLiteral("DELETE FROM users WHERE id = ?")}) {
+            query.prepare(statement);
+            query.addBindValue(userId);
+            change(query, QStringLiteral("the account's removal"));
+        }
+        for (const QString &name : documents) {
+            query.prepare(QStringLiteral("DELETE FROM documents WHERE name = ?"));
+            query.addBindValue(name);
+            change(query, QStringLiteral("the account's removal"));
+        }
+        if (!db.commit())
+            throw StoreError(QStringLiteral("STORE_FAILED"),
+                             QStringLiteral("the server could not remove the account: %1").arg(db.lastError().text()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    // Said gone only once nothing of it is found.
+    QSqlQuery left(db);
+    left.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM users WHERE id = ?) + "
+                                "(SELECT COUNT(*) FROM sessions WHERE user_id = ?)"));
+    left.addBindValue(userId);
+    left.addBindValue(userId);
+    const bool userGone = exec(left) && left.next() && left.value(0).toLongLong() == 0;
+    const bool documentsGone = std::none_of(documents.begin(), documents.end(),
+                                            [&](const QString &name) { return document(name).has_value(); });
+    if (!userGone || !documentsGone)
+        throw StoreError(QStringLiteral("STORE_FAILED"), QStringLiteral("the account's data could not all be removed"));
 }
 
 QString ApiServer::userOfToken(const QString &token) const
@@ -657,7 +842,30 @@ QString ApiServer::userOfToken(const QString &token) const
     return exec(query) && query.next() ? query.value(0).toString() : QString();
 }
 
-std::optional<qint64> ApiServer::attemptPause(const QString &account, const QHostAddress &peer) const
+namespace {
+
+// The keys wrong attempts are counted under: the account in one spelling whatever the letters' case, and the
+// client's address.
+QString accountKey(const QString &account, ApiServer::Attempt kind)
+{
+    return (kind == ApiServer::Attempt::password ? QStringLiteral("password:") : QStringLiteral("code:"))
+           + account.toCaseFolded();
+}
+
+// Every local client comes from this machine's own addresses, and a client picks any of 127.0.0.0/8: a pause
+// by address would shut out every local client at once while a sprayer moves to the next address.
+std::optional<QString> addressKey(const QHostAddress &peer)
+{
+    bool mapped = false;
+    const QHostAddress v4(peer.toIPv4Address(&mapped));
+    if (peer.isLoopback() || (mapped && v4.isLoopback()))
+        return std::nullopt;
+    return QStringLiteral("address:") + peer.toString();
+}
+
+} // namespace
+
+std::optional<qint64> ApiServer::attemptPause(const QString &account, const QHostAddress &peer, Attempt kind) const
 {
     const qint64 since = now() - kAttemptWindowMs;
     std::optional<qint64> pause;
@@ -673,20 +881,29 @@ std::optional<qint64> ApiServer::attemptPause(const QString &account, const QHos
         const qint64 wait = times[times.size() - size_t(most)] - since;
         pause = std::max(pause.value_or(0), wait);
     };
-    check(QStringLiteral("account:") + account.toLower(), kWrongAttempts);
-    check(QStringLiteral("address:") + peer.toString(), kWrongAttemptsPerAddress);
+    check(accountKey(account, kind), kWrongAttempts);
+    if (const auto address = addressKey(peer))
+        check(*address, kWrongAttemptsPerAddress);
     return pause;
 }
 
-void ApiServer::noteWrongAttempt(const QString &account, const QHostAddress &peer)
+void ApiServer::noteWrongAttempt(const QString &account, const QHostAddress &peer, Attempt kind)
 {
     const qint64 at = now();
-    // Only what a window still counts is kept, and a flood of accounts never grows the table without end.
-    if (wrongAttempts_.size() > 10'000) {
-        wrongAttempts_.removeIf([&](const auto &entry) { return entry.value().back() <= at - kAttemptWindowMs; });
-    }
-    for (const auto &[key, most] : {std::pair(QStringLiteral("account:") + account.toLower(), kWrongAttempts),
-                                    std::pair(QStringLiteral("address:") + peer.toString(), kWrongAttemptsPerAddress)}) {
+    std::vector<std::pair<QString, int>> keys{{accountKey(account, kind), kWrongAttempts}};
+    if (const auto address = addressKey(peer))
+        keys.emplace_back(*address, kWrongAttemptsPerAddress);
+    for (const auto &[key, most] : keys) {
+        if (!wrongAttempts_.contains(key) && wrongAttempts_.size() >= mostAttemptKeys_) {
+            // Only what a window still counts is kept; past the bound the account or address whose last
+            // attempt is oldest is let go.
+            wrongAttempts_.removeIf([&](const auto &entry) { return entry.value().back() <= at - kAttemptWindowMs; });
+            while (!wrongAttempts_.isEmpty() && wrongAttempts_.size() >= mostAttemptKeys_) {
+                auto oldest = std::min_element(wrongAttempts_.begin(), wrongAttempts_.end(),
+                                               [](const auto &a, const auto &b) { return a.back() < b.back(); });
+                wrongAttempts_.erase(oldest);
+            }
+        }
         std::deque<qint64> &times = wrongAttempts_[key];
         times.push_back(at);
         while (times.size() > size_t(most))
@@ -742,8 +959,14 @@ ApiServer::Json ApiServer::sample(const QString &name, const Json &builtIn) cons
 void ApiServer::keepSecret(const QString &name, const QString &value, qint64 lifetimeMs)
 {
     const qint64 at = now();
-    if (secrets_.size() > 10'000)
+    if (!secrets_.contains(name) && secrets_.size() >= mostSecrets_) {
         secrets_.removeIf([&](const auto &entry) { return entry.value().expires <= at; });
+        // Past the bound the one that would go first goes now.
+        while (!secrets_.isEmpty() && secrets_.size() >= mostSecrets_) {
+            secrets_.erase(std::min_element(secrets_.begin(), secrets_.end(),
+                                            [](const Secret &a, const Secret &b) { return a.expires < b.expires; }));
+        }
+    }
     secrets_.insert(name, {value, at + lifetimeMs});
 }
 
@@ -753,6 +976,12 @@ std::optional<QString> ApiServer::secret(const QString &name) const
     if (found == secrets_.cend() || found->expires <= now())
         return std::nullopt;
     return found->value;
+}
+
+void ApiServer::setLogLimit(qint64 bytes)
+{
+    if (log_)
+        log_->setLimit(bytes);
 }
 
 void ApiServer::forgetSecret(const QString &name)
@@ -777,6 +1006,8 @@ ApiServer::Prepared ApiServer::prepare(ApiRequest request)
 
 void ApiServer::record(const Prepared &prepared)
 {
+    if (!log_)
+        return;
     const qint64 id = nextRequestId_++;
     log_->add({id, prepared.recorded});
     if (!prepared.redacted)
@@ -797,6 +1028,8 @@ void ApiServer::record(const Prepared &prepared)
 
 QList<RecordedRequest> ApiServer::requests(const QString &path) const
 {
+    if (!log_)
+        return {};
     log_->flush();
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.prepare(path.isEmpty()
@@ -830,50 +1063,87 @@ QList<RecordedRequest> ApiServer::requests(const QString &path) const
 
 void ApiServer::clearRequests()
 {
+    if (!log_)
+        return;
     log_->clear();
     log_->flush();
     originals_.clear();
     originalBytes_ = 0;
 }
 
-bool ApiServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
+bool ApiServer::Responder::live() const
 {
-    ApiRequest request;
-    request.method = methodName(httpRequest.method());
-    request.path = httpRequest.url().path();
-    request.query = httpRequest.query();
-    request.headers = httpRequest.headers();
-    request.body = httpRequest.body();
-    request.peer = socket->peerAddress();
-    if (request.body.size() <= kInlineBodyBytes) {
-        serve(prepare(std::move(request)), socket);
-        return true;
-    }
-    // Reading a large body (parsing it, taking its secrets out for the log) would keep every other client
-    // waiting; it is read on a worker and the request served when it is done. (A client that pipelines may
-    // see a small request after it answered first, as with the endpoints that answer later.)
-    // Handed back, as continuing a future a pool thread finishes can run the continuation twice.
-    runHandedBack([request = std::move(request)]() mutable { return prepare(std::move(request)); })
-        .then(this, [this, socket = QPointer<QTcpSocket>(socket)](Prepared prepared) {
-            if (socket && socket->state() == QAbstractSocket::ConnectedState)
-                serve(std::move(prepared), socket);
-        });
-    return true;
+    return connection && connection->socket()->state() == QAbstractSocket::ConnectedState;
 }
 
-void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
+void ApiServer::receive(ApiConnection &connection, qint64 id, ApiConnection::Incoming incoming)
+{
+    const Responder responder{&connection, id};
+    // Whatever a request brings, the server answers it and goes on.
+    try {
+        ApiRequest request;
+        const QUrl url = QUrl::fromEncoded(incoming.target);
+        request.method = methodName(incoming.method);
+        request.path = url.path();
+        request.query = QUrlQuery(url);
+        request.headers = std::move(incoming.headers);
+        request.body = std::move(incoming.body);
+        request.peer = connection.socket()->peerAddress();
+        if (request.body.size() <= kInlineBodyBytes) {
+            serve(prepare(std::move(request)), responder);
+            return;
+        }
+        // Reading a large body (parsing it, taking its secrets out for the log) would keep every other client
+        // waiting; it is read on a worker and the request served when it is done. Its answer still goes out
+        // in its turn. Handed back, as continuing a future a pool thread finishes can run the continuation twice.
+        runHandedBack([request = std::move(request)]() mutable -> std::optional<Prepared> {
+            try {
+                return prepare(std::move(request));
+            } catch (const std::exception &error) {
+                qWarning("api server: a request could not be read: %s", error.what());
+            } catch (...) {
+                qWarning("api server: a request could not be read");
+            }
+            return std::nullopt;
+        }).then(this, [this, responder](std::optional<Prepared> prepared) {
+            if (!responder.live())
+                return;
+            if (!prepared) {
+                send(responder, ApiReply::failure(500, QStringLiteral("SERVER_ERROR"),
+                                                  QStringLiteral("the request could not be read"), 500), 0);
+                return;
+            }
+            try {
+                serve(std::move(*prepared), responder);
+            } catch (...) {
+                send(responder, ApiReply::failure(500, QStringLiteral("SERVER_ERROR"),
+                                                  QStringLiteral("the request could not be answered"), 500), 0);
+            }
+        });
+    } catch (const std::exception &error) {
+        qWarning("api server: a request could not be answered: %s", error.what());
+        send(responder, ApiReply::failure(500, QStringLiteral("SERVER_ERROR"), QString::fromUtf8(error.what()), 500), 0);
+    } catch (...) {
+        qWarning("api server: a request could not be answered");
+        send(responder, ApiReply::failure(500, QStringLiteral("SERVER_ERROR"),
+                                          QStringLiteral("the request could not be answered"), 500), 0);
+    }
+}
+
+void ApiServer::serve(Prepared prepared, Responder responder)
 {
     record(prepared);
     ApiRequest &request = prepared.request;
 
     const auto script = scriptOf(request.path);
     if (script && script->refuse) {
-        socket->abort();
+        if (responder.connection)
+            responder.connection->abort();
         return;
     }
     const int delayMs = script ? script->delayMs : 0;
     if (script && script->err) {
-        send(socket, ApiReply::failure(*script->err, script->code, script->msg, script->status ? script->status : 200),
+        send(responder, ApiReply::failure(*script->err, script->code, script->msg, script->status ? script->status : 200),
              delayMs);
         return;
     }
@@ -891,22 +1161,22 @@ void ApiServer::serve(Prepared prepared, QTcpSocket *socket)
                     : answer(*route, request);
     }
     if (reply.work) {
-        runLater(std::move(reply), socket, script ? script->status : 0, delayMs);
+        runLater(std::move(reply), responder, script ? script->status : 0, delayMs);
         return;
     }
     if (script && script->status)
         reply.status = script->status;
-    send(socket, reply, delayMs);
+    send(responder, reply, delayMs);
 }
 
-void ApiServer::runLater(ApiReply reply, QTcpSocket *socket, int status, int delayMs)
+void ApiServer::runLater(ApiReply reply, Responder responder, int status, int delayMs)
 {
     if (reply.workBytes <= 0) {
-        execute(std::move(reply), socket, status, delayMs, 0);
+        execute(std::move(reply), responder, status, delayMs, 0);
         return;
     }
     if (waitingWork_.size() >= size_t(waitingWorkMost_)) {
-        send(socket,
+        send(responder,
              ApiReply::failure(1, QStringLiteral("SERVER_BUSY"),
                                QStringLiteral("The server is busy: %1 such requests are waiting already; try again in "
                                               "a moment.").arg(waitingWorkMost_),
@@ -914,7 +1184,7 @@ void ApiServer::runLater(ApiReply reply, QTcpSocket *socket, int status, int del
              0);
         return;
     }
-    waitingWork_.push_back({std::move(reply), socket, status, delayMs});
+    waitingWork_.push_back({std::move(reply), responder, status, delayMs});
     startWaitingWork();
 }
 
@@ -928,24 +1198,26 @@ void ApiServer::startWaitingWork()
         WaitingWork next = std::move(waitingWork_.front());
         waitingWork_.pop_front();
         // A client that went away meanwhile costs no work.
-        if (!next.socket || next.socket->state() != QAbstractSocket::ConnectedState)
+        if (!next.responder.live())
             continue;
         workBytes_ += bytes;
         ++runningWork_;
-        execute(std::move(next.reply), next.socket, next.status, next.delayMs, bytes);
+        execute(std::move(next.reply), next.responder, next.status, next.delayMs, bytes);
     }
 }
 
-void ApiServer::execute(ApiReply reply, QTcpSocket *socket, int status, int delayMs, qint64 heldBytes)
+void ApiServer::execute(ApiReply reply, Responder responder, int status, int delayMs, qint64 heldBytes)
 {
     runHandedBack([work = std::move(reply.work)] {
         try {
             return work();
         } catch (const std::exception &error) {
             return ApiReply::failure(1, QStringLiteral("SERVER_ERROR"), QString::fromUtf8(error.what()), 500);
+        } catch (...) {
+            return ApiReply::failure(1, QStringLiteral("SERVER_ERROR"), QStringLiteral("unknown exception"), 500);
         }
     })
-        .then(this, [this, socket = QPointer<QTcpSocket>(socket), status, delayMs, heldBytes](ApiReply done) {
+        .then(this, [this, responder, status, delayMs, heldBytes](ApiReply done) {
             if (heldBytes > 0) {
                 workBytes_ -= heldBytes;
                 --runningWork_;
@@ -953,8 +1225,7 @@ void ApiServer::execute(ApiReply reply, QTcpSocket *socket, int status, int dela
             }
             if (status)
                 done.status = status;
-            if (socket)
-                send(socket, done, delayMs);
+            send(responder, done, delayMs);
         });
 }
 
@@ -976,21 +1247,18 @@ ApiReply ApiServer::answer(const Route &route, const ApiRequest &request)
     return ApiReply::failure(500, QStringLiteral("SERVER_ERROR"), why, 500);
 }
 
-void ApiServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+void ApiServer::send(const Responder &responder, const ApiReply &reply, int delayMs)
 {
-    send(socket, ApiReply::failure(404, QStringLiteral("NOT_FOUND"), QStringLiteral("no such endpoint"), 404), 0);
-}
-
-void ApiServer::send(QTcpSocket *socket, const ApiReply &reply, int delayMs)
-{
-    const QByteArray answer = reply.message();
+    ApiConnection::Outgoing outgoing{reply.head(), reply.bodyFile.isEmpty() ? reply.body : QByteArray(),
+                                     reply.bodyFile, reply.bodyFileBytes};
     if (delayMs <= 0) {
-        socket->write(answer);
+        if (responder.connection)
+            responder.connection->answer(responder.id, std::move(outgoing));
         return;
     }
-    // The client may give up meanwhile; its socket is gone then.
-    QTimer::singleShot(delayMs, this, [socket = QPointer<QTcpSocket>(socket), answer] {
-        if (socket && socket->state() == QAbstractSocket::ConnectedState)
-            socket->write(answer);
+    // The client may give up meanwhile; its connection is gone then.
+    QTimer::singleShot(delayMs, this, [responder, outgoing = std::move(outgoing)]() mutable {
+        if (responder.connection)
+            responder.connection->answer(responder.id, std::move(outgoing));
     });
 }

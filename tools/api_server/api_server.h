@@ -3,15 +3,14 @@
 // scripted per path to fail, delay or refuse. DIR is the owner's alone (0700, files 0600).
 #pragma once
 
-#include "api_server/request_guard.h"
+#include "api_server/api_connection.h"
+#include "api_server/request_scanner.h"
 
-#include <QAbstractHttpServer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QString>
 #include <QUrlQuery>
 
@@ -27,6 +26,7 @@ class QSqlQuery;
 #include <stdexcept>
 #include <vector>
 
+class GuardedTcpServer;
 class RequestLog;
 
 struct ApiRequest {
@@ -61,6 +61,8 @@ struct ApiReply {
     static ApiReply ok(const Json &data = nullptr);
     static ApiReply failure(qint64 err, const QString &code, const QString &msg, int status = 200);
     static ApiReply bytes(int status, const QByteArray &body, const QByteArray &contentType);
+    // The first `size` bytes of a file as the body, sent from the file a piece at a time as the client takes them.
+    static ApiReply file(const QString &path, qint64 size, const QByteArray &contentType);
     // An answer made by `work` on a worker thread, for an endpoint whose work (reading an uploaded sheet)
     // would keep every other client waiting. The work must not touch the server: its database belongs to
     // the server's thread.
@@ -70,8 +72,13 @@ struct ApiReply {
     // declares its memory waits its turn within the server's budget for such work.
     std::function<ApiReply()> work;
     qint64 workBytes = 0;
-    // The whole HTTP/1.1 answer; `closing` tells the client the connection ends after it.
+    // Set by file(): the file the body is read from.
+    QString bodyFile;
+    qint64 bodyFileBytes = 0;
+    // The whole HTTP/1.1 answer; `closing` tells the client the connection ends after it. head() is the
+    // answer without its body.
     QByteArray message(bool closing = false) const;
+    QByteArray head(bool closing = false) const;
     // One page of `items` by the request's "pn" (from 1) and "ps", as {page, page_size, total_row, total_page,
     // list}; `shown`, when given, makes each listed entry from its stored one. Page numbers and sizes beyond
     // any list are clamped, so a hostile "pn" gives an empty page, never another page's items.
@@ -116,21 +123,25 @@ struct RecordedRequest {
     bool hasHeader(const QByteArray &name) const;
 };
 
-class ApiServer : public QAbstractHttpServer {
+class ApiServer : public QObject {
 public:
     using Json = nlohmann::ordered_json;
     enum class Access { anyone, user };
     using Handler = std::function<ApiReply(ApiServer &server, const ApiRequest &request)>;
 
     // State lives in `dataDir` (created when missing): api.db and the stored objects. Every area's
-    // endpoints are registered.
+    // endpoints are registered. A folder that is not this user's own, or that others may write in, is not
+    // used (refused() says why).
     explicit ApiServer(const QString &dataDir, QObject *parent = nullptr);
     ~ApiServer() override;
+    // Why the data folder was not used; empty when it is.
+    QString refused() const { return refused_; }
 
-    // Listens on loopback; port 0 takes a free one. False when the port cannot be bound.
+    // Listens on loopback; port 0 takes a free one. False when the port cannot be bound or the folder was
+    // refused.
     bool start(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
-    // What one request may send (431 past the head's limit, 413 past the body's); for connections made
-    // after the call.
+    // What one request may send (431 past the head's limit, 413 past the body's), how long it may take (408)
+    // and what every connection together may hold; for connections made after the call.
     void setLimits(const RequestLimits &limits) { limits_ = limits; }
     const RequestLimits &limits() const { return limits_; }
     quint16 port() const;
@@ -155,7 +166,11 @@ public:
     // A token lives kTokenLifetimeMs (setTokenLifetime) from its issue.
     QString issueToken(const QString &userId);
     void revokeToken(const QString &token);
-    void revokeTokensOf(const QString &userId);
+    // Ends every session of the user but the one of `keep` (none when empty).
+    void revokeTokensOf(const QString &userId, const QString &keep = QString());
+    // Removes the user's record, sessions and the named documents together; throws StoreError unless all
+    // of them are gone.
+    void removeUser(const QString &userId, const QStringList &documents);
     // The user a token belongs to; empty when none, or when it expired.
     QString userOfToken(const QString &token) const;
     static constexpr qint64 kTokenLifetimeMs = 30LL * 24 * 3600 * 1000;
@@ -165,14 +180,30 @@ public:
     void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
     qint64 now() const { return clock_(); }
 
-    // Wrong codes and passwords: after kWrongAttempts for one account, or kWrongAttemptsPerAddress from one
-    // client address, within kAttemptWindowMs, every check waits until the oldest of them leaves the window.
+    // Wrong codes and passwords: after kWrongAttempts of one kind for one account (in any spelling of its
+    // letters, from any address), or kWrongAttemptsPerAddress from one client address other than this
+    // machine's own, within kAttemptWindowMs, every check of that kind waits until the oldest of them leaves
+    // the window. Passwords and codes are counted apart, so wrong passwords never keep the account's owner
+    // from signing in with a code sent to the account.
+    enum class Attempt { password, code };
     static constexpr int kWrongAttempts = 5;
     static constexpr int kWrongAttemptsPerAddress = 20;
     static constexpr qint64 kAttemptWindowMs = 60'000;
     // The milliseconds left to wait before `account` may be checked from `peer`; none when it may now.
-    std::optional<qint64> attemptPause(const QString &account, const QHostAddress &peer) const;
-    void noteWrongAttempt(const QString &account, const QHostAddress &peer);
+    std::optional<qint64> attemptPause(const QString &account, const QHostAddress &peer,
+                                       Attempt kind = Attempt::password) const;
+    void noteWrongAttempt(const QString &account, const QHostAddress &peer, Attempt kind = Attempt::password);
+    // What memory the sign-in state may take: at most `secrets` codes and tickets kept, and wrong attempts of
+    // at most `attemptKeys` accounts and addresses; past them the oldest go first.
+    static constexpr int kMostSecrets = 10'000;
+    static constexpr int kMostAttemptKeys = 10'000;
+    void setStateLimits(int secrets, int attemptKeys)
+    {
+        mostSecrets_ = secrets;
+        mostAttemptKeys_ = attemptKeys;
+    }
+    int secretCount() const { return int(secrets_.size()); }
+    int attemptKeyCount() const { return int(wrongAttempts_.size()); }
     // A code every account and purpose accept besides the codes sent, for a developer without mail or phone;
     // none unless set.
     void setDevelopmentCode(const QString &code) { developmentCode_ = code; }
@@ -211,12 +242,18 @@ public:
     static constexpr qint64 kKeptOriginalBytes = 32LL * 1024 * 1024;
     QList<RecordedRequest> requests(const QString &path = QString()) const;
     void clearRequests();
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // api.db keeps the newest requests whose bodies and heads come to about this many bytes; older ones go.
+    static constexpr qint64 kLogBytes = 64LL * 1024 * 1024;
+    void setLogLimit(qint64 bytes);
 
 private:
+    // Where an answer goes: the connection and the request's place among its requests.
+    struct Responder {
+        QPointer<ApiConnection> connection;
+        qint64 id = 0;
+        bool live() const;
+    };
+    void receive(ApiConnection &connection, qint64 id, ApiConnection::Incoming incoming);
     struct Route {
         QString method;
         QString path;
@@ -235,23 +272,31 @@ private:
         QString unreadable;
     };
     static Prepared prepare(ApiRequest request);
-    void serve(Prepared prepared, QTcpSocket *socket);
+    void serve(Prepared prepared, Responder responder);
 
     const Route *findRoute(const QString &method, const QString &path) const;
     ApiReply answer(const Route &route, const ApiRequest &request);
     std::optional<ApiScript> scriptOf(const QString &path) const;
     void record(const Prepared &prepared);
-    void send(QTcpSocket *socket, const ApiReply &reply, int delayMs);
+    void send(const Responder &responder, const ApiReply &reply, int delayMs);
     // Runs the work of a later() answer, or queues it within the memory budget; answers it when done.
-    void runLater(ApiReply reply, QTcpSocket *socket, int status, int delayMs);
+    void runLater(ApiReply reply, Responder responder, int status, int delayMs);
     void startWaitingWork();
     // Runs the work on a worker; `heldBytes` of the budget are given back when it is done.
-    void execute(ApiReply reply, QTcpSocket *socket, int status, int delayMs, qint64 heldBytes);
+    void execute(ApiReply reply, Responder responder, int status, int delayMs, qint64 heldBytes);
+    // Opens api.db in a folder judged safe; false (with refused_ set) when it is not.
+    bool openFolder();
+    void forgetOldestSecret();
     // Throws StoreError for a failed change.
     void change(QSqlQuery &query, const QString &what);
 
     QString dataDir_;
+    QString refused_;
     QString connectionName_;
+    GuardedTcpServer *tcp_ = nullptr;
+    std::shared_ptr<BodyBudget> bodyBudget_ = std::make_shared<BodyBudget>();
+    int mostSecrets_ = kMostSecrets;
+    int mostAttemptKeys_ = kMostAttemptKeys;
     quint16 port_ = 0;
     QHostAddress address_;
     QList<Route> routes_;
@@ -276,7 +321,7 @@ private:
     // Work waiting for memory, and the memory the running work holds.
     struct WaitingWork {
         ApiReply reply;
-        QPointer<QTcpSocket> socket;
+        Responder responder;
         int status = 0;
         int delayMs = 0;
     };

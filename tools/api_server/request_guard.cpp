@@ -1,7 +1,5 @@
 #include "api_server/request_guard.h"
 
-#include "api_server/api_server.h"
-
 #include <QDebug>
 #include <QTcpSocket>
 #include <QTimer>
@@ -18,8 +16,6 @@
 
 namespace {
 
-// How long a refused connection drains what its client still sends before it is cut.
-constexpr int kLingerMs = 2000;
 // File descriptors kept free for the database, stored objects and the log once connections have taken the rest.
 constexpr qintptr kSpareDescriptors = 16;
 // Connections taken at one turn of the event loop.
@@ -27,62 +23,8 @@ constexpr int kAcceptsAtOnce = 64;
 
 } // namespace
 
-RequestGuard::RequestGuard(QTcpSocket *socket, const RequestLimits &limits, QObject *httpServer)
-    : QObject(socket), socket_(socket), scanner_(limits), httpServer_(httpServer)
-{
-    connect(socket, &QIODevice::readyRead, this, &RequestGuard::onReadyRead);
-}
-
-void RequestGuard::onReadyRead()
-{
-    if (refused_) {
-        socket_->skip(socket_->bytesAvailable());
-        return;
-    }
-    const qint64 available = socket_->bytesAvailable();
-    const qint64 scanned = std::clamp<qint64>(scannedUnread_, 0, available);
-    scannedUnread_ = available;
-    if (available == scanned)
-        return;
-    const QByteArray bytes = socket_->peek(available);
-    if (const auto &refusal = scanner_.scan(QByteArrayView(bytes).sliced(scanned)))
-        refuse(refusal->status, refusal->code, refusal->why);
-}
-
-void RequestGuard::afterParser()
-{
-    scannedUnread_ = socket_->bytesAvailable();
-}
-
-void RequestGuard::followParser()
-{
-    connect(socket_, &QIODevice::readyRead, this, &RequestGuard::afterParser);
-}
-
-void RequestGuard::refuse(int status, const QString &code, const QString &why)
-{
-    refused_ = true;
-    // The parser never sees more of this connection; what it holds goes with the socket.
-    disconnect(socket_, &QIODevice::readyRead, httpServer_, nullptr);
-    if (socket_->isTransactionStarted())
-        socket_->rollbackTransaction();
-    socket_->skip(socket_->bytesAvailable());
-    qWarning().noquote() << "api server: refused a request:" << why;
-    socket_->write(ApiReply::failure(1, code, why, status).message(true));
-    // Once the answer is out the write side closes, so the client reads it to its end while the rest of
-    // its body drains here.
-    const auto closeWriting = [socket = socket_] {
-        if (socket->bytesToWrite() == 0 && socket->socketDescriptor() >= 0)
-            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
-    };
-    connect(socket_, &QIODevice::bytesWritten, this, closeWriting);
-    socket_->flush();
-    closeWriting();
-    QTimer::singleShot(kLingerMs, socket_, &QAbstractSocket::abort);
-}
-
-GuardedTcpServer::GuardedTcpServer(const RequestLimits *limits, QObject *httpServer, std::chrono::milliseconds retry)
-    : limits_(limits), httpServer_(httpServer), retryAfter_(retry)
+GuardedTcpServer::GuardedTcpServer(std::chrono::milliseconds retry, QObject *parent)
+    : QTcpServer(parent), retryAfter_(retry)
 {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
@@ -120,18 +62,6 @@ void GuardedTcpServer::acceptWaiting()
         // Taking a pending connection turns Qt's own accepting on again.
         pauseAccepting();
     }
-}
-
-void GuardedTcpServer::followParser()
-{
-    // Connected after the HTTP server's own handler, which connects the parser to each new connection.
-    connect(this, &QTcpServer::newConnection, this, [this] {
-        for (const QPointer<RequestGuard> &guard : std::as_const(accepted_)) {
-            if (guard)
-                guard->followParser();
-        }
-        accepted_.clear();
-    });
 }
 
 bool GuardedTcpServer::descriptorsToSpare() const
@@ -191,7 +121,6 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    accepted_.append(new RequestGuard(socket, *limits_, httpServer_));
     addPendingConnection(socket);
     connect(socket, &QObject::destroyed, this, &GuardedTcpServer::takeConnectionsAgain);
     // Few descriptors left: stop taking connections (they wait in the backlog) until one of ours closes,

@@ -56,7 +56,7 @@ std::optional<qint64> chunkSizeOf(QByteArrayView text)
 
 } // namespace
 
-RequestScanner::RequestScanner(const RequestLimits &limits) : limits_(limits) {}
+RequestScanner::RequestScanner(const RequestLimits &limits, Reader *reader) : limits_(limits), reader_(reader) {}
 
 const std::optional<RequestScanner::Refusal> &RequestScanner::scan(QByteArrayView bytes)
 {
@@ -89,18 +89,22 @@ const std::optional<RequestScanner::Refusal> &RequestScanner::scan(QByteArrayVie
             line_.clear();
             blankBytes_ = 0;
             startBody(head);
+            if (stage_ != Stage::refused && reader_)
+                reader_->head(head);
             if (stage_ == Stage::head)
-                ++requestsRead_;
+                ended();
             break;
         }
         case Stage::body:
         case Stage::chunkData: {
             const qint64 take = std::min<qint64>(left_, bytes.size() - at);
+            if (reader_)
+                reader_->body(bytes.sliced(at, qsizetype(take)));
             at += take;
             left_ -= take;
             if (left_ == 0 && stage_ == Stage::body) {
                 stage_ = Stage::head;
-                ++requestsRead_;
+                ended();
             } else if (left_ == 0) {
                 stage_ = Stage::chunkEnd;
             }
@@ -134,7 +138,7 @@ const std::optional<RequestScanner::Refusal> &RequestScanner::scan(QByteArrayVie
         case Stage::trailer:
             if (const auto line = takeLine(bytes, at, limits_.headBytes); line && line->isEmpty()) {
                 stage_ = Stage::head;
-                ++requestsRead_;
+                ended();
             }
             break;
         case Stage::refused:
@@ -230,6 +234,13 @@ std::optional<QByteArray> RequestScanner::takeLine(QByteArrayView bytes, qsizety
     QByteArray line = line_.trimmed();
     line_.clear();
     return line;
+}
+
+void RequestScanner::ended()
+{
+    ++requestsRead_;
+    if (reader_)
+        reader_->end();
 }
 
 void RequestScanner::refuse(int status, const QString &code, const QString &why)

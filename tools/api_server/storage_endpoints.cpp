@@ -160,12 +160,13 @@ ApiReply storeObject(ApiServer &server, const ApiRequest &request)
     return ApiReply::bytes(204, {}, "text/plain");
 }
 
+// Sent from the file a piece at a time: a client that asks for an object many times over holds no copy of it.
 ApiReply serveObject(ApiServer &server, const ApiRequest &request)
 {
     QFile file(objectFile(server, request.path.mid(int(qstrlen(storagePath)) + 1)));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (file.fileName().isEmpty() || !QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return ApiReply::bytes(404, "no such object", "text/plain");
-    return ApiReply::bytes(200, file.readAll(), "application/octet-stream");
+    return ApiReply::file(file.fileName(), file.size(), "application/octet-stream");
 }
 
 } // namespace

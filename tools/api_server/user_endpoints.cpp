@@ -4,8 +4,13 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -34,10 +39,88 @@ void setTicketState(ApiServer &api, const QString &ticket, const char *state, co
     api.setDocument(ticketKey(ticket), record);
 }
 
-Json digest(const QString &password)
+// Passwords are kept as salted slow digests: "pbkdf2-sha256$<rounds>$<salt>$<digest>", salt and digest in
+// Base64.
+constexpr int kPasswordRounds = 60'000;
+constexpr const char *kPasswordScheme = "pbkdf2-sha256";
+
+QByteArray derive(const QString &password, const QByteArray &salt, int rounds)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex())
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, 32);
+}
+
+Json passwordRecord(const QString &password)
+{
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(QLatin1String(kPasswordScheme))
+        .arg(kPasswordRounds)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, kPasswordRounds).toBase64()))
         .toStdString();
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing of the digest.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype at = 0; at < a.size(); ++at)
+        difference |= static_cast<unsigned char>(a[at] ^ b[at]);
+    return difference == 0;
+}
+
+// Whether `password` is the one the stored record was made from. `stale`: the record is an unsalted SHA-256
+// digest an earlier server kept, to be replaced now that the password is known.
+bool passwordMatches(const Json &stored, const QString &password, bool *stale)
+{
+    *stale = false;
+    if (!stored.is_string())
+        return false;
+    const QString record = QString::fromStdString(stored.get<std::string>());
+    const QStringList parts = record.split(QLatin1Char('$'));
+    if (parts.size() == 4 && parts[0] == QLatin1String(kPasswordScheme)) {
+        bool ok = false;
+        const int rounds = parts[1].toInt(&ok);
+        if (!ok || rounds < 1 || rounds > 10 * kPasswordRounds)
+            return false;
+        return sameBytes(derive(password, QByteArray::fromBase64(parts[2].toLatin1()), rounds),
+                         QByteArray::fromBase64(parts[3].toLatin1()));
+    }
+    static const QRegularExpression sha256Hex(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!sha256Hex.match(record).hasMatch())
+        return false;
+    *stale = true;
+    return sameBytes(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex(), record.toLatin1());
+}
+
+// The documents that hold one account's own data besides its record and sessions.
+QStringList ownDocuments(const QString &userId)
+{
+    QStringList names;
+    for (const char *prefix : {"password", "documents", "templates", "artifacts", "feedback", "unread", "user_setting"})
+        names << QLatin1String(prefix) + QLatin1Char(':') + userId;
+    return names;
+}
+
+// Sets each member of `change` in `into`, keeping the place of a member it had, in time growing with the
+// number of members (the ordered object looks each one up from its start).
+void setMembers(Json &into, const Json &change)
+{
+    auto &members = into.get_ref<Json::object_t &>();
+    std::unordered_map<std::string, size_t> at;
+    at.reserve(members.size() + change.size());
+    for (size_t index = 0; index < members.size(); ++index)
+        at.emplace((members.begin() + qsizetype(index))->first, index);
+    for (const auto &[key, value] : change.items()) {
+        if (const auto found = at.find(key); found != at.end()) {
+            (members.begin() + qsizetype(found->second))->second = value;
+        } else {
+            at.emplace(key, members.size());
+            members.Container::emplace_back(key, value);
+        }
+    }
 }
 
 // The address a code was sent to belongs to the account it signed in: the account has it bound, as an
@@ -113,6 +196,8 @@ void registerUserEndpoints(ApiServer &server)
         if (userId.isEmpty())
             return ApiReply::failure(1, QStringLiteral("USERNAME_EMPTY"), QStringLiteral("USERNAME_EMPTY"));
         const QString purpose = field(body, "type");
+        if (auto refused = identifierRefusal({userId, purpose}))
+            return *refused;
         const QString code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
         api.keepSecret(sentCodeKey(purpose, userId), code);
         // The log stands in for the mail or text message.
@@ -133,13 +218,19 @@ void registerUserEndpoints(ApiServer &server)
     server.route(post, QStringLiteral("/api/v1/auth/login"), [](ApiServer &api, const ApiRequest &request) {
         const Json body = request.json();
         const QString userId = field(body, "username");
+        if (auto refused = identifierRefusal({userId}))
+            return *refused;
         if (const auto pause = api.attemptPause(userId, request.peer))
             return tooManyAttempts(*pause);
         const auto stored = api.document(passwordKey(userId));
-        if (!stored || *stored != digest(field(body, "password"))) {
+        const QString password = field(body, "password");
+        bool stale = false;
+        if (!stored || !passwordMatches(*stored, password, &stale)) {
             api.noteWrongAttempt(userId, request.peer);
             return wrongPassword();
         }
+        if (stale)
+            api.setDocument(passwordKey(userId), passwordRecord(password));
         return signIn(api, userId);
     });
     server.route(post, QStringLiteral("/api/v1/auth/reset-password"), [](ApiServer &api, const ApiRequest &request) {
@@ -147,16 +238,22 @@ void registerUserEndpoints(ApiServer &server)
         const QString userId = field(body, "username");
         if (auto refused = checkCode(api, request, QLatin1String(kResetPurpose), userId, field(body, "code")))
             return *refused;
-        api.setDocument(passwordKey(userId), digest(field(body, "password")));
+        api.setDocument(passwordKey(userId), passwordRecord(field(body, "password")));
         // Whoever held the account before the reset is signed out.
         api.revokeTokensOf(userId);
         return signIn(api, userId);
     });
+    // A first password only: a session alone never replaces one (that takes a code sent to the account, by
+    // the reset). Whoever else held the account is signed out.
     server.route(post, QStringLiteral("/api/v1/user/set-password"), [](ApiServer &api, const ApiRequest &request) {
         const QString password = field(request.json(), "password");
         if (password.isEmpty())
             return ApiReply::failure(1, QStringLiteral("PASSWORD_EMPTY"), QStringLiteral("PASSWORD_EMPTY"));
-        api.setDocument(passwordKey(request.userId), digest(password));
+        if (api.document(passwordKey(request.userId)))
+            return ApiReply::failure(1, QStringLiteral("PASSWORD_EXISTS"),
+                                     QStringLiteral("The account has a password; change it with a code sent to the account."));
+        api.setDocument(passwordKey(request.userId), passwordRecord(password));
+        api.revokeTokensOf(request.userId, QString::fromUtf8(request.header("Authorization")));
         return ApiReply::ok();
     }, ApiServer::Access::user);
     server.route(get, QStringLiteral("/api/v1/auth/qrcode/generate"), [](ApiServer &api, const ApiRequest &) {
@@ -198,11 +295,9 @@ void registerUserEndpoints(ApiServer &server)
         Json user = api.user(request.userId).value_or(Json::object());
         Json profile = user.contains("profile") && user["profile"].is_object() ? user["profile"] : Json::object();
         const Json change = request.json();
-        if (change.is_object()) {
-            for (const auto &[key, value] : change.items())
-                profile[key] = value;
-        }
-        user["profile"] = profile;
+        if (change.is_object())
+            setMembers(profile, change);
+        user["profile"] = std::move(profile);
         api.addUser(request.userId, user);
         return ApiReply::ok();
     }, ApiServer::Access::user);
@@ -216,9 +311,10 @@ void registerUserEndpoints(ApiServer &server)
         api.setDocument(chatUnreadKey(request.userId), 0);
         return ApiReply::ok();
     }, ApiServer::Access::user);
-    // Every session of the account ends with it, not only the one that asked.
+    // The account goes with all its data: its password, templates, documents and profile, and every session,
+    // not only the one that asked. Success is answered only once they are gone.
     server.route(post, QStringLiteral("/api/v1/user/deactivate"), [](ApiServer &api, const ApiRequest &request) {
-        api.revokeTokensOf(request.userId);
+        api.removeUser(request.userId, ownDocuments(request.userId));
         return ApiReply::ok();
     }, ApiServer::Access::user);
 }
@@ -246,13 +342,25 @@ ApiReply tooManyAttempts(qint64 pauseMs)
                              QStringLiteral("Too many wrong codes or passwords; try again in %1 s.").arg(seconds));
 }
 
+std::optional<ApiReply> identifierRefusal(std::initializer_list<QString> identifiers)
+{
+    for (const QString &identifier : identifiers) {
+        if (identifier.toUtf8().size() > kIdentifierBytes)
+            return ApiReply::failure(1, QStringLiteral("PARAM_ERROR"),
+                                     QStringLiteral("an account name or type is longer than %1 bytes").arg(kIdentifierBytes));
+    }
+    return std::nullopt;
+}
+
 std::optional<ApiReply> checkCode(ApiServer &api, const ApiRequest &request, const QString &purpose,
                                   const QString &userId, const QString &code)
 {
-    if (const auto pause = api.attemptPause(userId, request.peer))
+    if (auto refused = identifierRefusal({userId, purpose}))
+        return refused;
+    if (const auto pause = api.attemptPause(userId, request.peer, ApiServer::Attempt::code))
         return tooManyAttempts(*pause);
     if (!codeAccepted(api, purpose, userId, code)) {
-        api.noteWrongAttempt(userId, request.peer);
+        api.noteWrongAttempt(userId, request.peer, ApiServer::Attempt::code);
         return wrongCode();
     }
     // A code serves once.

@@ -46,9 +46,11 @@ constexpr const char *kUsage =
     "  Every code the server sends is printed on the error stream (\"verification code ... CODE\"); it serves\n"
     "  once, for its account and purpose, for 10 minutes. With --development-code every account and purpose\n"
     "  also takes CODE (for development only: anyone who can reach the port can sign in as anyone).\n"
-    "  Five wrong codes or passwords for an account in a minute pause its sign-in for the rest of the minute.\n"
-    "  DIR holds api.db (the table requests records every request, its Authorization header, passwords,\n"
-    "  codes and tokens redacted) and the stored objects, readable by the owner only.\n"
+    "  Five wrong passwords (or five wrong codes) for an account in a minute pause its sign-in by password (or\n"
+    "  by code) for the rest of the minute; a code sent to the account still signs in while passwords wait.\n"
+    "  DIR holds api.db (the table requests records the newest requests, their Authorization header,\n"
+    "  passwords, codes and tokens redacted) and the stored objects, readable by the owner only. DIR must be\n"
+    "  this user's own folder that nobody else may write in.\n"
     "  Prints the origin to point TAGWELL_API at.\n";
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -75,6 +77,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     if (dataDir.isEmpty() || args.size() % 2 != 0)
         return devUsageError(err, kUsage);
     ApiServer server(dataDir);
+    if (!server.refused().isEmpty()) {
+        err << "tagwell-dev api-server: " << server.refused() << '\n';
+        return 1;
+    }
     server.setDevelopmentCode(developmentCode);
     if (!server.start(quint16(port))) {
         err << "tagwell-dev api-server: cannot listen on port " << port << '\n';

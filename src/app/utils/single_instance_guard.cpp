@@ -1,5 +1,7 @@
 #include "app/utils/single_instance_guard.h"
 
+#include "private_folder/private_folder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,13 +37,10 @@ constexpr qsizetype kMaxMessageBytes = 1 << 20;
 // Where the lock goes on a file system that cannot lock a folder.
 constexpr const char *kLockFileName = ".instance.lock";
 
-// A folder no one but this user can create or replace entries in: a real folder (no link), the user's own,
-// that neither group nor others may write in.
+// A folder no one but this user can create or replace entries in.
 bool privateFolder(const QString &path, uid_t user)
 {
-    struct stat status {};
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return PrivateFolder::isPrivate(path, user);
 }
 
 // The user of the process at the other end of a connected local socket.

@@ -502,6 +502,8 @@ TEST_F(AccountDialogs, PasswordChangeClosesWithoutAResultFirstPasswordWithTrue)
     ASSERT_TRUE(change.isFinished());
     EXPECT_FALSE(change.result().isValid());
 
+    // A first password is for an account without one: u1 has one now.
+    signIn("u2");
     auto first = showSetPwdSetDialog();
     settle();
     auto *set = top<SetPwdSetPage>();
@@ -513,7 +515,7 @@ TEST_F(AccountDialogs, PasswordChangeClosesWithoutAResultFirstPasswordWithTrue)
     set->util().confirmation.setText("xyz789");
     EXPECT_TRUE(waitFor(set->util().onPwdSet()));
     EXPECT_EQ(first.result(), std::optional<bool>(true));
-    EXPECT_TRUE(server.document(passwordKey("u1")).has_value());
+    EXPECT_TRUE(server.document(passwordKey("u2")).has_value());
 }
 
 TEST_F(AccountDialogs, APickedFileThatIsNoImageLeavesTheAvatar)

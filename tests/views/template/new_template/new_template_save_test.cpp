@@ -403,6 +403,60 @@ TEST_F(NewTemplateSave, UnknownKindsAndMembersAtEveryLevelAreWrittenBackWithThei
     EXPECT_EQ(Json::parse(fileBytes(path).toStdString()).value("future_file", ""), "kept");
 }
 
+// A label from a newer version (an element of an unknown kind, unknown members on a known element, inside its
+// offset and inside the label's size) has nothing to ask at close, neither the tab's close nor the exit: after
+// it opens, after a save, and after it is opened again from the file that save wrote.
+TEST_F(NewTemplateSave, UnknownContentUnchangedAfterOpeningSavingAndReopening)
+{
+    Json document = Json::parse(fileBytes(fixturePath("vevuzevido/two_colour_label.json")).toStdString());
+    document["schema"]["size"]["x_future_size"] = {{"unit", "pt"}};
+    document["templates"][0]["future_member"] = {{"glow", true}};
+    document["templates"][0]["offset"]["x_future_offset"] = 7.5;
+    const Json hologram = {{"code", "hologram"}, {"id", "h1"}, {"depth", 3}};
+    document["templates"].insert(document["templates"].begin() + 2, hologram);
+    TemplateBean stored = label(QStringLiteral("Newer"));
+    stored.editJsonString = QByteArray::fromStdString(document.dump());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Newer.tqz"));
+    ASSERT_TRUE(TemplateFile::write(path, stored));
+    const auto openFile = [&]() -> NewTemplatePage & {
+        TemplateFile::ReadResult read = TemplateFile::read(path);
+        EXPECT_TRUE(read.bean) << read.error.toStdString();
+        read.bean->db_filePath = path;
+        NewTemplatePage &page = open(*read.bean);
+        overlays().dismiss(); // the notice of the element kept unshown
+        settle();
+        return page;
+    };
+    const auto nothingToAsk = [&](NewTemplatePage &page, const char *when) {
+        SCOPED_TRACE(when);
+        questions.clear();
+        EXPECT_TRUE(awaited(page.isOld())) << "the exit has nothing to ask";
+        EXPECT_TRUE(awaited(page.logic().checkSaveBack())) << "closing the tab has nothing to ask";
+        EXPECT_EQ(questions, QStringList());
+    };
+
+    NewTemplatePage &page = openFile();
+    nothingToAsk(page, "opened");
+    // A change of the label's settings, so that the save writes the file.
+    page.state().templateBean.column_count = 2;
+    page.logic().writeNewData();
+    EXPECT_FALSE(awaited(page.isOld()));
+    ASSERT_TRUE(save(page.logic()));
+    nothingToAsk(page, "saved");
+
+    const Json written = Json::parse(Json::parse(fileBytes(path).toStdString()).value("editJsonString", ""));
+    EXPECT_EQ(written["templates"][2], hologram);
+    EXPECT_EQ(written["templates"][0]["future_member"], document["templates"][0]["future_member"]);
+    EXPECT_EQ(written["templates"][0]["offset"]["x_future_offset"], 7.5);
+    EXPECT_EQ(written["schema"]["size"]["x_future_size"], document["schema"]["size"]["x_future_size"]);
+
+    NewTemplatePage &reopened = openFile();
+    nothingToAsk(reopened, "reopened");
+    edit(reopened.state().controller());
+    EXPECT_FALSE(awaited(reopened.isOld())) << "an edit is still a change";
+}
+
 TEST_F(NewTemplateSave, SaveAsTemplateFileRegistersTheChosenFileUnderItsName)
 {
     QTemporaryDir out;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -56,7 +58,11 @@ public:
 private:
     void failed()
     {
-        failure_ = QStringLiteral("%1: %2").arg(file_.fileName(), file_.errorString());
+        // The system's own words for the failure: the file's error text after a failed flush is not always
+        // more than "Unknown error".
+        const int error = errno;
+        failure_ = QStringLiteral("%1: %2").arg(file_.fileName(), error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                                                            : file_.errorString());
         qWarning("scripted printer: %s", qPrintable(*failure_));
         file_.close();
     }

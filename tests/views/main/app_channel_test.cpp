@@ -151,13 +151,12 @@ TEST_F(AppChannelTest, ATabClosedWhileItsOwnSaveQuestionIsOpenLetsTheExitGoOn)
         auto pages = openLabels({"A", "B"});
         pages[0]->old = false;
         pages[1]->old = false;
-        const TemplateBean first = pages[0]->templateBean();
         FakeTemplatePage *second = pages[1];
         auto done = AppChannel::onExitApp();
         wait(AppChannel::kSaveTipDelayMs);
         ASSERT_EQ(alertText(), saveQuestion());
         ASSERT_EQ(selectedTitle(), "A");
-        MainLogic::closedTemplate(first);
+        MainLogic::closedTemplate(pages[0]->templateBean()); // the tab's own record names it
         settle();
         ASSERT_EQ(tabTitles(), QStringList{"B"});
         ASSERT_EQ(alertText(), saveQuestion());

@@ -114,8 +114,9 @@ TEST_F(ApiServerHostileTest, AStoredProfileOfAHundredThousandKeysIsAnsweredInTim
     EXPECT_EQ(profile.begin().key(), "nickname") << "a member set again keeps its place";
     EXPECT_EQ(profile["nickname"], "Many");
     EXPECT_EQ((--profile.end()).key(), QStringLiteral("k%1").arg(kKeys - 1).toStdString());
-    // Loose: this process reads and writes the body too; one look-up per key from the start took minutes.
-    EXPECT_LT(spent, 10.0) << "seconds of CPU";
+    // Loose, as this process makes and reads the bodies too: about a second here, where one look-up per key
+    // from the object's start took over ten.
+    EXPECT_LT(spent, 5.0) << "seconds of CPU";
 }
 
 TEST_F(ApiServerHostileTest, AHandlerThatThrowsAnswers500AndTheServerGoesOn)

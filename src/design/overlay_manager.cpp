@@ -557,8 +557,9 @@ void OverlayManager::closeEntry(std::size_t index, const QVariant &result)
             beneath->takeFocus();
         else if (before && before->isVisible())
             before->setFocus(Qt::OtherFocusReason);
-        if (!beneath)
-            qApp->removeEventFilter(this);
+        // At the program's end the window can outlive the application object that holds the filter.
+        if (!beneath && QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
     }
     if (entry.layer) {
         entry.layer->hide();

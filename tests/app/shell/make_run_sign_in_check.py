@@ -95,6 +95,8 @@ if not failures:
         failures.append("the server still answers after the application ended")
     # Another program on the last port: the server takes another one, and the run goes on.
     other = socket.socket()
+    # The ended server's connections may still linger on the port; a listener is what must stand there.
+    other.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     other.bind(("127.0.0.1", port))
     other.listen(1)
     done, seen, said = run()

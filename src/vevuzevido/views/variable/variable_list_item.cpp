@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,8 +86,6 @@ VariableListItem::VariableListItem(int index, int count, LvVariableLinkPtr entry
 
     field_ = variable_list_item_detail::nameField(entry_->variable, this);
     field_->installEventFilter(this);
-    // Enter ends the edit as leaving the field does.
-    connect(field_, &QLineEdit::returnPressed, field_, &QWidget::clearFocus);
     row_->addWidget(field_, 1);
 
     edit_ = iconButton(QStringLiteral("ic_var_edit.png"), [this] { field_->setFocus(Qt::MouseFocusReason); }, this);
@@ -160,7 +159,14 @@ void VariableListItem::refresh()
 bool VariableListItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == field_) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::KeyPress) {
+            // Enter ends the name's edit as leaving the field does; it is no answer to the whole dialog.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                field_->clearFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
             refresh();
         } else if (event->type() == QEvent::FocusOut) {
             refresh();

@@ -17,6 +17,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const char *key)
@@ -253,11 +255,15 @@ TEST_F(ImportDataSourceLogicTest, AnImportWhoseSourceCannotBeKeptAmongRecentOnes
     awaitLoad(logic().onSureImport(top<ImportDataSourceDialog>()));
     waitFor(result);
     // The store writes behind: its refusal is said on its own, and the import stays a success.
-    ASSERT_TRUE(waitUntil([&] { return toasts.contains(text("failure_save")); }));
+    const auto refusal = [&] {
+        return std::find_if(toasts.cbegin(), toasts.cend(), [&](const QString &toast) {
+            return toast.startsWith(text("failure_save")) && toast.endsWith(text("failure_not_kept_setting"));
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return refusal() != toasts.cend(); }));
     QDir(store).removeRecursively();
     ASSERT_EQ(toasts.size(), 2) << toasts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(toasts.contains(text("failure_save")));
-    toasts.removeAll(text("failure_save"));
+    toasts.erase(refusal());
     EXPECT_TRUE(toasts.front().startsWith(text("last_data_import_tip_success_1"))) << toasts.front().toStdString();
     ASSERT_TRUE(result.isFinished()) << "the label holds the rows";
     EXPECT_EQ(result.result().value<ImportDataSourceBean>().storages.size(), 10);

@@ -135,7 +135,10 @@ QString TemplateCustomInputState::filter(const QString &typed) const
     static const QRegularExpression notDecimal(QStringLiteral("[^0-9.]"));
     if (kind_ == Kind::whole)
         return wholeFilter(typed);
-    QString text = BNNumInputFormatter::formatEditUpdate({}, {typed, int(typed.size())}).text;
+    // A "," is as much a decimal mark as a "." (people type the one of their language): dropped, "2,5" read 25.
+    QString marked = typed;
+    marked.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString text = BNNumInputFormatter::formatEditUpdate({}, {marked, int(marked.size())}).text;
     return text.remove(notDecimal);
 }
 

@@ -249,6 +249,51 @@ TEST_F(TemplateCustomDecimalTest, AWholeMillimetreCellNeverJoinsTheDigitsAroundA
     EXPECT_TRUE(toastTexts.isEmpty());
 }
 
+// An inch cell takes "." and "," alike as its decimal mark, whatever the language: "2,5" is 2.5, never 25.
+TEST_F(TemplateCustomDecimalTest, DecimalMarkIsEitherSeparatorInAnInchCell)
+{
+    struct Case {
+        const char *before; // in the cell, the caret at its end
+        const char *put;
+        bool pasted;        // else typed key by key
+        const char *shown;
+    };
+    const std::vector<Case> cases = {
+        {"", "2,5", false, "2.5"},
+        {"", "2,5", true, "2.5"},
+        {"", "2.5", false, "2.5"},
+        {"", "2.5", true, "2.5"},
+        {"", ",5", false, "0.5"},
+        {"", ",25", true, "0.25"},
+        {"", "10,75", false, "10.75"},
+        {"2", ",5", true, "2.5"},
+        {"2", ",", false, "2."},
+    };
+    for (const char *language : {"en_US", "de_DE", "ru_RU"}) {
+        EXPECT_TRUE(AppSettings::language.set(QString::fromLatin1(language)));
+        LocaleUtil::updateLocal();
+        LocaleTextUtil::loadData();
+        for (const Case &c : cases) {
+            BNTextController text;
+            TemplateCustomInputDouble width(0.39, 39.33, "Width", {}, 5, &text, {});
+            QLineEdit *edit = width.field()->lineEdit();
+            ASSERT_TRUE(edit);
+            edit->setText(QString::fromLatin1(c.before));
+            if (c.pasted)
+                edit->insert(QString::fromLatin1(c.put));
+            else
+                QTest::keyClicks(edit, c.put);
+            const QString where = QStringLiteral("%1 \"%2\" + \"%3\" %4")
+                                      .arg(QString::fromLatin1(language), QString::fromLatin1(c.before),
+                                           QString::fromLatin1(c.put), c.pasted ? "pasted" : "typed");
+            EXPECT_EQ(text.text(), QString::fromLatin1(c.shown)) << where.toStdString();
+            EXPECT_DOUBLE_EQ(TemplateCustomInputState::decimalReading(text.text()),
+                             QString::fromLatin1(c.shown).toDouble())
+                << where.toStdString();
+        }
+    }
+}
+
 // --- controller ---
 
 class TemplateCustomUtilTest : public TemplateCustomFixture {};

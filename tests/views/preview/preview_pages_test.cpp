@@ -451,6 +451,11 @@ TEST_F(Previews, PrintedCountIsCappedWhereItIsTypedAndSaid)
     EXPECT_TRUE(count->notice()->isVisibleTo(serial));
     EXPECT_EQ(count->notice()->text(), said);
     EXPECT_EQ(serial->rightBar()->pageBar()->pageText(), QStringLiteral("1 / 10000"));
+    // The page range follows the capped count whole, with no word of a cap of its own: typed key by key, its
+    // last page once stopped at the count typed before ("2000") and said so.
+    ASSERT_NE(serial->leftBar()->rangeCell(), nullptr);
+    EXPECT_EQ(serial->util().to.text(), QStringLiteral("10000"));
+    EXPECT_FALSE(serial->leftBar()->rangeCell()->notice()->isVisibleTo(serial));
     // A count within the limit is taken as typed and the word about the cap goes.
     type(count, "9999");
     EXPECT_FALSE(count->notice()->isVisibleTo(serial));

@@ -24,8 +24,10 @@ void PreviewTemplateSerialUtil::onSerialChange()
     current = 1;
     seriesLength = PreviewNumberRules::toInt(serialCount.text());
     from.setText(QStringLiteral("1"));
-    to.setText(QString::number(seriesLength));
+    // The range's cells take the new length as their bound first: set before it, the last page would be
+    // capped at the length before and said to be.
     rebuild();
+    to.setText(QString::number(seriesLength));
 }
 
 void PreviewTemplateSerialUtil::printOne(int index, int copiesCount)

@@ -82,21 +82,23 @@ std::optional<std::map<std::string, double>> openLabelFigures(benchmark::State &
     return read;
 }
 
-void OpenLargeLabel(benchmark::State &state)
+// Opens `document`, written to a fresh folder as `name`, once an iteration: the time to the first paint is the
+// iteration's, and the counters hold the most memory held and the mean CPU time.
+void openDocument(benchmark::State &state, const char *name, const QByteArray &document)
 {
     QTemporaryDir dir;
-    QFile document(dir.filePath(QStringLiteral("large.json")));
-    if (!document.open(QIODevice::WriteOnly) || document.write(largeLabel(int(state.range(0)))) <= 0) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) <= 0) {
         state.SkipWithError("the label could not be written");
         return;
     }
-    document.close();
+    file.close();
     double resident = 0;
     double heap = 0;
     double cpu = 0;
     for (auto _ : state) {
         const std::optional<std::map<std::string, double>> read =
-            openLabelFigures(state, dir, document.fileName(), 120000, "first_paint_ms");
+            openLabelFigures(state, dir, file.fileName(), 120000, "first_paint_ms");
         if (!read)
             return;
         state.SetIterationTime(read->at("first_paint_ms") / 1000.0);
@@ -107,6 +109,11 @@ void OpenLargeLabel(benchmark::State &state)
     state.counters["resident_MB"] = resident;
     state.counters["heap_MB"] = heap;
     state.counters["cpu_ms"] = cpu / double(state.iterations());
+}
+
+void OpenLargeLabel(benchmark::State &state)
+{
+    openDocument(state, "large.json", largeLabel(int(state.range(0))));
 }
 BENCHMARK(OpenLargeLabel)->ArgName("elements")->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -131,23 +138,7 @@ QByteArray labelWithUnknownMembers(int count)
 
 void OpenLabelWithUnknownMembers(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    QFile document(dir.filePath(QStringLiteral("newer.json")));
-    if (!document.open(QIODevice::WriteOnly) || document.write(labelWithUnknownMembers(int(state.range(0)))) <= 0) {
-        state.SkipWithError("the label could not be written");
-        return;
-    }
-    document.close();
-    double cpu = 0;
-    for (auto _ : state) {
-        const std::optional<std::map<std::string, double>> read =
-            openLabelFigures(state, dir, document.fileName(), 120000, "first_paint_ms");
-        if (!read)
-            return;
-        state.SetIterationTime(read->at("first_paint_ms") / 1000.0);
-        cpu += read->at("cpu_ms");
-    }
-    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    openDocument(state, "newer.json", labelWithUnknownMembers(int(state.range(0))));
 }
 BENCHMARK(OpenLabelWithUnknownMembers)->ArgName("members")->Arg(0)->Arg(50000)->Iterations(3)->UseManualTime()
     ->Unit(benchmark::kMillisecond);

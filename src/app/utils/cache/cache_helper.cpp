@@ -406,6 +406,25 @@ std::optional<QString> CacheHelper::keepAside(const QString &path, const QString
     return aside;
 }
 
+nlohmann::json CacheHelper::readOwnJson(const QString &path, const nlohmann::json &empty, const QString &what)
+{
+    if (!QFileInfo::exists(path))
+        return empty;
+    QFile file(path);
+    QString why = QStringLiteral("cannot be opened");
+    if (file.open(QIODevice::ReadOnly)) {
+        nlohmann::json read = JsonInput::parse(file.readAll(), &why);
+        if (read.type() == empty.type())
+            return read;
+        if (!read.is_discarded())
+            why = QStringLiteral("not a JSON ") + QLatin1String(empty.type_name());
+    }
+    qCWarning(lcCache).noquote() << what << path << "cannot be read:" << why;
+    file.close();
+    keepAside(path, what);
+    return empty;
+}
+
 QStringList CacheHelper::takeKeptAside()
 {
     return std::exchange(keptAsideFiles(), {});

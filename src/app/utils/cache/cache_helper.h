@@ -120,6 +120,10 @@ public:
     // ".unreadable-" and the time) so that it is kept for inspection and never overwritten. Returns where it
     // went; none when it could not be moved.
     static std::optional<QString> keepAside(const QString &path, const QString &what);
+    // One of our small JSON files, read as any outside text is: `empty` (an empty object or list) when there
+    // is none. One that does not hold what `empty` is, or cannot be read, is kept aside and answers `empty`,
+    // never taken as empty and written over.
+    static nlohmann::json readOwnJson(const QString &path, const nlohmann::json &empty, const QString &what);
     // Whether this start found the preference file unreadable and moved it aside: the preferences are then
     // defaults, though this is not the first start.
     static bool preferencesKeptAside();

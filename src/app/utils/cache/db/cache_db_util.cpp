@@ -75,25 +75,11 @@ QString outsideListPath()
     return joined(CacheDBUtil::dbPath(), QLatin1String(CacheDBUtil::outsideListName));
 }
 
-// One of our small list files, read as any outside text is; an empty list when there is none. One that
-// cannot be read is kept aside (and the user told), never taken as empty and written over.
+// One of our small list files; an empty list when there is none (one that cannot be read is kept aside and
+// the user told).
 Json readList(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return Json::array();
-    QFile file(path);
-    QString why = QStringLiteral("cannot be opened");
-    if (file.open(QIODevice::ReadOnly)) {
-        Json list = JsonInput::parse(file.readAll(), &why);
-        if (list.is_array())
-            return list;
-        if (!list.is_discarded())
-            why = QStringLiteral("not a list");
-    }
-    qCWarning(lcTemplates).noquote() << path << "cannot be read:" << why;
-    file.close();
-    CacheHelper::keepAside(path, QStringLiteral("label list"));
-    return Json::array();
+    return CacheHelper::readOwnJson(path, Json::array(), QStringLiteral("label list"));
 }
 
 bool writeList(const QString &path, const Json &list)

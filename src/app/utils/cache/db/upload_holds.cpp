@@ -6,7 +6,6 @@
 #include "app/utils/user_util.h"
 #include "app/utils/cache/db/cache_db_util.h"
 #include "app/utils/cache/folder_sync.h"
-#include "json_input/json_input.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,26 +25,10 @@ constexpr const char *keptKey = "keptFor";
 constexpr const char *refusedKey = "refused";
 constexpr const char *statusKey = "status";
 
-// The holds by local id; an empty object when there are none. A file that cannot be read is kept aside,
-// never taken as empty and written over.
+// The holds by local id; an empty object when there are none.
 Json readHolds()
 {
-    const QString path = UploadHolds::path();
-    if (!QFileInfo::exists(path))
-        return Json::object();
-    QFile file(path);
-    QString why = QStringLiteral("cannot be opened");
-    if (file.open(QIODevice::ReadOnly)) {
-        Json holds = JsonInput::parse(file.readAll(), &why);
-        if (holds.is_object())
-            return holds;
-        if (!holds.is_discarded())
-            why = QStringLiteral("not an object");
-    }
-    qCWarning(lcUploadHolds).noquote() << path << "cannot be read:" << why;
-    file.close();
-    CacheHelper::keepAside(path, QStringLiteral("upload holds"));
-    return Json::object();
+    return CacheHelper::readOwnJson(UploadHolds::path(), Json::object(), QStringLiteral("upload holds"));
 }
 
 bool writeHolds(const Json &holds)

@@ -2,7 +2,9 @@
 
 #include "app/utils/app_events.h"
 #include "design/bn_alert_dialog.h"
+#include "design/bn_button.h"
 #include "design/design_translation.h"
+#include "design/dialog_keys.h"
 #include "views/dialog/progress_counter_view.h"
 
 #include <QVBoxLayout>
@@ -20,6 +22,9 @@ DealImagesDialog::DealImagesDialog(int count, int total, std::function<void()> o
                 onCancel();
         },
         DesignTranslation::tr(QStringLiteral("hint_file_dealing")), options);
+    // Escape is the cancel button, which stops the work, not the title bar's plain close.
+    BNButton *cancel = alert_->actionBar()->negativeButton();
+    DialogKeys::set(cancel, DialogKeys::Key::cancel, cancel->options().onTap);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(alert_);

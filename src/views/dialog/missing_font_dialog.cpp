@@ -3,8 +3,10 @@
 #include "app/utils/service_locator.h"
 #include "design/bn_alert_dialog.h"
 #include "design/bn_alert_message_widget.h"
+#include "design/bn_button.h"
 #include "design/bn_retire.h"
 #include "design/design_translation.h"
+#include "design/dialog_keys.h"
 #include "views/dialog/missing_font_logic.h"
 #include "views/dialog/dialog_pages.h"
 #include "views/dialog/progress_counter_view.h"
@@ -66,5 +68,8 @@ void MissingFontDialog::rebuild()
         alert_ = new BNAlertDialog(progress_, DesignTranslation::tr("generic_cancel"), [logic](QWidget *) { logic->onDownloadCancel(); },
                                     DesignTranslation::tr("hint_downloading_fonts"), options);
     }
+    // Escape is the cancel button, which answers (and stops a download), not the title bar's plain close.
+    BNButton *cancel = alert_->actionBar()->negativeButton();
+    DialogKeys::set(cancel, DialogKeys::Key::cancel, cancel->options().onTap);
     layout()->addWidget(alert_);
 }

@@ -118,6 +118,7 @@ QWidget *LoginPage::buildMain()
         formLayout->addWidget(new LoginPwdContent(login_, form));
     auto *signIn = loginFilledButton(loginText("generic_login"), [this] { login_.onLogin(); }, form);
     signIn->setObjectName(QStringLiteral("loginSignIn"));
+    pressedByEnter(signIn);
     formLayout->addWidget(signIn);
     layout->addWidget(form, 1);
     layout->addWidget(new LoginAgreement(login_.agreed, [this] { login_.onAgree(); }, main));

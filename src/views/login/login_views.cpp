@@ -5,6 +5,7 @@
 #include "app/utils/locale_util.h"
 #include "design/bn_dialog_helper.h"
 #include "design/design_translation.h"
+#include "design/dialog_keys.h"
 #include "views/dialog/dialog_registry.h"
 #include "views/login/login_controls.h"
 
@@ -85,6 +86,11 @@ QPushButton *loginFilledButton(const QString &text, std::function<void()> onTap,
     return button;
 }
 
+void pressedByEnter(QAbstractButton *button)
+{
+    DialogKeys::set(button, DialogKeys::Key::accept, [button] { button->click(); });
+}
+
 LoginTopBar::LoginTopBar(bool inCodeView, std::function<void()> onToggle, QWidget *parent)
     : QWidget(parent),
       toggle_(iconButton(image(inCodeView ? QStringLiteral("login_scan_s.png") : QStringLiteral("login_scan_n.png")),
@@ -101,8 +107,9 @@ LoginTopBar::LoginTopBar(bool inCodeView, std::function<void()> onToggle, QWidge
     row->addStretch(1);
     row->addWidget(close_, 0, Qt::AlignTop);
     connect(toggle_, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] { onToggle(); });
-    // The close button answers nothing: the caller sees no sign-in.
+    // The close button answers nothing: the caller sees no sign-in. Escape closes the dialog as it does.
     connect(close_, &QAbstractButton::clicked, this, [] { BNDialogHelper::dismiss(); });
+    DialogKeys::set(close_, DialogKeys::Key::close, [button = close_] { button->click(); });
 }
 
 LoginTitleBar::LoginTitleBar(const QStringList &titles, int selected, std::function<void(int)> onTab,
@@ -322,6 +329,7 @@ LoginPwdPage::LoginPwdPage(LoginPwdUtil &util, std::function<void()> onBack, QWi
     layout->addWidget(new LoginInput(&util.password, loginText("hint_pwd_hit"), true, {}, false, body));
     layout->addWidget(new LoginInput(&util.confirmation, loginText("hint_pwd_sure"), true, {}, false, body));
     confirm_ = loginFilledButton(loginText("login_sure_login"), [&util] { util.onPwd(); }, body);
+    pressedByEnter(confirm_);
     layout->addWidget(confirm_);
     switch_ = loginTextButton(loginText(phone ? "login_pwd_rest_email" : "login_pwd_rest_phone"),
                                [&util] { util.changeType(); }, body);
@@ -340,6 +348,7 @@ LoginPwdSetPage::LoginPwdSetPage(LoginPwdUtil &util, QWidget *parent) : QWidget(
     layout->addWidget(new LoginInput(&util.password, loginText("hint_pwd_hit"), true, {}, false, body));
     layout->addWidget(new LoginInput(&util.confirmation, loginText("hint_pwd_sure"), true, {}, false, body));
     confirm_ = loginFilledButton(loginText("generic_sure"), [&util] { util.onPwdSet(); }, body);
+    pressedByEnter(confirm_);
     layout->addWidget(confirm_);
     // The account is already signed in, so skipping ends the dialog as a success.
     skip_ = loginTextButton(loginText("generic_skip"), [] { dismissLoginDialog(); }, body);

@@ -133,3 +133,5 @@ private:
 QPushButton *loginTextButton(const QString &text, std::function<void()> onTap, QWidget *parent);
 // The wide filled button of the forms.
 QPushButton *loginFilledButton(const QString &text, std::function<void()> onTap, QWidget *parent);
+// Makes Enter in the sign-in dialog press button: the answer of the view it stands in.
+void pressedByEnter(QAbstractButton *button);

@@ -144,6 +144,32 @@ TEST(LocalStores, UnreadableStoreFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("preferences.json.unreadable-*")}).size(), 2);
 }
 
+// Our small JSON files answer what they hold, or empty; a damaged one, or one of the other kind, is moved aside
+// with its bytes whole rather than read as empty and written over.
+TEST(LocalStores, SmallFilesReadWholeOrAreKeptAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("holds.json"));
+    const auto asides = [&] { return QDir(dir.path()).entryList({QStringLiteral("holds.json.unreadable-*")}); };
+    EXPECT_EQ(CacheHelper::readOwnJson(path, nlohmann::json::object(), QStringLiteral("holds")), nlohmann::json::object());
+    EXPECT_TRUE(asides().isEmpty()) << "no file is nothing to keep";
+
+    putBytes(path, R"({"a":[1]})");
+    EXPECT_EQ(CacheHelper::readOwnJson(path, nlohmann::json::object(), QStringLiteral("holds")),
+              nlohmann::json::parse(R"({"a":[1]})"));
+    EXPECT_EQ(CacheHelper::readOwnJson(path, nlohmann::json::array(), QStringLiteral("holds")), nlohmann::json::array());
+    ASSERT_EQ(asides().size(), 1) << "an object where a list belongs";
+    EXPECT_EQ(fileBytes(dir.filePath(asides().first())), QByteArray(R"({"a":[1]})"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    const QString broken = dir.filePath(QStringLiteral("list.json"));
+    putBytes(broken, "[1,");
+    EXPECT_EQ(CacheHelper::readOwnJson(broken, nlohmann::json::array(), QStringLiteral("list")), nlohmann::json::array());
+    const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("list.json.unreadable-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(fileBytes(dir.filePath(kept.first())), QByteArray("[1,"));
+}
+
 // A change the file did not take is undone in memory and said, on the thread that made it: the run goes on
 // with what is stored, and a later write of another key does not store it behind the caller's back.
 TEST(LocalStores, AChangeTheFileDidNotTakeIsUndoneInMemoryAndSaid)
